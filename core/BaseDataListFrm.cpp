@@ -1,4 +1,5 @@
 #include "core/BaseDataListFrm.h"
+#include <QScopeGuard>
 #include "core/BaseDataList_Rules.h"
 #include "core/AppErrorHandler.h"
 #include "core/BaseFormParts.h"
@@ -256,6 +257,12 @@ void TVazozodarir_BaseDataListFrm::actNewExecute()
         return;
     if (!ds->isActive())
         ds->open();
+    // The new row is the edit window's to keep or drop: the list's grid, losing the focus to
+    // it, must not drop it as an untouched row of its own (the window would then show the row
+    // before it, and a save would overwrite that record).
+    const bool cancelOnExit = DBGridEh1->cancelOnExit();
+    DBGridEh1->setCancelOnExit(false);
+    const auto restore = qScopeGuard([&] { DBGridEh1->setCancelOnExit(cancelOnExit); });
     ds->insert();
     ShowEditForm();
     DBGridEh1->invalidateFooters();

@@ -1,4 +1,5 @@
 #include "core/UserReports_Rules.h"
+#include "core/CustomerFilter.h"
 #include "core/LoginContext.h"
 #include "core/TextUtils.h"
 #include "platform/data/Connection.h"
@@ -289,6 +290,46 @@ void DeleteReport(db::Connection &con, int reportId)
     con.execute(QStringLiteral("delete from Custom_Query_Detail where ID_1 = :id"), {{QStringLiteral("id"), reportId}});
     con.execute(QStringLiteral("delete from Custom_Query where ID = :id"), {{QStringLiteral("id"), reportId}});
     tx.commit();
+}
+
+QString VisibleCustomersCondition(const QStringList &columns, const QString &rowAlias, QVariantMap &params)
+{
+    // The column is one of these spellings as the result gives it, so it is quoted as it stands.
+    static const QStringList codeColumns{QStringLiteral("fstrCustomerID"), QStringLiteral("客户编号"),
+                                         QStringLiteral("客户代码"), QStringLiteral("客户ID")};
+    static const QStringList nameColumns{QStringLiteral("fstrCustomerName"), QStringLiteral("客户名称"),
+                                         QStringLiteral("客户")};
+    auto named = [&columns](const QStringList &spellings) {
+        for (const QString &c : columns)
+            if (spellings.contains(c.trimmed(), Qt::CaseInsensitive))
+                return c;
+        return QString();
+    };
+    QString column = named(codeColumns);
+    const bool byCode = !column.isEmpty();
+    if (!byCode)
+        column = named(nameColumns);
+    if (column.isEmpty() || column.contains(u'"'))
+        return {};
+    QVariantMap bound;
+    const QString visible = CustomerVisibleCondition(QStringLiteral("vc.fstrCustomerID"), bound);
+    if (visible.isEmpty())
+        return {};
+    for (auto it = bound.cbegin(); it != bound.cend(); ++it)
+        params.insert(it.key(), it.value());
+    const QString row = (rowAlias.isEmpty() ? QString() : rowAlias + u'.') + u'"' + column + u'"';
+    return QStringLiteral("exists (select 1 from Customer vc where vc.%1 = %2 and %3)")
+        .arg(byCode ? QStringLiteral("fstrCustomerID") : QStringLiteral("fstrCustomerName"), row, visible);
+}
+
+Call VisibleCustomersCall(const Call &call, const QStringList &columns)
+{
+    Call out{QString(), call.params};
+    const QString condition = VisibleCustomersCondition(columns, QStringLiteral("ur"), out.params);
+    if (condition.isEmpty())
+        return call;
+    out.sql = QStringLiteral("select ur.* from (%1) ur where %2").arg(call.sql, condition);
+    return out;
 }
 
 } // namespace userreports

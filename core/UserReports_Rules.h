@@ -101,4 +101,13 @@ void StoreWidths(db::Connection &con, int reportId, const QString &widths);
 // Deletes the report and its parameter rows in one transaction.
 void DeleteReport(db::Connection &con, int reportId);
 
+// A report whose result names a customer (a column of the customer's code, else of its name) shows
+// a user who sees only some customers the rows of those only (rows naming no customer are left
+// out with them). The condition on such a row, the column qualified by rowAlias when it is not
+// empty, with its values bound into params; empty when the user sees every customer or no
+// column names one.
+QString VisibleCustomersCondition(const QStringList &columns, const QString &rowAlias, QVariantMap &params);
+// The call narrowed so; the call itself when nothing narrows it.
+Call VisibleCustomersCall(const Call &call, const QStringList &columns);
+
 } // namespace userreports

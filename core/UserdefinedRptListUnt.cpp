@@ -290,6 +290,10 @@ bool TVazozodarir_UserdefinedRptListFrm::run(const Call &call)
     try {
         DataSource1->setFiltered(false);
         OpenSQL(*DataSource1, call.sql, call.params);
+        // The columns tell whether the rows name customers, which a user may see only some of.
+        const Call visible = VisibleCustomersCall(call, DataSource1->fieldNames());
+        if (visible.sql != call.sql)
+            OpenSQL(*DataSource1, visible.sql, visible.params);
     } catch (const db::DbError &e) {
         // A function that refuses its values: the message, the window stays open.
         ShowErrorBox(e.message());
@@ -366,7 +370,12 @@ void TVazozodarir_UserdefinedRptListFrm::filter()
     if (m_def.id == 0)
         return;
     if (m_def.isView) {
-        const ListFilterResult r = RunListFilter(*DBGridEh1, FilterSource, FilterCondition, false);
+        QVariantMap params;
+        const QString visible = VisibleCustomersCondition(DataSource1->isActive() ? DataSource1->fieldNames() : QStringList(),
+                                                          QString(), params);
+        const ListFilterResult r = RunListFilter(
+            *DBGridEh1, FilterSource, visible.isEmpty() ? FilterCondition : FilterCondition + QStringLiteral(" and ") + visible,
+            false, params);
         if (r.opened)
             m_call = {r.sql, r.params};
         listform::ApplyDateFormats(*DBGridEh1);

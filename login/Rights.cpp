@@ -471,7 +471,19 @@ void TUserPermis::toggleNode(QTreeWidgetItem *node)
 {
     if (!node || isGroupNode(node) || nodeState(node) == ThroughRole)
         return;
-    setNodeState(node, nodeState(node) == Held ? NotHeld : Held);
+    const int state = nodeState(node) == Held ? NotHeld : Held;
+    setNodeState(node, state);
+    // The items under it follow: a clerk's whole menu is one click, and clearing a menu leaves
+    // none of its commands behind. What the role holds stays the role's.
+    std::function<void(QTreeWidgetItem *)> follow = [&](QTreeWidgetItem *parent) {
+        for (int i = 0; i < parent->childCount(); ++i) {
+            QTreeWidgetItem *child = parent->child(i);
+            if (!isGroupNode(child) && nodeState(child) != ThroughRole)
+                setNodeState(child, state);
+            follow(child);
+        }
+    };
+    follow(node);
 }
 
 void TUserPermis::setAllOnPage(bool held)

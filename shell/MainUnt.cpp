@@ -977,7 +977,15 @@ void TMainFrm::buildMenus()
     N150->setObjectName(QStringLiteral("N150"));
     connect(N150, &QAction::triggered, this, [] { OpenRegisteredWindow(QStringLiteral("TChoice_UserdefinedRptFrm")); });
     // One item per stored report, read again each time the menu opens.
-    connect(Custom_Pop, &QMenu::aboutToShow, this, [this] { RebuildUserReportMenu(Custom_Pop, N150); });
+    // Without the right to view user reports they are listed but cannot be opened.
+    connect(Custom_Pop, &QMenu::aboutToShow, this, [this] {
+        RebuildUserReportMenu(Custom_Pop, N150);
+        const QAction *view = RightsItems.value(QStringLiteral("N962"));
+        const bool mayView = view && view->isEnabled();
+        for (QAction *a : Custom_Pop->actions())
+            if (a != N150 && !a->isSeparator())
+                a->setEnabled(mayView);
+    });
 
     // The open-task lists under 未清任务.
     WqPop = new QMenu(this);
@@ -1113,7 +1121,9 @@ void TMainFrm::refreshActionAvailability()
         }
     }
     const bool reports = IsWindowRegistered(QStringLiteral("TChoice_UserdefinedRptFrm"));
-    N150->setEnabled(reports);
+    // Defining user reports is a right of its own: a report names any function or view.
+    const QAction *design = RightsItems.value(QStringLiteral("N963"));
+    N150->setEnabled(reports && design && design->isEnabled());
     N150->setToolTip(reports ? N150->text() : NotAvailableTip);
 
     const bool userSet = IsWindowRegistered(QStringLiteral("TSyst_UserSetFrm"));

@@ -70,6 +70,7 @@ const ItemRow treeRows[] = {
     {2, "N169", "WqsodAct", "调整", false},
     {1, "N136", "Cggl_Rpt_WkpListAct", "未开票入库单", false},
     {2, "N212", "Wq_rkd_wkpAct", "调整", false},
+    {1, "N961", "Cggl_Rpt_WhkListAct", "未清到期应付", false},
     {1, "N953", "Scgl_Rpt_WqsbAct", "未清产量上报", false},
     {1, "N86", "Sale_Rpt_WhzAct", "未回执任务清单", false},
     {1, "N39", "Market_ReplyNoSign_ListRepAct", "已回执未签收送货单", false},
@@ -261,6 +262,8 @@ const ItemRow treeRows[] = {
     {1, "N97", "Logistics_DispatchCar_ListRepAct", "派车单", false},
     {1, "N100", "Logistics_DriverCheckAct", "驾驶员考核表", false},
     {0, "N160", nullptr, "自定义报表", false},
+    {1, "N962", nullptr, "查看自定义报表", false},
+    {1, "N963", nullptr, "设计自定义报表", false},
 };
 
 QString u(const char *s)

@@ -161,6 +161,19 @@ void writeDetails(db::DataSet &ds, const QString &keyField, const QString &key, 
     ds.applyUpdates();
 }
 
+// Empty rows after the stored ones to type in (the grids have no add button); those left empty
+// are dropped when the model is saved, and never put the model into edit.
+void offerEmptyRows(db::DataSet &ds, int count)
+{
+    g_writingDetails = true;
+    const auto done = qScopeGuard([] { g_writingDetails = false; });
+    for (int i = 0; i < count; ++i) {
+        ds.append();
+        ds.post();
+    }
+    ds.first();
+}
+
 bool connected()
 {
     return CommonConnection() && CommonConnection()->isOpen();
@@ -494,6 +507,8 @@ void TUserDefine_CheckModelFrm::loadDetails()
     const QString mbd = MasterQry->isActive() && !MasterQry->isEmpty() ? MasterQry->value(QStringLiteral("MBD")).toString() : QString();
     openQuery(*UserQry, approvalmodel::ModelInitiatorsSql(), {{QStringLiteral("m"), mbd}});
     openQuery(*LevelQry, approvalmodel::ModelPhasesSql(), {{QStringLiteral("m"), mbd}});
+    offerEmptyRows(*UserQry, 5);
+    offerEmptyRows(*LevelQry, 5);
 }
 
 void TUserDefine_CheckModelFrm::saveDetails()

@@ -9,6 +9,8 @@
 #include <QRegularExpression>
 #include <QTimeZone>
 #include <atomic>
+#include <cmath>
+#include <limits>
 
 namespace db {
 
@@ -466,6 +468,127 @@ QStringList Connection::placeholders(const QString &sql)
 }
 
 namespace {
+// The index of the parenthesis closing the one at `open` (quotes skipped), or -1.
+int closingParen(const QString &s, int open)
+{
+    int depth = 0;
+    QChar quote;
+    for (int i = open; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'\'' || c == u'"') {
+            quote = c;
+        } else if (c == u'(') {
+            ++depth;
+        } else if (c == u')' && --depth == 0) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// Splits s at the commas outside quotes and parentheses, up to the first word of `stops` found
+// at that level (the end of an UPDATE's SET list).
+QStringList splitTopLevel(const QString &s, const QStringList &stops = {})
+{
+    QStringList out;
+    int depth = 0;
+    int from = 0;
+    QChar quote;
+    for (int i = 0; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == u'\'' || c == u'"') {
+            quote = c;
+        } else if (c == u'(') {
+            ++depth;
+        } else if (c == u')') {
+            --depth;
+        } else if (depth == 0 && c == u',') {
+            out << s.mid(from, i - from);
+            from = i + 1;
+        } else if (depth == 0 && c.isLetter() && (i == 0 || !letterOrDigit(s.at(i - 1)))) {
+            int j = i;
+            while (j < s.size() && letterOrDigit(s.at(j)))
+                ++j;
+            if (stops.contains(s.mid(i, j - i), Qt::CaseInsensitive)) {
+                out << s.mid(from, i - from);
+                return out;
+            }
+            i = j - 1;
+        }
+    }
+    out << s.mid(from);
+    return out;
+}
+
+// Finds the columns a plain INSERT ... VALUES or UPDATE ... SET writes its placeholders' values
+// to, so the connection can check a value against its column as a dataset's save does.
+// Anything else (a value inside an expression, INSERT ... SELECT, a function call) is left to
+// the engine.
+void findWriteTargets(const QString &sql, detail::Statement &st)
+{
+    static const QRegularExpression insertHead(QStringLiteral("^\\s*insert\\s+into\\s+([A-Za-z_][\\w.]*)\\s*\\("),
+                                               QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression updateHead(
+        QStringLiteral("^\\s*update\\s+(?:only\\s+)?([A-Za-z_][\\w.]*)(?:\\s+(?:as\\s+)?(?!set\\b)[A-Za-z_]\\w*)?\\s+set\\s"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression valuesHead(QStringLiteral("^\\s*values\\s*\\("), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression placeholder(QStringLiteral("^\\s*:(\\w+)\\s*$"));
+    static const QRegularExpression assignment(QStringLiteral("^\\s*(?:\\w+\\.)?(\\w+)\\s*=\\s*:(\\w+)\\s*$"));
+    QList<std::pair<QString, QString>> pairs; // column, placeholder
+    QString table;
+    if (const auto m = insertHead.match(sql); m.hasMatch()) {
+        table = m.captured(1);
+        int open = int(m.capturedEnd()) - 1;
+        int close = closingParen(sql, open);
+        if (close < 0)
+            return;
+        QStringList cols = splitTopLevel(sql.mid(open + 1, close - open - 1));
+        for (QString &c : cols)
+            c = c.trimmed();
+        QString rest = sql.mid(close + 1);
+        auto v = valuesHead.match(rest);
+        if (!v.hasMatch())
+            return;
+        open = int(v.capturedEnd()) - 1;
+        while (open >= 0) {
+            close = closingParen(rest, open);
+            if (close < 0)
+                return;
+            const QStringList items = splitTopLevel(rest.mid(open + 1, close - open - 1));
+            for (int i = 0; i < items.size() && i < cols.size(); ++i)
+                if (const auto p = placeholder.match(items.at(i)); p.hasMatch())
+                    pairs.append({cols.at(i), p.captured(1)});
+            rest = rest.mid(close + 1);
+            const QString next = rest.trimmed();
+            open = next.startsWith(u',') && next.mid(1).trimmed().startsWith(u'(') ? int(rest.indexOf(u'(')) : -1;
+        }
+    } else if (const auto u = updateHead.match(sql); u.hasMatch()) {
+        table = u.captured(1);
+        // The SET list ends at the first clause after it.
+        static const QStringList setListEnds{QStringLiteral("where"), QStringLiteral("returning"), QStringLiteral("from")};
+        const QStringList sets = splitTopLevel(sql.mid(u.capturedEnd()), setListEnds);
+        for (const QString &a : sets)
+            if (const auto m = assignment.match(a); m.hasMatch())
+                pairs.append({m.captured(1), m.captured(2)});
+    }
+    if (pairs.isEmpty())
+        return;
+    st.writeTable = table;
+    st.writeColumns = QStringList(st.names.size(), QString());
+    for (const auto &[column, name] : pairs)
+        for (int k = 0; k < st.names.size(); ++k)
+            if (st.writeColumns.at(k).isEmpty() && st.names.at(k).compare(name, Qt::CaseInsensitive) == 0)
+                st.writeColumns[k] = column;
+}
+
 // Rewrites ":name" placeholders to "$n" (PostgreSQL) or "?n" (SQLite); a name used twice
 // (in any case) is one parameter.
 std::shared_ptr<detail::Statement> rewrite(const QString &sql, Dialect dialect)
@@ -519,6 +642,8 @@ std::shared_ptr<detail::Statement> rewrite(const QString &sql, Dialect dialect)
         out += c;
     }
     st->text = out.toUtf8();
+    if (!st->several)
+        findWriteTargets(sql, *st);
     return st;
 }
 
@@ -647,6 +772,22 @@ Prepared prepareCall(Connection &con, const QString &sql, const QVariantMap &par
     out.params.reserve(size_t(st->names.size()));
     for (const QString &name : st->names)
         out.params.push_back(toParam(con.dialect(), paramValue(params, name), name, sql));
+    if (!st->writeTable.isEmpty()) {
+        // What the column cannot hold is refused here, named by its column, before the engine
+        // cuts it short, keeps a text in a number column or answers in its own words.
+        const QHash<QString, ColumnLimit> limits = con.columnLimits(st->writeTable);
+        for (int k = 0; k < st->names.size(); ++k) {
+            const QString &column = st->writeColumns.at(k);
+            if (column.isEmpty())
+                continue;
+            const auto limit = limits.constFind(column.toLower());
+            if (limit == limits.cend())
+                continue;
+            const QString why = detail::columnRefusal(*limit, column, paramValue(params, st->names.at(k)));
+            if (!why.isEmpty())
+                throw DbError(why, sql);
+        }
+    }
     return out;
 }
 } // namespace
@@ -1105,6 +1246,7 @@ QHash<QString, ColumnLimit> Connection::columnLimits(const QString &table)
     if (it != m_limits.cend())
         return *it;
     QHash<QString, ColumnLimit> limits;
+    bool found = false;
     auto r = exec(dialect() == Dialect::PostgreSQL
                       ? QStringLiteral("select attname::text, format_type(atttypid, atttypmod) from pg_attribute "
                                        "where attrelid = to_regclass(:t) and attnum > 0 and not attisdropped")
@@ -1114,8 +1256,11 @@ QHash<QString, ColumnLimit> Connection::columnLimits(const QString &table)
         const ColumnLimit l = ColumnLimit::fromDeclaredType(r.value(1).toString());
         if (l.any())
             limits.insert(r.value(0).toString().toLower(), l);
+        found = true;
     }
-    m_limits.insert(key, limits);
+    // A table not there yet (made later in the session) is asked again next time.
+    if (found)
+        m_limits.insert(key, limits);
     return limits;
 }
 
@@ -1139,8 +1284,83 @@ ColumnLimit ColumnLimit::fromDeclaredType(const QString &type)
     } else if (t == QLatin1String("integer") || t == QLatin1String("int") || t == QLatin1String("int4")) {
         l.intMax = 2147483647;
     }
+    if (l.precision == 0 && l.intMax == 0) {
+        // A number type without a declared precision holds any finite number a double holds
+        // (fewer than 309 integer digits); 64-bit integers their own range. Only a text that is
+        // no finite number is refused for them.
+        static const QRegularExpression bigint(QStringLiteral("^(?:bigint|int8)\\b"));
+        static const QRegularExpression number(
+            QStringLiteral("^(?:numeric|decimal|real|double(?:\\s+precision)?|float[48]?)\\b|^float$"));
+        if (bigint.match(t).hasMatch())
+            l.intMax = std::numeric_limits<qint64>::max();
+        else if (number.match(t).hasMatch())
+            l.precision = 309;
+    }
     return l;
 }
+
+namespace {
+// Characters as the engines count them: a pair of UTF-16 surrogates is one character.
+qsizetype characterCount(const QString &s)
+{
+    qsizetype n = s.size();
+    for (const QChar c : s)
+        if (c.isLowSurrogate())
+            --n;
+    return n;
+}
+} // namespace
+
+namespace detail {
+QString columnRefusal(const ColumnLimit &limit, const QString &label, const QVariant &v)
+{
+    const int chars = limit.chars, precision = limit.precision, scale = limit.scale;
+    const qint64 intMax = limit.intMax;
+    const bool number = precision > 0 || intMax > 0;
+    if (!v.isValid() || v.isNull() || v.typeId() == QMetaType::QByteArray)
+        return {};
+    if (chars > 0) {
+        const qsizetype n = characterCount(v.toString());
+        if (n > chars)
+            return QStringLiteral("'%1'太长：最多%2个字符，现有%3个字符").arg(label).arg(chars).arg(n);
+        return {};
+    }
+    if (!number)
+        return {};
+    double d = 0;
+    if (v.typeId() == QMetaType::QString) {
+        // A text goes to a number column as the engine reads it: only a finite number reads as
+        // one ("NaN" and "Infinity" would be stored as such by PostgreSQL, SQLite keeps any text).
+        if (!ReadNumber(v.toString(), &d))
+            return QStringLiteral("'%1'的值'%2'不是有效的数值").arg(label, v.toString().left(40));
+    } else {
+        bool ok = false;
+        d = v.toDouble(&ok);
+        if (!ok)
+            return {}; // not a number: the engine gives its own refusal
+        if (!std::isfinite(d))
+            return QStringLiteral("'%1'的值'%2'不是有效的数值").arg(label, v.toString());
+    }
+    if (precision > 0) {
+        // The column rounds to its scale first, then needs the integer digits to fit.
+        const int whole = precision - scale;
+        const double scaled = std::pow(10.0, scale);
+        const double rounded = std::round(std::fabs(d) * scaled) / scaled;
+        if (rounded >= std::pow(10.0, whole))
+            return QStringLiteral("'%1'的数值%2超出范围：整数部分最多%3位")
+                .arg(label, QString::number(d, 'g', 15))
+                .arg(whole);
+    } else if (intMax > 0) {
+        const double r = std::round(d);
+        if (r > double(intMax) || r < -double(intMax) - 1)
+            return QStringLiteral("'%1'的数值%2超出范围：只能在%3到%4之间")
+                .arg(label, QString::number(d, 'g', 15))
+                .arg(-intMax - 1)
+                .arg(intMax);
+    }
+    return {};
+}
+} // namespace detail
 
 void Connection::clearSchemaCache()
 {

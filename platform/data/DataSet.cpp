@@ -1735,52 +1735,13 @@ DataSet::WriteShape DataSet::writeShape()
     return s;
 }
 
-namespace {
-// Characters as the engines count them: a pair of UTF-16 surrogates is one character.
-qsizetype characterCount(const QString &s)
-{
-    qsizetype n = s.size();
-    for (const QChar c : s)
-        if (c.isLowSurrogate())
-            --n;
-    return n;
-}
-} // namespace
-
 void DataSet::checkFits(const Field &f, const ColumnLimit &limit, const QVariant &v) const
 {
     if (!limit.any() || isNullVariant(v))
         return;
-    if (limit.chars > 0) {
-        const QString text = v.toString();
-        const qsizetype n = characterCount(text);
-        if (n > limit.chars)
-            throw DbError(QStringLiteral("'%1'太长：最多%2个字符，现有%3个字符").arg(f.label()).arg(limit.chars).arg(n));
-        return;
-    }
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    if (!ok)
-        return; // not a number: the engine gives its own refusal
-    if (!std::isfinite(d))
-        throw DbError(QStringLiteral("'%1'不是有效的数值").arg(v.toString()));
-    if (limit.precision > 0) {
-        // The column rounds to its scale first, then needs the integer digits to fit.
-        const int whole = limit.precision - limit.scale;
-        const double scale = std::pow(10.0, limit.scale);
-        const double rounded = std::round(std::fabs(d) * scale) / scale;
-        if (rounded >= std::pow(10.0, whole))
-            throw DbError(QStringLiteral("'%1'的数值%2超出范围：整数部分最多%3位")
-                              .arg(f.label(), QString::number(d, 'g', 15))
-                              .arg(whole));
-    } else if (limit.intMax > 0) {
-        const double r = std::round(d);
-        if (r > double(limit.intMax) || r < -double(limit.intMax) - 1)
-            throw DbError(QStringLiteral("'%1'的数值%2超出范围：只能在%3到%4之间")
-                              .arg(f.label(), QString::number(d, 'g', 15))
-                              .arg(-limit.intMax - 1)
-                              .arg(limit.intMax));
-    }
+    const QString why = detail::columnRefusal(limit, f.label(), v);
+    if (!why.isEmpty())
+        throw DbError(why);
 }
 
 bool DataSet::buildInsert(const WriteShape &s, const Row &row, Write &w)

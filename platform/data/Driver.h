@@ -46,6 +46,10 @@ struct Statement
     QStringList names;      // placeholder names in marker order
     bool cacheable = false; // kept prepared by its text
     bool several = false;   // more than one statement (PostgreSQL runs them as a script)
+    // A plain INSERT ... VALUES or UPDATE ... SET: the table it writes and, by placeholder, the
+    // column a placeholder's value is written to as it stands (empty where it is not).
+    QString writeTable;
+    QStringList writeColumns;
 };
 
 class Driver
@@ -112,6 +116,9 @@ int zoneLookups();
 // Parses "yyyy-MM-dd[ |T]hh:mm[:ss[.fff]]" from UTF-8; false when the text is not such a date.
 bool parseDateText(const char *p, int n, QDate *date, QTime *time, bool *hasTime);
 QMetaType::Type sqliteDeclType(const char *decl);
+// Why v cannot be written to a column of this limit, named `label` in the message; empty when
+// it fits. Shared by a dataset's save and the connection's own check of a plain write.
+QString columnRefusal(const ColumnLimit &limit, const QString &label, const QVariant &v);
 // "yyyy-MM-dd[ hh:mm:ss]" of a date of the years 1 to 9999.
 QString isoDateText(const QDate &d, int hour, int minute, int second, bool withTime);
 // The dataset's order of two values: NULL first, numbers as numbers, dates as dates, else text.

@@ -75,8 +75,12 @@ QString layoutOf(const DataGrid &grid)
 void storeRow(db::Connection &con, const QString &user, const QString &type, const QString &field, int editable,
               int visible, const QVariant &width = {})
 {
+    // A text width is a row made by hand (SQLite keeps it): written as an expression, which the
+    // connection's check of a value against its column leaves to the engine.
+    const bool handMade = width.typeId() == QMetaType::QString;
     con.execute(QStringLiteral("insert into Base_BillFormatControl (UserID, fstrType, fstrcolName, fbitreadonly, fbitvisible, "
-                               "fstrwidth) values (:u, :t, :f, :e, :v, :w)"),
+                               "fstrwidth) values (:u, :t, :f, :e, :v, %1)")
+                    .arg(handMade ? QStringLiteral("cast(:w as text)") : QStringLiteral(":w")),
                 {{QStringLiteral("u"), user},
                  {QStringLiteral("t"), type},
                  {QStringLiteral("f"), field},

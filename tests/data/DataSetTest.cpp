@@ -1405,11 +1405,15 @@ private slots:
         QTest::newRow("unbounded varchar") << "character varying" << 0 << 0 << 0 << 0LL;
         QTest::newRow("numeric") << "numeric(18,4)" << 0 << 18 << 4 << 0LL;
         QTest::newRow("numeric no scale") << "numeric(18)" << 0 << 18 << 0 << 0LL;
-        QTest::newRow("real") << "real" << 0 << 0 << 0 << 0LL;
+        // A number type without a declared precision: any finite double (fewer than 309 digits).
+        QTest::newRow("real") << "real" << 0 << 309 << 0 << 0LL;
+        QTest::newRow("double precision") << "double precision" << 0 << 309 << 0 << 0LL;
+        QTest::newRow("plain numeric") << "numeric" << 0 << 309 << 0 << 0LL;
+        QTest::newRow("money") << "money" << 0 << 0 << 0 << 0LL;
         QTest::newRow("text") << "text" << 0 << 0 << 0 << 0LL;
         QTest::newRow("smallint") << "smallint" << 0 << 0 << 0 << 32767LL;
         QTest::newRow("integer") << "integer" << 0 << 0 << 0 << 2147483647LL;
-        QTest::newRow("bigint") << "bigint" << 0 << 0 << 0 << 0LL;
+        QTest::newRow("bigint") << "bigint" << 0 << 0 << 0 << 9223372036854775807LL;
     }
     void declaredTypeLimits()
     {

@@ -343,6 +343,62 @@ private slots:
         QCOMPARE(count(sdb.con(), QStringLiteral("select count(*) from ty where n = 2.5")), 1);
     }
 
+    // A value written straight into a column by a statement of its own (no dataset) meets the
+    // column's limits as the dataset's does: a text that is no finite number for a number column,
+    // a text longer than its column, a number wider than its precision. The refusal names the
+    // column and nothing is stored or changed, on either engine.
+    void valuesThatDoNotFitTheirColumnAreRefused_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("refusal");
+        const QString tooLong(100000, u'长');
+        for (const auto &[engine, name] : {std::pair{db::Dialect::SQLite, "sqlite"}, std::pair{db::Dialect::PostgreSQL, "postgres"}}) {
+            QTest::addRow("%s NaN text in numeric", name) << int(engine) << "n" << QVariant(QStringLiteral("NaN")) << "'n'的值'NaN'不是有效的数值";
+            QTest::addRow("%s Infinity text in numeric", name) << int(engine) << "n" << QVariant(QStringLiteral("Infinity")) << "'n'的值'Infinity'不是有效的数值";
+            QTest::addRow("%s nan text in real", name) << int(engine) << "r" << QVariant(QStringLiteral("nan")) << "'r'的值'nan'不是有效的数值";
+            QTest::addRow("%s word in integer", name) << int(engine) << "k" << QVariant(QStringLiteral("abc")) << "'k'的值'abc'不是有效的数值";
+            QTest::addRow("%s 11 characters in varchar(10)", name) << int(engine) << "t" << QVariant(QStringLiteral("一二三四五六七八九十一")) << "'t'太长：最多10个字符，现有11个字符";
+            QTest::addRow("%s 100000 characters in varchar(10)", name) << int(engine) << "t" << QVariant(tooLong) << "'t'太长：最多10个字符，现有100000个字符";
+            QTest::addRow("%s 1e300 in numeric(18,4)", name) << int(engine) << "n" << QVariant(1e300) << "'n'的数值1e+300超出范围：整数部分最多14位";
+            QTest::addRow("%s 1e300 text in numeric(18,4)", name) << int(engine) << "n" << QVariant(QStringLiteral("1e300")) << "'n'的数值1e+300超出范围：整数部分最多14位";
+        }
+    }
+    void valuesThatDoNotFitTheirColumnAreRefused()
+    {
+        QFETCH(QString, column);
+        QFETCH(QVariant, value);
+        QFETCH(QString, refusal);
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Empty);
+        db::Connection &con = sdb.con();
+        con.execute(QStringLiteral("create table lim (id integer primary key, n numeric(18,4), r real, k integer, "
+                                   "t varchar(10))"));
+        con.execute(QStringLiteral("insert into lim (id, n, r, k, t) values (1, 1, 1, 1, 'a')"));
+        const QStringList statements{
+            QStringLiteral("insert into lim (id, %1) values (2, :v)").arg(column),
+            QStringLiteral("insert into lim (id, %1) values (:id, :v), (:id2, :v)").arg(column),
+            QStringLiteral("update lim set id = id, %1 = :v where id = :id").arg(column),
+            QStringLiteral("UPDATE lim\n  SET %1=:V\n WHERE id = 1").arg(column),
+        };
+        for (const QString &sql : statements) {
+            try {
+                con.execute(sql, {{QStringLiteral("v"), value}, {QStringLiteral("id"), 3}, {QStringLiteral("id2"), 4}});
+                QFAIL(qPrintable(QStringLiteral("stored by: %1").arg(sql)));
+            } catch (const db::DbError &e) {
+                QCOMPARE(e.message(), refusal);
+            }
+        }
+        QCOMPARE(count(con, QStringLiteral("select count(*) from lim")), 1);
+        QCOMPARE(count(con, QStringLiteral("select count(*) from lim where n = 1 and r = 1 and k = 1 and t = 'a'")), 1);
+        // What fits still goes through, written and compared as any value.
+        con.execute(QStringLiteral("update lim set n = :n, r = :r, k = :k, t = :t where t = :v"),
+                    {{QStringLiteral("n"), QStringLiteral(" 12.5 ")}, {QStringLiteral("r"), QStringLiteral("-3e2")},
+                     {QStringLiteral("k"), QStringLiteral("7")}, {QStringLiteral("t"), QStringLiteral("一二三四五六七八九十")},
+                     {QStringLiteral("v"), QStringLiteral("a")}});
+        QCOMPARE(count(con, QStringLiteral("select count(*) from lim where n = 12.5 and r = -300 and k = 7")), 1);
+    }
+
     void errorsCarryTheirKeys_data() { testsupport::addEngineRows(); }
     void errorsCarryTheirKeys()
     {

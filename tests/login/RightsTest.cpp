@@ -327,6 +327,52 @@ private slots:
         QVERIFY(dialogs.texts(Kind::Error).isEmpty() && dialogs.texts(Kind::Message).isEmpty());
     }
 
+    // Ticking an item with items under it ticks them all, clearing it clears them; an item under
+    // it keeps its own click, and a right held through the role stays as the role has it. As
+    // clicked in the dialog.
+    void parentTicksItsItems_data() { testsupport::addEngineRows(); }
+    void parentTicksItsItems()
+    {
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        seed(sdb.con());
+        Fixture f;
+        TQuvUserControl uc;
+        uc.Connection = &sdb.con();
+        uc.RightsMenu = f.root;
+        ScriptedDialogService dialogs;
+        QList<QStringList> seen;
+        dialogs.onModal([&](QWidget *w) {
+            TUserPermis *d = permis(w);
+            if (!d)
+                return 0;
+            d->show();
+            if (!QTest::qWaitForWindowExposed(d))
+                return 0;
+            auto click = [d](const QString &key) {
+                QTreeWidgetItem *node = d->findNode(key);
+                d->TreeMenu->scrollToItem(node);
+                QTest::mouseClick(d->TreeMenu->viewport(), Qt::LeftButton, {}, d->TreeMenu->visualItemRect(node).center());
+            };
+            click(QStringLiteral("G2")); // B2 is the role's
+            seen << nodeStates(d);
+            click(QStringLiteral("G1")); // held: cleared with its items
+            seen << nodeStates(d);
+            click(QStringLiteral("G1"));
+            seen << nodeStates(d);
+            click(QStringLiteral("A2"));
+            seen << nodeStates(d);
+            QTest::mouseClick(d->BtGrava, Qt::LeftButton);
+            return d->result();
+        });
+        uc.OpenUserRights(10);
+        QCOMPARE(seen.size(), 4);
+        QCOMPARE(seen[0], (QStringList{"G1=1", "A1=1", "A2=0", "G2=1", "B1=1", "B2=2"}));
+        QCOMPARE(seen[1], (QStringList{"G1=0", "A1=0", "A2=0", "G2=1", "B1=1", "B2=2"}));
+        QCOMPARE(seen[2], (QStringList{"G1=1", "A1=1", "A2=1", "G2=1", "B1=1", "B2=2"}));
+        QCOMPARE(seen[3], (QStringList{"G1=1", "A1=1", "A2=0", "G2=1", "B1=1", "B2=2"}));
+        QCOMPARE(rows(sdb.con(), 10), (QStringList{"NewProject/A1", "NewProject/B1", "NewProject/G1", "NewProject/G2", "OtherApp/B1"}));
+    }
+
     // A failing insert rolls the delete back: the subject keeps his rows.
     void failedSaveKeepsRows_data() { testsupport::addEngineRows(); }
     void failedSaveKeepsRows()

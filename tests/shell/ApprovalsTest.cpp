@@ -25,6 +25,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include "tests/support/GridTyping.h"
+#include "tests/support/ModalDriver.h"
 #include <QTest>
 
 using testsupport::ScratchDb;
@@ -904,6 +905,90 @@ private slots:
         QTest::mouseClick(model->SaveBtn, Qt::LeftButton);
         QCOMPARE(world.n(QStringLiteral("select count(*) from CheckMBMaster where fstrMBName = '报价审批'")), 1);
         QVERIFY(!model->isVisible());
+    }
+
+    // 新增 of the model list opens a new, empty model (never the last one stored, which an edit
+    // would overwrite). Its initiator and phase grids offer five empty rows to type in; the rows
+    // left empty are not stored, and 保存 closes the window. Viewing a stored model offers the
+    // same empty rows and stores nothing by them.
+    void newModelFromTheList_data() { testsupport::addEngineRows(); }
+    void newModelFromTheList()
+    {
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        db::Connection &con = sdb.con();
+        Session session(con);
+        World world(con);
+        ScriptedDialogService dlg;
+        dlg.allowRealModalShows(true);
+        auto *list = qobject_cast<TUserDefine_CheckModelListFrm *>(EnsureRegisteredWindow(QStringLiteral("TUserDefine_CheckModelListFrm")));
+        QVERIFY(list);
+        list->show();
+        QVERIFY(testsupport::activate(list));
+        auto *newBtn = list->findChild<QToolButton *>(QStringLiteral("sbtn_new"));
+        QVERIFY(newBtn);
+        struct Seen
+        {
+            int state = -1;
+            QString name;
+            int users = -1;
+            int phases = -1;
+        } seen;
+        TUserDefine_CheckModelFrm *shown = nullptr;
+        ModalDriver driver;
+        driver.whenShown(QStringLiteral("TUserDefine_CheckModelFrm"), [&](QWidget *w) {
+            auto *model = qobject_cast<TUserDefine_CheckModelFrm *>(w);
+            shown = model;
+            seen = {int(model->MasterQry->state()), model->fstrMBName->text(), model->UserQry->recordCount(),
+                    model->LevelQry->recordCount()};
+            QTest::mouseClick(model->fstrMBName, Qt::LeftButton);
+            testsupport::typeKeys(QStringLiteral("新模板"));
+            QTabBar *tabs = model->PageControl1->tabBar();
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+            testsupport::typeIntoCell(model->UserGrd, 1, QStringLiteral("FstrDepartMent"), QStringLiteral("销售部"));
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+            QTest::mouseClick(model->KindBoxes[4], Qt::LeftButton, {}, QPoint(8, model->KindBoxes[4]->height() / 2)); // 报价单
+            QTest::mouseClick(model->SaveBtn, Qt::LeftButton);
+        });
+        QTest::mouseClick(newBtn, Qt::LeftButton);
+        QTRY_VERIFY2(driver.finished(), driver.report().constData());
+        QCOMPARE(seen.state, int(db::DataSet::State::Insert));
+        QCOMPARE(seen.name, QString());
+        QCOMPARE(seen.users, 5);
+        QCOMPARE(seen.phases, 5);
+        QVERIFY(shown && !shown->isVisible());
+        QCOMPARE(dlg.texts(Kind::Message), QStringList());
+        QCOMPARE(world.n(QStringLiteral("select count(*) from CheckMBMaster where MBD = 'M1' and fstrMBName = '大单审批' "
+                                        "and FbitSellOrder <> 0 and FbitSellBaoJia = 0")),
+                 1);
+        auto r = con.exec(QStringLiteral("select MBD from CheckMBMaster where fstrMBName = '新模板' and FbitSellBaoJia <> 0"));
+        QVERIFY(r.next());
+        const QString mbd = r.value(0).toString();
+        QVERIFY(mbd != QLatin1String("M1"));
+        QCOMPARE(world.n(QStringLiteral("select count(*) from CheckMBUserDetail where MBD = :m"), {{QStringLiteral("m"), mbd}}), 1);
+        QCOMPARE(world.n(QStringLiteral("select count(*) from CheckMBUserDetail where MBD = :m and FintUserOrder = 1 "
+                                        "and FstrDepartMent = '销售部'"),
+                         {{QStringLiteral("m"), mbd}}),
+                 1);
+        QCOMPARE(world.n(QStringLiteral("select count(*) from CheckMBLevelDetail where MBD = :m"), {{QStringLiteral("m"), mbd}}), 0);
+
+        // A stored model: its one phase, then the five empty rows; closing stores nothing.
+        ModalDriver viewing;
+        viewing.whenShown(QStringLiteral("TUserDefine_CheckModelFrm"), [&](QWidget *w) {
+            auto *model = qobject_cast<TUserDefine_CheckModelFrm *>(w);
+            seen = {int(model->MasterQry->state()), model->fstrMBName->text(), model->UserQry->recordCount(),
+                    model->LevelQry->recordCount()};
+            QTest::mouseClick(model->cancelBtn, Qt::LeftButton);
+        });
+        auto *m1 = qobject_cast<TUserDefine_CheckModelFrm *>(EnsureRegisteredWindow(QStringLiteral("TUserDefine_CheckModelFrm")));
+        m1->showModel(QStringLiteral("M1"));
+        QTRY_VERIFY2(viewing.finished(), viewing.report().constData());
+        QCOMPARE(seen.state, int(db::DataSet::State::Browse));
+        QCOMPARE(seen.name, QStringLiteral("大单审批"));
+        QCOMPARE(seen.users, 5);
+        QCOMPARE(seen.phases, 6);
+        QCOMPARE(world.n(QStringLiteral("select count(*) from CheckMBLevelDetail where MBD = 'M1'")), 1);
+        QCOMPARE(world.n(QStringLiteral("select count(*) from CheckMBUserDetail where MBD = 'M1'")), 0);
+        list->hide();
     }
 };
 

@@ -129,7 +129,7 @@ private slots:
     void treeKeys()
     {
         const QStringList keys = RightsCatalogueKeys();
-        QCOMPARE(keys.size(), 241);
+        QCOMPARE(keys.size(), 244);
         QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
         QStringList groups;
         for (const RightsItemDef &d : RightsTreeDefinition())
