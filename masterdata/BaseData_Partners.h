@@ -98,6 +98,9 @@ private:
     QString m_childrenOf; // the code the children were read for
     bool m_childrenRead = false;
     bool m_filling = false;
+    // The code the last class choice proposed: a later choice of another class proposes anew
+    // while the code still reads so (a code typed by hand stays).
+    QString m_proposedCode;
     int m_page = 0;
 };
 
