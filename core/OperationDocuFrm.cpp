@@ -178,6 +178,10 @@ void TVazozodarir_OperationDocuFrm::buildComponents()
     connect(sbtn_close, &QToolButton::clicked, this, &QWidget::close);
     connect(CancelAct, &QAction::triggered, this, &QWidget::close);
     connect(CheckAct, &QAction::triggered, this, [this] { CheckActExecute(); });
+    // The line popup: a right click on the grid of an open bill (the grid offers its context
+    // menu only then).
+    connect(DBGridEh1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &p) { PopupMenu1->popup(DBGridEh1->mapToGlobal(p)); });
     connect(AddItm, &QAction::triggered, this, [this] { AddItmClick(); });
     connect(DelItm, &QAction::triggered, this, [this] { DelItmClick(); });
     FirstTabImg->installEventFilter(this);

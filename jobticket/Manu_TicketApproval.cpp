@@ -268,6 +268,7 @@ void TManu_Printing_DocuFrm::PrintFormat(int format)
     preview.setErrorHandler([](const QString &t) { ShowErrorBox(t); });
     preview.setDesignHandler([this, path](rpt::Report &rep) {
         rpt::TReportDesignerFrm designer(rep.templ(), this);
+        designer.setPreviewReport(&rep);
         designer.setErrorHandler([](const QString &t) { ShowErrorBox(t); });
         designer.setSaveHandler([&path](const rpt::ReportTemplate &t, QString *err) { return t.save(path, err); });
         DialogService::current().execModal(&designer);

@@ -444,12 +444,14 @@ void TBaseData_Goods_DocuFrm::chooseCategory(const QString &categoryId)
         ensureEditing(ds);
         ds->setValue(QStringLiteral("fstrParentProduct"), categoryId);
         ds->setValue(QStringLiteral("fstrparentproductname"), materials::CategoryName(CON(), categoryId));
-        if (!ds->value(QStringLiteral("fstrProductID")).toString().trimmed().isEmpty())
+        const QString current = ds->value(QStringLiteral("fstrProductID")).toString().trimmed();
+        if (!current.isEmpty() && (current != m_proposedCode || ds->state() != db::DataSet::State::Insert))
             return;
         const QString prefix = IsSimpleEdition() ? QStringLiteral("PR") : materials::CategoryPrefix(CON(), categoryId);
         if (prefix.isEmpty())
             return;
-        ds->setValue(QStringLiteral("fstrProductID"), materials::NextMaterialCode(CON(), prefix));
+        m_proposedCode = materials::NextMaterialCode(CON(), prefix);
+        ds->setValue(QStringLiteral("fstrProductID"), m_proposedCode);
     } catch (const partners::CodeRangeFull &full) {
         ShowMsg(full.message);
     } catch (...) {

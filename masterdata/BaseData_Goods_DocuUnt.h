@@ -127,5 +127,8 @@ private:
     materials::MaterialOfRows material() const;
     TBaseData_GoodsStockPage *m_stock = nullptr;
     bool m_unitsChangeable = true;
+    // The code the last group choice proposed: a later choice of another group proposes anew
+    // while the code still reads so (a code typed by hand stays).
+    QString m_proposedCode;
     QString m_priceList = QStringLiteral("01");
 };

@@ -384,6 +384,7 @@ void TPartnerCardFrm::buildPages()
             hideDropDowns();
     });
     connect(sListBox, &QListWidget::itemClicked, this, [this] { acceptDropDown(); });
+    connect(sListBox, &QListWidget::itemActivated, this, [this] { acceptDropDown(); });
 
     auto *outer = qobject_cast<QVBoxLayout *>(layout());
     if (!outer)
@@ -582,13 +583,15 @@ void TPartnerCardFrm::chooseCategory(const QString &categoryId)
     ds->setValue(c.parentField, categoryId);
     if (!c.parentNameField.isEmpty())
         ds->setValue(c.parentNameField, partners::CategoryName(CON(), m_kind, categoryId));
-    if (!ds->value(c.codeField).toString().trimmed().isEmpty())
+    const QString current = ds->value(c.codeField).toString().trimmed();
+    if (!current.isEmpty() && (current != m_proposedCode || ds->state() != db::DataSet::State::Insert))
         return;
     const QString prefix = partners::CategoryPrefix(CON(), m_kind, categoryId);
     if (prefix.isEmpty())
         return;
     try {
-        ds->setValue(c.codeField, partners::NextPartnerCode(CON(), m_kind, prefix));
+        m_proposedCode = partners::NextPartnerCode(CON(), m_kind, prefix);
+        ds->setValue(c.codeField, m_proposedCode);
     } catch (const partners::CodeRangeFull &full) {
         ShowMsg(full.message);
     }
@@ -882,9 +885,30 @@ void TPartnerCardFrm::hideDropDowns()
 
 bool TPartnerCardFrm::eventFilter(QObject *watched, QEvent *event)
 {
-    // Boxes filled by their drop-downs take no typing; Backspace still clears them.
+    // Boxes filled by their drop-downs take no typing; Backspace still clears them. While the
+    // box's list is open, the arrows move in it, Return takes its item and Escape closes it.
     if (event->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(event);
+        if (sListBox && sListBox->isVisible() && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            const int row = sListBox->currentRow();
+            switch (k->key()) {
+            case Qt::Key_Down:
+                sListBox->setCurrentRow(std::min(row + 1, sListBox->count() - 1));
+                return true;
+            case Qt::Key_Up:
+                sListBox->setCurrentRow(std::max(row - 1, 0));
+                return true;
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                acceptDropDown();
+                return true;
+            case Qt::Key_Escape:
+                hideDropDowns();
+                return true;
+            default:
+                break;
+            }
+        }
         if (k->key() != Qt::Key_Backspace && !k->text().isEmpty() && k->text().at(0).isPrint()
             && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
             return true;

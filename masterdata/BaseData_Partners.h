@@ -104,6 +104,9 @@ private:
     bool m_filling = false;
     bool m_readOnly = false;
     bool m_auditing = false;
+    // The code the last class choice proposed: a later choice of another class proposes anew
+    // while the code still reads so (a code typed by hand stays).
+    QString m_proposedCode;
     int m_page = 0;
 };
 

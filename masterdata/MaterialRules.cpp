@@ -181,11 +181,11 @@ QString MaterialCheckMessage(db::DataSet &ds)
         return GetRequiredMsg(QStringLiteral("基本单位"));
     if (trimmed(ds, QStringLiteral("fstrProductName2")).isEmpty())
         ds.setValue(QStringLiteral("fstrProductName2"), text(ds, QStringLiteral("fstrProductName")));
-    if (unit == QStringLiteral("张"))
-        ds.setValue(QStringLiteral("fdblXs"), 0);
+    // A material counted in sheets keeps its grammage: the sheet's weight is what turns its
+    // sheets into tonnes.
     if (flag(ds, QStringLiteral("fbitCg"))) {
         if (trimmed(ds, QStringLiteral("FstrCgSupplyId")).isEmpty())
-            return GetRequiredMsg(QStringLiteral("供应商"));
+            return GetRequiredMsg(QStringLiteral("主要供应商"));
         const QString purchaseUnit = trimmed(ds, QStringLiteral("fstrProductUnit2"));
         if (purchaseUnit.isEmpty())
             return GetRequiredMsg(QStringLiteral("采购单位"));

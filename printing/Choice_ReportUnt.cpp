@@ -402,6 +402,7 @@ bool TChoice_ReportFrm::designCurrent(rpt::Report &report)
             for (const QString &f : ds->fieldNames())
                 fields << name + QLatin1Char('.') + f;
     designer.setFieldList(fields);
+    designer.setPreviewReport(&report);
     designer.setErrorHandler([](const QString &t) { ShowErrorBox(t); });
     designer.setSaveHandler([&](const rpt::ReportTemplate &t, QString *error) { return storeTemplate(id, stamp, t, error); });
     DialogService::current().execModal(&designer);

@@ -25,6 +25,7 @@
 #include <QDateTime>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QToolButton>
@@ -33,7 +34,8 @@ using namespace outrec;
 
 namespace {
 const QString kClosedMsg = QStringLiteral("不能修改，请先消审单据");
-const QString kDeliveryModes = QStringLiteral("送货,自提");
+const QString kDeliveryModes = QStringLiteral("供应商送货,自提");
+const QString kSupplierDelivers = QStringLiteral("供应商送货");
 constexpr int kDeliveryTag = 1;
 
 double num(const db::DataSet &ds, const char *field)
@@ -199,6 +201,15 @@ void TManu_OutProcessInStorage_DocuFrm::buildHeader()
     ContactEdt = h.edit("fstrManualIDEdt");
     ShipperEdt = h.edit("fstr7Edt");
     DeliveryEdt = h.edit("fstr2Edt");
+    // The supplier delivering, nobody ships and nothing is fetched: the shipper and the pick-up
+    // place leave the header while the delivery mode reads so.
+    const QList<QWidget *> pickUp{h.control(QStringLiteral("fstr7Edt")), h.label("fstr7Edt"), h.control(QStringLiteral("ShipperBtn")),
+                                  h.control(QStringLiteral("fstr10Edt")), h.label("fstr10Edt")};
+    connect(DeliveryEdt, &QLineEdit::textChanged, this, [pickUp](const QString &mode) {
+        for (QWidget *w : pickUp)
+            if (w)
+                w->setVisible(mode.trimmed() != kSupplierDelivers);
+    });
     PayTermsEdt = h.edit("fstrFkModeidEdt");
     SpeedButton4 = h.button("SpeedButton4");
     if (auto *outer = qobject_cast<QVBoxLayout *>(layout()))

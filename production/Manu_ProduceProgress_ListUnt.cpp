@@ -158,9 +158,10 @@ TManu_ProduceProgress_ListRepFrm::TManu_ProduceProgress_ListRepFrm(QWidget *pare
         int width;
         bool visible;
     };
-    // The row number first (the grid's marker column), then the ticket number, shown: it names
-    // the ticket and its arrow opens it.
-    const Col cols[] = {{"ROWNO", "#", 30, true},               {"GZD", "工单编号", 90, true},           {"fstrManualID", "工单备注", 90, true},
+    // The row number first (the grid's marker column), then the ticket number, hidden until the
+    // column settings show it (its arrow then opens the ticket): the remark and the item name
+    // tell the rows apart.
+    const Col cols[] = {{"ROWNO", "#", 30, true},               {"GZD", "工单编号", 90, false},           {"fstrManualID", "工单备注", 90, true},
                         {"FSTRCUSTOMERNAME", "客户名称", 120, true}, {"FSTRPRODUCTNAME", "印件名称", 120, true},
                         {"FSTRPRODUCTSTYLE", "规格", 80, true},     {"fdblYwdQty", "订单数量", 70, true},
                         {"FDBLPRODUCTQUANTITY", "生产数量", 70, true}, {"FSTRPRODUCTUNIT", "单位", 40, true},
@@ -330,8 +331,7 @@ void TManu_PoduceProgress_DocuFrm::ConfirmClick()
     report->CustomerId = CustomerIdEdt->text();
     report->TicketNo = GzdEdt->text();
     report->EndDate = dayText(ToDate);
-    // The conditions make way for the list they asked for rather than stay behind it; the menu
-    // opens them again, with the period's dates.
-    done(Accepted);
+    // The conditions stay behind the list: once it is closed they are at hand for the next query,
+    // as every condition dialog of the system keeps them.
     ShowFormModal(report);
 }

@@ -21,6 +21,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/DbError.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/GridView.h"
 #include "platform/widgets/DbEdit.h"
 #include "platform/widgets/GridColumn.h"
 #include "purchasing/Purc_Order_Rules.h"
@@ -170,6 +171,11 @@ void TPurc_DocuFrm::addLineColumns(bool withCustomItem)
 void TPurc_DocuFrm::finishCreate()
 {
     FormCreate();
+    // Lines are made by picking their material: a click on a line without one goes to the first
+    // such line, at its material code, where the picker fills it. A return's lines come from its
+    // receipts only.
+    if (m_model.kind() != DocKind::Return)
+        DBGridEh1->view()->viewport()->installEventFilter(this);
     MasterDetailDataSet1->DetailBeforePost = [this](db::DataSet &ds) { lineBeforePost(ds); };
     // The window's own checks come before the base's line checks.
     auto baseBeforePost = MasterDetailDataSet1->MasterBeforePost;
@@ -435,6 +441,8 @@ void TPurc_DocuFrm::hideOnClickElsewhere(const QList<QWidget *> &dropDowns)
 
 bool TPurc_DocuFrm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::MouseButtonRelease && watched == DBGridEh1->view()->viewport())
+        QMetaObject::invokeMethod(this, [this] { toFirstLineWithoutMaterial(); }, Qt::QueuedConnection);
     if (event->type() == QEvent::FocusIn && m_supplierAreas.contains(watched)) {
         // Only a bill being made can lack its supplier; a saved one always has it.
         const db::DataSet *m = master();
@@ -449,6 +457,26 @@ bool TPurc_DocuFrm::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return TVazozodarir_OperationDocuFrm::eventFilter(watched, event);
+}
+
+void TPurc_DocuFrm::toFirstLineWithoutMaterial()
+{
+    db::DataSet *d = detail();
+    if (!d || !d->isActive() || d->isEmpty() || !d->value(QStringLiteral("fstrProductID")).toString().trimmed().isEmpty())
+        return;
+    const int field = d->fieldIndex(QStringLiteral("fstrProductID"));
+    const int column = DBGridEh1->columnIndex(DBGridEh1->columnByField(QStringLiteral("fstrProductID")));
+    for (int r = 0; r < d->recordCount(); ++r)
+        if (d->valueAt(r, field).toString().trimmed().isEmpty()) {
+            if (d->recNo() - 1 != r) {
+                if (d->isEditing())
+                    d->post();
+                d->moveTo(r);
+            }
+            if (column >= 0)
+                DBGridEh1->setCurrentColumn(column);
+            return;
+        }
 }
 
 bool TPurc_DocuFrm::relocateLine(int row)

@@ -72,6 +72,8 @@ protected:
     // The supplier card's button right of the supplier code, shown while the bill has a supplier.
     QToolButton *addSupplierCardButton(QWidget *supplierEdit);
     void finishCreate();
+    // From a line without material code to the first such line, at its material code.
+    void toFirstLineWithoutMaterial();
     // Checks before the base's save checks; db::abort() stops the save.
     virtual void checksBeforeSave(db::DataSet &) {}
     void onSaveChecks(db::DataSet &ds) override;

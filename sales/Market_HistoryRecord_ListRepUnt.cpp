@@ -5,6 +5,7 @@
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridColumn.h"
+#include "platform/widgets/GridStyle.h"
 #include "production/ProductionListParts.h"
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -35,6 +36,7 @@ TMarket_HistoryRecord_ListRepFrm::TMarket_HistoryRecord_ListRepFrm(QWidget *pare
     DBGridEh1->addColumn(QStringLiteral("Fdbljs"), u8("税额"), 70)->setFormatMarker(widgets::FormatMarker::Money);
     prodlists::DrawArrowIn(DBGridEh1, {QStringLiteral("CKD")});
     prodlists::ShowQtyWithUnit(DBGridEh1, QStringLiteral("fdblProductQuantity"), QStringLiteral("fstrproductunit"));
+    InstallGridCellHighlight(DBGridEh1, widgets::GridStyle::shared().readOnlyColumnColor);
     CountCancelBtn = new QPushButton(u8("关闭"), this);
     CountCancelBtn->setObjectName(QStringLiteral("CountCancelBtn"));
     CountCancelBtn->setAutoDefault(false);

@@ -98,7 +98,7 @@ void TMarket_Order_DocuFrm::buildHeader()
         {"",               "RateEdt",          "fdblRMBHL",                2, 1, 1, Kind::Number,    Tag::Never},
         {"制单人",         "MakePersonEdt",    "fstrMakePerson",           2, 2, 1, Kind::Text,      Tag::Never},
         {"确认样稿时间",   "KpDateEdt",        "fdatKpDate",               3, 0, 1, Kind::Text,      Tag::WhileOpen},
-        {"交货时间",       "JhDateEdt",        "fdatJhDate",               3, 1, 1, Kind::Text,      Tag::WhileOpen},
+        {"交货时间",       "JhDateEdt",        "fdatJhDate",               3, 1, 1, Kind::Date,      Tag::WhileOpen},
         {"销售人员",       "SalesmanEdt",      "fstr3",                    3, 2, 1, Kind::List,      Tag::WhileOpen},
         {"付款条款",       "PayTermsEdt",      "fstrFkModeid",             4, 0, 1, Kind::DropDown,  payTermsTyped ? Tag::WhileOpen : Tag::Never},
         {"备注",           "MemoEdt",          "fstrMemo",                 4, 1, 2, Kind::Text,      Tag::Always},
@@ -115,7 +115,8 @@ void TMarket_Order_DocuFrm::buildHeader()
     RateEdt = h.edit("RateEdt");
     MakePersonEdt = h.edit("MakePersonEdt");
     KpDateEdt = h.edit("KpDateEdt");
-    JhDateEdt = h.edit("JhDateEdt");
+    JhDateEdt = h.date("JhDateEdt");
+    JhDateEdt->setWithHour(true);
     SalesmanEdt = h.edit("SalesmanEdt");
     PayTermsEdt = h.edit("PayTermsEdt");
     MemoEdt = h.edit("MemoEdt");
@@ -208,14 +209,16 @@ void TMarket_Order_DocuFrm::buildColumns()
     };
     add("fintOrder", "#", 30, 2, true)->setFooterText(QStringLiteral("合计"));
     g->column(0)->setFooterKind(widgets::FooterKind::Text);
-    add("FstrproductId", "印件编号", 90, 3, true);
+    // The item's code and the customer's order number are shown by default (whether a line's
+    // item is coded is read from the grid); the column settings may still hide them.
+    add("FstrproductId", "印件编号", 90, 2, true);
     widgets::GridColumn *name = add("fstrPrintName", "印件名称 ", 150, 1, true);
     widgets::EditButton plus;
     plus.style = widgets::EditButtonStyle::Plus;
     plus.shortcut = QKeySequence(Qt::Key_F2);
     name->addEditButton(plus);
     add("fstrPrintStyle", "规格", 80, 1, true);
-    add("fstr1", "客户订单号", 90, 0, false);
+    add("fstr1", "客户订单号", 90, 1, false);
     add("fstrPrintQuantity", "数量", 70, 1, true)->setFormatMarker(widgets::FormatMarker::Quantity);
     add("fstrPrintUnit", "单位", 40, 1, true);
     widgets::GridColumn *noTax = add("fdblbhsPrice", "不含税价", 70, 0, true);
@@ -494,7 +497,7 @@ void TMarket_Order_DocuFrm::onSaveChecks(DataSet &ds)
         db::abort();
     }
     if (ds.value(QStringLiteral("fdatJhDate")).isNull()) {
-        ShowMsg(QStringLiteral("交货日期不能为空"));
+        ShowMsg(QStringLiteral("交货时间不能为空"));
         JhDateEdt->setFocus();
         db::abort();
     }

@@ -31,7 +31,7 @@ public:
     widgets::DbEdit *CurrencyEdt = nullptr;      // "币别"
     widgets::DbEdit *RateEdt = nullptr;          // exchange rate beside the currency
     widgets::DbEdit *KpDateEdt = nullptr;        // "确认样稿时间", "YYYY-MM-DD HH"
-    widgets::DbEdit *JhDateEdt = nullptr;        // "交货时间", "YYYY-MM-DD HH"
+    widgets::DbDateEdit *JhDateEdt = nullptr;    // "交货时间", "YYYY-MM-DD HH", with its calendar
     widgets::DbEdit *SalesmanEdt = nullptr;      // "销售人员", list 2
     widgets::DbEdit *PayTermsEdt = nullptr;      // "付款条款", list 10
     widgets::DbEdit *MemoEdt = nullptr;          // "备注"

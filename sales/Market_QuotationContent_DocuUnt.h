@@ -171,6 +171,7 @@ private:
 
     costing::PriceList m_prices;
     bool m_keyBusy = false;
+    QPointer<QLineEdit> m_selectOnRelease; // entered by a mouse press, selected on its release
     QString m_paperUnit; // the chosen paper's unit
     costing::SpoilageSettings m_spoilage;
 

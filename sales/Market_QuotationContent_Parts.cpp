@@ -596,11 +596,12 @@ void Frm::PickMaterial(bool corrugated)
     PartPanel p = panelFromBoxes();
     const QString id = q->value(QStringLiteral("fstrProductID")).toString().trimmed();
     const QString name = q->value(QStringLiteral("fstrProductName")).toString().trimmed();
-    // The stock size chosen in the picker fills an empty material size ("width*length").
+    // The stock size chosen in the picker ("width*length") is the material size: the person chose
+    // that size row, so it also replaces the size the part's defaults proposed.
     QStringList size;
     if (picker->OkTag == 10 && picker->GgQry && picker->GgQry->isActive() && !picker->GgQry->isEmpty())
         size = picker->GgQry->value(QStringLiteral("fstrproductstyle")).toString().split(u'*');
-    const bool sized = size.size() >= 2 && IsZeroOrEmpty(p.materialWidth);
+    const bool sized = size.size() >= 2;
     if (corrugated) {
         p.corrugatedId = id;
         p.corrugatedName = name;
@@ -623,6 +624,20 @@ void Frm::PickMaterial(bool corrugated)
 
 bool Frm::partPanelEvent(QObject *watched, QEvent *event)
 {
+    // A box entered with the mouse holds its whole text selected once the button is released, as
+    // one entered with Tab: the figure typed next replaces the default it held (the spoilage's
+    // "100") instead of being written after it. A further click places the caret.
+    if (event->type() == QEvent::FocusIn && static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason) {
+        m_selectOnRelease = qobject_cast<QLineEdit *>(watched);
+        return false;
+    }
+    if (event->type() == QEvent::MouseButtonRelease && watched == m_selectOnRelease) {
+        auto *box = m_selectOnRelease.data();
+        m_selectOnRelease = nullptr;
+        if (box && !box->hasSelectedText())
+            box->selectAll();
+        return false;
+    }
     if (event->type() != QEvent::KeyRelease || m_keyBusy)
         return false;
     auto *key = static_cast<QKeyEvent *>(event);

@@ -283,6 +283,13 @@ void TMarket_Quotation_DocuFrm::buildMenus()
     connect(N2, &QAction::triggered, this, [this] { CopyToNewQuotation(); });
     LookDownItm = named(FunPop->addAction(QStringLiteral("下查")), "LookDownItm");
     connect(LookDownItm, &QAction::triggered, this, [this] { LookUpOrder(); });
+    // Asks only: what a confirmed refresh reprices is not settled, so the quotation, its lines
+    // and their parts stay as they are either way (the content editor prices a line's parts
+    // afresh when they are saved).
+    RefreshQuoteItm = named(PopupMenu1->addAction(QStringLiteral("刷新报价")), "RefreshQuoteItm");
+    connect(RefreshQuoteItm, &QAction::triggered, this, [] {
+        AskYesNo(QStringLiteral("因材料价变化，此操作可能会影响本报价单现有报价，确定操作吗？"));
+    });
 }
 
 bool TMarket_Quotation_DocuFrm::eventFilter(QObject *watched, QEvent *event)

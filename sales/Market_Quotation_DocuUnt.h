@@ -65,6 +65,7 @@ public:
     QAction *N_Market_Order_DocuFrm = nullptr;  // copy-to "销售订单"
     QAction *N2 = nullptr;                      // copy-to "新报价单"
     QAction *LookDownItm = nullptr;             // function menu "下查"
+    QAction *RefreshQuoteItm = nullptr;         // line popup "刷新报价"
 
     // ---- commands ----
     bool CustomerPick();

@@ -311,6 +311,7 @@ wq::CloseCommand NotDeliveredClose()
     c.billColumn = QStringLiteral("YWD");
     c.question = QStringLiteral("此操作不可恢复，确定调整吗？");
     c.right = QStringLiteral("Wq_ywd_wshAct");
+    c.reload = true;
     // The quantity still to deliver when the line was closed: ordered less delivered.
     c.logText = [](const db::DataSet &rows) {
         return QStringLiteral("未送货订单调整：") + text(rows, "fstrCustomerName") + QLatin1Char('(') + text(rows, "YWD")

@@ -125,7 +125,8 @@ TMarket_NotDeliverGoods_SellBills_ListRepFrm::TMarket_NotDeliverGoods_SellBills_
     connect(CheckBox1, &QCheckBox::clicked, this, [this] { CheckBox1Click(); });
 
     N4 = addCloseMenu(this, PopupMenu1);
-    connect(N4, &QAction::triggered, this, [this] { wq::RunClose(salelists::NotDeliveredClose(), *listQuery(), {}); });
+    connect(N4, &QAction::triggered, this,
+            [this] { wq::RunClose(salelists::NotDeliveredClose(), *listQuery(), [this] { Reopen(*listQuery()); }); });
     openOnPicture(this, Bills::Orders);
     FormCreate();
 }

@@ -1,6 +1,7 @@
 #include "stores/Stora_ProductInStorage_DocuUnt.h"
 #include "core/CarriedFigures.h"
 #include "core/StockLines.h"
+#include "core/ColumnControl.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
 #include "core/DocumentFields.h"
@@ -173,7 +174,7 @@ void TStora_ProductInStorage_DocuFrm::onNewBill(db::DataSet &ds)
 void TStora_ProductInStorage_DocuFrm::onSaveChecks(db::DataSet &ds)
 {
     if (!m_simple && str(ds, "Fstr1").isEmpty()) {
-        ShowMsg(QStringLiteral("'入库人'不能为空"));
+        ShowMsg(GetRequiredMsg(QStringLiteral("入库人员")));
         if (QWidget *e = findChild<QWidget *>(QStringLiteral("Fstr1Edt")))
             e->setFocus();
         db::abort();

@@ -1,4 +1,5 @@
 #include "platform/report/ReportDesigner.h"
+#include "platform/report/ReportPreview.h"
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -29,6 +30,28 @@ const char *const BandCaptions[] = {"报表标题", "页眉", "主项头", "主�
                                     "明细子项数据", "明细脚", "主项脚", "报表合计", "页脚"};
 } // namespace
 
+QFont DesignCellFont(const ReportObject &o, const QString &shown, const QSizeF &cellPx)
+{
+    QFont f(o.fontFamily);
+    f.setBold(o.bold);
+    int px = std::max(1, int(o.fontSize / 72.0 * 25.4 * K));
+    // A field expression is usually longer than the value it prints: the cell shows it on one
+    // line in a smaller type rather than cut at the cell's edge (below the smallest readable
+    // type it wraps).
+    const int smallest = std::min(px, 6);
+    const QStringList lines = shown.split(u'\n');
+    for (;; --px) {
+        f.setPixelSize(px);
+        const QFontMetrics m(f);
+        int widest = 0;
+        for (const QString &l : lines)
+            widest = std::max(widest, m.horizontalAdvance(l));
+        if (px <= smallest || widest <= cellPx.width())
+            break;
+    }
+    return f;
+}
+
 class DesignObjectItem : public QGraphicsRectItem
 {
 public:
@@ -39,6 +62,11 @@ public:
         setPos(o.rect.x() * K, o.rect.y() * K);
         setFlags(ItemIsMovable | ItemIsSelectable | ItemSendsGeometryChanges);
         setPen(QPen(QColor(120, 120, 200), 0, Qt::DashLine));
+        // The whole text or expression, however small the cell.
+        if (o.type == ObjectType::Text || o.type == ObjectType::Barcode)
+            setToolTip(o.text);
+        else if (o.type == ObjectType::Picture)
+            setToolTip(o.pictureFile.isEmpty() ? o.name : o.pictureFile);
     }
 
     TReportDesignerFrm *owner;
@@ -56,12 +84,10 @@ protected:
         switch (obj.type) {
         case ObjectType::Text:
         case ObjectType::Barcode: {
-            QFont f(obj.fontFamily);
-            f.setPixelSize(std::max(1, int(obj.fontSize / 72.0 * 25.4 * K)));
-            f.setBold(obj.bold);
-            p->setFont(f);
             const QString t = obj.type == ObjectType::Barcode ? QStringLiteral("||| ") + obj.text : obj.text;
-            p->drawText(r.adjusted(2, 0, -2, 0), int(obj.align) | Qt::TextWordWrap, t);
+            const QRectF inner = r.adjusted(2, 0, -2, 0);
+            p->setFont(DesignCellFont(obj, t, inner.size()));
+            p->drawText(inner, int(obj.align) | Qt::TextWrapAnywhere, t);
             break;
         }
         case ObjectType::Line:
@@ -166,6 +192,7 @@ void TReportDesignerFrm::build()
     AddPictureBtn = tool("AddPictureBtn", QStringLiteral("图片"), [this, band] { addObject(ObjectType::Picture, band()); });
     AddBarcodeBtn = tool("AddBarcodeBtn", QStringLiteral("条码"), [this, band] { addObject(ObjectType::Barcode, band()); });
     DeleteBtn = tool("DeleteBtn", QStringLiteral("删除"), [this] { deleteSelected(); });
+    PreviewBtn = tool("PreviewBtn", QStringLiteral("预览"), [this] { preview(); });
     SaveBtn = tool("SaveBtn", QStringLiteral("保存"), [this] { save(); });
     CloseBtn = tool("CloseBtn", QStringLiteral("关闭"), [this] { close(); });
     tools->addStretch();
@@ -254,7 +281,7 @@ void TReportDesignerFrm::build()
     lay->addLayout(body, 1);
 }
 
-void TReportDesignerFrm::rebuildScene()
+void TReportDesignerFrm::rebuildScene(bool refreshProperties)
 {
     m_loading = true;
     m_scene->clear();
@@ -283,7 +310,8 @@ void TReportDesignerFrm::rebuildScene()
         }
     m_scene->setSceneRect(0, 0, width + 20, y + 20);
     m_loading = false;
-    showProperties();
+    if (refreshProperties)
+        showProperties();
 }
 
 void TReportDesignerFrm::setFieldList(const QStringList &fields)
@@ -410,8 +438,11 @@ void TReportDesignerFrm::showProperties()
                                                        AlignCmb, BoldChk, FrameChk, BandHeightSpin, DeleteBtn})
         w->setEnabled(o != nullptr);
     if (o) {
-        NameEdt->setText(o->name);
-        TextEdt->setPlainText(o->type == ObjectType::Picture ? o->pictureFile : o->text);
+        if (NameEdt->text() != o->name)
+            NameEdt->setText(o->name);
+        const QString text = o->type == ObjectType::Picture ? o->pictureFile : o->text;
+        if (TextEdt->toPlainText() != text)
+            TextEdt->setPlainText(text);
         XSpin->setValue(o->rect.x());
         YSpin->setValue(o->rect.y());
         WSpin->setValue(o->rect.width());
@@ -447,8 +478,29 @@ void TReportDesignerFrm::applyProperties()
     o->frame = FrameChk->isChecked();
     m_templ.pages.first().bands[m_sel.first].height = BandHeightSpin->value();
     markModified();
-    // Redraw outside the edit signal, so the focused editor is not destroyed under itself.
-    QMetaObject::invokeMethod(this, [this] { rebuildScene(); }, Qt::QueuedConnection);
+    // Redraw outside the edit signal, so the focused editor is not destroyed under itself. The
+    // editors are the source of the change: writing them back would put the caret of the text
+    // being typed back to its start (the next key would land in front of the last one).
+    QMetaObject::invokeMethod(this, [this] { rebuildScene(false); }, Qt::QueuedConnection);
+}
+
+void TReportDesignerFrm::preview()
+{
+    // The template as it stands now, over the data of the report it was opened from (its
+    // datasets, variables and functions), else over no data at all.
+    Report blank;
+    Report *r = m_previewReport ? m_previewReport.data() : &blank;
+    const ReportTemplate kept = r->templ();
+    r->setTemplate(m_templ);
+    {
+        TReportPreviewFrm p(r, this);
+        p.setObjectName(QStringLiteral("DesignPreview"));
+        // Printing stays with the bill's own preview (it marks the bill printed).
+        p.setAllowPrint(false);
+        p.setAllowDesign(false);
+        p.exec();
+    }
+    r->setTemplate(kept);
 }
 
 void TReportDesignerFrm::markModified()

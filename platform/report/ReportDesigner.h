@@ -2,8 +2,10 @@
 // The template designer: bands of the first page drawn one under the other; objects are
 // placed, moved and resized with the mouse (or the position fields), deleted, and their
 // texts, field expressions and fonts edited; bands are added and their heights set.
-#include "platform/report/ReportTemplate.h"
+#include "platform/report/Report.h"
 #include <QDialog>
+#include <QFont>
+#include <QPointer>
 #include <functional>
 
 class QCheckBox;
@@ -29,8 +31,8 @@ public:
 
     QComboBox *BandCmb = nullptr;
     QToolButton *AddBandBtn = nullptr, *AddTextBtn = nullptr, *AddLineBtn = nullptr, *AddRectBtn = nullptr,
-                *AddPictureBtn = nullptr, *AddBarcodeBtn = nullptr, *DeleteBtn = nullptr, *SaveBtn = nullptr,
-                *CloseBtn = nullptr;
+                *AddPictureBtn = nullptr, *AddBarcodeBtn = nullptr, *DeleteBtn = nullptr, *PreviewBtn = nullptr,
+                *SaveBtn = nullptr, *CloseBtn = nullptr;
     QLineEdit *NameEdt = nullptr;
     QPlainTextEdit *TextEdt = nullptr;
     QDoubleSpinBox *XSpin = nullptr, *YSpin = nullptr, *WSpin = nullptr, *HSpin = nullptr, *BandHeightSpin = nullptr;
@@ -47,6 +49,11 @@ public:
     void setSaveHandler(std::function<bool(const ReportTemplate &, QString *error)> h) { m_save = std::move(h); }
     void setFileName(const QString &path) { m_fileName = path; }
     void setErrorHandler(std::function<void(const QString &)> h) { m_error = std::move(h); }
+    // The report whose data the preview button lays the edited template over (not owned); without
+    // one the preview shows the template over no data.
+    void setPreviewReport(Report *r) { m_previewReport = r; }
+    // Shows the template as edited so far in a preview (the preview button).
+    void preview();
 
     const ReportTemplate &templ() const { return m_templ; }
     bool isModified() const { return m_modified; }
@@ -73,7 +80,7 @@ protected:
 
 private:
     void build();
-    void rebuildScene();
+    void rebuildScene(bool refreshProperties = true);
     void showProperties();
     void applyProperties();
     ReportObject *selected();
@@ -89,6 +96,11 @@ private:
     QString m_fileName;
     std::function<bool(const ReportTemplate &, QString *)> m_save;
     std::function<void(const QString &)> m_error;
+    QPointer<Report> m_previewReport;
 };
+
+// The font a text cell of the design view is drawn in: the object's own, made smaller where the
+// text (a field expression, mostly) would not fit the cell of that size in pixels.
+QFont DesignCellFont(const ReportObject &o, const QString &shown, const QSizeF &cellPx);
 
 } // namespace rpt

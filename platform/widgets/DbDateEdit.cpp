@@ -33,13 +33,37 @@ DbDateEdit::DbDateEdit(QWidget *parent) : DbEditBase(parent)
     connect(a, &QAction::triggered, this, &DbDateEdit::showCalendar);
 }
 
+namespace {
+const QString DayFormat = QStringLiteral("yyyy-MM-dd");
+const QString HourFormat = QStringLiteral("yyyy-MM-dd HH");
+} // namespace
+
+void DbDateEdit::setWithHour(bool on)
+{
+    m_withHour = on;
+    setPlaceholderText(on ? QStringLiteral("YYYY-MM-DD HH") : QStringLiteral("YYYY-MM-DD"));
+    reload();
+}
+
+QDateTime DbDateEdit::readText(const QString &text) const
+{
+    const QString t = text.trimmed();
+    if (t.size() == 10)
+        return QDateTime(QDate::fromString(t, DayFormat), QTime(0, 0));
+    if (m_withHour && t.size() == 13)
+        return QDateTime::fromString(t, HourFormat);
+    return {};
+}
+
 QString DbDateEdit::fieldText(bool) const
 {
     const db::Field *f = field();
     if (!f)
         return {};
-    const QDate d = db::Field::parseDateTime(link()->value()).date();
-    return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+    const QDateTime at = db::Field::parseDateTime(link()->value());
+    if (!at.date().isValid())
+        return {};
+    return m_withHour ? at.toString(HourFormat) : at.date().toString(DayFormat);
 }
 
 bool DbDateEdit::parseText(const QString &text, QVariant *out) const
@@ -49,24 +73,26 @@ bool DbDateEdit::parseText(const QString &text, QVariant *out) const
         *out = QVariant();
         return true;
     }
-    const QDate d = QDate::fromString(t, QStringLiteral("yyyy-MM-dd"));
-    *out = QDateTime(d, QTime(0, 0));
-    return t.size() == 10 && d.isValid();
+    const QDateTime at = readText(t);
+    *out = at;
+    return at.isValid();
 }
 
 QDate DbDateEdit::date() const
 {
-    return QDate::fromString(text().trimmed(), QStringLiteral("yyyy-MM-dd"));
+    return readText(text()).date();
 }
 
 void DbDateEdit::setDate(const QDate &d)
 {
-    const QString t = d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+    // The hour the box held stays with the new day.
+    const QTime hour = m_withHour && readText(text()).isValid() ? readText(text()).time() : QTime(0, 0);
+    const QDateTime at(d, hour);
     if (field()) {
-        link()->write(d.isValid() ? QVariant(QDateTime(d, QTime(0, 0))) : QVariant());
+        link()->write(d.isValid() ? QVariant(at) : QVariant());
         reload();
     } else {
-        setText(t);
+        setText(d.isValid() ? at.toString(m_withHour ? HourFormat : DayFormat) : QString());
     }
 }
 
@@ -79,7 +105,7 @@ void DbDateEdit::keyPressEvent(QKeyEvent *e)
     const QString t = e->text();
     if (t.size() == 1 && t.at(0).isPrint() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         const QChar ch = t.at(0);
-        if (!(ch.isDigit() && ch.unicode() < 128) && ch != u'-')
+        if (!(ch.isDigit() && ch.unicode() < 128) && ch != u'-' && !(m_withHour && ch == u' '))
             return;
     }
     DbEditBase::keyPressEvent(e);

@@ -169,7 +169,7 @@ private slots:
         QTest::newRow("name") << "fstrProductName" << QVariant(QString()) << GetRequiredMsg(QStringLiteral("名称"));
         QTest::newRow("category") << "fstrParentProduct" << QVariant(QStringLiteral(" ")) << GetRequiredMsg(QStringLiteral("物料组"));
         QTest::newRow("base unit") << "fstrProductUnit" << QVariant(QStringLiteral(" ")) << GetRequiredMsg(QStringLiteral("基本单位"));
-        QTest::newRow("supplier") << "FstrCgSupplyId" << QVariant(QString()) << GetRequiredMsg(QStringLiteral("供应商"));
+        QTest::newRow("supplier") << "FstrCgSupplyId" << QVariant(QString()) << GetRequiredMsg(QStringLiteral("主要供应商"));
         QTest::newRow("purchase unit") << "fstrProductUnit2" << QVariant(QString()) << GetRequiredMsg(QStringLiteral("采购单位"));
         QTest::newRow("purchase factor") << "fdblmcgsl" << QVariant(0) << GetRequiredMsg(QStringLiteral("换算系数"));
         QTest::newRow("sales unit") << "fstr8" << QVariant(QString()) << GetRequiredMsg(QStringLiteral("销售单位"));
@@ -200,10 +200,10 @@ private slots:
             ds.setValue(field, value);
         QCOMPARE(materials::MaterialCheckMessage(ds), message);
         if (message.isEmpty()) {
-            // The checks complete the short name, drop the grammage of sheets and take the
+            // The checks complete the short name, keep the grammage of sheets and take the
             // purchase price as the recent price.
             QCOMPARE(ds.value(QStringLiteral("fstrProductName2")).toString(), QStringLiteral("双铜纸"));
-            QCOMPARE(ds.value(QStringLiteral("fdblXs")).toDouble(), 0.0);
+            QCOMPARE(ds.value(QStringLiteral("fdblXs")).toDouble(), 157.0);
             QCOMPARE(ds.value(QStringLiteral("fdblzjcgjg")).toDouble(), 0.85);
         }
     }

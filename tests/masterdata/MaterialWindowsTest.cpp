@@ -20,12 +20,16 @@
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QAction>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include "tests/support/GridTyping.h"
+#include <QScopeGuard>
+#include <QPointer>
 #include <QTest>
 
 using testsupport::ScratchDb;
@@ -290,6 +294,62 @@ private slots:
         w->DelAllBtn->click();
         QCOMPARE(w->PowerQry->recordCount(), 0);
         delete w;
+    }
+
+    // A new material typed in its card: the proposed code follows the group chosen last; a
+    // purchased material without its main supplier is refused naming the box "主要供应商"; one
+    // counted in sheets keeps the grammage typed for it.
+    void newSheetMaterialTyped_data() { testsupport::addEngineRows(); }
+    void newSheetMaterialTyped()
+    {
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        UseConnection use(sdb.con());
+        addRows(sdb.con());
+        ScriptedDialogService dialogs;
+        auto *card = new TBaseData_Goods_DocuFrm;
+        auto cleanup = qScopeGuard([card] { delete card; });
+        db::DataSet *ds = card->dataSet();
+        ds->open();
+        QVERIFY(testsupport::activate(card));
+        card->AddBtn->click();
+        QCOMPARE(ds->state(), db::DataSet::State::Insert);
+        auto choose = [](QComboBox *box, const QString &text, bool byData) {
+            const int to = byData ? box->findData(text) : box->findText(text);
+            QVERIFY2(to >= 0, qPrintable(text));
+            box->setFocus(Qt::MouseFocusReason);
+            for (int i = 0; i < 20 && box->currentIndex() != to; ++i)
+                testsupport::pressKey(box->currentIndex() < to ? Qt::Key_Down : Qt::Key_Up);
+            QCOMPARE(box->currentIndex(), to);
+        };
+        choose(card->SortCmb, QStringLiteral("0001"), true);
+        QCOMPARE(ds->value(QStringLiteral("fstrProductID")).toString(), QStringLiteral("ZZ0002"));
+        choose(card->SortCmb, QStringLiteral("0002"), true);
+        QCOMPARE(ds->value(QStringLiteral("fstrProductID")).toString(), QStringLiteral("FL0002"));
+        QTest::mouseClick(card->ProductNameEdt, Qt::LeftButton);
+        testsupport::typeKeys(QStringLiteral("白板纸"));
+        // The unit from the drop-down's list (opened with Alt+Down), with the mouse.
+        const int sheets = card->UnitCmb->findText(QStringLiteral("张"));
+        QVERIFY(sheets >= 0);
+        card->UnitCmb->setFocus(Qt::MouseFocusReason);
+        testsupport::pressKey(Qt::Key_Down, Qt::AltModifier);
+        QTRY_VERIFY(card->UnitCmb->view()->isVisible());
+        QAbstractItemView *units = card->UnitCmb->view();
+        QTest::mouseClick(units->viewport(), Qt::LeftButton, {}, units->visualRect(units->model()->index(sheets, 0)).center());
+        QTRY_VERIFY(!units->isVisible());
+        QCOMPARE(ds->value(QStringLiteral("fstrProductUnit")).toString(), QStringLiteral("张"));
+        QTest::mouseClick(card->XsEdt, Qt::LeftButton);
+        QTest::keyClick(card->XsEdt, Qt::Key_A, Qt::ControlModifier);
+        testsupport::typeKeys(QStringLiteral("250"));
+        testsupport::pressKey(Qt::Key_Tab);
+        card->SaveBtn->click();
+        QCOMPARE(dialogs.texts(ScriptedDialogService::Kind::Message), QStringList{QStringLiteral("'主要供应商'不能为空")});
+        card->chooseSupplier(QStringLiteral("GS0001"), QStringLiteral("纸业"));
+        card->SaveBtn->click();
+        QCOMPARE(ds->state(), db::DataSet::State::Browse);
+        auto r = sdb.con().exec(QStringLiteral("select fdblXs, fstrProductUnit from Product where fstrProductID = 'FL0002'"));
+        QVERIFY(r.next());
+        QCOMPARE(r.value(0).toDouble(), 250.0);
+        QCOMPARE(r.value(1).toString(), QStringLiteral("张"));
     }
 
     // The simple edition: "PR" codes, a "新增" row that edits the categories, no tax codes, no

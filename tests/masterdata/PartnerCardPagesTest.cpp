@@ -17,6 +17,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include "tests/support/GridTyping.h"
+#include <QApplication>
+#include <QComboBox>
+#include <QToolButton>
 #include <QTest>
 
 using partners::PartnerKind;
@@ -524,6 +528,88 @@ private slots:
         card->acceptDropDown();
         QCOMPARE(card->dataSet()->value(QStringLiteral("fstr7")).toString(), QStringLiteral("潜在客户"));
         QVERIFY(!card->sListBox->isVisible());
+    }
+
+    // The customer class list opened from its box's button is walked with the arrow keys; Return
+    // takes the item, Escape closes the list and keeps the class.
+    void classListByKeys_data() { testsupport::addEngineRows(); }
+    void classListByKeys()
+    {
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        UseConnection use(sdb.con());
+        addRows(sdb.con());
+        ScriptedDialogService dialogs;
+        std::unique_ptr<TPartnerCardFrm> card(openCard(PartnerKind::Customer));
+        QVERIFY(testsupport::activate(card.get()));
+        auto *box = card->edit(QStringLiteral("Fstr1"));
+        QVERIFY(box);
+        auto openList = [&] {
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
+            QToolButton *button = nullptr;
+            for (QToolButton *b : box->findChildren<QToolButton *>())
+                if (b->isVisible())
+                    button = b;
+            QVERIFY(button);
+            QTest::mouseClick(button, Qt::LeftButton);
+            QVERIFY(card->sListBox->isVisible());
+        };
+        openList();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(box));
+        testsupport::pressKey(Qt::Key_Down);
+        testsupport::pressKey(Qt::Key_Down);
+        testsupport::pressKey(Qt::Key_Return);
+        QVERIFY(!card->sListBox->isVisible());
+        QCOMPARE(card->dataSet()->value(QStringLiteral("Fstr1")).toString(), QStringLiteral("VIP间接客户"));
+        openList();
+        testsupport::pressKey(Qt::Key_Up);
+        testsupport::pressKey(Qt::Key_Escape);
+        QVERIFY(!card->sListBox->isVisible());
+        QCOMPARE(card->dataSet()->value(QStringLiteral("Fstr1")).toString(), QStringLiteral("VIP间接客户"));
+        card->dataSet()->cancel();
+    }
+
+    // A new partner's proposed code follows the class chosen last; a code typed by hand stays.
+    void codeFollowsClass_data() { addKindRows(); }
+    void codeFollowsClass()
+    {
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        QFETCH(int, kind);
+        const auto k = PartnerKind(kind);
+        UseConnection use(sdb.con());
+        addRows(sdb.con());
+        if (k == PartnerKind::Customer)
+            sdb.con().execute(QStringLiteral("insert into customersort (CustomerSortID, CustomerSortName, CustomerSortDh) "
+                                             "values ('0002', '间接客户', 'JK')"));
+        else
+            sdb.con().execute(QStringLiteral("insert into supplysort (SupplySortID, SupplySortName, SupplySortDh) "
+                                             "values ('0002', '油墨', 'YM')"));
+        ScriptedDialogService dialogs;
+        std::unique_ptr<TPartnerCardFrm> card(openCard(k));
+        card->reloadCategories();
+        QVERIFY(testsupport::activate(card.get()));
+        db::DataSet *ds = card->dataSet();
+        card->AddBtn->click();
+        auto chooseClass = [&](const QString &id) {
+            const int to = card->CategoryCmb->findData(id);
+            QVERIFY(to >= 0);
+            card->CategoryCmb->setFocus(Qt::MouseFocusReason);
+            for (int i = 0; i < 5 && card->CategoryCmb->currentIndex() != to; ++i)
+                testsupport::pressKey(card->CategoryCmb->currentIndex() < to ? Qt::Key_Down : Qt::Key_Up);
+            QCOMPARE(card->CategoryCmb->currentIndex(), to);
+        };
+        const bool customer = k == PartnerKind::Customer;
+        chooseClass(QStringLiteral("0001"));
+        QCOMPARE(ds->value(codeField(k)).toString(), customer ? QStringLiteral("KH0002") : QStringLiteral("ZZ0002"));
+        chooseClass(QStringLiteral("0002"));
+        QCOMPARE(ds->value(codeField(k)).toString(), customer ? QStringLiteral("JK0001") : QStringLiteral("YM0001"));
+        auto *code = card->edit(codeField(k));
+        QTest::mouseClick(code, Qt::LeftButton);
+        QTest::keyClick(code, Qt::Key_A, Qt::ControlModifier);
+        testsupport::typeKeys(QStringLiteral("X9"));
+        testsupport::pressKey(Qt::Key_Tab);
+        chooseClass(QStringLiteral("0001"));
+        QCOMPARE(ds->value(codeField(k)).toString(), QStringLiteral("X9"));
+        ds->cancel();
     }
 
     // The supplier name offers the names in use; without a category it asks for one first.

@@ -244,6 +244,44 @@ private slots:
         QCOMPARE(picker.TickedLines(), (QList<int>{1, 2, 3}));
     }
 
+    // The delivery-mode list offers "供应商送货" and "自提"; while the mode reads "供应商送货" the
+    // shipper and the pick-up place are hidden with their captions, with "自提" they show.
+    void supplierDelivery_data() { postgresRow(); }
+    void supplierDelivery()
+    {
+        WINDOW_ENV;
+        TManu_OutProcessInStorage_DocuFrm w;
+        QVERIFY(testsupport::activate(&w));
+        QVERIFY(w.master()->append());
+        auto choose = [&](const QString &mode) {
+            QTest::mouseClick(w.findChild<QToolButton *>(QStringLiteral("DeliveryBtn")), Qt::LeftButton);
+            QVERIFY(w.ListBox->isVisible());
+            QStringList items;
+            for (int i = 0; i < w.ListBox->count(); ++i)
+                items << w.ListBox->item(i)->text();
+            QCOMPARE(items, (QStringList{QStringLiteral("供应商送货"), QStringLiteral("自提")}));
+            QListWidgetItem *item = w.ListBox->findItems(mode, Qt::MatchExactly).value(0);
+            QVERIFY(item);
+            QTest::mouseClick(w.ListBox->viewport(), Qt::LeftButton, {}, w.ListBox->visualItemRect(item).center());
+            QCOMPARE(w.master()->value(QStringLiteral("fstr2")).toString(), mode);
+        };
+        auto shown = [&] {
+            QStringList visible;
+            for (const char *name : {"fstr7Edt", "ShipperBtn", "fstr10Edt", "fstr2Edt", "DeliveryBtn"})
+                if (w.findChild<QWidget *>(QLatin1String(name))->isVisible())
+                    visible << QLatin1String(name);
+            for (QLabel *l : w.HeaderPnl->findChildren<QLabel *>())
+                if (l->isVisible() && (l->text() == QStringLiteral("发货人") || l->text() == QStringLiteral("提货至")))
+                    visible << l->text();
+            return visible.join(u',');
+        };
+        choose(QStringLiteral("供应商送货"));
+        QCOMPARE(shown(), QStringLiteral("fstr2Edt,DeliveryBtn"));
+        choose(QStringLiteral("自提"));
+        QCOMPARE(shown(), QStringLiteral("fstr7Edt,ShipperBtn,fstr10Edt,fstr2Edt,DeliveryBtn,发货人,提货至"));
+        w.master()->cancel();
+    }
+
     void headerCommands_data() { postgresRow(); }
     // The supplier card pictures (the second one only with a supplier), the payment-terms list's
     // new-entry row opening the payment-condition window captioned "付款" even after another

@@ -86,24 +86,20 @@ private slots:
         QCOMPARE(w->CustomerIdEdt->text(), QString());
 
         QStringList reportRows, states, processes, outputs;
-        bool conditionsBehind = true, ticketInView = false;
+        bool conditionsBehind = false, ticketHidden = false;
         int scrolled = -1;
         dlg.onModal([&](QWidget *win) {
             auto *report = qobject_cast<TManu_ProduceProgress_ListRepFrm *>(win);
             if (!report)
                 return 0;
             testsupport::activate(report);
-            // The conditions do not stay behind the list; the list shows its left edge, the
-            // ticket number first.
+            // The conditions stay behind the list, for the next query; the list shows its left
+            // edge, the ticket number hidden until the column settings show it.
             conditionsBehind = w && w->isVisible();
             widgets::GridView *v = report->DBGridEh1->view();
             scrolled = v->horizontalScrollBar()->value() - v->horizontalScrollBar()->minimum();
             const int ticket = report->DBGridEh1->columnIndex(report->DBGridEh1->columnByField(QStringLiteral("GZD")));
-            const QRect cell = v->visualRect(v->model()->index(0, ticket));
-            const QString shown = report->DBGridEh1->model()->displayText(0, ticket);
-            ticketInView = !v->isColumnHidden(ticket) && !shown.trimmed().isEmpty()
-                           && cell.width() > v->fontMetrics().horizontalAdvance(shown) && cell.left() >= 0
-                           && cell.right() <= v->viewport()->width();
+            ticketHidden = v->isColumnHidden(ticket);
             reportRows = column(*report->listQuery(), "GZD");
             states = column(*report->listQuery(), "FSTRSC");
             dlg.onModal([&](QWidget *dwin) {
@@ -130,9 +126,11 @@ private slots:
             return 0;
         });
         QTest::mouseClick(w->OkBtn, Qt::LeftButton);
-        QVERIFY(!conditionsBehind);
+        QVERIFY(conditionsBehind);
+        QVERIFY(w && w->isVisible()); // back to the conditions once the list closes
+        QCOMPARE(w->FromDate->date(), PeriodStartDate);
         QCOMPARE(scrolled, 0);
-        QVERIFY(ticketInView);
+        QVERIFY(ticketHidden);
         QCOMPARE(reportRows, (QStringList{kTicketC, kTicketA}));
         QCOMPARE(states, (QStringList{u8("已完工"), u8("生产中:模切 65%, 烫金 0%")}));
         QCOMPARE(processes, (QStringList{u8("模切=65"), u8("烫金=0")}));
@@ -174,7 +172,9 @@ private slots:
         });
         QTest::mouseClick(w->OkBtn, Qt::LeftButton);
         QCOMPARE(rows, (QStringList{kTicketC, kTicketA, kTicketB}));
-        QTRY_VERIFY(!w); // closed on confirming, it freed itself
+        QVERIFY(w && w->isVisible()); // the conditions stay for the next query
+        w->close();
+        QTRY_VERIFY(!w); // closed, it freed itself
 
         auto *byTicket = new TManu_ProduceProgress_ListRepFrm;
         byTicket->setProperty("JobTicketNo", kTicketB);

@@ -17,6 +17,7 @@
 #include "purchasing/Purc_Invoice_EdtUnt.h"
 #include "purchasing/PurchasingWindows.h"
 #include "tests/purchasing/PurchaseFixture.h"
+#include "platform/widgets/GridColumn.h"
 #include "tests/support/GridTyping.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
@@ -561,6 +562,47 @@ private slots:
         QTest::mouseClick(w.SupplierCardBtn, Qt::LeftButton);
         QCOMPARE(shown, supplier);
         QCOMPARE(page, 0);
+    }
+
+    // Releasing the mouse on a line without material code moves to the first such line, in its
+    // material-code column; on a line with a material the click stays where it was.
+    void releaseOnLineWithoutMaterial_data()
+    {
+        QTest::addColumn<int>("clicked");
+        QTest::addColumn<int>("landed");
+        QTest::newRow("third line, no material") << 2 << 1;
+        QTest::newRow("second line, no material") << 1 << 1;
+        QTest::newRow("first line, material") << 0 << 0;
+    }
+    void releaseOnLineWithoutMaterial()
+    {
+        QFETCH(int, clicked);
+        QFETCH(int, landed);
+        INVOICE_ENV;
+        TPurc_Invoice_EdtFrm w;
+        QVERIFY(testsupport::activate(&w));
+        QVERIFY(w.master()->append());
+        w.master()->setValue(QStringLiteral("fstrSupplyID"), QStringLiteral("S001"));
+        w.master()->setValue(QStringLiteral("fstrSupplyName"), QStringLiteral("供应商一"));
+        db::DataSet &d = *w.detail();
+        const QStringList materials{QStringLiteral("M1"), QString(), QString()};
+        for (int i = 0; i < materials.size(); ++i) {
+            if (i >= d.recordCount()) {
+                d.append();
+            } else {
+                d.moveTo(i);
+                d.edit();
+            }
+            d.setValue(QStringLiteral("fstrProductID"), materials.at(i));
+            d.setValue(QStringLiteral("fstrProductName"), materials.at(i).isEmpty() ? QStringLiteral("手工行") : QStringLiteral("铜版纸"));
+            d.post();
+        }
+        QCOMPARE(d.recordCount(), 3);
+        testsupport::clickCell(w.DBGridEh1, clicked, QStringLiteral("fstrProductName"));
+        QTest::qWait(20);
+        QCOMPARE(d.recNo() - 1, landed);
+        const QString column = w.DBGridEh1->column(w.DBGridEh1->currentColumn())->fieldName();
+        QCOMPARE(column, clicked == 0 ? QStringLiteral("fstrProductName") : QStringLiteral("fstrProductID"));
     }
 
     // Entering the lines or the other page of a new invoice before its supplier warns and sends

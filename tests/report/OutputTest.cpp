@@ -3,8 +3,16 @@
 #include "platform/report/ReportOutput.h"
 #include "platform/report/ReportPreview.h"
 #include "tests/support/TestRegistry.h"
+#include <QApplication>
+#include <QDoubleSpinBox>
 #include <QFile>
+#include <QFontMetrics>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QImage>
+#include <QKeyEvent>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -24,6 +32,34 @@ int pdfPageCount(const QString &path)
         return -1;
     static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?!s)"));
     return int(QString::fromLatin1(pdf).count(page));
+}
+
+// Key events into whichever widget holds the focus, one character at a time with the event loop
+// run between them, as a person types (characters outside ASCII arrive as text only, as an input
+// method delivers them).
+void typeText(const QString &text)
+{
+    for (const QChar ch : text) {
+        QWidget *w = QApplication::focusWidget();
+        QVERIFY(w);
+        if (ch.unicode() < 0x80) {
+            QTest::keyClick(w, char(ch.unicode()));
+        } else {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(w, &press);
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(w, &release);
+        }
+        QApplication::processEvents();
+    }
+}
+
+bool activate(QWidget *w)
+{
+    w->show();
+    w->activateWindow();
+    QApplication::setActiveWindow(w);
+    return QTest::qWaitForWindowActive(w, 2000);
 }
 } // namespace
 
@@ -185,6 +221,89 @@ private slots:
         d2.deleteSelected();
         QVERIFY(!d2.templ().objectNames().contains(QStringLiteral("titleicon")));
         QCOMPARE(d2.templ().objectNames().size(), before);
+    }
+
+    void designerTakesTypedText_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored"); // the object's text, name or width as typed
+        QTest::newRow("content") << "TextEdt" << QStringLiteral("销售订单确认书") << QStringLiteral("销售订单确认书");
+        QTest::newRow("field") << "TextEdt" << QStringLiteral("[Master.fstrBillCode]") << QStringLiteral("[Master.fstrBillCode]");
+        QTest::newRow("name") << "NameEdt" << QStringLiteral("Title1") << QStringLiteral("Title1");
+        QTest::newRow("width") << "WSpin" << QStringLiteral("25.5") << QStringLiteral("25.5");
+    }
+
+    void designerTakesTypedText()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        rpt::TReportDesignerFrm d(rpt::ReportTemplate::blank(QStringLiteral("p")));
+        QVERIFY(d.addObject(rpt::ObjectType::Text, rpt::BandType::ReportTitle));
+        QVERIFY(activate(&d));
+        auto *w = d.findChild<QWidget *>(box);
+        QVERIFY(w);
+        w->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        typeText(typed);
+        const QPair<int, int> sel = d.selection();
+        const rpt::ReportObject &o = d.templ().pages.first().bands.at(sel.first).objects.at(sel.second);
+        if (box == QLatin1String("TextEdt")) {
+            QCOMPARE(o.text, stored);
+            QCOMPARE(d.TextEdt->toPlainText(), stored);
+        } else if (box == QLatin1String("NameEdt")) {
+            QCOMPARE(o.name, stored);
+        } else {
+            QCOMPARE(o.rect.width(), stored.toDouble());
+        }
+    }
+
+    void designerPreviewsTheEditedTemplate()
+    {
+        rpt::TReportDesignerFrm d(rpt::ReportTemplate::blank(QStringLiteral("p")));
+        QVERIFY(d.addObject(rpt::ObjectType::Text, rpt::BandType::ReportTitle));
+        d.TextEdt->setPlainText(QStringLiteral("送货单预览"));
+        QApplication::processEvents();
+        QVERIFY(d.PreviewBtn && d.PreviewBtn->isVisibleTo(&d));
+        QString shown;
+        bool printable = true;
+        QTimer::singleShot(0, [&] {
+            auto *p = qobject_cast<rpt::TReportPreviewFrm *>(QApplication::activeModalWidget());
+            if (!p)
+                return;
+            shown = p->prepared().dump();
+            printable = p->PrintBtn->isEnabled();
+            p->reject();
+        });
+        QTest::mouseClick(d.PreviewBtn, Qt::LeftButton);
+        QVERIFY2(shown.contains(QStringLiteral("送货单预览")), qPrintable(shown));
+        QVERIFY(!printable);
+    }
+
+    void designerShowsWholeFieldExpressions()
+    {
+        rpt::TReportDesignerFrm d(rpt::ReportTemplate::blank(QStringLiteral("p")));
+        QVERIFY(d.addObject(rpt::ObjectType::Text, rpt::BandType::ReportTitle));
+        const QString expr = QStringLiteral("[Master.fstrCustomerName]");
+        d.TextEdt->setPlainText(expr);
+        d.resizeSelected(30, 5);
+        QApplication::processEvents();
+        auto *view = d.findChild<QGraphicsView *>(QStringLiteral("DesignView"));
+        QVERIFY(view);
+        const QGraphicsItem *cell = nullptr;
+        for (const QGraphicsItem *i : view->scene()->items())
+            if (i->toolTip() == expr)
+                cell = i;
+        QVERIFY2(cell, "the cell names its whole expression");
+        // Drawn in a type small enough to show it whole inside the cell.
+        const QSizeF px = cell->boundingRect().size() - QSizeF(6, 2);
+        const rpt::ReportObject &o = d.templ().pages.first().bands.first().objects.first();
+        const QFont f = rpt::DesignCellFont(o, expr, px);
+        QVERIFY2(QFontMetrics(f).horizontalAdvance(expr) <= px.width(), qPrintable(QString::number(f.pixelSize())));
+        // A text that fits keeps the template's size.
+        QCOMPARE(rpt::DesignCellFont(o, QStringLiteral("1"), px).pixelSize(), int(o.fontSize / 72.0 * 25.4 * 96 / 25.4));
     }
 
     void designerReportsFailedSave()

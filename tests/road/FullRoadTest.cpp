@@ -22,6 +22,7 @@
 #include "platform/report/Report.h"
 #include "platform/system/ProgramFolder.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DbDateEdit.h"
 #include "platform/widgets/DbEdit.h"
 #include "programs/ProgramMain.h"
 #include "purchasing/Purc_InStorage_DocuUnt.h"

@@ -14,6 +14,7 @@
 #include "sales/Market_ManyFundInput_DocuUnt.h"
 #include "sales/SalesWindows.h"
 #include "tests/core/DocFixture.h"
+#include "platform/widgets/GridView.h"
 #include "tests/support/GridTyping.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
@@ -210,6 +211,7 @@ private slots:
         QStringList bills;
         QStringList opened;
         int clicks = 0;
+        QColor selectedPaint;
         dlg.onModal([&](QWidget *w) {
             auto *h = qobject_cast<TMarket_HistoryRecord_ListRepFrm *>(w);
             if (!h)
@@ -221,6 +223,10 @@ private slots:
             const int row = bills.indexOf(QStringLiteral("CKD04"));
             // No note opens here: a modal show without a handler would fail the test.
             clicks += testsupport::clickCell(h->DBGridEh1, row, QStringLiteral("fdblProductQuantity")) ? 1 : 0;
+            // The selected cell is painted in the read-only colour, away from its text.
+            widgets::GridView *v = h->DBGridEh1->view();
+            const QRect cellRect = v->visualRect(v->model()->index(row, h->DBGridEh1->currentColumn()));
+            selectedPaint = v->viewport()->grab().toImage().pixelColor(cellRect.left() + 3, cellRect.bottom() - 2);
             dlg.onModal([&](QWidget *note) {
                 opened << note->metaObject()->className();
                 return 0;
@@ -234,6 +240,7 @@ private slots:
         QCOMPARE(bills, (QStringList{QStringLiteral("CKD01"), QStringLiteral("CKD04")}));
         QCOMPARE(clicks, 2);
         QCOMPARE(opened, QStringList{QStringLiteral("TMarket_DeliverGoods_DocuFrm")});
+        QCOMPARE(selectedPaint, QColor(0xEF, 0xEB, 0xDE)); // $DEEBEF
     }
 };
 

@@ -7,6 +7,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DbDateEdit.h"
 #include "platform/widgets/DbEdit.h"
 #include "platform/widgets/GridColumn.h"
 #include "masterdata/Choice_Product.h"
@@ -15,11 +16,14 @@
 #include "tests/core/DocFixture.h"
 #include "tests/sales/LineTyping.h"
 #include "tests/sales/OrderFixture.h"
+#include "platform/system/ProgramFolder.h"
 #include "tests/support/GridTyping.h"
+#include "tests/support/ProgramFolderCopy.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QDateTime>
 #include <QLineEdit>
 #include <QMenu>
@@ -382,7 +386,7 @@ private slots:
         QTest::newRow("no salesman") << "fstr3" << QStringLiteral("'销售员'不能为空");
         QTest::newRow("no salesman nor terms") << "fstr3,fstrFkModeid" << QStringLiteral("'销售员'不能为空");
         QTest::newRow("no terms") << "fstrFkModeid" << QStringLiteral("'付款条件'不能为空");
-        QTest::newRow("no delivery time") << "fdatJhDate" << QStringLiteral("交货日期不能为空");
+        QTest::newRow("no delivery time") << "fdatJhDate" << QStringLiteral("交货时间不能为空");
     }
     void saveRefusals()
     {
@@ -402,6 +406,49 @@ private slots:
         QCOMPARE(w.master()->state(), State::Insert);
         QCOMPARE(count(con, QStringLiteral("select count(*) from OperationMaster")), 0);
         QCOMPARE(count(con, QStringLiteral("select count(*) from OperationDetail")), 0);
+    }
+
+    // The delivery time is typed with its hour, or its day picked from the calendar (Alt+Down in
+    // the box): the hour stays.
+    void deliveryTimeCalendar()
+    {
+        ORDER_ENV;
+        TMarket_Order_DocuFrm w;
+        fillOrder(w);
+        QVERIFY(testsupport::activate(&w));
+        QTest::mouseClick(w.JhDateEdt, Qt::LeftButton);
+        QTest::keyClick(w.JhDateEdt, Qt::Key_A, Qt::ControlModifier);
+        testsupport::typeKeys(QStringLiteral("2030-02-03 14"));
+        testsupport::pressKey(Qt::Key_Tab);
+        QCOMPARE(w.master()->value(QStringLiteral("fdatJhDate")).toDateTime(), QDateTime(QDate(2030, 2, 3), QTime(14, 0)));
+        QTest::mouseClick(w.JhDateEdt, Qt::LeftButton);
+        testsupport::pressKey(Qt::Key_Down, Qt::AltModifier);
+        QCalendarWidget *calendar = nullptr;
+        QTRY_VERIFY((calendar = qobject_cast<QCalendarWidget *>(QApplication::focusWidget()
+                                                                      ? QApplication::focusWidget()->parentWidget()
+                                                                      : nullptr))
+                    || (calendar = qobject_cast<QCalendarWidget *>(QApplication::focusWidget())));
+        QCOMPARE(calendar->selectedDate(), QDate(2030, 2, 3));
+        testsupport::pressKey(Qt::Key_Right);
+        testsupport::pressKey(Qt::Key_Return);
+        QCOMPARE(w.master()->value(QStringLiteral("fdatJhDate")).toDateTime(), QDateTime(QDate(2030, 2, 4), QTime(14, 0)));
+        QCOMPARE(w.JhDateEdt->text(), QStringLiteral("2030-02-04 14"));
+        w.master()->cancel();
+    }
+
+    // The layout the program ships shows the printed item's code and the customer's order number.
+    void shippedLayoutShowsItemColumns()
+    {
+        ORDER_ENV;
+        sys::setProgramFolder(testsupport::sourceResourcesFolder());
+        auto reset = qScopeGuard([] { sys::setProgramFolder({}); });
+        TMarket_Order_DocuFrm w;
+        w.show();
+        for (const char *f : {"FstrproductId", "fstr1"}) {
+            widgets::GridColumn *c = w.DBGridEh1->columnByField(QLatin1String(f));
+            QVERIFY2(c && c->isVisible(), f);
+        }
+        w.close();
     }
 
     void saveAuditUnauditDelete()

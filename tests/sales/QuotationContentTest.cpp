@@ -1007,6 +1007,80 @@ private slots:
         QCOMPARE(shown.toDouble(), cost.toDouble());
     }
 
+    // A figure typed into a box the mouse entered replaces what the box held (the spoilage's
+    // default, the part's quantity): it is not written after it.
+    void typedFigureReplacesTheBox_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("spoilage") << "FzEdt" << "50";
+        QTest::newRow("quantity") << "ProductEdt" << "2000";
+        QTest::newRow("material width") << "KlLenEdt" << "889";
+    }
+    void typedFigureReplacesTheBox()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        CONTENT_ENV;
+        TMarket_Quotation_DocuFrm w;
+        w.OpenBill(kOpen);
+        QVERIFY(testsupport::activate(&w));
+        QString held, shown;
+        inEditor(w, dlg, [&](Editor &e) {
+            addPart(e, QStringLiteral("内页"));
+            auto *b = e.findChild<QLineEdit *>(box);
+            QVERIFY(b);
+            if (b->text().isEmpty())
+                typeInto(b, QStringLiteral("1"));
+            held = b->text();
+            e.ComboBox18->setFocus(Qt::MouseFocusReason);
+            QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(b->width() - 4, b->height() / 2));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(b));
+            testsupport::typeKeys(typed);
+            shown = b->text();
+        });
+        QVERIFY(!held.isEmpty());
+        QCOMPARE(shown, typed);
+    }
+
+    // A size picked from the material picker's stock list fills the material size, also over the
+    // size the part held.
+    void stockSizeFillsMaterialSize()
+    {
+        CONTENT_ENV;
+        RegisterMasterDataWindows();
+        const QString paper = QStringLiteral("ZZ0001");
+        TMarket_Quotation_DocuFrm w;
+        w.OpenBill(kOpen);
+        QVERIFY(testsupport::activate(&w));
+        QStringList size;
+        inEditor(w, dlg, [&](Editor &e) {
+            addPart(e, QStringLiteral("封面"));
+            typeInto(e.KlLenEdt, QStringLiteral("500"));
+            typeInto(e.KlWidEdt, QStringLiteral("600"));
+            dlg.onModal([&](QWidget *win) {
+                auto *picker = qobject_cast<TChoice_SelProductFrm *>(win);
+                if (!picker)
+                    return int(QDialog::Rejected);
+                picker->show();
+                testsupport::activate(picker);
+                if (!picker->SelProductQry->locate(QStringLiteral("fstrProductID"), paper))
+                    return int(QDialog::Rejected);
+                testsupport::clickCell(picker->SelGrd, picker->SelProductQry->currentRow(), QStringLiteral("fstrProductName"));
+                if (!picker->GgQry->isActive()
+                    || !picker->GgQry->locate(QStringLiteral("fstrproductstyle"), QStringLiteral("889*1194")))
+                    return int(QDialog::Rejected);
+                testsupport::clickCell(picker->DBGridEh4, picker->GgQry->currentRow(), QStringLiteral("fstrproductstyle"));
+                QTest::mouseClick(picker->BtnOk, Qt::LeftButton);
+                return picker->result();
+            });
+            QTest::mouseClick(e.PaperBtn, Qt::LeftButton);
+            QCOMPARE(e.PaperId, paper);
+            size = QStringList{e.KlLenEdt->text(), e.KlWidEdt->text()};
+        });
+        QCOMPARE(size, (QStringList{"889", "1194"}));
+    }
+
     // Every write re-checks the quotation: one audited while the editor is open refuses.
     void auditedMeanwhileRefuses()
     {

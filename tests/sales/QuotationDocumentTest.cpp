@@ -22,8 +22,10 @@
 #include "platform/widgets/DataGridModel.h"
 #include "platform/widgets/GridView.h"
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QTest>
 #include <QToolButton>
 
@@ -302,6 +304,45 @@ private slots:
                         {{"n", copy}})
                      .toDouble(),
                  at2000);
+    }
+
+    // A right click on the lines of an open quotation offers "刷新报价"; it asks, and the lines
+    // keep their figures whatever the answer.
+    void refreshQuoteAsks_data()
+    {
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("yes") << true;
+        QTest::newRow("no") << false;
+    }
+    void refreshQuoteAsks()
+    {
+        QFETCH(bool, answer);
+        QUOTE_ENV;
+        const QString open = QStringLiteral("BGJ202511000002");
+        TMarket_Quotation_DocuFrm w;
+        w.OpenBill(open);
+        QVERIFY(testsupport::activate(&w));
+        const double money = w.detail()->value(QStringLiteral("fdblProductMonney")).toDouble();
+        QVERIFY(testsupport::clickCell(w.DBGridEh1, 0, QStringLiteral("fstrProductName")));
+        QWidget *cells = w.DBGridEh1->view()->viewport();
+        QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(40, 10), cells->mapToGlobal(QPoint(40, 10)));
+        QApplication::sendEvent(cells, &e);
+        QTRY_VERIFY(w.PopupMenu1->isVisible());
+        QAction *refresh = nullptr;
+        for (QAction *a : w.PopupMenu1->actions())
+            if (a->text() == QStringLiteral("刷新报价") && a->isVisible())
+                refresh = a;
+        QVERIFY(refresh);
+        dlg.answerYesNo(answer);
+        QTest::mouseClick(w.PopupMenu1, Qt::LeftButton, {}, w.PopupMenu1->actionGeometry(refresh).center());
+        QTRY_VERIFY(!w.PopupMenu1->isVisible());
+        QCOMPARE(dlg.texts(Kind::YesNo),
+                 QStringList{QStringLiteral("因材料价变化，此操作可能会影响本报价单现有报价，确定操作吗？")});
+        QCOMPARE(w.detail()->value(QStringLiteral("fdblProductMonney")).toDouble(), money);
+        QCOMPARE(scalar(con, QStringLiteral("select fdblProductMonney from BGJDetail where BGJ = :n and fintOrder = 1"),
+                        {{"n", open}})
+                     .toDouble(),
+                 money);
     }
 
     void expiryLabel()

@@ -1,5 +1,5 @@
 // The sales open-task lists (full edition): order lines not delivered ("完工未送货", pale later
-// lines, the close with its question, right, log and no reload), order lines not produced (the
+// lines, the close with its question, right, log and reload), order lines not produced (the
 // close without a question, reloaded at once) and open quotation lines (right, question, log, the
 // tree); then what a quotation line's close keeps through the orders' audit and un-audit and what
 // saves do to the closes of their lines.
@@ -159,8 +159,8 @@ private slots:
         QTest::newRow("949 of 1000") << 949.0 << true;
     }
     // At the tolerance 0.95 a line of 1000 with 950 delivered is done, with 949 it is listed; "调整"
-    // asks (No closes nothing), logs the quantity still to deliver and leaves the line in view
-    // until the refresh.
+    // asks (No closes nothing), logs the quantity still to deliver and re-reads the list, so the
+    // closed line leaves it at once.
     void notDelivered()
     {
         QFETCH(double, delivered);
@@ -190,8 +190,6 @@ private slots:
                  (QStringList{"此操作不可恢复，确定调整吗？", "此操作不可恢复，确定调整吗？"}));
         QVERIFY(wq::IsClosed(con, QStringLiteral("YWD"), QStringLiteral("YWD2603000015"), 1));
         QCOMPARE(log, QStringList{"未送货订单调整：甲印务(YWD2603000015)调整前未送货数量为：51"});
-        QCOMPARE(rows.recordCount(), 1);
-        QTest::mouseClick(w->sbtn_print, Qt::LeftButton); // 刷新
         QCOMPARE(rows.recordCount(), 0);
         w->close();
     }

@@ -324,7 +324,7 @@ private slots:
         dlg.answerYesNo(true);
         if (!IsSimpleEdition()) {
             QTest::mouseClick(w.SpeedButton3, Qt::LeftButton);
-            QCOMPARE(lastMessage(dlg), QStringLiteral("'入库人'不能为空"));
+            QCOMPARE(lastMessage(dlg), QStringLiteral("'入库人员'不能为空"));
             pickFirstRow(dlg);
             QTest::mouseClick(w.StaffBtn, Qt::LeftButton);
             QCOMPARE(w.master()->value(QStringLiteral("Fstr2")).toString(), QStringLiteral("张三"));
