@@ -37,6 +37,8 @@
 #include <QHash>
 #include <QSet>
 #include <QLineEdit>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QFileInfo>
@@ -223,6 +225,32 @@ private slots:
                 missing << it.key() + QStringLiteral(" -> ") + it.value();
         missing.sort();
         QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("no page: ") + missing.join(u' ')));
+    }
+
+    // The pages are written from the table of scripts/help_pages.py: a page changed by hand and
+    // not in the table would be undone the next time the table is written.
+    void theTableWritesTheCommittedPages()
+    {
+        const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+        if (python.isEmpty())
+            QSKIP("no python3 in this run");
+        const QDir source(qEnvironmentVariable("TAVREL_SOURCE_DIR"));
+        QTemporaryDir out;
+        QVERIFY(out.isValid());
+        QProcess script;
+        script.start(python, {source.filePath(QStringLiteral("scripts/help_pages.py")), out.path()});
+        QVERIFY(script.waitForFinished(60000));
+        QVERIFY2(script.exitCode() == 0, script.readAllStandardError().constData());
+        const QStringList written = QDir(out.path()).entryList({QStringLiteral("*.htm")}, QDir::Files);
+        QVERIFY(written.size() > 300);
+        QStringList differ;
+        for (const QString &name : written) {
+            QFile mine(QDir(out.path()).filePath(name));
+            QFile committed(source.filePath(QStringLiteral("resources/help/") + name));
+            if (!mine.open(QIODevice::ReadOnly) || !committed.open(QIODevice::ReadOnly) || mine.readAll() != committed.readAll())
+                differ << name;
+        }
+        QVERIFY2(differ.isEmpty(), qPrintable(QStringLiteral("the table does not write: ") + differ.join(u' ')));
     }
 
     // F1 in the colour dialog of a ticket's printing process and in the name prompt shows their
