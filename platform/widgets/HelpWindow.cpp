@@ -1,6 +1,7 @@
 #include "platform/widgets/HelpWindow.h"
 #include "platform/system/HelpService.h"
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -90,24 +91,32 @@ bool writeAtomically(const QString &path, const QByteArray &data)
 
 // The collection the engine opens: a copy of the shipped one in the user's work folder, so that
 // the full-text index (kept beside the collection) can be written when the program's folder is
-// read-only. The copy is renewed when the shipped help changes, and the old index with it.
-// Where no copy can be made, the shipped collection itself.
+// read-only. Each shipped help has its own copy, in a folder named by its contents: the engine
+// writes into its collection as it works, so a copy is never compared with the shipped files or
+// replaced once made. A copy in use by another running program (or an older one of this program)
+// stays as it is, and the index made for a help is kept until the help changes. Where no copy can
+// be made, the shipped collection itself.
 QString workingCollection()
 {
     const QString shippedQhc = sys::HelpService::collectionFile();
     const QString shippedQch = sys::HelpService::compiledPagesFile();
-    const QDir work(sys::HelpService::workFolder());
+    const QByteArray pages = readAll(shippedQch);
+    const QByteArray collection = readAll(shippedQhc);
+    if (pages.isEmpty() || collection.isEmpty())
+        return shippedQhc;
+    QCryptographicHash version(QCryptographicHash::Sha256);
+    version.addData(pages);
+    version.addData(collection);
+    const QDir work(QDir(sys::HelpService::workFolder()).filePath(QString::fromLatin1(version.result().toHex().left(16))));
     if (!QDir().mkpath(work.path()))
         return shippedQhc;
     const QString qhc = work.filePath(QFileInfo(shippedQhc).fileName());
     const QString qch = work.filePath(QFileInfo(shippedQch).fileName());
-    const QByteArray pages = readAll(shippedQch);
-    const QByteArray collection = readAll(shippedQhc);
-    if (pages != readAll(qch) || collection != readAll(qhc)) {
-        QDir(work.filePath(u'.' + QFileInfo(qhc).completeBaseName())).removeRecursively();
-        if (!writeAtomically(qch, pages) || !writeAtomically(qhc, collection))
-            return shippedQhc;
-    }
+    // The pages first: a collection in the folder always has its pages beside it.
+    if (!QFileInfo(qch).isFile() && !writeAtomically(qch, pages))
+        return shippedQhc;
+    if (!QFileInfo(qhc).isFile() && !writeAtomically(qhc, collection))
+        return shippedQhc;
     return qhc;
 }
 
