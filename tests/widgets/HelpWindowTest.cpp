@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -255,6 +256,39 @@ private slots:
         QVERIFY(results);
         QTRY_VERIFY(clickLink(results, pages.first()));
         QCOMPARE(pageName(w->currentPage()), pages.first());
+    }
+
+    // The help opens wholly on the screen's free area, comes back onto it when it was left partly
+    // off, and Escape closes it wherever its focus is.
+    void placedOnScreenAndClosedByEscape_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("page") << "helpPage";
+        QTest::newRow("contents") << "helpContents";
+        QTest::newRow("index filter") << "indexFilter";
+    }
+    void placedOnScreenAndClosedByEscape()
+    {
+        QFETCH(QString, focus);
+        QVERIFY(HelpWindow::showTopic(QStringLiteral("Market_Order_DocuFrm.htm")));
+        HelpWindow *w = HelpWindow::instance();
+        QVERIFY(w->screen());
+        const QRect area = w->screen()->availableGeometry();
+        QVERIFY2(area.contains(w->frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(w->x()).arg(w->y()).arg(w->width()).arg(w->height())));
+
+        w->move(area.right() - 100, area.bottom() - 100);
+        QVERIFY(HelpWindow::showTopic(QStringLiteral("WELCOME.htm")));
+        QVERIFY(area.contains(w->frameGeometry()));
+
+        QVERIFY(testsupport::activate(w));
+        if (focus == QLatin1String("indexFilter"))
+            clickTab(w->findChild<QTabWidget *>(QStringLiteral("helpTabs")), QStringLiteral("索引"));
+        auto *target = w->findChild<QWidget *>(focus);
+        QVERIFY(target);
+        target->setFocus();
+        QCOMPARE(QApplication::focusWidget(), target);
+        QTest::keyClick(target, Qt::Key_Escape);
+        QVERIFY(!w->isVisible());
     }
 
     // The help works on a copy of the shipped collection in the user's cache, made once for each
