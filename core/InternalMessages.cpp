@@ -441,4 +441,10 @@ QString OpenAttachmentQuestion(const QString &fileName)
     return QStringLiteral("确定打开附件“%1”吗？").arg(cleanFileName(fileName));
 }
 
+QString AttachmentNotOpenedMessage(const QString &path)
+{
+    return QStringLiteral("本机没有可以打开附件“%1”的程序。\n附件已保存在：%2\n（退出系统时删除，需要时请先复制出来）")
+        .arg(QFileInfo(path).fileName(), QDir::toNativeSeparators(path));
+}
+
 } // namespace msg

@@ -154,5 +154,8 @@ void RemoveOpenedAttachmentCopies();
 
 // The question asked before an attachment is opened.
 QString OpenAttachmentQuestion(const QString &fileName);
+// What the user is told when the desktop has no program for an attachment's copy at path: where
+// the copy is (until the program ends), so it can be opened or copied by hand.
+QString AttachmentNotOpenedMessage(const QString &path);
 
 } // namespace msg

@@ -198,10 +198,21 @@ TVazozodarir_OperationDocuFrm *TVazozodarir_OperationDocuListFrm::DocumentForm()
     return RegisteredDocumentWindow(DocumentFormClass);
 }
 
-void TVazozodarir_OperationDocuListFrm::showDocument(TVazozodarir_OperationDocuFrm *doc)
+void TVazozodarir_OperationDocuListFrm::showDocument(TVazozodarir_OperationDocuFrm *doc, const QString &billNo)
 {
     DialogService::current().execModal(doc);
     onDocumentClosed();
+    // What was done in the bill's window (a new bill, a change, an audit, a deletion) shows in
+    // the list the user returns to, on the same bill while it is there.
+    if (!AllDbs->isActive())
+        return;
+    QString at = billNo;
+    if (db::DataSet *master = doc->master(); at.isEmpty() && master && master->isActive() && !master->isEmpty()
+                                             && !doc->KeyField().isEmpty())
+        at = master->value(doc->KeyField()).toString().trimmed();
+    Reopen(*AllDbs);
+    if (!at.isEmpty() && !DocKeyField.isEmpty())
+        AllDbs->locate(DocKeyField, at);
 }
 
 void TVazozodarir_OperationDocuListFrm::openBillInDocument(TVazozodarir_OperationDocuFrm *doc, const QString &billNo)
@@ -230,14 +241,16 @@ bool TVazozodarir_OperationDocuListFrm::OpenCurrentBill()
     if (!AllDbs->isActive() || AllDbs->isEmpty())
         return false;
     TVazozodarir_OperationDocuFrm *doc = nullptr;
+    QString billNo;
     {
         BusyCursor busy;
         doc = DocumentForm();
         if (!doc)
             return false;
-        openBillInDocument(doc, AllDbs->value(DocKeyField).toString().trimmed());
+        billNo = AllDbs->value(DocKeyField).toString().trimmed();
+        openBillInDocument(doc, billNo);
     }
-    showDocument(doc);
+    showDocument(doc, billNo);
     return true;
 }
 
@@ -252,10 +265,7 @@ void TVazozodarir_OperationDocuListFrm::actNewExecute()
         doc->OpenBill(QString());
     if (!doc->master()->append())
         return;
-    showDocument(doc);
-    // The new bill belongs in the list the user returns to.
-    if (AllDbs->isActive())
-        Reopen(*AllDbs);
+    showDocument(doc, QString());
 }
 
 void TVazozodarir_OperationDocuListFrm::FitNumberColumn()

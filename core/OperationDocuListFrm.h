@@ -94,7 +94,8 @@ protected:
 
 private:
     void buildComponents();
-    void showDocument(TVazozodarir_OperationDocuFrm *doc);
+    // Shows the bill window (billNo the bill opened, empty for a new one) and reads the list again.
+    void showDocument(TVazozodarir_OperationDocuFrm *doc, const QString &billNo);
     void openBillInDocument(TVazozodarir_OperationDocuFrm *doc, const QString &billNo);
     struct Private;
     Private *d;

@@ -4,7 +4,9 @@
 Every page is written for the plant's office staff: what the window is for, its fields and
 buttons, and where it sits in the daily work. The table is kept by hand beside the windows;
 run `python3 scripts/help_pages.py` after changing it and commit the pages it writes. The
-navigation panels' pages and WELCOME.htm are written by hand and are not touched here.
+navigation panels' pages and WELCOME.htm are written by hand and are not touched here. A page
+changed by hand is changed in the table too: the help test writes the table into a folder given
+as the argument (`help_pages.py FOLDER`) and compares it with the committed pages.
 """
 import html
 import os
@@ -1335,8 +1337,8 @@ page("Choice_PrintingFileFrm", "选择印件（成品入库）",
 
 page("Choice_ProductStorageFrm", "成品库存查询（条件）",
      "选要查的客户和成品（简洁版为印件名称），都空着就查全部成品库存；按“确定”打开成品库存查询。",
-     [("客户", "输入客户编号，或按“…”从客户列表中选；旁边显示客户名称。"),
-      ("印件", "输入印件编号，离开后旁边显示印件名称。"), DLG_KEYS],
+     [("客户", "按“…”从客户列表中选；编号不能手工输入，退格键删去一个字符并清空客户名称。"),
+      ("印件", "先选客户（否则提示“请选择客户”），再按“…”从该客户的印件中选。"), DLG_KEYS],
      "“确定”后打开成品库存查询；关闭查询后回到本窗口，可以换条件再查。")
 page("Stora_ProductStorage_ListRepFrm", "成品库存查询",
      "列出登录日的成品库存：客户名称、印件编号、印件名称、规格、自定义项、数量、单位（简洁版另有存放天数）。",
@@ -1366,7 +1368,7 @@ page("Choice_EditReportFrm", "报表设计器",
      "格式在单据的打印格式选择中增加；主窗口上方的“报表设计”打开本窗口。")
 page("Choice_MaterialStorageFrm", "材料库存查询（条件）",
      "选物料、物料组和仓库，都空着就查全部材料库存；按“确定”打开材料库存查询。",
-     [("条件", "物料编号离开后显示物料名称；分类和仓库从下拉列表中选。"), DLG_KEYS],
+     [("编号", "编号不能手工输入：物料按“…”从物料列表中选；物料组、仓库在编号框按 F2 或框内按钮从下拉列表中选。退格键删去一个字符，并清空旁边的名称。"), DLG_KEYS],
      "“确定”后打开材料库存查询；关闭查询后回到本窗口，可以换条件再查。")
 page("Stora_MaterialStorage_ListRepFrm", "材料库存查询",
      "列出登录日有库存的材料，每个物料、规格、自定义项和仓库一行：辅助数量（带单位）、数量、单位、仓库名称，"
@@ -1390,7 +1392,8 @@ page("Stora_InOutStorage_ListRepFrm", "出入库流水帐",
      "从材料库存查询或“出入库流水帐”条件窗口打开。")
 page("Choice_InOutSaveStorageFrm", "进销存报表（条件）",
      "选物料、物料组，选起止日期（默认本月1日到本期末）。",
-     [("条件", "都空着就列出全部材料。"), DLG_KEYS],
+     [("条件", "都空着就列出全部材料。"),
+      ("编号", "编号不能手工输入：物料按“…”从物料列表中选；物料组、仓库在编号框按 F2 或框内按钮从下拉列表中选。退格键删去一个字符，并清空旁边的名称。"), DLG_KEYS],
      "“确定”后打开进销存报表；关闭报表后回到本窗口，可以换条件再查。")
 page("Stora_InOutSaveStorage_ListRepFrm", "进销存报表",
      "每个物料、规格、自定义项一行（各仓库合计）：上期结存、本期的采购入库、采购退货、生产领料、生产退料和本期结存。"
@@ -2341,12 +2344,13 @@ def render(name, title, intro, items, road):
 
 
 def main():
+    out = sys.argv[1] if len(sys.argv) > 1 else HELP
     names = [p[0] for p in PAGES]
     dup = {n for n in names if names.count(n) > 1}
     if dup:
         sys.exit("twice in the table: " + ", ".join(sorted(dup)))
     for p in PAGES:
-        with open(os.path.join(HELP, p[0] + ".htm"), "w", encoding="utf-8", newline="\n") as f:
+        with open(os.path.join(out, p[0] + ".htm"), "w", encoding="utf-8", newline="\n") as f:
             f.write(render(*p))
     print("%d pages written" % len(PAGES))
 

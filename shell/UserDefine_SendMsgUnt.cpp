@@ -35,6 +35,21 @@ const QString ComposeClass = QStringLiteral("TUserDefine_SendMsgEdtFrm");
 const QString ReceiverClass = QStringLiteral("TUserDefine_AddReceiverFrm");
 const QString DetailClass = QStringLiteral("TUserDefine_MsgDetailFrm");
 
+// The main window's notice of unread messages (where the main window has one) goes.
+void clearMainWindowNotice()
+{
+    if (QWidget *main = MainWindow(); main && main->metaObject()->indexOfMethod("resetMessageNotice()") >= 0)
+        QMetaObject::invokeMethod(main, "resetMessageNotice", Qt::DirectConnection);
+}
+
+// Hands an attachment's copy to the desktop; where no program takes the file, the user is told
+// so and where the copy lies.
+void openAttachmentCopy(const QString &path)
+{
+    if (!path.isEmpty() && !sys::shellOpen(path))
+        ShowMsg(msg::AttachmentNotOpenedMessage(path));
+}
+
 bool connected()
 {
     return CommonConnection() && CommonConnection()->isOpen();
@@ -134,7 +149,7 @@ QString TBaseData_ShowConnectFile_DocuFrm::openCurrent()
     if (!AskYesNo(msg::OpenAttachmentQuestion(FJQry->value(QStringLiteral("fstrExePath")).toString())))
         return {};
     const QString path = msg::WriteAttachmentToTemp(CON(), FJQry->value(QStringLiteral("fintOrderID")).toInt(), LoginUserId);
-    sys::shellOpen(path); // a file the desktop cannot show is its own message; the row stays
+    openAttachmentCopy(path);
     return path;
 }
 
@@ -305,7 +320,7 @@ TUserDefine_SendMsgEdtFrm::TUserDefine_SendMsgEdtFrm(QWidget *parent) : QDialog(
             return;
         if (!AskYesNo(msg::OpenAttachmentQuestion(m_draft.attachments.at(row).fileName)))
             return;
-        widgets::guarded([&] { sys::shellOpen(msg::WriteAttachmentToTemp(m_draft.attachments.at(row))); });
+        widgets::guarded([&] { openAttachmentCopy(msg::WriteAttachmentToTemp(m_draft.attachments.at(row))); });
     });
     connect(DelFJBtn, &QPushButton::clicked, this, [this] {
         const int row = FJList->currentRow();
@@ -476,7 +491,7 @@ TUserDefine_MsgDetailFrm::TUserDefine_MsgDetailFrm(QWidget *parent) : QDialog(pa
         if (!AskYesNo(msg::OpenAttachmentQuestion(FJQry->value(QStringLiteral("fstrExePath")).toString())))
             return;
         widgets::guarded([&] {
-            sys::shellOpen(msg::WriteAttachmentToTemp(CON(), FJQry->value(QStringLiteral("fintOrderID")).toInt(), LoginUserId));
+            openAttachmentCopy(msg::WriteAttachmentToTemp(CON(), FJQry->value(QStringLiteral("fintOrderID")).toInt(), LoginUserId));
         });
     });
     auto *tabs = new QTabWidget;
@@ -691,6 +706,8 @@ void TUserDefine_SendMsgFrm::showInbox()
 {
     DetailPnl->hide();
     openQuery(*MasterQry, msg::InboxSql(), {{QStringLiteral("owner"), LoginUserId}});
+    // The messages are before the user now: the main window's notice of unread ones goes.
+    clearMainWindowNotice();
 }
 
 void TUserDefine_SendMsgFrm::showSent()
@@ -746,8 +763,7 @@ void TUserDefine_SendMsgFrm::deleteCurrent()
     msg::DeleteOwnCopy(CON(), q->value(QStringLiteral("fintID")).toInt(), LoginUserId);
     q == MasterQry ? showInbox() : showSent();
     // The main window's notice starts over.
-    if (QWidget *main = MainWindow(); main && main->metaObject()->indexOfMethod("resetMessageNotice()") >= 0)
-        QMetaObject::invokeMethod(main, "resetMessageNotice", Qt::DirectConnection);
+    clearMainWindowNotice();
 }
 
 void TUserDefine_SendMsgFrm::showEvent(QShowEvent *event)

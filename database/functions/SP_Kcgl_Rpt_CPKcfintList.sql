@@ -1,7 +1,8 @@
 -- The finished-goods stock at the end of a day from the balances: a key with movements
 -- after the day summed from its movements up to it (a balance of 0 adds nothing to a row: only
 -- the keys holding stock are read). The names are joined to the summed rows (customers and items
--- by their keys).
+-- by their keys; an item of the general catalogue, made before the customer's own, by its key
+-- there).
 create or replace function SP_Kcgl_Rpt_CPKcfintList(ENDDATE timestamp default null, CIDS varchar default '',
                                                     CPID varchar default '')
 returns table (fstrCustomerName varchar, fstrcustomerid varchar, fstrproductid varchar, fstrproductNAME varchar,
@@ -48,11 +49,12 @@ begin
         having sum(s.qty) <> 0
     )
     select coalesce(cu.fstrCustomerName, '')::varchar, g.customer::varchar, g.it::varchar,
-           coalesce(p.fstrCpName, g.name, '')::varchar, g.style::varchar, g.def::varchar, g.qty::numeric,
-           coalesce(p.fstrCpUnit, g.unit, '')::varchar, coalesce(p.fstrCpUnit, g.unit, '')::varchar
+           coalesce(p.fstrCpName, a.fstrCpName, g.name, '')::varchar, g.style::varchar, g.def::varchar, g.qty::numeric,
+           coalesce(p.fstrCpUnit, a.fstrCpUnit, g.unit, '')::varchar, coalesce(p.fstrCpUnit, a.fstrCpUnit, g.unit, '')::varchar
       from g
       left join Customer cu on cu.fstrCustomerID = g.customer
       left join Base_CpName p on p.fstrCpid = g.it
+      left join Base_CpName1 a on a.fstrCpid = g.it
      order by 2, 3, 5, 6;
 end
 $$ language plpgsql stable set jit = off;

@@ -9,8 +9,8 @@ with g as (
       from CpStockInit i where coalesce(i.Fdblqcsl, 0) <> 0 and trim(coalesce(i.fstrProductID, '')) <> ''
 )
 select s.customer as fstrCustomerID, coalesce(c.fstrCustomerName, '') as fstrCustomerName,
-       s.item as fstrproductid, coalesce(p.fstrCpName, s.name, '') as fstrproductNAME,
-       s.style as fstrproductstyle, coalesce(p.fstrCpUnit, s.unit, '') as fstrProductUnit, s.qmjs as qmjs,
+       s.item as fstrproductid, coalesce(p.fstrCpName, a.fstrCpName, s.name, '') as fstrproductNAME,
+       s.style as fstrproductstyle, coalesce(p.fstrCpUnit, a.fstrCpUnit, s.unit, '') as fstrProductUnit, s.qmjs as qmjs,
        cast(julianday(date('now', 'localtime')) - julianday(date(s.lastin)) as integer) as fdbl1
   from (select u.customer, u.item, u.style, max(u.name) as name, max(u.unit) as unit, sum(u.qty) as qmjs,
                max(u.lastin) as lastin
@@ -27,4 +27,5 @@ select s.customer as fstrCustomerID, coalesce(c.fstrCustomerName, '') as fstrCus
          group by u.customer, u.item, u.style) s
   left join Customer c on c.fstrCustomerID = s.customer
   left join Base_CpName p on p.fstrCpid = s.item
+  left join Base_CpName1 a on a.fstrCpid = s.item
  where s.qmjs <> 0;

@@ -177,16 +177,28 @@ QDateTime Field::asDateTime() const
 
 QString Field::formatNumber(double v, const QString &format)
 {
+    // After the point, "0" is a decimal always shown and "#" one shown only when it is no trailing
+    // zero: "0.000###" shows 0.5 as "0.500" and 0.4188 as "0.4188", as printed pages do.
     const int dot = int(format.indexOf(u'.'));
     int decimals = 0;
+    int fixed = 0;
     if (dot >= 0) {
-        for (int i = dot + 1; i < format.size() && (format.at(i) == u'0' || format.at(i) == u'#'); ++i)
+        for (int i = dot + 1; i < format.size() && (format.at(i) == u'0' || format.at(i) == u'#'); ++i) {
             ++decimals;
+            if (format.at(i) == u'0')
+                fixed = decimals;
+        }
     }
     const bool percent = format.endsWith(u'%');
     if (percent)
         v *= 100.0;
     QString s = formatRounded(v, decimals);
+    if (fixed < decimals && s.contains(u'.')) {
+        for (int drop = decimals; drop > fixed && s.endsWith(u'0'); --drop)
+            s.chop(1);
+        if (s.endsWith(u'.'))
+            s.chop(1);
+    }
     if (format.contains(u',')) {
         // Group the integer digits by thousands.
         const bool neg = s.startsWith(u'-');

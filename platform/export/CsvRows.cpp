@@ -58,13 +58,17 @@ bool hasSurrogate(QStringView v)
 }
 
 // The decimals, grouping and percent sign of a number format, read as Field::formatNumber does.
-void readNumberFormat(const QString &format, int *decimals, bool *grouped, bool *percent)
+void readNumberFormat(const QString &format, int *decimals, int *fixed, bool *grouped, bool *percent)
 {
     const qsizetype dot = format.indexOf(u'.');
     *decimals = 0;
+    *fixed = 0;
     if (dot >= 0)
-        for (qsizetype i = dot + 1; i < format.size() && (format.at(i) == u'0' || format.at(i) == u'#'); ++i)
+        for (qsizetype i = dot + 1; i < format.size() && (format.at(i) == u'0' || format.at(i) == u'#'); ++i) {
             ++*decimals;
+            if (format.at(i) == u'0')
+                *fixed = *decimals;
+        }
     *grouped = format.contains(u',');
     *percent = format.endsWith(u'%');
 }
@@ -149,7 +153,7 @@ CsvRows::CsvRows(const widgets::DataGrid &grid, const QList<Column> &columns)
         // the column's own, else the field's (a number format has digits).
         p.format = c->numberFormatFor(field);
         p.numberFormat = !p.format.isEmpty();
-        readNumberFormat(p.format, &p.decimals, &p.grouped, &p.percent);
+        readNumberFormat(p.format, &p.decimals, &p.fixedDecimals, &p.grouped, &p.percent);
         QString dateFormat = c->displayFormat();
         if (dateFormat.isEmpty() && field)
             dateFormat = field->displayFormat();
@@ -187,9 +191,16 @@ char *CsvRows::putNumber(char *p, const Plan &plan, double d, bool integral, qin
         return nullptr;
     }
     char digits[db::FormatRoundedMax];
-    const int n = db::formatRoundedTo(plan.percent ? d * 100.0 : d, plan.decimals, digits);
+    int n = db::formatRoundedTo(plan.percent ? d * 100.0 : d, plan.decimals, digits);
     if (n < 0)
         return nullptr;
+    // The optional decimals ("#") leave out their trailing zeros, as the grid shows them.
+    if (plan.fixedDecimals < plan.decimals && std::memchr(digits, '.', size_t(n))) {
+        for (int drop = plan.decimals; drop > plan.fixedDecimals && digits[n - 1] == '0'; --drop)
+            --n;
+        if (digits[n - 1] == '.')
+            --n;
+    }
     if (!plan.grouped) {
         std::memcpy(p, digits, size_t(n));
         p += n;

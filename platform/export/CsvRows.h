@@ -59,6 +59,7 @@ private:
         bool typedField = false;      // a number or date field: its texts take the grid's way
         bool numberFormat = false;    // numbers go through the format below
         int decimals = 0;
+        int fixedDecimals = 0;        // of them always written; the rest only when not a trailing zero
         bool grouped = false;
         bool percent = false;
         Dates dates = Dates::Shown;

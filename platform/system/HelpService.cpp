@@ -8,7 +8,23 @@ namespace sys {
 namespace {
 const QString kNamespace = QStringLiteral("tavrel.help");
 const QString kVirtualFolder = QStringLiteral("doc");
+
+QString &theCollectionName()
+{
+    static QString name = QStringLiteral("Tavrel");
+    return name;
+}
 } // namespace
+
+QString HelpService::collectionName()
+{
+    return theCollectionName();
+}
+
+void HelpService::setCollectionName(const QString &name)
+{
+    theCollectionName() = name;
+}
 
 QString HelpService::brokenHelpMessage()
 {
@@ -22,12 +38,12 @@ QString HelpService::helpFolder()
 
 QString HelpService::collectionFile()
 {
-    return QDir(helpFolder()).filePath(QStringLiteral("Tavrel.qhc"));
+    return QDir(helpFolder()).filePath(collectionName() + QStringLiteral(".qhc"));
 }
 
 QString HelpService::compiledPagesFile()
 {
-    return QDir(helpFolder()).filePath(QStringLiteral("Tavrel.qch"));
+    return QDir(helpFolder()).filePath(collectionName() + QStringLiteral(".qch"));
 }
 
 QString HelpService::workFolder()

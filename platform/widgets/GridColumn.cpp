@@ -414,6 +414,23 @@ void GridColumn::showDateAs(const QString &qtFormat)
     m_dateHookFormat = qtFormat;
 }
 
+namespace {
+// A price shows the price option's decimals and, where it carries more (a price worked from an
+// amount, a cost price), its further figures up to the six a price is held to, so that quantity
+// × price reads as the amount beside it: 5,000 × 0.4188 = 2,094.00, not 5,000 × 0.419.
+QString priceShown(const QString &format)
+{
+    constexpr int PriceDecimals = 6;
+    if (format.isEmpty() || format.contains(u';') || format.endsWith(u'%'))
+        return format;
+    const qsizetype dot = format.indexOf(u'.');
+    const int decimals = dot < 0 ? 0 : int(format.size() - dot - 1);
+    if (decimals >= PriceDecimals)
+        return format;
+    return (dot < 0 ? format + u'.' : format) + QString(PriceDecimals - decimals, u'#');
+}
+} // namespace
+
 QString GridColumn::numberFormat() const
 {
     const GridStyle &s = GridStyle::shared();
@@ -421,9 +438,9 @@ QString GridColumn::numberFormat() const
     case FormatMarker::Money:
     case FormatMarker::MoneyWithCurrency:
         // A unit price marked as money still shows the price's decimals (0.0235, not 0.02).
-        return lowerTitle().contains(u"单价") ? s.priceFormat : s.moneyFormat;
+        return lowerTitle().contains(u"单价") ? priceShown(s.priceFormat) : s.moneyFormat;
     case FormatMarker::Price:
-        return s.priceFormat;
+        return priceShown(s.priceFormat);
     case FormatMarker::Quantity:
         return s.qtyFormat;
     case FormatMarker::Percent:
@@ -459,7 +476,7 @@ QString GridColumn::numberFormatFor(const db::Field *field) const
     const GridStyle &s = GridStyle::shared();
     const QString t = m_title;
     if (containsAny(t, {u"价"}) && !containsAny(t, {u"额", u"价税", u"金"}))
-        return s.priceFormat;
+        return priceShown(s.priceFormat);
     if (containsAny(t, {u"额", u"款", u"税", u"费", u"金", u"成本", u"利润"}))
         return s.moneyFormat;
     return isQuantityColumn() ? s.qtyFormat : QString();

@@ -1,6 +1,8 @@
 #include "platform/widgets/HelpWindow.h"
 #include "platform/system/HelpService.h"
 #include <QApplication>
+#include <QGuiApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +20,8 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QSaveFile>
+#include <QScreen>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTextBrowser>
@@ -90,24 +94,32 @@ bool writeAtomically(const QString &path, const QByteArray &data)
 
 // The collection the engine opens: a copy of the shipped one in the user's work folder, so that
 // the full-text index (kept beside the collection) can be written when the program's folder is
-// read-only. The copy is renewed when the shipped help changes, and the old index with it.
-// Where no copy can be made, the shipped collection itself.
+// read-only. Each shipped help has its own copy, in a folder named by its contents: the engine
+// writes into its collection as it works, so a copy is never compared with the shipped files or
+// replaced once made. A copy in use by another running program (or an older one of this program)
+// stays as it is, and the index made for a help is kept until the help changes. Where no copy can
+// be made, the shipped collection itself.
 QString workingCollection()
 {
     const QString shippedQhc = sys::HelpService::collectionFile();
     const QString shippedQch = sys::HelpService::compiledPagesFile();
-    const QDir work(sys::HelpService::workFolder());
+    const QByteArray pages = readAll(shippedQch);
+    const QByteArray collection = readAll(shippedQhc);
+    if (pages.isEmpty() || collection.isEmpty())
+        return shippedQhc;
+    QCryptographicHash version(QCryptographicHash::Sha256);
+    version.addData(pages);
+    version.addData(collection);
+    const QDir work(QDir(sys::HelpService::workFolder()).filePath(QString::fromLatin1(version.result().toHex().left(16))));
     if (!QDir().mkpath(work.path()))
         return shippedQhc;
     const QString qhc = work.filePath(QFileInfo(shippedQhc).fileName());
     const QString qch = work.filePath(QFileInfo(shippedQch).fileName());
-    const QByteArray pages = readAll(shippedQch);
-    const QByteArray collection = readAll(shippedQhc);
-    if (pages != readAll(qch) || collection != readAll(qhc)) {
-        QDir(work.filePath(u'.' + QFileInfo(qhc).completeBaseName())).removeRecursively();
-        if (!writeAtomically(qch, pages) || !writeAtomically(qhc, collection))
-            return shippedQhc;
-    }
+    // The pages first: a collection in the folder always has its pages beside it.
+    if (!QFileInfo(qch).isFile() && !writeAtomically(qch, pages))
+        return shippedQhc;
+    if (!QFileInfo(qhc).isFile() && !writeAtomically(qhc, collection))
+        return shippedQhc;
     return qhc;
 }
 
@@ -225,7 +237,11 @@ HelpWindow::HelpWindow(QHelpEngine *engine, const QString &shippedCollection)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
     layout->addWidget(split, 1);
-    resize(920, 640);
+
+    // Escape closes the help from wherever its focus is, as it closes the program's dialogs.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setObjectName(QStringLiteral("closeShortcut"));
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
 
     connect(m_back, &QToolButton::clicked, m_browser, &QTextBrowser::backward);
     connect(m_forward, &QToolButton::clicked, m_browser, &QTextBrowser::forward);
@@ -367,6 +383,7 @@ bool HelpWindow::showTopic(const QString &topic)
     if (!window->hasPage(url))
         return false;
     window->placeAbove(QApplication::activeModalWidget());
+    window->placeOnScreen();
     window->showPage(url);
     window->m_open = true;
     window->show();
@@ -390,6 +407,38 @@ void HelpWindow::placeAbove(QWidget *modal)
         modal->installEventFilter(this);
     if (shown)
         setGeometry(place);
+}
+
+void HelpWindow::placeOnScreen()
+{
+    // On the screen of the window the person works in, inside its free area (no taskbar, no
+    // edge): the first time in the middle, later where the person left it while that is still
+    // wholly on the screen.
+    QWidget *from = QApplication::activeWindow();
+    QScreen *screen = from && from != this ? from->screen() : this->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    // The frame the window system adds is known once the window has been shown; before, room is
+    // kept for a caption bar.
+    const QMargins frame = m_placed ? QMargins(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
+                                               frameGeometry().right() - geometry().right(),
+                                               frameGeometry().bottom() - geometry().bottom())
+                                    : QMargins(4, 32, 4, 4);
+    const QRect room = area.marginsRemoved(frame);
+    QSize size = m_placed ? this->size() : QSize(920, 640);
+    size = size.boundedTo(room.size()).expandedTo(minimumSizeHint().boundedTo(room.size()));
+    QRect place(m_placed ? geometry().topLeft() : QPoint(), size);
+    if (!m_placed || !room.contains(place)) {
+        if (!m_placed)
+            place.moveCenter(room.center());
+        place.moveLeft(qBound(room.left(), place.left(), room.right() - place.width() + 1));
+        place.moveTop(qBound(room.top(), place.top(), room.bottom() - place.height() + 1));
+        setGeometry(place);
+    }
+    m_placed = true;
 }
 
 void HelpWindow::closeEvent(QCloseEvent *event)

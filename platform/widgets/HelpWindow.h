@@ -52,6 +52,7 @@ private:
     void pageChanged(const QUrl &url);
     void startIndexing();
     void placeAbove(QWidget *modal);
+    void placeOnScreen();
 
     QHelpEngine *m_engine = nullptr;
     QString m_shippedCollection;
@@ -62,6 +63,8 @@ private:
     QToolButton *m_forward = nullptr;
     QToolButton *m_home = nullptr;
     bool m_indexingStarted = false;
+    // Given its place on the screen (placeOnScreen) once.
+    bool m_placed = false;
     // Shown by F1 and not closed since.
     bool m_open = false;
 };

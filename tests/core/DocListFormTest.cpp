@@ -12,6 +12,7 @@
 #include "platform/widgets/GridView.h"
 #include "tests/core/DocFixture.h"
 #include "tests/core/ListFixture.h"
+#include "tests/support/GridTyping.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
@@ -101,6 +102,30 @@ private slots:
         emit w->DBGridEh4->cellDoubleClicked(2, 3);
         QCOMPARE(opened, (QStringList{QStringLiteral("T002"), QStringLiteral("T003")}));
         QCOMPARE(dialogs.pending(), 0);
+        w->close();
+    }
+
+    // What was done in a bill's window opened from the list (here: audited and changed) shows in
+    // the list when the user comes back, on the same bill, without reopening the list.
+    void listShowsWhatTheBillWindowDid_data() { testsupport::addEngineRows(); }
+    void listShowsWhatTheBillWindowDid()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        Fixture fx(sdb.con());
+        ScriptedDialogService dialogs;
+        QPointer<TTest_Bill_DocuListFrm> w = showList();
+        QVERIFY(w->AllDbs->locate(QStringLiteral("TSD"), QStringLiteral("T001")));
+        const int row = w->AllDbs->currentRow();
+        dialogs.onModal([&](QWidget *) {
+            sdb.con().execute(QStringLiteral("update TestBillMaster set fstrState = '已审核', fstrCustomerName = '华光印刷'"
+                                             " where TSD = 'T001'"));
+            return 0;
+        });
+        QVERIFY(testsupport::doubleClickCell(w->DBGridEh4, row, QStringLiteral("fstrCustomerName")));
+        QCOMPARE(dialogs.pending(), 0);
+        QCOMPARE(w->AllDbs->value(QStringLiteral("TSD")).toString().trimmed(), QStringLiteral("T001"));
+        QCOMPARE(w->AllDbs->value(QStringLiteral("fstrCustomerName")).toString(), QStringLiteral("华光印刷"));
+        QCOMPARE(w->AllDbs->value(QStringLiteral("fstrState")).toString(), QStringLiteral("已审核"));
         w->close();
     }
 

@@ -35,8 +35,13 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QHash>
+#include <QHelpContentModel>
+#include <QHelpEngine>
+#include <QSignalSpy>
 #include <QSet>
 #include <QLineEdit>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QFileInfo>
@@ -208,6 +213,57 @@ private slots:
         QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("no page: ") + missing.join(u' ')));
     }
 
+    // Each program's help lists its own windows: every window the program registers has its page
+    // in the contents, and no window only the other program has (the full edition's approvals,
+    // finance and navigation panels are not in the simple edition's help, nor its own panel in
+    // the full edition's).
+    void eachEditionsHelpListsItsOwnWindows_data()
+    {
+        everyRegisteredWindowHasItsPage_data();
+    }
+    void eachEditionsHelpListsItsOwnWindows()
+    {
+        QFETCH(int, edition);
+        const Edition own = Edition(edition);
+        ClearWindowRegistry();
+        registerEditionWindows(own == Edition::Full ? Edition::Simple : Edition::Full);
+        const QStringList otherWindows = RegisteredWindows();
+        ClearWindowRegistry();
+        registerEditionWindows(own);
+        const QStringList ownWindows = RegisteredWindows();
+        sys::setProgramFolder(testsupport::shippedProgramFolder());
+        QVERIFY(widgets::HelpWindow::showTopic(QStringLiteral("WELCOME.htm")));
+        QHelpContentModel *model = widgets::HelpWindow::instance()->engine()->contentModel();
+        // The contents are made by the help engine in the background: its signal says when.
+        QSignalSpy created(model, &QHelpContentModel::contentsCreated);
+        if (model->isCreatingContents() || model->rowCount() == 0)
+            QVERIFY(created.wait(60000));
+        QSet<QString> listed;
+        QList<QModelIndex> open{QModelIndex()};
+        while (!open.isEmpty()) {
+            const QModelIndex parent = open.takeLast();
+            for (int r = 0; r < model->rowCount(parent); ++r) {
+                const QModelIndex i = model->index(r, 0, parent);
+                if (QHelpContentItem *item = model->contentItemAt(i))
+                    listed.insert(item->url().fileName());
+                open << i;
+            }
+        }
+        QVERIFY(listed.contains(QStringLiteral("WELCOME.htm")));
+        QStringList missing;
+        QStringList foreign;
+        for (const QString &name : ownWindows)
+            if (!listed.contains(expectedTopic(name)))
+                missing << expectedTopic(name);
+        for (const QString &name : otherWindows)
+            if (!ownWindows.contains(name) && listed.contains(expectedTopic(name)))
+                foreign << expectedTopic(name);
+        missing.sort();
+        foreign.sort();
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("not listed: ") + missing.join(u' ')));
+        QVERIFY2(foreign.isEmpty(), qPrintable(QStringLiteral("the other program's: ") + foreign.join(u' ')));
+    }
+
     // Beyond the registered windows: every window class F1 reaches (dialogs opened from other
     // windows, prompts) has the page F1 names.
     void everyWindowF1ReachesHasItsPage()
@@ -217,12 +273,46 @@ private slots:
         QVERIFY(reached.contains(QStringLiteral("BaseData_Color_DocuFrm")) && reached.contains(QStringLiteral("Syst_SelCusFrm")));
         QVERIFY(reached.size() > 100);
         sys::setProgramFolder(testsupport::shippedProgramFolder());
+        // A dialog of either program: its page is in that program's help.
+        QSet<QString> pages;
+        for (Edition edition : {Edition::Full, Edition::Simple}) {
+            SetEdition(edition);
+            for (auto it = reached.cbegin(); it != reached.cend(); ++it)
+                if (widgets::HelpWindow::hasTopic(it.value()))
+                    pages.insert(it.value());
+        }
         QStringList missing;
         for (auto it = reached.cbegin(); it != reached.cend(); ++it)
-            if (!widgets::HelpWindow::hasTopic(it.value()))
+            if (!pages.contains(it.value()))
                 missing << it.key() + QStringLiteral(" -> ") + it.value();
         missing.sort();
         QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("no page: ") + missing.join(u' ')));
+    }
+
+    // The pages are written from the table of scripts/help_pages.py: a page changed by hand and
+    // not in the table would be undone the next time the table is written.
+    void theTableWritesTheCommittedPages()
+    {
+        const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+        if (python.isEmpty())
+            QSKIP("no python3 in this run");
+        const QDir source(qEnvironmentVariable("TAVREL_SOURCE_DIR"));
+        QTemporaryDir out;
+        QVERIFY(out.isValid());
+        QProcess script;
+        script.start(python, {source.filePath(QStringLiteral("scripts/help_pages.py")), out.path()});
+        QVERIFY(script.waitForFinished(60000));
+        QVERIFY2(script.exitCode() == 0, script.readAllStandardError().constData());
+        const QStringList written = QDir(out.path()).entryList({QStringLiteral("*.htm")}, QDir::Files);
+        QVERIFY(written.size() > 300);
+        QStringList differ;
+        for (const QString &name : written) {
+            QFile mine(QDir(out.path()).filePath(name));
+            QFile committed(source.filePath(QStringLiteral("resources/help/") + name));
+            if (!mine.open(QIODevice::ReadOnly) || !committed.open(QIODevice::ReadOnly) || mine.readAll() != committed.readAll())
+                differ << name;
+        }
+        QVERIFY2(differ.isEmpty(), qPrintable(QStringLiteral("the table does not write: ") + differ.join(u' ')));
     }
 
     // F1 in the colour dialog of a ticket's printing process and in the name prompt shows their

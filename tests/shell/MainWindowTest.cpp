@@ -8,6 +8,7 @@
 #include "login/Rights.h"
 #include "platform/data/DbError.h"
 #include "shell/MainUnt.h"
+#include "shell/UserDefine_SendMsgUnt.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
@@ -17,6 +18,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QSet>
 #include <QStatusBar>
 #include <QRegularExpression>
@@ -382,6 +384,44 @@ private slots:
         QVERIFY(w.MsgLbl->text().isEmpty());
         QVERIFY(!w.ImgFlashTm->isActive());
         QVERIFY(!w.FlashImg->isHidden());
+    }
+
+    // A double click on the notice opens the message list: the messages are before the user, so
+    // the notice of unread ones goes when the list is closed again.
+    void messageNoticeGoesOnceTheListShowsThem()
+    {
+        testsupport::ScratchDb db(db::Dialect::SQLite, testsupport::ScratchDb::Schema::Migrated);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        SetCommonConnection(&db.con());
+        db.con().execute(QStringLiteral("insert into Base_SendMsgMaster (SMD, fstrTitle, fstr3, fstrOwnerID, fbitSentCopy) "
+                                        "values ('SMD1', '交货提醒', '张三', '7', 0)"));
+        LoginUserName = QStringLiteral("张三");
+        LoginUserId = QStringLiteral("7");
+        RegisterMessageWindows();
+        ScriptedDialogService dialogs;
+        TMainFrm w;
+        SetMainWindow(&w);
+        auto restore = qScopeGuard([] {
+            SetMainWindow(nullptr);
+            ClearWindowRegistry();
+            SetCommonConnection(nullptr);
+            ResetLoginContext();
+        });
+        w.show();
+        w.showMessageNotice(TMainFrm::unreadMessageCount(LoginUserId));
+        QCOMPARE(w.MsgLbl->text(), QStringLiteral("1条未读信息    "));
+        int listed = -1;
+        dialogs.onModal([&](QWidget *list) {
+            list->show();
+            if (auto *m = qobject_cast<TUserDefine_SendMsgFrm *>(list))
+                listed = m->MasterQry->recordCount();
+            list->close();
+            return 0;
+        });
+        QTest::mouseDClick(w.MsgLbl, Qt::LeftButton);
+        QCOMPARE(listed, 1);
+        QVERIFY2(w.MsgLbl->text().isEmpty(), qPrintable(w.MsgLbl->text()));
+        QVERIFY(!w.ImgFlashTm->isActive());
     }
 
 #ifdef TAVREL_HAVE_CALCULATOR

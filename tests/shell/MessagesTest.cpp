@@ -443,6 +443,20 @@ private slots:
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("sample"));
+        // A file the desktop has no program for: the user is told so, and where the copy is.
+        sys::setDesktopOpener([&](const QUrl &u) {
+            opened << u;
+            return false;
+        });
+        const int shownBefore = dialogs.texts(ScriptedDialogService::Kind::Message).size();
+        dialogs.answerYesNo(true);
+        QTest::mouseClick(viewer.OpenBtn, Qt::LeftButton);
+        QCOMPARE(opened.size(), 2);
+        const QString kept = opened.last().toLocalFile();
+        QVERIFY(QFileInfo(kept).isFile());
+        const QStringList shown = dialogs.texts(ScriptedDialogService::Kind::Message);
+        QCOMPARE(shown.size(), shownBefore + 1);
+        QVERIFY2(shown.last().contains(QDir::toNativeSeparators(kept)), qPrintable(shown.last()));
 
         list.deleteCurrent();
         QCOMPARE(list.MasterQry->recordCount(), 0);

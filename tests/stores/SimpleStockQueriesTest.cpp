@@ -224,6 +224,48 @@ private slots:
         QCOMPARE(got.join(u' '), expected);
         QCOMPARE(name.isEmpty(), item.isEmpty());
     }
+
+    // An item of the general catalogue (stocked before the customer's own item was made) shows
+    // its name and unit from the catalogue, in either edition's finished-goods stock.
+    void catalogueItemShowsItsNameAndUnit_data() { testsupport::addEngineRows(); }
+    void catalogueItemShowsItsNameAndUnit()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        db::Connection &con = sdb.con();
+        Session session(con);
+        if (con.dialect() == db::Dialect::PostgreSQL) {
+            SetEdition(Edition::Full);
+            ClearWindowRegistry();
+            RegisterMasterDataWindows();
+            RegisterStoresWindows();
+        }
+        LoginDate = QDate::currentDate();
+        con.execute(QStringLiteral("insert into Customer (fstrCustomerID, fstrCustomerName) values ('C1', '甲印务')"));
+        con.execute(QStringLiteral("insert into Base_CpName1 (fstrCpid, fstrCpName, fstrCpUnit) values ('261216-00001', '礼品盒', '个')"));
+        con.execute(QStringLiteral("insert into Kcgl_CalcCPKc (fstrBillType, fstrBillNo, fdatDate, fstrProductID, fstrProductStyle, "
+                                   "fstrCustomerID, fdblSl) values ('RKD', 'R1', :d, '261216-00001', '', 'C1', 40)"),
+                    {{QStringLiteral("d"), QDateTime(LoginDate.addDays(-1), QTime(10, 0))}});
+        ScriptedDialogService dlg;
+        QStringList got;
+        dlg.onModal([](QWidget *w) {
+            auto *f = qobject_cast<TChoice_ProductStorageFrm *>(w);
+            testsupport::activate(f);
+            QTest::mouseClick(f->ConfirmBtn, Qt::LeftButton);
+            f->close();
+            return 1;
+        });
+        dlg.onModal([&](QWidget *w) {
+            auto *list = qobject_cast<TStora_ProductStorage_ListRepFrm *>(w);
+            testsupport::activate(list);
+            got = rowsOf(*list->listQuery(), {QStringLiteral("fstrproductid"), QStringLiteral("fstrproductNAME"),
+                                              QStringLiteral("fstrProductUnit")});
+            list->close();
+            return 0;
+        });
+        OpenRegisteredWindow(QStringLiteral("TChoice_ProductStorageFrm"));
+        QCOMPARE(dlg.pending(), 0);
+        QCOMPARE(got, QStringList{QStringLiteral("261216-00001/礼品盒/个")});
+    }
 };
 
 TAVREL_TEST(SimpleStockQueriesTest);

@@ -3,6 +3,7 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DataGridModel.h"
 #include "platform/widgets/DropDowns.h"
+#include "platform/widgets/GridStyle.h"
 #include "platform/widgets/GridView.h"
 #include "platform/widgets/UiErrors.h"
 #include "platform/data/Query.h"
@@ -16,6 +17,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QApplication>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -950,6 +952,48 @@ private slots:
         QCOMPARE(painted.value({2, 6}), QStringLiteral("2026年03月02日 08:30"));
         QCOMPARE(painted.value({0, 7}), QStringLiteral("1,234.50"));
         q.cancel();
+    }
+
+    // A price shows the price option's decimals and the further figures it carries, up to six, so
+    // quantity × price reads as the amount beside it; money keeps its own decimals.
+    void priceShowsTheFiguresItCarries_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("marker");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("worked from an amount") << "单价" << int(FormatMarker::Price) << 0.4188 << "0.4188";
+        QTest::newRow("the option's decimals") << "单价" << int(FormatMarker::Price) << 0.5 << "0.500";
+        QTest::newRow("six at most") << "单价" << int(FormatMarker::Price) << 1.23456789 << "1.234568";
+        QTest::newRow("a whole price") << "单价" << int(FormatMarker::Price) << 12.0 << "12.000";
+        QTest::newRow("unit price marked as money") << "单价" << int(FormatMarker::Money) << 0.0235 << "0.0235";
+        QTest::newRow("money") << "金额" << int(FormatMarker::Money) << 70.18000000000001 << "70.18";
+        QTest::newRow("price by its title") << "含税单价" << int(FormatMarker::None) << 0.4188 << "0.4188";
+    }
+    void priceShowsTheFiguresItCarries()
+    {
+        QFETCH(QString, title);
+        QFETCH(int, marker);
+        QFETCH(double, value);
+        QFETCH(QString, shown);
+        widgets::GridStyle &style = widgets::GridStyle::shared();
+        const QString price = style.priceFormat;
+        const QString money = style.moneyFormat;
+        auto restore = qScopeGuard([&] {
+            style.priceFormat = price;
+            style.moneyFormat = money;
+        });
+        style.priceFormat = QStringLiteral("0.000");
+        style.moneyFormat = QStringLiteral("0.00");
+        db::DataSet ds;
+        ds.addField(QStringLiteral("v"), QMetaType::Double);
+        ds.open();
+        ds.appendRecord({value});
+        DataGrid grid;
+        grid.setDataSet(&ds);
+        GridColumn *c = grid.addColumn(QStringLiteral("v"), title, 80);
+        c->setFormatMarker(FormatMarker(marker));
+        QCOMPARE(c->formatValue(ds.value(QStringLiteral("v")), ds.fieldByName(QStringLiteral("v"))), shown);
     }
 };
 

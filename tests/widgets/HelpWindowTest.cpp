@@ -2,12 +2,14 @@
 #include "platform/system/ProgramFolder.h"
 #include "platform/widgets/HelpWindow.h"
 #include "tests/support/GridTyping.h"
+#include "tests/support/ProgramFolderCopy.h"
 #include "tests/support/TestRegistry.h"
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QHelpContentWidget>
 #include <QHelpEngine>
+#include <QHelpEngineCore>
 #include <QHelpIndexWidget>
 #include <QHelpSearchEngine>
 #include <QHelpSearchQueryWidget>
@@ -15,6 +17,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
@@ -252,6 +256,85 @@ private slots:
         QVERIFY(results);
         QTRY_VERIFY(clickLink(results, pages.first()));
         QCOMPARE(pageName(w->currentPage()), pages.first());
+    }
+
+    // The help opens wholly on the screen's free area, comes back onto it when it was left partly
+    // off, and Escape closes it wherever its focus is.
+    void placedOnScreenAndClosedByEscape_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("page") << "helpPage";
+        QTest::newRow("contents") << "helpContents";
+        QTest::newRow("index filter") << "indexFilter";
+    }
+    void placedOnScreenAndClosedByEscape()
+    {
+        QFETCH(QString, focus);
+        QVERIFY(HelpWindow::showTopic(QStringLiteral("Market_Order_DocuFrm.htm")));
+        HelpWindow *w = HelpWindow::instance();
+        QVERIFY(w->screen());
+        const QRect area = w->screen()->availableGeometry();
+        QVERIFY2(area.contains(w->frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(w->x()).arg(w->y()).arg(w->width()).arg(w->height())));
+
+        w->move(area.right() - 100, area.bottom() - 100);
+        QVERIFY(HelpWindow::showTopic(QStringLiteral("WELCOME.htm")));
+        QVERIFY(area.contains(w->frameGeometry()));
+
+        QVERIFY(testsupport::activate(w));
+        if (focus == QLatin1String("indexFilter"))
+            clickTab(w->findChild<QTabWidget *>(QStringLiteral("helpTabs")), QStringLiteral("索引"));
+        auto *target = w->findChild<QWidget *>(focus);
+        QVERIFY(target);
+        target->setFocus();
+        QCOMPARE(QApplication::focusWidget(), target);
+        QTest::keyClick(target, Qt::Key_Escape);
+        QVERIFY(!w->isVisible());
+    }
+
+    // The help works on a copy of the shipped collection in the user's cache, made once for each
+    // shipped help: the next start of the program finds the copy and its search index as they
+    // were left, and a program with another help (another version, a second program running)
+    // makes its own copy instead of replacing one in use.
+    void workingCopyIsKept()
+    {
+        QTemporaryDir cache;
+        const QByteArray cacheBefore = qgetenv("XDG_CACHE_HOME");
+        qputenv("XDG_CACHE_HOME", cache.path().toLocal8Bit());
+        auto restore = qScopeGuard([&] { qputenv("XDG_CACHE_HOME", cacheBefore); });
+        const QUrl welcome = sys::HelpService::startPageUrl();
+
+        QVERIFY(HelpWindow::showTopic(QStringLiteral("WELCOME.htm")));
+        const QString first = HelpWindow::instance()->engine()->collectionFile();
+        QVERIFY2(first.startsWith(cache.path()), qPrintable(first));
+        // Something the engine keeps beside its collection, as its search index.
+        const QString kept = QFileInfo(first).dir().filePath(QStringLiteral(".Tavrel/kept"));
+        QVERIFY(QDir().mkpath(QFileInfo(kept).path()));
+        QFile mark(kept);
+        QVERIFY(mark.open(QIODevice::WriteOnly) && mark.write("index") == 5);
+        mark.close();
+
+        // The program's next start.
+        delete HelpWindow::instance();
+        QVERIFY(HelpWindow::showTopic(QStringLiteral("WELCOME.htm")));
+        QCOMPARE(HelpWindow::instance()->engine()->collectionFile(), first);
+        QVERIFY2(QFileInfo::exists(kept), "the copy was made again and its index lost");
+
+        // A program with another help, while the first one's copy is open.
+        QHelpEngineCore inUse(first);
+        inUse.setReadOnly(true);
+        QVERIFY(inUse.setupData());
+        const QString other = testsupport::privateCopyOf(QStringLiteral(QT_TESTCASE_BUILDDIR "/../../programs"));
+        {
+            // Another version's collection: the same pages, its own settings.
+            QHelpEngineCore changed(QDir(other).filePath(QStringLiteral("help/Tavrel.qhc")));
+            QVERIFY(changed.setupData());
+            QVERIFY(changed.setCustomValue(QStringLiteral("version"), 2));
+        }
+        sys::setProgramFolder(other);
+        QVERIFY(HelpWindow::showTopic(QStringLiteral("WELCOME.htm")));
+        QVERIFY(HelpWindow::instance()->engine()->collectionFile() != first);
+        QVERIFY2(QFileInfo::exists(kept), "another help replaced the copy in use");
+        QVERIFY(!inUse.fileData(welcome).isEmpty());
     }
 
     // F1 in a modal window: the help belongs to that window while it is up, so it takes clicks,
