@@ -109,7 +109,7 @@ struct RequisitionQuantity
     std::optional<double> quantity; // empty: left empty (no conversion possible)
     QString size;                   // the size with "。" made "."
     QString sheetUnit;              // replaced sheet unit, when the rule gives one
-    bool stop = false;              // a malformed size ends the hand-over at this line
+    bool stop = false;              // a malformed size: no quantity for this line
 };
 RequisitionQuantity RequisitionQty(const QString &unit, const QString &size, double sheets, double factor,
                                    bool adhesiveInMm);
@@ -121,5 +121,9 @@ struct DeliveryFigures
 };
 DeliveryFigures DeliveryLine(double lineQuantity, double delivered, double price, double lineMoney, double taxRate,
                              double exchangeRate);
+
+// A ticket line's amount as the hand-over reads it: the stored amount of a line taken from a
+// sales order, else quantity times price (the ticket window keeps a typed line's price only).
+double LineAmount(double quantity, double price, double storedMoney);
 
 } // namespace simpleticket
