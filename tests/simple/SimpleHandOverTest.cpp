@@ -186,7 +186,8 @@ private slots:
     }
 
     // A size that cannot be read leaves that line's quantity empty and the hand-over goes on: the
-    // good line after it keeps its quantity, and the requisition is shown with both.
+    // good line after it keeps its quantity, and the requisition is shown with both. The sheets
+    // go over in sheets though the paper is kept in tons.
     void requisitionGoesOnPastBadSize()
     {
         ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
@@ -208,13 +209,16 @@ private slots:
             const db::DataSet &d = *req.detail();
             for (int r = 0; r < d.recordCount(); ++r) {
                 const QVariant q = at(d, r, "fdblProductQuantity");
-                lines << QStringLiteral("%1:%2:%3").arg(at(d, r, "fstrjch").toString(), at(d, r, "fstrProductStyle").toString(),
-                                                        q.isNull() ? QStringLiteral("-") : QString::number(q.toDouble(), 'g', 10));
+                lines << QStringLiteral("%1:%2:%3:%4%5")
+                             .arg(at(d, r, "fstrjch").toString(), at(d, r, "fstrProductStyle").toString(),
+                                  q.isNull() ? QStringLiteral("-") : QString::number(q.toDouble(), 'g', 10))
+                             .arg(at(d, r, "fdbl5").toDouble())
+                             .arg(at(d, r, "fstr5").toString());
             }
         });
         w->RequisitionItm->trigger();
         QCOMPARE(dlg.texts(Kind::Modal).last(), QStringLiteral("TStora_RecMater_DocuFrm"));
-        QCOMPARE(lines, (QStringList{"封面:787*:-", "内页:787*1092:0.06875232"}));
+        QCOMPARE(lines, (QStringList{"封面:787*:-:500张", "内页:787*1092:0.06875232:1000张"}));
         w->close();
     }
 
