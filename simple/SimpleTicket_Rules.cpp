@@ -75,6 +75,11 @@ QString DropDownStatement(int tag)
     }
 }
 
+QString PurchaseSizesStatement()
+{
+    return QStringLiteral("select fstrStyleName, fdblWidth, fdblLength from Base_Style where fstr1 = '采购' order by fstrStyleName");
+}
+
 bool TicketStored(db::Connection &con, const QString &no)
 {
     return firstValue(con, QStringLiteral("select count(*) from WorkBillMaster where GZD = :no"), {{kNo, no}}).toInt() > 0;

@@ -28,6 +28,8 @@ QString TicketLinesStatement();
 // The rows of a drop-down list by its tag (1 payment terms, 2 and 3 parts, 5 delivery methods,
 // 6 prepress and 7 printing processes); empty for another tag.
 QString DropDownStatement(int tag);
+// The purchase sizes offered by the material size columns: name, width, length.
+QString PurchaseSizesStatement();
 // Whether a header row holds the number.
 bool TicketStored(db::Connection &con, const QString &no);
 // Removes what the six ticket tables hold under the number (rows an abandoned ticket left).

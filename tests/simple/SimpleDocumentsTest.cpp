@@ -101,6 +101,99 @@ private slots:
                  1);
         req->close();
     }
+
+    // The ticket's material size from the purchase sizes: the choice fills width and length,
+    // not the size's name.
+    void ticketSizeFromPurchaseSizes()
+    {
+        ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        db::Connection &con = sdb.con();
+        Session session(con);
+        seed(con);
+        con.execute(QStringLiteral("insert into Base_Style (fstrStyleName, fstr1, fdblWidth, fdblLength) values "
+                                   "('大度', '采购', 889, 1194), ('正度', '采购', 787, 1092), ('卷筒', '其它', 1, 1)"));
+        ScriptedDialogService dlg;
+        simple::TManu_Printing_DocuFrm *w = openTicket(QString());
+        QVERIFY(w && testsupport::activate(w));
+        QVERIFY(testsupport::clickCellButton(w->DBGridEh1, 0, QStringLiteral("FstrMatWidth")));
+        QWidget *drop = QApplication::focusWidget();
+        QVERIFY2(drop && drop->window() != w->window(), qPrintable(testsupport::focusName()));
+        testsupport::pressKey(Qt::Key_Down);
+        testsupport::pressKey(Qt::Key_Return);
+        QCOMPARE(w->detail()->value(QStringLiteral("FstrMatWidth")).toString(), QStringLiteral("787"));
+        QCOMPARE(w->detail()->value(QStringLiteral("FstrMatLength")).toString(), QStringLiteral("1092"));
+        dlg.answerYesNoCancel(AnswerNo);
+        w->close();
+    }
+
+    // A note started with 新增 opens on one blank line to type into.
+    void deliveryNoteOpensOnBlankLine()
+    {
+        ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        db::Connection &con = sdb.con();
+        Session session(con);
+        seed(con);
+        ScriptedDialogService dlg;
+        auto *note = RegisteredDocumentWindow(QStringLiteral("TMarket_DeliverGoods_DocuFrm"));
+        QVERIFY(note);
+        QVERIFY(testsupport::activate(note));
+        QVERIFY(note->addBtn->isVisible());
+        QTest::mouseClick(note->addBtn, Qt::LeftButton);
+        QCOMPARE(note->master()->state(), db::DataSet::State::Insert);
+        QCOMPARE(note->detail()->recordCount(), 1);
+        QCOMPARE(note->DBGridEh1->currentRow(), 0);
+        dlg.answerYesNoCancel(AnswerNo);
+        note->close();
+    }
+
+    // Tab from a figure goes on to the next cell that takes one, over the shown-only columns
+    // (the ticket's delivered quantity, the note's unit); the figure typed next is kept there.
+    void tabGoesToEditableCell_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("工单 生产数") << QStringLiteral("TManu_Printing_DocuFrm") << QStringLiteral("fdblProductQuantity")
+                                 << QStringLiteral("FstrGx");
+        QTest::newRow("送货单 赠送数量") << QStringLiteral("TMarket_DeliverGoods_DocuFrm") << QStringLiteral("fstrobligate2")
+                                    << QStringLiteral("fdblProductPrice");
+    }
+    void tabGoesToEditableCell()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        db::Connection &con = sdb.con();
+        Session session(con);
+        seed(con);
+        ScriptedDialogService dlg;
+        auto *doc = RegisteredDocumentWindow(window);
+        QVERIFY(doc);
+        QVERIFY(testsupport::activate(doc));
+        QTest::mouseClick(doc->addBtn, Qt::LeftButton);
+        QVERIFY(doc->master()->state() == db::DataSet::State::Insert);
+        QCOMPARE(doc->detail()->recordCount(), 1);
+        // The note's lines are typed for a customer.
+        if (auto *customer = doc->findChild<QToolButton *>(QStringLiteral("CustomerBtn"))) {
+            pickFirstRow(dlg, doc);
+            QTest::mouseClick(customer, Qt::LeftButton);
+            QVERIFY2(!doc->master()->value(QStringLiteral("fstrCustomerID")).toString().isEmpty(),
+                     qPrintable(dlg.texts(Kind::Message).join(u'|')));
+        }
+        widgets::DataGrid *g = doc->DBGridEh1;
+        QVERIFY(testsupport::typeIntoCell(g, 0, from, QStringLiteral("7")));
+        QVERIFY2(g->column(g->currentColumn())->fieldName() == to,
+                 qPrintable(g->column(g->currentColumn())->fieldName() + u'|' + dlg.texts(Kind::Message).join(u'|')));
+        testsupport::typeKeys(QStringLiteral("8"));
+        testsupport::pressKey(Qt::Key_Tab);
+        QCOMPARE(doc->detail()->value(to).toString(), QStringLiteral("8"));
+        dlg.answerYesNoCancel(AnswerNo);
+        doc->close();
+    }
 };
 
 TAVREL_TEST(SimpleDocumentsTest);
