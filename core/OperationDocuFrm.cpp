@@ -290,6 +290,10 @@ void TVazozodarir_OperationDocuFrm::FormCreate()
     bindHandlers();
     md->Loaded();
     DBGridEh1->setDataSet(detail());
+    // The simple edition's lines are typed straight along: Tab goes on to the next cell that
+    // keeps a figure, never to a shown-only one where the next figure typed would be lost.
+    if (IsSimpleEdition())
+        DBGridEh1->setTabToEditableCells(true);
     widgets::GridLayoutStore(widgets::GridLayoutStore::configFile(LayoutFileName), objectName()).restoreGrid(DBGridEh1, false);
     ApplyUserColumnLayout(*DBGridEh1, KeyField());
     // The commands follow the bill: every move, reload and change of the master updates them.
@@ -353,7 +357,8 @@ void TVazozodarir_OperationDocuFrm::ApplyBillState(const QString &state)
     ctralEdt->setEnabled(true);
     const bool editing = master() && master()->isEditing();
     addBtn->setVisible(!editing);
-    SpeedButton3->setVisible(editing);
+    const bool stored = master() && master()->isActive() && !master()->isEmpty();
+    SpeedButton3->setVisible(editing || (SaveWhileOpen && open && stored));
     DBGridEh1->setEnabled(true);
     if (KeyField().compare(QLatin1String("CKD"), Qt::CaseInsensitive) == 0 && master()->isActive() && !master()->isEmpty()) {
         const bool locked = (master()->findField(QStringLiteral("fbitwq3")) && master()->value(QStringLiteral("fbitwq3")).toInt() != 0)

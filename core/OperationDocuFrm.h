@@ -102,6 +102,10 @@ public:
     // False for a bill that may be saved without lines (its own save checks decide): the base's
     // "no line filled" refusal is then left out.
     bool LinesRequired = true;
+    // True for a bill whose save works figures of its own (a cost, an approval): its save button
+    // shows while the bill is open, also before anything was edited (a bill another window made
+    // and stored). Otherwise the button shows only while the bill is edited.
+    bool SaveWhileOpen = false;
     // ---- fields kept by the base ----
     QString ReportFileName;
     bool EditedByUser = false;

@@ -108,6 +108,8 @@ TManu_Printing_DocuFrm::TManu_Printing_DocuFrm(QWidget *parent) : TVazozodarir_O
     LinesCaption = QStringLiteral("表格内容");
     // Parts and process rows are written under the number drawn at insert before the first save.
     KeepInsertNumber = true;
+    // The save works the cost and its approval: a ticket stored by a push is saved as it is.
+    SaveWhileOpen = true;
 
     // The product lines; the user's column layout starts from the design: 1 shown and typed in,
     // 2 shown read-only, 3 hidden.
@@ -209,6 +211,8 @@ void TManu_Printing_DocuFrm::buildMenus()
     TicketItm = CopyFrmPop->addAction(QStringLiteral("工艺单"));
     TicketItm->setObjectName(QStringLiteral("TicketItm"));
     connect(TicketItm, &QAction::triggered, this, [this] { guarded([this] { CopyFromTicket(); }); });
+    connect(CopyFrmPop, &QMenu::aboutToShow, this,
+            [this] { TicketItm->setVisible(detail()->isActive() && !detail()->isEmpty()); });
     connect(OrderItm, &QAction::triggered, this, [this] { guarded([this] { CopyFromOrder(); }); });
 
     // Copy-to items are named "N_" + the target window, so each follows its add right.
@@ -402,7 +406,12 @@ void TManu_Printing_DocuFrm::ApplyEditRight()
     ManualIdEdt->setEnabled(open);
     MemoEdt->setEnabled(open);
     Sets->setEditable(open);
-    DBGridEh1->setReadOnly(!open);
+    // A printed ticket's product lines are the super user's to change.
+    const DataSet *m = master();
+    const bool printed = m->isActive() && !m->isEmpty() && m->fieldByName(QStringLiteral("fbitPrint"))->asBoolean();
+    DBGridEh1->setReadOnly(!open || (printed && !IsSuperUser));
+    // Another ticket's processes are pulled onto a ticket that has its product lines.
+    TicketItm->setVisible(detail()->isActive() && !detail()->isEmpty());
 }
 
 void TManu_Printing_DocuFrm::OpenDetailSets()
@@ -471,10 +480,15 @@ void TManu_Printing_DocuFrm::onNewBill(DataSet &ds)
 
 void TManu_Printing_DocuFrm::SaveCommand()
 {
-    if (!master()->isEditing())
+    DataSet &m = *master();
+    // A stored open ticket is saved as it is (the save works its cost and approval): the save
+    // puts it into edit state itself.
+    if (!m.isEditing() && !(canEdit() && m.isActive() && !m.isEmpty() && isOpenBill()))
         return;
     if (!AskYesNo(QStringLiteral("确定保存单据吗？")))
         return;
+    if (!m.isEditing())
+        m.edit();
     const bool mark = UnsavedMark;
     UnsavedMark = false;
     const SaveCommandPost saving(m_saveCommand);

@@ -14,6 +14,7 @@
 #include "core/costing/PriceListLoader.h"
 #include "jobticket/Manu_Printing_DocuUnt.h"
 #include "jobticket/Manu_TicketParts_Rules.h"
+#include "jobticket/Manu_TicketProcess.h"
 #include "masterdata/Choice_SelProductFrm.h"
 #include "masterdata/Choice_SelStyle.h"
 #include "platform/data/Connection.h"
@@ -230,6 +231,19 @@ void TManu_TicketParts::SetsReopened()
         list->item(i)->setFlags(list->item(i)->flags() & ~Qt::ItemIsUserCheckable);
     m_spoilage = costing::LoadSpoilageSettings(*m_window->MasterDetailDataSet1->Connection);
     m_window->BjlCbx->setEnabled(true);
+    // Another ticket: nothing of the last one's part or process stays in the panels, where a
+    // save would store it as this ticket's.
+    if (ticketNo() != m_shownTicket) {
+        m_shownTicket = ticketNo();
+        TManu_TicketPartPanel *p = Panel;
+        p->clearFigures();
+        p->RadioButton4->setChecked(true);
+        p->paperUnit.clear();
+        p->paperPrice.clear();
+        p->paperFactor = 0;
+        if (m_window->Process)
+            m_window->Process->ClearBoxes();
+    }
     UpdateDisplay();
 }
 

@@ -72,4 +72,5 @@ private:
 
     TManu_Printing_DocuFrm *m_window;
     costing::SpoilageSettings m_spoilage;
+    QString m_shownTicket; // the ticket whose sets were opened last
 };

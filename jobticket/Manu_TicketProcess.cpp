@@ -472,6 +472,18 @@ costing::ProcessPartFigures TManu_TicketProcessPnl::partFigures() const
     return f;
 }
 
+void TManu_TicketProcessPnl::ClearBoxes()
+{
+    for (QLineEdit *e : Boxes->findChildren<QLineEdit *>())
+        e->clear();
+    for (QPlainTextEdit *m : Boxes->findChildren<QPlainTextEdit *>())
+        m->clear();
+    DBEditEh16->setText(QStringLiteral("4色"));
+    GxLbls->clear();
+    PreEditRow = PrintEditRow = PostEditRow = 0;
+    Picked = PickedMaterial{};
+}
+
 void TManu_TicketProcessPnl::TreeClick(QTreeWidgetItem *item)
 {
     const QStringList parts = tickedParts();

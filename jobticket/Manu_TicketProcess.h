@@ -121,6 +121,8 @@ public:
     } Picked;
 
     // ---- commands ----
+    // Another ticket is shown: the boxes of the last process opened and its editing marks go.
+    void ClearBoxes();
     void FillTree();
     void TreeClick(QTreeWidgetItem *item);
     void AddPrepress();

@@ -30,6 +30,7 @@
 #include "platform/data/DbError.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -41,6 +42,7 @@
 #include <QMouseEvent>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -1069,6 +1071,14 @@ TPartnerListFrm::TPartnerListFrm(PartnerKind kind, TPartnerCardFrm *card, QWidge
         // And on the category tree: the new partner starts in the selected category.
         SortTree->setContextMenuPolicy(Qt::ActionsContextMenu);
         SortTree->addAction(add);
+        // The categories are kept from the list itself.
+        SortBtn = new QToolButton(Panel2);
+        SortBtn->setObjectName(QStringLiteral("SortBtn"));
+        SortBtn->setText(QStringLiteral("设置分类信息"));
+        SortBtn->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        if (auto *bl = qobject_cast<QBoxLayout *>(Panel2->layout()))
+            bl->insertWidget(0, SortBtn);
+        connect(SortBtn, &QToolButton::clicked, this, [this] { editCategories(); });
     }
     // A built filter never widens the customers the user may see: the rule is part of the
     // statement the filter runs, so the database does the narrowing.
@@ -1095,6 +1105,21 @@ TPartnerListFrm *TPartnerListFrm::openList(PartnerKind kind)
 std::pair<QString, QString> TPartnerListFrm::selectedCategory() const
 {
     return SelectedCategory(SortTree);
+}
+
+void TPartnerListFrm::editCategories()
+{
+    const auto &c = Config(m_kind);
+    ShowInfoSetForm(c.sortTable, m_kind == PartnerKind::Customer ? QStringLiteral("客户分类") : QStringLiteral("供应商分类"),
+                    QStringLiteral("名称"), c.sortName, QString(), QString(), c.sortId, 0);
+    try {
+        if (TreeQry->connection()) {
+            TreeQry->close();
+            SortTree->Reload();
+        }
+    } catch (...) {
+        ReportApplicationException(std::current_exception());
+    }
 }
 
 void TPartnerListFrm::filterByCategory(const QString &code)

@@ -12,6 +12,7 @@ class QComboBox;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QToolButton;
 class QTabWidget;
 namespace db {
 class Query;
@@ -140,6 +141,7 @@ public:
     widgets::CategoryTree *SortTree = nullptr;
     db::Query *TreeQry = nullptr;
     QLineEdit *SearchEdt = nullptr;
+    QToolButton *SortBtn = nullptr; // simple edition: "设置分类信息"
 
     // The open list of a kind (the latest one opened), or nullptr.
     static TPartnerListFrm *openList(partners::PartnerKind kind);
@@ -151,6 +153,8 @@ public:
     // The filter command: the filter dialog's criteria, and for customers the visibility rule,
     // run as one statement.
     ListFilterResult runFilter();
+    // The code-table editor of the categories, then the tree read again.
+    void editCategories();
 
 protected:
     void onFormShow() override;

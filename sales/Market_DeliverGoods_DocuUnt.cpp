@@ -309,6 +309,7 @@ void TMarket_DeliverGoods_DocuFrm::onFormShow()
 {
     sListGrd->hide();
     sListBox->hide();
+    openOnBlankLine();
     YskEdt->clear();
     DqysEdt->clear();
     m_followUps->update();
@@ -404,6 +405,20 @@ void TMarket_DeliverGoods_DocuFrm::onNewBill(DataSet &ds)
 {
     delivery::NewNoteDefaults(ds, IsSimpleEdition(), LoginDate);
     m_drawCustomerNumber = false;
+    // A note started in the open window is typed from its first line on; a note that another
+    // window fills and then shows gets its lines from there.
+    if (isVisible())
+        openOnBlankLine();
+}
+
+void TMarket_DeliverGoods_DocuFrm::openOnBlankLine()
+{
+    DataSet &d = *detail();
+    if (!IsSimpleEdition() || master()->state() != DataSet::State::Insert || !d.isActive() || !d.isEmpty())
+        return;
+    d.append();
+    d.post();
+    d.moveTo(0);
 }
 
 // ---------------------------------------------------------------- line arithmetic

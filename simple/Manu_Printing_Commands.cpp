@@ -505,7 +505,9 @@ void TManu_Printing_DocuFrm::PickMaterial()
         d.edit();
     d.setValue(QStringLiteral("FstrMatId"), row->value(QStringLiteral("fstrProductID")));
     d.setValue(QStringLiteral("FstrMatName"), row->value(QStringLiteral("fstrProductName")));
-    d.setValue(QStringLiteral("fstrMatUnit"), row->value(QStringLiteral("fstrProductUnit")));
+    // 材料用量 counts sheets whatever unit the material is stocked in (tons of paper, say): the
+    // unit beside it is the sheets' unit, and the requisition converts to the stock unit itself.
+    d.setValue(QStringLiteral("fstrMatUnit"), QStringLiteral("张"));
 }
 
 // ---------------------------------------------------------------- post-press rows

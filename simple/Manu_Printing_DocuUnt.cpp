@@ -14,6 +14,7 @@
 #include "platform/widgets/DbDateEdit.h"
 #include "platform/widgets/DbEdit.h"
 #include "platform/widgets/GridColumn.h"
+#include "platform/widgets/SelectOption.h"
 #include "simple/SimpleTicket_Rules.h"
 #include <QBoxLayout>
 #include <QKeyEvent>
@@ -142,6 +143,15 @@ void TManu_Printing_DocuFrm::buildLineColumns()
     DBGridEh1->columnByField(QStringLiteral("FstrMatName"))->addEditButton(ellipsis());
     for (const char *f : {"fstrBj", "FstrGx", "FstrPGx"})
         DBGridEh1->columnByField(QLatin1String(f))->addEditButton(dropArrow());
+    // The material size: a purchase size fills width and length together (its name stays out).
+    widgets::WexSelectOption sizes;
+    sizes.wexType = widgets::WexType::ytSql;
+    sizes.sqlytText = QStringList{simpleticket::PurchaseSizesStatement()};
+    sizes.writeFields = QStringList{QString(), QStringLiteral("FstrMatWidth"), QStringLiteral("FstrMatLength")};
+    sizes.visCount = 1;
+    sizes.width = 100;
+    for (const char *f : {"FstrMatWidth", "FstrMatLength"})
+        DBGridEh1->columnByField(QLatin1String(f))->setSelectOption(sizes);
     for (const char *f : {"fdblflty", "fdblzzty", "fdblygty", "fdblgyty"})
         DBGridEh1->columnByField(QLatin1String(f))->setFooterKind(widgets::FooterKind::Sum);
     DBGridEh1->setFooterVisible(true);
@@ -252,6 +262,7 @@ void TManu_Printing_DocuFrm::buildPostPress()
     PostGrd->setAllowAppend(false);
     PostGrd->setAllowInsert(false);
     PostGrd->setDataSet(PostQry);
+    PostGrd->setTabToEditableCells(true);
     lay->addWidget(PostGrd, 1);
 
     // The band of notes and cost totals, then the remark.

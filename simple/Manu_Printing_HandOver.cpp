@@ -254,12 +254,8 @@ void TManu_Printing_DocuFrm::PushToRequisition()
         const QString size = str(t.lines, r, "FstrMatWidth") + u'*' + str(t.lines, r, "FstrMatLength");
         const simpleticket::RequisitionQuantity q = simpleticket::RequisitionQty(unit, size, sheets, factor, mm);
         setIf(d, "fstrProductStyle", q.size);
-        if (q.stop) {
-            // The size cannot be read: the requisition keeps what was made so far, unsaved.
-            d.cancel();
-            ShowMsg(QStringLiteral("材料规格不正确: ") + size);
-            return;
-        }
+        // A size that cannot be read leaves this line's quantity empty for the clerk to fill;
+        // the other lines are handed over all the same.
         if (!q.sheetUnit.isEmpty())
             setIf(d, "fstr5", q.sheetUnit);
         if (q.quantity)
@@ -299,7 +295,8 @@ void TManu_Printing_DocuFrm::PushToReceipt()
         setIf(d, "fstrProductBatch", rowValue(t.lines, r, "fstr5"));
         setIf(d, "fdblxs1", rowValue(t.lines, r, "fdblYwdQty"));
         setIf(d, "fddblProductQuantity", rowValue(t.lines, r, "fdblProductQuantity"));
-        setIf(d, "fdblProductMoney", rowValue(t.lines, r, "fdblproductmoney"));
+        setIf(d, "fdblProductMoney", simpleticket::LineAmount(num(t.lines, r, "fdblProductQuantity"), num(t.lines, r, "fdblProductPrice"),
+                                                              num(t.lines, r, "fdblproductmoney")));
         setIf(d, "Fdbl1", rowValue(t.lines, r, "fdblProductQuantity"));
         setIf(d, "FstrOrderNo", rowValue(t.lines, r, "fstrywd"));
         setIf(d, "fstr1", no);

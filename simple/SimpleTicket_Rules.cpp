@@ -75,6 +75,11 @@ QString DropDownStatement(int tag)
     }
 }
 
+QString PurchaseSizesStatement()
+{
+    return QStringLiteral("select fstrStyleName, fdblWidth, fdblLength from Base_Style where fstr1 = '采购' order by fstrStyleName");
+}
+
 bool TicketStored(db::Connection &con, const QString &no)
 {
     return firstValue(con, QStringLiteral("select count(*) from WorkBillMaster where GZD = :no"), {{kNo, no}}).toInt() > 0;
@@ -324,7 +329,7 @@ DeliveryFigures DeliveryLine(double lineQuantity, double delivered, double price
     if (delivered != 0) {
         f.money = RoundMoney(f.quantity * f.price);
     } else {
-        f.money = lineMoney;
+        f.money = LineAmount(lineQuantity, price, lineMoney);
         if (f.price2 == 0 && lineQuantity > 0) {
             f.price2 = f.money / lineQuantity;
             f.price = f.price2;
@@ -335,6 +340,11 @@ DeliveryFigures DeliveryLine(double lineQuantity, double delivered, double price
     f.tax = taxRate + 100 == 0 ? 0 : RoundMoney(taxRate * f.money / (taxRate + 100));
     f.baseTax = RoundMoney(rate * f.tax);
     return f;
+}
+
+double LineAmount(double quantity, double price, double storedMoney)
+{
+    return storedMoney != 0 ? storedMoney : RoundMoney(quantity * price);
 }
 
 } // namespace simpleticket

@@ -28,6 +28,8 @@ QString TicketLinesStatement();
 // The rows of a drop-down list by its tag (1 payment terms, 2 and 3 parts, 5 delivery methods,
 // 6 prepress and 7 printing processes); empty for another tag.
 QString DropDownStatement(int tag);
+// The purchase sizes offered by the material size columns: name, width, length.
+QString PurchaseSizesStatement();
 // Whether a header row holds the number.
 bool TicketStored(db::Connection &con, const QString &no);
 // Removes what the six ticket tables hold under the number (rows an abandoned ticket left).
@@ -109,7 +111,7 @@ struct RequisitionQuantity
     std::optional<double> quantity; // empty: left empty (no conversion possible)
     QString size;                   // the size with "。" made "."
     QString sheetUnit;              // replaced sheet unit, when the rule gives one
-    bool stop = false;              // a malformed size ends the hand-over at this line
+    bool stop = false;              // a malformed size: no quantity for this line
 };
 RequisitionQuantity RequisitionQty(const QString &unit, const QString &size, double sheets, double factor,
                                    bool adhesiveInMm);
@@ -121,5 +123,9 @@ struct DeliveryFigures
 };
 DeliveryFigures DeliveryLine(double lineQuantity, double delivered, double price, double lineMoney, double taxRate,
                              double exchangeRate);
+
+// A ticket line's amount as the hand-over reads it: the stored amount of a line taken from a
+// sales order, else quantity times price (the ticket window keeps a typed line's price only).
+double LineAmount(double quantity, double price, double storedMoney);
 
 } // namespace simpleticket

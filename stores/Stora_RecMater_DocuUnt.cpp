@@ -132,6 +132,14 @@ TStora_RecMater_DocuFrm::TStora_RecMater_DocuFrm(bool returns, QWidget *parent) 
     });
     connect(DBGridEh1, &widgets::DataGrid::editTextChanged, this,
             [this](int column, const QString &text) { LineTextChanged(column, text); });
+    connect(DBGridEh1, &widgets::DataGrid::dropDownOpening, this, [this](int column) {
+        if (m_sizes && DBGridEh1->column(column)->fieldName() == QLatin1String("fstrProductStyle"))
+            openSizes();
+    });
+    connect(DBGridEh1, &widgets::DataGrid::dropDownAccepted, this, [this](int column, int) {
+        if (m_sizes && DBGridEh1->column(column)->fieldName() == QLatin1String("fstrProductStyle"))
+            sizeChosen(column);
+    });
     // The full edition's ticket cell: a press on its left edge opens the line's job ticket. The
     // cell is found by its field, wherever the user's column layout puts it.
     connect(DBGridEh1, &widgets::DataGrid::cellPressed, this, [this](int row, int column, const QPoint &pos) {
@@ -168,9 +176,17 @@ void TStora_RecMater_DocuFrm::addColumns()
     addMaterialButton(add(QStringLiteral("fstrProductID"), QStringLiteral("物料编号"), 80, 1));
     add(QStringLiteral("fstrProductName"), QStringLiteral("物料名称"), 140, 2);
     const bool sizeEditable = OptionOn(QStringLiteral("YbszCbm31"));
-    widgets::GridColumn *size = add(QStringLiteral("fstrProductStyle"), QStringLiteral("规格"), 80, sizeEditable ? 1 : 2);
-    if (IsSimpleEdition())
+    // The simple edition's material picker gives no size: the line takes one of the material's
+    // sizes from a drop-down, typed over only where the option allows.
+    const bool simple = IsSimpleEdition();
+    widgets::GridColumn *size = add(QStringLiteral("fstrProductStyle"), QStringLiteral("规格"), 80, sizeEditable || simple ? 1 : 2);
+    if (simple) {
         size->setMinWidth(10);
+        size->setCanInput(sizeEditable);
+        m_sizes = new db::Query(this);
+        m_sizes->setObjectName(QStringLiteral("SizeQry"));
+        size->setDropDownDataSet(m_sizes);
+    }
     add(QStringLiteral("fstrmlbh"), QStringLiteral("自定义项"), 70, 1);
     widgets::GridColumn *count = add(QStringLiteral("fdbl5"), QStringLiteral("辅助数量"), 60, 1);
     count->setFormatMarker(widgets::FormatMarker::Quantity);
@@ -681,6 +697,33 @@ void TStora_RecMater_DocuFrm::LineTextChanged(int gridColumn, const QString &typ
         // A text that is no number: the application's error message; the line keeps its figures.
         ReportApplicationException(std::current_exception());
     }
+}
+
+void TStora_RecMater_DocuFrm::openSizes()
+{
+    if (m_sizes->isActive())
+        m_sizes->close();
+    m_sizes->setConnection(&CON());
+    m_sizes->setSql(MaterialSizesStatement());
+    m_sizes->setParam(QStringLiteral("p"), detail()->value(QStringLiteral("fstrProductID")).toString().trimmed());
+    try {
+        m_sizes->open();
+    } catch (...) {
+        ReportApplicationException(std::current_exception());
+    }
+}
+
+void TStora_RecMater_DocuFrm::sizeChosen(int column)
+{
+    db::DataSet &d = *detail();
+    const QString size = d.value(QStringLiteral("fstrProductStyle")).toString();
+    // The chosen size converts the count as a typed one does.
+    LineTextChanged(column, size);
+    if (!d.isEditing())
+        d.edit();
+    d.setValue(QStringLiteral("fdblxs1"),
+               SizeStockOnHand(CON(), d.value(QStringLiteral("fstrProductID")).toString().trimmed(),
+                               d.value(QStringLiteral("fstrProductStyle")).toString().trimmed()));
 }
 
 bool TStora_RecMater_DocuFrm::requiredOnLine(int row, const widgets::GridColumn &column) const

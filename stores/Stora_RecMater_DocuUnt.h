@@ -6,6 +6,9 @@
 #include "stores/Stora_RecMater_Rules.h"
 
 class QMenu;
+namespace db {
+class Query;
+}
 namespace widgets {
 class DbEdit;
 class GridColumn;
@@ -74,4 +77,9 @@ private:
     int fillNeeds(const QString &ticket, const QList<QVariantMap> &needs, bool fromPicker, const QString &product = QString());
     void moveToNextLine();
     requisition::LineMaterial lineMaterial(const db::DataSet &d) const;
+    // The simple edition's size drop-down: the current line's material's sizes, read at each
+    // opening; a choice is applied as a typed size and brings the size's stock.
+    void openSizes();
+    void sizeChosen(int column);
+    db::Query *m_sizes = nullptr;
 };

@@ -234,4 +234,17 @@ bool MaterialHasSizes(db::Connection &con, const QString &material)
     return r.next();
 }
 
+QString MaterialSizesStatement()
+{
+    return QStringLiteral("select distinct fstrProductStyle from StockInit where fstrProductID = :p "
+                          "and trim(coalesce(fstrProductStyle, '')) <> '' order by fstrProductStyle");
+}
+
+double SizeStockOnHand(db::Connection &con, const QString &material, const QString &size)
+{
+    auto r = con.exec(QStringLiteral("select coalesce(qmjs, 0) from Stor_Mat_View where fstrProductStyle = :s and fstrProductID = :p"),
+                      {{QStringLiteral("s"), size}, {QStringLiteral("p"), material}});
+    return r.next() ? r.value(0).toDouble() : 0.0;
+}
+
 } // namespace requisition

@@ -132,5 +132,10 @@ void InstallRequisitionRules();
 // True when the material's stock rows carry a size, so a line of it must name one; a material
 // kept without sizes (an ink, a glue) is issued with none.
 bool MaterialHasSizes(db::Connection &con, const QString &material);
+// The sizes a material is kept in (its stock rows), bound by :p, for the simple edition's size
+// drop-down.
+QString MaterialSizesStatement();
+// The stock on hand of one size of a material by the simple edition's stock view; 0 when none.
+double SizeStockOnHand(db::Connection &con, const QString &material, const QString &size);
 
 } // namespace requisition

@@ -84,6 +84,11 @@ public:
     bool alwaysShowEditor() const { return m_alwaysShowEditor; }
     void setEnterMovesToNextCell(bool on);      // Enter moves like Tab
     bool enterMovesToNextCell() const { return m_enterMoves; }
+    // Tab and Shift+Tab (and Enter where it moves like Tab) pass over cells that take no editing,
+    // so the next figure typed lands in a cell that keeps it. A grid with no editable cell moves
+    // as without it.
+    void setTabToEditableCells(bool on) { m_tabEditable = on; }
+    bool tabToEditableCells() const { return m_tabEditable; }
     void setConfirmDelete(bool on) { m_confirmDelete = on; }
     bool confirmDelete() const { return m_confirmDelete; }
     void setDeleteQuestion(const QString &text) { m_deleteQuestion = text; }
@@ -302,6 +307,8 @@ private:
     bool revertEditor();
     void moveVertically(int delta);
     bool moveHorizontally(int delta);
+    // The next visible editable column from `from` on in steps of delta; -1 when none.
+    int nextTabColumn(int from, int delta) const;
     void pressCell(int row, int column, const QPoint &viewportPos, GridView *view);
     void acceptPickList(int column, int index, const QString &text);
     void acceptDropDownGrid(int column);
@@ -327,6 +334,7 @@ private:
     bool m_rowSelect = false;
     bool m_alwaysShowEditor = true;
     bool m_enterMoves = true;
+    bool m_tabEditable = false;
     bool m_confirmDelete = true;
     QString m_deleteQuestion = QStringLiteral("删除记录吗？");
     bool m_cancelOnExit = true;

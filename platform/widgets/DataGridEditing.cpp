@@ -292,12 +292,27 @@ bool DataGrid::moveHorizontally(int delta)
     return false;
 }
 
+int DataGrid::nextTabColumn(int from, int delta) const
+{
+    for (int i = from; i >= 0 && i < columnCount(); i += delta)
+        if (column(i)->isVisible() && m_model->isCellEditable(i))
+            return i;
+    return -1;
+}
+
 void DataGrid::moveToNextCell()
 {
     syncIfPending();
-    if (moveHorizontally(1))
+    int first = firstVisibleColumn();
+    if (m_tabEditable && nextTabColumn(0, 1) >= 0) {
+        if (const int next = nextTabColumn(currentColumn() + 1, 1); next >= 0) {
+            setCurrentCell(currentRow(), next);
+            return;
+        }
+        first = nextTabColumn(0, 1);
+    } else if (moveHorizontally(1)) {
         return;
-    const int first = firstVisibleColumn();
+    }
     const int row = currentRow();
     if (row + 1 < m_model->rowCount()) {
         setCurrentCell(row + 1, first);
@@ -312,6 +327,15 @@ void DataGrid::moveToNextCell()
 void DataGrid::moveToPriorCell()
 {
     syncIfPending();
+    if (m_tabEditable && nextTabColumn(0, 1) >= 0) {
+        if (const int prior = nextTabColumn(currentColumn() - 1, -1); prior >= 0) {
+            setCurrentCell(currentRow(), prior);
+            return;
+        }
+        if (currentRow() > 0)
+            setCurrentCell(currentRow() - 1, nextTabColumn(columnCount() - 1, -1));
+        return;
+    }
     if (moveHorizontally(-1))
         return;
     const int row = currentRow();

@@ -24,6 +24,7 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QMenu>
 #include <QTest>
 #include <QToolButton>
 
@@ -596,6 +597,57 @@ private slots:
         // Whatever the right, the ticket opens with its sets.
         QCOMPARE(w.PreQry->recordCount(), 1);
         QCOMPARE(w.PartChk->count(), 1);
+        // A stored open ticket (one a push made) is saved as it is, before any edit: its save
+        // works the cost. Without the right there is nothing to save.
+        QVERIFY(!w.master()->isEditing());
+        QCOMPARE(w.SpeedButton3->isVisible(), granted);
+        if (granted) {
+            dlg.answerYesNo(true);
+            QTest::mouseClick(w.SpeedButton3, Qt::LeftButton);
+            QCOMPARE(dlg.texts(Kind::YesNo).last(), QStringLiteral("确定保存单据吗？"));
+            QVERIFY(!w.master()->isEditing());
+            QVERIFY(w.SpeedButton3->isVisible());
+        }
+    }
+
+    // A printed ticket's product lines are the super user's to change; the pull of another
+    // ticket's processes is offered once the ticket has product lines.
+    void printedTicket_data()
+    {
+        QTest::addColumn<bool>("superUser");
+        QTest::newRow("super user") << true;
+        QTest::newRow("other user") << false;
+    }
+    void printedTicket()
+    {
+        QFETCH(bool, superUser);
+        TICKET_ENV;
+        Rights rights;
+        QString no;
+        {
+            TManu_Printing_DocuFrm w;
+            w.show();
+            QVERIFY(w.master()->append());
+            QVERIFY(!w.TicketItm->isVisible());
+            w.CopyFrmPop->popup(QPoint());
+            w.CopyFrmPop->hide();
+            QVERIFY(!w.TicketItm->isVisible());
+            dlg.answerYesNoCancel(AnswerNo);
+            w.close();
+        }
+        {
+            TManu_Printing_DocuFrm w;
+            w.show();
+            no = savedTicket(w, con, dlg);
+            QVERIFY(w.TicketItm->isVisible());
+        }
+        con.execute(QStringLiteral("update WorkBillMaster set fbitPrint = 1 where GZD = :g"), {{QStringLiteral("g"), no}});
+        IsSuperUser = superUser;
+        TManu_Printing_DocuFrm w;
+        w.OpenBill(no);
+        w.show();
+        QCOMPARE(w.DBGridEh1->isReadOnly(), !superUser);
+        IsSuperUser = false;
     }
 
     void billKindRadioOnFinishedTicket()

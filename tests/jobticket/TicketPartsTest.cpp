@@ -5,6 +5,7 @@
 #include "core/Syst_SelCusUnt.h"
 #include "core/costing/LayoutCalc.h"
 #include "jobticket/Manu_Printing_DocuUnt.h"
+#include "jobticket/Manu_TicketProcess.h"
 #include "jobticket/Manu_TicketParts.h"
 #include "masterdata/Choice_SelProductFrm.h"
 #include "masterdata/MasterDataWindows.h"
@@ -393,6 +394,24 @@ private slots:
         QCOMPARE(w.Parts->CountCheckedParts(), 1);
         QCOMPARE(w.Parts->GetCheckedPart(), QStringLiteral("AB"));
         QCOMPARE(w.MatQry->recordCount(), 1);
+    }
+
+    // Another ticket shown in the window (one a push stored, without parts) leaves nothing of the
+    // last ticket's part or printing boxes, which a save would store as its own.
+    void anotherTicketClearsPanels()
+    {
+        PARTS_ENV;
+        typePart(w, QStringLiteral("内页"));
+        QCOMPARE(p->ProductEdt->text(), QStringLiteral("1000"));
+        typeInto(w.Process->Edit2, QStringLiteral("2"));
+        typeInto(w.Process->ComboBox2, QStringLiteral("四色印刷"));
+        con.execute(QStringLiteral("insert into WorkBillMaster (GZD, fstrStatus, fbitIsCheck, fstrCustomerName) "
+                                   "values ('GZD-PUSHED', '未定', 0, '华彩包装')"));
+        w.OpenBill(QStringLiteral("GZD-PUSHED"));
+        QCOMPARE(w.ticketNo(), QStringLiteral("GZD-PUSHED"));
+        QCOMPARE(w.PartChk->count(), 0);
+        for (QLineEdit *box : std::initializer_list<QLineEdit *>{p->ProductEdt, p->ComboBox18, w.Process->Edit2, w.Process->ComboBox2})
+            QVERIFY2(box->text().isEmpty(), qPrintable(box->objectName() + u'=' + box->text()));
     }
 
     // Rename, copy and delete through the part list's menu, each in the database at once.

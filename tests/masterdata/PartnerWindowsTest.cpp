@@ -2,9 +2,11 @@
 #include "masterdata/MasterDataWindows.h"
 
 #include "core/CommonSql.h"
+#include "core/Edition.h"
 #include "core/CustomerFilter.h"
 #include "core/LoginContext.h"
 #include "core/MainWindowService.h"
+#include "masterdata/BaseData_InfoSetFrm.h"
 #include "masterdata/PostingRules.h"
 #include "core/Syst_Filter_ListRepUnt.h"
 #include "platform/data/DbError.h"
@@ -19,6 +21,9 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QTest>
+#include <QLabel>
+#include <QToolButton>
+#include <QTreeWidgetItemIterator>
 
 using testsupport::ScratchDb;
 
@@ -160,6 +165,59 @@ private slots:
         QTest::keyClick(list->SearchEdt, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(list->SearchEdt, Qt::Key_Backspace);
         QCOMPARE(ds->recordCount(), 2);
+        delete list.data();
+    }
+
+    // The simple edition's lists keep their categories: "设置分类信息" opens the code-table
+    // editor on the list's category table, and a category added there shows in the tree.
+    void simpleCategoryButton_data()
+    {
+        QTest::addColumn<bool>("customers");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("客户") << true << QStringLiteral("客户分类");
+        QTest::newRow("供应商") << false << QStringLiteral("供应商分类");
+    }
+    void simpleCategoryButton()
+    {
+        QFETCH(bool, customers);
+        QFETCH(QString, title);
+        ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        UseConnection use(sdb.con());
+        addRows(sdb.con());
+        SetEdition(Edition::Simple);
+        struct FullAgain
+        {
+            ~FullAgain() { SetEdition(Edition::Full); }
+        } fullAgain;
+        QPointer<TPartnerListFrm> list = customers ? static_cast<TPartnerListFrm *>(new TBaseData_CustomerCard_ListRepFrm)
+                                                   : static_cast<TPartnerListFrm *>(new TBaseData_SupplierInformation_ListFrm);
+        list->FormShow();
+        list->show();
+        QVERIFY(QTest::qWaitForWindowExposed(list));
+        QVERIFY(list->SortBtn && list->SortBtn->isVisible());
+        QCOMPARE(list->SortBtn->text(), QStringLiteral("设置分类信息"));
+        ScriptedDialogService dialogs;
+        QString shownTitle;
+        dialogs.onModal([&](QWidget *w) {
+            auto *editor = qobject_cast<TBaseData_InfoSetFrm *>(w);
+            if (!editor)
+                return 0;
+            testsupport::activate(editor);
+            shownTitle = editor->TitleLbl->text();
+            QTest::mouseClick(editor->NameEdt, Qt::LeftButton);
+            editor->NameEdt->selectAll();
+            testsupport::typeKeys(QStringLiteral("新分类"));
+            QTest::mouseClick(editor->AddBtn, Qt::LeftButton);
+            editor->hide();
+            return 0;
+        });
+        QTest::mouseClick(list->SortBtn, Qt::LeftButton);
+        QCOMPARE(shownTitle, title + QStringLiteral("列表"));
+        bool found = false;
+        for (QTreeWidgetItemIterator it(list->SortTree); *it; ++it)
+            found = found || (*it)->text(0).contains(QStringLiteral("新分类"));
+        QVERIFY2(found, qPrintable(dialogs.texts(ScriptedDialogService::Kind::Message).join(u'|')));
         delete list.data();
     }
 

@@ -96,6 +96,65 @@ private slots:
         w->close();
     }
 
+    // A ticket typed in its window stores no line amount: the delivery note and the receipt
+    // take quantity times price (1,000 at the last delivered 0.5 is 500), and the note's header
+    // total is its lines' sum.
+    void typedTicketAmounts_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("送货单") << QStringLiteral("delivery");
+        QTest::newRow("成品入库") << QStringLiteral("receipt");
+    }
+    void typedTicketAmounts()
+    {
+        QFETCH(QString, target);
+        ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        db::Connection &con = sdb.con();
+        Session session(con);
+        seed(con);
+        OptionList.insert(QStringLiteral("YbszCbm12"), QStringLiteral("-1")); // delivery by job ticket
+        con.executeScript(QStringLiteral("insert into OWarehouseMaster (CKD, fbitIsCheck, fstrCustomerID, fdatMakeDate) "
+                                         "values ('CKD8', -1, 'C1', '2026-01-05 08:00:00');\n"
+                                         "insert into OWarehouseDetail (CKD, fintOrder, FstrSrcId, fstrProductID, fdblProductPrice) "
+                                         "values ('CKD8', 1, 'OLD', 'P1', 0.5);\n"));
+        ScriptedDialogService dlg;
+        const QString no = typeTicket(dlg, {TypedLine{QStringLiteral("封面"), QStringLiteral("1000"), QStringLiteral("787"),
+                                                      QStringLiteral("1092"), QStringLiteral("500")}});
+        QVERIFY2(!no.isEmpty(), qPrintable(dlg.texts(Kind::Message).join(u'|')));
+        QCOMPARE(figure(con, QStringLiteral("select fdblProductPrice from WorkbillProduct where GZD = :no"), no), 0.5);
+        auto *w = qobject_cast<simple::TManu_Printing_DocuFrm *>(RegisteredDocumentWindow(QStringLiteral("TManu_Printing_DocuFrm")));
+        QVERIFY(w);
+        QStringList lines;
+        double header = -1;
+        onTarget(dlg, [&](TVazozodarir_OperationDocuFrm &doc) {
+            const db::DataSet &d = *doc.detail();
+            for (int r = 0; r < d.recordCount(); ++r) {
+                if (target == QLatin1String("delivery"))
+                    lines << QStringLiteral("%1:%2:%3:%4")
+                                 .arg(at(d, r, "fdblProductQuantity").toDouble())
+                                 .arg(at(d, r, "fddbl1").toDouble())
+                                 .arg(at(d, r, "fdblProductMoney").toDouble())
+                                 .arg(at(d, r, "Fdbljs").toDouble());
+                else
+                    lines << QStringLiteral("%1:%2:%3")
+                                 .arg(at(d, r, "fddblProductQuantity").toDouble())
+                                 .arg(at(d, r, "fdblProductPrice").toDouble())
+                                 .arg(at(d, r, "fdblProductMoney").toDouble());
+            }
+            header = doc.master()->value(QStringLiteral("fdbl1")).toDouble();
+        });
+        if (target == QLatin1String("delivery")) {
+            w->DeliveryItm->trigger();
+            QCOMPARE(lines, QStringList{QStringLiteral("1000:500:500:0")});
+            QCOMPARE(header, 500.0);
+        } else {
+            w->ReceiptItm->trigger();
+            QCOMPARE(lines, QStringList{QStringLiteral("1000:0.5:500")});
+        }
+        w->close();
+    }
+
     // Own paper in tons (factor 80, 787*1092, 1000 sheets) gives 0.06875232 t; the customer's own
     // material gives no line; every line names the ticket.
     void requisition()
@@ -123,6 +182,43 @@ private slots:
         w->RequisitionItm->trigger();
         QCOMPARE(lines, (QStringList{"M1:封面:0.06875232:T2:纸仓", "M1:内页:0.03437616:T2:纸仓"}));
         QCOMPARE(drawer, LoginUserName);
+        w->close();
+    }
+
+    // A size that cannot be read leaves that line's quantity empty and the hand-over goes on: the
+    // good line after it keeps its quantity, and the requisition is shown with both. The sheets
+    // go over in sheets though the paper is kept in tons.
+    void requisitionGoesOnPastBadSize()
+    {
+        ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        db::Connection &con = sdb.con();
+        Session session(con);
+        seed(con);
+        ScriptedDialogService dlg;
+        const QString no = typeTicket(dlg, {TypedLine{QStringLiteral("封面"), QStringLiteral("1000"), QStringLiteral("787"), QString(),
+                                                      QStringLiteral("500")},
+                                            TypedLine{QStringLiteral("内页"), QStringLiteral("1000"), QStringLiteral("787"),
+                                                      QStringLiteral("1092"), QStringLiteral("1000")}});
+        QVERIFY2(!no.isEmpty(), qPrintable(dlg.texts(Kind::Message).join(u'|')));
+        QCOMPARE(count(con, QStringLiteral("select count(*) from WorkbillProduct where GZD = :no"), no), 2);
+        auto *w = qobject_cast<simple::TManu_Printing_DocuFrm *>(RegisteredDocumentWindow(QStringLiteral("TManu_Printing_DocuFrm")));
+        QVERIFY(w);
+        QStringList lines;
+        onTarget(dlg, [&](TVazozodarir_OperationDocuFrm &req) {
+            const db::DataSet &d = *req.detail();
+            for (int r = 0; r < d.recordCount(); ++r) {
+                const QVariant q = at(d, r, "fdblProductQuantity");
+                lines << QStringLiteral("%1:%2:%3:%4%5")
+                             .arg(at(d, r, "fstrjch").toString(), at(d, r, "fstrProductStyle").toString(),
+                                  q.isNull() ? QStringLiteral("-") : QString::number(q.toDouble(), 'g', 10))
+                             .arg(at(d, r, "fdbl5").toDouble())
+                             .arg(at(d, r, "fstr5").toString());
+            }
+        });
+        w->RequisitionItm->trigger();
+        QCOMPARE(dlg.texts(Kind::Modal).last(), QStringLiteral("TStora_RecMater_DocuFrm"));
+        QCOMPARE(lines, (QStringList{"封面:787*:-:500张", "内页:787*1092:0.06875232:1000张"}));
         w->close();
     }
 

@@ -16,7 +16,17 @@
 #include "simple/Manu_Printing_DocuUnt.h"
 #include "simple/SimpleWindows.h"
 #include "stores/StoresWindows.h"
+#include "platform/data/DataSet.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DbEdit.h"
+#include "tests/support/GridTyping.h"
+#include "tests/support/ScriptedDialogs.h"
+#include <QApplication>
 #include <QDateTime>
+#include <QDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
 
 namespace simplefixture {
 
@@ -134,6 +144,62 @@ QString text(db::Connection &con, const QString &sql, const QString &no)
 {
     auto r = con.exec(sql, {{QStringLiteral("no"), no}});
     return r.next() ? r.value(0).toString() : QStringLiteral("<none>");
+}
+
+namespace {
+// The next picker shown takes its first row by its OK button; the ticket is in front again
+// before the pick is written, as after a modal dialog.
+void pickFirstRow(ScriptedDialogService &dlg, QWidget *ticket)
+{
+    dlg.onModal([ticket](QWidget *picker) {
+        auto *ok = picker->findChild<QPushButton *>(QStringLiteral("BtnOk"));
+        if (!ok)
+            return int(QDialog::Rejected);
+        picker->show();
+        QTest::mouseClick(ok, Qt::LeftButton);
+        picker->hide();
+        testsupport::activate(ticket);
+        return int(QDialog::Accepted);
+    });
+}
+} // namespace
+
+QString typeTicket(ScriptedDialogService &dlg, const QList<TypedLine> &lines)
+{
+    simple::TManu_Printing_DocuFrm *w = openTicket(QString());
+    if (!w || !testsupport::activate(w))
+        return {};
+    pickFirstRow(dlg, w);
+    if (auto *b = w->CustomerEdt->findChild<QToolButton *>())
+        QTest::mouseClick(b, Qt::LeftButton);
+    testsupport::activate(w);
+    widgets::DataGrid *g = w->DBGridEh1;
+    for (int row = 0; row < lines.size(); ++row) {
+        const TypedLine &l = lines.at(row);
+        if (row > 0) {
+            // Down from the last line starts the next one.
+            testsupport::clickCell(g, row - 1, QStringLiteral("fstrBj"));
+            testsupport::pressKey(Qt::Key_Down);
+        }
+        pickFirstRow(dlg, w);
+        testsupport::clickCellButton(g, row, QStringLiteral("fstrProductName"));
+        testsupport::typeIntoCell(g, row, QStringLiteral("fstrBj"), l.part);
+        testsupport::typeIntoCell(g, row, QStringLiteral("fdblProductQuantity"), l.quantity);
+        testsupport::typeIntoCell(g, row, QStringLiteral("FstrGx"), QStringLiteral("CTP"));
+        pickFirstRow(dlg, w);
+        testsupport::clickCellButton(g, row, QStringLiteral("FstrMatName"));
+        if (!l.width.isEmpty())
+            testsupport::typeIntoCell(g, row, QStringLiteral("FstrMatWidth"), l.width);
+        if (!l.length.isEmpty())
+            testsupport::typeIntoCell(g, row, QStringLiteral("FstrMatLength"), l.length);
+        testsupport::typeIntoCell(g, row, QStringLiteral("fdblSumMachineQty"), l.sheets);
+    }
+    dlg.answerYesNo(true);
+    QTest::mouseClick(w->SpeedButton3, Qt::LeftButton);
+    const QString no = w->master()->value(QStringLiteral("GZD")).toString().trimmed();
+    if (w->master()->isEditing())
+        return {};
+    return no;
 }
 
 } // namespace simplefixture

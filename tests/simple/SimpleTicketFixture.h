@@ -38,3 +38,20 @@ double figure(db::Connection &con, const QString &sql, const QString &no);
 QString text(db::Connection &con, const QString &sql, const QString &no);
 
 } // namespace simplefixture
+
+class ScriptedDialogService;
+
+namespace simplefixture {
+
+// One line of a ticket typed in its window: printed item P1 (its last delivered price comes with
+// it), the part, the quantity to produce, the prepress process, material M1 picked and its size
+// typed (an empty width or length is left untyped), the material sheets.
+struct TypedLine
+{
+    QString part, quantity, width, length, sheets;
+};
+// Opens a new ticket, picks customer C1, types `lines` as a person does and saves with "yes".
+// Returns the stored ticket's number (empty when the save did not store it).
+QString typeTicket(ScriptedDialogService &dlg, const QList<TypedLine> &lines);
+
+} // namespace simplefixture
