@@ -11,6 +11,7 @@
 // (a local QDateTime, its day's offset looked up once). PostgreSQL runs when TAVREL_TEST_PGPORT
 // names a server (scripts/test.sh's variables, or `bash scripts/pg.sh start DIR`).
 // TAVREL_BENCH_READS=1 runs the open + scroll comparisons only; TAVREL_BENCH_RUNS sets the rounds.
+#include "bench_scale.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 #include <QCoreApplication>
@@ -118,7 +119,7 @@ bool readsOnly()
 int rounds(int fallback)
 {
     const int n = qEnvironmentVariableIntValue("TAVREL_BENCH_RUNS");
-    return n > 0 ? n : fallback;
+    return n > 0 ? n : bench::scale(fallback, 1);
 }
 
 qint64 cpuNow()
@@ -429,10 +430,10 @@ void runSqliteGrowth(const QString &path)
     con.open(s);
     sqlite3 *h = nullptr;
     sqlite3_open(path.toUtf8().constData(), &h);
-    for (int n : {10000, 100000, 1000000}) {
+    for (int n : bench::smoke() ? std::vector<int>{1000} : std::vector<int>{10000, 100000, 1000000}) {
         fill(con, n);
         size_t raw = 0, held = 0;
-        const int runs = n >= 1000000 ? 2 : 3;
+        const int runs = bench::scale(n >= 1000000 ? 2 : 3, 1);
         const auto [rawT, layerT] = bothOf(
             runs,
             [&] {
@@ -466,7 +467,7 @@ void runPostgres()
         std::fprintf(stderr, "postgres: %s\n", qPrintable(con.lastError()));
         std::exit(1);
     }
-    fill(con, 100000);
+    fill(con, bench::scale(100000, 2000));
     const QByteArray conninfo = QStringLiteral("host=%1 port=%2 user=%3 dbname=%4")
                                     .arg(ps.host).arg(ps.port).arg(ps.user, ps.database).toUtf8();
     PGconn *c = PQconnectdb(conninfo.constData());
@@ -568,7 +569,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     sys::useProgramHeapSettings(); // as the programs run
     QTemporaryDir dir;
-    runSqlite(dir.filePath(QStringLiteral("bench.db")), 100000);
+    runSqlite(dir.filePath(QStringLiteral("bench.db")), bench::scale(100000, 2000));
     if (!qEnvironmentVariableIsEmpty("TAVREL_TEST_PGPORT"))
         runPostgres();
     else

@@ -10,6 +10,7 @@
 // them (held), against the rows read again on the server a block at a time and written as they
 // come (streamed), each in a process of its own, with wall and CPU time and the process's peak
 // memory (getrusage's maxrss) before and after the export.
+#include "bench_scale.h"
 #include "core/FilterBuilder.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
@@ -39,7 +40,7 @@
 #include <vector>
 
 namespace {
-constexpr int Rows = 100000;
+const int Rows = bench::scale(100000, 2000);
 
 // The bench's table of rows rows: table is one of the bench's own names.
 void fill(db::Connection &con, const QString &table, int rows)
@@ -327,7 +328,7 @@ void run(const char *engine, db::Connection &con, const QString &folder, const R
     };
     std::printf("%-8s open with filter: %d of %d rows in %lld ms\n", engine, q.recordCount(), Rows, openMs);
     // Interleaved runs; min and median of each.
-    const int runs = qEnvironmentVariableIntValue("TAVREL_BENCH_RUNS") > 0 ? qEnvironmentVariableIntValue("TAVREL_BENCH_RUNS") : 9;
+    const int runs = qEnvironmentVariableIntValue("TAVREL_BENCH_RUNS") > 0 ? qEnvironmentVariableIntValue("TAVREL_BENCH_RUNS") : bench::scale(9, 1);
     std::vector<Spent> xlsx, csv, floor, xfloor;
     // TAVREL_BENCH_CSV=1: the CSV comparison alone.
     const bool csvOnly = qEnvironmentVariableIntValue("TAVREL_BENCH_CSV") == 1;
@@ -372,7 +373,7 @@ void run(const char *engine, db::Connection &con, const QString &folder, const R
 
 namespace {
 
-constexpr int StreamRows = 500000;
+const int StreamRows = bench::scale(500000, 2000);
 
 db::ConnectionSettings pgSettings()
 {
@@ -457,7 +458,7 @@ int streamChild(const QString &way, const QString &format, const QString &databa
 void streamRun(const char *engine, db::Connection &con, const QString &database, const QString &self)
 {
     fill(con, QStringLiteral("bench_stream"), StreamRows);
-    const int runs = qEnvironmentVariableIntValue("TAVREL_BENCH_RUNS") > 0 ? qEnvironmentVariableIntValue("TAVREL_BENCH_RUNS") : 3;
+    const int runs = qEnvironmentVariableIntValue("TAVREL_BENCH_RUNS") > 0 ? qEnvironmentVariableIntValue("TAVREL_BENCH_RUNS") : bench::scale(3, 1);
     for (const char *format : {"csv", "xlsx"}) {
         struct Line
         {
