@@ -8,6 +8,7 @@
 // Each name=program adds a subject, e.g. another build's StdTavrel (with its settings file and
 // skin folder beside it) to compare two builds in one interleaved run.
 #include "bench_scale.h"
+#include "platform/data/Connection.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -87,7 +88,8 @@ int main(int argc, char **argv)
         std::vector<double> ms;
         std::vector<double> cpu;
     };
-    // A smoke run starts the simple edition from a copy of the program folder, once.
+    // A smoke run starts the simple edition from a copy of the program folder (and makes its
+    // database there when the folder has none), once.
     QTemporaryDir copy;
     QDir programs(bin.filePath(QStringLiteral("../programs")));
     if (bench::smoke()) {
@@ -96,6 +98,36 @@ int main(int argc, char **argv)
             return 1;
         }
         programs = QDir(copy.path());
+        // The simple edition opens its database beside it (run.sh makes it the first time, with
+        // the demo company). Its administrator is given a password here: the first start of a
+        // database whose administrator has none tells the new password in a message box, which
+        // would wait for a click before the login window and end the run by its time limit.
+        const QString mdb = programs.filePath(QStringLiteral("Morvane.mdb"));
+        if (!QFileInfo::exists(mdb)
+            && QProcess::execute(programs.filePath(QStringLiteral("tavrel-db")),
+                                 {QStringLiteral("--engine"), QStringLiteral("sqlite"), QStringLiteral("--file"), mdb,
+                                  QStringLiteral("migrate"), QStringLiteral("--demo")})
+                   != 0) {
+            std::printf("cannot make the simple edition's database\n");
+            return 1;
+        }
+        db::Connection con;
+        db::ConnectionSettings s;
+        s.dialect = db::Dialect::SQLite;
+        s.database = mdb;
+        if (!con.open(s)) {
+            std::printf("cannot open the simple edition's database\n");
+            return 1;
+        }
+        con.execute(QStringLiteral("update UserTable set UserPass = 'smoke run' where IdUser = 1 and UserPass is null"));
+        // Nor the settings file without the date format: the first start writes it and asks for
+        // a new start in a message box.
+        QFile settings(programs.filePath(QStringLiteral("Morvane.dll")));
+        if (!settings.exists()
+            && (!settings.open(QIODevice::WriteOnly) || settings.write("[Locale]\nShortDateFormat=yyyy-MM-dd\n") < 0)) {
+            std::printf("cannot write the settings file\n");
+            return 1;
+        }
     }
     std::vector<Subject> subjects{{"one dialog", bin.filePath(QStringLiteral("startup_floor")), {}},
                                   {"SimTavrel", programs.filePath(QStringLiteral("SimTavrel")), {}}};
