@@ -3,6 +3,7 @@
 // the schema for one bench and dropped again when the bench is done.
 #pragma once
 
+#include "bench_scale.h"
 #include "database/Schema.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Migrator.h"
@@ -39,6 +40,12 @@ inline void reportNoServer()
 inline int envCount(const char *name, int fallback)
 {
     return qEnvironmentVariableIsSet(name) ? qEnvironmentVariableIntValue(name) : fallback;
+}
+
+// The same with the count a smoke run takes (see bench_scale.h) when the variable is not set.
+inline int envCount(const char *name, int fallback, int tiny)
+{
+    return envCount(name, scale(fallback, tiny));
 }
 
 // The best of `runs` runs of a statement that reads every row, in ms; *rows: the rows of the last.
@@ -238,17 +245,24 @@ inline bool sameReadings(const QList<Reading> &readings, const QList<QStringList
     return same;
 }
 
-// Times each reading `runs` times on the schema the database has (the fastest and the median),
-// applies the migrations `upTo` held back, times them again and compares their rows with the first
-// answer. True when every reading gives the same rows; a difference is printed.
-// With upTo > 0 "now" is the schema of that version (a later one may change what the statement
-// means); the caller migrates the rest afterwards.
-inline bool compareAcrossMigrations(ScratchDatabase &sdb, const QList<Reading> &readings, int runs, int width, int upTo = 0)
+// A plant filled on an earlier schema and then migrated (the migrations build what they store
+// from the rows there) against the same plant filled on today's schema (the triggers keep what is
+// stored as the rows come in): migrates the rest of `sdb`, fills database `freshName` with `fill`,
+// times each reading on both (the fastest and the median) and compares their rows. True when
+// every reading gives the same rows on both; a difference is printed.
+template <class Fill>
+inline bool compareMigratedWithFresh(ScratchDatabase &sdb, const QString &freshName, Fill fill, const QList<Reading> &readings,
+                                     int runs, int width)
 {
     db::Connection &con = sdb.connection();
-    const QList<QStringList> before = timeReadings(con, "before", readings, runs, width);
-    std::printf("postgres  later migrations in %.0f ms\n", sdb.migrateRest(upTo));
-    return sameReadings(readings, before, timeReadings(con, "now", readings, runs, width));
+    std::printf("postgres  later migrations in %.0f ms\n", sdb.migrateRest());
+    con.execute(QStringLiteral("vacuum analyze"));
+    const QList<QStringList> migrated = timeReadings(con, "migrated", readings, runs, width);
+    ScratchDatabase fresh(freshName);
+    if (!fresh.ready())
+        return false;
+    timedFill(fresh.connection(), fill, QStringLiteral("the same on today's schema"));
+    return sameReadings(readings, migrated, timeReadings(fresh.connection(), "fresh", readings, runs, width));
 }
 
 } // namespace bench

@@ -1,6 +1,7 @@
 // Pricing 100,000 process rows with the costing engine over a price list of 2,000 items (every
 // mode, a sub-process on every tenth item, graded bands), and repricing a 10-part line of 200
 // rows at three quantities. Prints the best of five runs of each.
+#include "bench_scale.h"
 #include "core/costing/CostingEngine.h"
 #include "core/costing/Repricing.h"
 #include <QCoreApplication>
@@ -11,8 +12,8 @@ using namespace costing;
 
 namespace {
 constexpr int Items = 2000;
-constexpr int Rows = 100000;
-constexpr int Runs = 5;
+const int Rows = bench::scale(100000, 2000);
+const int Runs = bench::scale(5, 1);
 
 const QStringList Modes = {
     QStringLiteral("按固定价格"), QStringLiteral("按色令"), QStringLiteral("按印版"),

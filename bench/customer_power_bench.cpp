@@ -13,7 +13,7 @@
 #include <cstdio>
 
 namespace {
-constexpr int Customers = 20000;
+const int Customers = bench::scale(20000, 200);
 
 int pairs(db::Connection &con)
 {

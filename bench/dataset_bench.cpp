@@ -7,10 +7,11 @@
 // On PostgreSQL the server's work is another process's: the client's CPU is what the layer
 // spends, and its ratio is the one that counts; the wall ratio swings with the server's turns.
 // The C loops are what a careful C programmer writes: rows reserved, texts kept in one block,
-// numbers read with from_chars (and PQgetlength), dates parsed to the value the layer hands out
-// (a local QDateTime, its day's offset looked up once). PostgreSQL runs when TAVREL_TEST_PGPORT
+// numbers read with from_chars (and PQgetlength), dates parsed to the number the layer holds
+// (milliseconds of the Julian day count, no date-time object per row). PostgreSQL runs when TAVREL_TEST_PGPORT
 // names a server (scripts/test.sh's variables, or `bash scripts/pg.sh start DIR`).
 // TAVREL_BENCH_READS=1 runs the open + scroll comparisons only; TAVREL_BENCH_RUNS sets the rounds.
+#include "bench_scale.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 #include <QCoreApplication>
@@ -25,7 +26,6 @@
 #include "platform/system/HeapSettings.h"
 #include <sqlite3.h>
 #include <string>
-#include <unordered_map>
 #include <sys/resource.h>
 #include <ctime>
 #include <vector>
@@ -39,7 +39,7 @@ struct RawRow
     qint64 id;
     quint32 code, codeLen, name, nameLen;
     double qty;
-    QDateTime made;
+    qint64 made; // ms from the start of the Julian day count; -1: none
     int flag;
 };
 
@@ -55,23 +55,21 @@ struct RawRows
     }
 };
 
-// "yyyy-MM-dd hh:mm:ss" to a local date-time, each day's offset from UTC asked once.
-QDateTime parseMade(const char *p, int n)
+// "yyyy-MM-dd hh:mm:ss" to the number the layer holds for a date-time: milliseconds from the
+// start of the Julian day count (the day's number times a day's milliseconds plus the time of
+// day); -1 for none. A date-time object is made only when a cell is shown, on both sides.
+qint64 parseMade(const char *p, int n)
 {
-    static std::unordered_map<qint64, int> offsets;
     auto num = [p](int at, int len) {
         int v = 0;
         std::from_chars(p + at, p + at + len, v);
         return v;
     };
     if (n < 10)
-        return {};
-    const QDate d(num(0, 4), num(5, 2), num(8, 2));
-    const QTime t = n >= 19 ? QTime(num(11, 2), num(14, 2), num(17, 2)) : QTime(0, 0);
-    auto it = offsets.find(d.toJulianDay());
-    if (it == offsets.end())
-        it = offsets.emplace(d.toJulianDay(), QDateTime(d, QTime(12, 0)).offsetFromUtc()).first;
-    return QDateTime(d, t, Qt::OffsetFromUTC, it->second);
+        return -1;
+    const qint64 day = QDate(num(0, 4), num(5, 2), num(8, 2)).toJulianDay();
+    const qint64 ms = n >= 19 ? ((num(11, 2) * 60LL + num(14, 2)) * 60 + num(17, 2)) * 1000 : 0;
+    return day * 86400000LL + ms;
 }
 
 template <typename T>
@@ -104,7 +102,7 @@ double rawScroll(const RawRows &rows)
     for (const RawRow &r : rows.rows) {
         sum += r.qty + double(r.id) + r.flag;
         chars += size_t(rows.texts[r.code]) + size_t(rows.texts[r.name]) + r.codeLen + r.nameLen;
-        when += r.made.isValid() ? 1 : 0;
+        when += r.made >= 0 ? 1 : 0;
     }
     return sum + double(chars) + double(when);
 }
@@ -118,7 +116,7 @@ bool readsOnly()
 int rounds(int fallback)
 {
     const int n = qEnvironmentVariableIntValue("TAVREL_BENCH_RUNS");
-    return n > 0 ? n : fallback;
+    return n > 0 ? n : bench::scale(fallback, 1);
 }
 
 qint64 cpuNow()
@@ -429,10 +427,10 @@ void runSqliteGrowth(const QString &path)
     con.open(s);
     sqlite3 *h = nullptr;
     sqlite3_open(path.toUtf8().constData(), &h);
-    for (int n : {10000, 100000, 1000000}) {
+    for (int n : bench::smoke() ? std::vector<int>{1000} : std::vector<int>{10000, 100000, 1000000}) {
         fill(con, n);
         size_t raw = 0, held = 0;
-        const int runs = n >= 1000000 ? 2 : 3;
+        const int runs = bench::scale(n >= 1000000 ? 2 : 3, 1);
         const auto [rawT, layerT] = bothOf(
             runs,
             [&] {
@@ -466,7 +464,7 @@ void runPostgres()
         std::fprintf(stderr, "postgres: %s\n", qPrintable(con.lastError()));
         std::exit(1);
     }
-    fill(con, 100000);
+    fill(con, bench::scale(100000, 2000));
     const QByteArray conninfo = QStringLiteral("host=%1 port=%2 user=%3 dbname=%4")
                                     .arg(ps.host).arg(ps.port).arg(ps.user, ps.database).toUtf8();
     PGconn *c = PQconnectdb(conninfo.constData());
@@ -568,7 +566,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     sys::useProgramHeapSettings(); // as the programs run
     QTemporaryDir dir;
-    runSqlite(dir.filePath(QStringLiteral("bench.db")), 100000);
+    runSqlite(dir.filePath(QStringLiteral("bench.db")), bench::scale(100000, 2000));
     if (!qEnvironmentVariableIsEmpty("TAVREL_TEST_PGPORT"))
         runPostgres();
     else

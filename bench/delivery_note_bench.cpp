@@ -20,8 +20,8 @@
 #include <cstdio>
 
 namespace {
-constexpr int Lines = 200;
-constexpr int Runs = 3;
+const int Lines = bench::scale(200, 20);
+const int Runs = bench::scale(3, 1);
 
 class QuietDialogs : public DialogService
 {
@@ -86,8 +86,7 @@ Figures run(db::Connection &con)
     CurrentPeriodId = LoginDate.toString(QStringLiteral("yyyyMM"));
     schema::ensureAccountPeriods(con, LoginDate);
     delivery::InstallDeliveryRules();
-    const int history = qEnvironmentVariableIsSet("DELIVERY_BENCH_LINES") ? qEnvironmentVariableIntValue("DELIVERY_BENCH_LINES")
-                                                                          : 1000000;
+    const int history = bench::envCount("DELIVERY_BENCH_LINES", 1000000, 2000);
     fill(con, history);
     for (int r = 0; r < Runs; ++r) {
         TMarket_DeliverGoods_DocuFrm note;

@@ -21,7 +21,7 @@
 #include <functional>
 
 namespace {
-constexpr int Runs = 3;
+const int Runs = bench::scale(3, 1);
 
 void generate(db::Connection &con)
 {
@@ -32,13 +32,13 @@ void generate(db::Connection &con)
         "  fstrSalePerson, fstrxsfs, fdatMakeDate, fstrMakePerson, fdblRMBHL, fdblBillMoney) "
         "  select 'CKD' || lpad(g::text, 9, '0'), '已审核', 1, 0, 0, 0, 'B' || (g % 500 + 1), '基准客户' || (g % 500 + 1), "
         "    '业务' || (g % 20), case when g % 3 = 0 then '内销' else '' end, "
-        "    localtimestamp(0) - (g * interval '631 seconds'), 'bench', 1, 1130 from generate_series(1, 100000) g;\n"
+        "    localtimestamp(0) - (g * interval '631 seconds'), 'bench', 1, 1130 from generate_series(1, %1) g;\n"
         "insert into OWarehouseDetail (CKD, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, fstrproductUnit, "
         "  fdblProductQuantity, fdblProductPrice, fdblProductMoney, Fdbl1, fdblsl, fstrobligate1, Fdblwidth) "
         "  select 'CKD' || lpad(g::text, 9, '0'), l, 'P' || (g % 2000), '印件' || (g % 2000), '100*80', '个', 100, 1.13, 113, 113, "
         "    case when l = 10 then 0 else 13 end, case when g % 2 = 0 then 100 else 0 end, 0 "
-        "  from generate_series(1, 100000) g, generate_series(1, 10) l;\n"
-        "analyze;\n"));
+        "  from generate_series(1, %1) g, generate_series(1, 10) l;\n"
+        "analyze;\n").arg(bench::scale(100000, 300)));
 }
 
 qint64 best(const std::function<void()> &step)

@@ -16,9 +16,9 @@
 #include <functional>
 
 namespace {
-constexpr int Dies = 50000;
+const int Dies = bench::scale(50000, 500);
 constexpr int Customers = 100;
-constexpr int Runs = 5;
+const int Runs = bench::scale(5, 1);
 
 void seed(db::Connection &con)
 {

@@ -31,8 +31,8 @@
 #include <vector>
 
 namespace {
-constexpr int Lines = 200;
-constexpr int Runs = 3;
+const int Lines = bench::scale(200, 20);
+const int Runs = bench::scale(3, 1);
 
 class QuietDialogs : public DialogService
 {
@@ -217,8 +217,8 @@ int main(int argc, char **argv)
         std::printf("postgres  skipped: set TAVREL_TEST_PGHOST, TAVREL_TEST_PGPORT, TAVREL_TEST_PGUSER\n");
         return 0;
     }
-    const int tickets = bench::envCount("DISPATCH_BENCH_TICKETS", 5000);
-    const int finished = bench::envCount("DISPATCH_BENCH_FINISHED", 20000);
+    const int tickets = bench::envCount("DISPATCH_BENCH_TICKETS", 5000, 100);
+    const int finished = bench::envCount("DISPATCH_BENCH_FINISHED", 20000, 200);
     double sqlOnly = 1e18, open = 1e18, openInHouse = 1e18, generate = 1e18, save = 1e18;
     double pickerFirst = 0;
     std::vector<double> pickerOthers;

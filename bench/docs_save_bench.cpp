@@ -1,6 +1,8 @@
 // Saving a bill of 200 lines through the document component, as a new bill and as an edit of
-// every line, on SQLite and (when TAVREL_TEST_PGPORT names a server) PostgreSQL. Prints the best
-// of five runs of each and the statements one save sends.
+// every line, on SQLite and (when TAVREL_TEST_PGPORT names a server) PostgreSQL, each on the
+// migrated schema the component reads beside the bill (its approvals). Prints the best of five
+// runs of each and the statements one save sends.
+#include "bench_postgres.h"
 #include "core/MasterDetailDataSet.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
@@ -13,7 +15,7 @@
 
 namespace {
 constexpr int Lines = 200;
-constexpr int Runs = 5;
+const int Runs = bench::scale(5, 1);
 
 void createTables(db::Connection &con)
 {
@@ -118,26 +120,16 @@ int main(int argc, char **argv)
         s.database = dir.filePath(QStringLiteral("bench.db"));
         if (!con.open(s))
             return 1;
+        schema::migrate(con);
         report("sqlite", run(con));
     }
-    const int port = qEnvironmentVariableIntValue("TAVREL_TEST_PGPORT");
-    if (port > 0) {
-        db::Connection con;
-        db::ConnectionSettings s;
-        s.dialect = db::Dialect::PostgreSQL;
-        s.host = qEnvironmentVariable("TAVREL_TEST_PGHOST", QStringLiteral("127.0.0.1"));
-        s.port = port;
-        s.user = qEnvironmentVariable("TAVREL_TEST_PGUSER", QStringLiteral("postgres"));
-        s.database = QStringLiteral("postgres");
-        if (!con.open(s)) {
-            std::fprintf(stderr, "%s\n", qPrintable(con.lastError()));
+    if (bench::haveTestServer()) {
+        bench::ScratchDatabase scratch(QStringLiteral("docs_save_bench"));
+        if (!scratch.ready())
             return 1;
-        }
-        report("postgres", run(con));
-        con.execute(QStringLiteral("drop table if exists BenchBillMaster"));
-        con.execute(QStringLiteral("drop table if exists BenchBillDetail"));
+        report("postgres", run(scratch.connection()));
     } else {
-        std::printf("postgres   skipped: set TAVREL_TEST_PGHOST, TAVREL_TEST_PGPORT, TAVREL_TEST_PGUSER\n");
+        bench::reportNoServer();
     }
     return 0;
 }

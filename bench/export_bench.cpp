@@ -1,7 +1,8 @@
 // A report list of 100,000 rows opened with a filter, then exported to .xlsx and CSV, on SQLite
 // and (when TAVREL_TEST_PGPORT names a server) PostgreSQL, beside floors that start, as the list
 // does, from the rows already in memory: a plain C loop writing the same CSV (byte for byte: the
-// run checks it) and libxlsxwriter alone writing the same workbook. Prints min and median of
+// run checks it and fails on a difference; amounts with a third decimal, so the rounding rule
+// shows) and libxlsxwriter alone writing the same workbook. Prints min and median of
 // interleaved runs, wall and the process's CPU, and each path's ratio to its floor (by CPU: both
 // sides work in this process, and on a busy machine the wall time is mostly waiting).
 // TAVREL_BENCH_RUNS sets the rounds (9 by default); TAVREL_BENCH_CSV=1 runs the CSV comparison alone.
@@ -10,6 +11,7 @@
 // them (held), against the rows read again on the server a block at a time and written as they
 // come (streamed), each in a process of its own, with wall and CPU time and the process's peak
 // memory (getrusage's maxrss) before and after the export.
+#include "bench_scale.h"
 #include "core/FilterBuilder.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
@@ -29,6 +31,7 @@
 #include <xlsxwriter.h>
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -39,7 +42,9 @@
 #include <vector>
 
 namespace {
-constexpr int Rows = 100000;
+const int Rows = bench::scale(100000, 2000);
+// Set when a CSV floor's file is not the export's byte for byte: the bench then fails.
+bool csvDiffers = false;
 
 // The bench's table of rows rows: table is one of the bench's own names.
 void fill(db::Connection &con, const QString &table, int rows)
@@ -53,13 +58,13 @@ void fill(db::Connection &con, const QString &table, int rows)
                     .arg(table));
     // One row in 20 falls outside the filtered date range, so the filter keeps 95 rows of 100.
     if (pg) {
-        con.execute(QStringLiteral("insert into %1 select g, 'C' || g, '客户, \"名称\" ' || g, g % 50, g * 1.25, "
+        con.execute(QStringLiteral("insert into %1 select g, 'C' || g, '客户, \"名称\" ' || g, g % 50, g * 1.25 + (g % 8) * 0.005, "
                                    "timestamp '2026-01-01' + (g % 20) * interval '1 day' from generate_series(1, %2) g")
                         .arg(table)
                         .arg(rows));
     } else {
         con.execute(QStringLiteral("with recursive s(g) as (select 1 union all select g + 1 from s where g < %2) "
-                                   "insert into %1 select g, 'C' || g, '客户, \"名称\" ' || g, g % 50, g * 1.25, "
+                                   "insert into %1 select g, 'C' || g, '客户, \"名称\" ' || g, g % 50, g * 1.25 + (g % 8) * 0.005, "
                                    "datetime('2026-01-01', '+' || (g % 20) || ' days') from s")
                         .arg(table)
                         .arg(rows));
@@ -132,7 +137,7 @@ Held holdRows(const Raw &raw)
 }
 
 // A CSV field: quoted when it holds a comma, quote or line break or starts or ends with a blank,
-// its quotes doubled.
+// its quotes doubled; the text between quotes appended a run at a time.
 void csvField(std::string &out, const char *p, size_t n)
 {
     bool quote = n > 0 && (p[0] == ' ' || p[n - 1] == ' ');
@@ -143,19 +148,47 @@ void csvField(std::string &out, const char *p, size_t n)
         return;
     }
     out += '"';
-    for (size_t i = 0; i < n; ++i) {
-        if (p[i] == '"')
-            out += '"';
-        out += p[i];
+    const char *end = p + n;
+    while (const char *q = static_cast<const char *>(std::memchr(p, '"', size_t(end - p)))) {
+        out.append(p, size_t(q - p + 1));
+        out += '"';
+        p = q + 1;
     }
+    out.append(p, size_t(end - p));
     out += '"';
 }
 
+// Two decimals rounded half away from zero on the number's shortest decimal form (2.675 gives
+// "2.68", 1.005 "1.01"), the export's rule for an amount: the shortest fixed form, rounded in
+// place. Amounts below 1e15.
 void fixed2(std::string &out, double v)
 {
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 2);
-    out.append(buf, size_t(res.ptr - buf));
+    char buf[48];
+    buf[0] = '0'; // room for a carry out of the first digit
+    const auto res = std::to_chars(buf + 1, buf + sizeof buf - 3, std::fabs(v), std::chars_format::fixed);
+    char *end = res.ptr;
+    char *dot = std::find(buf + 1, end, '.');
+    if (dot == end)
+        *end = '.';
+    const int decimals = dot == end ? 0 : int(end - dot - 1);
+    const bool up = decimals > 2 && dot[3] >= '5';
+    for (int i = decimals; i < 2; ++i)
+        dot[1 + i] = '0';
+    char *last = dot + 2;
+    if (up) {
+        char *d = last;
+        for (; *d == '9' || *d == '.'; --d)
+            if (*d == '9')
+                *d = '0';
+        ++*d;
+    }
+    const char *from = buf[0] == '0' ? buf + 1 : buf;
+    bool zero = true;
+    for (const char *d = from; d <= last && zero; ++d)
+        zero = *d == '0' || *d == '.';
+    if (v < 0 && !zero)
+        out += '-';
+    out.append(from, size_t(last + 1 - from));
 }
 
 void digits(std::string &out, int v, int width)
@@ -327,7 +360,7 @@ void run(const char *engine, db::Connection &con, const QString &folder, const R
     };
     std::printf("%-8s open with filter: %d of %d rows in %lld ms\n", engine, q.recordCount(), Rows, openMs);
     // Interleaved runs; min and median of each.
-    const int runs = qEnvironmentVariableIntValue("TAVREL_BENCH_RUNS") > 0 ? qEnvironmentVariableIntValue("TAVREL_BENCH_RUNS") : 9;
+    const int runs = qEnvironmentVariableIntValue("TAVREL_BENCH_RUNS") > 0 ? qEnvironmentVariableIntValue("TAVREL_BENCH_RUNS") : bench::scale(9, 1);
     std::vector<Spent> xlsx, csv, floor, xfloor;
     // TAVREL_BENCH_CSV=1: the CSV comparison alone.
     const bool csvOnly = qEnvironmentVariableIntValue("TAVREL_BENCH_CSV") == 1;
@@ -343,6 +376,8 @@ void run(const char *engine, db::Connection &con, const QString &folder, const R
         QFile a(folder + QStringLiteral("/list.csv")), b(folder + QStringLiteral("/floor.csv"));
         const bool same = a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly) && a.readAll() == b.readAll();
         std::printf("%-8s csv floor's file %s the export's\n", engine, same ? "is byte for byte" : "DIFFERS from");
+        if (!same)
+            csvDiffers = true;
     }
     double load[1] = {0};
     getloadavg(load, 1);
@@ -372,7 +407,7 @@ void run(const char *engine, db::Connection &con, const QString &folder, const R
 
 namespace {
 
-constexpr int StreamRows = 500000;
+const int StreamRows = bench::scale(500000, 2000);
 
 db::ConnectionSettings pgSettings()
 {
@@ -457,7 +492,7 @@ int streamChild(const QString &way, const QString &format, const QString &databa
 void streamRun(const char *engine, db::Connection &con, const QString &database, const QString &self)
 {
     fill(con, QStringLiteral("bench_stream"), StreamRows);
-    const int runs = qEnvironmentVariableIntValue("TAVREL_BENCH_RUNS") > 0 ? qEnvironmentVariableIntValue("TAVREL_BENCH_RUNS") : 3;
+    const int runs = qEnvironmentVariableIntValue("TAVREL_BENCH_RUNS") > 0 ? qEnvironmentVariableIntValue("TAVREL_BENCH_RUNS") : bench::scale(3, 1);
     for (const char *format : {"csv", "xlsx"}) {
         struct Line
         {
@@ -567,5 +602,5 @@ int main(int argc, char **argv)
         PQfinish(rawPg.pg);
         pg.execute(QStringLiteral("drop table if exists bench_list"));
     }
-    return 0;
+    return csvDiffers ? 1 : 0;
 }

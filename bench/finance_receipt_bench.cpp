@@ -12,8 +12,8 @@
 #include <cstdio>
 
 namespace {
-constexpr int Items = 2000;
-constexpr int Runs = 3;
+const int Items = bench::scale(2000, 50);
+const int Runs = bench::scale(3, 1);
 
 struct Figures
 {
@@ -45,6 +45,8 @@ void fill(db::Connection &con, int notes)
                                "values ('202401', '2024-01-01', '2024-01-31', 1, '2024-01-01') on conflict (fstrPeriodID) do update "
                                "set fbitIsYSK = 1, fdatYSK = excluded.fdatYSK"));
     con.execute(QStringLiteral("insert into CodeRuls (ProjName, CodeRuls) values ('YbszCbm7', '送货单')"));
+    // The receipt is made and audited today: today's accounting period must exist.
+    schema::ensureAccountPeriods(con, QDate::currentDate());
     con.execute(QStringLiteral("analyze"));
 }
 
@@ -127,8 +129,10 @@ void writeReceipt(db::Connection &con, const QString &no, const QList<Item> &ite
 QString calc(db::Connection &con, const QString &no, bool on)
 {
     db::Transaction tx(con);
-    auto r = con.exec(QStringLiteral("select return_value, returnstr from SP_CALC_SKD(:f, '202412', :no, 'bench', localtimestamp(0))"),
-                      {{QStringLiteral("f"), on ? QStringLiteral("1") : QStringLiteral("0")}, {QStringLiteral("no"), no}});
+    auto r = con.exec(QStringLiteral("select return_value, returnstr from SP_CALC_SKD(:f, :p, :no, 'bench', localtimestamp(0))"),
+                      {{QStringLiteral("f"), on ? QStringLiteral("1") : QStringLiteral("0")},
+                       {QStringLiteral("p"), QDate::currentDate().toString(QStringLiteral("yyyyMM"))},
+                       {QStringLiteral("no"), no}});
     QString answer = r.next() ? QStringLiteral("%1|%2").arg(r.value(0).toInt()).arg(r.value(1).toString()) : QStringLiteral("-");
     tx.commit();
     return answer;
@@ -169,7 +173,7 @@ int main(int argc, char **argv)
         bench::reportNoServer();
         return 0;
     }
-    const int notes = qEnvironmentVariableIsSet("FINANCE_BENCH_NOTES") ? qEnvironmentVariableIntValue("FINANCE_BENCH_NOTES") : 200000;
+    const int notes = bench::envCount("FINANCE_BENCH_NOTES", 200000, 500);
     bench::ScratchDatabase scratch(QStringLiteral("finance_bench"));
     if (!scratch.ready())
         return 1;

@@ -18,6 +18,7 @@
 // the paints of each widget during (f). (f) also times each side until its first paint after the
 // sort and until the last paint the sort brought (every turn of the event loop that painted), and
 // splits the quickest click into the sort, the event loop's turn and the forced paint.
+#include "bench_scale.h"
 #include "platform/data/DataSet.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DataGridModel.h"
@@ -40,8 +41,8 @@
 
 namespace {
 
-constexpr int Rows = 100000;
-constexpr int Runs = 5;
+const int Rows = bench::scale(100000, 2000);
+const int Runs = bench::scale(5, 1);
 
 void fill(db::DataSet &ds, int rows = Rows)
 {
@@ -253,7 +254,7 @@ int main(int argc, char **argv)
     plainLay->addWidget(plain);
     db::DataSet million;
     if (runs('d'))
-        fill(million, 1000000);
+        fill(million, bench::scale(1000000, 5000));
     for (db::DataSet *source : {&rows, &million}) {
         if (!runs('d'))
             break;
@@ -261,7 +262,7 @@ int main(int argc, char **argv)
         QCoreApplication::processEvents();
         const int runsWanted = qEnvironmentVariableIntValue("TAVREL_BENCH_RUNS");
         const auto [gridBuild, plainBuild] = bothOf(
-            runsWanted > 0 ? runsWanted : (source == &million ? 5 : 9),
+            runsWanted > 0 ? runsWanted : bench::scale(source == &million ? 5 : 9, 1),
             [&] {
                 db::DataSet cursor;
                 cursor.cloneCursor(source);
@@ -309,7 +310,7 @@ int main(int argc, char **argv)
         QCoreApplication::processEvents();
         double bestEdit = 1e300, bestPaint = 1e300, bestBare = 1e300;
         widgets::DataGridModel *model = grid->model();
-        for (int i = 0; i < 200; ++i) {
+        for (int i = 0; i < bench::scale(200, 5); ++i) {
             const int row = (i * 7919) % Rows;
             const double before = grid->footerValue(4).toDouble();
             const double old = cursor.valueAt(row, 4).toDouble();
@@ -387,7 +388,7 @@ int main(int argc, char **argv)
             } counter;
             if (qEnvironmentVariableIsSet("TAVREL_BENCH_PAINTS"))
                 qApp->installEventFilter(&counter);
-            const int sortRuns = qEnvironmentVariableIntValue("TAVREL_BENCH_RUNS");
+            const int sortRuns = qEnvironmentVariableIsSet("TAVREL_BENCH_RUNS") ? qEnvironmentVariableIntValue("TAVREL_BENCH_RUNS") : bench::scale(0, 1);
             // Paints a side posted but left to the event loop (a scroll bar, the indicator) are
             // done untimed before the other side's turn.
             const std::function<void()> settle = [] {

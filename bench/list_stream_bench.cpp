@@ -246,7 +246,7 @@ double median(std::vector<double> v)
 template <class Read>
 void compare(const char *engine, int bills, Read read)
 {
-    const int runs = bench::envCount("TAVREL_BENCH_RUNS", 9);
+    const int runs = bench::envCount("TAVREL_BENCH_RUNS", 9, 1);
     std::vector<double> floor, ours;
     int shown = 0;
     ourRun(&shown); // warm: fonts, styles, the second session
@@ -318,7 +318,8 @@ void compare(const char *engine, int bills, Read read)
 std::vector<int> billCounts()
 {
     std::vector<int> out;
-    const QString text = qEnvironmentVariable("TAVREL_BENCH_BILLS", QStringLiteral("100000,2000000"));
+    const QString text = qEnvironmentVariable(
+        "TAVREL_BENCH_BILLS", bench::smoke() ? QStringLiteral("1000") : QStringLiteral("100000,2000000"));
     for (const QString &part : text.split(u',', Qt::SkipEmptyParts))
         out.push_back(part.trimmed().toInt());
     std::sort(out.begin(), out.end());

@@ -17,8 +17,8 @@
 #include <cstdio>
 
 namespace {
-constexpr int Materials = 2000;
-constexpr int Runs = 3;
+const int Materials = bench::scale(2000, 100);
+const int Runs = bench::scale(3, 1);
 const QString Bill = QStringLiteral("PDDBENCH");
 
 int audit(bool on)
@@ -58,8 +58,7 @@ int main(int argc, char **argv)
     LoginDate = QDate::currentDate();
     CurrentPeriodId = LoginDate.toString(QStringLiteral("yyyyMM"));
     schema::ensureAccountPeriods(con, LoginDate);
-    const int ledger = qEnvironmentVariableIsSet("COUNT_BENCH_LEDGER") ? qEnvironmentVariableIntValue("COUNT_BENCH_LEDGER")
-                                                                       : 1000000;
+    const int ledger = bench::envCount("COUNT_BENCH_LEDGER", 1000000, 2000);
     con.execute(QStringLiteral("insert into Product (fstrProductID, fstrProductName, fstrProductUnit, fdblXs, fstrProductInPrice) "
                                "select 'M' || g, '材料' || g, 'kg', 0, 2 from generate_series(0, %1) g")
                     .arg(Materials - 1));

@@ -2,6 +2,7 @@
 // a material clicked (its stock by size), and the stock colours switched on (the stock list of
 // every material), on PostgreSQL when TAVREL_TEST_PGPORT names a server, else on SQLite only.
 // Prints the time of each step.
+#include "bench_scale.h"
 #include "core/CommonSql.h"
 #include "core/LoginContext.h"
 #include "database/Schema.h"
@@ -18,7 +19,7 @@
 #include <cstdio>
 
 namespace {
-constexpr int Materials = 50000;
+const int Materials = bench::scale(50000, 500);
 
 // Every material has two sizes of opening stock in two warehouses and one receipt.
 void fill(db::Connection &con)

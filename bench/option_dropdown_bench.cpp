@@ -1,6 +1,7 @@
 // The query drop-down of a grid column over 10,000 rows: Alt+Down typed into the cell's editor
 // until the drop-down shows, positioned on the cell's text, against opening the same statement
 // as a plain query. SQLite file; offscreen; best of five.
+#include "bench_scale.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
@@ -16,12 +17,12 @@
 #include <functional>
 
 namespace {
-constexpr int Rows = 10000;
+const int Rows = bench::scale(10000, 500);
 
 double bestMs(const std::function<void()> &run)
 {
     double best = 1e300;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < bench::scale(5, 1); ++i) {
         QElapsedTimer t;
         t.start();
         run();

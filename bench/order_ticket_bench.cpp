@@ -4,6 +4,7 @@
 //    one transaction);
 //  - the customer price history (deliveries, newest 10) over 1,000,000 delivery lines.
 // Prints the best of five runs each.
+#include "bench_scale.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
 #include "core/Edition.h"
@@ -27,7 +28,7 @@
 
 namespace {
 constexpr int Lines = 200;
-constexpr int Runs = 5;
+const int Runs = bench::scale(5, 1);
 
 // Answers every question with yes and shows no window.
 class QuietDialogs : public DialogService
@@ -98,11 +99,11 @@ void priceBench(db::Connection &con)
     con.executeScript(QStringLiteral(
         "insert into OWarehouseMaster (CKD, fbitIsCheck, fdatMakeDate, fstrCustomerID, fstrMakePerson, fstrSalePerson) "
         "select 'K' || lpad(i::text, 9, '0'), 1, timestamp '2020-01-01' + i * interval '15 minutes', 'C' || (i % 2000), "
-        "'制单', '业务' from generate_series(1, 100000) i;\n"
+        "'制单', '业务' from generate_series(1, %1) i;\n"
         "insert into OWarehouseDetail (CKD, fintOrder, fstrProductID, fstrProductStyle, fdblProductQuantity, fdblProductPrice, "
         "fdblProductMoney) select 'K' || lpad(i::text, 9, '0'), j, 'P' || ((i * 7 + j * 13) % 5000), '10*20', 100, "
-        "1 + (i % 100) / 100.0, 100 + (i % 100) from generate_series(1, 100000) i, generate_series(1, 10) j;\n"
-        "analyze OWarehouseMaster;\n analyze OWarehouseDetail;\n"));
+        "1 + (i % 100) / 100.0, 100 + (i % 100) from generate_series(1, %1) i, generate_series(1, 10) j;\n"
+        "analyze OWarehouseMaster;\n analyze OWarehouseDetail;\n").arg(bench::scale(100000, 300)));
     // A pair with history: the item of the newest note's first line, and its customer.
     auto r = con.exec(QStringLiteral("select m.fstrCustomerID, d.fstrProductID from OWarehouseMaster m join OWarehouseDetail d "
                                      "on d.CKD = m.CKD order by m.CKD desc, d.fintOrder limit 1"));

@@ -3,6 +3,7 @@
 // (default 1,000,000) spread over 20,000 job tickets, and deleting one of its rows; PostgreSQL
 // only (the output report belongs to the full edition), when TAVREL_TEST_PGPORT names a server.
 // Prints the best of five runs.
+#include "bench_scale.h"
 #include "database/Schema.h"
 #include "platform/data/Connection.h"
 #include "production/Manu_QualityReport2_Rules.h"
@@ -13,7 +14,7 @@
 using namespace production;
 
 namespace {
-constexpr int Runs = 5;
+const int Runs = bench::scale(5, 1);
 
 double ms(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
 
@@ -64,7 +65,8 @@ int main(int argc, char **argv)
         std::printf("postgres  skipped: set TAVREL_TEST_PGHOST, TAVREL_TEST_PGPORT, TAVREL_TEST_PGUSER\n");
         return 0;
     }
-    const int rows = qEnvironmentVariableIsSet("OUTPUT_BENCH_ROWS") ? qEnvironmentVariableIntValue("OUTPUT_BENCH_ROWS") : 1000000;
+    const int rows = qEnvironmentVariableIsSet("OUTPUT_BENCH_ROWS") ? qEnvironmentVariableIntValue("OUTPUT_BENCH_ROWS")
+                                                                     : bench::scale(1000000, 2000);
     db::ConnectionSettings s;
     s.dialect = db::Dialect::PostgreSQL;
     s.host = qEnvironmentVariable("TAVREL_TEST_PGHOST", QStringLiteral("127.0.0.1"));

@@ -14,7 +14,7 @@
 #include <functional>
 
 namespace {
-constexpr int Runs = 5;
+const int Runs = bench::scale(5, 1);
 
 double ms(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
 
@@ -39,7 +39,7 @@ int main(int argc, char **argv)
         bench::reportNoServer();
         return 0;
     }
-    const int rows = bench::envCount("OUTPUT_STAT_ROWS", 2000000);
+    const int rows = bench::envCount("OUTPUT_STAT_ROWS", 2000000, 2000);
     bench::ScratchDatabase sdb(QStringLiteral("output_statistics_bench"));
     if (!sdb.ready())
         return 1;

@@ -20,7 +20,7 @@
 
 namespace {
 constexpr int Lines = 200;
-constexpr int Runs = 3;
+const int Runs = bench::scale(3, 1);
 
 // Answers every question with yes and shows no window.
 class QuietDialogs : public DialogService
@@ -80,10 +80,11 @@ int main(int argc, char **argv)
                                "('WX1', '加工一', 'J1', 17)"));
     con.execute(QStringLiteral("insert into Scgl_WaixieMaster (WXD, fstr4, fbitIsCheck, fbitbillzf, fstrSupplyID, fstrSupplyName, "
                                "fdatMakeDate, fdblRMBHL) select 'B' || g, '已审核', 1, 0, 'WX' || (g % 50), '加工', "
-                               "'2025-06-01 00:00:00', 1 from generate_series(1, 20000) g"));
+                               "'2025-06-01 00:00:00', 1 from generate_series(1, %1) g").arg(bench::scale(20000, 100)));
     con.execute(QStringLiteral("insert into Scgl_WaixieDetail (WXD, fintOrder, fstrProductId, fstrProductName, fdblProductQuantity, "
                                "fdblProductPrice, fdblProductMoney, fdbl3) select 'B' || (g / 10 + 1), g % 10 + 1, 'G' || g, '印件', "
-                               "100, 2.5, 250, case when g % 3 = 0 then 100 else 40 end from generate_series(0, 199999) g"));
+                               "100, 2.5, 250, case when g % 3 = 0 then 100 else 40 end from generate_series(0, %1) g")
+                    .arg(bench::scale(20000, 100) * 10 - 1));
     con.execute(QStringLiteral("insert into Scgl_WaixieMaster (WXD, fstr4, fbitIsCheck, fbitbillzf, fstrSupplyID, fstrSupplyName, "
                                "fdatMakeDate, fdblRMBHL, fstrMemo) values ('WBIG', '已审核', 1, 0, 'WX1', '加工一', "
                                "'2025-06-01 00:00:00', 1, '大单')"));

@@ -9,10 +9,11 @@
 // journals and the bills held. Prints the best of three runs. Then the lists that stream (the
 // uncleared payables on both bases, the receipt lines not invoiced, the inventory valuation): the
 // time to their first page through the cursor and of the footer's totals statement, min and
-// median, first on the schema before the stored open items (the plant filled there), then after
-// the newer migrations; every row of each list, in order, and its totals must be the same both
-// times, else the bench fails. Needs a server: TAVREL_TEST_PGHOST, TAVREL_TEST_PGPORT,
-// TAVREL_TEST_PGUSER.
+// median, on the plant filled on the schema before the stored open items and then migrated (the
+// migrations build the stored items from the bills there), and on the same plant filled on
+// today's schema (the triggers keep the items as the bills come in); every row of each list, in
+// order, and its totals must be the same on both, else the bench fails. Needs a server:
+// TAVREL_TEST_PGHOST, TAVREL_TEST_PGPORT, TAVREL_TEST_PGUSER.
 #include "bench_postgres.h"
 #include "core/ListStreaming.h"
 #include "finance/Finan_AP_Rules.h"
@@ -22,7 +23,7 @@
 #include <cstdio>
 
 namespace {
-constexpr int Runs = 3;
+const int Runs = bench::scale(3, 1);
 // The schema the plant is filled on and the streamed lists are first read on.
 constexpr int OldSchema = 100;
 
@@ -93,7 +94,7 @@ int main(int argc, char **argv)
         bench::reportNoServer();
         return 0;
     }
-    const int receipts = bench::envCount("PAYABLES_BENCH_RECEIPTS", 200000);
+    const int receipts = bench::envCount("PAYABLES_BENCH_RECEIPTS", 200000, 500);
     bench::ScratchDatabase sdb(QStringLiteral("payables_bench"), OldSchema);
     if (!sdb.ready())
         return 1;
@@ -102,6 +103,14 @@ int main(int argc, char **argv)
     fillTimer.start();
     fill(con, receipts);
     std::printf("filled %d receipts in %.1f s\n", receipts, fillTimer.nsecsElapsed() / 1e9);
+    std::printf("newer migrations applied in %.1f s\n", sdb.migrateRest() / 1000);
+    con.execute(QStringLiteral("vacuum analyze"));
+    bench::ScratchDatabase fresh(QStringLiteral("payables_bench_fresh"));
+    if (!fresh.ready())
+        return 1;
+    fillTimer.restart();
+    fill(fresh.connection(), receipts);
+    std::printf("filled the same on today's schema in %.1f s\n", fillTimer.nsecsElapsed() / 1e9);
     const QDate c(2024, 12, 26);
     const QList<Case> cases{
         {"summary by supplier, 2024", apreport::PayablesSummary(QDate(2024, 1, 1), QDate(2024, 12, 31), c, QString(),
@@ -123,7 +132,8 @@ int main(int argc, char **argv)
         std::printf("%-36s %8.1f ms  %7d rows\n", k.name, best, rows);
     }
     // The long lists stream: their first page through the cursor and the footer's count and sum
-    // the server works out beside it, before and after the newer migrations, with every row.
+    // the server works out beside it, on the migrated plant and on the one filled on today's
+    // schema, with every row.
     struct Streamed
     {
         const char *name;
@@ -140,12 +150,12 @@ int main(int argc, char **argv)
         {"receipt lines not invoiced, 0.95", apreport::ReceiptsNotInvoiced(0.95), "fdblProductMoney"},
         {"inventory valuation", apreport::InventoryValuation(QDate(2024, 12, 31)), "qmje"},
     };
-    constexpr int StreamRuns = 5;
+    const int StreamRuns = bench::scale(5, 1);
     struct Read
     {
         QStringList rows, totals;
     };
-    auto measure = [&con, &lists](const char *when, QList<Read> &read) {
+    auto measure = [&lists, StreamRuns](db::Connection &con, const char *when, QList<Read> &read) {
         for (const Streamed &k : lists) {
             QList<double> page, totals;
             const QString totalsSql = liststream::TotalsStatement(k.statement.sql, {QLatin1String(k.sumField)});
@@ -156,17 +166,15 @@ int main(int argc, char **argv)
             }
             std::sort(page.begin(), page.end());
             std::sort(totals.begin(), totals.end());
-            std::printf("%-6s %-36s first page min %7.1f median %7.1f ms, footer totals min %7.1f median %7.1f ms\n", when,
+            std::printf("%-8s %-36s first page min %7.1f median %7.1f ms, footer totals min %7.1f median %7.1f ms\n", when,
                         k.name, page.first(), page[StreamRuns / 2], totals.first(), totals[StreamRuns / 2]);
             read << Read{bench::queryRows(con, k.statement.sql, k.statement.params),
                             bench::queryRows(con, totalsSql, k.statement.params)};
         }
     };
     QList<Read> before, after;
-    measure("before", before);
-    std::printf("newer migrations applied in %.1f s\n", sdb.migrateRest() / 1000);
-    con.execute(QStringLiteral("vacuum analyze"));
-    measure("after", after);
+    measure(con, "migrated", before);
+    measure(fresh.connection(), "fresh", after);
     bool same = true;
     for (int i = 0; i < lists.size(); ++i) {
         const bool rows = bench::sameRows(QLatin1String(lists[i].name), before[i].rows, after[i].rows);

@@ -16,6 +16,7 @@
 // --ledgers (or TAVREL_BENCH_LEDGERS=1) first runs the check of the books' invariants over the
 // plant and prints every finding, a count per rule and the time it took; TAVREL_BENCH_LEDGERS=only
 // runs the check alone. The findings are printed, never judged here.
+#include "bench_scale.h"
 #include "core/BillAudit.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
@@ -387,7 +388,8 @@ int main(int argc, char **argv)
     });
     watchdog.detach();
 
-    const int runs = std::max(1, qEnvironmentVariableIsSet("TAVREL_BENCH_RUNS") ? qEnvironmentVariableIntValue("TAVREL_BENCH_RUNS") : 3);
+    const int runs =
+        std::max(1, qEnvironmentVariableIsSet("TAVREL_BENCH_RUNS") ? qEnvironmentVariableIntValue("TAVREL_BENCH_RUNS") : bench::scale(3, 1));
     const QRegularExpression only(qEnvironmentVariable("TAVREL_BENCH_ONLY", QStringLiteral(".")));
     std::printf("%s plant, login day %s, %d openings of each window after the first\n\n", simple ? "sqlite" : "postgres",
                 qPrintable(LoginDate.toString(Qt::ISODate)), runs);

@@ -11,9 +11,9 @@
 #include <QWidget>
 
 namespace {
-constexpr int Runs = 5;
+const int Runs = bench::scale(5, 1);
 constexpr int Items = 60;
-constexpr int PrintingRows = 200000;
+const int PrintingRows = bench::scale(200000, 1000);
 
 void panelBench(db::Connection &con)
 {

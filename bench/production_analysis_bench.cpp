@@ -5,11 +5,12 @@
 // salesmen, each line from a ticket; all over 3,650 days. The five usage reports of a month and
 // the performance report of a month and of a year, by employee, department and position. PostgreSQL
 // only (full-edition windows), when TAVREL_TEST_PGPORT names a server. Prints the fastest and the
-// median of five runs on the schema before migration 0102, on the schema with the output stored
-// per day (before 0109), on the schema whose report still read the year's notes (before 0115) and
-// on the newest, and fails when a statement's rows differ; and the upkeep of the stored figures on
-// the last three: one output row saved, one ticket's cost rows repriced (a ticket with output on
-// ten days), one delivery note line's quantity changed, each committed alone.
+// median of five runs on the plant filled on the schema before migration 0102 and then migrated
+// (the migrations build the stored figures from the rows there) and on the same plant filled on
+// today's schema (the triggers keep the figures as the rows come in), and fails when a
+// statement's rows differ; and the upkeep of the stored figures: one output row saved, one
+// ticket's cost rows repriced (a ticket with output on ten days), one delivery note line's
+// quantity changed, each committed alone.
 #include "bench_postgres.h"
 #include "production/Manu_ProductionAnalysis_Rules.h"
 #include <QCoreApplication>
@@ -18,13 +19,9 @@
 #include <cstdio>
 
 namespace {
-constexpr int Runs = 5;
-// The schema the figures are compared with: before the performance report read stored figures.
+const int Runs = bench::scale(5, 1);
+// The schema one plant is filled on: before the performance report read stored figures.
 constexpr int SchemaBefore = 101;
-// The schema that stored the output per day and worked a touched day whole.
-constexpr int SchemaDayUpkeep = 108;
-// The schema whose performance report summed the range's notes, their lines and ticket costs.
-constexpr int SchemaSalesLive = 114;
 
 double ms(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
 
@@ -142,9 +139,9 @@ int main(int argc, char **argv)
         bench::reportNoServer();
         return 0;
     }
-    const int tickets = bench::envCount("USAGE_TICKETS", 200000);
-    const int outputRows = bench::envCount("OUTPUT_ROWS", 2000000);
-    const int notes = bench::envCount("SALE_NOTES", 500000);
+    const int tickets = bench::envCount("USAGE_TICKETS", 200000, 200);
+    const int outputRows = bench::envCount("OUTPUT_ROWS", 2000000, 2000);
+    const int notes = bench::envCount("SALE_NOTES", 500000, 500);
     bench::ScratchDatabase sdb(QStringLiteral("production_analysis_bench"), SchemaBefore);
     if (!sdb.ready())
         return 1;
@@ -175,19 +172,19 @@ int main(int argc, char **argv)
         const prodanalysis::Statement s = prodanalysis::PerformanceStatement(c.start, c.end, c.kind);
         cases.append({QLatin1String(c.what), s.sql, s.params});
     }
-    // Each statement as the schema before answered it, with the output stored per day, with the
-    // sales still summed from the notes, and as it answers now: the same rows.
-    const QList<QStringList> before = bench::timeReadings(con, "before", cases, Runs, 44);
-    std::printf("postgres  migrations to %d in %.0f ms\n", SchemaDayUpkeep, sdb.migrateRest(SchemaDayUpkeep));
-    const QList<QStringList> byDay = bench::timeReadings(con, "by day", cases, Runs, 44);
-    timeUpkeep(con, "by day", tickets, outputRows);
-    std::printf("postgres  migrations to %d in %.0f ms\n", SchemaSalesLive, sdb.migrateRest(SchemaSalesLive));
-    timeUpkeep(con, "months", tickets, outputRows);
-    const QList<QStringList> months = bench::timeReadings(con, "months", cases, Runs, 44);
+    // Each statement on the plant filled before the stored figures and migrated, and on the same
+    // plant filled on today's schema: the same rows.
     std::printf("postgres  later migrations in %.0f ms\n", sdb.migrateRest());
+    con.execute(QStringLiteral("vacuum analyze"));
     timeUpkeep(con, "now", tickets, outputRows);
-    const QList<QStringList> now = bench::timeReadings(con, "now", cases, Runs, 44);
-    const bool same = bench::sameReadings(cases, before, byDay) && bench::sameReadings(cases, before, months)
-        && bench::sameReadings(cases, before, now);
+    const QList<QStringList> migrated = bench::timeReadings(con, "migrated", cases, Runs, 44);
+    bench::ScratchDatabase fresh(QStringLiteral("production_analysis_bench_fresh"));
+    if (!fresh.ready())
+        return 1;
+    t.restart();
+    fill(fresh.connection(), tickets, outputRows, notes);
+    std::printf("filled the same on today's schema in %.0f ms\n", ms(t));
+    const QList<QStringList> now = bench::timeReadings(fresh.connection(), "fresh", cases, Runs, 44);
+    const bool same = bench::sameReadings(cases, migrated, now);
     return same ? 0 : 1;
 }

@@ -22,7 +22,7 @@
 #include <functional>
 
 namespace {
-constexpr int Runs = 3;
+const int Runs = bench::scale(3, 1);
 
 void generate(db::Connection &con)
 {
@@ -32,25 +32,25 @@ void generate(db::Connection &con)
         "  fdatMakeDate, fstrMakePerson, fdblRMBHL, fdblBillMoney) "
         "  select 'WXD' || lpad(g::text, 9, '0'), 'S' || (g % 200 + 1), '加工厂' || (g % 200 + 1), '跟单' || (g % 20), "
         "    1, 0, 0, localtimestamp(0) - (g * interval '631 seconds'), '制单' || (g % 10), 1, 1000 "
-        "  from generate_series(1, 100000) g;\n"
+        "  from generate_series(1, %1) g;\n"
         "insert into Scgl_WaixieDetail (WXD, fintOrder, fstrProductId, fstrProductName, fstrProductStyle, fstrProductUnit, "
         "  fdblProductQuantity, fdblProductPrice, fdblProductMoney, fdblFaliaoQuantity, fstr2, fdbl3, fdblJiaoHuoTime) "
         "  select 'WXD' || lpad(g::text, 9, '0'), l, '4' || lpad((g % 20000)::text, 12, '0'), '印件' || (g % 2000), "
         "    '100*80', '个', 1000, 0.1, 100, 500, '过油', case when l % 2 = 0 then 1000 else 0 end, "
         "    localtimestamp(0) - (g * interval '631 seconds') + interval '7 days' "
-        "  from generate_series(1, 100000) g, generate_series(1, 10) l;\n"
+        "  from generate_series(1, %1) g, generate_series(1, 10) l;\n"
         "insert into SaleBillMaster (SSD, fdatMakeDate, fbitIsCheck, fbitPrint, fbitbillzf, fstrCustomerID, fstrCustomerName, "
         "  fstr2, fstrMakePerson, fstrRMBType, fdblRMBHL, fdblBillMoney, fdblSkMoney) "
         "  select 'SSD' || lpad(g::text, 9, '0'), localtimestamp(0) - (g * interval '631 seconds'), 1, 0, 0, "
         "    'B' || (g % 500 + 1), '基准客户' || (g % 500 + 1), '业务' || (g % 20), 'bench', 'RMB', 1, 1130, "
         "    case when g % 2 = 0 then 1130 else 0 end "
-        "  from generate_series(1, 100000) g;\n"
+        "  from generate_series(1, %1) g;\n"
         "insert into SaleBillDetail (SSD, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, fstrproductUnit, "
         "  fdblProductQuantity, fdblProductPrice, fdblProductMoney, fdblWBMoney, fdblsl) "
         "  select 'SSD' || lpad(g::text, 9, '0'), l, 'P' || (g % 2000), '印件' || (g % 2000), '100*80', '个', 100, 1.13, "
         "    113, 113, 13 "
-        "  from generate_series(1, 100000) g, generate_series(1, 10) l;\n"
-        "analyze;\n"));
+        "  from generate_series(1, %1) g, generate_series(1, 10) l;\n"
+        "analyze;\n").arg(bench::scale(100000, 300)));
 }
 
 qint64 best(const std::function<void()> &step)

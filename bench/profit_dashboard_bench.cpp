@@ -7,9 +7,8 @@
 // balances. Times the statement each window runs before showing its first page (the list reads
 // every row): the ticket figure over a month and a year, a year's actual cost, gross profit and
 // profit statistics, the per-line statistics, the fee and alteration details, and each of the
-// dashboard's functions, and a year's common fees worked from the sources and read stored. Each is
-// read on the schema before the newest migrations and again after them, back to back (five runs
-// each: the fastest and the median), and fails when their rows differ. Then it checks the
+// dashboard's functions, and a year's common fees worked from the sources and read stored (five
+// runs each: the fastest and the median). Then it checks the
 // set-based figures against per-ticket
 // lookups, every ticket's stored figures, every stored common fee bill and payable posting against those worked
 // from the sources (fails when a row differs). Last, the audits that touch a ticket's stored figures
@@ -25,13 +24,7 @@
 #include <cstdio>
 
 namespace {
-constexpr int Runs = 5;
-// The migrations after this one wait until the statements have been read as they answered before
-// (the stored product lines and payable postings, and the per-line statistics and the theoretical
-// cost worked in the order they list). The fill runs before the stored figures' later triggers,
-// which fill their tables when they come.
-constexpr int HeldBack = 112;
-
+const int Runs = bench::scale(5, 1);
 // The sources whose statement triggers keep the stored ticket figures.
 const char *const FigureSources[] = {"OWarehouseDetail", "OWarehouseMaster", "ReOWarehouseDetail", "ReOWarehouseMaster",
                                      "DrawMatDetail", "Kcgl_CalcKc", "IWarehouseDetail", "IWarehouseMaster",
@@ -59,11 +52,12 @@ void figureTriggers(db::Connection &con, bool on)
 
 // Ten years written in a few bulk statements: the triggers keeping the stored figures and fee bills
 // are off while they run (ten years come through audits one at a time, not in statements of two
-// million rows on tables without statistics yet), and both are then filled as the migrations fill
-// them.
+// million rows on tables without statistics yet), and both are then filled from the sources.
 void fill(db::Connection &con, int tickets)
 {
     figureTriggers(con, false);
+    // The audits timed last are dated in December 2024: its accounting period must exist.
+    schema::ensureAccountPeriods(con, QDate(2024, 12, 20));
     const QString n = QString::number(tickets);
     // A ticket every ~26 minutes over the ten years to the end of 2024.
     const QString when = QStringLiteral("(timestamp '2015-01-01' + g * (interval '3650 days' / %1))").arg(n);
@@ -164,6 +158,8 @@ void fill(db::Connection &con, int tickets)
                                "case when coalesce(w.fbitIsCheck, 0) <> 0 then w.fdatCheckDate end, w.fstrCustomerid, "
                                "w.fstrCustomerName from cwgl_ticket_costs_worked(array(select w.GZD from WorkBillMaster w)) c "
                                "join WorkBillMaster w on w.GZD = c.GZD"));
+    con.execute(QStringLiteral("delete from Cwgl_TicketLines"));
+    con.execute(QStringLiteral("insert into Cwgl_TicketLines select * from cwgl_ticket_lines_worked(array(select w.GZD from WorkBillMaster w))"));
     figureTriggers(con, true);
 }
 
@@ -184,14 +180,6 @@ Case profitCase(const char *name, const char *window, const QString &start, cons
 Case dashboardCase(const char *name, const dashboard::Statement &s)
 {
     return {name, s.sql, s.params};
-}
-
-// A statement's rows, each as its values' texts, sorted.
-QStringList sortedRows(db::Connection &con, const Case &c)
-{
-    QStringList rows = bench::queryRows(con, c.sql, c.params);
-    rows.sort();
-    return rows;
 }
 
 // The set-based figures against each ticket's sources looked up one by one, as the lookups per
@@ -273,17 +261,42 @@ bool check(db::Connection &con)
 
 // Un-audit then audit of one bill of each kind touching a 2024 ticket, each call its own
 // transaction; the best of five pairs, with the figures kept and without. False when a call fails.
-bool auditCosts(db::Connection &con)
+bool auditCosts(db::Connection &con, int tickets)
 {
+    // Bills of the fill's numbering near the end of the ten years (190,000 of 200,000 tickets): a
+    // delivery note, a sales return (one in 60), a requisition, an outsourcing receipt (odd
+    // numbers) and a staff payment (one in 20) around ticket m.
+    const int m = (tickets / 20 * 19 + 20) / 60 * 60 - 20;
+    const auto no = [](const char *prefix, int g) { return QLatin1String(prefix) + QStringLiteral("%1").arg(g, 12, 10, QLatin1Char('0')); };
     // The note's ticket has the stock to deliver again; the staff payment its cash line.
-    con.execute(QStringLiteral("update WorkbillProduct set fstrProductID = 'CP', Fdbl1 = 100000 where GZD = '4000000190002'"));
-    con.execute(QStringLiteral("insert into WasteBook (BillNo, CwName, CwOutMoney) values ('FKD000000190000', '现金', 80)"));
+    con.execute(QStringLiteral("update WorkbillProduct set fstrProductID = 'CP', Fdbl1 = 100000 where GZD = :t"),
+                {{QStringLiteral("t"), no("4", m + 2)}});
+    con.execute(QStringLiteral("insert into WasteBook (BillNo, CwName, CwOutMoney) values (:b, '现金', 80)"),
+                {{QStringLiteral("b"), no("FKD", m)}});
+    const auto call = [](const char *fn, const QString &bill) {
+        return QStringLiteral("%1('%2', '202412', '%3', 'bench', '2024-12-20')").arg(QLatin1String(fn), QStringLiteral("%1"), bill);
+    };
+    // Each was audited in December 2024, the month of the un-audit and audit timed: the period
+    // guard lets a bill be un-audited only in the open month its audit fell in.
+    const QList<QPair<const char *, QString>> audited = {
+        {"OWarehouseMaster set fdatCheckDate = '2024-12-20' where CKD", no("CKD", m + 2)},
+        {"ReOWarehouseMaster set fdatCheckDate = '2024-12-20' where ROW", no("5", m + 21)},
+        {"DrawMatMaster set fdatCheckDate = '2024-12-20' where LLD", no("LLD", m)},
+        {"IWarehouseMaster set fdatCheckDate = '2024-12-20' where RKD", no("RKD", m + 1)},
+        {"StockSettleMaster set fdatCheckDate = '2024-12-20' where FKD", no("FKD", m)},
+        // The fee invoice still wholly open, as an un-audit needs it.
+        {"Cggl_CgglFareMaster set fdatCheckDate = '2024-12-20', fdblwqje1 = fdblBillMoney where CFD",
+         QStringLiteral("CFD000000001199")},
+        {"DrawMatMaster set fdatCheckDate = '2024-12-20' where LLD", QStringLiteral("LLX000000000119")},
+    };
+    for (const auto &[set, bill] : audited)
+        con.execute(QStringLiteral("update %1 = :b").arg(QLatin1String(set)), {{QStringLiteral("b"), bill}});
     const QList<QPair<const char *, QString>> bills = {
-        {"delivery note (10 lines)", QStringLiteral("SP_CALC_CKD('%1', '202412', 'CKD000000190002', 'bench', '2024-12-20')")},
-        {"sales return", QStringLiteral("SP_CALC_ROW('%1', '202412', '5000000190021', 'bench', '2024-12-20')")},
-        {"requisition", QStringLiteral("SP_CALC_LLD('%1', '202412', 'LLD000000190000', 'bench', '2024-12-20')")},
-        {"outsourcing receipt", QStringLiteral("SP_CALC_RKD('%1', '202412', 'RKD000000190001', 'bench', '2024-12-20')")},
-        {"staff payment", QStringLiteral("SP_CALC_FKD('%1', '202412', 'FKD000000190000', 'bench', '2024-12-20')")},
+        {"delivery note (10 lines)", call("SP_CALC_CKD", no("CKD", m + 2))},
+        {"sales return", call("SP_CALC_ROW", no("5", m + 21))},
+        {"requisition", call("SP_CALC_LLD", no("LLD", m))},
+        {"outsourcing receipt", call("SP_CALC_RKD", no("RKD", m + 1))},
+        {"staff payment", call("SP_CALC_FKD", no("FKD", m))},
         {"fee invoice", QStringLiteral("SP_CALC_CFD('%1', '202412', 'CFD000000001199', 'bench', '2024-12-20')")},
         {"common requisition", QStringLiteral("SP_CALC_LLD('%1', '202412', 'LLX000000000119', 'bench', '2024-12-20')")},
     };
@@ -320,8 +333,8 @@ int main(int argc, char **argv)
         bench::reportNoServer();
         return 0;
     }
-    const int tickets = bench::envCount("PROFIT_BENCH_TICKETS", 200000);
-    bench::ScratchDatabase scratch(QStringLiteral("profit_dashboard_bench"), HeldBack);
+    const int tickets = bench::envCount("PROFIT_BENCH_TICKETS", 200000, 200);
+    bench::ScratchDatabase scratch(QStringLiteral("profit_dashboard_bench"));
     if (!scratch.ready())
         return 1;
     db::Connection &con = scratch.connection();
@@ -359,26 +372,12 @@ int main(int argc, char **argv)
         dashboardCase("dashboard today's finance", dashboard::TodayFinance()),
         dashboardCase("dashboard cash and bank", dashboard::CashAndBank()),
     };
-    // Each statement as the schema before answered it and as it answers now, back to back on the
-    // same rows; the rows of both compared (as sets: the functions give no order of their own).
-    QList<bench::QueryTimes> before;
-    QList<QStringList> beforeRows;
+    con.execute(QStringLiteral("vacuum analyze"));
     for (const Case &c : cases) {
         int rows = 0;
-        before << bench::queryTimes(con, c.sql, c.params, Runs, &rows);
-        beforeRows << sortedRows(con, c);
+        const bench::QueryTimes now = bench::queryTimes(con, c.sql, c.params, Runs, &rows);
+        std::printf("postgres  %-34s min %8.2f median %8.2f ms  (%d rows)\n", c.name, now.best, now.median, rows);
     }
-    std::printf("postgres  later migrations in %.0f ms\n", scratch.migrateRest());
-    con.execute(QStringLiteral("vacuum analyze"));
-    bool same = true;
-    for (int i = 0; i < cases.size(); ++i) {
-        int rows = 0;
-        const bench::QueryTimes now = bench::queryTimes(con, cases[i].sql, cases[i].params, Runs, &rows);
-        std::printf("postgres  %-34s before min %8.2f median %8.2f ms, now min %8.2f median %8.2f ms  (%d rows)\n",
-                    cases[i].name, before[i].best, before[i].median, now.best, now.median, rows);
-        same = bench::sameRows(QLatin1String(cases[i].name), beforeRows[i], sortedRows(con, cases[i])) && same;
-    }
-    std::printf("postgres  rows before and now: %s\n", same ? "the same" : "DIFFERENT");
-    const bool audits = auditCosts(con);
-    return check(con) && audits && same ? 0 : 1;
+    const bool audits = auditCosts(con, tickets);
+    return check(con) && audits ? 0 : 1;
 }

@@ -21,7 +21,7 @@
 namespace {
 constexpr int Receipts = 20;
 constexpr int LinesPerReceipt = 10;
-constexpr int Runs = 3;
+const int Runs = bench::scale(3, 1);
 
 class QuietDialogs : public DialogService
 {
@@ -52,12 +52,12 @@ void fillReceipts(db::Connection &con)
         "insert into IWarehouseMaster (RKD, fstr4, fstrFk, fbitIsCheck, fbitbillzf, fstrSupplyID, fstrSupplyName, fdatMakeDate, "
         "fdblRMBHL) select 'RKD' || lpad(g::text, 12, '0'), '采购入库', '已审核', 1, 0, "
         "case when g <= %1 then 'S001' else 'S' || (g % 50 + 2) end, '供应商', '2025-06-01 00:00:00', 1 "
-        "from generate_series(1, 20000) g").arg(Receipts));
+        "from generate_series(1, %2) g").arg(Receipts).arg(bench::scale(20000, 100)));
     con.execute(QStringLiteral(
         "insert into IWarehouseDetail (RKD, fintOrder, fstrProductID, fstrProductName, fdbl5, fdblProductQuantity, "
         "fdblProductPrice, fdblProductMoney, fdblWBMoney, fdblslMoney, fdblslRMBMoney, fdblsl, fstrgrrz, fdblKpQuantity, "
         "fdblxs2) select 'RKD' || lpad((g / %1 + 1)::text, 12, '0'), g % %1 + 1, 'M' || (g % 500), '材料', 100, 100, 2.5, 250, "
-        "250, 28.76, 28.76, 13, 'J13', 0, 0 from generate_series(0, 20000 * %1 - 1) g").arg(LinesPerReceipt));
+        "250, 28.76, 28.76, 13, 'J13', 0, 0 from generate_series(0, %2 * %1 - 1) g").arg(LinesPerReceipt).arg(bench::scale(20000, 100)));
 }
 
 Figures run(db::Connection &con)

@@ -27,7 +27,7 @@
 #include <functional>
 
 namespace {
-constexpr int Runs = 3;
+const int Runs = bench::scale(3, 1);
 constexpr int Ticked = 200;
 
 // Answers every question with yes; the order window shown modally is noted and closed at once.
@@ -61,21 +61,21 @@ void generate(db::Connection &con)
         "insert into WorkBillMaster (GZD, fbitIsCheck, fstrCustomerName, fstrManualID, fdatMakeDate, fdatFinishDate) "
         "  select 'G' || lpad(g::text, 9, '0'), 1, '客户' || (g % 300), 'MW-' || g, "
         "    localtimestamp(0) - (g * interval '3150 seconds'), localtimestamp(0) - (g * interval '3150 seconds') + interval '10 days' "
-        "  from generate_series(1, 20000) g;\n"
+        "  from generate_series(1, %1) g;\n"
         "insert into WorkbillProduct (GZD, fintOrder, fstrCustomerName, fstrProductName, fstrProductStyle, fstrproductUnit, "
         "  fdblProductQuantity) "
         "  select 'G' || lpad(g::text, 9, '0'), 1, '客户' || (g % 300), '彩盒' || (g % 2000), '200*150', '个', 5000 "
-        "  from generate_series(1, 20000) g;\n"
+        "  from generate_series(1, %1) g;\n"
         "insert into WorkBillDetail (GZD, fintOrder, Fstr2, fstrProductID, fstrProductName, fstrProductStyle, "
         "  fdblProductQuantity, fstrproductUnit) "
         "  select 'G' || lpad(g::text, 9, '0'), l, '盒身', 'M' || ((g * 4 + l) % 500 + 1), '材料' || ((g * 4 + l) % 500 + 1), "
         "    case when ((g * 4 + l) % 500 + 1) % 2 = 0 then '787*1092' else '' end, 2000, '张' "
-        "  from generate_series(1, 20000) g, generate_series(1, 4) l;\n"
+        "  from generate_series(1, %1) g, generate_series(1, 4) l;\n"
         "insert into WorkbillGx (GZD, fintOrder, fstrGx, fstrBj, fstrProductId, fstrProductName, fstrProductStyle, "
         "  fstrproductUnit, fdblProductQuantity) "
         "  select 'G' || lpad(g::text, 9, '0'), 1, '糊盒', '盒身', 'M' || ((g * 7) % 500 + 1), '胶水', '', '个', 10 "
-        "  from generate_series(1, 20000) g;\n"
-        "analyze;\n"));
+        "  from generate_series(1, %1) g;\n"
+        "analyze;\n").arg(bench::scale(20000, 400)));
 }
 
 qint64 best(const std::function<void()> &step)

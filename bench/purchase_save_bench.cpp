@@ -24,7 +24,7 @@
 
 namespace {
 constexpr int Lines = 200;
-constexpr int Runs = 3;
+const int Runs = bench::scale(3, 1);
 
 // Answers every question with yes and shows no window.
 class QuietDialogs : public DialogService
@@ -89,10 +89,9 @@ Figures run(db::Connection &con)
     CurrentPeriodId = LoginDate.toString(QStringLiteral("yyyyMM"));
     schema::ensureAccountPeriods(con, LoginDate);
     RegisterPurchasingWindows();
-    const int ledger = qEnvironmentVariableIsSet("PURCHASE_BENCH_LEDGER") ? qEnvironmentVariableIntValue("PURCHASE_BENCH_LEDGER")
-                                                                          : 1000000;
+    const int ledger = bench::envCount("PURCHASE_BENCH_LEDGER", 1000000, 5000);
     fillLedger(con, ledger);
-    fillOrders(con, 20000, 10);
+    fillOrders(con, bench::scale(20000, 200), 10);
     for (int r = 0; r < Runs; ++r) {
         TPurc_Order_DocuFrm order;
         order.master()->append();

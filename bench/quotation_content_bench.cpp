@@ -6,6 +6,7 @@
 #include "core/CommonSql.h"
 #include "core/Edition.h"
 #include "core/LoginContext.h"
+#include "programs/DemoCompany.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
 #include "platform/system/ProgramFolder.h"
@@ -20,7 +21,7 @@
 namespace {
 constexpr int Parts = 10;
 constexpr int Rows = 200;
-constexpr int Runs = 5;
+const int Runs = bench::scale(5, 1);
 const QString Bill = QStringLiteral("BGJ209901000001");
 
 void seed(db::Connection &con, bool allOnOnePart)
@@ -53,7 +54,7 @@ void report(const char *what, qint64 best, quint64 statements)
 
 void run(db::Connection &con)
 {
-    schema::loadDemo(con);
+    schema::loadDemo(con, plant::RunDemoAudit);
     SetCommonConnection(&con);
     SetEdition(Edition::Full);
     LoginUserName = QStringLiteral("bench");

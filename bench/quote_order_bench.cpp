@@ -2,6 +2,7 @@
 // (TAVREL_TEST_PGPORT names the server): every quotation line carries three parts and eight
 // process rows, which the push stages per line and the order's save binds to the order. Prints
 // the best of five runs, push and save together.
+#include "bench_scale.h"
 #include "core/CommonSql.h"
 #include "programs/DemoCompany.h"
 #include "core/DialogService.h"
@@ -24,7 +25,7 @@
 
 namespace {
 constexpr int Lines = 50;
-constexpr int Runs = 5;
+const int Runs = bench::scale(5, 1);
 
 // Answers every question with yes; the order window's modal show saves the order at once.
 class SavingDialogs : public DialogService

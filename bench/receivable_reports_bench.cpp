@@ -5,10 +5,12 @@
 // reads every row first): the uncleared items of one customer, a year's statement of one customer,
 // the statistics, ageing and by-month reports by customer and by salesman, on both bases. Prints
 // the best of three runs and the rows; then the ageing and by-month report over the open items
-// gathered from the bills and over the stored ones, alternately. Then compares the ageing, by-month
-// and open items with their definitions before the stored monthly 欠票 and open items (taken from the
-// shipped migrations, as temporary functions) at several dates, and fails on a difference. Needs a
-// server: TAVREL_TEST_PGHOST, TAVREL_TEST_PGPORT, TAVREL_TEST_PGUSER.
+// gathered from the bills and over the stored ones, and over the 欠票 summed month by month and
+// from each customer's running total, alternately (the shipped ageing with its sources swapped, as
+// temporary functions). Then compares, at several dates, the stored open items, the ageing and the
+// by-month report with the same over the open items gathered from the bills, and the ageing over
+// the running totals with the one over the months, and fails on a difference. Needs a server:
+// TAVREL_TEST_PGHOST, TAVREL_TEST_PGPORT, TAVREL_TEST_PGUSER.
 #include "bench_postgres.h"
 #include "finance/Finan_AR_Rules.h"
 #include <QCoreApplication>
@@ -20,7 +22,7 @@
 #include <cstdio>
 
 namespace {
-constexpr int Runs = 3;
+const int Runs = bench::scale(3, 1);
 
 void fill(db::Connection &con, int notes)
 {
@@ -61,11 +63,11 @@ void fill(db::Connection &con, int notes)
     con.execute(QStringLiteral("analyze"));
 }
 
-// The statement of `file` (a schema resource) that creates function `name`, up to its
-// "$$ language ...;" line; empty when not found.
-QString shippedFunction(const QString &file, const QString &name)
+// The statement of a shipped definition file (functions/<name>.sql, a schema resource) that
+// creates function `name`, up to its "$$ language ...;" line; empty when not found.
+QString shippedFunction(const QString &name)
 {
-    QFile f(QStringLiteral(":/schema/") + file);
+    QFile f(QStringLiteral(":/schema/functions/%1.sql").arg(name));
     if (!f.open(QIODevice::ReadOnly))
         return {};
     const QString text = QString::fromUtf8(f.readAll());
@@ -77,30 +79,14 @@ QString shippedFunction(const QString &file, const QString &name)
     return m.hasMatch() ? text.mid(start, m.capturedEnd() - start) : QString();
 }
 
-// The receivables open items and ageing as the migrations before 0094 defined them, as
-// temporary functions of this session (pg_temp.old_ar_open_items, pg_temp.old_ar_ageing).
-bool installOldDefinitions(db::Connection &con)
-{
-    QString items = shippedFunction(QStringLiteral("postgres/0071_receivable_reports.sql"), QStringLiteral("cwgl_ar_open_items"));
-    QString ageing = shippedFunction(QStringLiteral("postgres/0090_payables_speed.sql"), QStringLiteral("cwgl_ar_ageing"));
-    if (items.isEmpty() || ageing.isEmpty())
-        return false;
-    items.replace(QStringLiteral("create or replace function cwgl_ar_open_items("),
-                  QStringLiteral("create function pg_temp.old_ar_open_items("));
-    ageing.replace(QStringLiteral("create or replace function cwgl_ar_ageing("), QStringLiteral("create function pg_temp.old_ar_ageing("));
-    ageing.replace(QStringLiteral("from cwgl_ar_open_items("), QStringLiteral("from pg_temp.old_ar_open_items("));
-    con.execute(items);
-    con.execute(ageing);
-    return true;
-}
-
-// The ageing as migration 0094 left it, over the open items gathered from the bills (the
-// definition, cwgl_ar_open_items_of_bills) instead of the stored ones, as pg_temp.bills_ar_ageing:
-// the time before the open items were stored, measured beside the time after.
+// The shipped ageing over the open items gathered from the bills (their definition,
+// cwgl_ar_open_items_of_bills) instead of the stored ones, as pg_temp.bills_ar_ageing: the time
+// before the open items were stored, measured beside the time after, and the rows the stored
+// items must give.
 bool installGatheringAgeing(db::Connection &con)
 {
-    QString ageing = shippedFunction(QStringLiteral("postgres/0094_receivable_running_figures.sql"), QStringLiteral("cwgl_ar_ageing"));
-    if (ageing.isEmpty())
+    QString ageing = shippedFunction(QStringLiteral("cwgl_ar_ageing"));
+    if (ageing.isEmpty() || !ageing.contains(QStringLiteral("from cwgl_ar_open_items(")))
         return false;
     ageing.replace(QStringLiteral("create or replace function cwgl_ar_ageing("), QStringLiteral("create function pg_temp.bills_ar_ageing("));
     ageing.replace(QStringLiteral("from cwgl_ar_open_items("), QStringLiteral("from cwgl_ar_open_items_of_bills("));
@@ -117,19 +103,31 @@ int differences(db::Connection &con, const QString &fresh, const QString &old, c
     return r.next() ? r.value(0).toInt() : -1;
 }
 
-// The ageing over the stored open items with the 欠票 summed over every month before the closing
-// month (cwgl_ysk_qp_at as migration 0094 defined it) instead of each customer's running total,
-// as pg_temp.months_ar_ageing: the time before the totals, measured beside the time after.
+// The 欠票 of every customer at the end of day c summed over every kept month before c's month
+// (what each customer's running total stands for), c's month from the bills and the opening
+// rows, as pg_temp.months_ysk_qp_at; and the shipped ageing reading it, as
+// pg_temp.months_ar_ageing: the time before the totals, measured beside the time after, and the
+// rows the totals must give.
 bool installMonthsAgeing(db::Connection &con)
 {
-    QString qp = shippedFunction(QStringLiteral("postgres/0094_receivable_running_figures.sql"), QStringLiteral("cwgl_ysk_qp_at"));
-    QString ageing = shippedFunction(QStringLiteral("postgres/0094_receivable_running_figures.sql"), QStringLiteral("cwgl_ar_ageing"));
-    if (qp.isEmpty() || ageing.isEmpty())
+    QString ageing = shippedFunction(QStringLiteral("cwgl_ar_ageing"));
+    if (ageing.isEmpty() || !ageing.contains(QStringLiteral("from cwgl_ysk_qp_at(")))
         return false;
-    qp.replace(QStringLiteral("create or replace function cwgl_ysk_qp_at("), QStringLiteral("create function pg_temp.months_ysk_qp_at("));
+    con.execute(QStringLiteral(
+        "create function pg_temp.months_ysk_qp_at(c date) returns table (fstrCustomerID varchar, fdblQp numeric) as $$ "
+        "select x.cid::varchar, sum(x.qp) from ("
+        "  select m.fstrCustomerID as cid, m.fdblQp as qp from Cwgl_YskMonth m where m.fdatMonth < date_trunc('month', c::timestamp) "
+        "  union all "
+        "  select v.fstrCustomerid, v.fdblQpSigned from cwgl_calcysk v "
+        "   where v.fstrBillType in ('送货单', '退货单', '销售发票', '发票调整') and coalesce(v.fbitIscheck, 0) <> 0 "
+        "     and v.fdatMakedate >= date_trunc('month', c::timestamp) and v.fdatMakedate < (c + 1)::timestamp "
+        "     and v.fdblQpSigned <> 0 and v.fstrCustomerid is not null "
+        "  union all "
+        "  select v.fstrCustomerid, v.fdblQpSigned from cwgl_calcysk v "
+        "   where v.fstrBillType = '期初应收' and v.fdatMakedate < (c + 1)::timestamp and v.fdblQpSigned <> 0) x "
+        "group by x.cid $$ language sql stable"));
     ageing.replace(QStringLiteral("create or replace function cwgl_ar_ageing("), QStringLiteral("create function pg_temp.months_ar_ageing("));
     ageing.replace(QStringLiteral("from cwgl_ysk_qp_at("), QStringLiteral("from pg_temp.months_ysk_qp_at("));
-    con.execute(qp);
     con.execute(ageing);
     con.execute(QStringLiteral("alter function pg_temp.months_ar_ageing set work_mem = '32MB'"));
     con.execute(QStringLiteral("alter function pg_temp.months_ar_ageing set jit = off"));
@@ -151,7 +149,7 @@ int main(int argc, char **argv)
         bench::reportNoServer();
         return 0;
     }
-    const int notes = bench::envCount("RECEIVABLE_BENCH_NOTES", 200000);
+    const int notes = bench::envCount("RECEIVABLE_BENCH_NOTES", 200000, 500);
     bench::ScratchDatabase scratch(QStringLiteral("receivable_bench"));
     if (!scratch.ready())
         return 1;
@@ -197,9 +195,9 @@ int main(int argc, char **argv)
             for (const char *fn : {"pg_temp.bills_ar_ageing", "cwgl_ar_ageing"}) {
                 const QString f = QString::fromLatin1(fn);
                 int rows = 0;
-                const bench::QueryTimes ageing = bench::queryTimes(con, QStringLiteral("select * from %1(:d, :b, null)").arg(f), p, 5, &rows);
+                const bench::QueryTimes ageing = bench::queryTimes(con, QStringLiteral("select * from %1(:d, :b, null)").arg(f), p, bench::scale(5, 1), &rows);
                 const bench::QueryTimes byMonth =
-                    bench::queryTimes(con, QStringLiteral("select * from %1(:d, :b, cast(:m as date))").arg(f), p, 5, &rows);
+                    bench::queryTimes(con, QStringLiteral("select * from %1(:d, :b, cast(:m as date))").arg(f), p, bench::scale(5, 1), &rows);
                 std::printf("postgres  %-8s %-22s ageing best %7.2f median %7.2f ms, by month best %7.2f median %7.2f ms\n",
                             qPrintable(basis), f.startsWith(QLatin1String("pg_temp")) ? "items from the bills" : "stored items",
                             ageing.best, ageing.median, byMonth.best, byMonth.median);
@@ -220,7 +218,7 @@ int main(int argc, char **argv)
             for (const char *fn : {"pg_temp.months_ar_ageing", "cwgl_ar_ageing"}) {
                 const QString f = QString::fromLatin1(fn);
                 int rows = 0;
-                const bench::QueryTimes ageing = bench::queryTimes(con, QStringLiteral("select * from %1(:d, :b, null)").arg(f), p, 5, &rows);
+                const bench::QueryTimes ageing = bench::queryTimes(con, QStringLiteral("select * from %1(:d, :b, null)").arg(f), p, bench::scale(5, 1), &rows);
                 std::printf("postgres  送货单 %-24s ageing best %7.2f median %7.2f ms\n",
                             f.startsWith(QLatin1String("pg_temp")) ? "欠票 over every month" : "欠票 from the totals", ageing.best,
                             ageing.median);
@@ -235,27 +233,24 @@ int main(int argc, char **argv)
             totalsDiffer += n != 0;
         }
     }
-    // The same rows as the definitions before the running figures, on both bases, at closing
-    // dates early and late in a month and years back, with and without a login month.
-    if (!installOldDefinitions(con)) {
-        std::printf("postgres  the old definitions were not found in the shipped schema\n");
-        return 1;
-    }
+    // The stored open items and the ageing over them give the same rows as the open items
+    // gathered from the bills, on both bases, at closing dates early and late in a month and
+    // years back, with and without a login month.
     int differ = 0;
     for (const QString basis : {QStringLiteral("送货单"), QStringLiteral("销售发票")}) {
         for (const char *day : {"2024-12-31", "2024-12-01", "2024-11-20", "2019-06-15", "2015-02-10"}) {
             const QVariantMap p{{QStringLiteral("d"), QString::fromLatin1(day)}, {QStringLiteral("b"), basis},
                                 {QStringLiteral("m"), login}};
             const int ageing = differences(con, QStringLiteral("select * from cwgl_ar_ageing(:d, :b, null)"),
-                                           QStringLiteral("select * from pg_temp.old_ar_ageing(:d, :b, null)"), p);
+                                           QStringLiteral("select * from pg_temp.bills_ar_ageing(:d, :b, null)"), p);
             const int byMonth = differences(con, QStringLiteral("select * from cwgl_ar_ageing(:d, :b, cast(:m as date))"),
-                                            QStringLiteral("select * from pg_temp.old_ar_ageing(:d, :b, cast(:m as date))"), p);
+                                            QStringLiteral("select * from pg_temp.bills_ar_ageing(:d, :b, cast(:m as date))"), p);
             const int items = differences(con, QStringLiteral("select * from cwgl_ar_open_items(:b, null, cast(:d as date))"),
-                                          QStringLiteral("select * from pg_temp.old_ar_open_items(:b, null, cast(:d as date))"), p);
+                                          QStringLiteral("select * from cwgl_ar_open_items_of_bills(:b, null, cast(:d as date))"), p);
             const int one = differences(con, QStringLiteral("select * from cwgl_ar_open_items(:b, 'K8', cast(:d as date))"),
-                                        QStringLiteral("select * from pg_temp.old_ar_open_items(:b, 'K8', cast(:d as date))"), p);
-            std::printf("postgres  %-8s %s against the old definitions: ageing %d, by month %d, open items %d, one customer's %d "
-                        "rows differ\n",
+                                        QStringLiteral("select * from cwgl_ar_open_items_of_bills(:b, 'K8', cast(:d as date))"), p);
+            std::printf("postgres  %-8s %s stored against gathered from the bills: ageing %d, by month %d, open items %d, one "
+                        "customer's %d rows differ\n",
                         qPrintable(basis), day, ageing, byMonth, items, one);
             differ += (ageing != 0) + (byMonth != 0) + (items != 0) + (one != 0);
         }

@@ -1,5 +1,6 @@
 // Renders a bill of 500 lines on the generic bill template to PDF and reports the time of the
 // layout pass and of the PDF writing.
+#include "bench_scale.h"
 #include "platform/data/DataSet.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportOutput.h"
@@ -15,7 +16,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QString source = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(TAVREL_SOURCE_DIR);
-    const int lines = argc > 2 ? atoi(argv[2]) : 500;
+    const int lines = argc > 2 ? atoi(argv[2]) : bench::scale(500, 50);
 
     db::DataSet master, detail;
     master.addField(QStringLiteral("fstrCustomerName"), QMetaType::QString);

@@ -17,7 +17,7 @@
 
 namespace {
 constexpr int Lines = 200;
-constexpr int Runs = 3;
+const int Runs = bench::scale(3, 1);
 
 QString series(db::Connection &con, int n)
 {
@@ -56,9 +56,7 @@ std::pair<double, double> run(db::Connection &con)
     CurrentPeriodId = LoginDate.toString(QStringLiteral("yyyyMM"));
     schema::ensureAccountPeriods(con, LoginDate);
     requisition::InstallRequisitionRules();
-    const int ledger = qEnvironmentVariableIsSet("REQUISITION_BENCH_LEDGER")
-                           ? qEnvironmentVariableIntValue("REQUISITION_BENCH_LEDGER")
-                           : 1000000;
+    const int ledger = bench::envCount("REQUISITION_BENCH_LEDGER", 1000000, 20000);
     // Receipts of 500 materials in one size and warehouse: each material has ledger / 500 in stock.
     con.execute(QStringLiteral("insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, "
                                "fstrProductStyle, fstrDefine, fstrOhID, fdblSl, fdblJs, fdblPrice, fdblMoney) "

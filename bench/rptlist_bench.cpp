@@ -1,6 +1,7 @@
 // A report list window of 100,000 rows: shown (the list opened), filtered through its filter
 // command on a date range, then exported to .xlsx and CSV through its export command, on SQLite
 // and (when TAVREL_TEST_PGPORT names a server) PostgreSQL. Prints the time of each step.
+#include "bench_scale.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
 #include "core/GridOutput.h"
@@ -20,7 +21,7 @@
 #include <cstdio>
 
 namespace {
-constexpr int Rows = 100000;
+const int Rows = bench::scale(100000, 2000);
 
 void fill(db::Connection &con)
 {

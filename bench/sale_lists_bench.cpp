@@ -21,7 +21,7 @@
 #include <functional>
 
 namespace {
-constexpr int Runs = 3;
+const int Runs = bench::scale(3, 1);
 
 void generate(db::Connection &con)
 {
@@ -29,13 +29,13 @@ void generate(db::Connection &con)
         "insert into OperationMaster (YWD, fstr5, fbitIsCheck, fbitPrint, fbitbillzf, fstrCustomerID, fstrCustomerName, fstr3, "
         "  fdatMakeDate, fstrMakePerson, fdblBillMoney) "
         "  select 'Y' || lpad(g::text, 9, '0'), '已审核', 1, 0, 0, 'B' || (g % 500 + 1), '基准客户' || (g % 500 + 1), "
-        "    '业务' || (g % 20), localtimestamp(0) - (g * interval '631 seconds'), 'bench', 1130 from generate_series(1, 100000) g;\n"
+        "    '业务' || (g % 20), localtimestamp(0) - (g * interval '631 seconds'), 'bench', 1130 from generate_series(1, %1) g;\n"
         "insert into OperationDetail (YWD, fintOrder, FstrproductId, fstrPrintName, fstrPrintStyle, fstrPrintUnit, "
         "  fstrPrintQuantity, fdblPrintPrice, fdblMoney, fdblsendSl, fdblxs2) "
         "  select 'Y' || lpad(g::text, 9, '0'), l, 'P' || (g % 2000), '印件' || (g % 2000), '100*80', '个', 100, 1.13, 113, "
         "    case when (g + l) % 2 = 0 then 100 else 0 end, case (g + l) % 3 when 0 then 100 when 1 then 40 else 0 end "
-        "  from generate_series(1, 100000) g, generate_series(1, 10) l;\n"
-        "analyze;\n"));
+        "  from generate_series(1, %1) g, generate_series(1, 10) l;\n"
+        "analyze;\n").arg(bench::scale(100000, 300)));
 }
 
 qint64 best(const std::function<void()> &step)

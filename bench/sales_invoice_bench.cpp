@@ -3,6 +3,7 @@
 // customer, and an invoice pulling 20 notes of 10 lines (200 lines) through the window, saved
 // and audited (SP_CALC_SSD writes back the 200 delivery lines). Prints the best of five runs.
 // The notes are written straight into the delivery note's tables.
+#include "bench_scale.h"
 #include "core/CommonSql.h"
 #include "core/Edition.h"
 #include "core/LoginContext.h"
@@ -19,7 +20,7 @@
 #include <cstdio>
 
 namespace {
-constexpr int Runs = 5;
+const int Runs = bench::scale(5, 1);
 
 void generate(db::Connection &con)
 {
@@ -44,12 +45,12 @@ void generate(db::Connection &con)
         "  fstrFkMode, fstrFkModeID, fdblFkMonth, fdblFkTs, fdatjsDate) "
         "  select 'CKD' || lpad(g::text, 9, '0'), 'B' || (g % 500 + 1), '基准客户', 1, 0, "
         "    timestamp '2024-01-01' + (g % 700) * interval '1 day', case when g % 3 = 0 then 5 else 0 end, "
-        "    '按单据付款', '月结', 0, 30, timestamp '2024-02-01' from generate_series(1, 100000) g;\n"
+        "    '按单据付款', '月结', 0, 30, timestamp '2024-02-01' from generate_series(1, %1) g;\n"
         "insert into OWarehouseDetail (CKD, fintOrder, fstrproductid, fstrproductname, fstrproductunit, fdblsl, fstrgrrz, "
         "  fdblProductQuantity, fstrobligate1, Fdblwidth, fdblproductprice, FDBLLENGTH, Fdbl1) "
         "  select 'CKD' || lpad(g::text, 9, '0'), l, 'P' || l, '印件' || l, '个', 13, 'VAT13', 100, "
         "    case when g % 4 = 0 then 100 else 0 end, 0, 1.13, 1, 113 "
-        "  from generate_series(1, 100000) g, generate_series(1, 2) l;\n"
+        "  from generate_series(1, %1) g, generate_series(1, 2) l;\n"
         // The 20 notes the invoice pulls: ten lines each.
         "insert into OWarehouseMaster (CKD, fstrCustomerid, fstrCustomerName, fbitIsCheck, fbitbillzf, fdatMakeDate, fdbl3, "
         "  fstrFkMode, fstrFkModeID, fdblFkMonth, fdblFkTs, fdatjsDate) "
@@ -59,7 +60,7 @@ void generate(db::Connection &con)
         "  fdblProductQuantity, fstrobligate1, Fdblwidth, fdblproductprice, FDBLLENGTH, Fdbl1) "
         "  select 'PULL' || lpad(g::text, 6, '0'), l, 'P' || l, '印件' || l, '个', 13, 'VAT13', 100, 0, 0, 1.13, 1, 113 "
         "  from generate_series(1, 20) g, generate_series(1, 10) l;\n"
-        "analyze;\n"));
+        "analyze;\n").arg(bench::scale(100000, 300)));
 }
 
 void run(db::Connection &con)
@@ -72,6 +73,8 @@ void run(db::Connection &con)
     LoginUserId = QStringLiteral("1");
     LoginDate = QDate::currentDate();
     CurrentPeriodId = LoginDate.toString(QStringLiteral("yyyyMM"));
+    // The invoices are saved and audited today: today's accounting period must exist.
+    schema::ensureAccountPeriods(con, LoginDate);
 
     qint64 pickerBest = INT64_MAX;
     int notes = 0;

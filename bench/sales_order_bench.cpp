@@ -3,10 +3,12 @@
 // audit; saving a quotation of 200 lines (without the audit); repricing a stored quotation line of
 // 10 parts and 200 process rows for another quantity as the quotation's amount box does (reading
 // the line, the price list and pricing). Prints the best of five runs and the statements sent.
+#include "bench_scale.h"
 #include "core/CommonSql.h"
 #include "core/Edition.h"
 #include "core/LoginContext.h"
 #include "database/Schema.h"
+#include "programs/DemoCompany.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "platform/system/ProgramFolder.h"
@@ -21,7 +23,7 @@
 
 namespace {
 constexpr int Lines = 200;
-constexpr int Runs = 5;
+const int Runs = bench::scale(5, 1);
 
 // Fills Lines lines of a new bill from its first (empty) line on, each in edit state.
 template<class Fill>
@@ -89,7 +91,7 @@ void run(db::Connection &con)
 
 void runQuotation(db::Connection &con)
 {
-    schema::loadDemo(con);
+    schema::loadDemo(con, plant::RunDemoAudit);
     qint64 best = INT64_MAX;
     int statements = 0;
     TMarket_Quotation_DocuFrm w;

@@ -4,6 +4,7 @@
 // a return copied from a 200-line note through the window, saved and audited (SP_CALC_ROW books
 // 200 movements and writes back 200 delivery lines). Prints the best of five runs. The notes and
 // returns are written straight into their tables.
+#include "bench_scale.h"
 #include "core/CommonSql.h"
 #include "core/Edition.h"
 #include "core/LoginContext.h"
@@ -20,7 +21,7 @@
 #include <cstdio>
 
 namespace {
-constexpr int Runs = 5;
+const int Runs = bench::scale(5, 1);
 
 void generate(db::Connection &con)
 {
@@ -34,20 +35,20 @@ void generate(db::Connection &con)
         "  fstrFkMode, fstrFkModeid, fdblFkMonth, fdblFkTs, fdatJsdate, fstrManualID, fdblRMBHL, fdblBillMoney, fdblwq2, fdblwq3) "
         "  select 'CKD' || lpad(g::text, 9, '0'), '已审核', 'B' || (g % 500 + 1), '基准客户', 1, 0, "
         "    timestamp '2024-01-01' + (g % 700) * interval '1 day', '按单据付款', '月结', 0, 30, "
-        "    timestamp '2024-02-01' + (g % 700) * interval '1 day', 'RMB', 1, 226, 226, 226 from generate_series(1, 100000) g;\n"
+        "    timestamp '2024-02-01' + (g % 700) * interval '1 day', 'RMB', 1, 226, 226, 226 from generate_series(1, %1) g;\n"
         "insert into OWarehouseDetail (CKD, fintOrder, fstrProductID, fstrProductName, fstrproductUnit, fdblsl, fstrgrrz, "
         "  fdblProductQuantity, fstrobligate1, Fdblwidth, fdblProductPrice, Fdbllength, Fdbl1, fdblProductMoney) "
         "  select 'CKD' || lpad(g::text, 9, '0'), l, 'P' || l, '印件' || l, '个', 13, 'VAT13', 100, 0, 0, 1.13, 1, 113, 113 "
-        "  from generate_series(1, 100000) g, generate_series(1, 2) l;\n"
+        "  from generate_series(1, %1) g, generate_series(1, 2) l;\n"
         "insert into ReOWarehouseMaster (ROW, fstr4, fstrCustomerID, fstrCustomerName, fbitIsCheck, fdatMakeDate, fdatJsdate, "
         "  fstrSrcId, fdblBillMoney, fdblwq2) "
         "  select '5' || lpad(g::text, 12, '0'), '已审核', 'B' || (g % 500 + 1), '基准客户', 1, "
         "    timestamp '2024-03-01' + (g % 600) * interval '1 day', timestamp '2024-04-01' + (g % 600) * interval '1 day', "
         "    case when g % 2 = 0 then 'CKD' || lpad((g * 7)::text, 9, '0') else '' end, 11.3, "
-        "    case when g % 2 = 0 then 0 else -11.3 end from generate_series(1, 10000) g;\n"
+        "    case when g % 2 = 0 then 0 else -11.3 end from generate_series(1, %2) g;\n"
         "insert into ReOWarehouseDetail (ROW, fintOrder, fstrProductID, fdblProductQuantity, fstrSrcId, fstrSrcIdOrder) "
         "  select '5' || lpad(g::text, 12, '0'), 1, 'P1', 10, case when g % 2 = 0 then 'CKD' || lpad((g * 7)::text, 9, '0') else '' end, "
-        "    case when g % 2 = 0 then 1 end from generate_series(1, 10000) g;\n"
+        "    case when g % 2 = 0 then 1 end from generate_series(1, %2) g;\n"
         // The note the return copies: 200 lines.
         "insert into OWarehouseMaster (CKD, fstr5, fstrCustomerID, fstrCustomerName, fbitIsCheck, fbitbillzf, fdatMakeDate, "
         "  fstrFkMode, fstrFkModeid, fdblFkMonth, fdblFkTs, fdatJsdate, fstrManualID, fdblRMBHL, fdblBaseRMBHL, fstrBaseRMBType, "
@@ -59,7 +60,7 @@ void generate(db::Connection &con)
         "  from generate_series(1, 200) l;\n"
         "insert into Sale_CustomerPrice (fstrCustomerID, fstrProductID, fdblMinQty, fdblPrice) "
         "  select 'B1', 'P' || l, q, 1.2 - q / 1000.0 from generate_series(1, 200) l, (values (0), (50)) v(q);\n"
-        "analyze;\n"));
+        "analyze;\n").arg(bench::scale(100000, 700)).arg(bench::scale(10000, 70)));
 }
 
 void run(db::Connection &con)
@@ -72,6 +73,8 @@ void run(db::Connection &con)
     LoginUserId = QStringLiteral("1");
     LoginDate = QDate::currentDate();
     CurrentPeriodId = LoginDate.toString(QStringLiteral("yyyyMM"));
+    // The returns are saved and audited today: today's accounting period must exist.
+    schema::ensureAccountPeriods(con, LoginDate);
 
     for (const char *basis : {"送货单", "销售发票"}) {
         qint64 best = INT64_MAX;

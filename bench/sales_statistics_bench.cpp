@@ -6,15 +6,16 @@
 // categories, made day by day over 3,650 days as a plant enters them. Each of the 27 statistics
 // windows' functions over a month and over a year, as the window opens them (the logged-in user,
 // every customer visible). PostgreSQL only (full-edition windows), when TAVREL_TEST_PGPORT names a
-// server. Prints the fastest and the median of three runs on the schema before migration 0102 and
-// on the newest, and fails when a statement's rows differ.
+// server. Prints the fastest and the median of three runs on the plant filled on the schema before
+// migration 0102 and then migrated and on the same plant filled on today's schema, and fails when a
+// statement's rows differ.
 #include "bench_postgres.h"
 #include "sales/Market_SaleAnalysis_Rules.h"
 #include <QCoreApplication>
 #include <cstdio>
 
 namespace {
-constexpr int Runs = 3;
+const int Runs = bench::scale(3, 1);
 // The schema the figures are compared with: before the notes' paid amounts were stored.
 constexpr int SchemaBefore = 101;
 
@@ -91,10 +92,10 @@ int main(int argc, char **argv)
         bench::reportNoServer();
         return 0;
     }
-    const int notes = bench::envCount("SALE_NOTES", 500000);
-    const int invoices = bench::envCount("SALE_INVOICES", 250000);
-    const int orders = bench::envCount("SALE_ORDERS", 100000);
-    const int receipts = bench::envCount("SALE_RECEIPTS", 200000);
+    const int notes = bench::envCount("SALE_NOTES", 500000, 500);
+    const int invoices = bench::envCount("SALE_INVOICES", 250000, 250);
+    const int orders = bench::envCount("SALE_ORDERS", 100000, 100);
+    const int receipts = bench::envCount("SALE_RECEIPTS", 200000, 200);
     bench::ScratchDatabase sdb(QStringLiteral("sales_statistics_bench"), SchemaBefore);
     if (!sdb.ready())
         return 1;
@@ -127,6 +128,10 @@ int main(int argc, char **argv)
         xsfx::DetailStatement(QStringLiteral("C7"), QDate(2025, 1, 1), QDate(2025, 12, 31)));
     add(QStringLiteral("monthly bars, twelve periods"),
         xsfx::BarsStatement(QStringLiteral("202512"), QStringLiteral("C7"), QStringLiteral("送货单")));
-    // Each statement as the schema before answered it, then as it answers now: the same rows.
-    return bench::compareAcrossMigrations(sdb, cases, Runs, 62) ? 0 : 1;
+    // Each statement on the migrated plant and on the one filled on today's schema: the same rows.
+    return bench::compareMigratedWithFresh(
+               sdb, QStringLiteral("sales_statistics_bench_fresh"),
+               [&](db::Connection &c) { fill(c, notes, invoices, orders, receipts); }, cases, Runs, 62)
+        ? 0
+        : 1;
 }

@@ -3,6 +3,7 @@
 // with the process and ticket tree) and "选择物料" (materials with the category tree). Shown (the
 // list read and the tree built), searched through the find box, and for the process picker a tree
 // node clicked. Best of three showings; prints the time of each step.
+#include "bench_scale.h"
 #include "core/CommonSql.h"
 #include "core/Edition.h"
 #include "core/LoginContext.h"
@@ -21,7 +22,7 @@
 
 namespace {
 constexpr int Rows = 20000;
-constexpr int Runs = 3;
+const int Runs = bench::scale(3, 1);
 
 void fill(db::Connection &con)
 {

@@ -1,6 +1,7 @@
 // The simple edition's job ticket: saving a ticket of 200 lines with 200 post-press rows through
 // the window (the post-press batch, lines, header and the line totals in one transaction), and
 // pushing it into a delivery note. SQLite only, as the simple edition. Best of three runs.
+#include "bench_scale.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
 #include "core/Edition.h"
@@ -23,7 +24,7 @@
 namespace {
 constexpr int Lines = 200;
 constexpr int PostRows = 200;
-constexpr int Runs = 3;
+const int Runs = bench::scale(3, 1);
 
 class QuietDialogs : public DialogService
 {

@@ -7,11 +7,16 @@
 //   startup_bench [runs] [name=program ...]   (QT_QPA_PLATFORM as for the programs)
 // Each name=program adds a subject, e.g. another build's StdTavrel (with its settings file and
 // skin folder beside it) to compare two builds in one interleaved run.
+#include "bench_scale.h"
+#include "platform/data/Connection.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
+#include <QDirIterator>
+#include <QFile>
 #include <algorithm>
 #include <cstdio>
 #include <sys/resource.h>
@@ -50,12 +55,28 @@ Run runOnce(const QString &program)
     const double wall = t.nsecsElapsed() / 1e6;
     return {wall, childCpuMs() - cpuBefore};
 }
+// The program folder's files (not the build's own) copied into `to`: a smoke run starts the
+// programs there, since a program writes its files beside itself.
+bool copyProgramFolder(const QDir &from, const QDir &to)
+{
+    QDirIterator it(from.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString rel = from.relativeFilePath(file);
+        if (rel.startsWith(QLatin1String("CMakeFiles/")) || rel.contains(QLatin1String("_autogen/")) || rel.endsWith(QLatin1String(".a")))
+            continue;
+        if (!to.mkpath(QFileInfo(rel).path()) || !QFile::copy(file, to.filePath(rel)))
+            return false;
+        QFile::setPermissions(to.filePath(rel), QFile::permissions(file));
+    }
+    return true;
+}
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : bench::scale(9, 1);
     qputenv("TAVREL_STARTUP_PROBE", "1");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -67,10 +88,51 @@ int main(int argc, char **argv)
         std::vector<double> ms;
         std::vector<double> cpu;
     };
+    // A smoke run starts the simple edition from a copy of the program folder (and makes its
+    // database there when the folder has none), once.
+    QTemporaryDir copy;
+    QDir programs(bin.filePath(QStringLiteral("../programs")));
+    if (bench::smoke()) {
+        if (!copy.isValid() || !copyProgramFolder(programs, QDir(copy.path()))) {
+            std::printf("cannot copy the program folder\n");
+            return 1;
+        }
+        programs = QDir(copy.path());
+        // The simple edition opens its database beside it (run.sh makes it the first time, with
+        // the demo company). Its administrator is given a password here: the first start of a
+        // database whose administrator has none tells the new password in a message box, which
+        // would wait for a click before the login window and end the run by its time limit.
+        const QString mdb = programs.filePath(QStringLiteral("Morvane.mdb"));
+        if (!QFileInfo::exists(mdb)
+            && QProcess::execute(programs.filePath(QStringLiteral("tavrel-db")),
+                                 {QStringLiteral("--engine"), QStringLiteral("sqlite"), QStringLiteral("--file"), mdb,
+                                  QStringLiteral("migrate"), QStringLiteral("--demo")})
+                   != 0) {
+            std::printf("cannot make the simple edition's database\n");
+            return 1;
+        }
+        db::Connection con;
+        db::ConnectionSettings s;
+        s.dialect = db::Dialect::SQLite;
+        s.database = mdb;
+        if (!con.open(s)) {
+            std::printf("cannot open the simple edition's database\n");
+            return 1;
+        }
+        con.execute(QStringLiteral("update UserTable set UserPass = 'smoke run' where IdUser = 1 and UserPass is null"));
+        // Nor the settings file without the date format: the first start writes it and asks for
+        // a new start in a message box.
+        QFile settings(programs.filePath(QStringLiteral("Morvane.dll")));
+        if (!settings.exists()
+            && (!settings.open(QIODevice::WriteOnly) || settings.write("[Locale]\nShortDateFormat=yyyy-MM-dd\n") < 0)) {
+            std::printf("cannot write the settings file\n");
+            return 1;
+        }
+    }
     std::vector<Subject> subjects{{"one dialog", bin.filePath(QStringLiteral("startup_floor")), {}},
-                                  {"SimTavrel", bin.filePath(QStringLiteral("../programs/SimTavrel")), {}}};
-    if (QFileInfo::exists(bin.filePath(QStringLiteral("../programs/Morvane.dll"))))
-        subjects.push_back({"StdTavrel", bin.filePath(QStringLiteral("../programs/StdTavrel")), {}});
+                                  {"SimTavrel", programs.filePath(QStringLiteral("SimTavrel")), {}}};
+    if (QFileInfo::exists(programs.filePath(QStringLiteral("Morvane.dll"))) && !bench::smoke())
+        subjects.push_back({"StdTavrel", programs.filePath(QStringLiteral("StdTavrel")), {}});
     else
         std::printf("StdTavrel  skipped: no settings file (Morvane.dll) beside it; run scripts/run.sh once\n");
     std::vector<QByteArray> extraNames;
@@ -90,7 +152,7 @@ int main(int argc, char **argv)
             continue;
         }
         std::printf("%-10s skipped: did not reach its window (%s)\n", it->name, qPrintable(it->path));
-        if (it == subjects.begin())
+        if (it == subjects.begin() || bench::smoke())
             return 1;
         it = subjects.erase(it);
     }

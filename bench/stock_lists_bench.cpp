@@ -27,7 +27,11 @@
 #include <functional>
 
 namespace {
-constexpr int Runs = 3;
+const int Runs = bench::scale(3, 1);
+const int Materials = bench::scale(20000, 200);
+const int Receipts = bench::scale(40000, 400);
+const int Requisitions = bench::scale(80000, 800);
+const int Notes = bench::scale(100000, 1000);
 
 // One generation step, timed.
 void step(db::Connection &con, const char *what, const QString &sql)
@@ -45,11 +49,11 @@ void generate(db::Connection &con)
     step(con, "20,000 materials with their opening rows", QStringLiteral(
         "insert into Product (fstrProductID, fstrProductName, fstrParentProduct, fstrparentproductname, fstrProductUnit) "
         "  select 'M' || lpad(m::text, 5, '0'), '基准物料' || m, lpad((m % 20)::text, 2, '0'), '类别' || (m % 20), '张' "
-        "  from generate_series(1, 20000) m;\n"
+        "  from generate_series(1, %1) m;\n"
         "insert into StockInit (FSTRPRODUCTID, FSTRPRODUCTNAME, fstrproductstyle, fstr1, fstrBatch, fstrOhID, fstrohname, "
         "  fdatPdDate, fstrproductunit, Fdbljs, fdblQcsl, fdblQcje) "
         "  select 'M' || lpad(m::text, 5, '0'), '基准物料' || m, '', '', '张', 'CK' || (m % 4), '仓库' || (m % 4), "
-        "    localtimestamp(0) - interval '2 years 1 day', '张', 1000, 1000, 1000 from generate_series(1, 20000) m;\n"));
+        "    localtimestamp(0) - interval '2 years 1 day', '张', 1000, 1000, 1000 from generate_series(1, %1) m;\n").arg(Materials));
 
     // Receipts one every ~26 minutes back from now; the fifth line untaxed, half the receipts invoiced in full.
     step(con, "40,000 audited purchase receipts, 200,000 lines", QStringLiteral(
@@ -58,14 +62,14 @@ void generate(db::Connection &con)
         "  fdblBillMoney, fdblwqJE1, fdblwqJE2) "
         "  select 'RKD' || lpad(g::text, 9, '0'), '采购入库', '已审核', 1, 0, 0, 'bench', localtimestamp(0) - g * interval '1577 seconds', "
         "    'bench', localtimestamp(0) - g * interval '1577 seconds' + interval '10 minutes', 'S' || (g % 300), "
-        "    '基准供应商' || (g % 300), '采购' || (g % 20), '人民币', 1, 565, 565, 565 from generate_series(1, 40000) g;\n"
+        "    '基准供应商' || (g % 300), '采购' || (g % 20), '人民币', 1, 565, 565, 565 from generate_series(1, %2) g;\n"
         "insert into IWarehouseDetail (RKD, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, fstrmlbh, fdbl5, fstr5, "
         "  fdblProductQuantity, fstrProductUnit, fdblProductPrice, fdblsl, fdblProductMoney, fdblslMoney, fdblslRMBMoney, "
         "  fdbl4, fstrckid, fstrckName, fdblKpQuantity, fdblWkpQuantity) "
         "  select 'RKD' || lpad(g::text, 9, '0'), l, 'M' || lpad(m::text, 5, '0'), '基准物料' || m, '', '', 100, '张', "
         "    100, '张', 1.13, case when l = 5 then 0 else 13 end, 113, 13, 13, 100, 'CK' || (m % 4), '仓库' || (m % 4), "
         "    case when g % 2 = 0 then 100 else 0 end, 0 "
-        "  from generate_series(1, 40000) g, generate_series(1, 5) l, lateral (select (g * 5 + l) % 20000 + 1 as m) x;\n"));
+        "  from generate_series(1, %2) g, generate_series(1, 5) l, lateral (select (g * 5 + l) % %1 + 1 as m) x;\n").arg(Materials).arg(Receipts));
 
     // The receipt audit: one ledger row per line at the audit time, the base quantity fdbl4, the
     // count fdbl5, the money without tax.
@@ -88,13 +92,13 @@ void generate(db::Connection &con)
         "    case when g % 10 = 0 then '生产退料' else '生产领料' end, 'D' || (g % 30), "
         "    '车间' || (g % 30), case when g % 10 = 0 then 1 else 0 end, localtimestamp(0) - g * interval '788 seconds', 'bench', "
         "    localtimestamp(0) - g * interval '788 seconds' + interval '5 minutes', '已审核', 1, 0, 0, 'bench' "
-        "  from generate_series(1, 80000) g;\n"
+        "  from generate_series(1, %3) g;\n"
         "insert into DrawMatSerial (fstrManualID, fintNext) values ('生产领料', 72000), ('生产退料', 8000);\n"
         "insert into DrawMatDetail (LLD, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, fstrmlbh, fdbl5, fstr5, "
         "  fdblProductQuantity, fstrProductUnit, fdblProductPrice, fdblProductMoney, fstrWarehouseID, fstrWarehouseName) "
         "  select 'LLD' || lpad(g::text, 9, '0'), l, 'M' || lpad(m::text, 5, '0'), '基准物料' || m, '', '', 20, '张', 20, '张', "
         "    1, 20, 'CK' || (m % 4), '仓库' || (m % 4) "
-        "  from generate_series(1, 80000) g, generate_series(1, 10) l, lateral (select (g * 10 + l) % 20000 + 1 as m) x;\n"));
+        "  from generate_series(1, %3) g, generate_series(1, 10) l, lateral (select (g * 10 + l) % %1 + 1 as m) x;\n").arg(Materials).arg(Requisitions));
 
     // The requisition audit: issues negative, returns positive, at the audit time.
     step(con, "the requisitions' 800,000 ledger rows", QStringLiteral(
@@ -115,12 +119,12 @@ void generate(db::Connection &con)
         "  select 'SOD' || lpad(g::text, 9, '0'), 1, 0, 0, 'bench', localtimestamp(0) - g * interval '631 seconds', 'bench', "
         "    localtimestamp(0) - g * interval '631 seconds', 'S' || (g % 300), '基准供应商' || (g % 300), '采购' || (g % 20), "
         "    localtimestamp(0) - g * interval '631 seconds' + interval '7 days', '人民币', 1, 339 "
-        "  from generate_series(1, 100000) g;\n"
+        "  from generate_series(1, %4) g;\n"
         "insert into StockOrderDetail (SOD, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, fstrProductUnit, "
         "  fdblProductPrice, fdblProductQuantity, fdblProductMoney, fdbl5, fstr5, fdblArriveQuantity, fdblNotArriveQuantity) "
-        "  select 'SOD' || lpad(g::text, 9, '0'), l, 'M' || lpad(((g * 3 + l) % 20000 + 1)::text, 5, '0'), '基准物料', '', '张', "
+        "  select 'SOD' || lpad(g::text, 9, '0'), l, 'M' || lpad(((g * 3 + l) % %1 + 1)::text, 5, '0'), '基准物料', '', '张', "
         "    1.13, 100, 113, 100, '张', case when g % 3 = 0 then 0 else 100 end, case when g % 3 = 0 then 100 else 0 end "
-        "  from generate_series(1, 100000) g, generate_series(1, 3) l;\n"));
+        "  from generate_series(1, %4) g, generate_series(1, 3) l;\n").arg(Materials).arg(Notes));
     step(con, "statistics", QStringLiteral("analyze;\n"));
 }
 
@@ -184,7 +188,7 @@ void journal(const QDate &from, const char *span)
     // A different stock row each run, so that no run reads what the one before left in the cache.
     const qint64 ms = best([&] {
         ++material;
-        const int m = material * 997 % 20000 + 1;
+        const int m = material * 997 % Materials + 1;
         stockquery::StockRow row{QStringLiteral("M%1").arg(m, 5, 10, QLatin1Char('0')), QString(), QString(),
                                  QStringLiteral("CK%1").arg(m % 4)};
         w->Load(stockquery::Journal(row, from, LoginDate), row.materialId);

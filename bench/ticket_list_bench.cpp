@@ -19,7 +19,7 @@
 #include <functional>
 
 namespace {
-constexpr int Runs = 3;
+const int Runs = bench::scale(3, 1);
 
 void generate(db::Connection &con)
 {
@@ -29,27 +29,27 @@ void generate(db::Connection &con)
         "  select 'G' || lpad(g::text, 9, '0'), '正常', '工单', case when g % 3 = 2 then 1 else 0 end, "
         "    case when g % 3 = 0 then 0 else 1 end, 0, 'bench', localtimestamp(0) - (g * interval '1262 seconds'), "
         "    'MW-' || g, localtimestamp(0) - (g * interval '1262 seconds') + interval '10 days', '业务' || (g % 20) "
-        "  from generate_series(1, 50000) g;\n"
+        "  from generate_series(1, %1) g;\n"
         "insert into WorkbillProduct (GZD, fintOrder, fstrCustomerID, fstrCustomerName, fstrProductID, fstrProductName, "
         "  fstrProductStyle, fstrproductUnit, fdblProductQuantity, fdblProductPrice, FdblProductMoney, Fdbl1, Fdbl3, Fdbl7, "
         "  fdatJhdate, fstr5) "
         "  select 'G' || lpad(g::text, 9, '0'), l, 'B' || (g % 500 + 1), '基准客户' || (g % 500 + 1), 'P' || (g % 2000), "
         "    '印件' || (g % 2000), '200*150', '个', 5000, 0.5, 2500, 3000, 2000, 0, "
         "    localtimestamp(0) - (g * interval '1262 seconds') + interval '10 days', 'KH-' || g "
-        "  from generate_series(1, 50000) g, generate_series(1, 4) l;\n"
+        "  from generate_series(1, %1) g, generate_series(1, 4) l;\n"
         "insert into WorkBillDetail (GZD, fintOrder, Fstr2, fstrProductID, fstrProductName, fstrProductStyle, "
         "  fdblProductQuantity, fstrproductUnit, fbitFwzd) "
         "  select 'G' || lpad(g::text, 9, '0'), l, '盒身', 'M' || (g % 500), '材料' || (g % 500), '787*1092', 2000, '张', "
         "    case when g % 4 = 0 then 0 else 1 end "
-        "  from generate_series(1, 50000) g, generate_series(1, 2) l;\n"
+        "  from generate_series(1, %1) g, generate_series(1, 2) l;\n"
         // Serials given, so the numbering trigger stays out of the bulk insert.
         "insert into DrawMatMaster (LLD, fstr1, fbitIsCheck, fdatMakedate, fstrMakePerson) "
         "  select 'LLD' || lpad(g::text, 9, '0'), lpad(g::text, 6, '0'), 1, localtimestamp(0) - (g * interval '1262 seconds'), 'bench' "
-        "  from generate_series(1, 50000, 2) g;\n"
+        "  from generate_series(1, %1, 2) g;\n"
         "insert into DrawMatDetail (LLD, fintOrder, fstrProductID, fstrProductName, fdblProductQuantity, fstr1) "
         "  select 'LLD' || lpad(g::text, 9, '0'), 1, 'M' || (g % 500), '材料' || (g % 500), 2000, 'G' || lpad(g::text, 9, '0') "
-        "  from generate_series(1, 50000, 2) g;\n"
-        "analyze;\n"));
+        "  from generate_series(1, %1, 2) g;\n"
+        "analyze;\n").arg(bench::scale(50000, 300)));
 }
 
 qint64 best(const std::function<void()> &step)

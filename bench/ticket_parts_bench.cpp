@@ -10,7 +10,7 @@
 
 namespace {
 constexpr int RowsPerSet = 500;
-constexpr int Runs = 5;
+const int Runs = bench::scale(5, 1);
 const QString Ticket = QStringLiteral("BENCHGZD001");
 
 void seed(db::Connection &con)

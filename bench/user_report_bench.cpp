@@ -18,7 +18,7 @@
 #include <cstdio>
 
 namespace {
-constexpr int Rows = 100000;
+const int Rows = bench::scale(100000, 2000);
 
 // Answers the view filter with a date range; one row in 20 falls outside it.
 class BenchDialogs : public DefaultDialogService

@@ -29,7 +29,7 @@ TBillListFrm::TBillListFrm(const BillListConfig &config, QWidget *parent)
 void TBillListFrm::onBeforeOpen()
 {
     if (!m_config.kindField.isEmpty()) {
-        FilterCondition = QStringLiteral("trim(%1) = :blkind").arg(m_config.kindField);
+        FilterCondition = billlist::KindCondition(m_config.kindField);
         ListParams = {{QStringLiteral("blkind"), m_config.kind}};
         FilterParams = ListParams;
         ListSQL = billlist::BillsOfKindSql()
@@ -44,13 +44,12 @@ void TBillListFrm::onBeforeOpen()
     if (!FilterCondition.isEmpty() && !m_config.customerKindField.isEmpty()) {
         if (!IsPlainIdentifier(m_config.customerKindField))
             throw db::DbError(QStringLiteral("无效的名称: %1").arg(m_config.customerKindField));
-        FilterCondition = QStringLiteral("(coalesce(%1, '') <> :cfkind or %2)").arg(m_config.customerKindField, FilterCondition);
+        FilterCondition = billlist::CustomerKindCondition(m_config.customerKindField, FilterCondition);
         ListParams.insert(QStringLiteral("cfkind"), m_config.customerKind);
     }
     FilterParams = ListParams;
     ListSQL = billlist::BillsSql()
-                  .arg(m_config.table, FilterCondition.isEmpty() ? QString() : QStringLiteral(" where ") + FilterCondition,
-                       m_config.keyField);
+                  .arg(m_config.table, billlist::WhereClause(FilterCondition), m_config.keyField);
 }
 
 void RegisterBillList(const BillListConfig &config)

@@ -8,5 +8,12 @@ namespace billlist {
 QString AllBillsSql();
 QString BillsOfKindSql();
 QString BillsSql();
+// The condition of a list of one kind of bill: the kind column (a fixed name) holds :blkind.
+QString KindCondition(const QString &kindField);
+// The customers' condition `visible` widened to the bills whose kind column (a fixed name) is not
+// :cfkind: those name no customer the user must be allowed to see.
+QString CustomerKindCondition(const QString &kindField, const QString &visible);
+// " where " and the condition, or nothing for no condition: BillsSql()'s second place.
+QString WhereClause(const QString &condition);
 
 } // namespace billlist

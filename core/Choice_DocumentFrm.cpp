@@ -277,9 +277,7 @@ void TChoice_DocumentFrm::SetBills(const QString &sql, const QVariantMap &params
     PickerParams = params;
     if (customerColumn.isEmpty())
         return;
-    const QString visible = CustomerFilterCondition(customerColumn, PickerParams);
-    const qsizetype order = PickerSQL.lastIndexOf(QStringLiteral(" order by "), -1, Qt::CaseInsensitive);
-    PickerSQL.insert(order < 0 ? PickerSQL.size() : order, visible);
+    PickerSQL = WithConditionBeforeOrder(PickerSQL, CustomerFilterCondition(customerColumn, PickerParams));
 }
 
 void TChoice_DocumentFrm::BillScroll()

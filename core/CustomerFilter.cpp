@@ -41,6 +41,14 @@ QString CustomerVisibleCondition(const QString &column, QVariantMap &params)
     return QStringLiteral("%1 in (%2)").arg(column, marks.join(u','));
 }
 
+QString WithConditionBeforeOrder(const QString &sql, const QString &condition)
+{
+    QString out = sql;
+    const qsizetype order = out.lastIndexOf(QStringLiteral(" order by "), -1, Qt::CaseInsensitive);
+    out.insert(order < 0 ? out.size() : order, condition);
+    return out;
+}
+
 QString CustomerViewsType()
 {
     return CustomerFilterOn && !IsSuperUser ? QStringLiteral("1") : QStringLiteral("0");

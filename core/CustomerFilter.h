@@ -18,3 +18,6 @@ QString CustomerVisibleCondition(const QString &column, QVariantMap &params);
 // The "@ViewsType" the sales procedures take: "1" while the user sees only the customers assigned
 // to him (filter on, not a super user), else "0".
 QString CustomerViewsType();
+// `sql` with `condition` (a CustomerFilterCondition, which starts with " and ") inserted before its
+// last " order by ", or at its end when it has none.
+QString WithConditionBeforeOrder(const QString &sql, const QString &condition);

@@ -2,6 +2,7 @@
 // and copy-from menus, the function menu that gathers them, and the deletion of a whole bill.
 // Which of them a user may use follows the bill's state and the main window's rights actions.
 #include "core/OperationDocuFrm.h"
+#include "core/OperationDocu_Rules.h"
 #include "core/BillRules.h"
 #include "core/ColumnControl.h"
 #include "core/CommonSql.h"
@@ -250,7 +251,7 @@ void TVazozodarir_OperationDocuFrm::RMReport1PrintReport()
         return;
     const QString table = MasterDetailDataSet1->MasterTableName;
     checkPlainNames(table, KeyField());
-    ExecCommand(QStringLiteral("update %1 set fbitPrint = :v where %2 = :bill").arg(table, KeyField()),
+    ExecCommand(operationdocu::MarkPrintedSql().arg(table, KeyField()),
                 {{QStringLiteral("v"), trueFlag()}, {QStringLiteral("bill"), m.value(KeyField())}});
     // A bill being edited keeps what the user typed; it reads the mark when it is saved or reloaded.
     if (m.state() == DataSet::State::Browse)
@@ -266,7 +267,7 @@ void TVazozodarir_OperationDocuFrm::IsOpenActExecute()
     checkPlainNames(table, KeyField());
     const bool close = IsOpenAct->text() == kForbidCopy;
     const QString bill = master()->fieldByName(KeyField())->asString();
-    ExecCommand(QStringLiteral("update %1 set fbitbillzf = :v where %2 = :bill").arg(table, KeyField()),
+    ExecCommand(operationdocu::CopyClosedSql().arg(table, KeyField()),
                 {{QStringLiteral("v"), close ? trueFlag() : 0}, {QStringLiteral("bill"), bill}});
     ReloadBill(bill.trimmed());
     ActionList1Update();
@@ -299,7 +300,7 @@ void TVazozodarir_OperationDocuFrm::DelBillActExecute()
         // Another window or workstation may have deleted it since the list was read.
         const QString table = MasterDetailDataSet1->MasterTableName;
         checkPlainNames(table, KeyField());
-        auto r = con.exec(QStringLiteral("select %1 from %2 where %1 = :bill").arg(KeyField(), table),
+        auto r = con.exec(operationdocu::BillExistsSql().arg(KeyField(), table),
                           {{QStringLiteral("bill"), bill.trimmed()}});
         if (!r.next()) {
             ShowMsg(QStringLiteral("此单据已删除，请刷新列表!"));

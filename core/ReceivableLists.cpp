@@ -3,6 +3,7 @@
 #include "core/ListFormSupport.h"
 #include "core/LoginContext.h"
 #include "core/OperationRptListFrm.h"
+#include "core/ReceivableLists_Rules.h"
 #include "platform/data/Connection.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridColumn.h"
@@ -80,8 +81,7 @@ gridexport::PrintSetup CustomerStatementPrintSetup(const QString &customerName, 
 {
     QString contact, office, mobile, address;
     if (db::Connection *con = CommonConnection()) {
-        auto r = con->exec(QStringLiteral("select fstrCustomerContactName, fstOfficePhotoNumber, fstShoujiNumber, "
-                                          "fstrCustomerAddressName from Customer where fstrCustomerID = :cid"),
+        auto r = con->exec(receivablelists::CustomerContactSql(),
                            {{QStringLiteral("cid"), customerId.trimmed()}});
         if (r.next()) {
             contact = r.value(0).toString().trimmed();

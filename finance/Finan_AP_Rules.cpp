@@ -176,4 +176,10 @@ QString BillKinds()
     return QStringLiteral("应收票据,应付票据");
 }
 
+QString NotInvoicedFilterCondition()
+{
+    return QStringLiteral("round(fdblProductQuantity, 2) * :tolerance > (round(coalesce(fdblKpQuantity, 0), 2) "
+                          "+ round(coalesce(fdblxs2, 0), 2)) and fbitIsCheck = 1");
+}
+
 } // namespace apreport

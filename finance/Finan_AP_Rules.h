@@ -40,6 +40,9 @@ Statement InventoryValuation(const QDate &date);
 // invoiced + returned (each 2 decimals), lines closed by hand ("RKD") left out. With a date, the
 // lines made before it whatever their tax rate; without one, the lines with a positive tax rate.
 Statement ReceiptsNotInvoiced(double tolerance, const QDate &madeBefore = QDate());
+// The not-invoiced list's condition on the receipt lines' view (Cggl_RKD_View) for its filter:
+// audited lines invoiced below :tolerance of their quantity.
+QString NotInvoicedFilterCondition();
 
 // The operation-log text of a close on the current row of the not-invoiced list.
 QString NotInvoicedCloseLog(const db::DataSet &row);

@@ -165,8 +165,7 @@ TFinan_NotInvoiced_ListRepFrm::TFinan_NotInvoiced_ListRepFrm(QWidget *parent)
     ListParams = s.params;
     OpenOnShow = true;
     FilterSource = QStringLiteral("Cggl_RKD_View");
-    FilterCondition = QStringLiteral("round(fdblProductQuantity, 2) * :tolerance > (round(coalesce(fdblKpQuantity, 0), 2) "
-                                     "+ round(coalesce(fdblxs2, 0), 2)) and fbitIsCheck = 1");
+    FilterCondition = apreport::NotInvoicedFilterCondition();
     FilterParams = {{QStringLiteral("tolerance"), OpenItemTolerance}};
     Label1->setText(windowTitle());
 

@@ -29,7 +29,7 @@ QCheckBox *addUnauditedBox(TVazozodarir_BaseDataListFrm *list)
 
 QString unauditedCondition(bool unaudited)
 {
-    return unaudited ? QStringLiteral("fbitIscheck=0") : QStringLiteral("fbitIscheck=1");
+    return singlebilllists::AuditCondition(unaudited);
 }
 
 void reopenOnRefresh(TVazozodarir_BaseDataListFrm *list)

@@ -12,4 +12,9 @@ QString AdjustmentsSql()
     return QStringLiteral("select * from YsYfAdjust order by TJD");
 }
 
+QString AuditCondition(bool unaudited)
+{
+    return unaudited ? QStringLiteral("fbitIscheck=0") : QStringLiteral("fbitIscheck=1");
+}
+
 } // namespace singlebilllists

@@ -6,5 +6,7 @@ namespace singlebilllists {
 
 QString TransfersSql();
 QString AdjustmentsSql();
+// The lists' condition: the bills not yet audited, or the audited ones.
+QString AuditCondition(bool unaudited);
 
 } // namespace singlebilllists

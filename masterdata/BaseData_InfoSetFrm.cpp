@@ -288,11 +288,9 @@ bool TBaseData_InfoSetFrm::EditBtnClick()
     if (!typedValuesOk(name, id))
         return false;
     QVariantMap params{{QStringLiteral("id"), id}, {QStringLiteral("name"), name}};
-    QString sets = NameField + QStringLiteral(" = :name");
-    if (!SecondField.isEmpty()) {
-        sets += u',' + SecondField + QStringLiteral(" = :second");
+    const QString sets = infoset::UpdateSets(NameField, SecondField);
+    if (!SecondField.isEmpty())
         params.insert(QStringLiteral("second"), SecondEdt->text().trimmed());
-    }
     CON().execute(infoset::UpdateSql()
                       .arg(QLatin1String(kTables[m_tableIndex].table), sets, m_keyField),
                   params);

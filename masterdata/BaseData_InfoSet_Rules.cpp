@@ -32,4 +32,12 @@ QString DeleteSql()
     return QStringLiteral("delete from %1 where %2 = :id");
 }
 
+QString UpdateSets(const QString &nameField, const QString &secondField)
+{
+    QString sets = nameField + QStringLiteral(" = :name");
+    if (!secondField.isEmpty())
+        sets += u',' + secondField + QStringLiteral(" = :second");
+    return sets;
+}
+
 } // namespace infoset

@@ -12,4 +12,8 @@ QString InsertSql();
 QString UpdateSql();
 QString DeleteSql();
 
+// UpdateSql()'s set list: the name column (a fixed name) to :name and, when the table has one,
+// the second column to :second.
+QString UpdateSets(const QString &nameField, const QString &secondField);
+
 } // namespace infoset

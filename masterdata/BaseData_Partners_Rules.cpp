@@ -126,4 +126,14 @@ QString PartnersSql(const PartnerConfig &c, const QString &where)
     return QStringLiteral("select * from %1 where 1 = 1%2 order by %3").arg(c.table, where, c.codeField);
 }
 
+QString AllPartnersSql(PartnerKind kind)
+{
+    return kind == PartnerKind::Customer ? QStringLiteral("select * from Customer") : QStringLiteral("select * from Supply");
+}
+
+QString CategoryTreeSql(const QString &sortTable, const QString &idField)
+{
+    return QStringLiteral("select * from %1 order by %2").arg(sortTable, idField);
+}
+
 } // namespace partners

@@ -57,4 +57,9 @@ QString SupplierNamesLikeSql();
 // The kind's partners under a condition (where: " and ..." with bound values, or empty), by code.
 QString PartnersSql(const PartnerConfig &c, const QString &where);
 
+// Every customer, or every supplier: the data set the partner boxes and pickers share.
+QString AllPartnersSql(PartnerKind kind);
+// A category table's rows in the order of its id column (both fixed names): the category tree.
+QString CategoryTreeSql(const QString &sortTable, const QString &idField);
+
 } // namespace partners

@@ -18,6 +18,7 @@
 #include "platform/widgets/DbEdit.h"
 #include "platform/widgets/DbNumberEdit.h"
 #include "platform/widgets/GridColumn.h"
+#include <QFileDialog>
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QLabel>
@@ -25,6 +26,27 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTimer>
+
+namespace staff {
+
+namespace {
+std::function<QString()> g_chooser;
+} // namespace
+
+void SetPhotoFileChooser(std::function<QString()> chooser)
+{
+    g_chooser = std::move(chooser);
+}
+
+QString ChoosePhotoFile()
+{
+    if (g_chooser)
+        return g_chooser();
+    return QFileDialog::getOpenFileName(nullptr, QStringLiteral("上传照片"), QString(),
+                                        QStringLiteral("图片 (*.bmp *.jpg *.jpeg *.png *.gif)"));
+}
+
+} // namespace staff
 
 namespace {
 template<class T>

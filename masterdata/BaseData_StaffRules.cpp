@@ -7,7 +7,6 @@
 #include "platform/data/DbError.h"
 #include "platform/data/Query.h"
 #include <QFile>
-#include <QFileDialog>
 #include <QImage>
 #include <QPointer>
 #include <QRegularExpression>
@@ -15,7 +14,6 @@
 namespace staff {
 
 namespace {
-std::function<QString()> g_chooser;
 QPointer<db::Query> g_clerks;
 
 QStringList column(db::Connection &con, const QString &sql)
@@ -165,19 +163,6 @@ QByteArray ReadPhoto(const QString &path, QString *why)
         return {};
     }
     return bytes;
-}
-
-void SetPhotoFileChooser(std::function<QString()> chooser)
-{
-    g_chooser = std::move(chooser);
-}
-
-QString ChoosePhotoFile()
-{
-    if (g_chooser)
-        return g_chooser();
-    return QFileDialog::getOpenFileName(nullptr, QStringLiteral("上传照片"), QString(),
-                                        QStringLiteral("图片 (*.bmp *.jpg *.jpeg *.png *.gif)"));
 }
 
 db::Query *ClerkDataSet()

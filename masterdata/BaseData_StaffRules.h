@@ -48,7 +48,8 @@ const CodeList &SimpleCodeList(int list);
 // MaxPhotoBytes; otherwise empty with the reason in *why.
 inline constexpr qint64 MaxPhotoBytes = 2 * 1024 * 1024;
 QByteArray ReadPhoto(const QString &path, QString *why);
-// Where "上传照片>>" asks for the file (tests replace it); empty: cancelled.
+// Where "上传照片>>" asks for the file (tests replace it); empty: cancelled. The staff window's
+// file holds these two: the chooser is a file dialog.
 void SetPhotoFileChooser(std::function<QString()> chooser);
 QString ChoosePhotoFile();
 

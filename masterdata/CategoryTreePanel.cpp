@@ -1,6 +1,7 @@
 #include "masterdata/CategoryTreePanel.h"
 #include "core/BaseDataListFrm.h"
 #include "core/CommonSql.h"
+#include "masterdata/BaseData_Partners_Rules.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/CategoryTree.h"
 #include "platform/widgets/DataGrid.h"
@@ -19,7 +20,7 @@ CategoryTreePanel AddCategoryTreePanel(TVazozodarir_BaseDataListFrm *list, const
     p.search = new QLineEdit(list);
     p.search->setObjectName(QStringLiteral("SearchEdt"));
     p.search->setPlaceholderText(QStringLiteral("名称"));
-    p.query = new db::Query(CommonConnection(), QStringLiteral("select * from %1 order by %2").arg(sortTable, idField), list);
+    p.query = new db::Query(CommonConnection(), partners::CategoryTreeSql(sortTable, idField), list);
     p.query->setObjectName(QStringLiteral("TreeQry"));
     p.tree = new widgets::CategoryTree(p.panel);
     p.tree->setObjectName(QStringLiteral("SortTree"));

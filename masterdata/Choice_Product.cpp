@@ -491,8 +491,7 @@ void TChoice_PrintedItemFrm::SizeBtnClick()
 
 void TChoice_PrintedItemFrm::UnitBtnClick()
 {
-    const QString sql = productpick::UnitsSql() + printed::CatalogueTable(m_catalogue)
-                      + QStringLiteral(" where fstrCpUnit is not null order by fstrCpUnit");
+    const QString sql = productpick::UnitsSql(printed::CatalogueTable(m_catalogue));
     const QPoint at = UnitEdt->mapTo(this, QPoint(0, 0));
     ShowDropDownGrid(1, UnitGrd, sql, UnitEdt->text(), at, UnitEdt->width() + UnitBtn->width(), false);
     UnitGrd->raise();

@@ -12,9 +12,9 @@ QString CategoriesSql()
     return QStringLiteral("select * from Psort order by PsortId");
 }
 
-QString UnitsSql()
+QString UnitsSql(const QString &table)
 {
-    return QStringLiteral("select distinct fstrCpUnit from ");
+    return QStringLiteral("select distinct fstrCpUnit from %1 where fstrCpUnit is not null order by fstrCpUnit").arg(table);
 }
 
 QString ItemsOfCustomerSql()

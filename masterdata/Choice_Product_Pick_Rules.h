@@ -7,7 +7,8 @@ namespace productpick {
 
 QString OtherCategoryNamedSql();
 QString CategoriesSql();
-QString UnitsSql();
+// The units the items of `table` (a catalogue table, a fixed name) use.
+QString UnitsSql(const QString &table);
 QString ItemsOfCustomerSql();
 QString PictureSql();
 QString UpdatePictureSql();

@@ -34,11 +34,6 @@ namespace {
 const QString CardClass = QStringLiteral("TBaseData_Goods_DocuFrm");
 const QString WarehousePicker = QStringLiteral("TChoice_SelWarehousFrm");
 
-// The columns documents take from the chosen material (identity, units with their factors, prices,
-// main supplier, grammage). Reading these rather than every column keeps a list of tens of
-// thousands of materials quick to open; a caller wanting more reads the material by its code.
-const QString ListColumns = selproduct::MaterialsSql();
-
 template<class T>
 T *named(T *object, const char *name)
 {
@@ -389,10 +384,10 @@ void TChoice_SelProductFrm::applyListSql()
 {
     PickerParams.clear();
     if (!PurchaseSupplierId.isEmpty() && !CheckBox1->isChecked()) {
-        PickerSQL = ListColumns + QStringLiteral(" where FstrCgSupplyId = :sid order by fstrProductInPrice, fstrProductID");
+        PickerSQL = selproduct::PickerListSql(true);
         PickerParams.insert(QStringLiteral("sid"), PurchaseSupplierId);
     } else {
-        PickerSQL = ListColumns + QStringLiteral(" order by fstrProductInPrice, fstrProductID");
+        PickerSQL = selproduct::PickerListSql(false);
     }
 }
 
@@ -564,9 +559,7 @@ void TChoice_SelProductFrm::StockColourChange()
         QVariantMap params;
         const QString sql = StockListSql(params, LoginDate);
         // A material is in stock where one of its rows holds more than nothing.
-        auto r = CON().exec(selproduct::MaterialsInStockSql() + sql
-                                + QStringLiteral(") l where qmsl > 0 or qmjs > 0"),
-                            params);
+        auto r = CON().exec(selproduct::MaterialsInStockSql(sql), params);
         while (r.next())
             m_inStock.insert(r.value(0).toString());
     }

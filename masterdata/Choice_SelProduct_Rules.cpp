@@ -32,9 +32,19 @@ QString CategoriesSql()
     return QStringLiteral("select ProductSortID, ProductSortName from productsort order by ProductSortID");
 }
 
-QString MaterialsInStockSql()
+QString MaterialsInStockSql(const QString &stockSql)
 {
-    return QStringLiteral("select distinct fstrproductid from (");
+    return QStringLiteral("select distinct fstrproductid from (") + stockSql + QStringLiteral(") l where qmsl > 0 or qmjs > 0");
+}
+
+// The columns documents take from the chosen material (identity, units with their factors, prices,
+// main supplier, grammage). Reading these rather than every column keeps a list of tens of
+// thousands of materials quick to open; a caller wanting more reads the material by its code.
+QString PickerListSql(bool ofSupplier)
+{
+    return MaterialsSql()
+         + (ofSupplier ? QStringLiteral(" where FstrCgSupplyId = :sid order by fstrProductInPrice, fstrProductID")
+                       : QStringLiteral(" order by fstrProductInPrice, fstrProductID"));
 }
 
 } // namespace selproduct

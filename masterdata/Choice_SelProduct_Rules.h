@@ -10,6 +10,9 @@ QString WarehousesOfMaterialSql();
 QString SizeRowSql();
 QString InsertSizeRowSql();
 QString CategoriesSql();
-QString MaterialsInStockSql();
+// The materials of `stockSql` (the stock rows' statement) with a row that holds more than nothing.
+QString MaterialsInStockSql(const QString &stockSql);
+// The picker's list: every material, or with `ofSupplier` those bought from :sid; cheapest first.
+QString PickerListSql(bool ofSupplier);
 
 } // namespace selproduct

@@ -1,4 +1,5 @@
 #include "masterdata/MasterDataWindows.h"
+#include "masterdata/BaseData_Partners_Rules.h"
 #include "masterdata/Manu_DisplaySet_DocuUnt.h"
 #include "masterdata/Choice_SelProductFrm.h"
 #include "masterdata/BaseData_Partners.h"
@@ -66,9 +67,7 @@ db::Query *PartnerDataSet(PartnerKind kind)
         auto &own = g_own[kind];
         if (!own || own->connection() != CommonConnection()) {
             delete own.data();
-            own = new db::Query(CommonConnection(),
-                                kind == PartnerKind::Customer ? QStringLiteral("select * from Customer")
-                                                              : QStringLiteral("select * from Supply"));
+            own = new db::Query(CommonConnection(), partners::AllPartnersSql(kind));
             own->setObjectName(kind == PartnerKind::Customer ? QStringLiteral("CustomerQry") : QStringLiteral("SupplyQry"));
         }
         q = own;

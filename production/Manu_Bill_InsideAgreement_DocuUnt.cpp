@@ -325,7 +325,7 @@ TManu_Bill_InsideAgreement_ListFrm::TManu_Bill_InsideAgreement_ListFrm(QWidget *
         row->insertWidget(row->count() > 0 ? row->count() - 1 : 0, OpenChk);
     connect(OpenChk, &QCheckBox::clicked, this, [this] { reload(); });
     BaseTable = QStringLiteral("Scgl_XzDMaster");
-    FilterCondition = QStringLiteral("coalesce(fbitIsCheck, 0) <> 0");
+    FilterCondition = xzd::AuditCondition(false);
     Card = new TManu_Bill_InsideAgreement_DocuFrm(NotesQry, this);
     EditForm = Card;
     resize(900, 520);
@@ -340,7 +340,7 @@ void TManu_Bill_InsideAgreement_ListFrm::onFormShow()
 void TManu_Bill_InsideAgreement_ListFrm::reload()
 {
     const bool open = OpenChk->isChecked();
-    FilterCondition = open ? QStringLiteral("coalesce(fbitIsCheck, 0) = 0") : QStringLiteral("coalesce(fbitIsCheck, 0) <> 0");
+    FilterCondition = xzd::AuditCondition(open);
     const xzd::Statement s = xzd::ListStatement(open, LastMonthStartDate, PeriodEndDate);
     OpenSQL(*NotesQry, s.sql, s.params);
 }

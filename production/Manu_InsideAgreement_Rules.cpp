@@ -84,4 +84,9 @@ QString AuditRefusal(const db::DataSet &ds, bool periodClosed, bool crossMonthAl
     return {};
 }
 
+QString AuditCondition(bool openNotes)
+{
+    return openNotes ? QStringLiteral("coalesce(fbitIsCheck, 0) = 0") : QStringLiteral("coalesce(fbitIsCheck, 0) <> 0");
+}
+
 } // namespace xzd

@@ -20,6 +20,8 @@ struct Statement
 // The list's notes: the audited ones made from the first of last month to the end of the login
 // period, or every open note.
 Statement ListStatement(bool openNotes, const QDate &lastMonthStart, const QDate &periodEnd);
+// The list's condition on the notes: those not audited yet, or the audited ones.
+QString AuditCondition(bool openNotes);
 // Every note (after an audit).
 Statement AllNotesStatement();
 // The job tickets the note may name: those not yet audited, newest first.

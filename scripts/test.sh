@@ -18,21 +18,25 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd -P)
 cd "$ROOT"
 
 bash scripts/install-deps.sh
-# The build has no warnings: one it prints (ccache replays a cached unit's warnings too, so a
-# fresh build shows every one) fails the run before any test.
-build_log=$(mktemp)
-set +e
-bash scripts/build.sh 2>&1 | tee "$build_log"
-build_status=${PIPESTATUS[0]}
-set -e
-warnings=$(grep -c -E '(: |^)warning: ' "$build_log" || true)
-rm -f "$build_log"
-[[ $build_status -eq 0 ]] || exit "$build_status"
-if [[ $warnings -gt 0 ]]; then
-    echo "build: $warnings compiler warnings (see above); the build must have none" >&2
-    echo "tests: 0 passed, 1 failed"
-    exit 1
-fi
+# The builds have no warnings: one a build prints (ccache replays a cached unit's warnings too, so
+# a fresh build shows every one) fails the run before any test. checked_build runs build.sh with
+# its arguments and fails so on an error or a warning.
+checked_build() {
+    local build_log build_status warnings
+    build_log=$(mktemp)
+    set +e
+    bash scripts/build.sh "$@" 2>&1 | tee "$build_log"
+    build_status=${PIPESTATUS[0]}
+    set -e
+    warnings=$(grep -c -E '(: |^)warning: ' "$build_log" || true)
+    rm -f "$build_log"
+    [[ $build_status -eq 0 ]] || return "$build_status"
+    if [[ $warnings -gt 0 ]]; then
+        echo "build: $warnings compiler warnings (see above); the build must have none" >&2
+        return 1
+    fi
+}
+checked_build || { rc=$?; echo "tests: 0 passed, 1 failed"; exit "$rc"; }
 
 # Under /tmp: as root the cluster belongs to the postgres user, who must reach the folder.
 PGDIR=$(mktemp -d /tmp/tavrel-pg.XXXXXX)
@@ -93,7 +97,7 @@ asan_log="$ROOT/build-asan/ctest.log"
 if [[ "$sanitize" == 1 ]]; then
     rm -f "$asan_log"
     asan_built=0
-    bash scripts/build.sh --dir build-asan --sanitize "${SANITIZE_TARGETS[@]}" && asan_built=1
+    checked_build --dir build-asan --sanitize "${SANITIZE_TARGETS[@]}" && asan_built=1
     (
         [[ $asan_built == 1 ]] || exit 1
         start=$SECONDS

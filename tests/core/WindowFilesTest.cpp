@@ -1,6 +1,6 @@
 // Window files stay readable: a window file holds widgets and their wiring, never statement text
-// (that lives in its rules file or a server function), and a document window's file stays under
-// 800 lines.
+// nor a piece of one (a clause, a condition with its bound value: those live in its rules file or a
+// server function), and a document window's file stays under 800 lines.
 #include "tests/support/TestRegistry.h"
 #include <QDir>
 #include <QDirIterator>
@@ -147,6 +147,22 @@ bool isStatement(const QString &text)
     return statement.match(text).hasMatch();
 }
 
+// A piece of a statement: a clause that starts it (" where ", " order by ", a join), a table read
+// with its clause, a column compared with a bound value or a number, a coalesce compared: what a
+// window pastes together into a statement of its own.
+bool isFragment(const QString &text)
+{
+    static const QRegularExpression fragment(
+        QStringLiteral("^\\s*(where|order\\s+by|group\\s+by|having|(left\\s+|inner\\s+)?join|union(\\s+all)?)\\s"
+                       "|\\bfrom\\s+\\w+(\\s+\\w+)?\\s+(where|order\\s+by|join|left\\s+join)\\b"
+                       "|\\bwhere\\s+[\\w.]+\\s*(=|<>|<=|>=|<|>|\\bis\\b|\\blike\\b|\\bin\\b)"
+                       "|(=|<>|<=|>=|<|>|\\blike|\\bin\\s*\\()\\s*\\(?\\s*:\\w+\\b"
+                       "|\\bcoalesce\\s*\\(\\s*[\\w.]+\\s*,.*\\)\\s*(=|<>|<=|>=|<|>)"
+                       "|\\b(fbit|fstr|fdbl|fdat|fint)\\w*\\s*(=|<>|<=|>=)\\s*(-?\\d|:\\w|')"),
+        QRegularExpression::CaseInsensitiveOption);
+    return fragment.match(text).hasMatch();
+}
+
 } // namespace
 
 class WindowFilesTest : public QObject
@@ -173,7 +189,7 @@ private slots:
         QStringList found;
         for (const QString &file : windowFiles())
             for (const auto &[line, text] : literals(readAll(file)))
-                if (isStatement(text))
+                if (isStatement(text) || isFragment(text))
                     found << QStringLiteral("%1:%2: %3").arg(sourceRoot().relativeFilePath(file)).arg(line).arg(text.left(80));
         for (const QString &f : found)
             qWarning().noquote() << f;
