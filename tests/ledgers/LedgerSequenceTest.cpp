@@ -10,7 +10,6 @@
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QElapsedTimer>
-#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
@@ -41,7 +40,7 @@ enum class Push { InvoiceOfNote, ReturnOfNote, ReceiptOfNoteMoney, PurchaseInvoi
 // The partners' reports: checked every kReportsEvery operations, the other rules every
 // kCheckEvery (both after each on a replay, which so names the operation that broke the books).
 const QStringList kReportRules = {QStringLiteral("receivable-reports"), QStringLiteral("payable-reports"),
-                                  QStringLiteral("dashboard-balances")};
+                                  QStringLiteral("payable-from-bills"), QStringLiteral("dashboard-balances")};
 constexpr int kReportsEvery = 40;
 constexpr int kCheckEvery = 8;
 
@@ -234,70 +233,9 @@ private:
         }
     }
 
-    // Whether an audited follow-up names the bill. The simple edition keeps no blockers of an
-    // un-audit beyond the purchase order's (its user un-audits a source under its follow-ups at
-    // will): its walk leaves such sources audited.
-    bool namedByAudited(const Bill &b)
-    {
-        static const QHash<QString, QStringList> named = {
-            {QStringLiteral("BGJ"), {QStringLiteral("select 1 from OperationDetail d join OperationMaster m on m.YWD = d.YWD "
-                                                    "where trim(d.fstr3) = :n and coalesce(m.fbitIsCheck, 0) <> 0")}},
-            {QStringLiteral("YWD"), {QStringLiteral("select 1 from WorkbillProduct d join WorkBillMaster m on m.GZD = d.GZD "
-                                                    "where trim(d.fstrYWD) = :n and coalesce(m.fbitIsCheck, 0) <> 0"),
-                                     QStringLiteral("select 1 from OWarehouseDetail d join OWarehouseMaster m on m.CKD = d.CKD "
-                                                    "where (trim(d.fstrDdId) = :n or (d.fstrSrcType = 'YWD' and trim(d.FstrSrcId) = :n) "
-                                                    "or trim(m.fstr2) = :n) and coalesce(m.fbitIsCheck, 0) <> 0")}},
-            {QStringLiteral("GZD"), {QStringLiteral("select 1 from ProductIWDetail d join ProductIWMaster m on m.PKD = d.PKD "
-                                                    "where trim(d.fstr1) = :n and coalesce(m.fbitIsCheck, 0) <> 0"),
-                                     QStringLiteral("select 1 from OWarehouseDetail d join OWarehouseMaster m on m.CKD = d.CKD "
-                                                    "where d.fstrSrcType in ('GZD', 'PKD') and trim(d.FstrSrcId) = :n "
-                                                    "and coalesce(m.fbitIsCheck, 0) <> 0")}},
-            {QStringLiteral("PKD"), {QStringLiteral("select 1 from OWarehouseDetail d join OWarehouseMaster m on m.CKD = d.CKD "
-                                                    "where d.fstrSrcType = 'PKD' and trim(d.fstrSrcKey) = :n "
-                                                    "and coalesce(m.fbitIsCheck, 0) <> 0")}},
-            {QStringLiteral("WXD"), {QStringLiteral("select 1 from IWarehouseDetail d join IWarehouseMaster m on m.RKD = d.RKD "
-                                                    "where trim(d.FstrSrcId) = :n and coalesce(m.fbitIsCheck, 0) <> 0")}}};
-        for (const QString &sql : named.value(key(b.kind))) {
-            auto r = m_con.exec(sql, {{QStringLiteral("n"), b.no}});
-            if (r.next())
-                return true;
-        }
-        return false;
-    }
-
-    // Whether the bill names a stored source that is not audited. The simple edition's audit
-    // refuses that only for the tickets a note or finished-goods receipt names and the orders a
-    // receipt names: its walk audits the others only over audited sources.
-    bool namesUnaudited(const Bill &b)
-    {
-        static const QHash<QString, QString> names = {
-            {QStringLiteral("YWD"), QStringLiteral("select 1 from OperationDetail d join BGJMaster s on s.BGJ = trim(d.fstr3) "
-                                                   "where d.YWD = :n and coalesce(s.fbitIsCheck, 0) = 0")},
-            {QStringLiteral("GZD"), QStringLiteral("select 1 from WorkbillProduct d join OperationMaster s on s.YWD = trim(d.fstrYWD) "
-                                                   "where d.GZD = :n and coalesce(s.fbitIsCheck, 0) = 0")},
-            {QStringLiteral("CKD"), QStringLiteral("select 1 from OWarehouseDetail d join OWarehouseMaster m on m.CKD = d.CKD "
-                                                   "join OperationMaster s on s.YWD = trim(d.fstrDdId) or s.YWD = trim(m.fstr2) "
-                                                   "or (d.fstrSrcType = 'YWD' and s.YWD = trim(d.FstrSrcId)) "
-                                                   "where d.CKD = :n and coalesce(s.fbitIsCheck, 0) = 0")}};
-        const QString sql = names.value(key(b.kind));
-        if (sql.isEmpty())
-            return false;
-        auto r = m_con.exec(sql, {{QStringLiteral("n"), b.no}});
-        return r.next();
-    }
-    // On the simple edition, what its audit lets through and the books' rules do not hold.
-    bool simpleGap(const Bill &b, bool on)
-    {
-        return m_con.dialect() != db::Dialect::PostgreSQL && (on ? namesUnaudited(b) : namedByAudited(b));
-    }
-
     QString audit(bool on)
     {
         const Bill *b = randomBill(!on);
-        for (int tries = 0; b && simpleGap(*b, on) && tries < 8; ++tries)
-            b = randomBill(!on);
-        if (b && simpleGap(*b, on))
-            b = nullptr;
         if (!b)
             return QStringLiteral("nothing to %1").arg(on ? u"audit" : u"un-audit");
         return QStringLiteral("%1 %2 %3: %4").arg(on ? u"audit" : u"un-audit", key(b->kind), b->no, answerOf(m_con, request(*b, on)));
