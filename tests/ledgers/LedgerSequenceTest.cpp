@@ -464,9 +464,17 @@ private:
                        << QStringLiteral("update OWarehouseMaster set fdblBillMoney = (select coalesce(sum(fdblProductMoney), 0) "
                                          "from OWarehouseDetail where CKD = :no) where CKD = :no");
         }
+        // Now and then a line typed by name, with no item code (the audits refuse it: stock is kept
+        // by code).
+        const bool typed = (code == QLatin1String("PKD") || code == QLatin1String("CKD")) && pick(6) == 0;
+        if (typed)
+            statements << QStringLiteral("insert into %1 (%2, fintOrder, fstrProductName, fdblProductQuantity) "
+                                         "values (:no, 99, '手写品名', 1)")
+                              .arg(m_kinds[kind].detail, code);
         runStatements(statements, {{QStringLiteral("no"), made}, {QStringLiteral("src"), src}});
         m_bills.push_back({kind, made});
-        return QStringLiteral("push %1 %2 from %3%4").arg(code, made, src, amount == 0 ? u" (half)" : amount == 2 ? u" (more)" : u"");
+        return QStringLiteral("push %1 %2 from %3%4%5")
+            .arg(code, made, src, amount == 0 ? u" (half)" : amount == 2 ? u" (more)" : u"", typed ? u", a line typed by name" : u"");
     }
 
     // A finished-goods scrap or count over a product in stock (the full edition's): a scrap of half
