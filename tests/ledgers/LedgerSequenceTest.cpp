@@ -2,6 +2,7 @@
 #include "core/LineCloses.h"
 #include "database/Schema.h"
 #include "jobticket/Manu_Printing_Rules.h"
+#include "sales/Market_DeliverGoods_Rules.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
 #include "platform/data/Dialect.h"
@@ -383,6 +384,18 @@ private:
             const char *code, *source;
         };
         static const Link links[] = {{"YWD", "BGJ"}, {"GZD", "YWD"}, {"PKD", "GZD"}, {"CKD", "GZD"}};
+        // The simple edition's note window copies a note ("复制"): its lines name the same sources.
+        if (m_con.dialect() != db::Dialect::PostgreSQL && pick(5) == 0) {
+            const Bill *note = randomBill(pick(2) == 0, {QStringLiteral("CKD")});
+            if (!note)
+                return QStringLiteral("no delivery note to copy");
+            const QString src = note->no;
+            const QString made = delivery::CopyNote(m_con, src, QStringLiteral("Admin"));
+            if (made.isEmpty())
+                return QStringLiteral("copy of CKD %1: no such note").arg(src);
+            m_bills.push_back({kindIndex(QStringLiteral("CKD")), made});
+            return QStringLiteral("push CKD %1 copied from %2").arg(made, src);
+        }
         const Link &l = links[pick(4)];
         const Bill *b = randomBill(pick(4) != 0, {QLatin1String(l.source)});
         if (!b)
