@@ -572,6 +572,11 @@ void TManu_Printing_DocuFrm::DeleteTicket()
         ShowMsg(QStringLiteral("已经送货,不好删除"));
         return;
     }
+    // Reported output pays piece wages on the ticket: it stays while they do.
+    if (TicketOutputReported(*MasterDetailDataSet1->Connection, m.fieldByName(QStringLiteral("GZD"))->asString())) {
+        ShowMsg(QStringLiteral("已上报产量,不好删除"));
+        return;
+    }
     if (!AskYesNo(QStringLiteral("确定删除吗")))
         return;
     const QString no = ticketNo();

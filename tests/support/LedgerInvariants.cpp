@@ -411,8 +411,7 @@ std::vector<LedgerRule> makeRules()
                                  .arg(part.arg(QStringLiteral("r.fstrBj")), part.arg(QStringLiteral("r.fstrBj")),
                                       part.arg(QStringLiteral("r.fstrBj")));
         const QString made = QStringLiteral("select trim(q.FstrTeamID) || ' ' || trim(coalesce(q.Fstr1, '')) || ' ' || trim(q.Fstrgx) as k, "
-                                            "q.Fdblqty as q, q.wwd as b from WorkerQty q "
-                                            "where exists (select 1 from WorkBillMaster w where w.GZD = trim(q.FstrTeamID))");
+                                            "q.Fdblqty as q, q.wwd as b from WorkerQty q");
         return compare(rows, made);
     };
     add(QStringLiteral("reported-output"), output(partPg), output(partSqlite),
