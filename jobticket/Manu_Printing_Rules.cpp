@@ -232,6 +232,15 @@ bool TicketOutputReported(db::Connection &con, const QString &ticket)
     return r.next();
 }
 
+QString TicketDeleteRefusal(db::Connection &con, const QString &ticket)
+{
+    if (TicketDelivered(con, ticket))
+        return QStringLiteral("已经送货,不好删除");
+    if (TicketOutputReported(con, ticket))
+        return QStringLiteral("已上报产量,不好删除");
+    return {};
+}
+
 const docform::ColumnMap &OrderLineToTicketLine()
 {
     static const docform::ColumnMap map{
