@@ -75,8 +75,9 @@ BillAuditResult ServerBillAudit(const BillAuditRequest &request)
         proc.execProc();
         tx.commit();
     } catch (const db::DbError &e) {
-        // The server refuses a closed period by raising, which takes back all the function wrote.
-        if (e.key() != QLatin1String("PERIOD_CLOSED"))
+        // The server refuses a closed period, and the un-audit of a stock bill a later count took
+        // in, by raising, which takes back all the function wrote.
+        if (e.key() != QLatin1String("PERIOD_CLOSED") && e.key() != QLatin1String("STOCK_COUNTED"))
             throw;
         BillAuditResult refused;
         refused.returnValue = 1;

@@ -356,8 +356,84 @@ const BillType *FindBillType(const QString &code)
     return nullptr;
 }
 
+namespace {
+
+// The first row's first column of a statement naming the bill as :no; empty when none.
+QString firstHit(db::Connection &con, const QString &sql, const BillAuditRequest &request)
+{
+    auto r = con.exec(sql, billOnly(request));
+    return r.next() ? r.value(0).toString().trimmed() : QString();
+}
+
+// As the server's audit functions: a follow-up is audited only over audited sources (an order
+// over its quotations, a ticket over its orders, a note over the orders it names in its header
+// or on its lines and the finished-goods receipts its lines name), and a source stays audited
+// while an audited follow-up names it (a quotation under orders, an order under tickets and
+// notes, an outsourcing order under receipts). Quotations and orders keep no bookkeeping of their
+// own here, so they are read by code, not by BillTypes.
+QString SourceRefusal(db::Connection &con, const BillAuditRequest &request)
+{
+    const QString code = request.billType.toUpper();
+    const QString failed = QStringLiteral("=====操作失败,请检查数据输入是否正确=====");
+    if (request.flag == QLatin1String("1")) {
+        QString sql;
+        if (code == QLatin1String("YWD"))
+            sql = QStringLiteral("select s.BGJ from OperationDetail d join BGJMaster s on s.BGJ = trim(d.fstr3) "
+                                 "where d.YWD = :no and coalesce(s.fbitIsCheck, 0) = 0 limit 1");
+        else if (code == QLatin1String("GZD"))
+            sql = QStringLiteral("select s.YWD from WorkbillProduct d join OperationMaster s on s.YWD = trim(d.fstrYWD) "
+                                 "where d.GZD = :no and coalesce(s.fbitIsCheck, 0) = 0 limit 1");
+        else if (code == QLatin1String("CKD"))
+            sql = QStringLiteral("select s.YWD from OperationMaster s where coalesce(s.fbitIsCheck, 0) = 0 and ("
+                                 "s.YWD in (select trim(m.fstr2) from OWarehouseMaster m where m.CKD = :no) "
+                                 "or s.YWD in (select trim(d.fstrDdId) from OWarehouseDetail d where d.CKD = :no) "
+                                 "or s.YWD in (select trim(d.FstrSrcId) from OWarehouseDetail d where d.CKD = :no "
+                                 "and d.fstrSrcType = 'YWD')) "
+                                 "union all select s.PKD from ProductIWMaster s where coalesce(s.fbitIsCheck, 0) = 0 "
+                                 "and s.PKD in (select trim(d.fstrSrcKey) from OWarehouseDetail d where d.CKD = :no "
+                                 "and d.fstrSrcType = 'PKD') limit 1");
+        if (!sql.isEmpty() && !firstHit(con, sql, request).isEmpty())
+            return failed;
+        return {};
+    }
+    if (code == QLatin1String("BGJ")) {
+        const QString hit = firstHit(con, QStringLiteral("select o.YWD from OperationMaster o where coalesce(o.fbitIsCheck, 0) <> 0 "
+                                                         "and o.YWD in (select d.YWD from OperationDetail d where trim(d.fstr3) = :no) "
+                                                         "order by o.YWD limit 1"),
+                                     request);
+        if (!hit.isEmpty())
+            return QStringLiteral("单据已被销售订单调用,不能消审,请先消审订单号：") + hit;
+    } else if (code == QLatin1String("YWD")) {
+        QString hit = firstHit(con, QStringLiteral("select w.GZD from WorkBillMaster w where coalesce(w.fbitIsCheck, 0) <> 0 "
+                                                   "and w.GZD in (select p.GZD from WorkbillProduct p where trim(p.fstrYWD) = :no) "
+                                                   "order by w.GZD limit 1"),
+                               request);
+        if (!hit.isEmpty())
+            return QStringLiteral("单据已被工艺单调用,不能消审,请先消审工艺单号：") + hit;
+        hit = firstHit(con, QStringLiteral("select o.CKD from OWarehouseMaster o where coalesce(o.fbitIsCheck, 0) <> 0 "
+                                           "and (trim(o.fstr2) = :no or o.CKD in (select d.CKD from OWarehouseDetail d "
+                                           "where trim(d.fstrDdId) = :no or (d.fstrSrcType = 'YWD' and trim(d.FstrSrcId) = :no))) "
+                                           "order by o.CKD limit 1"),
+                       request);
+        if (!hit.isEmpty())
+            return QStringLiteral("单据已被送货单调用,不能消审,请先消审送货单号：") + hit;
+    } else if (code == QLatin1String("WXD")) {
+        if (!firstHit(con, QStringLiteral("select d.RKD from IWarehouseDetail d join IWarehouseMaster m on m.RKD = d.RKD "
+                                          "where trim(d.FstrSrcId) = :no and coalesce(m.fbitIsCheck, 0) <> 0 limit 1"),
+                      request)
+                 .isEmpty())
+            return QStringLiteral("单据已被调用,不能消审");
+    }
+    return {};
+}
+
+} // namespace
+
 QString NumberRefusal(db::Connection &con, const BillAuditRequest &request)
 {
+    const QString sources = SourceRefusal(con, request);
+    if (!sources.isEmpty())
+        return sources;
     const BillType *type = FindBillType(request.billType);
     if (!type)
         return {};

@@ -41,7 +41,9 @@ const BillType *FindBillType(const QString &code);
 // Why the bill cannot be audited (or un-audited) as it stands: a number column of a line holds
 // text that is no number ("第3行的赠送数量不是数字: 五"); a finished ticket named by an audited
 // delivery note is not un-finished; a receipt naming a purchase order that is not audited is not
-// audited, an order an audited receipt names is not un-audited. Empty when nothing stands in the way.
+// audited, an order an audited receipt names is not un-audited; as on the server, an order, ticket
+// or note over a source not audited is not audited, and a quotation, sales order or outsourcing
+// order an audited follow-up names is not un-audited. Empty when nothing stands in the way.
 QString NumberRefusal(db::Connection &con, const BillAuditRequest &request);
 
 // Why the bill's audit would take more than there is: a requisition beyond the stock of a key

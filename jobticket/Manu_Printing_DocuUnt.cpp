@@ -581,9 +581,9 @@ void TManu_Printing_DocuFrm::DeleteTicket()
             return;
         }
     }
-    // A delivery line that names the ticket itself.
-    if (TicketDelivered(*MasterDetailDataSet1->Connection, m.fieldByName(QStringLiteral("GZD"))->asString())) {
-        ShowMsg(QStringLiteral("已经送货,不好删除"));
+    // A delivery line that names the ticket itself, or output (piece wages) reported on it.
+    if (const QString refusal = TicketDeleteRefusal(*MasterDetailDataSet1->Connection, ticketNo()); !refusal.isEmpty()) {
+        ShowMsg(refusal);
         return;
     }
     if (!AskYesNo(QStringLiteral("确定删除吗")))

@@ -135,11 +135,17 @@ void DeleteTicketRows(db::Connection &con, const QString &ticket)
         return;
     }
     // The simple edition has no job ticket window of this kind; its tables are the same, so the
-    // same rows go, with the same refusal of an audited ticket.
+    // same rows go, with the same refusals: an audited ticket, one a delivery line names, a stored
+    // ticket with reported output.
     db::Transaction tx(con);
     auto r = con.exec(QStringLiteral("select fbitIsCheck from WorkBillMaster where GZD = :gzd"), {{QStringLiteral("gzd"), no}});
-    if (r.next() && r.value(0).toInt() != 0)
+    const bool stored = r.next();
+    if (stored && r.value(0).toInt() != 0)
         throw db::DbError(QStringLiteral("[GZD_AUDITED] 单据已审核,不能删除"));
+    if (TicketDelivered(con, no))
+        throw db::DbError(QStringLiteral("[GZD_DELIVERED] 已经送货,不好删除"));
+    if (stored && TicketOutputReported(con, no))
+        throw db::DbError(QStringLiteral("[GZD_OUTPUT] 已上报产量,不好删除"));
     for (const char *table : {"WorkBillControlGx", "WorkBillDetail", "WorkBillDMGx", "WorkBillPGx", "WorkbillGx",
                               "WorkbillProduct", "WorkBillMaster"})
         con.execute(QStringLiteral("delete from %1 where GZD = :gzd").arg(QLatin1String(table)), {{QStringLiteral("gzd"), no}});
@@ -217,6 +223,22 @@ bool TicketDelivered(db::Connection &con, const QString &ticket)
     auto r = con.exec(QStringLiteral("select 1 from Sale_Ckd_VIEW where trim(FstrSrcId) = :no"),
                       {{QStringLiteral("no"), ticket.trimmed()}});
     return r.next();
+}
+
+bool TicketOutputReported(db::Connection &con, const QString &ticket)
+{
+    auto r = con.exec(QStringLiteral("select 1 from WorkerQty where trim(FstrTeamID) = :no limit 1"),
+                      {{QStringLiteral("no"), ticket.trimmed()}});
+    return r.next();
+}
+
+QString TicketDeleteRefusal(db::Connection &con, const QString &ticket)
+{
+    if (TicketDelivered(con, ticket))
+        return QStringLiteral("已经送货,不好删除");
+    if (TicketOutputReported(con, ticket))
+        return QStringLiteral("已上报产量,不好删除");
+    return {};
 }
 
 const docform::ColumnMap &OrderLineToTicketLine()

@@ -89,6 +89,11 @@ QString TicketSetSql(TicketSet set);
 
 // Whether a delivery line names the ticket itself.
 bool TicketDelivered(db::Connection &con, const QString &ticket);
+// Whether output rows (piece wages) are reported on the ticket.
+bool TicketOutputReported(db::Connection &con, const QString &ticket);
+// What keeps a stored ticket from being deleted: a delivery line naming it, or reported output;
+// empty when nothing does.
+QString TicketDeleteRefusal(db::Connection &con, const QString &ticket);
 
 // Copy-from "销售订单": an order line's columns on the new product line, and the order header's.
 // Customer name, order number and line number are set by the window (the name is the

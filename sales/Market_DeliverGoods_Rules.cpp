@@ -260,7 +260,7 @@ QString CopyNote(db::Connection &con, const QString &billNo, const QString &make
     con.execute(QStringLiteral("update OWarehouseMaster set fstr5 = :s, fbitIsCheck = 0, fbitPrint = 0, fbitbillzf = 0, "
                                "fbitwq1 = 0, fbitwq2 = 0, fbitwq3 = 0, fbitReply = 0, fstrHZSignMan = null, fstrhzcontent = null, "
                                "fstr8 = null, fstrPaymentmode = null, fdblwq2 = 0, fdblwq3 = 0, fstrMakePerson = :p, "
-                               "fdatMakeDate = :d, fstrCheckPerson = :p, fdatCheckDate = :d where CKD = :no"),
+                               "fdatMakeDate = :d, fstrCheckPerson = null, fdatCheckDate = null where CKD = :no"),
                 {{QStringLiteral("s"), QStringLiteral("未定")},
                  {QStringLiteral("p"), makePerson},
                  {QStringLiteral("d"), now},

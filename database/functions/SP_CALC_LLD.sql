@@ -15,6 +15,9 @@ begin
         return;
     end if;
     perform audit_period_guard('DrawMatMaster', 'LLD', flag, djh, checkdate);
+    if flag <> '1' then
+        perform stock_count_guard('LLD', djh);
+    end if;
     sign := case when coalesce(m.fbitRedOrBlue, 0) <> 0 then 1 else -1 end;
     if flag = '1' then
         returnstr := approval_models('LLD', djh, checkperson, kjqj,

@@ -21,6 +21,9 @@ begin
         return;
     end if;
     perform audit_period_guard('REIWarehouseMaster', 'RIW', flag, djh, checkdate);
+    if flag <> '1' then
+        perform stock_count_guard('RIW', djh);
+    end if;
     if flag = '1' then
         if coalesce(m.fbitIsCheck, 0) <> 0 then
             returnstr := '单据已审核';

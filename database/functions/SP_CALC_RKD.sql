@@ -29,6 +29,9 @@ begin
     purchase := coalesce(nullif(trim(m.fstr4), ''), '采购入库') = '采购入库';
     source := rkd_lock_sources(djh, purchase);
     perform audit_period_guard('IWarehouseMaster', 'RKD', flag, djh, checkdate);
+    if flag <> '1' then
+        perform stock_count_guard('RKD', djh);
+    end if;
     if flag = '1' then
         if coalesce(m.fbitIsCheck, 0) = 0 and source is not null then
             returnstr := case when purchase then '采购订单未审核,不能审核,请先审核采购订单号：'

@@ -1,5 +1,6 @@
 -- The copy of a note ("复制"): a new number, open, unaudited, unprinted, not voided, made by
--- person now, without running numbers (the next save draws them), nothing invoiced or returned.
+-- person now, with no checker or check date (the audit writes them), without running numbers
+-- (the next save draws them), nothing invoiced or returned.
 create or replace function SP_Sale_CopyCKD(djh varchar, person varchar) returns varchar as $$
 declare
     newno varchar;
@@ -13,8 +14,8 @@ begin
     update OWarehouseMaster
        set fstr5 = '未定', fbitIsCheck = 0, fbitPrint = 0, fbitbillzf = 0, fbitwq1 = 0, fbitwq2 = 0, fbitwq3 = 0,
            fbitReply = 0, fstrHZSignMan = null, fstrhzcontent = null, fstr8 = null, fstrPaymentmode = null,
-           fdblwq2 = 0, fdblwq3 = 0, fstrMakePerson = person, fstrCheckPerson = person,
-           fdatMakeDate = localtimestamp(0), fdatCheckDate = localtimestamp(0)
+           fdblwq2 = 0, fdblwq3 = 0, fstrMakePerson = person, fdatMakeDate = localtimestamp(0),
+           fstrCheckPerson = null, fdatCheckDate = null
      where CKD = newno;
     update OWarehouseDetail set fstrobligate1 = 0, Fdblwidth = 0 where CKD = newno;
     return newno;

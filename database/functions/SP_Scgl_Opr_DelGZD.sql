@@ -1,7 +1,7 @@
 -- Deletes every row of a ticket number in every ticket table; a number without rows is fine (the
--- new-ticket clean-up runs it). An audited ticket, or one a delivery line names, is refused, so
--- the check made by the window holds inside the deleting transaction too. Answers the number of
--- header rows deleted.
+-- new-ticket clean-up runs it). An audited ticket, one a delivery line names, or a stored ticket
+-- with reported output (its piece wages) is refused, so the checks made by the window hold
+-- inside the deleting transaction too. Answers the number of header rows deleted.
 create or replace function SP_Scgl_Opr_DelGZD(GZD varchar) returns integer as $$
 declare
     no varchar := trim(GZD);
@@ -17,6 +17,9 @@ begin
         if n > 0 then
             raise exception '[GZD_DELIVERED] 已经送货,不好删除';
         end if;
+    end if;
+    if chk is not null and exists (select 1 from WorkerQty q where trim(q.FstrTeamID) = no) then
+        raise exception '[GZD_OUTPUT] 已上报产量,不好删除';
     end if;
     delete from WorkBillControlGx w where w.GZD = no;
     delete from WorkBillDetail w where w.GZD = no;

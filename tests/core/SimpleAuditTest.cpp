@@ -67,8 +67,10 @@ BillAuditResult audit(db::Connection &con, const QString &type, const QString &n
     r.checkPerson = u8("审核员");
     r.checkDate = QDate(2026, 3, 12);
     r.periodId = QStringLiteral("202603");
-    r.masterTable = QLatin1String(t->masterTable);
-    r.stateField = QLatin1String(t->stateField);
+    // Quotations and orders keep no bookkeeping of their own: their windows name table and state.
+    r.masterTable = t ? QLatin1String(t->masterTable) : type == QLatin1String("BGJ") ? QStringLiteral("BGJMaster")
+                                                                                      : QStringLiteral("OperationMaster");
+    r.stateField = t ? QLatin1String(t->stateField) : type == QLatin1String("BGJ") ? QStringLiteral("fstr4") : QStringLiteral("fstr5");
     return LocalBillAudit(con, r);
 }
 
@@ -360,6 +362,73 @@ private slots:
         QCOMPARE(kept.answer, type == QLatin1String("CKD") ? u8("送货单C1已审核,不能取消完工") : u8("成品入库单K1已审核,不能取消完工"));
         QCOMPARE(audit(con(), type, no, false).returnValue, 0);
         QCOMPARE(audit(con(), QStringLiteral("GZD"), QStringLiteral("G1"), false).returnValue, 0);
+    }
+
+    void followUpKeepsItsSourceAudited_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("sourceNo");
+        QTest::addColumn<QString>("follow");
+        QTest::addColumn<QString>("followNo");
+        QTest::addColumn<QString>("setup");   // the source and its follow-up, neither audited
+        QTest::addColumn<QString>("early");   // the answer to the follow-up's audit over the open source
+        QTest::addColumn<QString>("refused"); // the answer to the source's un-audit under the follow-up
+        const QString failed = u8("=====操作失败,请检查数据输入是否正确=====");
+        const QString order = u8("insert into OperationMaster (YWD, fstr5, fbitIsCheck, fdatMakeDate) "
+                                 "values ('Y1', '未定', 0, '2026-03-02 00:00:00');\n"
+                                 "insert into OperationDetail (YWD, fintOrder, FstrproductId) values ('Y1', 1, 'P1')");
+        const QString note = u8("insert into OWarehouseMaster (CKD, fstr5, fbitIsCheck, fstr2, fdatMakeDate) "
+                                "values ('C1', '未定', 0, '%1', '2026-03-10 00:00:00');\n"
+                                "insert into OWarehouseDetail (CKD, fintOrder, fstrProductID, fstrProductStyle, fdblProductQuantity, fstrDdId, "
+                                "FstrDdOrder) values ('C1', 1, 'P1', 'S', 10, '%2', '%3')");
+        QTest::newRow("order over quotation")
+            << "BGJ" << "B1" << "YWD" << "Y1"
+            << u8("insert into BGJMaster (BGJ, fstr4, fbitIsCheck, fdatMakeDate) values ('B1', '未定', 0, '2026-03-01 00:00:00');\n"
+                  "insert into BGJDetail (BGJ, fintOrder, fstrProductID) values ('B1', 1, 'P1');\n")
+                   + order + u8(";\nupdate OperationDetail set fstr3 = 'B1' where YWD = 'Y1'")
+            << failed << u8("单据已被销售订单调用,不能消审,请先消审订单号：Y1");
+        QTest::newRow("ticket over order")
+            << "YWD" << "Y1" << "GZD" << "G1" << order + u8(";\nupdate WorkbillProduct set fstrYWD = 'Y1', fstrYwdXh = '1' where GZD = 'G1'")
+            << failed << u8("单据已被工艺单调用,不能消审,请先消审工艺单号：G1");
+        QTest::newRow("note over order in its header")
+            << "YWD" << "Y1" << "CKD" << "C1" << order + u8(";\n") + note.arg(u8("Y1"), QString(), QString())
+            << failed << u8("单据已被送货单调用,不能消审,请先消审送货单号：C1");
+        QTest::newRow("note over order line")
+            << "YWD" << "Y1" << "CKD" << "C1" << order + u8(";\n") + note.arg(QString(), u8("Y1"), u8("1"))
+            << failed << u8("单据已被送货单调用,不能消审,请先消审送货单号：C1");
+        QTest::newRow("receipt over outsourcing order")
+            << "WXD" << "W1" << "RKD" << "R1"
+            << u8("insert into Scgl_WaixieMaster (WXD, fstr4, fbitIsCheck, fdatMakeDate) values ('W1', '未定', 0, '2026-03-02 00:00:00');\n"
+                  "insert into Scgl_WaixieDetail (WXD, fintOrder, fstr2, fstrSrcId, fintOrder1) values ('W1', 1, '覆膜', 'G1', 1);\n"
+                  "insert into IWarehouseMaster (RKD, fstrFk, fbitIsCheck, fstr4, fdatMakeDate) "
+                  "values ('R1', '未定', 0, '发外入库', '2026-03-10 00:00:00');\n"
+                  "insert into IWarehouseDetail (RKD, fintOrder, fstrProductID, fdblProductQuantity, FstrSrcId, FstrSrcOrder) "
+                  "values ('R1', 1, 'P1', 10, 'W1', '1')")
+            << u8("发外加工单未审核,不能审核,请先审核发外加工单号：W1") << u8("单据已被调用,不能消审");
+    }
+    // As on the server: a follow-up is audited only over an audited source, and the source stays
+    // audited while an audited follow-up names it; with the follow-up un-audited it goes again.
+    void followUpKeepsItsSourceAudited()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, sourceNo);
+        QFETCH(QString, follow);
+        QFETCH(QString, followNo);
+        QFETCH(QString, setup);
+        QFETCH(QString, early);
+        QFETCH(QString, refused);
+        fresh();
+        run(con(), setup.split(QStringLiteral(";\n")));
+        const BillAuditResult first = audit(con(), follow, followNo, true);
+        QCOMPARE(first.returnValue, 1);
+        QCOMPARE(first.answer, early);
+        QCOMPARE(audit(con(), source, sourceNo, true).returnValue, 0);
+        QCOMPARE(audit(con(), follow, followNo, true).returnValue, 0);
+        const BillAuditResult kept = audit(con(), source, sourceNo, false);
+        QCOMPARE(kept.returnValue, 1);
+        QCOMPARE(kept.answer, refused);
+        QCOMPARE(audit(con(), follow, followNo, false).returnValue, 0);
+        QCOMPARE(audit(con(), source, sourceNo, false).returnValue, 0);
     }
 
     void windowLineKeyDecidesBlankLines()

@@ -712,6 +712,88 @@ private slots:
         QCOMPARE(rows(con, QStringLiteral("select count(*) from UCLog where MSG like '%' || :g || '%'"), no), 0);
     }
 
+    // Output reported on a ticket pays piece wages: the ticket is not deleted under it, neither by
+    // its window's delete item nor inside the deleting transaction.
+    void deleteRefusedWhileOutputReported()
+    {
+        // Reads on after a refused statement: a database of its own.
+        testsupport::ownScratchDbForNextRow();
+        TICKET_ENV;
+        Rights rights;
+        TManu_Printing_DocuFrm w;
+        w.show();
+        const QString no = savedTicket(w, con, dlg);
+        con.execute(QStringLiteral("insert into WorkerQty (wwd, FstrTeamID, fstrWorkerName, Fstrgx, Fstr1, Fdblqty) "
+                                   "values ('0000000001', :g, '王师傅', '覆膜', '封面', 300)"),
+                    {{QStringLiteral("g"), no}});
+        const int before = ticketRows(con, no);
+        dlg.answerYesNo(true);
+        // The commands' state follows the saved ticket once the window's events ran.
+        QCoreApplication::processEvents();
+        QVERIFY(w.DelBillAct->isEnabled());
+        w.DelBillAct->trigger();
+        const QStringList shown = dlg.texts(Kind::Message);
+        QVERIFY(!shown.isEmpty());
+        QCOMPARE(shown.last(), QStringLiteral("已上报产量,不好删除"));
+        QCOMPARE(ticketRows(con, no), before);
+        QVERIFY(w.isVisible());
+        QString key;
+        try {
+            jobticket::DeleteTicketRows(con, no);
+        } catch (const db::DbError &e) {
+            key = e.key();
+        }
+        QCOMPARE(key, QStringLiteral("GZD_OUTPUT"));
+        QCOMPARE(ticketRows(con, no), before);
+    }
+
+    void deleteRefusedUnderFollowUps_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<QString>("followUp");
+        QTest::addColumn<QString>("key");
+        const QString output = QStringLiteral("insert into WorkerQty (wwd, FstrTeamID, Fstrgx, Fstr1, Fdblqty) "
+                                              "values ('0000000001', 'G1', '覆膜', '封面', 300)");
+        const QString delivery = QStringLiteral("insert into OWarehouseMaster (CKD, fbitIsCheck) values ('CKD1', 0); "
+                                                "insert into OWarehouseDetail (CKD, fintOrder, FstrSrcId, fstrSrcType, "
+                                                "fdblProductQuantity) values ('CKD1', 1, 'G1', 'GZD', 50)");
+        for (const auto &[name, d] : {std::pair{"sqlite", db::Dialect::SQLite}, std::pair{"postgres", db::Dialect::PostgreSQL}}) {
+            QTest::addRow("%s, output reported", name) << int(d) << output << QStringLiteral("GZD_OUTPUT");
+            QTest::addRow("%s, delivered", name) << int(d) << delivery << QStringLiteral("GZD_DELIVERED");
+        }
+    }
+    // Both engines keep a ticket whose output is reported or which a delivery line names, with
+    // every row of it.
+    void deleteRefusedUnderFollowUps()
+    {
+        testsupport::ownScratchDbForNextRow();
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        db::Connection &con = sdb.con();
+        QFETCH(QString, followUp);
+        QFETCH(QString, key);
+        for (const QString &st : followUp.split(QStringLiteral("; ")))
+            con.execute(st);
+        // Rows an abandoned ticket left under the number go although output names it: the new
+        // ticket's clean-up runs on a number without a header.
+        if (key == QLatin1String("GZD_OUTPUT")) {
+            addPart(con, QStringLiteral("G1"), QStringLiteral("封面"));
+            jobticket::DeleteTicketRows(con, QStringLiteral("G1"));
+            QCOMPARE(ticketRows(con, QStringLiteral("G1")), 0);
+        }
+        con.execute(QStringLiteral("insert into WorkBillMaster (GZD, fbitIsCheck) values ('G1', 0)"));
+        con.execute(QStringLiteral("insert into WorkbillProduct (GZD, fintOrder, fstrProductID) values ('G1', 1, 'CP1')"));
+        addPart(con, QStringLiteral("G1"), QStringLiteral("封面"));
+        const int before = ticketRows(con, QStringLiteral("G1"));
+        QString got;
+        try {
+            jobticket::DeleteTicketRows(con, QStringLiteral("G1"));
+        } catch (const db::DbError &e) {
+            got = e.key();
+        }
+        QCOMPARE(got, key);
+        QCOMPARE(ticketRows(con, QStringLiteral("G1")), before);
+    }
+
     void newTicketCleansItsNumber()
     {
         TICKET_ENV;

@@ -474,6 +474,21 @@ private slots:
              "insert into Cggl_CgglFareDetail (CFD, fintOrder, fdblProductMoney) values ('CFDX2', 1, 100);"
              "update Cwgl_YfkOpenItem set fdblwq = 50 where djh = 'CFDX2'",
              "supplier SX1 on the 采购发票 basis", pgOnly},
+            // A supplier's payable kept by the server against the audited bills.
+            {"payable-from-bills",
+             "insert into Cggl_CgglFareMaster (CFD, fbitIsCheck, fstrSupplyID, fdblBillMoney, fdblwqje1, fdatMakeDate, fdatjsDate) "
+             "values ('CFDP1', 1, 'SP1', 100, 100, '2025-01-02', '2025-01-02');"
+             "insert into Cggl_CgglFareDetail (CFD, fintOrder, fdblProductMoney) values ('CFDP1', 1, 100);"
+             "update Cwgl_YfkPosting set fdblAmount = 50 where fstrKey = 'CFDP1'",
+             "supplier SP1 on the 采购发票 basis: the audited bills give 100.00, the statement 100.00, the stored postings 50.00", pgOnly,
+             "dashboard-balances"},
+            // ---- An audited bill on a day no account period holds; one on a day one does.
+            {"audited-within-a-period", "insert into StockOrderMaster (SOD, fbitIsCheck, fdatCheckDate) values ('SODP1', 1, '1990-01-05')",
+             "StockOrderMaster SODP1 audited on 1990-01-05", false},
+            {"",
+             "insert into AccountPeriod (fstrPeriodID, fdatStart, fdatEnd, fstrIsUsed) values ('199001', '1990-01-01', '1990-01-31', 0);"
+             "insert into StockOrderMaster (SOD, fbitIsCheck, fdatCheckDate) values ('SODP2', 1, '1990-01-31 18:30:00')",
+             "", false},
         };
         QHash<QByteArray, int> seen; // a rule with several rows: its later rows are numbered
         for (const Row &r : rows) {

@@ -1,19 +1,21 @@
 #include "core/BillAudit.h"
 #include "core/LineCloses.h"
 #include "database/Schema.h"
+#include "jobticket/Manu_Printing_Rules.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
 #include "platform/data/Dialect.h"
 #include "programs/PlantGenerator.h"
+#include "sales/Market_DeliverGoods_Rules.h"
 #include "tests/support/LedgerInvariants.h"
 #include "tests/support/SecondConnection.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QElapsedTimer>
-#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <random>
@@ -41,7 +43,7 @@ enum class Push { InvoiceOfNote, ReturnOfNote, ReceiptOfNoteMoney, PurchaseInvoi
 // The partners' reports: checked every kReportsEvery operations, the other rules every
 // kCheckEvery (both after each on a replay, which so names the operation that broke the books).
 const QStringList kReportRules = {QStringLiteral("receivable-reports"), QStringLiteral("payable-reports"),
-                                  QStringLiteral("dashboard-balances")};
+                                  QStringLiteral("payable-from-bills"), QStringLiteral("dashboard-balances")};
 constexpr int kReportsEvery = 40;
 constexpr int kCheckEvery = 8;
 
@@ -112,6 +114,13 @@ public:
                           m_bills.end());
         }
         std::sort(m_bills.begin(), m_bills.end(), [](const Bill &a, const Bill &b) { return a.no < b.no; });
+        // The finished-goods scraps and counts the walk makes (the full edition's only).
+        if (m_con.dialect() == db::Dialect::PostgreSQL) {
+            m_kinds.push_back({QStringLiteral("BFD"), QStringLiteral("Kcgl_CpbfMaster"), QStringLiteral("Kcgl_CpbfDetail"),
+                               QStringLiteral("fstrstatus"), QStringLiteral("BFD"), QString()});
+            m_kinds.push_back({QStringLiteral("CCP"), QStringLiteral("Kcgl_CpPDMaster"), QStringLiteral("Kcgl_CpPDDetail"),
+                               QStringLiteral("fstrstatus"), QStringLiteral("CCP"), QString()});
+        }
         return m_bills.empty() ? QStringLiteral("the plant made no bills") : QString();
     }
 
@@ -121,20 +130,22 @@ public:
         std::uniform_int_distribution<int> op(0, 99);
         const int r = op(m_rng);
         QString kind, did;
-        if (r < 33)
+        if (r < 32)
             kind = QStringLiteral("audit"), did = audit(true);
-        else if (r < 52)
+        else if (r < 50)
             kind = QStringLiteral("un-audit"), did = audit(false);
-        else if (r < 72) {
-            const Push what = Push(pick(6));
-            did = push(what);
+        else if (r < 73) {
+            // The production chain on both engines, the money and return pushes on the server.
+            did = m_con.dialect() != db::Dialect::PostgreSQL || pick(5) < 2 ? pushChain() : push(Push(pick(6)));
             kind = did.startsWith(QLatin1String("push ")) ? QStringLiteral("push ") + did.section(u' ', 1, 1) : QStringLiteral("push");
         } else if (r < 79)
             kind = QStringLiteral("delete"), did = remove();
-        else if (r < 85)
+        else if (r < 84)
             kind = QStringLiteral("close"), did = close();
-        else if (r < 90)
+        else if (r < 87)
             kind = QStringLiteral("edit"), did = edit();
+        else if (r < 90)
+            kind = QStringLiteral("stock bill"), did = stockBill();
         else if (r < 96)
             // Two workstations: a source un-audited while its follow-up is audited, either first.
             kind = QStringLiteral("race"), did = race();
@@ -234,70 +245,9 @@ private:
         }
     }
 
-    // Whether an audited follow-up names the bill. The simple edition keeps no blockers of an
-    // un-audit beyond the purchase order's (its user un-audits a source under its follow-ups at
-    // will): its walk leaves such sources audited.
-    bool namedByAudited(const Bill &b)
-    {
-        static const QHash<QString, QStringList> named = {
-            {QStringLiteral("BGJ"), {QStringLiteral("select 1 from OperationDetail d join OperationMaster m on m.YWD = d.YWD "
-                                                    "where trim(d.fstr3) = :n and coalesce(m.fbitIsCheck, 0) <> 0")}},
-            {QStringLiteral("YWD"), {QStringLiteral("select 1 from WorkbillProduct d join WorkBillMaster m on m.GZD = d.GZD "
-                                                    "where trim(d.fstrYWD) = :n and coalesce(m.fbitIsCheck, 0) <> 0"),
-                                     QStringLiteral("select 1 from OWarehouseDetail d join OWarehouseMaster m on m.CKD = d.CKD "
-                                                    "where (trim(d.fstrDdId) = :n or (d.fstrSrcType = 'YWD' and trim(d.FstrSrcId) = :n) "
-                                                    "or trim(m.fstr2) = :n) and coalesce(m.fbitIsCheck, 0) <> 0")}},
-            {QStringLiteral("GZD"), {QStringLiteral("select 1 from ProductIWDetail d join ProductIWMaster m on m.PKD = d.PKD "
-                                                    "where trim(d.fstr1) = :n and coalesce(m.fbitIsCheck, 0) <> 0"),
-                                     QStringLiteral("select 1 from OWarehouseDetail d join OWarehouseMaster m on m.CKD = d.CKD "
-                                                    "where d.fstrSrcType in ('GZD', 'PKD') and trim(d.FstrSrcId) = :n "
-                                                    "and coalesce(m.fbitIsCheck, 0) <> 0")}},
-            {QStringLiteral("PKD"), {QStringLiteral("select 1 from OWarehouseDetail d join OWarehouseMaster m on m.CKD = d.CKD "
-                                                    "where d.fstrSrcType = 'PKD' and trim(d.fstrSrcKey) = :n "
-                                                    "and coalesce(m.fbitIsCheck, 0) <> 0")}},
-            {QStringLiteral("WXD"), {QStringLiteral("select 1 from IWarehouseDetail d join IWarehouseMaster m on m.RKD = d.RKD "
-                                                    "where trim(d.FstrSrcId) = :n and coalesce(m.fbitIsCheck, 0) <> 0")}}};
-        for (const QString &sql : named.value(key(b.kind))) {
-            auto r = m_con.exec(sql, {{QStringLiteral("n"), b.no}});
-            if (r.next())
-                return true;
-        }
-        return false;
-    }
-
-    // Whether the bill names a stored source that is not audited. The simple edition's audit
-    // refuses that only for the tickets a note or finished-goods receipt names and the orders a
-    // receipt names: its walk audits the others only over audited sources.
-    bool namesUnaudited(const Bill &b)
-    {
-        static const QHash<QString, QString> names = {
-            {QStringLiteral("YWD"), QStringLiteral("select 1 from OperationDetail d join BGJMaster s on s.BGJ = trim(d.fstr3) "
-                                                   "where d.YWD = :n and coalesce(s.fbitIsCheck, 0) = 0")},
-            {QStringLiteral("GZD"), QStringLiteral("select 1 from WorkbillProduct d join OperationMaster s on s.YWD = trim(d.fstrYWD) "
-                                                   "where d.GZD = :n and coalesce(s.fbitIsCheck, 0) = 0")},
-            {QStringLiteral("CKD"), QStringLiteral("select 1 from OWarehouseDetail d join OWarehouseMaster m on m.CKD = d.CKD "
-                                                   "join OperationMaster s on s.YWD = trim(d.fstrDdId) or s.YWD = trim(m.fstr2) "
-                                                   "or (d.fstrSrcType = 'YWD' and s.YWD = trim(d.FstrSrcId)) "
-                                                   "where d.CKD = :n and coalesce(s.fbitIsCheck, 0) = 0")}};
-        const QString sql = names.value(key(b.kind));
-        if (sql.isEmpty())
-            return false;
-        auto r = m_con.exec(sql, {{QStringLiteral("n"), b.no}});
-        return r.next();
-    }
-    // On the simple edition, what its audit lets through and the books' rules do not hold.
-    bool simpleGap(const Bill &b, bool on)
-    {
-        return m_con.dialect() != db::Dialect::PostgreSQL && (on ? namesUnaudited(b) : namedByAudited(b));
-    }
-
     QString audit(bool on)
     {
         const Bill *b = randomBill(!on);
-        for (int tries = 0; b && simpleGap(*b, on) && tries < 8; ++tries)
-            b = randomBill(!on);
-        if (b && simpleGap(*b, on))
-            b = nullptr;
         if (!b)
             return QStringLiteral("nothing to %1").arg(on ? u"audit" : u"un-audit");
         return QStringLiteral("%1 %2 %3: %4").arg(on ? u"audit" : u"un-audit", key(b->kind), b->no, answerOf(m_con, request(*b, on)));
@@ -422,6 +372,166 @@ private:
         runStatements(statements, {{QStringLiteral("no"), made}, {QStringLiteral("src"), src}});
         m_bills.push_back({kindIndex(code), made});
         return QStringLiteral("push %1 %2 from %3%4").arg(code, made, src, half ? u" (half)" : amount == 2 ? u" (more)" : u"");
+    }
+
+    // The production chain as its windows push it, on both engines: an order from a quotation, a
+    // ticket from an order (every line), a finished-goods receipt or a delivery note from a
+    // ticket. Mostly from an audited source; half of each line, all of it or more than it.
+    QString pushChain()
+    {
+        struct Link
+        {
+            const char *code, *source;
+        };
+        static const Link links[] = {{"YWD", "BGJ"}, {"GZD", "YWD"}, {"PKD", "GZD"}, {"CKD", "GZD"}};
+        // The simple edition's note window copies a note ("复制"): its lines name the same sources.
+        if (m_con.dialect() != db::Dialect::PostgreSQL && pick(5) == 0) {
+            const Bill *note = randomBill(pick(2) == 0, {QStringLiteral("CKD")});
+            if (!note)
+                return QStringLiteral("no delivery note to copy");
+            const QString src = note->no;
+            const QString made = delivery::CopyNote(m_con, src, QStringLiteral("Admin"));
+            if (made.isEmpty())
+                return QStringLiteral("copy of CKD %1: no such note").arg(src);
+            m_bills.push_back({kindIndex(QStringLiteral("CKD")), made});
+            return QStringLiteral("push CKD %1 copied from %2").arg(made, src);
+        }
+        const Link &l = links[pick(4)];
+        const Bill *b = randomBill(pick(4) != 0, {QLatin1String(l.source)});
+        if (!b)
+            return QStringLiteral("no %1 to push from").arg(QLatin1String(l.source));
+        const QString src = b->no;
+        const QString code = QLatin1String(l.code);
+        const int kind = kindIndex(code);
+        const QString made = m_kinds[kind].prefix + QStringLiteral("Q%1").arg(++m_made, 5, 10, QLatin1Char('0'));
+        const int amount = pick(3);
+        const auto part = [&](const QString &q) {
+            return amount == 0 ? QStringLiteral("round(coalesce(%1, 0) / 2, 0)").arg(q)
+                   : amount == 1 ? QStringLiteral("coalesce(%1, 0)").arg(q)
+                                 : QStringLiteral("(coalesce(%1, 0) + 1)").arg(q);
+        };
+        // The finished-goods warehouse the plant's receipts use.
+        const QString warehouse = QStringLiteral("(select fstrWarehouseID as id, fstrWarehouseName as name from ProductIWDetail "
+                                                 "where trim(coalesce(fstrWarehouseID, '')) <> '' order by PKD, fintOrder limit 1) w");
+        QStringList statements;
+        if (code == QLatin1String("YWD")) {
+            const QString q = part(QStringLiteral("d.fdblProductQuantity"));
+            statements << QStringLiteral("insert into OperationMaster (YWD, fstr5, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, "
+                                         "fdatMakeDate, fstrCustomerID, fstrCustomerName, fdatjsDate, fdatJhDate, fdblRMBHL, fintVersion, "
+                                         "fdblBillMoney) select :no, '未定', 0, 0, 0, 'Admin', :d, q.fstrCustomerID, q.fstrCustomerName, "
+                                         ":d, :d, 1, 1, 0 from BGJMaster q where q.BGJ = :src")
+                       << QStringLiteral("insert into OperationDetail (YWD, fintOrder, FstrproductId, fstrPrintName, fstrPrintUnit, "
+                                         "fstrPrintStyle, fstrPrintQuantity, fdblPrintPrice, fdblMoney, fdatJhdate, fstr3) "
+                                         "select :no, d.fintOrder, d.fstrProductID, d.fstrProductName, d.fstrProductUnit, "
+                                         "coalesce(d.fstrProductStyle, ''), %1, coalesce(d.fdblProductPrice, 0), "
+                                         "round(%1 * coalesce(d.fdblProductPrice, 0), 2), :d, d.BGJ from BGJDetail d where d.BGJ = :src")
+                              .arg(q)
+                       << QStringLiteral("update OperationMaster set fdblBillMoney = (select coalesce(sum(fdblMoney), 0) "
+                                         "from OperationDetail where YWD = :no) where YWD = :no");
+        } else if (code == QLatin1String("GZD")) {
+            const QString q = part(QStringLiteral("d.fstrPrintQuantity"));
+            statements << QStringLiteral("insert into WorkBillMaster (GZD, fstrStatus, fstrbilltype, fbitIsCheck, fbitPrint, fbitbillzf, "
+                                         "fstrMakePerson, fdatMakeDate, fstrCustomerid, fstrCustomerName, YWD, fdblBillMoney, "
+                                         "fstrPrintName, fstrFlow, fdbl1, fdbl2, fstrManualID, fstr1) "
+                                         "select :no, '未定', '工单', 0, 0, 0, 'Admin', :d, o.fstrCustomerID, o.fstrCustomerName, "
+                                         "o.YWD, 0, '', '', 0, 0, '', '' from OperationMaster o where o.YWD = :src")
+                       << QStringLiteral("insert into WorkbillProduct (GZD, fintOrder, fbitFw, fstrCustomerID, fstrCustomerName, "
+                                         "fstrProductID, fstrProductName, fstrProductStyle, fdblYwdQty, fdblProductQuantity, Fdbl5, "
+                                         "fdbl6, fdbl2, fstrproductUnit, fdblProductPrice, FdblProductMoney, fdatJhdate, fstrYWD, "
+                                         "fstrYwdXh, Fdbl1, Fdbl3, Fdbl7) "
+                                         "select :no, d.fintOrder, 0, o.fstrCustomerID, o.fstrCustomerName, d.FstrproductId, "
+                                         "d.fstrPrintName, coalesce(d.fstrPrintStyle, ''), d.fstrPrintQuantity, %1, %1, 0, 0, "
+                                         "d.fstrPrintUnit, coalesce(d.fdblPrintPrice, 0), round(%1 * coalesce(d.fdblPrintPrice, 0), 2), "
+                                         "o.fdatJhDate, d.YWD, cast(d.fintOrder as text), 0, 0, 0 "
+                                         "from OperationMaster o join OperationDetail d on d.YWD = o.YWD where o.YWD = :src")
+                              .arg(q)
+                       << QStringLiteral("update WorkBillMaster set fdblBillMoney = (select coalesce(sum(FdblProductMoney), 0) "
+                                         "from WorkbillProduct where GZD = :no) where GZD = :no");
+        } else if (code == QLatin1String("PKD")) {
+            const QString q = part(QStringLiteral("p.fdblProductQuantity"));
+            statements << QStringLiteral("insert into ProductIWMaster (PKD, fstrWorkRatio, fbitIsCheck, fbitPrint, fbitbillzf, "
+                                         "fstrMakePerson, fdatMakeDate) values (:no, '未定', 0, 0, 0, 'Admin', :d)")
+                       << QStringLiteral("insert into ProductIWDetail (PKD, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, "
+                                         "fdblProductQuantity, fddblProductQuantity, fdblProductPrice, fdblProductMoney, "
+                                         "fstrProductUnit, fstrWarehouseID, fstrWarehouseName, fstr1, fstr2, fstr3, fstr5) "
+                                         "select :no, p.fintOrder, p.fstrProductID, p.fstrProductName, coalesce(p.fstrProductStyle, ''), "
+                                         "%1, %1, coalesce(p.fdblProductPrice, 0), round(%1 * coalesce(p.fdblProductPrice, 0), 2), "
+                                         "p.fstrproductUnit, w.id, w.name, p.GZD, p.fstrCustomerID, p.fstrCustomerName, '' "
+                                         "from WorkbillProduct p cross join %2 where p.GZD = :src")
+                              .arg(q, warehouse);
+        } else {
+            const QString q = part(QStringLiteral("p.fdblProductQuantity"));
+            const QString price = QStringLiteral("round(coalesce(p.fdblProductPrice, 0) * 1.3, 2)");
+            statements << QStringLiteral("insert into OWarehouseMaster (CKD, fstr5, fbitIsCheck, fbitPrint, fbitbillzf, fbitwq1, fbitwq2, "
+                                         "fbitwq3, fstrMakePerson, fdatMakeDate, fstrCustomerID, fstrCustomerName, fdatJsdate, fdblRMBHL, "
+                                         "fdblwq2, fdblwq3, fdblBillMoney) select :no, '未定', 0, 0, 0, 0, 0, 0, 'Admin', :d, "
+                                         "t.fstrCustomerid, t.fstrCustomerName, :d, 1, 0, 0, 0 from WorkBillMaster t where t.GZD = :src")
+                       << QStringLiteral("insert into OWarehouseDetail (CKD, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, "
+                                         "fdblProductQuantity, fdblProductPrice, fdblProductMoney, fstrproductUnit, fstrWarehouseID, "
+                                         "fstrWarehouseName, fstrobligate1, fstrobligate2, fstr4, Fdblwidth, Fdbl1, fdbl3, FstrSrcId, "
+                                         "fstrSrcType) select :no, p.fintOrder, p.fstrProductID, p.fstrProductName, "
+                                         "coalesce(p.fstrProductStyle, ''), %1, %2, round(%1 * %2, 2), p.fstrproductUnit, w.id, w.name, "
+                                         "0, 0, '', 0, round(%1 * %2, 2), 0, p.GZD, 'GZD' "
+                                         "from WorkbillProduct p cross join %3 where p.GZD = :src")
+                              .arg(q, price, warehouse)
+                       << QStringLiteral("update OWarehouseMaster set fdblBillMoney = (select coalesce(sum(fdblProductMoney), 0) "
+                                         "from OWarehouseDetail where CKD = :no) where CKD = :no");
+        }
+        // Now and then a line typed by name, with no item code (the audits refuse it: stock is kept
+        // by code).
+        const bool typed = (code == QLatin1String("PKD") || code == QLatin1String("CKD")) && pick(6) == 0;
+        if (typed)
+            statements << QStringLiteral("insert into %1 (%2, fintOrder, fstrProductName, fdblProductQuantity) "
+                                         "values (:no, 99, '手写品名', 1)")
+                              .arg(m_kinds[kind].detail, code);
+        runStatements(statements, {{QStringLiteral("no"), made}, {QStringLiteral("src"), src}});
+        m_bills.push_back({kind, made});
+        return QStringLiteral("push %1 %2 from %3%4%5")
+            .arg(code, made, src, amount == 0 ? u" (half)" : amount == 2 ? u" (more)" : u"", typed ? u", a line typed by name" : u"");
+    }
+
+    // A finished-goods scrap or count over a product in stock (the full edition's): a scrap of half
+    // the stock, all of it or more; a count finding a piece less, half of it or more than the book.
+    QString stockBill()
+    {
+        if (m_con.dialect() != db::Dialect::PostgreSQL)
+            return QStringLiteral("no stock bill on this engine");
+        auto r = m_con.exec(QStringLiteral("select fstrCustomerID, fstrProductID, fstrProductStyle, fstrDefine, fdblSl "
+                                           "from Kcgl_CPStockBalance where fdblSl > 0 "
+                                           "order by fstrCustomerID, fstrProductID, fstrProductStyle, fstrDefine"));
+        QList<QVariantList> keys;
+        while (r.next())
+            keys << QVariantList{r.value(0), r.value(1), r.value(2), r.value(3), r.value(4)};
+        r.finish();
+        if (keys.isEmpty())
+            return QStringLiteral("no finished goods in stock");
+        const QVariantList k = keys[pick(int(keys.size()))];
+        const bool scrap = pick(2) == 0;
+        const QString code = scrap ? QStringLiteral("BFD") : QStringLiteral("CCP");
+        const QString made = code + QStringLiteral("Q%1").arg(++m_made, 5, 10, QLatin1Char('0'));
+        const double book = k[4].toDouble();
+        const int how = pick(3);
+        const double q = scrap ? (how == 0 ? std::round(book / 2) : how == 1 ? book : book + 3)
+                               : (how == 0 ? book - 1 : how == 1 ? std::round(book / 2) : book + 3);
+        const QVariantMap p{{QStringLiteral("no"), made}, {QStringLiteral("c"), k[0]}, {QStringLiteral("p"), k[1]},
+                            {QStringLiteral("s"), k[2]}, {QStringLiteral("f"), k[3]}, {QStringLiteral("book"), book},
+                            {QStringLiteral("q"), q}, {QStringLiteral("diff"), q - book}};
+        if (scrap)
+            runStatements({QStringLiteral("insert into Kcgl_CpbfMaster (BFD, Fstrmemo, fdatMakeDate, fstrMakePerson, fstrstatus, "
+                                          "fbitIsCheck, fbitPrint, fbitbillzf) values (:no, '', :d, 'Admin', '未定', 0, 0, 0)"),
+                           QStringLiteral("insert into Kcgl_CpbfDetail (BFD, fintOrder, fstr1, fstr2, fstrProductID, fstrProductName, "
+                                          "fstrProductStyle, fstr5, fstrProductUnit, fdblProductQuantity, fdblProductMoney, fstrMemo, "
+                                          "fstrckid) values (:no, 1, :c, '', :p, :p, :s, :f, '', :q, 0, '', '')")},
+                          p);
+        else
+            runStatements({QStringLiteral("insert into Kcgl_CpPDMaster (CCP, Fstrmemo, fdatMakeDate, fstrMakePerson, fstrstatus, "
+                                          "fbitIsCheck, fbitPrint, fbitbillzf) values (:no, '', :d, 'Admin', '未定', 0, 0, 0)"),
+                           QStringLiteral("insert into Kcgl_CpPDDetail (CCP, fintOrder, fstr1, fstr2, fstrProductID, fstrProductName, "
+                                          "fstrProductStyle, fstr5, fstrProductUnit, FDBL1, fdblProductQuantity, fdbl2, fstrMemo) "
+                                          "values (:no, 1, :c, '', :p, :p, :s, :f, '', :book, :q, :diff, '')")},
+                          p);
+        m_bills.push_back({kindIndex(code), made});
+        return QStringLiteral("push %1 %2 of %3 (%4 in stock, %5)").arg(code, made, k[1].toString()).arg(book).arg(q);
     }
 
     // Statements run in one transaction, each given the parameters it names (and :d, the day).
@@ -572,7 +682,8 @@ private:
     {
         const QStringList deletable = {QStringLiteral("SOD"), QStringLiteral("RKD"), QStringLiteral("YWD"), QStringLiteral("CKD"),
                                        QStringLiteral("SSD"), QStringLiteral("CFD"), QStringLiteral("ROW"), QStringLiteral("SKD"),
-                                       QStringLiteral("FKD"), QStringLiteral("PKD"), QStringLiteral("BGJ")};
+                                       QStringLiteral("FKD"), QStringLiteral("PKD"), QStringLiteral("BGJ"), QStringLiteral("GZD"),
+                                       QStringLiteral("BFD"), QStringLiteral("CCP")};
         const Bill *b = randomBill(false, deletable);
         if (!b)
             return QStringLiteral("nothing to delete");
@@ -581,6 +692,15 @@ private:
         try {
             db::Transaction tx(m_con);
             const QVariantMap p{{QStringLiteral("n"), gone.no}};
+            // A ticket goes with every row of it, as its window deletes it (the server's guard on it).
+            if (k.code == QLatin1String("GZD")) {
+                jobticket::DeleteTicketRows(m_con, gone.no);
+                tx.commit();
+                m_bills.erase(std::remove_if(m_bills.begin(), m_bills.end(),
+                                             [&](const Bill &x) { return x.no == gone.no && x.kind == gone.kind; }),
+                              m_bills.end());
+                return QStringLiteral("delete %1 %2").arg(k.code, gone.no);
+            }
             if (m_con.execute(QStringLiteral("delete from %1 where %2 = :n and coalesce(fbitIsCheck, 0) = 0").arg(k.master, k.code), p) == 0)
                 return QStringLiteral("delete %1 %2: audited meanwhile").arg(k.code, gone.no);
             m_con.execute(QStringLiteral("delete from %1 where %2 = :n").arg(k.detail, k.code), p);
@@ -748,7 +868,9 @@ private:
 
 // A seeded random walk over a small plant's linked documents, on each engine: audits, un-audits,
 // pushes of follow-ups and money (parts of a document, all of it or more than is left, advances
-// and their uses), deletes as the windows delete, hand closes, edits, and on the server two
+// and their uses), the production chain on both engines (an order from a quotation, a ticket from
+// an order, a finished-goods receipt or a delivery note from a ticket), finished-goods scraps and
+// counts on the server, deletes as the windows delete, hand closes, edits, and on the server two
 // workstations at once (a follow-up audited while its source is un-audited, in either order, and
 // two money bills over one open figure). Odd seeds keep the receivables and payables on the
 // invoices, even ones on the notes and receipts. The books agree when the walk starts and each

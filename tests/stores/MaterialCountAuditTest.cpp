@@ -202,6 +202,48 @@ private slots:
         QCOMPARE(audit(QStringLiteral("PDD1"), true), 0);
         QCOMPARE(book(con, QStringLiteral("01")), (QStringList{"M1||kg:480:480", "M2|1000*1000|张:12:2.4"}));
     }
+
+    // A confirmed count took in the receipt booked before it: the receipt stays audited until the
+    // count is un-audited, so the stock keeps standing at what was counted.
+    void unauditBeforeCountRefused()
+    {
+        PG_ENV;
+        con.execute(QStringLiteral("insert into IWarehouseMaster (RKD, fstr4, fstrFk, fbitIsCheck, fstrSupplyID, fstrSupplyName, "
+                                   "fdatMakeDate, fdblRMBHL, fdblWbMoney, fdblBillMoney, fstrMakePerson) values ('RKD1', '采购入库', "
+                                   "'未定', 0, 'P1', '供应商一', :d, 1, 800, 800, '测试员')"),
+                    {{QStringLiteral("d"), QDateTime(LoginDate, QTime(0, 0))}});
+        con.execute(QStringLiteral("insert into IWarehouseDetail (RKD, fintOrder, fstrProductID, fstrProductName, fstrckid, fstrckName, "
+                                   "fdblProductQuantity, fdbl4, fdbl5, fdblProductPrice, fdblProductMoney) values ('RKD1', 1, 'M1', "
+                                   "'黑墨', '01', '原料仓', 20, 20, 20, 40, 800)"));
+        auto receipt = [&](bool on) {
+            BillAuditRequest r;
+            r.billType = QStringLiteral("RKD");
+            r.billNo = QStringLiteral("RKD1");
+            r.flag = on ? QStringLiteral("1") : QStringLiteral("0");
+            r.periodId = CurrentPeriodId;
+            r.checkPerson = LoginUserName;
+            r.checkDate = LoginDate;
+            r.masterTable = QStringLiteral("IWarehouseMaster");
+            r.stateField = QStringLiteral("fstrFk");
+            try {
+                const BillAuditResult res = RunBillAudit(r);
+                return res.returnValue == 0 ? QStringLiteral("done") : res.answer;
+            } catch (const db::DbError &e) {
+                return e.message();
+            }
+        };
+        const QString booked = QStringLiteral("select count(*) from Kcgl_CalcKc where fstrBillType = 'RKD' and fstrBillNo = 'RKD1'");
+        QCOMPARE(receipt(true), QStringLiteral("done"));
+        insertCount(con, QStringLiteral("PDD1"), {{QStringLiteral("M1"), QString(), 520, 520, 510, 510}});
+        QCOMPARE(audit(QStringLiteral("PDD1"), true), 0);
+        QCOMPARE(receipt(false), QStringLiteral("物料已盘点,不能消审,请先消审盘点单：PDD1"));
+        auto r = con.exec(booked);
+        QVERIFY(r.next());
+        QCOMPARE(r.value(0).toInt(), 1);
+        // Once the count is un-audited the receipt may go.
+        QCOMPARE(audit(QStringLiteral("PDD1"), false), 0);
+        QCOMPARE(receipt(false), QStringLiteral("done"));
+    }
 };
 
 TAVREL_TEST(MaterialCountAuditTest);

@@ -411,8 +411,7 @@ std::vector<LedgerRule> makeRules()
                                  .arg(part.arg(QStringLiteral("r.fstrBj")), part.arg(QStringLiteral("r.fstrBj")),
                                       part.arg(QStringLiteral("r.fstrBj")));
         const QString made = QStringLiteral("select trim(q.FstrTeamID) || ' ' || trim(coalesce(q.Fstr1, '')) || ' ' || trim(q.Fstrgx) as k, "
-                                            "q.Fdblqty as q, q.wwd as b from WorkerQty q "
-                                            "where exists (select 1 from WorkBillMaster w where w.GZD = trim(q.FstrTeamID))");
+                                            "q.Fdblqty as q, q.wwd as b from WorkerQty q");
         return compare(rows, made);
     };
     add(QStringLiteral("reported-output"), output(partPg), output(partSqlite),
@@ -810,6 +809,65 @@ std::vector<LedgerRule> makeRules()
                        "where abs(coalesce((select t.fdblQp from Cwgl_YskQpTotal t where t.fstrCustomerID = k.c), 0) "
                        "- coalesce((select sum(m.fdblQp) from Cwgl_YskMonth m where m.fstrCustomerID = k.c), 0)) > {tol} order by 1"),
         QString(), QStringLiteral("customer %1: un-invoiced receivable total %2, its months add up to %3"));
+    // Each supplier's payable on both bases worked afresh from the audited bills (receipts +,
+    // purchase returns -, purchase invoices +, payments -, money paid back +, "应付款"
+    // adjustments ±, the logged hand changes and advance closes, the opening as changed by hand),
+    // against the statement's closing figure and the postings the server keeps as the bills change.
+    add(QStringLiteral("payable-from-bills"),
+        QStringLiteral(
+            "with b as (select trim(fstrSupplyID) as s, coalesce(fdblBillMoney, 0) as rk, 0 as fp from IWarehouseMaster "
+            "where coalesce(fbitIsCheck, 0) <> 0 "
+            "union all select trim(fstrSupplyID), -coalesce(fdblBillMoney, 0), 0 from REIWarehouseMaster where coalesce(fbitIsCheck, 0) <> 0 "
+            "union all select trim(fstrSupplyID), 0, coalesce(fdblBillMoney, 0) from Cggl_CgglFareMaster where coalesce(fbitIsCheck, 0) <> 0 "
+            "union all select trim(fstrSupplyID), -coalesce(fdblBillMoney, 0), -coalesce(fdblBillMoney, 0) from StockSettleMaster "
+            "where coalesce(fbitIsCheck, 0) <> 0 and coalesce(trim(fstrBillType), '') in ('', '供应商') "
+            "union all select trim(fstrCustomerID), coalesce(fdblBillMoney, 0), coalesce(fdblBillMoney, 0) from SaleSettleMaster "
+            "where coalesce(fbitIsCheck, 0) <> 0 and trim(fstrBillType) = '供应商' "
+            "union all select trim(fstrID), coalesce(fdblBILLMoney, 0), coalesce(fdblBILLMoney, 0) from YsYfAdjust "
+            "where coalesce(fbitIsCheck, 0) <> 0 and trim(fstrBillType) = '应付款' "
+            "union all select trim(fstrPartyID), coalesce(fdblOld, 0) - coalesce(fdblNew, 0), coalesce(fdblOld, 0) - coalesce(fdblNew, 0) "
+            "from Cwgl_AlterWqLog where fstrSide = '应付' and trim(fstrSourceType) = '预付款' "
+            "union all select trim(fstrPartyID), case when trim(fstrSourceType) = '采购发票' then 0 else coalesce(fdblNew, 0) - coalesce(fdblOld, 0) end, "
+            "case when trim(fstrSourceType) = '采购发票' then coalesce(fdblNew, 0) - coalesce(fdblOld, 0) else 0 end from Cwgl_AlterWqLog "
+            "where fstrSide = '应付' and trim(fstrSourceType) in ('采购入库', '发外入库', '采购发票') "
+            "union all select trim(fstrPartyID), case when trim(fstrBasis) = '采购发票' then 0 else coalesce(fdblNew, 0) - coalesce(fdblOld, 0) end, "
+            "case when trim(fstrBasis) = '采购发票' then coalesce(fdblNew, 0) - coalesce(fdblOld, 0) else 0 end from Cwgl_AlterWqLog "
+            "where fstrSide = '应付' and trim(fstrSourceType) = '期初应付' "
+            "union all select trim(fstrSupplyID), coalesce(fdblQmsl, 0) + coalesce(fdblQmykp, 0), coalesce(fdblQmsl, 0) from SupplyINIT), "
+            "f as (select s, sum(rk) as rk, sum(fp) as fp from b where coalesce(s, '') <> '' group by s), "
+            "k as (select s from f union select trim(fstrSupplyID) from Cwgl_YfkPosting where trim(coalesce(fstrSupplyID, '')) <> ''), "
+            "p as (select cast(:asof as varchar) as d, x.basis from (values ('采购入库'), ('采购发票')) x(basis)), "
+            "w as (select k.s, p.basis, case when p.basis = '采购发票' then coalesce(f.fp, 0) else coalesce(f.rk, 0) end as bills, "
+            "coalesce((select t.QMMONEY from SP_Cwgl_Rpt_SupplyDzbDetail(k.s, p.basis, '1900-01-02', p.d) t "
+            "where t.QMMONEY is not null order by t.IDS desc limit 1), 0) as statement, "
+            "coalesce((select sum(y.fdblAmount) from Cwgl_YfkPosting y where trim(y.fstrSupplyID) = k.s and y.fstrBasis = p.basis), 0) "
+            "as postings from k cross join p left join f on f.s = k.s) "
+            "select s, basis, round(bills, 2), round(statement, 2), round(postings, 2) from w "
+            "where abs(bills - statement) > {tol} or abs(bills - postings) > {tol} order by 1, 2"),
+        QString(), QStringLiteral("supplier %1 on the %2 basis: the audited bills give %3, the statement %4, the stored postings %5"));
+    // No audited bill lies outside every account period: the audits refuse a day no period holds,
+    // and such a bill could never be un-audited.
+    {
+        const char *const audited[][2] = {
+            {"BGJMaster", "BGJ"}, {"OperationMaster", "YWD"}, {"WorkBillMaster", "GZD"}, {"ProductIWMaster", "PKD"},
+            {"OWarehouseMaster", "CKD"}, {"ReOWarehouseMaster", "ROW"}, {"SaleBillMaster", "SSD"}, {"SaleSettleMaster", "SKD"},
+            {"StockOrderMaster", "SOD"}, {"IWarehouseMaster", "RKD"}, {"REIWarehouseMaster", "RIW"}, {"Cggl_CgglFareMaster", "CFD"},
+            {"StockSettleMaster", "FKD"}, {"Scgl_WaixieMaster", "WXD"}, {"Scgl_SendWorkerMaster", "SWK"}, {"Scgl_XzDMaster", "XZD"},
+            {"DrawMatMaster", "LLD"}, {"CheckBillMaster", "PDD"}, {"Kcgl_CpPDMaster", "CCP"}, {"Kcgl_CpbfMaster", "BFD"},
+            {"CwTran", "CTD"}, {"YsYfAdjust", "TJD"}, {"Logistics_DispatchCarMaster", "LDC"}};
+        QStringList parts;
+        for (const auto &t : audited)
+            parts << QStringLiteral("select '%1' as t, m.%2 as b, m.fdatCheckDate as d from %1 m where %3 and m.fdatCheckDate is not null")
+                         .arg(QLatin1String(t[0]), QLatin1String(t[1]), kAudited);
+        const QString sql = QStringLiteral("select x.t, x.b, %1 from (%2) x where not exists (select 1 from AccountPeriod a "
+                                           "where %1 between %3 and %4) order by 1, 2");
+        add(QStringLiteral("audited-within-a-period"),
+            sql.arg(QStringLiteral("cast(x.d as date)"), parts.join(QStringLiteral(" union all ")), QStringLiteral("cast(a.fdatStart as date)"),
+                    QStringLiteral("cast(a.fdatEnd as date)")),
+            sql.arg(QStringLiteral("date(x.d)"), parts.join(QStringLiteral(" union all ")), QStringLiteral("date(a.fdatStart)"),
+                    QStringLiteral("date(a.fdatEnd)")),
+            QStringLiteral("%1 %2 audited on %3, a day no account period holds"));
+    }
     // The dashboard's totals of today against the statistics' of today, on the bases in force.
     add(QStringLiteral("dashboard-balances"),
         QStringLiteral(
