@@ -179,15 +179,16 @@ void writeCodeRule(db::Connection &con, const CodeRule &rule)
 }
 
 namespace {
-// The demo's bills and movements are dated from December 2024 to the present (some relative to
-// today): every month from there to the current one gets its open period, so each bill lies in a
-// period and its period's rules (closing, the un-audit of an earlier month) hold for it.
+// The demo's bills and movements are dated from the day it is made: its openings at the end of
+// the month two years before this one, its bills since. Every month from there to the current one
+// gets its open period, so each bill lies in a period and its period's rules (closing, the
+// un-audit of an earlier month) hold for it.
 void addDemoPeriods(db::Connection &con, const QDate &today)
 {
     QSet<QString> present;
     for (auto r = con.exec(QStringLiteral("select fstrPeriodID from AccountPeriod")); r.next();)
         present.insert(r.value(0).toString().trimmed());
-    for (QDate m(2024, 12, 1); m <= today; m = m.addMonths(1)) {
+    for (QDate m = QDate(today.year(), today.month(), 1).addMonths(-24); m <= today; m = m.addMonths(1)) {
         const QString id = m.toString(QStringLiteral("yyyyMM"));
         if (present.contains(id))
             continue;
@@ -246,15 +247,17 @@ QList<DemoAudit> demoAuditPlan(db::Connection &con)
 void loadDemo(db::Connection &con, const DemoAuditStep &audit)
 {
     // The seed files are written once for both engines; their engine tokens are mapped here.
-    auto run = [&](const QString &path) { con.executeScript(mapPortableSeed(readResource(path), con.dialect())); };
+    // Its dates are written from the day it is made, one day for the whole load.
+    const QDate today = QDate::currentDate();
+    auto run = [&](const QString &path) { con.executeScript(mapPortableSeed(readResource(path), con.dialect(), today)); };
     db::Transaction tx(con);
     // The audit plan the seed files fill (see demoAuditPlan), gone with the load.
     con.execute(QStringLiteral("create temp table demo_audits (kind varchar(10) not null, no varchar(40) not null, "
                                "flag varchar(1), who varchar(20), at timestamp not null, option_name varchar(20), "
                                "option_value varchar(40))"));
     run(QStringLiteral(":/schema/seed/demo.sql"));
-    ensureAccountPeriods(con, QDate::currentDate());
-    addDemoPeriods(con, QDate::currentDate());
+    ensureAccountPeriods(con, today);
+    addDemoPeriods(con, today);
     run(QStringLiteral(":/schema/seed/demo_users.sql"));
     for (const QString &path : demoAreaFiles(con.dialect()))
         run(path);

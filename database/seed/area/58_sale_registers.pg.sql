@@ -125,7 +125,7 @@ select p.no, '供应商', 'ZZ0001', '东莞玖丰纸业贸易有限公司', '王
 
 insert into StockSettleDetail (FKD, fintOrder, fstr4, fstrSrcId, fdatBillDate, fdblBillMoney, fdblBalanceMoney, fdblFKMoney,
     fDatGathering, fdbl1)
-select f.FKD, 1, '期初应付', 'QCYF', '2025-01-01', 5000, 5000, f.fdblBillMoney, null, 0
+select f.FKD, 1, '期初应付', 'QCYF', {day:-23/01}, 5000, 5000, f.fdblBillMoney, null, 0
   from StockSettleMaster f
  where f.FKD like 'FKD______90000_';
 
