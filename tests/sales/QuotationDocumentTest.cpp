@@ -14,6 +14,7 @@
 #include "tests/core/DocFixture.h"
 #include "tests/sales/LineTyping.h"
 #include "tests/sales/OrderFixture.h"
+#include "tests/support/DemoDays.h"
 #include "tests/support/GridTyping.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
@@ -43,7 +44,7 @@ using namespace orderfixture;
     ScriptedDialogService dlg
 
 namespace {
-const QString kDemo = QStringLiteral("BGJ202511000001");
+const QString kDemo = testsupport::demoNo(QStringLiteral("BGJ"), -13, QStringLiteral("000001"));
 
 QString save(TMarket_Quotation_DocuFrm &w, ScriptedDialogService &dlg)
 {

@@ -6,24 +6,24 @@
 -- order, so the demo orders' arrivals stay as they are; the two orders have arrived nothing.
 
 -- An audited purchase order of this month, nothing arrived yet (the open-line list, the register).
-create temp table t59_1 as select * from StockOrderMaster where SOD = '2251100001';
+create temp table t59_1 as select * from StockOrderMaster where SOD = ('2' || substr({ym:-13}, 3) || '00001');
 update t59_1 set SOD = '2' || to_char(localtimestamp(0), 'YYMM') || '90001', fdatMakeDate = least(localtimestamp(0), localtimestamp(0)::date + time '09:00'), fdatCheckDate = least(localtimestamp(0), localtimestamp(0)::date + time '09:00'), fbitIsCheck = 0, fstrMemo = '本月订单(未到货)', fdatJHDate = least(localtimestamp(0), localtimestamp(0)::date + time '09:00');
 update t59_1 set fstr4 = '未定', fstrCheckPerson = null, fdatCheckDate = null;
 insert into StockOrderMaster select * from t59_1;
-create temp table t59_2 as select * from StockOrderDetail where SOD = '2251100001';
+create temp table t59_2 as select * from StockOrderDetail where SOD = ('2' || substr({ym:-13}, 3) || '00001');
 update t59_2 set SOD = '2' || to_char(localtimestamp(0), 'YYMM') || '90001', fdblArriveQuantity = 0;
 insert into StockOrderDetail select * from t59_2;
 insert into demo_audits (kind, no, at) values ('SOD', '2' || to_char(localtimestamp(0), 'YYMM') || '90001', least(localtimestamp(0), localtimestamp(0)::date + time '09:00'));
 
 -- An audited order of last month.
-create temp table t59_3 as select * from StockOrderMaster where SOD = '2251100002';
-update t59_3 set SOD = '2' || to_char(localtimestamp(0), 'YYMM') || '90002', fdatMakeDate = date_trunc('month', localtimestamp(0)) - interval '1 month' + interval '14 days 10 hours', fdatCheckDate = date_trunc('month', localtimestamp(0)) - interval '1 month' + interval '14 days 10 hours', fbitIsCheck = 0, fstrMemo = '上月订单(未到货)', fdatJHDate = date_trunc('month', localtimestamp(0)) - interval '1 month' + interval '14 days 10 hours';
+create temp table t59_3 as select * from StockOrderMaster where SOD = ('2' || substr({ym:-13}, 3) || '00002');
+update t59_3 set SOD = '2' || to_char(localtimestamp(0) - interval '1 month', 'YYMM') || '90002', fdatMakeDate = date_trunc('month', localtimestamp(0)) - interval '1 month' + interval '14 days 10 hours', fdatCheckDate = date_trunc('month', localtimestamp(0)) - interval '1 month' + interval '14 days 10 hours', fbitIsCheck = 0, fstrMemo = '上月订单(未到货)', fdatJHDate = date_trunc('month', localtimestamp(0)) - interval '1 month' + interval '14 days 10 hours';
 update t59_3 set fstr4 = '未定', fstrCheckPerson = null, fdatCheckDate = null;
 insert into StockOrderMaster select * from t59_3;
-create temp table t59_4 as select * from StockOrderDetail where SOD = '2251100002';
-update t59_4 set SOD = '2' || to_char(localtimestamp(0), 'YYMM') || '90002', fdblArriveQuantity = 0;
+create temp table t59_4 as select * from StockOrderDetail where SOD = ('2' || substr({ym:-13}, 3) || '00002');
+update t59_4 set SOD = '2' || to_char(localtimestamp(0) - interval '1 month', 'YYMM') || '90002', fdblArriveQuantity = 0;
 insert into StockOrderDetail select * from t59_4;
-insert into demo_audits (kind, no, at) values ('SOD', '2' || to_char(localtimestamp(0), 'YYMM') || '90002', date_trunc('month', localtimestamp(0)) - interval '1 month' + interval '14 days 10 hours');
+insert into demo_audits (kind, no, at) values ('SOD', '2' || to_char(localtimestamp(0) - interval '1 month', 'YYMM') || '90002', date_trunc('month', localtimestamp(0)) - interval '1 month' + interval '14 days 10 hours');
 
 -- An audited purchase receipt of this month, not taken from an order (the receipt lists).
 create temp table t59_5 as select * from IWarehouseMaster where RKD = 'RKD' || {ym:-13} || '000001';

@@ -6,21 +6,21 @@
 -- order; the orders have arrived nothing.
 
 -- An audited purchase order of this month, nothing arrived yet (the open-line list, the register).
-create temp table t59_1 as select * from StockOrderMaster where SOD = '2251100001';
+create temp table t59_1 as select * from StockOrderMaster where SOD = ('2' || substr({ym:-13}, 3) || '00001');
 update t59_1 set SOD = '2' || substr(strftime('%Y%m', 'now', 'localtime'), 3) || '90001', fdatMakeDate = min(datetime('now', 'localtime'), datetime('now', 'localtime', 'start of day', '+9 hours')), fdatCheckDate = min(datetime('now', 'localtime'), datetime('now', 'localtime', 'start of day', '+9 hours')), fstrMemo = '本月订单(未到货)', fdatJHDate = min(datetime('now', 'localtime'), datetime('now', 'localtime', 'start of day', '+9 hours'));
 update t59_1 set fstr4 = '未定', fbitIsCheck = 0, fstrCheckPerson = null, fdatCheckDate = null;
 insert into StockOrderMaster select * from t59_1;
-create temp table t59_2 as select * from StockOrderDetail where SOD = '2251100001';
+create temp table t59_2 as select * from StockOrderDetail where SOD = ('2' || substr({ym:-13}, 3) || '00001');
 update t59_2 set SOD = '2' || substr(strftime('%Y%m', 'now', 'localtime'), 3) || '90001', fdblArriveQuantity = 0;
 insert into StockOrderDetail select * from t59_2;
 
 -- An audited order of last month.
-create temp table t59_3 as select * from StockOrderMaster where SOD = '2251100002';
-update t59_3 set SOD = '2' || substr(strftime('%Y%m', 'now', 'localtime'), 3) || '90002', fdatMakeDate = datetime('now', 'localtime', 'start of month', '-1 month', '+14 days', '+10 hours'), fdatCheckDate = datetime('now', 'localtime', 'start of month', '-1 month', '+14 days', '+10 hours'), fstrMemo = '上月订单(未到货)', fdatJHDate = datetime('now', 'localtime', 'start of month', '-1 month', '+14 days', '+10 hours');
+create temp table t59_3 as select * from StockOrderMaster where SOD = ('2' || substr({ym:-13}, 3) || '00002');
+update t59_3 set SOD = '2' || substr(strftime('%Y%m', 'now', 'localtime', 'start of month', '-1 month'), 3) || '90002', fdatMakeDate = datetime('now', 'localtime', 'start of month', '-1 month', '+14 days', '+10 hours'), fdatCheckDate = datetime('now', 'localtime', 'start of month', '-1 month', '+14 days', '+10 hours'), fstrMemo = '上月订单(未到货)', fdatJHDate = datetime('now', 'localtime', 'start of month', '-1 month', '+14 days', '+10 hours');
 update t59_3 set fstr4 = '未定', fbitIsCheck = 0, fstrCheckPerson = null, fdatCheckDate = null;
 insert into StockOrderMaster select * from t59_3;
-create temp table t59_4 as select * from StockOrderDetail where SOD = '2251100002';
-update t59_4 set SOD = '2' || substr(strftime('%Y%m', 'now', 'localtime'), 3) || '90002', fdblArriveQuantity = 0;
+create temp table t59_4 as select * from StockOrderDetail where SOD = ('2' || substr({ym:-13}, 3) || '00002');
+update t59_4 set SOD = '2' || substr(strftime('%Y%m', 'now', 'localtime', 'start of month', '-1 month'), 3) || '90002', fdblArriveQuantity = 0;
 insert into StockOrderDetail select * from t59_4;
 
 -- An audited purchase receipt of this month, not taken from an order (the receipt lists).
@@ -53,7 +53,7 @@ insert into ProductIWDetail select * from t59_12;
 
 insert into demo_audits (kind, no, at) values
     ('SOD', '2' || substr(strftime('%Y%m', 'now', 'localtime'), 3) || '90001', min(datetime('now', 'localtime'), datetime('now', 'localtime', 'start of day', '+9 hours'))),
-    ('SOD', '2' || substr(strftime('%Y%m', 'now', 'localtime'), 3) || '90002', datetime('now', 'localtime', 'start of month', '-1 month', '+14 days', '+10 hours')),
+    ('SOD', '2' || substr(strftime('%Y%m', 'now', 'localtime', 'start of month', '-1 month'), 3) || '90002', datetime('now', 'localtime', 'start of month', '-1 month', '+14 days', '+10 hours')),
     ('RKD', 'RKD' || strftime('%Y%m', 'now', 'localtime') || '900011', min(datetime('now', 'localtime'), datetime('now', 'localtime', 'start of day', '+9 hours'))),
     ('LLD', 'LLD' || strftime('%Y%m', 'now', 'localtime') || '900001', min(datetime('now', 'localtime'), datetime('now', 'localtime', 'start of day', '+9 hours'))),
     ('PKD', 'PKD' || strftime('%Y%m', 'now', 'localtime') || '900001', min(datetime('now', 'localtime'), datetime('now', 'localtime', 'start of day', '+9 hours')));
