@@ -308,7 +308,7 @@ private slots:
     void expiryLabel()
     {
         QUOTE_ENV;
-        LoginDate = QDate(2025, 12, 13); // 40 days after the demo quotation's audit, validity 30
+        LoginDate = testsupport::demoDay(-12, 13).date(); // 40 days after the demo quotation's audit, validity 30
         TMarket_Quotation_DocuFrm w;
         w.OpenBill(kDemo);
         w.show();
@@ -324,7 +324,7 @@ private slots:
         // A sales order made from it hides the label.
         LoginDate = QDate::currentDate();
         auditedOrderNaming(con, dlg, kDemo, 100);
-        LoginDate = QDate(2025, 12, 13);
+        LoginDate = testsupport::demoDay(-12, 13).date();
         w.OpenBill(kDemo);
         w.show();
         QVERIFY(!w.Label15->isVisible());
