@@ -217,6 +217,14 @@ int kindRank(const QString &kind)
 
 QList<DemoAudit> demoAuditPlan(db::Connection &con)
 {
+    // The seeds date today's bills from the engine's clock (PostgreSQL's is the load
+    // transaction's start); a bill planned for an hour still ahead is audited now, so nothing is
+    // audited after the demo is made, whatever the hour.
+    QDateTime now;
+    if (auto r = con.exec(con.dialect() == db::Dialect::PostgreSQL ? QStringLiteral("select localtimestamp(0)")
+                                                                   : QStringLiteral("select datetime('now', 'localtime')"));
+        r.next())
+        now = db::Field::parseDateTime(r.value(0));
     QList<DemoAudit> plan;
     for (auto r = con.exec(QStringLiteral("select kind, no, flag, who, at, option_name, option_value from demo_audits")); r.next();) {
         DemoAudit a;
@@ -224,7 +232,8 @@ QList<DemoAudit> demoAuditPlan(db::Connection &con)
         a.no = r.value(1).toString().trimmed();
         a.flag = r.value(2).isNull() ? QStringLiteral("1") : r.value(2).toString().trimmed();
         a.who = r.value(3).isNull() ? QStringLiteral("admin") : r.value(3).toString().trimmed();
-        a.at = db::Field::parseDateTime(r.value(4));
+        a.planned = db::Field::parseDateTime(r.value(4));
+        a.at = now.isValid() && a.planned > now ? now : a.planned;
         a.optionName = r.value(5).toString().trimmed();
         a.optionValue = r.value(6).toString().trimmed();
         if (!a.at.isValid())
@@ -234,6 +243,8 @@ QList<DemoAudit> demoAuditPlan(db::Connection &con)
     std::stable_sort(plan.begin(), plan.end(), [](const DemoAudit &a, const DemoAudit &b) {
         if (a.at != b.at)
             return a.at < b.at;
+        if (a.planned != b.planned)
+            return a.planned < b.planned;
         if (kindRank(a.kind) != kindRank(b.kind))
             return kindRank(a.kind) < kindRank(b.kind);
         const bool madeA = a.flag == QLatin1String("M"), madeB = b.flag == QLatin1String("M");

@@ -542,6 +542,40 @@ private slots:
                 > 0);
     }
 
+    // A demo made before the hour a seed planned a bill of the day for (early in the morning)
+    // audits it as it loads, never later, and keeps the planned order among the audits moved
+    // to that moment: the quotation before the order taken from it, though an order ranks
+    // first within one planned moment. The plan is the loader's own temporary table.
+    void auditsPlannedAheadRunAsTheDemoLoads_data() { testsupport::addEngineRows(); }
+    void auditsPlannedAheadRunAsTheDemoLoads()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        auto &con = sdb.con();
+        const bool pg = con.dialect() == db::Dialect::PostgreSQL;
+        con.execute(QStringLiteral("create temp table demo_audits (kind varchar(10) not null, no varchar(40) not null, "
+                                   "flag varchar(1), who varchar(20), at timestamp not null, option_name varchar(20), "
+                                   "option_value varchar(40))"));
+        const auto at = [&](const char *pgShift, const char *sqliteShift) {
+            return pg ? QStringLiteral("localtimestamp(0) + interval '%1'").arg(QLatin1String(pgShift))
+                      : QStringLiteral("datetime('now', 'localtime', '%1')").arg(QLatin1String(sqliteShift));
+        };
+        con.execute(QStringLiteral("insert into demo_audits (kind, no, at) values ('YWD', 'O1', %1), ('BGJ', 'Q1', %2), ('CKD', 'N1', %3)")
+                        .arg(at("2 hours", "+2 hours"), at("1 hour", "+1 hour"), at("-1 day", "-1 day")));
+        const QList<schema::DemoAudit> plan = schema::demoAuditPlan(con);
+        const QDateTime now = db::Field::parseDateTime(
+            scalar(con, pg ? QStringLiteral("select localtimestamp(0)") : QStringLiteral("select datetime('now', 'localtime')")));
+        QStringList order;
+        for (const schema::DemoAudit &a : plan) {
+            order << a.no;
+            QVERIFY2(a.at <= now, qPrintable(a.no + QLatin1Char(' ') + a.at.toString(Qt::ISODate)));
+        }
+        QCOMPARE(order, (QStringList{QStringLiteral("N1"), QStringLiteral("Q1"), QStringLiteral("O1")}));
+        QCOMPARE(plan.at(0).at, plan.at(0).planned);
+        QCOMPARE(plan.at(1).at, plan.at(2).at);
+        QVERIFY(plan.at(1).planned < plan.at(2).planned);
+        con.execute(QStringLiteral("drop table demo_audits"));
+    }
+
     // A planned audit the audit path refuses stops the load, naming the bill, and leaves no demo.
     void aRefusedAuditStopsTheLoad_data() { testsupport::addEngineRows(); }
     void aRefusedAuditStopsTheLoad()
