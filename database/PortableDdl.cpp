@@ -2,9 +2,11 @@
 #include "platform/data/DbError.h"
 #include "platform/data/Dialect.h"
 #include "platform/data/Migrator.h"
+#include <QDateTime>
 #include <QMap>
 #include <QSet>
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace schema {
 
@@ -142,7 +144,29 @@ QString mapPortableDdl(const QString &sql, db::Dialect dialect)
     return out;
 }
 
-QString mapPortableSeed(const QString &sql, db::Dialect dialect)
+namespace {
+
+// A relative day of a seed token: "M/D" or "M/D/hh:mm[:ss]" (M the months from madeOn's month, D
+// the day in that month, kept within it). Invalid when the text does not read so.
+QDateTime relativeMoment(const QString &arg, const QDate &madeOn, bool withTime)
+{
+    static const QRegularExpression form(QStringLiteral("^([-+]?\\d{1,3})/(\\d{1,2})(?:/(\\d{1,2}):(\\d{2})(?::(\\d{2}))?)?$"));
+    const auto m = form.match(arg);
+    if (!m.hasMatch() || (!withTime && m.capturedLength(3) > 0))
+        return {};
+    const QDate first = QDate(madeOn.year(), madeOn.month(), 1).addMonths(m.captured(1).toInt());
+    const int day = m.captured(2).toInt();
+    if (day < 1 || day > 31)
+        return {};
+    const QTime time = m.capturedLength(3) > 0 ? QTime(m.captured(3).toInt(), m.captured(4).toInt(), m.captured(5).toInt()) : QTime(0, 0);
+    if (!time.isValid())
+        return {};
+    return QDateTime(first.addDays(std::min(day, first.daysInMonth()) - 1), time);
+}
+
+} // namespace
+
+QString mapPortableSeed(const QString &sql, db::Dialect dialect, const QDate &madeOn)
 {
     // Every brace outside literals and comments starts a token; one that does not read as a
     // known token is refused rather than passed on.
@@ -166,6 +190,15 @@ QString mapPortableSeed(const QString &sql, db::Dialect dialect)
             value = QString::number(db::dialect::trueFlag(dialect));
         } else if (closed && name == QLatin1String("bytes") && hasArg && hex.match(arg).hasMatch()) {
             value = pg ? QStringLiteral("'\\x%1'::bytea").arg(arg) : QStringLiteral("X'%1'").arg(arg);
+        } else if (closed && (name == QLatin1String("at") || name == QLatin1String("day")) && hasArg
+                   && relativeMoment(arg, madeOn, name == QLatin1String("at")).isValid()) {
+            const QDateTime at = relativeMoment(arg, madeOn, name == QLatin1String("at"));
+            value = QLatin1Char('\'')
+                + at.toString(name == QLatin1String("at") ? QStringLiteral("yyyy-MM-dd hh:mm:ss") : QStringLiteral("yyyy-MM-dd"))
+                + QLatin1Char('\'');
+        } else if (closed && name == QLatin1String("ym") && hasArg && relativeMoment(arg + QStringLiteral("/1"), madeOn, false).isValid()) {
+            value = QLatin1Char('\'') + relativeMoment(arg + QStringLiteral("/1"), madeOn, false).toString(QStringLiteral("yyyyMM"))
+                + QLatin1Char('\'');
         } else {
             throw db::DbError(QStringLiteral("数据库脚本第%1行: 无法识别的写法 %2")
                                   .arg(lineOf(sql, match.capturedStart(0)))

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/data/Dialect.h"
+#include <QDate>
 #include <QList>
 #include <QString>
 
@@ -26,7 +27,16 @@ QString mapPortableDdl(const QString &sql, db::Dialect dialect);
 // PostgreSQL, X'...' on SQLite). As with the types above, a token inside a string literal, a
 // quoted name or a comment is left alone. Throws db::DbError naming the line for an unknown
 // token or hex digits that do not make whole bytes, so a mistyped token fails on both engines.
-QString mapPortableSeed(const QString &sql, db::Dialect dialect);
+//
+// The demo's dates are written relative to the day it is made (madeOn), by the month: a month is
+// named by its distance from madeOn's month (0 this month, -1 the last), a day by its number in
+// that month (a day past the month's end is its last day), so the demo reads the same in any year
+// and a bill numbered from its date keeps its number's month. Each token becomes a string
+// literal: {at:-1/15} is '2026-11-15 00:00:00' when made in December 2026, {at:-1/15/09:30} the
+// same day at 09:30:00 (seconds may be given), {day:-1/15} the date alone ('2026-11-15'), and
+// {ym:-1} the month as a bill number carries it ('202611'), joined with || to the number's
+// prefix and serial.
+QString mapPortableSeed(const QString &sql, db::Dialect dialect, const QDate &madeOn = QDate::currentDate());
 
 // One migration per version: the portable file's statements (mapped) first, then the engine's
 // own file of the same number. A version may have only one of the two. The name recorded is the

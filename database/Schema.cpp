@@ -179,15 +179,16 @@ void writeCodeRule(db::Connection &con, const CodeRule &rule)
 }
 
 namespace {
-// The demo's bills and movements are dated from December 2024 to the present (some relative to
-// today): every month from there to the current one gets its open period, so each bill lies in a
-// period and its period's rules (closing, the un-audit of an earlier month) hold for it.
+// The demo's bills and movements are dated from the day it is made: its openings at the end of
+// the month two years before this one, its bills since. Every month from there to the current one
+// gets its open period, so each bill lies in a period and its period's rules (closing, the
+// un-audit of an earlier month) hold for it.
 void addDemoPeriods(db::Connection &con, const QDate &today)
 {
     QSet<QString> present;
     for (auto r = con.exec(QStringLiteral("select fstrPeriodID from AccountPeriod")); r.next();)
         present.insert(r.value(0).toString().trimmed());
-    for (QDate m(2024, 12, 1); m <= today; m = m.addMonths(1)) {
+    for (QDate m = QDate(today.year(), today.month(), 1).addMonths(-24); m <= today; m = m.addMonths(1)) {
         const QString id = m.toString(QStringLiteral("yyyyMM"));
         if (present.contains(id))
             continue;
@@ -216,6 +217,14 @@ int kindRank(const QString &kind)
 
 QList<DemoAudit> demoAuditPlan(db::Connection &con)
 {
+    // The seeds date today's bills from the engine's clock (PostgreSQL's is the load
+    // transaction's start); a bill planned for an hour still ahead is audited now, so nothing is
+    // audited after the demo is made, whatever the hour.
+    QDateTime now;
+    if (auto r = con.exec(con.dialect() == db::Dialect::PostgreSQL ? QStringLiteral("select localtimestamp(0)")
+                                                                   : QStringLiteral("select datetime('now', 'localtime')"));
+        r.next())
+        now = db::Field::parseDateTime(r.value(0));
     QList<DemoAudit> plan;
     for (auto r = con.exec(QStringLiteral("select kind, no, flag, who, at, option_name, option_value from demo_audits")); r.next();) {
         DemoAudit a;
@@ -223,7 +232,8 @@ QList<DemoAudit> demoAuditPlan(db::Connection &con)
         a.no = r.value(1).toString().trimmed();
         a.flag = r.value(2).isNull() ? QStringLiteral("1") : r.value(2).toString().trimmed();
         a.who = r.value(3).isNull() ? QStringLiteral("admin") : r.value(3).toString().trimmed();
-        a.at = db::Field::parseDateTime(r.value(4));
+        a.planned = db::Field::parseDateTime(r.value(4));
+        a.at = now.isValid() && a.planned > now ? now : a.planned;
         a.optionName = r.value(5).toString().trimmed();
         a.optionValue = r.value(6).toString().trimmed();
         if (!a.at.isValid())
@@ -233,6 +243,8 @@ QList<DemoAudit> demoAuditPlan(db::Connection &con)
     std::stable_sort(plan.begin(), plan.end(), [](const DemoAudit &a, const DemoAudit &b) {
         if (a.at != b.at)
             return a.at < b.at;
+        if (a.planned != b.planned)
+            return a.planned < b.planned;
         if (kindRank(a.kind) != kindRank(b.kind))
             return kindRank(a.kind) < kindRank(b.kind);
         const bool madeA = a.flag == QLatin1String("M"), madeB = b.flag == QLatin1String("M");
@@ -246,15 +258,17 @@ QList<DemoAudit> demoAuditPlan(db::Connection &con)
 void loadDemo(db::Connection &con, const DemoAuditStep &audit)
 {
     // The seed files are written once for both engines; their engine tokens are mapped here.
-    auto run = [&](const QString &path) { con.executeScript(mapPortableSeed(readResource(path), con.dialect())); };
+    // Its dates are written from the day it is made, one day for the whole load.
+    const QDate today = QDate::currentDate();
+    auto run = [&](const QString &path) { con.executeScript(mapPortableSeed(readResource(path), con.dialect(), today)); };
     db::Transaction tx(con);
     // The audit plan the seed files fill (see demoAuditPlan), gone with the load.
     con.execute(QStringLiteral("create temp table demo_audits (kind varchar(10) not null, no varchar(40) not null, "
                                "flag varchar(1), who varchar(20), at timestamp not null, option_name varchar(20), "
                                "option_value varchar(40))"));
     run(QStringLiteral(":/schema/seed/demo.sql"));
-    ensureAccountPeriods(con, QDate::currentDate());
-    addDemoPeriods(con, QDate::currentDate());
+    ensureAccountPeriods(con, today);
+    addDemoPeriods(con, today);
     run(QStringLiteral(":/schema/seed/demo_users.sql"));
     for (const QString &path : demoAreaFiles(con.dialect()))
         run(path);

@@ -49,7 +49,10 @@ struct DemoAudit
     // process-row costs), which depend on what was audited before it
     QString flag;
     QString who;
+    // When it is run: the seed's planned moment, or the load's moment when that is earlier (a
+    // demo made before the hour a bill of the day was planned for audits it as it loads).
     QDateTime at;
+    QDateTime planned; // the seed's moment, which orders the audits run at the same moment
     // An option in force for this audit only (a receipt made while receivables were kept on
     // the other basis): CodeRuls row name and value; empty name: the company's own options.
     QString optionName;
@@ -58,8 +61,9 @@ struct DemoAudit
 // Runs one planned audit through the engine's own audit path; answers empty when done, else why
 // it was refused (the load then stops with it).
 using DemoAuditStep = std::function<QString(db::Connection &, const DemoAudit &)>;
-// The demo's audits in the order they are run: by time, then what comes in before what goes
-// out (a source before its follow-ups), a bill made before the audits of its kind, then number.
+// The demo's audits in the order they are run: by time (never later than the engine's clock as
+// the load runs), then by the seed's planned time, then what comes in before what goes out (a
+// source before its follow-ups), a bill made before the audits of its kind, then number.
 QList<DemoAudit> demoAuditPlan(db::Connection &con);
 // Loads the demo company: its rows, then its planned audits in that order, through the step.
 void loadDemo(db::Connection &con, const DemoAuditStep &audit);

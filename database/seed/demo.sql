@@ -119,9 +119,9 @@ insert into ProductSupply (fstrproductid, fstrSupplyid, fstrSupplyName, fdblProd
 -- Opening stock, as the stock page keeps it: the count in the row's unit (sheets of paper), the
 -- quantity in the material's own unit (the tonnes those sheets weigh: grammage x sheets x width x
 -- length in mm / 10^12) and its value at the purchase price.
-insert into StockInit (FSTRPRODUCTID, FSTRPRODUCTNAME, fstrproductstyle, fstr1, fstrBatch, fdblmin, fdblmax, fstrOhID, fstrohname, fdatPdDate, fstrproductunit, fbitsd, Fdbljs, fdblQcsl, fdblQcje) values ('ZZ0001', '157克双铜纸', '787*1092', '', '张', 2000, 50000, '01', '原料仓', '2024-12-31 00:00:00', '吨', 0, 12000, 1.619117, 11010.00);
-insert into StockInit (FSTRPRODUCTID, FSTRPRODUCTNAME, fstrproductstyle, fstr1, fstrBatch, fdblmin, fdblmax, fstrOhID, fstrohname, fdatPdDate, fstrproductunit, fbitsd, Fdbljs, fdblQcsl, fdblQcje) values ('ZZ0002', '250克白卡纸', '889*1194', '', '张', 1000, 30000, '01', '原料仓', '2024-12-31 00:00:00', '吨', 0, 5000, 1.326833, 9951.25);
-insert into StockInit (FSTRPRODUCTID, FSTRPRODUCTNAME, fstrproductstyle, fstr1, fstrBatch, fdblmin, fdblmax, fstrOhID, fstrohname, fdatPdDate, fstrproductunit, fbitsd, Fdbljs, fdblQcsl, fdblQcje) values ('YM0001', '四色油墨(黑)', '', '', 'kg', 20, 200, '01', '原料仓', '2024-12-31 00:00:00', 'kg', 0, 80, 80, 3600);
+insert into StockInit (FSTRPRODUCTID, FSTRPRODUCTNAME, fstrproductstyle, fstr1, fstrBatch, fdblmin, fdblmax, fstrOhID, fstrohname, fdatPdDate, fstrproductunit, fbitsd, Fdbljs, fdblQcsl, fdblQcje) values ('ZZ0001', '157克双铜纸', '787*1092', '', '张', 2000, 50000, '01', '原料仓', {at:-24/31}, '吨', 0, 12000, 1.619117, 11010.00);
+insert into StockInit (FSTRPRODUCTID, FSTRPRODUCTNAME, fstrproductstyle, fstr1, fstrBatch, fdblmin, fdblmax, fstrOhID, fstrohname, fdatPdDate, fstrproductunit, fbitsd, Fdbljs, fdblQcsl, fdblQcje) values ('ZZ0002', '250克白卡纸', '889*1194', '', '张', 1000, 30000, '01', '原料仓', {at:-24/31}, '吨', 0, 5000, 1.326833, 9951.25);
+insert into StockInit (FSTRPRODUCTID, FSTRPRODUCTNAME, fstrproductstyle, fstr1, fstrBatch, fdblmin, fdblmax, fstrOhID, fstrohname, fdatPdDate, fstrproductunit, fbitsd, Fdbljs, fdblQcsl, fdblQcje) values ('YM0001', '四色油墨(黑)', '', '', 'kg', 20, 200, '01', '原料仓', {at:-24/31}, 'kg', 0, 80, 80, 3600);
 
 -- Common sizes: purchased paper sizes (mm), production sheet sizes cut from
 -- them, and sales sizes with their press sheet (cm, the default press-size
@@ -144,15 +144,15 @@ insert into Dminfo (Dmid, fstrType, fstrGA, fstr1, fstrSupplyid, fstrSupplyName,
 -- Internal messages: Admin's notes to himself (his sent copy and his inbox copy of each), one
 -- with a bill row and one with a text attachment. Their numbers lie outside any drawn period.
 insert into Base_SendMsgMaster (SMD, fstrTitle, fstrFirstGrade, fstrContent, fstr3, fstr5, fdbl1, fdbl2, fstrSendMachine, fstrSendName, fdatSend, fbitSentCopy) values
-    ('SMD000000000001', '月底对帐提醒', '高级', '请在26日前完成客户对帐。', 'Admin', '1', 0, 1, 'DEMO-PC', 'Admin', '2026-01-05 09:30:00', 1),
-    ('SMD000000000001', '月底对帐提醒', '高级', '请在26日前完成客户对帐。', 'Admin', '1', 0, 1, 'DEMO-PC', 'Admin', '2026-01-05 09:30:00', 0),
-    ('SMD000000000002', '新版报价单格式', '普通级', '附件是新的报价单说明，请查看。', 'Admin', '1', 1, 0, 'DEMO-PC', 'Admin', '2026-01-06 14:10:00', 1),
-    ('SMD000000000002', '新版报价单格式', '普通级', '附件是新的报价单说明，请查看。', 'Admin', '1', 1, 0, 'DEMO-PC', 'Admin', '2026-01-06 14:10:00', 0),
-    ('SMD000000000003', '机台保养', '低级', '二号机本周六停机保养。', 'Admin', '1', 0, 0, 'DEMO-PC', 'Admin', '2026-01-08 08:00:00', 0);
+    ('SMD000000000001', '月底对帐提醒', '高级', '请在26日前完成客户对帐。', 'Admin', '1', 0, 1, 'DEMO-PC', 'Admin', {at:-11/05/09:30}, 1),
+    ('SMD000000000001', '月底对帐提醒', '高级', '请在26日前完成客户对帐。', 'Admin', '1', 0, 1, 'DEMO-PC', 'Admin', {at:-11/05/09:30}, 0),
+    ('SMD000000000002', '新版报价单格式', '普通级', '附件是新的报价单说明，请查看。', 'Admin', '1', 1, 0, 'DEMO-PC', 'Admin', {at:-11/06/14:10}, 1),
+    ('SMD000000000002', '新版报价单格式', '普通级', '附件是新的报价单说明，请查看。', 'Admin', '1', 1, 0, 'DEMO-PC', 'Admin', {at:-11/06/14:10}, 0),
+    ('SMD000000000003', '机台保养', '低级', '二号机本周六停机保养。', 'Admin', '1', 0, 0, 'DEMO-PC', 'Admin', {at:-11/08/08:00}, 0);
 insert into Base_SendUserDetail (SMD, fintOrder, fstrSendUserID, fstrSendUser, fbitInside, fbitEmail, fbitFax, fbitSms) values
     ('SMD000000000001', 1, '1', 'Admin', 0, 0, 0, 0),
     ('SMD000000000002', 1, '1', 'Admin', 0, 0, 0, 0);
 insert into Base_SendDataDetail (SMD, fintOrder, fstrBillNumber, FDatBillDate, fstrToName, fstrMingXi) values
-    ('SMD000000000001', 1, '3202601000017', '2026-01-04 00:00:00', '示范客户', '对帐单待确认');
+    ('SMD000000000001', 1, '3' || {ym:-11} || '000017', {at:-11/04}, '示范客户', '对帐单待确认');
 insert into Base_SendFJDetail (SMD, fstrExePath, fbinData, fdbl1) values
     ('SMD000000000002', '报价单说明.txt', {bytes:e696b0e78988e68aa5e4bbb7e58d95e8afb4e6988e0a}, 1);

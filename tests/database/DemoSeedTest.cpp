@@ -6,9 +6,14 @@
 #include "platform/data/DbError.h"
 #include "platform/data/Dialect.h"
 #include "platform/data/Field.h"
+#include "tests/support/DemoDays.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QTest>
 #include <cmath>
 
@@ -145,6 +150,66 @@ private slots:
         QTest::newRow("half byte") << "select 1;\nvalues ({bytes:abc});";
         QTest::newRow("not hex") << "select 1;\nvalues ({bytes:zz});";
         QTest::newRow("flag with argument") << "select 1;\nvalues ({true:1});";
+        QTest::newRow("day with a time") << "select 1;\nvalues ({day:-1/05/10:00});";
+        QTest::newRow("day past any month") << "select 1;\nvalues ({at:-1/32});";
+        QTest::newRow("hour past the day") << "select 1;\nvalues ({at:0/01/25:00});";
+        QTest::newRow("month not a number") << "select 1;\nvalues ({ym:x});";
+        QTest::newRow("date without its day") << "select 1;\nvalues ({at:-1});";
+    }
+
+    // The demo's dates are written from the day it is made, by the month: the same file gives a
+    // demo made in any year the same calendar, its bill numbers carrying their dates' months.
+    void relativeDatesFollowTheDayMade_data()
+    {
+        QTest::addColumn<QDate>("madeOn");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("mapped");
+        const QDate march(2031, 3, 15);
+        QTest::newRow("moment") << march << "values ({at:-13/05/10:30});" << "values ('2030-02-05 10:30:00');";
+        QTest::newRow("seconds") << march << "values ({at:0/01/08:00:05});" << "values ('2031-03-01 08:00:05');";
+        QTest::newRow("midnight") << march << "values ({at:-1/20});" << "values ('2031-02-20 00:00:00');";
+        // A day past the month's end is its last day, so the bill stays in its number's month.
+        QTest::newRow("kept in its month") << march << "values ({at:-1/31});" << "values ('2031-02-28 00:00:00');";
+        QTest::newRow("leap month") << QDate(2032, 3, 2) << "values ({day:-1/31});" << "values ('2032-02-29');";
+        QTest::newRow("date alone") << march << "values ({day:-24/31});" << "values ('2029-03-31');";
+        QTest::newRow("ahead") << march << "values ({day:+3/10});" << "values ('2031-06-10');";
+        QTest::newRow("bill number") << march << "values ('CKD' || {ym:-13} || '000001');"
+                                     << "values ('CKD' || '203002' || '000001');";
+        QTest::newRow("in a literal") << march << "values ('{ym:-1}');" << "values ('{ym:-1}');";
+    }
+    void relativeDatesFollowTheDayMade()
+    {
+        QFETCH(QDate, madeOn);
+        QFETCH(QString, sql);
+        QFETCH(QString, mapped);
+        QCOMPARE(schema::mapPortableSeed(sql, db::Dialect::PostgreSQL, madeOn), mapped);
+        QCOMPARE(schema::mapPortableSeed(sql, db::Dialect::SQLite, madeOn), mapped);
+    }
+
+    // No seed file names a year: a date, a bill number or its period, a purchase order number
+    // (2, yyMM, serial) or a year in the text would age the demo by a year for every year it is
+    // made later. Quantities such as 2000 sheets or a price step from 2001 are no dates.
+    void seedsNameNoYear()
+    {
+        static const QRegularExpression year(QStringLiteral(
+            "20\\d\\d-\\d\\d"                                                         // a date
+            "|(?<![0-9])(?:[A-Z]{2,3}|[3-9])?20\\d\\d(?:0[1-9]|1[0-2])(?:\\d{5,6})?(?![0-9])" // a number or period
+            "|(?<![0-9])2\\d\\d(?:0[1-9]|1[0-2])\\d{5}(?![0-9])"                           // a purchase order's number
+            "|(?<![0-9.])20[2-3]\\d(?![0-9])"));                                          // a year in the text
+        QStringList found;
+        int files = 0;
+        for (QDirIterator it(QStringLiteral(TAVREL_SOURCE_DIR "/database/seed"), QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+            QFile f(it.next());
+            QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(f.fileName()));
+            ++files;
+            const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+            for (qsizetype i = 0; i < lines.size(); ++i)
+                for (auto m = year.globalMatch(lines.at(i)); m.hasNext();)
+                    found << QStringLiteral("%1:%2: %3").arg(QFileInfo(f.fileName()).fileName()).arg(i + 1).arg(m.next().captured(0));
+        }
+        // Every file the loader reads lies there, and more (the READMEs).
+        QVERIFY(files > QDir(QStringLiteral(":/schema/seed/area")).entryList(QDir::Files).size());
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     }
     void refusesUnknownTokens()
     {
@@ -180,8 +245,8 @@ private slots:
         const int yes = db::dialect::trueFlag(con.dialect());
         QCOMPARE(scalar(con, QStringLiteral("select fbitCg from Product where fstrProductID = 'ZZ0001'")).toInt(), yes);
         QCOMPARE(scalar(con, QStringLiteral("select fbitXs from Product where fstrProductID = 'ZZ0006'")).toInt(), yes);
-        QCOMPARE(scalar(con, QStringLiteral("select fbitPg from WorkbillGx where GZD = '4202503000024' and fintOrder = 2")).toInt(),
-                 yes);
+        const QVariantMap outsourced{{QStringLiteral("g"), testsupport::demoNo(QStringLiteral("4"), -21, QStringLiteral("000024"))}};
+        QCOMPARE(scalar(con, QStringLiteral("select fbitPg from WorkbillGx where GZD = :g and fintOrder = 2"), outsourced).toInt(), yes);
         QCOMPARE(scalar(con, QStringLiteral("select fbitXs from Product where fstrProductID = 'ZZ0001'")).toInt(), 0);
 
         // The attachment's bytes, written in hex.
@@ -189,10 +254,11 @@ private slots:
                                        .toByteArray()),
                  QStringLiteral("新版报价单说明\n"));
         // An engine file's line selects its order's process row, so it runs after the shared rows.
-        QCOMPARE(scalar(con, QStringLiteral("select fstrSrcKey from Scgl_WaixieDetail where WXD = 'WXD202503000001'")).toString(),
+        QCOMPARE(scalar(con, QStringLiteral("select fstrSrcKey from Scgl_WaixieDetail where WXD = :w"),
+                        {{QStringLiteral("w"), testsupport::demoNo(QStringLiteral("WXD"), -21, QStringLiteral("000001"))}})
+                     .toString(),
                  QStringLiteral("WorkbillGx:%1")
-                     .arg(scalar(con, QStringLiteral("select fintID from WorkbillGx where GZD = '4202503000024' and fintOrder = 2"))
-                              .toInt()));
+                     .arg(scalar(con, QStringLiteral("select fintID from WorkbillGx where GZD = :g and fintOrder = 2"), outsourced).toInt()));
         // The demo brings the account period of today.
         QCOMPARE(scalar(con, QStringLiteral("select count(*) from AccountPeriod where fstrPeriodID = '%1'")
                                  .arg(QDate::currentDate().toString(QStringLiteral("yyyyMM"))))
@@ -401,6 +467,47 @@ private slots:
         QVERIFY2(later.isEmpty(), qPrintable(later.join(QLatin1Char('\n'))));
     }
 
+    // A bill's number is drawn from its date as the program draws it: the month in the number is
+    // the month the bill was made in, whenever the demo is made.
+    void billNumbersCarryTheirMonth_data() { testsupport::addEngineRows(); }
+    void billNumbersCarryTheirMonth()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Demo);
+        auto &con = sdb.con();
+        static const QList<QPair<const char *, const char *>> bills{
+            {"OWarehouseMaster", "CKD"}, {"IWarehouseMaster", "RKD"}, {"WorkBillMaster", "GZD"}, {"OperationMaster", "YWD"},
+            {"BGJMaster", "BGJ"}, {"DrawMatMaster", "LLD"}, {"ProductIWMaster", "PKD"}, {"SaleBillMaster", "SSD"},
+            {"SaleSettleMaster", "SKD"}, {"StockSettleMaster", "FKD"}, {"Cggl_CgglFareMaster", "CFD"},
+            {"ReOWarehouseMaster", "ROW"}, {"REIWarehouseMaster", "RIW"}, {"CheckBillMaster", "PDD"}, {"Kcgl_CpPDMaster", "CCP"},
+            {"Kcgl_CpbfMaster", "BFD"}, {"Scgl_WaixieMaster", "WXD"}, {"StockOrderMaster", "SOD"}};
+        // A prefix (letters or a digit), the year and month, a serial; a purchase order: 2, yyMM, a
+        // serial. Numbers without a month (a hand-typed series) are not drawn from a date.
+        static const QRegularExpression dated(QStringLiteral("^(?:[A-Z]{2,3}|[3-9])(20\\d{4})\\d{5,6}$"));
+        static const QRegularExpression order(QStringLiteral("^2(\\d{4})\\d{5}$"));
+        const QString exists = con.dialect() == db::Dialect::PostgreSQL
+            ? QStringLiteral("select count(*) from information_schema.tables where table_schema = current_schema() and lower(table_name) = lower(:t)")
+            : QStringLiteral("select count(*) from sqlite_master where type = 'table' and lower(name) = lower(:t)");
+        int numbers = 0;
+        QStringList wrong;
+        for (const auto &[table, key] : bills) {
+            if (scalar(con, exists, {{QStringLiteral("t"), QString::fromLatin1(table)}}).toInt() == 0)
+                continue;
+            for (auto r = con.exec(QStringLiteral("select %1, fdatMakeDate from %2 where fdatMakeDate is not null").arg(key, table)); r.next();) {
+                const QString no = r.value(0).toString().trimmed();
+                const QDate made = db::Field::parseDateTime(r.value(1)).date();
+                const bool isOrder = QLatin1String(key) == QLatin1String("SOD");
+                const auto m = (isOrder ? order : dated).match(no);
+                if (!m.hasMatch())
+                    continue;
+                ++numbers;
+                if (m.captured(1) != made.toString(isOrder ? QStringLiteral("yyMM") : QStringLiteral("yyyyMM")))
+                    wrong << QStringLiteral("%1 %2 made %3").arg(QString::fromLatin1(table), no, made.toString(Qt::ISODate));
+            }
+        }
+        QVERIFY(numbers > 20);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+    }
+
     // The road a plant uses most is in the demo: an audited sales order pushed into a job ticket
     // that carries its parts, materials and process rows, has output reported, its goods received
     // and delivered, and the order shows what went into production. Orders are the full edition's.
@@ -433,6 +540,40 @@ private slots:
                        {{QStringLiteral("g"), ticket}})
                     .toDouble()
                 > 0);
+    }
+
+    // A demo made before the hour a seed planned a bill of the day for (early in the morning)
+    // audits it as it loads, never later, and keeps the planned order among the audits moved
+    // to that moment: the quotation before the order taken from it, though an order ranks
+    // first within one planned moment. The plan is the loader's own temporary table.
+    void auditsPlannedAheadRunAsTheDemoLoads_data() { testsupport::addEngineRows(); }
+    void auditsPlannedAheadRunAsTheDemoLoads()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        auto &con = sdb.con();
+        const bool pg = con.dialect() == db::Dialect::PostgreSQL;
+        con.execute(QStringLiteral("create temp table demo_audits (kind varchar(10) not null, no varchar(40) not null, "
+                                   "flag varchar(1), who varchar(20), at timestamp not null, option_name varchar(20), "
+                                   "option_value varchar(40))"));
+        const auto at = [&](const char *pgShift, const char *sqliteShift) {
+            return pg ? QStringLiteral("localtimestamp(0) + interval '%1'").arg(QLatin1String(pgShift))
+                      : QStringLiteral("datetime('now', 'localtime', '%1')").arg(QLatin1String(sqliteShift));
+        };
+        con.execute(QStringLiteral("insert into demo_audits (kind, no, at) values ('YWD', 'O1', %1), ('BGJ', 'Q1', %2), ('CKD', 'N1', %3)")
+                        .arg(at("2 hours", "+2 hours"), at("1 hour", "+1 hour"), at("-1 day", "-1 day")));
+        const QList<schema::DemoAudit> plan = schema::demoAuditPlan(con);
+        const QDateTime now = db::Field::parseDateTime(
+            scalar(con, pg ? QStringLiteral("select localtimestamp(0)") : QStringLiteral("select datetime('now', 'localtime')")));
+        QStringList order;
+        for (const schema::DemoAudit &a : plan) {
+            order << a.no;
+            QVERIFY2(a.at <= now, qPrintable(a.no + QLatin1Char(' ') + a.at.toString(Qt::ISODate)));
+        }
+        QCOMPARE(order, (QStringList{QStringLiteral("N1"), QStringLiteral("Q1"), QStringLiteral("O1")}));
+        QCOMPARE(plan.at(0).at, plan.at(0).planned);
+        QCOMPARE(plan.at(1).at, plan.at(2).at);
+        QVERIFY(plan.at(1).planned < plan.at(2).planned);
+        con.execute(QStringLiteral("drop table demo_audits"));
     }
 
     // A planned audit the audit path refuses stops the load, naming the bill, and leaves no demo.

@@ -4,6 +4,7 @@
 #include "database/Schema.h"
 #include "platform/data/Connection.h"
 #include "tests/finance/FinanceServerFixture.h"
+#include "tests/support/DemoDays.h"
 #include "tests/support/SecondConnection.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
@@ -309,28 +310,33 @@ private slots:
         QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
         db::Connection &con = sdb.con();
         const QString figures = QStringLiteral(
-            "select (select fdblwq2::numeric(18,2) || '/' || fdblwq3::numeric(18,2) from OWarehouseMaster where CKD = 'CKD202501000001') "
+            "select (select fdblwq2::numeric(18,2) || '/' || fdblwq3::numeric(18,2) from OWarehouseMaster where CKD = '%1') "
             "|| ' ' || (select Fdbl1::numeric(18,2) || '/' || fdblbalancewai::numeric(18,2) from CustomerINIT "
             "where fstrCustomerID = 'KH0001') "
-            "|| ' ' || (select fdblwqJE1::numeric(18,2) || '/' || fdblwqJE2::numeric(18,2) from IWarehouseMaster where RKD = 'RKD202511000002') "
+            "|| ' ' || (select fdblwqJE1::numeric(18,2) || '/' || fdblwqJE2::numeric(18,2) from IWarehouseMaster where RKD = '%2') "
             "|| ' ' || (select string_agg(CwNo || ':' || CwNoMoney::numeric(18,2) || ':' || BillNo, ',') from CwBalanceDetail) "
-            "|| ' ' || (select string_agg(CwBankName || ':' || fdblBalance::numeric(18,2), ',') from SP_Cwgl_GetBankList('2025-12-31', '1')) "
-            "|| ' ' || (select fdblBalance::numeric(18,2) from cwgl_account_balances('2025-12-31') where CwBankName = '现金')");
+            "|| ' ' || (select string_agg(CwBankName || ':' || fdblBalance::numeric(18,2), ',') from SP_Cwgl_GetBankList('%3', '1')) "
+            "|| ' ' || (select fdblBalance::numeric(18,2) from cwgl_account_balances('%3') where CwBankName = '现金')")
+                                  .arg(testsupport::demoNo(QStringLiteral("CKD"), -23, QStringLiteral("000001")),
+                                       testsupport::demoNo(QStringLiteral("RKD"), -13, QStringLiteral("000002")),
+                                       testsupport::demoDay(-12, 31).date().toString(Qt::ISODate));
         const QString booked = scalar(con, figures).toString();
-        QCOMPARE(booked, QStringLiteral("2000.00/7000.00 2500.00/3200.00 705.06/705.06 YC20251205001:4000.00:SKD202512000001 "
+        QCOMPARE(booked, QStringLiteral("2000.00/7000.00 2500.00/3200.00 705.06/705.06 YC%1:4000.00:%2 "
                                         "中国工商银行东莞分行:149000.00,中国建设银行深圳分行:80000.00,应收票据:4000.00,应付票据:0.00 "
-                                        "21500.00"));
-        QCOMPARE(state(con, true, QStringLiteral("SKD202512000001")), QStringLiteral("已审核:1:送货单:现金,库存票据"));
-        QCOMPARE(state(con, true, QStringLiteral("SKD202512000002")), QStringLiteral("未定:0::"));
-        QCOMPARE(state(con, false, QStringLiteral("FKD202512000001")), QStringLiteral("已审核:1:采购入库:电汇"));
+                                        "21500.00")
+                             .arg(testsupport::demoPeriod(-12) + QStringLiteral("05001"),
+                                  testsupport::demoNo(QStringLiteral("SKD"), -12, QStringLiteral("000001"))));
+        QCOMPARE(state(con, true, testsupport::demoNo(QStringLiteral("SKD"), -12, QStringLiteral("000001"))), QStringLiteral("已审核:1:送货单:现金,库存票据"));
+        QCOMPARE(state(con, true, testsupport::demoNo(QStringLiteral("SKD"), -12, QStringLiteral("000002"))), QStringLiteral("未定:0::"));
+        QCOMPARE(state(con, false, testsupport::demoNo(QStringLiteral("FKD"), -12, QStringLiteral("000001"))), QStringLiteral("已审核:1:采购入库:电汇"));
         const struct
         {
             QString no, option, basis, refusal;
         } bills[] = {
-            {QStringLiteral("SKD202512000001"), QStringLiteral("YbszCbm7"), QStringLiteral("送货单"),
-             QStringLiteral("1|第2行的送货单CKD202501000001不能核销:收款源单类型为销售发票")},
-            {QStringLiteral("FKD202512000001"), QStringLiteral("YbszCbm10"), QStringLiteral("采购入库"),
-             QStringLiteral("1|第1行的入库单RKD202511000002不能核销:付款源单类型为采购发票")},
+            {testsupport::demoNo(QStringLiteral("SKD"), -12, QStringLiteral("000001")), QStringLiteral("YbszCbm7"), QStringLiteral("送货单"),
+             QStringLiteral("1|第2行的送货单%1不能核销:收款源单类型为销售发票").arg(testsupport::demoNo(QStringLiteral("CKD"), -23, QStringLiteral("000001")))},
+            {testsupport::demoNo(QStringLiteral("FKD"), -12, QStringLiteral("000001")), QStringLiteral("YbszCbm10"), QStringLiteral("采购入库"),
+             QStringLiteral("1|第1行的入库单%1不能核销:付款源单类型为采购发票").arg(testsupport::demoNo(QStringLiteral("RKD"), -13, QStringLiteral("000002")))},
         };
         for (const auto &b : bills) {
             QCOMPARE(calc(con, b.no.left(3), b.no, false), QStringLiteral("0|"));
@@ -345,8 +351,8 @@ private slots:
         }
         // The open receipt writes off no more than its bill has open and names a bill of the
         // basis in force: it is audited as it stands.
-        QCOMPARE(calc(con, QStringLiteral("SKD"), QStringLiteral("SKD202512000002"), true), QStringLiteral("0|"));
-        QCOMPARE(state(con, true, QStringLiteral("SKD202512000002")), QStringLiteral("已审核:1:销售发票:现金"));
+        QCOMPARE(calc(con, QStringLiteral("SKD"), testsupport::demoNo(QStringLiteral("SKD"), -12, QStringLiteral("000002")), true), QStringLiteral("0|"));
+        QCOMPARE(state(con, true, testsupport::demoNo(QStringLiteral("SKD"), -12, QStringLiteral("000002"))), QStringLiteral("已审核:1:销售发票:现金"));
     }
 
 private:

@@ -387,7 +387,10 @@ private slots:
             QCOMPARE(scalar(fx.con, QStringLiteral("select count(*) from WasteBook")).toInt(), 0);
             return;
         }
-        // An audited transfer with its two lines, checked last year or made tomorrow.
+        // An audited transfer with its two lines, checked last year or made tomorrow (the login on
+        // the middle of the month, so tomorrow is in the same period whatever day the test runs).
+        if (situation == 2)
+            LoginDate = QDate(LoginDate.year(), LoginDate.month(), 15);
         const QDate made = situation == 2 ? LoginDate.addDays(1) : LoginDate.addYears(-1);
         fx.con.execute(QStringLiteral("insert into CwTran (CTD, FdatMakeDate, CwName, CwInBankName, CwTranMoney, fstrMakePerson, "
                                       "fstrMakePersonID, fbitIscheck, fstrCheckPerson, fdatCheckDate) values ('CTD000001', :m, '现金解款', "

@@ -14,6 +14,7 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DbEdit.h"
 #include "tests/core/DocFixture.h"
+#include "tests/support/DemoDays.h"
 #include "tests/support/GridTyping.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
@@ -852,7 +853,7 @@ private slots:
         }
         QVERIFY(n >= 2);
         // A new ticket numbers after the demo ones.
-        QVERIFY(!jobticket::TicketExists(con, DrawBillNumber(con, QStringLiteral("GZD"), QDate(2025, 1, 31))));
+        QVERIFY(!jobticket::TicketExists(con, DrawBillNumber(con, QStringLiteral("GZD"), testsupport::demoDay(-23, 31).date())));
     }
 
     void samplePicture()

@@ -11,6 +11,7 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridView.h"
 #include "tests/core/DocFixture.h"
+#include "tests/support/DemoDays.h"
 #include "tests/support/GridTyping.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
@@ -582,7 +583,7 @@ private slots:
         ScriptedDialogService dlg;
         TManu_Printing_DocuFrm w;
         w.show();
-        w.OpenBill(QStringLiteral("4202501000002"));
+        w.OpenBill(testsupport::demoNo(QStringLiteral("4"), -23, QStringLiteral("000002")));
         QVERIFY(testsupport::activate(&w));
         TManu_TicketProcessPnl *p = w.Process;
         tickPart(w.PartChk, QStringLiteral("标签"));

@@ -4,6 +4,7 @@
 #include "platform/data/DbError.h"
 #include "platform/data/Dialect.h"
 #include "programs/PlantGenerator.h"
+#include "tests/support/DemoDays.h"
 #include "tests/support/LedgerInvariants.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
@@ -13,6 +14,17 @@
 using testsupport::ScratchDb;
 
 namespace {
+
+// Demo bills by the rule the demo numbers them: the profit analysis's are of this month, the
+// moon-cake ticket's of the demo's first month of bills (23 months back).
+QString thisMonths(const char *prefix, const char *serial)
+{
+    return testsupport::demoNo(QString::fromLatin1(prefix), 0, QString::fromLatin1(serial));
+}
+QString ticketMonths(const char *prefix, const char *serial)
+{
+    return testsupport::demoNo(QString::fromLatin1(prefix), -23, QString::fromLatin1(serial));
+}
 
 QString u8(const char *s)
 {
@@ -196,12 +208,12 @@ private slots:
         QTest::addColumn<QString>("note"); // a note of the ticket's goods to add and audit first, else empty
         QTest::addColumn<QString>("blocker");
         // The note the demo pushed from the receipt's card names the ticket, not the receipt.
-        QTest::newRow("postgres: the receipt's own push") << int(db::Dialect::PostgreSQL) << "PKD202501000080" << QString()
-                                                          << "CKD202501000080";
+        QTest::newRow("postgres: the receipt's own push") << int(db::Dialect::PostgreSQL) << thisMonths("PKD", "000080") << QString()
+                                                          << thisMonths("CKD", "000080");
         // The demo's note made from the ticket delivered 2000 of the 3000 received.
-        QTest::newRow("postgres: a note from the ticket") << int(db::Dialect::PostgreSQL) << "PKD202501000001" << QString()
-                                                          << "CKD202501000001";
-        QTest::newRow("sqlite: a note from the ticket") << int(db::Dialect::SQLite) << "PKD202501000001" << "CKD209912000001"
+        QTest::newRow("postgres: a note from the ticket") << int(db::Dialect::PostgreSQL) << ticketMonths("PKD", "000001") << QString()
+                                                          << ticketMonths("CKD", "000001");
+        QTest::newRow("sqlite: a note from the ticket") << int(db::Dialect::SQLite) << ticketMonths("PKD", "000001") << "CKD209912000001"
                                                         << "CKD209912000001";
     }
     // A finished-goods receipt whose goods an audited delivery note delivered keeps its un-audit
@@ -258,7 +270,7 @@ private slots:
         QTest::addColumn<double>("quantity");
         QTest::addColumn<QString>("answer");
         // The note's line delivered 2000; an audited return took 100 of them back.
-        QTest::newRow("beyond what is left") << 1950.0 << u8("第1行的退货数量超出送货单CKD202501000080第1行的送货数量");
+        QTest::newRow("beyond what is left") << 1950.0 << u8("第1行的退货数量超出送货单%1第1行的送货数量").arg(thisMonths("CKD", "000080"));
         QTest::newRow("all that is left") << 1900.0 << "done";
     }
     // A sales return takes back no more of a delivery line than it delivered less what audited
@@ -268,17 +280,18 @@ private slots:
         QFETCH(double, quantity);
         QFETCH(QString, answer);
         NEED_PG();
-        const QString returned = QStringLiteral("select Fdblwidth from OWarehouseDetail where CKD = 'CKD202501000080' and fintOrder = 1");
+        const QString note = thisMonths("CKD", "000080");
+        const QString returned = QStringLiteral("select Fdblwidth from OWarehouseDetail where CKD = '%1' and fintOrder = 1").arg(note);
         QCOMPARE(scalar(con, returned).toDouble(), 100.0);
         con.execute(QStringLiteral("insert into ReOWarehouseMaster (ROW, fstr4, fbitIsCheck, fstrMakePerson, fdatMakeDate, fstrCustomerID, "
                                    "fstrCustomerName, fstrSrcId, fdblBillMoney, fdblwq2) values ('5209912000001', '未定', 0, 'Admin', :d, "
-                                   "'KH0001', '深圳市美味食品有限公司', 'CKD202501000080', :m, 0)"),
-                    {{QStringLiteral("d"), QDateTime(books.day(), QTime(9, 0))}, {QStringLiteral("m"), quantity * 3}});
+                                   "'KH0001', '深圳市美味食品有限公司', :n, :m, 0)"),
+                    {{QStringLiteral("d"), QDateTime(books.day(), QTime(9, 0))}, {QStringLiteral("m"), quantity * 3}, {QStringLiteral("n"), note}});
         con.execute(QStringLiteral("insert into ReOWarehouseDetail (ROW, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, "
                                    "fdblProductQuantity, fdblProductPrice, fdblProductMoney, fdblWBMoney, fdblslRMBMoney, fstrSrcId, "
                                    "fstrSrcIdOrder) values ('5209912000001', 1, 'KH0001-250105-00001', '月饼礼盒', '200*150*80', :q, 3, "
-                                   ":m, :m, 0, 'CKD202501000080', 1)"),
-                    {{QStringLiteral("q"), quantity}, {QStringLiteral("m"), quantity * 3}});
+                                   ":m, :m, 0, :n, 1)"),
+                    {{QStringLiteral("q"), quantity}, {QStringLiteral("m"), quantity * 3}, {QStringLiteral("n"), note}});
         QCOMPARE(books.audit(QStringLiteral("ROW"), QStringLiteral("5209912000001"), true), answer);
         QCOMPARE(scalar(con, returned).toDouble(), answer == QLatin1String("done") ? 100 + quantity : 100.0);
         QCOMPARE(books.newFindings(), QStringList());
@@ -300,11 +313,12 @@ private slots:
         books.option(QStringLiteral("YbszCbm7"), u8("送货单"));
         books.option(QStringLiteral("YbszCbm10"), u8("采购入库"));
         const QString noteOpen = QStringLiteral(
-            "select coalesce(fdblwq2, 0) + coalesce(fdblwq3, 0) - coalesce(fdblBillMoney, 0) from OWarehouseMaster where CKD = 'CKD202501000001'");
+            "select coalesce(fdblwq2, 0) + coalesce(fdblwq3, 0) - coalesce(fdblBillMoney, 0) from OWarehouseMaster where CKD = '%1'")
+                                     .arg(ticketMonths("CKD", "000001"));
         const double open = money(con, noteOpen);
         QVERIFY(open > 0);
         books.settle(true, QStringLiteral("SKD209912000001"), QStringLiteral("KH0001"),
-                     {u8("送货单|CKD202501000001|%1|").arg(open, 0, 'f', 2)}, open);
+                     {u8("送货单|%1|%2|").arg(ticketMonths("CKD", "000001")).arg(open, 0, 'f', 2)}, open);
         QCOMPARE(books.audit(QStringLiteral("SKD"), QStringLiteral("SKD209912000001"), true), QStringLiteral("done"));
         QCOMPARE(money(con, noteOpen), 0.0);
         // The basis the reports are asked on changes nothing of what the return writes.
@@ -312,12 +326,13 @@ private slots:
 
         con.execute(QStringLiteral("insert into ReOWarehouseMaster (ROW, fstr4, fbitIsCheck, fstrMakePerson, fdatMakeDate, fstrCustomerID, "
                                    "fstrCustomerName, fstrSrcId, fdblBillMoney, fdblwq2) values ('5209912000002', '未定', 0, 'Admin', :d, "
-                                   "'KH0001', '深圳市美味食品有限公司', 'CKD202501000001', 35, 0)"),
-                    {{QStringLiteral("d"), QDateTime(books.day(), QTime(10, 0))}});
+                                   "'KH0001', '深圳市美味食品有限公司', :n, 35, 0)"),
+                    {{QStringLiteral("d"), QDateTime(books.day(), QTime(10, 0))}, {QStringLiteral("n"), ticketMonths("CKD", "000001")}});
         con.execute(QStringLiteral("insert into ReOWarehouseDetail (ROW, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, "
                                    "fdblProductQuantity, fdblProductPrice, fdblProductMoney, fdblWBMoney, fdblslRMBMoney, fstrSrcId, "
                                    "fstrSrcIdOrder) values ('5209912000002', 1, 'KH0001-250105-00001', '月饼礼盒', '200*150*80', 10, 3.5, "
-                                   "35, 35, 5.09, 'CKD202501000001', 1)"));
+                                   "35, 35, 5.09, :n, 1)"),
+                    {{QStringLiteral("n"), ticketMonths("CKD", "000001")}});
         QCOMPARE(books.audit(QStringLiteral("ROW"), QStringLiteral("5209912000002"), true), QStringLiteral("done"));
         const QString returnOpen = QStringLiteral("select fdblwq2 from ReOWarehouseMaster where ROW = '5209912000002'");
         QCOMPARE(money(con, noteOpen), 0.0);

@@ -28,6 +28,7 @@
 #include "tests/support/GridTyping.h"
 #include "tests/core/DocFixture.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/DemoDays.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QAction>
@@ -98,13 +99,18 @@ QList<DemoPrint> demoPrints()
 {
     const int pg = int(db::Dialect::PostgreSQL), lite = int(db::Dialect::SQLite);
     const auto S = [](const char *s) { return QString::fromUtf8(s); };
+    // Demo bills by the rule the demo numbers them: prefix, the month counted from this one, serial.
+    const auto N = [](const char *prefix, int months, const char *serial) {
+        return testsupport::demoNo(QString::fromLatin1(prefix), months, QString::fromLatin1(serial));
+    };
+    const auto O = [](int months, const char *serial) { return testsupport::demoOrderNo(months, QString::fromLatin1(serial)); };
     // A purchase order line whose material's reference price moved on since the order was typed.
-    const QString referenceMoved = S("update StockOrderDetail set fdblhsPrice = 45 where SOD = '2251100001' and fintOrder = 2");
+    const QString referenceMoved = S("update StockOrderDetail set fdblhsPrice = 45 where SOD = '%1' and fintOrder = 2").arg(O(-13, "00001"));
     // A receipt line whose material's reference price differs from the price typed on it.
-    const QString receiptReference = S("update IWarehouseDetail set fdblhsPrice = 45 where RKD = 'RKD202511000001' and fintOrder = 2");
+    const QString receiptReference = S("update IWarehouseDetail set fdblhsPrice = 45 where RKD = '%1' and fintOrder = 2").arg(N("RKD", -13, "000001"));
     const QString orderFigures = S("select m.fstrSupplyName, d.fstrProductName, d.fdblProductQuantity, d.fdblProductPrice, "
                                    "d.fdblProductMoney, m.fdblBillMoney, '审核：' || m.fstrCheckPerson from StockOrderMaster m "
-                                   "join StockOrderDetail d on d.SOD = m.SOD where m.SOD = '2251100001' and d.fintOrder = 2");
+                                   "join StockOrderDetail d on d.SOD = m.SOD where m.SOD = '%1' and d.fintOrder = 2").arg(O(-13, "00001"));
     const QString requisitionFigures = S("select m.fstrDrawMatName, d.fstrProductName, d.fdblProductQuantity, d.fdblProductPrice, "
                                          "d.fdblProductMoney, (select sum(fdblProductMoney) from DrawMatDetail where LLD = m.LLD) "
                                          "from DrawMatMaster m join DrawMatDetail d on d.LLD = m.LLD where m.LLD = :bill and d.fintOrder = 1");
@@ -113,115 +119,115 @@ QList<DemoPrint> demoPrints()
                                     "-d.fdblProductMoney, -(select sum(fdblProductMoney) from DrawMatDetail where LLD = m.LLD) "
                                     "from DrawMatMaster m join DrawMatDetail d on d.LLD = m.LLD where m.LLD = :bill and d.fintOrder = 1");
     return {
-        {"YWD", pg, "TMarket_Order_DocuFrm", "3202511000001",
+        {"YWD", pg, "TMarket_Order_DocuFrm", N("3", -13, "000001"),
          {meiwei, S("月饼礼盒"), "200*150*80", "6,750.00", "8,150.00", S("捌仟壹佰伍拾元整")}, 0, "Market_Order_DocuFrm", "YWD"},
-        {"BGJ", pg, "TMarket_Quotation_DocuFrm", "BGJ202511000001",
+        {"BGJ", pg, "TMarket_Quotation_DocuFrm", N("BGJ", -13, "000001"),
          {meiwei, S("彩盒"), "3,167.00", S("A4彩页"), "4,067.00", S("肆仟零陆拾柒元整"), S("工序：覆膜"), S("部件：盒身-正面"),
           S("材料：250克白卡纸"), "1,890.00"},
          0,
          "Market_Quotation_DocuFrm", "BGJ"},
-        {"CKD", pg, "TMarket_DeliverGoods_DocuFrm", "CKD202511000001",
+        {"CKD", pg, "TMarket_DeliverGoods_DocuFrm", N("CKD", -13, "000001"),
          {meiwei, S("月饼礼盒"), "1000.00", "1,350.00", S("壹仟叁佰伍拾元整")}, 0, "Market_DeliverGoods_DocuFrm", "CKD"},
         // A price carried with more decimals than the price format shows prints them: its line
         // reads quantity × price = amount.
-        {"SSD", pg, "TMarket_Invoice_DocuFrm", "SSD202511000001",
+        {"SSD", pg, "TMarket_Invoice_DocuFrm", N("SSD", -13, "000001"),
          {meiwei, S("饼干外箱"), "1,400.00", "8,150.00", S("捌仟壹佰伍拾元整"), "0.0896"}, 0, "Market_Invoice_DocuFrm", "SSD",
-         S("update SaleBillDetail set fdblProductQuantity = 15625, fdblProductPrice = 0.0896 where ssd = 'SSD202511000001' and fintOrder = 2")},
+         S("update SaleBillDetail set fdblProductQuantity = 15625, fdblProductPrice = 0.0896 where ssd = '%1' and fintOrder = 2").arg(N("SSD", -13, "000001"))},
         // The order prints the price typed on it, not the material's reference price, and its checker.
-        {"SOD", pg, "TPurc_Order_DocuFrm", "2251100001",
+        {"SOD", pg, "TPurc_Order_DocuFrm", O(-13, "00001"),
          {paper, S("铜版不干胶"), "2.8000", "224.00", "2,355.33", S("贰仟叁佰伍拾伍元叁角叁分"), S("辅助数量"), "\"5000\"", S("\"张\"")}, 0,
          "Purc_Order_DocuFrm", "SOD", referenceMoved, orderFigures, {"45.0000"}},
         // The receipt prints the price typed on its line.
-        {"RKD", pg, "TPurc_InStorage_DocuFrm", "RKD202511000001",
+        {"RKD", pg, "TPurc_InStorage_DocuFrm", N("RKD", -13, "000001"),
          {paper, S("铜版不干胶"), "224.00", "2.8000", "2,355.33", S("贰仟叁佰伍拾伍元叁角叁分")}, 0, "Purc_InStorage_DocuFrm", "RKD",
          receiptReference, {}, {"45.0000"}},
         // The requisition prints each line's price and amount beside the total.
-        {"LLD", pg, "TStora_RecMater_DocuFrm", "LLD202511000001", {S("张师傅"), S("四色油墨(黑)"), "4202501000001", "427.15"}, 0,
+        {"LLD", pg, "TStora_RecMater_DocuFrm", N("LLD", -13, "000001"), {S("张师傅"), S("四色油墨(黑)"), N("4", -23, "000001"), "427.15"}, 0,
          "Stora_RecMater_DocuFrm", "LLD", {}, requisitionFigures},
-        {"WXD", pg, "TManu_OutProcess_DocuFrm", "WXD202503000001",
+        {"WXD", pg, "TManu_OutProcess_DocuFrm", N("WXD", -21, "000001"),
          {S("东莞精工刀模厂"), S("礼品手提袋"), "300.00", S("叁佰元整")}, 0, "Manu_OutProcess_DocuFrm", "WXD"},
-        {"SWK", pg, "TManu_Dispatching_DocuFrm", "SWK202501000001", {S("覆膜机一号"), S("马超"), "4202501000001", "2500.00"}, 0,
+        {"SWK", pg, "TManu_Dispatching_DocuFrm", N("SWK", -23, "000001"), {S("覆膜机一号"), S("马超"), N("4", -23, "000001"), "2500.00"}, 0,
          "Manu_Dispatching_DocuFrm", "SWK"},
-        {"GZD", pg, "TManu_Printing_DocuFrm", "4202501000001",
+        {"GZD", pg, "TManu_Printing_DocuFrm", N("4", -23, "000001"),
          {meiwei, S("月饼礼盒"), "200*150*80", "5000", S("印前"), S("工序：菲林"), S("部件：盒身"), S("工序：四色"), S("海德堡四色机"),
           S("部件：内托"), S("印后"), S("工序：糊盒"), S("350克灰底白板纸"), "787*546", "2500"},
          0, "Manu_Printing_DocuFrm", "GZD"},
-        {"GZD2", pg, "TManu_Printing_DocuFrm", "4202501000001", {meiwei, S("月饼礼盒")}, 1, "Manu_Printing_DocuFrm", "GZD2"},
-        {"SKD", pg, "TFinan_Gathering_DocuFrm", "SKD202512000001", {meiwei, "CKD202501000001", "5,000.00", "5,500.00", S("伍仟伍佰元整")},
+        {"GZD2", pg, "TManu_Printing_DocuFrm", N("4", -23, "000001"), {meiwei, S("月饼礼盒")}, 1, "Manu_Printing_DocuFrm", "GZD2"},
+        {"SKD", pg, "TFinan_Gathering_DocuFrm", N("SKD", -12, "000001"), {meiwei, N("CKD", -23, "000001"), "5,000.00", "5,500.00", S("伍仟伍佰元整")},
          0, "Finan_Gathering_DocuFrm", "SKD"},
-        {"PKD", pg, "TStora_ProductInStorage_DocuFrm", "PKD202501000001", {meiwei, S("月饼礼盒"), "3000", "10,500.00", "4202501000001"},
+        {"PKD", pg, "TStora_ProductInStorage_DocuFrm", N("PKD", -23, "000001"), {meiwei, S("月饼礼盒"), "3000", "10,500.00", N("4", -23, "000001")},
          0, "Stora_ProductInStorage_DocuFrm", "PKD"},
-        {"PDD", pg, "TStora_CheckMaterial_DocuFrm", "PDD202511000001", {S("原料仓"), S("赵强"), S("四色油墨(青)"), S("UV光油"), "58", "-2"},
+        {"PDD", pg, "TStora_CheckMaterial_DocuFrm", N("PDD", -13, "000001"), {S("原料仓"), S("赵强"), S("四色油墨(青)"), S("UV光油"), "58", "-2"},
          0, "Stora_CheckMaterial_DocuFrm", "PDD"},
         // A count prints before it is confirmed; a line counted in sheets and kept in tonnes
         // prints each figure beside its own unit.
-        {"PDD open", pg, "TStora_CheckMaterial_DocuFrm", "PDD202512000001", {S("原料仓"), S("E瓦楞纸板"), "1200*900", "1795", "-5", S("\"吨\"")},
-         0, "Stora_CheckMaterial_DocuFrm", "PDD", S("update CheckBillDetail set fstrproductUnit = '吨' where PDD = 'PDD202512000001' and fintorder = 1")},
-        {"FKD", pg, "TFinan_Payment_DocuFrm", "FKD202512000001", {paper, "RKD202511000002", "1,000.00", S("壹仟元整")}, 0,
+        {"PDD open", pg, "TStora_CheckMaterial_DocuFrm", N("PDD", -12, "000001"), {S("原料仓"), S("E瓦楞纸板"), "1200*900", "1795", "-5", S("\"吨\"")},
+         0, "Stora_CheckMaterial_DocuFrm", "PDD", S("update CheckBillDetail set fstrproductUnit = '吨' where PDD = '%1' and fintorder = 1").arg(N("PDD", -12, "000001"))},
+        {"FKD", pg, "TFinan_Payment_DocuFrm", N("FKD", -12, "000001"), {paper, N("RKD", -13, "000002"), "1,000.00", S("壹仟元整")}, 0,
          "Finan_Payment_DocuFrm", "FKD"},
-        {"RIW", pg, "TPurc_ReturnGoods_DocuFrm", "6202511000041", {paper, S("铜版不干胶"), "16.00", "44.80", S("肆拾肆元捌角"), "RKD202511000041"},
+        {"RIW", pg, "TPurc_ReturnGoods_DocuFrm", N("6", -13, "000041"), {paper, S("铜版不干胶"), "16.00", "44.80", S("肆拾肆元捌角"), N("RKD", -13, "000041")},
          0, "Purc_ReturnGoods_DocuFrm", "RIW"},
-        {"LDC", pg, "TLogistics_DispatchCarDocuFrm", "LDC202512000001",
-         {S("周建国"), S("粤S·A1234"), "13800138011", S("本厂司机"), "CKD202511000001", meiwei, S("黄小姐"), "0755-26661234", S("上午装车")}, 0,
+        {"LDC", pg, "TLogistics_DispatchCarDocuFrm", N("LDC", -12, "000001"),
+         {S("周建国"), S("粤S·A1234"), "13800138011", S("本厂司机"), N("CKD", -13, "000001"), meiwei, S("黄小姐"), "0755-26661234", S("上午装车")}, 0,
          "Logistics_DispatchCarDocuFrm", "LDC"},
         // The variants beside the defaults.
-        {"CKD1", pg, "TMarket_DeliverGoods_DocuFrm", "CKD202511000001", {S("送货单"), meiwei, S("月饼礼盒 200*150*80"), S("1000 个")}, 1,
+        {"CKD1", pg, "TMarket_DeliverGoods_DocuFrm", N("CKD", -13, "000001"), {S("送货单"), meiwei, S("月饼礼盒 200*150*80"), S("1000 个")}, 1,
          "Market_DeliverGoods_DocuFrm", "CKD1"},
-        {"CKD2", pg, "TMarket_DeliverGoods_DocuFrm", "CKD202511000001", {meiwei, S("月饼礼盒"), "1,350.00", S("壹仟叁佰伍拾元整")}, 2,
+        {"CKD2", pg, "TMarket_DeliverGoods_DocuFrm", N("CKD", -13, "000001"), {meiwei, S("月饼礼盒"), "1,350.00", S("壹仟叁佰伍拾元整")}, 2,
          "Market_DeliverGoods_DocuFrm", "CKD2"},
-        {"SOD1", pg, "TPurc_Order_DocuFrm", "2251100001", {paper, S("铜版不干胶"), S("审核：管理员")}, 1, "Purc_Order_DocuFrm", "SOD1"},
+        {"SOD1", pg, "TPurc_Order_DocuFrm", O(-13, "00001"), {paper, S("铜版不干胶"), S("审核：管理员")}, 1, "Purc_Order_DocuFrm", "SOD1"},
         // The return's print entry "无金额": its own layouts, the default without prices and amounts.
-        {"RIW1", pg, "TPurc_ReturnGoods_DocuFrm", "6202511000041", {paper, S("铜版不干胶"), "16.00", S("原料仓")}, 0,
+        {"RIW1", pg, "TPurc_ReturnGoods_DocuFrm", N("6", -13, "000041"), {paper, S("铜版不干胶"), "16.00", S("原料仓")}, 0,
          "Purc_ReturnGoods_NoAmount", "RIW1", {}, {}, {"44.80"}},
-        {"SWK1", pg, "TManu_Dispatching_DocuFrm", "SWK202501000001", {S("覆膜机一号"), S("马超"), "2500"}, 1, "Manu_Dispatching_DocuFrm",
+        {"SWK1", pg, "TManu_Dispatching_DocuFrm", N("SWK", -23, "000001"), {S("覆膜机一号"), S("马超"), "2500"}, 1, "Manu_Dispatching_DocuFrm",
          "SWK1"},
-        {"LLD1", pg, "TStora_RecMater_DocuFrm", "LLD202511000001", {S("生产补料单"), S("张师傅")}, 1, "Stora_RecMater_DocuFrm", "LLD1", {},
+        {"LLD1", pg, "TStora_RecMater_DocuFrm", N("LLD", -13, "000001"), {S("生产补料单"), S("张师傅")}, 1, "Stora_RecMater_DocuFrm", "LLD1", {},
          requisitionFigures},
-        {"LLD2", pg, "TStora_RecMater_DocuFrm", "LLD202511000001", {S("材料报废单"), S("张师傅")}, 2, "Stora_RecMater_DocuFrm", "LLD2", {},
+        {"LLD2", pg, "TStora_RecMater_DocuFrm", N("LLD", -13, "000001"), {S("材料报废单"), S("张师傅")}, 2, "Stora_RecMater_DocuFrm", "LLD2", {},
          requisitionFigures},
         // The documents printed on their own data: returns, receipts, counts, scrap and invoices.
-        {"ROW", pg, "TMarket_ReturnGoods_DocuFrm", "5202511000001", {S("退货单"), S("运输压坏"), S("陆拾柒元伍角")}, 0,
+        {"ROW", pg, "TMarket_ReturnGoods_DocuFrm", N("5", -13, "000001"), {S("退货单"), S("运输压坏"), S("陆拾柒元伍角")}, 0,
          "Market_ReturnGoods_DocuFrm", "ROW", {},
          S("select m.fstrCustomerName, d.fstrProductName, d.fstrProductStyle, d.fdblProductQuantity, d.fdblProductPrice, "
            "d.fdblProductMoney, m.fdblBillMoney, m.fstrSrcId, '审核：' || m.fstrCheckPerson from ReOWarehouseMaster m "
            "join ReOWarehouseDetail d on d.ROW = m.ROW where m.ROW = :bill and d.fintOrder = 1")},
-        {"TLD", pg, "TStora_QuitMater_DocuFrm", "LLD202511000004", {S("生产退料单"), S("印完剩余油墨")}, 0, "Stora_QuitMater_DocuFrm",
+        {"TLD", pg, "TStora_QuitMater_DocuFrm", N("LLD", -13, "000004"), {S("生产退料单"), S("印完剩余油墨")}, 0, "Stora_QuitMater_DocuFrm",
          "TLD", {}, returnFigures},
-        {"FWR", pg, "TManu_OutProcessInStorage_DocuFrm", "RKD202511000050", {S("烫金")}, 0, "Manu_OutProcessInStorage_DocuFrm", "FWR", {},
+        {"FWR", pg, "TManu_OutProcessInStorage_DocuFrm", N("RKD", -13, "000050"), {S("烫金")}, 0, "Manu_OutProcessInStorage_DocuFrm", "FWR", {},
          S("select m.fstrSupplyName, d.fstrProductName, d.fdblProductQuantity, d.fdblProductPrice, d.fdblProductMoney, "
            "m.fdblBillMoney from IWarehouseMaster m join IWarehouseDetail d on d.RKD = m.RKD where m.RKD = :bill and d.fintOrder = 1")},
-        {"CFD", pg, "TPurc_Invoice_EdtFrm", "CFD202512000001", {"FP2025-08812"}, 0, "Purc_Invoice_EdtFrm", "CFD", {},
+        {"CFD", pg, "TPurc_Invoice_EdtFrm", N("CFD", -12, "000001"), {"FP-08812"}, 0, "Purc_Invoice_EdtFrm", "CFD", {},
          S("select m.fstrSupplyName, d.fstrProductName, d.fdblProductQuantity, d.fdblProductPrice, d.fdblProductMoney, "
            "m.fdblBillMoney from Cggl_CgglFareMaster m join Cggl_CgglFareDetail d on d.CFD = m.CFD where m.CFD = :bill and d.fintOrder = 1")},
-        {"CCP", pg, "TStora_CheckProduct_DocuFrm", "CCP202511000001", {S("月末盘点")}, 0, "Stora_CheckProduct_DocuFrm", "CCP", {},
+        {"CCP", pg, "TStora_CheckProduct_DocuFrm", N("CCP", -13, "000001"), {S("月末盘点")}, 0, "Stora_CheckProduct_DocuFrm", "CCP", {},
          S("select d.fstr2, d.fstrProductName, d.FDBL1, d.fdblProductQuantity, d.fdbl2 from Kcgl_CpPDDetail d "
            "where d.CCP = :bill and d.fintOrder = 1")},
-        {"BFD", pg, "TStora_RejectProduct_DocuFrm", "BFD202511000001", {S("质检报废"), S("印刷色差")}, 0, "Stora_RejectProduct_DocuFrm", "BFD",
+        {"BFD", pg, "TStora_RejectProduct_DocuFrm", N("BFD", -13, "000001"), {S("质检报废"), S("印刷色差")}, 0, "Stora_RejectProduct_DocuFrm", "BFD",
          {},
          S("select d.fstr2, d.fstrProductName, d.fdblProductQuantity, d.fdblProductMoney from Kcgl_CpbfDetail d "
            "where d.BFD = :bill and d.fintOrder = 1")},
-        {"SOD simple", lite, "TPurc_Order_DocuFrm", "2251100001",
+        {"SOD simple", lite, "TPurc_Order_DocuFrm", O(-13, "00001"),
          {paper, S("铜版不干胶"), "2.8000", "224.00", "2,355.33", S("贰仟叁佰伍拾伍元叁角叁分"), S("辅助数量"), "\"5000\"", S("\"张\"")}, 0,
          "Purc_Order_DocuFrm", "SOD", referenceMoved, orderFigures, {"45.0000"}},
-        {"SOD1 simple", lite, "TPurc_Order_DocuFrm", "2251100001", {paper, S("铜版不干胶")}, 1, "Purc_Order_DocuFrm", "SOD1"},
-        {"RKD simple", lite, "TPurc_InStorage_DocuFrm", "RKD202511000001",
+        {"SOD1 simple", lite, "TPurc_Order_DocuFrm", O(-13, "00001"), {paper, S("铜版不干胶")}, 1, "Purc_Order_DocuFrm", "SOD1"},
+        {"RKD simple", lite, "TPurc_InStorage_DocuFrm", N("RKD", -13, "000001"),
          {paper, S("铜版不干胶"), "224.00", "2.8000", "2,355.33", S("贰仟叁佰伍拾伍元叁角叁分")}, 0, "Purc_InStorage_DocuFrm", "RKD",
          receiptReference, {}, {"45.0000"}},
-        {"LLD simple", lite, "TStora_RecMater_DocuFrm", "LLD202511000001", {S("张师傅"), S("四色油墨(黑)"), "438.13"}, 0,
+        {"LLD simple", lite, "TStora_RecMater_DocuFrm", N("LLD", -13, "000001"), {S("张师傅"), S("四色油墨(黑)"), "438.13"}, 0,
          "Stora_RecMater_DocuFrm", "LLD", {}, requisitionFigures},
-        {"LLD1 simple", lite, "TStora_RecMater_DocuFrm", "LLD202511000001", {S("生产补料单")}, 1, "Stora_RecMater_DocuFrm", "LLD1", {},
+        {"LLD1 simple", lite, "TStora_RecMater_DocuFrm", N("LLD", -13, "000001"), {S("生产补料单")}, 1, "Stora_RecMater_DocuFrm", "LLD1", {},
          requisitionFigures},
-        {"LLD2 simple", lite, "TStora_RecMater_DocuFrm", "LLD202511000001", {S("材料报废单")}, 2, "Stora_RecMater_DocuFrm", "LLD2", {},
+        {"LLD2 simple", lite, "TStora_RecMater_DocuFrm", N("LLD", -13, "000001"), {S("材料报废单")}, 2, "Stora_RecMater_DocuFrm", "LLD2", {},
          requisitionFigures},
-        {"CKD simple", lite, "TMarket_DeliverGoods_DocuFrm", "CKD202511000001", {meiwei, S("饼干外箱"), "700.00", S("柒佰元整")}, 0,
+        {"CKD simple", lite, "TMarket_DeliverGoods_DocuFrm", N("CKD", -13, "000001"), {meiwei, S("饼干外箱"), "700.00", S("柒佰元整")}, 0,
          "Market_DeliverGoods_DocuFrm", "CKD"},
-        {"CKD1 simple", lite, "TMarket_DeliverGoods_DocuFrm", "CKD202511000001", {S("送货单"), meiwei, S("饼干外箱")}, 1,
+        {"CKD1 simple", lite, "TMarket_DeliverGoods_DocuFrm", N("CKD", -13, "000001"), {S("送货单"), meiwei, S("饼干外箱")}, 1,
          "Market_DeliverGoods_DocuFrm", "CKD1"},
-        {"CKD2 simple", lite, "TMarket_DeliverGoods_DocuFrm", "CKD202511000001", {meiwei, S("饼干外箱"), "700.00"}, 2,
+        {"CKD2 simple", lite, "TMarket_DeliverGoods_DocuFrm", N("CKD", -13, "000001"), {meiwei, S("饼干外箱"), "700.00"}, 2,
          "Market_DeliverGoods_DocuFrm", "CKD2"},
-        {"PKD simple", lite, "TStora_ProductInStorage_DocuFrm", "PKD202501000001", {meiwei, S("月饼礼盒"), "3000", "10,500.00"}, 0,
+        {"PKD simple", lite, "TStora_ProductInStorage_DocuFrm", N("PKD", -23, "000001"), {meiwei, S("月饼礼盒"), "3000", "10,500.00"}, 0,
          "Stora_ProductInStorage_DocuFrm", "PKD"},
-        {"WXD simple", lite, "TManu_OutProcess_DocuFrm", "WXD202503000001", {S("东莞精工刀模厂"), S("礼品手提袋"), "300.00", S("叁佰元整")},
+        {"WXD simple", lite, "TManu_OutProcess_DocuFrm", N("WXD", -21, "000001"), {S("东莞精工刀模厂"), S("礼品手提袋"), "300.00", S("叁佰元整")},
          0, "Manu_OutProcess_DocuFrm", "WXD"},
     };
 }

@@ -14,6 +14,7 @@
 #include "masterdata/Choice_Pickers.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridColumn.h"
+#include "tests/support/DemoDays.h"
 #include "tests/support/GridTyping.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
@@ -377,20 +378,21 @@ private slots:
         // The lamination note, and the gluing note of this month the production lists show.
         QCOMPARE(scalar(con, QStringLiteral("select count(*) from Scgl_SendWorkerMaster where fbitIsCheck = 1")), 2);
         QCOMPARE(scalar(con, QStringLiteral("select count(*) from WorkbillGx where fbitPg = 1 and fstrGx = '覆膜' "
-                                            "and GZD = '4202501000001'")),
+                                            "and GZD = '%1'")
+                                 .arg(testsupport::demoNo(QStringLiteral("4"), -23, QStringLiteral("000001")))),
                  1);
         QCOMPARE(scalar(con, QStringLiteral("select count(*) from SaleType where fstrMachineSortDH = 'JY'")), 3);
         auto ofTicket = [&] {
             QStringList out;
-            auto r = con.exec(QStringLiteral("select fstrGxName from SP_SCGL_Rpt_GetPgInfo('', '0') where GZD = '4202501000001'"));
+            auto r = con.exec(QStringLiteral("select fstrGxName from SP_SCGL_Rpt_GetPgInfo('', '0') where GZD = '%1'").arg(testsupport::demoNo(QStringLiteral("4"), -23, QStringLiteral("000001"))));
             while (r.next())
                 out << r.value(0).toString();
             return out;
         };
         QCOMPARE(ofTicket(), QStringList());
-        QCOMPARE(calcSwk(con, QStringLiteral("0"), QStringLiteral("SWK202501000001")), 0);
+        QCOMPARE(calcSwk(con, QStringLiteral("0"), testsupport::demoNo(QStringLiteral("SWK"), -23, QStringLiteral("000001"))), 0);
         QCOMPARE(ofTicket(), QStringList());
-        con.execute(QStringLiteral("update WorkBillMaster set fbitIsCheck = 0, fstrStatus = '未定' where GZD = '4202501000001'"));
+        con.execute(QStringLiteral("update WorkBillMaster set fbitIsCheck = 0, fstrStatus = '未定' where GZD = '%1'").arg(testsupport::demoNo(QStringLiteral("4"), -23, QStringLiteral("000001"))));
         const QStringList reopened = ofTicket();
         QVERIFY(reopened.contains(QStringLiteral("覆膜")));
         QVERIFY(reopened.contains(QStringLiteral("模切")));

@@ -12,6 +12,7 @@
 #include "sales/Market_Order_Rules.h"
 #include "tests/core/DocFixture.h"
 #include "tests/production/OutputFixture.h"
+#include "tests/support/DemoDays.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
@@ -289,7 +290,7 @@ private slots:
         ScriptedDialogService dialogs;
         RegisterJobTicketWindows();
         const QString ticket = QStringLiteral("4202612009901");
-        const QString order = QStringLiteral("3202511000001");
+        const QString order = testsupport::demoNo(QStringLiteral("3"), -13, QStringLiteral("000001"));
         con.execute(QStringLiteral("insert into WorkBillMaster (GZD, fstrStatus, fstrbilltype, fbitIsCheck, fstrCustomerid, "
                                    "fstrCustomerName) values (:g, '未定', '工单', 0, 'KH0001', '深圳市美味食品有限公司')"),
                     {{QStringLiteral("g"), ticket}});

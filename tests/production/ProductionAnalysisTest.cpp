@@ -4,6 +4,7 @@
 // them (dialog toggles and dispatch, the pie, the ticket arrow, the performance kinds).
 #include "core/LoginContext.h"
 #include "core/WindowRegistry.h"
+#include "database/Schema.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/ChartPanel.h"
@@ -38,10 +39,13 @@ using namespace prodanalysis;
     testsupport::ScratchDb &sdb = sdbRow.db();                                                                      \
     db::Connection &con = sdb.con();                                                                                   \
     docfixture::Session session(con);                                                                                  \
+    schema::ensureAccountPeriods(con, kStart);                                                                         \
     ScriptedDialogService dlg
 
 namespace {
 QString u8(const char *s) { return QString::fromUtf8(s); }
+// The fixtures' bills are of March and April 2026: the environment adds that year's periods,
+// whatever day the test runs.
 const QDate kStart(2026, 3, 1), kEnd(2026, 3, 31);
 
 void sql(db::Connection &con, const QString &text, const QVariantMap &params = {})

@@ -5,6 +5,7 @@
 #include "database/Schema.h"
 #include "platform/data/Connection.h"
 #include "tests/purchasing/PurchaseFixture.h"
+#include "tests/support/DemoDays.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QDateTime>
@@ -192,19 +193,19 @@ private slots:
     void demo()
     {
         PURCHASE_ENV_OF(Demo);
-        QCOMPARE(arrivals(con, QStringLiteral("2251100002")), (QStringList{QStringLiteral("1:4000"), QStringLiteral("2:0")}));
-        QCOMPARE(movements(con, QStringLiteral("RKD202511000002")).size(), 1);
-        const QStringList booked = movements(con, QStringLiteral("RKD202511000001"));
-        const QString open = openAmounts(con, QStringLiteral("RKD202511000001"));
-        QCOMPARE(audit(QStringLiteral("RKD"), QStringLiteral("RKD202511000001"), false), 0);
-        QCOMPARE(arrivals(con, QStringLiteral("2251100001")), (QStringList{QStringLiteral("1:0"), QStringLiteral("2:0")}));
-        QCOMPARE(audit(QStringLiteral("RKD"), QStringLiteral("RKD202511000001"), true), 0);
-        QCOMPARE(movements(con, QStringLiteral("RKD202511000001")), booked);
-        QCOMPARE(openAmounts(con, QStringLiteral("RKD202511000001")), open);
-        QCOMPARE(arrivals(con, QStringLiteral("2251100001")), (QStringList{QStringLiteral("1:5000"), QStringLiteral("2:2")}));
-        QCOMPARE(arrivals(con, QStringLiteral("2251100002")), (QStringList{QStringLiteral("1:4000"), QStringLiteral("2:0")}));
-        QCOMPARE(audit(QStringLiteral("RKD"), QStringLiteral("RKD202511000003"), true), 0);
-        QCOMPARE(arrivals(con, QStringLiteral("2251100002")), (QStringList{QStringLiteral("1:7000"), QStringLiteral("2:0")}));
+        QCOMPARE(arrivals(con, testsupport::demoOrderNo(-13, QStringLiteral("00002"))), (QStringList{QStringLiteral("1:4000"), QStringLiteral("2:0")}));
+        QCOMPARE(movements(con, testsupport::demoNo(QStringLiteral("RKD"), -13, QStringLiteral("000002"))).size(), 1);
+        const QStringList booked = movements(con, testsupport::demoNo(QStringLiteral("RKD"), -13, QStringLiteral("000001")));
+        const QString open = openAmounts(con, testsupport::demoNo(QStringLiteral("RKD"), -13, QStringLiteral("000001")));
+        QCOMPARE(audit(QStringLiteral("RKD"), testsupport::demoNo(QStringLiteral("RKD"), -13, QStringLiteral("000001")), false), 0);
+        QCOMPARE(arrivals(con, testsupport::demoOrderNo(-13, QStringLiteral("00001"))), (QStringList{QStringLiteral("1:0"), QStringLiteral("2:0")}));
+        QCOMPARE(audit(QStringLiteral("RKD"), testsupport::demoNo(QStringLiteral("RKD"), -13, QStringLiteral("000001")), true), 0);
+        QCOMPARE(movements(con, testsupport::demoNo(QStringLiteral("RKD"), -13, QStringLiteral("000001"))), booked);
+        QCOMPARE(openAmounts(con, testsupport::demoNo(QStringLiteral("RKD"), -13, QStringLiteral("000001"))), open);
+        QCOMPARE(arrivals(con, testsupport::demoOrderNo(-13, QStringLiteral("00001"))), (QStringList{QStringLiteral("1:5000"), QStringLiteral("2:2")}));
+        QCOMPARE(arrivals(con, testsupport::demoOrderNo(-13, QStringLiteral("00002"))), (QStringList{QStringLiteral("1:4000"), QStringLiteral("2:0")}));
+        QCOMPARE(audit(QStringLiteral("RKD"), testsupport::demoNo(QStringLiteral("RKD"), -13, QStringLiteral("000003")), true), 0);
+        QCOMPARE(arrivals(con, testsupport::demoOrderNo(-13, QStringLiteral("00002"))), (QStringList{QStringLiteral("1:7000"), QStringLiteral("2:0")}));
         OpenItemTolerance = 1;
         QVERIFY(HasOverduePurchases());
     }

@@ -18,6 +18,7 @@
 #include "purchasing/PurchasingWindows.h"
 #include "tests/purchasing/PurchaseFixture.h"
 #include "platform/widgets/GridColumn.h"
+#include "tests/support/DemoDays.h"
 #include "tests/support/GridTyping.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
@@ -391,15 +392,15 @@ private slots:
     void demo()
     {
         INVOICE_ENV_OF(Demo);
-        const QStringList loaded = invoiced(con, QStringLiteral("RKD202511000002"));
+        const QStringList loaded = invoiced(con, testsupport::demoNo(QStringLiteral("RKD"), -13, QStringLiteral("000002")));
         QCOMPARE(loaded, QStringList{QStringLiteral("0.27501/4000")});
-        QCOMPARE(auditInvoice(QStringLiteral("CFD202512000001"), false), 0);
-        QCOMPARE(invoiced(con, QStringLiteral("RKD202511000002")), QStringList{QStringLiteral("0/0")});
-        QCOMPARE(auditInvoice(QStringLiteral("CFD202512000001"), true), 0);
-        QCOMPARE(invoiced(con, QStringLiteral("RKD202511000002")), loaded);
-        QCOMPARE(figure(con, QStringLiteral("select fdblwqje1 from Cggl_CgglFareMaster where CFD = 'CFD202512000001'")), 1705.06);
-        QCOMPARE(auditInvoice(QStringLiteral("CFD202512000002"), true), 0);
-        QCOMPARE(invoiced(con, QStringLiteral("RKD202511000001")),
+        QCOMPARE(auditInvoice(testsupport::demoNo(QStringLiteral("CFD"), -12, QStringLiteral("000001")), false), 0);
+        QCOMPARE(invoiced(con, testsupport::demoNo(QStringLiteral("RKD"), -13, QStringLiteral("000002"))), QStringList{QStringLiteral("0/0")});
+        QCOMPARE(auditInvoice(testsupport::demoNo(QStringLiteral("CFD"), -12, QStringLiteral("000001")), true), 0);
+        QCOMPARE(invoiced(con, testsupport::demoNo(QStringLiteral("RKD"), -13, QStringLiteral("000002"))), loaded);
+        QCOMPARE(figure(con, QStringLiteral("select fdblwqje1 from Cggl_CgglFareMaster where CFD = '%1'").arg(testsupport::demoNo(QStringLiteral("CFD"), -12, QStringLiteral("000001")))), 1705.06);
+        QCOMPARE(auditInvoice(testsupport::demoNo(QStringLiteral("CFD"), -12, QStringLiteral("000002")), true), 0);
+        QCOMPARE(invoiced(con, testsupport::demoNo(QStringLiteral("RKD"), -13, QStringLiteral("000001"))),
                  (QStringList{QStringLiteral("0.343763/5000"), QStringLiteral("80/2")}));
     }
 

@@ -7,6 +7,7 @@
 #include "database/Schema.h"
 #include "platform/data/Connection.h"
 #include "tests/purchasing/PurchaseFixture.h"
+#include "tests/support/DemoDays.h"
 #include "tests/support/SecondConnection.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
@@ -261,7 +262,7 @@ private slots:
     void demo()
     {
         RETURN_DEMO_ENV;
-        const QString receipt = QStringLiteral("RKD202511000041"), audited = QStringLiteral("6202511000041");
+        const QString receipt = testsupport::demoNo(QStringLiteral("RKD"), -13, QStringLiteral("000041")), audited = testsupport::demoNo(QStringLiteral("6"), -13, QStringLiteral("000041"));
         const QStringList moves = booked(con, QStringLiteral("RIW"), audited);
         QCOMPARE(moves, QStringList{QStringLiteral("1:-16:-4:-38.29:01")});
         const QStringList lines = returned(con, receipt);
@@ -279,8 +280,8 @@ private slots:
         QCOMPARE(returned(con, receipt), lines);
         QCOMPARE(openAmounts(con, receipt), QStringLiteral("919.73/919.73"));
         // The open return takes 500 sheets of the second line.
-        QCOMPARE(returnState(con, QStringLiteral("6202511000042")), QStringLiteral("未定:0"));
-        QCOMPARE(auditReturn(QStringLiteral("6202511000042"), true), 0);
+        QCOMPARE(returnState(con, testsupport::demoNo(QStringLiteral("6"), -13, QStringLiteral("000042"))), QStringLiteral("未定:0"));
+        QCOMPARE(auditReturn(testsupport::demoNo(QStringLiteral("6"), -13, QStringLiteral("000042")), true), 0);
         QCOMPARE(returned(con, receipt), (QStringList{QStringLiteral("1:16/4"), QStringLiteral("2:0.034376/500")}));
     }
 

@@ -13,6 +13,7 @@
 #include "programs/ProgramMain.h"
 #include "shell/MainUnt.h"
 #include "tests/road/RoadFixture.h"
+#include "tests/support/DemoDays.h"
 #include "tests/support/GridTyping.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
@@ -44,14 +45,14 @@ private slots:
         // has no open one.
         QTest::addColumn<QString>("reopen");
         QTest::addColumn<QString>("field");
-        QTest::newRow("sales order") << "TMarket_Order_DocuFrm" << "3202511000001"
+        QTest::newRow("sales order") << "TMarket_Order_DocuFrm" << testsupport::demoNo(QStringLiteral("3"), -13, QStringLiteral("000001"))
                                      << "update OperationMaster set fstr5 = '未定', fbitIsCheck = 0 where YWD = :n"
                                      << "fdblMoney";
-        QTest::newRow("delivery note") << "TMarket_DeliverGoods_DocuFrm" << "CKD202501000001"
+        QTest::newRow("delivery note") << "TMarket_DeliverGoods_DocuFrm" << testsupport::demoNo(QStringLiteral("CKD"), -23, QStringLiteral("000001"))
                                        << "update OWarehouseMaster set fstr5 = '未定', fbitIsCheck = 0 where CKD = :n"
                                        << "fdblProductQuantity";
-        QTest::newRow("purchase order") << "TPurc_Order_DocuFrm" << "2251100003" << "" << "fdblProductQuantity";
-        QTest::newRow("requisition") << "TStora_RecMater_DocuFrm" << "LLD202511000002" << "" << "fdblProductQuantity";
+        QTest::newRow("purchase order") << "TPurc_Order_DocuFrm" << testsupport::demoOrderNo(-13, QStringLiteral("00003")) << "" << "fdblProductQuantity";
+        QTest::newRow("requisition") << "TStora_RecMater_DocuFrm" << testsupport::demoNo(QStringLiteral("LLD"), -13, QStringLiteral("000002")) << "" << "fdblProductQuantity";
     }
     void firstKeyStaysInTheCell()
     {

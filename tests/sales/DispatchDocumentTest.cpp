@@ -6,6 +6,7 @@
 #include "core/LineCloses.h"
 #include "core/LoginContext.h"
 #include "core/WindowRegistry.h"
+#include "database/Schema.h"
 #include "masterdata/MasterDataPickers.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
@@ -48,6 +49,7 @@ using State = db::DataSet::State;
     LastMonthStartDate = QDate(2026, 2, 1);                                                                            \
     PeriodEndDate = QDate(2026, 3, 31);                                                                                \
     CurrentPeriodId = QStringLiteral("202603");                                                                        \
+    schema::ensureAccountPeriods(con, LoginDate);                                                                      \
     OpenItemTolerance = 1;                                                                                             \
     dispatchFixture(con);                                                                                              \
     ClearWindowRegistry();                                                                                             \

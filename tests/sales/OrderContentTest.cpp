@@ -17,6 +17,7 @@
 #include "tests/core/DocFixture.h"
 #include "tests/sales/ContentEditorDriving.h"
 #include "tests/sales/OrderFixture.h"
+#include "tests/support/DemoDays.h"
 #include "tests/support/GridTyping.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
@@ -52,8 +53,8 @@ using contentdriving::typeInto;
     ScriptedDialogService dlg
 
 namespace {
-const QString kOpenOrder = QStringLiteral("3202511000002");   // KH0002, one line of 20000 labels
-const QString kQuotedOrder = QStringLiteral("3202511000003"); // lines from BGJ202511000003
+const QString kOpenOrder = testsupport::demoNo(QStringLiteral("3"), -13, QStringLiteral("000002"));   // KH0002, one line of 20000 labels
+const QString kQuotedOrder = testsupport::demoNo(QStringLiteral("3"), -13, QStringLiteral("000003")); // lines from BGJ202511000003
 const QString kStrictText = QStringLiteral("已经启用严格销售流程,不能中途修改单据");
 
 // Clicks the content button of the order's line and runs steps in the editor.
@@ -359,9 +360,10 @@ private slots:
         w.OpenBill(kQuotedOrder);
         QVERIFY(testsupport::activate(&w));
         w.master()->edit();
-        const QVariantMap p{{QStringLiteral("u"), LoginUserId}};
+        const QVariantMap p{{QStringLiteral("u"), LoginUserId},
+                            {QStringLiteral("q"), testsupport::demoNo(QStringLiteral("BGJ"), -13, QStringLiteral("000003"))}};
         con.execute(QStringLiteral("insert into Sale_YWDControlGx (YWD, fstrYWDXh, fstrBj, fstrUserId, fstrSession, fstrBJD, fstrBJDXh) "
-                                   "values ('', '1', '衬纸', :u, order_content_session(), 'BGJ202511000003', '1')"),
+                                   "values ('', '1', '衬纸', :u, order_content_session(), :q, '1')"),
                     p);
         QStringList parts;
         inOrderEditor(w, dlg, [&](Editor &e) {

@@ -17,6 +17,7 @@
 #include "tests/sales/LineTyping.h"
 #include "tests/sales/OrderFixture.h"
 #include "platform/system/ProgramFolder.h"
+#include "tests/support/DemoDays.h"
 #include "tests/support/GridTyping.h"
 #include "tests/support/ProgramFolderCopy.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -369,12 +370,12 @@ private slots:
             asked = {form, master, lines, key, bill.trimmed()};
         });
         TMarket_Order_DocuFrm w;
-        w.OpenBill(QStringLiteral("3202511000001"));
+        w.OpenBill(testsupport::demoNo(QStringLiteral("3"), -13, QStringLiteral("000001")));
         QCOMPARE(w.detail()->recordCount(), 2);
         w.PrintActExecute();
         TVazozodarir_OperationDocuFrm::SetReportChoice({});
-        QCOMPARE(asked, (QStringList{"Market_Order_DocuFrm", "OperationMaster", "OperationDetail", "YWD", "3202511000001"}));
-        QCOMPARE(count(con, QStringLiteral("select count(*) from Sale_YWDGx where YWD = '3202511000001'")), 2);
+        QCOMPARE(asked, (QStringList{"Market_Order_DocuFrm", "OperationMaster", "OperationDetail", "YWD", testsupport::demoNo(QStringLiteral("3"), -13, QStringLiteral("000001"))}));
+        QCOMPARE(count(con, QStringLiteral("select count(*) from Sale_YWDGx where YWD = '%1'").arg(testsupport::demoNo(QStringLiteral("3"), -13, QStringLiteral("000001")))), 2);
     }
 
     void saveRefusals_data()

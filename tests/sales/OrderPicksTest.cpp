@@ -16,6 +16,7 @@
 #include "sales/Market_Quotation_DocuUnt.h"
 #include "sales/SalesWindows.h"
 #include "tests/core/DocFixture.h"
+#include "tests/support/DemoDays.h"
 #include "tests/support/GridTyping.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
@@ -45,9 +46,9 @@ using Kind = ScriptedDialogService::Kind;
     ScriptedDialogService dlg
 
 namespace {
-const QString kOpenOrder = QStringLiteral("3202511000002");    // KH0002, open
-const QString kAuditedOrder = QStringLiteral("3202511000001"); // KH0001, audited, delivered
-const QString kQuotedOrder = QStringLiteral("3202511000003");  // open, made from BGJ202511000003
+const QString kOpenOrder = testsupport::demoNo(QStringLiteral("3"), -13, QStringLiteral("000002"));    // KH0002, open
+const QString kAuditedOrder = testsupport::demoNo(QStringLiteral("3"), -13, QStringLiteral("000001")); // KH0001, audited, delivered
+const QString kQuotedOrder = testsupport::demoNo(QStringLiteral("3"), -13, QStringLiteral("000003"));  // open, made from BGJ202511000003
 const QString kClosedMsg = QStringLiteral("不能修改，请先消审单据");
 
 // Clicks the list button inside a header edit.
@@ -272,7 +273,7 @@ private slots:
     {
         PICKS_ENV;
         TMarket_Quotation_DocuFrm w;
-        w.OpenBill(QStringLiteral("BGJ202511000002"));
+        w.OpenBill(testsupport::demoNo(QStringLiteral("BGJ"), -13, QStringLiteral("000002")));
         QVERIFY(testsupport::activate(&w));
         QCOMPARE(w.SecondTabImg->text(), QStringLiteral("后勤"));
         QTest::mouseClick(w.SecondTabImg, Qt::LeftButton);
@@ -288,18 +289,18 @@ private slots:
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("bill");
         QTest::newRow("上查 without quotation") << kOpenOrder << "N2" << "没有相对应的报价单" << "" << "";
-        QTest::newRow("上查") << kQuotedOrder << "N2" << "" << "Market_Quotation_DocuFrm" << "BGJ202511000003";
+        QTest::newRow("上查") << kQuotedOrder << "N2" << "" << "Market_Quotation_DocuFrm" << testsupport::demoNo(QStringLiteral("BGJ"), -13, QStringLiteral("000003"));
         QTest::newRow("工艺单 without ticket") << kAuditedOrder << "N4" << "没有相对应的工艺单" << "" << "";
-        QTest::newRow("工艺单") << kOpenOrder << "N4" << "" << "Manu_Printing_DocuFrm" << "4202501000002";
+        QTest::newRow("工艺单") << kOpenOrder << "N4" << "" << "Manu_Printing_DocuFrm" << testsupport::demoNo(QStringLiteral("4"), -23, QStringLiteral("000002"));
         QTest::newRow("送货单 without note") << kOpenOrder << "N5" << "没有相对应的送货单" << "" << "";
-        QTest::newRow("送货单") << kAuditedOrder << "N5" << "" << "Market_DeliverGoods_DocuFrm" << "CKD202511000001";
+        QTest::newRow("送货单") << kAuditedOrder << "N5" << "" << "Market_DeliverGoods_DocuFrm" << testsupport::demoNo(QStringLiteral("CKD"), -13, QStringLiteral("000001"));
     }
     void lookUps()
     {
         PICKS_ENV;
         QFETCH(QString, order);
         QFETCH(QString, item);
-        con.execute(QStringLiteral("update WorkBillMaster set YWD = :n where GZD = '4202501000002'"), {{QStringLiteral("n"), kOpenOrder}});
+        con.execute(QStringLiteral("update WorkBillMaster set YWD = :n where GZD = '%1'").arg(testsupport::demoNo(QStringLiteral("4"), -23, QStringLiteral("000002"))), {{QStringLiteral("n"), kOpenOrder}});
         TMarket_Order_DocuFrm w;
         w.OpenBill(order);
         QVERIFY(testsupport::activate(&w));
@@ -340,7 +341,7 @@ private slots:
         QFETCH(QString, item);
         QFETCH(QString, window);
         QFETCH(QString, caption);
-        con.execute(QStringLiteral("update WorkBillMaster set YWD = :n where GZD = '4202501000002'"), {{QStringLiteral("n"), kOpenOrder}});
+        con.execute(QStringLiteral("update WorkBillMaster set YWD = :n where GZD = '%1'").arg(testsupport::demoNo(QStringLiteral("4"), -23, QStringLiteral("000002"))), {{QStringLiteral("n"), kOpenOrder}});
         RightsWindow rights;
         QAction *view = rights.document(window, caption);
         TMarket_Order_DocuFrm w;
@@ -456,9 +457,9 @@ private slots:
         seedPicks(con);
         QFETCH(QString, edit);
         QFETCH(QString, pick);
-        con.execute(QStringLiteral("update BGJMaster set fstr4 = '未定', fbitIsCheck = 0 where BGJ = 'BGJ202511000003'"));
+        con.execute(QStringLiteral("update BGJMaster set fstr4 = '未定', fbitIsCheck = 0 where BGJ = '%1'").arg(testsupport::demoNo(QStringLiteral("BGJ"), -13, QStringLiteral("000003"))));
         TMarket_Quotation_DocuFrm w;
-        w.OpenBill(QStringLiteral("BGJ202511000003"));
+        w.OpenBill(testsupport::demoNo(QStringLiteral("BGJ"), -13, QStringLiteral("000003")));
         QVERIFY(testsupport::activate(&w));
         QVERIFY(!w.Image1->isHidden());
         w.HidePageC->setCurrentIndex(edit == QLatin1String("DBEditEh1") ? 0 : 1);
@@ -495,7 +496,7 @@ private slots:
         TMarket_Quotation_DocuFrm quote;
         TVazozodarir_OperationDocuFrm *w = quotation ? static_cast<TVazozodarir_OperationDocuFrm *>(&quote) : &order;
         if (quotation)
-            quote.OpenBill(QStringLiteral("BGJ202511000002"));
+            quote.OpenBill(testsupport::demoNo(QStringLiteral("BGJ"), -13, QStringLiteral("000002")));
         else
             order.OpenBill(kOpenOrder);
         QVERIFY(testsupport::activate(w));
@@ -526,7 +527,7 @@ private slots:
     {
         PICKS_ENV;
         TMarket_Quotation_DocuFrm w;
-        w.OpenBill(QStringLiteral("BGJ202511000002"));
+        w.OpenBill(testsupport::demoNo(QStringLiteral("BGJ"), -13, QStringLiteral("000002")));
         QVERIFY(testsupport::activate(&w));
         const QString contact = w.master()->value(QStringLiteral("fstrCustomerContactName")).toString();
         clickListButton(w.DBEditEh1);

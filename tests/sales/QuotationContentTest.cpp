@@ -21,6 +21,7 @@
 #include "tests/core/DocFixture.h"
 #include "tests/sales/ContentEditorDriving.h"
 #include "tests/sales/OrderFixture.h"
+#include "tests/support/DemoDays.h"
 #include "tests/support/GridTyping.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
@@ -56,8 +57,8 @@ using namespace contentdriving;
     ScriptedDialogService dlg
 
 namespace {
-const QString kOpen = QStringLiteral("BGJ202511000002");   // open, line 1: 1000 瓦楞纸箱
-const QString kClosed = QStringLiteral("BGJ202511000001"); // audited, line 1 holds the part 盒身
+const QString kOpen = testsupport::demoNo(QStringLiteral("BGJ"), -13, QStringLiteral("000002"));   // open, line 1: 1000 瓦楞纸箱
+const QString kClosed = testsupport::demoNo(QStringLiteral("BGJ"), -13, QStringLiteral("000001")); // audited, line 1 holds the part 盒身
 
 QListWidgetItem *listItem(Editor &e, const QString &name)
 {
@@ -448,7 +449,7 @@ private slots:
         QFETCH(QString, summary);
         QFETCH(double, money);
         CONTENT_ENV;
-        const QString no = QStringLiteral("BGJ202511000004");
+        const QString no = testsupport::demoNo(QStringLiteral("BGJ"), -13, QStringLiteral("000004"));
         TMarket_Quotation_DocuFrm w;
         w.OpenBill(no);
         QVERIFY(testsupport::activate(&w));
@@ -792,7 +793,7 @@ private slots:
     void processGridFooters()
     {
         CONTENT_ENV;
-        const QString no = QStringLiteral("BGJ202511000004");
+        const QString no = testsupport::demoNo(QStringLiteral("BGJ"), -13, QStringLiteral("000004"));
         TMarket_Quotation_DocuFrm w;
         w.OpenBill(no);
         QVERIFY(testsupport::activate(&w));

@@ -14,6 +14,7 @@
 #include "tests/core/DocFixture.h"
 #include "tests/sales/LineTyping.h"
 #include "tests/sales/OrderFixture.h"
+#include "tests/support/DemoDays.h"
 #include "tests/support/GridTyping.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
@@ -45,7 +46,7 @@ using namespace orderfixture;
     ScriptedDialogService dlg
 
 namespace {
-const QString kDemo = QStringLiteral("BGJ202511000001");
+const QString kDemo = testsupport::demoNo(QStringLiteral("BGJ"), -13, QStringLiteral("000001"));
 
 QString save(TMarket_Quotation_DocuFrm &w, ScriptedDialogService &dlg)
 {
@@ -348,7 +349,7 @@ private slots:
     void expiryLabel()
     {
         QUOTE_ENV;
-        LoginDate = QDate(2025, 12, 13); // 40 days after the demo quotation's audit, validity 30
+        LoginDate = testsupport::demoDay(-12, 13).date(); // 40 days after the demo quotation's audit, validity 30
         TMarket_Quotation_DocuFrm w;
         w.OpenBill(kDemo);
         w.show();
@@ -364,7 +365,7 @@ private slots:
         // A sales order made from it hides the label.
         LoginDate = QDate::currentDate();
         auditedOrderNaming(con, dlg, kDemo, 100);
-        LoginDate = QDate(2025, 12, 13);
+        LoginDate = testsupport::demoDay(-12, 13).date();
         w.OpenBill(kDemo);
         w.show();
         QVERIFY(!w.Label15->isVisible());

@@ -11,6 +11,7 @@
 #include "platform/widgets/DataGrid.h"
 #include "tests/core/DocFixture.h"
 #include "tests/sales/ContentEditorDriving.h"
+#include "tests/support/DemoDays.h"
 #include "tests/support/GridTyping.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
@@ -32,8 +33,8 @@ using Kind = ScriptedDialogService::Kind;
 using namespace contentdriving;
 
 namespace {
-const QString kOpen = QStringLiteral("BGJ202511000002");   // open, line 1: 1000 瓦楞纸箱
-const QString kClosed = QStringLiteral("BGJ202511000001"); // audited
+const QString kOpen = testsupport::demoNo(QStringLiteral("BGJ"), -13, QStringLiteral("000002"));   // open, line 1: 1000 瓦楞纸箱
+const QString kClosed = testsupport::demoNo(QStringLiteral("BGJ"), -13, QStringLiteral("000001")); // audited
 const QString kResult = QStringLiteral("[BagNestParam]\r\nOriginSize=78.7 109.2\r\nUseSize=39.3 54.6\r\n"
                                        "OpenNumber=4\r\nPBnumber=4\r\nPrintMachine= 海德堡四色机 \r\n");
 

@@ -17,6 +17,7 @@
 #include "tests/core/DocFixture.h"
 #include "tests/sales/OrderFixture.h"
 #include "tests/sales/QuoteOrderFixture.h"
+#include "tests/support/DemoDays.h"
 #include "tests/support/GridTyping.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -127,7 +128,7 @@ private slots:
         pull(w);
         QVERIFY2(driver.finished(), driver.report().constData());
         // The demo's audited quotation of the customer comes first.
-        QCOMPARE(offered, (QStringList{QStringLiteral("BGJ202511000001"), kA, kB}));
+        QCOMPARE(offered, (QStringList{testsupport::demoNo(QStringLiteral("BGJ"), -13, QStringLiteral("000001")), kA, kB}));
         db::DataSet &d = *w.detail();
         QCOMPARE(d.recordCount(), 5);
         QStringList sources;

@@ -15,6 +15,7 @@
 #include "tests/sales/OrderFixture.h"
 #include "tests/sales/LineTyping.h"
 #include "tests/sales/QuoteOrderFixture.h"
+#include "tests/support/DemoDays.h"
 #include "tests/support/GridTyping.h"
 #include "sales/Market_DeliverGoods_DocuUnt.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -365,17 +366,21 @@ private slots:
         QPUSH_ENV;
         TMarket_Quotation_DocuFrm q;
         q.show();
-        q.OpenBill(QStringLiteral("BGJ202511000003"));
+        q.OpenBill(testsupport::demoNo(QStringLiteral("BGJ"), -13, QStringLiteral("000003")));
         dlg.answerYesNo(false);
         push(q);
         QCOMPARE(dlg.texts(Kind::YesNo),
-                 QStringList{QStringLiteral("此报价单已有销售订单,单据号：3202511000003 ,继续做销售订单吗？")});
+                 QStringList{QStringLiteral("此报价单已有销售订单,单据号：%1 ,继续做销售订单吗？").arg(testsupport::demoNo(QStringLiteral("3"), -13, QStringLiteral("000003")))});
         QCOMPARE(dlg.texts(Kind::Modal), QStringList());
         QCOMPARE(scalar(con, QStringLiteral("select string_agg(fstrBj || ':' || fdbl5::numeric(10,2), ',' order by fstrBj) "
-                                            "from Sale_YWDControlGx where YWD = '3202511000003' and fstrYWDXh = '1'")).toString(),
+                                            "from Sale_YWDControlGx where YWD = '%1' and fstrYWDXh = '1'")
+                                 .arg(testsupport::demoNo(QStringLiteral("3"), -13, QStringLiteral("000003"))))
+                     .toString(),
                  QStringLiteral("内衬:0.00,盒身:1440.00"));
-        QCOMPARE(count(con, QStringLiteral("select count(*) from Sale_YWDGx where YWD = '3202511000003' and fstrYWDXh = '1' "
-                                           "and fstrGx = '发外加工' and FstrMemo = '内衬外发 加工费0.2元/个'")), 1);
+        QCOMPARE(count(con, QStringLiteral("select count(*) from Sale_YWDGx where YWD = '%1' and fstrYWDXh = '1' "
+                                           "and fstrGx = '发外加工' and FstrMemo = '内衬外发 加工费0.2元/个'")
+                                .arg(testsupport::demoNo(QStringLiteral("3"), -13, QStringLiteral("000003")))),
+                 1);
     }
 
     // The item is offered only for an audited quotation in browse state.
@@ -385,7 +390,7 @@ private slots:
         quotefixture::insertQuotation(con, kQuote, QStringLiteral("KH0001"), {{1000, 0.5, 500}});
         TMarket_Quotation_DocuFrm q;
         q.show();
-        q.OpenBill(QStringLiteral("BGJ202511000002")); // the demo's open quotation
+        q.OpenBill(testsupport::demoNo(QStringLiteral("BGJ"), -13, QStringLiteral("000002"))); // the demo's open quotation
         q.ActionList1Update();
         QVERIFY(!q.CopyToBtn->isEnabled());
         q.OpenBill(kQuote);

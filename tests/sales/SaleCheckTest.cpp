@@ -8,6 +8,7 @@
 #include "core/MainWindowService.h"
 #include "core/Syst_ConditionDlgs.h"
 #include "core/WindowRegistry.h"
+#include "database/Schema.h"
 #include "masterdata/MasterDataWindows.h"
 #include "core/CoreWindows.h"
 #include "platform/data/Connection.h"
@@ -47,6 +48,7 @@ using testsupport::ScratchDb;
     testsupport::ScratchDb &sdb = sdbRow.db();                                                                      \
     db::Connection &con = sdb.con();                                                                                   \
     docfixture::Session session(con);                                                                                  \
+    schema::ensureAccountPeriods(con, QDate(2026, 3, 1));                                                              \
     ScriptedDialogService dlg;                                                                                         \
     seed(con)
 

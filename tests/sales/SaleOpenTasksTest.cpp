@@ -8,6 +8,7 @@
 #include "core/LoginContext.h"
 #include "core/MainWindowService.h"
 #include "core/WindowRegistry.h"
+#include "database/Schema.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
@@ -43,6 +44,7 @@ using namespace salefixture;
     LoginDate = QDate(2026, 3, 15);                                                                                    \
     LastMonthStartDate = QDate(2026, 2, 1);                                                                            \
     PeriodEndDate = QDate(2026, 3, 31);                                                                                \
+    schema::ensureAccountPeriods(con, LoginDate);                                                                      \
     OpenItemTolerance = 1;                                                                                             \
     ClearWindowRegistry();                                                                                             \
     RegisterSalesWindows()

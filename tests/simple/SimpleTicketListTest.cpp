@@ -1,4 +1,5 @@
 #include "platform/data/Connection.h"
+#include "tests/support/DemoDays.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QDate>
@@ -18,11 +19,12 @@ private slots:
         QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
         auto r = sdb.con().exec(QStringLiteral(
             "select fstrBj, fstShoujiNumber, fdatOrderDate, fstrSpecial, fdblflty, fdblzzty, fdblygty, fdblgyty, fdblLSMoney "
-            "from View_Scgl_Gzd where GZD = '420250110001' order by fintOrder"));
+            "from View_Scgl_Gzd where GZD = :g order by fintOrder"),
+                                {{QStringLiteral("g"), testsupport::demoNo(QStringLiteral("4"), -23, QStringLiteral("10001"))}});
         QVERIFY(r.next());
         QCOMPARE(r.value(0).toString(), QStringLiteral("盒面"));
         QCOMPARE(r.value(1).toString(), QStringLiteral("陈小姐 13800138000"));
-        QCOMPARE(r.value(2).toDate(), QDate(2025, 1, 9));
+        QCOMPARE(r.value(2).toDate(), testsupport::demoDay(-23, 9).date());
         QCOMPARE(r.value(3).toString(), QStringLiteral("0"));
         QCOMPARE(r.value(4).toDouble(), 200.0);
         QCOMPARE(r.value(5).toDouble(), 1800.0);

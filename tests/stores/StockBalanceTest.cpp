@@ -9,6 +9,7 @@
 #include "database/Schema.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
+#include "tests/support/DemoDays.h"
 #include "tests/support/SecondConnection.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
@@ -184,7 +185,7 @@ QString disagreement(db::Connection &con)
     }
     // Today, and days with movements after them.
     const QDate today = QDate::currentDate();
-    for (const QDate &d : {today, QDate(2025, 11, 30), QDate(2025, 12, 15)}) {
+    for (const QDate &d : {today, testsupport::demoDay(-13, 30).date(), testsupport::demoDay(-12, 15).date()}) {
         const QVariantMap p{{QStringLiteral("d"), day(d)}};
         if (bad.isEmpty())
             bad = same("material list", OldMaterialList, NewMaterialList, p);
@@ -192,7 +193,10 @@ QString disagreement(db::Connection &con)
             bad = same("goods list", OldGoodsList, NewGoodsList, p);
     }
     const QList<std::pair<QDate, QDate>> periods = {
-        {QDate(2025, 11, 1), QDate(2025, 11, 30)}, {QDate(2025, 12, 1), today}, {today, today}, {QDate(2025, 12, 10), QDate(2025, 11, 1)}};
+        {testsupport::demoMonth(-13), testsupport::demoDay(-13, 30).date()},
+        {testsupport::demoMonth(-12), today},
+        {today, today},
+        {testsupport::demoDay(-12, 10).date(), testsupport::demoMonth(-13)}};
     for (const auto &[s, e] : periods)
         if (bad.isEmpty())
             bad = same("in/out/balance", OldInOut, NewInOut, {{QStringLiteral("s"), day(s)}, {QStringLiteral("e"), day(e)}});

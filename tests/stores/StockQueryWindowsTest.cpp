@@ -61,6 +61,9 @@ struct Session
         SetCommonConnection(&con);
         SetEdition(Edition::Full);
         LoginUserName = QStringLiteral("测试员");
+        // The fixture's bills are of March 2026: the computer's clock is on its last day too, so
+        // a window's default window of this month is March, whatever day the test runs.
+        SetClockDate(QDate(2026, 3, 31));
         LoginDate = QDate(2026, 3, 31);
         LastMonthStartDate = QDate(2026, 3, 1);
         PeriodEndDate = QDate(2026, 3, 31);

@@ -31,4 +31,4 @@ values ('250101-00003', '瓦楞纸箱', '0101', '400*300*250', '个', '', '');
 insert into Base_CpNameDetail (fstrCpid, fstr1, fstr2, fdbl1) values ('250101-00001', '面纸', '250克白卡纸', 1);
 
 insert into CpStockInit (fstrProductID, fstrproductname, fstrproductstyle, fstrProductunit, fstrCustomerid, fstrbatch, fstrdefine, fdatPdDate, Fdblqcsl)
-values ('KH0001-250105-00001', '月饼礼盒', '200*150*80', '个', 'KH0001', '', '', '2024-12-31 00:00:00', 500);
+values ('KH0001-250105-00001', '月饼礼盒', '200*150*80', '个', 'KH0001', '', '', {at:-24/31}, 500);

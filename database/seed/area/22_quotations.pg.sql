@@ -14,41 +14,41 @@ insert into Customer (fstrCustomerID, fstrCustomerParentID, fstr7, fstrCustomerN
 values ('KH0004', '0001', '客户', '珠海海韵酒业有限公司', '海韵酒业', '人民币', '林小姐', '', '13900139004',
     '0756-36661235', '003', '王芳', '开票后30天付款', 30, '按单据付款', 0, 0, 'VIP金卡客户');
 
-insert into Base_BillCounter (fstrBillType, fstrPeriod, fintSerial) values ('BGJ', 'BGJ202511', 2)
+insert into Base_BillCounter (fstrBillType, fstrPeriod, fintSerial) values ('BGJ', 'BGJ' || {ym:-13}, 2)
     on conflict (fstrBillType, fstrPeriod) do update set fintSerial = greatest(Base_BillCounter.fintSerial, 2);
 
 insert into BGJMaster (BGJ, fstr4, fbitIsCheck, fbitPrint, fbitbillzf, fbitManager, fstrStatus, fstrMakePerson, fdatMakeDate,
     fstrCheckPerson, fdatCheckDate, fstrCustomerID, fstrCustomerName, fstrCustomerContactName, fstr5, fstrOfficePhotoNumber,
     fstrywyid, fstrywyName, fstrFkModeid, fstrFkMode, fdblFkMonth, fdblFkTs, fstrRMBType, fdblRMBHL, fstrBaseRMBType,
     fdblBaseRMBHL, fdatJHDate, Fstrmemo, Fstr1, fdblWbMoney, fdbl6, fdblBillMoney, fintVersion)
-values ('BGJ202511000001', '未定', 0, 0, 0, 0, 0, 'Admin', '2025-11-03', null, null, 'KH0001',
+values ('BGJ' || {ym:-13} || '000001', '未定', 0, 0, 0, 0, 0, 'Admin', {day:-13/03}, null, null, 'KH0001',
     '深圳市美味食品有限公司', '黄小姐', '0755-26661234/13900139001', '0755-26661235', '002', '李明',
-    '月结1个月,付款日期25号/月', '按日期付款', 1, 25, 'RMB', 1, 'RMB', 1, '2025-11-20', '中秋礼盒', '30',
+    '月结1个月,付款日期25号/月', '按日期付款', 1, 25, 'RMB', 1, 'RMB', 1, {day:-13/20}, '中秋礼盒', '30',
     4067, 4067, 4067, 0),
-       ('BGJ202511000002', '未定', 0, 0, 0, 0, 0, 'Admin', '2025-11-21', null, null, 'KH0004',
+       ('BGJ' || {ym:-13} || '000002', '未定', 0, 0, 0, 0, 0, 'Admin', {day:-13/21}, null, null, 'KH0004',
     '珠海海韵酒业有限公司', '林小姐', '13900139004', '0756-36661235', '003', '王芳', '开票后30天付款', '按单据付款', 0, 30,
-    'RMB', 1, 'RMB', 1, '2025-12-10', '', '15', 1500, 1500, 1500, 0);
+    'RMB', 1, 'RMB', 1, {day:-12/10}, '', '15', 1500, 1500, 1500, 0);
 
 insert into BGJDetail (BGJ, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, fstrProductUnit, fdblProductQuantity,
     fdblProductPrice, fdblProductMonney, Fstr2, Fstr3, Fdbl1, Fdbl2, Fdbl3, Fdbl4, fdblProductQuantity1, fdblProductPrice1,
     fdblProductMonney1, fdblProductQuantity2, fdblProductQuantity3)
-values ('BGJ202511000001', 1, '250101-00001', '彩盒', '200*150*80', '个', 5000, 0.6334, 3167,
+values ('BGJ' || {ym:-13} || '000001', 1, '250101-00001', '彩盒', '200*150*80', '个', 5000, 0.6334, 3167,
     '【盒身】:250克白卡纸 SS,GM,MQ,HH,', '茶叶礼盒', 0, 3167, 3167, 0, 10000, 0.6258, 6258, 20000, null),
-       ('BGJ202511000001', 2, '250101-00002', 'A4彩页', '210*297', '张', 2000, 0.45, 900, '', 'A4彩页', 0, 900, 0, 0,
+       ('BGJ' || {ym:-13} || '000001', 2, '250101-00002', 'A4彩页', '210*297', '张', 2000, 0.45, 900, '', 'A4彩页', 0, 900, 0, 0,
     null, null, null, null, null),
-       ('BGJ202511000002', 1, '250101-00003', '瓦楞纸箱', '400*300*250', '个', 1000, 1.5, 1500, '', '', 0, 1500, 0, 0,
+       ('BGJ' || {ym:-13} || '000002', 1, '250101-00003', '瓦楞纸箱', '400*300*250', '个', 1000, 1.5, 1500, '', '', 0, 1500, 0, 0,
     null, null, null, null, null);
 
 insert into BJDControlGx (BGJ, fstrBjdXh, fstrBj, Fstr1, fstrMatNAME, Fbit1, fbitYb, fbit2, fstr5, fdbl3, fdblYsQty4,
     fdblMatQty1, fdblMatQty2, fdblYsQty3, fdblMatQty7, fdblMatQty3, fdblMatQty4, fdblMatQty5, fdblMatQty6, fdblYsQty1,
     fdblYsQty2, fdbl5, Fdbl2, fdbl4, Fdbl1, fstrMemo)
-values ('BGJ202511000001', '1', '盒身', '200*150*80', '250克白卡纸', 1, 0, 0, '正面', 5000, 1, 52, 37, 2600, 2, 787, 1092,
+values ('BGJ' || {ym:-13} || '000001', '1', '盒身', '200*150*80', '250克白卡纸', 1, 0, 0, '正面', 5000, 1, 52, 37, 2600, 2, 787, 1092,
     1350, 2, 4, 0, 1890, 100, 0.05, 1, '1付单面');
 
 insert into BJDYqGx (BGJ, fstrBjdXh, FintOrder, fstrBj, fstrGx, FstrStyle, fstr1, fstr2, fdbl3)
-values ('BGJ202511000001', '1', 1, '盒身-正面', '印刷', '四色印刷', '按起印价+千印*(色数+专色*2)', '印刷', 0),
-       ('BGJ202511000001', '1', 2, '盒身', '覆膜', '光膜', '按印张面积', '印后', 0),
-       ('BGJ202511000001', '1', 3, '盒身', '模切', '模切', '按印张数量', '印后', 0),
-       ('BGJ202511000001', '1', 4, '盒身', '糊盒', '糊盒', '按产品数量(分级)', '印后', 0);
+values ('BGJ' || {ym:-13} || '000001', '1', 1, '盒身-正面', '印刷', '四色印刷', '按起印价+千印*(色数+专色*2)', '印刷', 0),
+       ('BGJ' || {ym:-13} || '000001', '1', 2, '盒身', '覆膜', '光膜', '按印张面积', '印后', 0),
+       ('BGJ' || {ym:-13} || '000001', '1', 3, '盒身', '模切', '模切', '按印张数量', '印后', 0),
+       ('BGJ' || {ym:-13} || '000001', '1', 4, '盒身', '糊盒', '糊盒', '按产品数量(分级)', '印后', 0);
 
-insert into demo_audits (kind, no, at, who) values ('BGJ', 'BGJ202511000001', '2025-11-03 10:00:00', 'Admin');
+insert into demo_audits (kind, no, at, who) values ('BGJ', 'BGJ' || {ym:-13} || '000001', {at:-13/03/10:00}, 'Admin');

@@ -9,9 +9,9 @@
 -- receipt: they are audited here, with that basis set around their audit (the plan audits on the
 -- basis in force), through SP_CALC_SKD / SP_CALC_FKD, so every open figure, the bill held and the
 -- balances are what the program would have written. Flags are 1.
-insert into Base_BillCounter (fstrBillType, fstrPeriod, fintSerial) values ('SKD', 'SKD202512', 2)
+insert into Base_BillCounter (fstrBillType, fstrPeriod, fintSerial) values ('SKD', 'SKD' || {ym:-12}, 2)
     on conflict (fstrBillType, fstrPeriod) do update set fintSerial = greatest(Base_BillCounter.fintSerial, 2);
-insert into Base_BillCounter (fstrBillType, fstrPeriod, fintSerial) values ('FKD', 'FKD202512', 1)
+insert into Base_BillCounter (fstrBillType, fstrPeriod, fintSerial) values ('FKD', 'FKD' || {ym:-12}, 1)
     on conflict (fstrBillType, fstrPeriod) do update set fintSerial = greatest(Base_BillCounter.fintSerial, 1);
 
 insert into Bank (Banks, BankName, BankCount) values ('01', '中国工商银行东莞分行', '6222 0212 3456 7890'),
@@ -32,9 +32,9 @@ values ('ZZ0001', '东莞玖丰纸业贸易有限公司', 5000, 0, 5000, 5000, 0
        ('ZZ0002', '东莞华南纸品有限公司', 3000, 800, 3000, 3800, 800)
     on conflict (fstrSupplyID) do nothing;
 
--- January 2025 opens the receivables and payables.
+-- The demo's first month of bills opens the receivables and payables.
 insert into AccountPeriod (fstrPeriodID, fdatStart, fdatEnd, fstrIsUsed, fbitIsYSK, fbitIsYFK, fdatYSK, fdatYFK)
-values ('202501', '2025-01-01', '2025-01-31', 0, 1, 1, '2025-01-01', '2025-01-01')
+values ({ym:-23}, {day:-23/01}, {day:-23/31}, 0, 1, 1, {day:-23/01}, {day:-23/01})
     on conflict (fstrPeriodID) do update set fbitIsYSK = 1, fbitIsYFK = 1, fdatYSK = excluded.fdatYSK, fdatYFK = excluded.fdatYFK;
 
 -- Receipt of 5,500: 500 of the opening receivable and 5,000 of the January note (7,000), by
@@ -42,29 +42,29 @@ values ('202501', '2025-01-01', '2025-01-31', 0, 1, 1, '2025-01-01', '2025-01-01
 insert into SaleSettleMaster (SKD, fstrBillType, fstrCustomerID, fstrCustomerName, fstrLinkMan, fstrLinkTel, fstrConsultCode,
     fstrRMBType, fdblRMBHL, fstrBaseRMBType, fdblBaseRMBHL, fbitFk, fdbl1, fdbl2, fdbl3, fdbl4, fdbl5, fdblBillMoney, fstrMemo,
     fstr1, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, fdatMakeDate, fstrCheckPerson, fdatCheckDate)
-values ('SKD202512000001', '客户', 'KH0001', '深圳市美味食品有限公司', '黄小姐', '0755-26661234', 'HK-2512-01', 'RMB', 1, 'RMB', 1,
-    0, 5500, 0, 0, 0, 0, 5500, '一月送货款部分', '未定', 0, 0, 0, 'admin', '2025-12-05', null, null),
-       ('SKD202512000002', '客户', 'KH0001', '深圳市美味食品有限公司', '黄小姐', '0755-26661234', '', 'RMB', 1, 'RMB', 1,
-    0, 1350, 0, 0, 0, 0, 1350, '十一月货款', '未定', 0, 0, 0, 'admin', '2025-12-12', null, null);
+values ('SKD' || {ym:-12} || '000001', '客户', 'KH0001', '深圳市美味食品有限公司', '黄小姐', '0755-26661234', 'HK-2512-01', 'RMB', 1, 'RMB', 1,
+    0, 5500, 0, 0, 0, 0, 5500, '一月送货款部分', '未定', 0, 0, 0, 'admin', {day:-12/05}, null, null),
+       ('SKD' || {ym:-12} || '000002', '客户', 'KH0001', '深圳市美味食品有限公司', '黄小姐', '0755-26661234', '', 'RMB', 1, 'RMB', 1,
+    0, 1350, 0, 0, 0, 0, 1350, '十一月货款', '未定', 0, 0, 0, 'admin', {day:-12/12}, null, null);
 
 insert into SaleSettleDetail (SKD, fintOrder, fstr4, fstrSrcId, fdatBillDate, fdblBillMoney, fdblBalanceMoney, fdblSkMoney,
     fDatGathering, fstrDdId, fdbl1)
-values ('SKD202512000001', 1, '期初应收', 'QCYS', '2025-01-01', 3000, 2500, 500, '2025-12-05', null, 0),
-       ('SKD202512000001', 2, '送货单', 'CKD202501000001', '2025-01-15 10:00', 7000, 7000, 5000, '2025-02-25', '4202501000001', 0),
-       ('SKD202512000002', 1, '销售发票', 'SSD202511000001', '2025-11-25', 8150, 8150, 1350, '2025-12-25', null, 0);
+values ('SKD' || {ym:-12} || '000001', 1, '期初应收', 'QCYS', {day:-23/01}, 3000, 2500, 500, {day:-12/05}, null, 0),
+       ('SKD' || {ym:-12} || '000001', 2, '送货单', 'CKD' || {ym:-23} || '000001', {at:-23/15/10:00}, 7000, 7000, 5000, {day:-22/25}, '4' || {ym:-23} || '000001', 0),
+       ('SKD' || {ym:-12} || '000002', 1, '销售发票', 'SSD' || {ym:-13} || '000001', {day:-13/25}, 8150, 8150, 1350, {day:-12/25}, null, 0);
 
 insert into WasteBook (BillNo, FdatMakeDate, fstrMemo, CwName, CwBankName, CwNo, CwInMoney, CwOutMoney, CwbalanceMoney,
     fstrMakePerson, fstrPjName, fdatDq, fstr1)
-values ('SKD202512000001', '2025-12-05', '深圳市美味食品有限公司', '现金', '', '', 1500, 0, 0, 'admin', '', null, '0'),
-       ('SKD202512000001', '2025-12-05', '深圳市美味食品有限公司', '库存票据', '应收票据', 'YC20251205001', 4000, 0, 0, 'admin',
-    '招商银行承兑汇票', '2026-03-05', '0'),
-       ('SKD202512000002', '2025-12-12', '深圳市美味食品有限公司', '现金', '', '', 1350, 0, 0, 'admin', '', null, '0');
+values ('SKD' || {ym:-12} || '000001', {day:-12/05}, '深圳市美味食品有限公司', '现金', '', '', 1500, 0, 0, 'admin', '', null, '0'),
+       ('SKD' || {ym:-12} || '000001', {day:-12/05}, '深圳市美味食品有限公司', '库存票据', '应收票据', 'YC' || {ym:-12} || '05001', 4000, 0, 0, 'admin',
+    '招商银行承兑汇票', {day:-9/05}, '0'),
+       ('SKD' || {ym:-12} || '000002', {day:-12/12}, '深圳市美味食品有限公司', '现金', '', '', 1350, 0, 0, 'admin', '', null, '0');
 
 -- The receivables were kept by delivery note then (the company keeps them by invoice since): the
 -- receipt is audited on that basis, and the reports read it as the stored receipt it is.
-insert into demo_audits (kind, no, at) values ('CKD', 'CKD202501000001', '2025-01-15 10:00:00');
+insert into demo_audits (kind, no, at) values ('CKD', 'CKD' || {ym:-23} || '000001', {at:-23/15/10:00});
 insert into demo_audits (kind, no, at, option_name, option_value)
-values ('SKD', 'SKD202512000001', '2025-12-05 09:00:00', 'YbszCbm7', '送货单');
+values ('SKD', 'SKD' || {ym:-12} || '000001', {at:-12/05/09:00}, 'YbszCbm7', '送货单');
 
 -- Payment of 1,000 to the paper supplier against the second November receipt (1,705.06), by
 -- telegraphic transfer from the ICBC account.
@@ -72,18 +72,18 @@ insert into StockSettleMaster (FKD, fstrBillType, fstrSupplyID, fstrSupplyName, 
     fstrFeeTypeId, fstr5, fdblPaymentMoney, fstrRMBType, fdblRMBHL, fstrBaseRMBType, fdblBaseRMBHL, fbitFk, fdbl1, fdbl2, fdbl3,
     fdbl4, fdbl5, fdblBillMoney, fstrMemo, fstrManualID, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, fdatMakeDate,
     fstrCheckPerson, fdatCheckDate)
-values ('FKD202512000001', '供应商', 'ZZ0002', '东莞华南纸品有限公司', '何经理', '0769-22881234', '货款', 'FY01', '材料', 0,
-    'RMB', 1, 'RMB', 1, 0, 1000, 0, 0, 0, 0, 1000, '十一月纸款部分', '未定', 0, 0, 0, 'admin', '2025-12-08', null, null);
+values ('FKD' || {ym:-12} || '000001', '供应商', 'ZZ0002', '东莞华南纸品有限公司', '何经理', '0769-22881234', '货款', 'FY01', '材料', 0,
+    'RMB', 1, 'RMB', 1, 0, 1000, 0, 0, 0, 0, 1000, '十一月纸款部分', '未定', 0, 0, 0, 'admin', {day:-12/08}, null, null);
 
 insert into StockSettleDetail (FKD, fintOrder, fstr4, fstrSrcId, fdatBillDate, fdblBillMoney, fdblBalanceMoney, fdblFKMoney,
     fDatGathering, fdbl1)
-values ('FKD202512000001', 1, '采购入库', 'RKD202511000002', '2025-11-18', 1705.06, 1705.06, 1000, '2025-12-18', 0);
+values ('FKD' || {ym:-12} || '000001', 1, '采购入库', 'RKD' || {ym:-13} || '000002', {day:-13/18}, 1705.06, 1705.06, 1000, {day:-12/18}, 0);
 
 insert into WasteBook (BillNo, FdatMakeDate, fstrMemo, CwName, CwBankName, CwNo, CwInMoney, CwOutMoney, CwbalanceMoney,
     fstrMakePerson, fstrPjName, fdatDq, fstr1)
-values ('FKD202512000001', '2025-12-08', '东莞华南纸品有限公司', '电汇', '中国工商银行东莞分行', 'DH20251208', 0, 1000, 0, 'admin',
+values ('FKD' || {ym:-12} || '000001', {day:-12/08}, '东莞华南纸品有限公司', '电汇', '中国工商银行东莞分行', 'DH' || {ym:-12} || '08', 0, 1000, 0, 'admin',
     null, null, null);
 
 -- Payments were made against receipts then (by invoice since).
 insert into demo_audits (kind, no, at, option_name, option_value)
-values ('FKD', 'FKD202512000001', '2025-12-08 09:00:00', 'YbszCbm10', '采购入库');
+values ('FKD', 'FKD' || {ym:-12} || '000001', {at:-12/08/09:00}, 'YbszCbm10', '采购入库');

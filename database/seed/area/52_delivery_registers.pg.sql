@@ -37,5 +37,5 @@ select 'CKD', CKD, fdatMakeDate + interval '30 minutes' from OWarehouseMaster wh
 
 -- Sign-back: the moon-cake note's acknowledgement came back unsigned and waits for its reason.
 update OWarehouseMaster set fbitReply = 1, fbitwq2 = 1, fstrHZSignMan = '陈师傅', fstrhzcontent = '无签收,收货人不在'
- where CKD = 'CKD202511000001';
+ where CKD = 'CKD' || {ym:-13} || '000001';
 insert into BzStyle (BzCode, BzName) values ('HZD', '陈师傅'), ('HZD', '刘师傅');

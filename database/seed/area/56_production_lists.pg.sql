@@ -17,8 +17,8 @@ select 'WXD' || to_char(d, 'YYYYMM') || '900001', 'WX0002', '深圳佳彩覆膜�
 insert into Scgl_WaixieDetail (WXD, fintOrder, fstrProductId, fstrProductName, fstrProductStyle, fstrProductUnit, fdblProductQuantity,
     fdblProductPrice, fdblProductMoney, fdblJiaoHuoQuantity, fdblFaliaoQuantity, fdblJiaoHuoTime, fstrSrcType, fstrSrcId, fstrmemo,
     fstr1, fstr2, fstr3, fstr4, fstr5, fdbl1, fdbl3, fdbl4)
-select m.WXD, x.ord, '4202503000024', '礼品手提袋', '60*90', '个', x.qty, x.price, x.qty * x.price, x.qty, x.sheets,
-    m.fdatMakeDate::date + 7, '深圳市美味食品有限公司', '4202503000024', x.memo, '袋身', x.gx, '60*90', x.brings, 'MW-2503',
+select m.WXD, x.ord, '4' || {ym:-21} || '000024', '礼品手提袋', '60*90', '个', x.qty, x.price, x.qty * x.price, x.qty, x.sheets,
+    m.fdatMakeDate::date + 7, '深圳市美味食品有限公司', '4' || {ym:-21} || '000024', x.memo, '袋身', x.gx, '60*90', x.brings, 'MW-2503',
     x.qty * x.price, 0, x.qty * x.price
   from Scgl_WaixieMaster m
   cross join (values (1, '模切', 2000, 0.25, 1000, '按刀模线模切', '刀模由我厂提供'),
@@ -39,7 +39,7 @@ insert into IWarehouseDetail (RKD, fintOrder, fstrProductID, fstrProductName, fs
     fdbl5, fstr5, fdblProductQuantity, fstrProductUnit, fdblhsPrice, fdblZkl, fdblProductPrice, fdblProductPrice2, fdblbhsPrice, fdblsl,
     fstrgrrz, fdblWBMoney, fdblProductMoney, fdblslMoney, fdblslRMBMoney, fdbl1, fstrMemo, FstrSrcId, FstrSrcOrder, fdblKpQuantity,
     fdblWkpQuantity, fdblxs1, fdblxs2)
-select m.RKD, x.ord, '4202503000024', '礼品手提袋', '60*90', 'MW-2503', '深圳市美味食品有限公司', x.qty, '个', x.qty, '个', x.price, 0,
+select m.RKD, x.ord, '4' || {ym:-21} || '000024', '礼品手提袋', '60*90', 'MW-2503', '深圳市美味食品有限公司', x.qty, '个', x.qty, '个', x.price, 0,
     x.price, x.price, round(x.price / 1.17, 6), 17, 'J1', x.qty * x.price, x.qty * x.price, round(x.qty * x.price * 17 / 117, 2),
     round(x.qty * x.price * 17 / 117, 2), x.qty * x.price, x.gx, m.fstr3, x.ord::text, 0, 0, 0, 0
   from IWarehouseMaster m
@@ -56,7 +56,7 @@ select m.SWK, 1, g.GZD, 'MW-2501', '周军', '糊盒机一号', 5000, m.fdatMake
     m.fdatMakeDate::date + 2, '', '月饼礼盒', g.fstrBj, g.fstrStyle, g.fstrGx, '个', 240, 5000, 5000, '深圳市美味食品有限公司',
     '350g白卡纸', '200*150*80', 'WorkbillGx:' || g.fintID
   from Scgl_SendWorkerMaster m
-  join WorkbillGx g on g.GZD = '4202501000001' and g.fstrGx = '糊盒'
+  join WorkbillGx g on g.GZD = '4' || {ym:-23} || '000001' and g.fstrGx = '糊盒'
  where m.SWK like 'SWK______900001';
 
 -- The processing unit's invoice of what came back: the die-cutting in full, 400 of the gluing.
@@ -72,7 +72,7 @@ insert into Cggl_CgglFareDetail (CFD, fintOrder, fstrProductID, fstrProductName,
     fdblproductquantity, fstrProductUnit, fstrjcdw, fdblkcz, fdblhsPrice, fdblZkl, fdblProductPrice, fdblProductPrice2,
     fdblbhsPrice, fdblsl, fstrgrrz, fdblProductMoney, fdblWbMoney, fdblslMoney, fdblslRMBMoney, fdbl2, fdbl3, fstr1, fstrSrcId,
     fstrSrcOrder, fstrMemo)
-select c.CFD, x.ord, '4202503000024', '礼品手提袋', '60*90', x.qty, '个', x.qty, '个', '个', 0, x.price, 0, x.price, x.price,
+select c.CFD, x.ord, '4' || {ym:-21} || '000024', '礼品手提袋', '60*90', x.qty, '个', x.qty, '个', '个', 0, x.price, 0, x.price, x.price,
     round(x.price / 1.17, 6), 17, 'J1', x.qty * x.price, x.qty * x.price, round(x.qty * x.price * 17 / 117, 2),
     round(x.qty * x.price * 17 / 117, 2), x.qty * x.price - round(x.qty * x.price * 17 / 117, 2),
     x.qty * x.price - round(x.qty * x.price * 17 / 117, 2), 'rkd', r.RKD, x.ord::text, x.gx

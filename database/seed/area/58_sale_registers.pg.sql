@@ -42,13 +42,14 @@ select m.SSD, 1, case when m.fstrCustomerID = 'KH0001' then 'KH0001-250105-00002
 insert into demo_audits (kind, no, at) select 'SSD', SSD, fdatMakeDate from SaleBillMaster where SSD like 'SSD______900001';
 
 -- Receipts: this month's pays its month's invoice in full, last month's 200 of its month's
--- invoice; an unaudited advance of this month waits for its audit.
+-- invoice (each two hours after it, no later than the demo is made); an unaudited advance of
+-- this month waits for its audit.
 insert into SaleSettleMaster (SKD, fstrBillType, fstrCustomerID, fstrCustomerName, fstrLinkMan, fstrRMBType, fdblRMBHL,
     fstrBaseRMBType, fdblBaseRMBHL, fbitFk, fdbl1, fdbl2, fdbl3, fdbl4, fdbl5, fdblBillMoney, fstrMemo, fstr1, fbitIsCheck,
     fbitPrint, fbitbillzf, fstrMakePerson, fdatMakeDate)
 select 'SKD' || to_char(s.fdatMakeDate, 'YYYYMM') || '900001', '客户', s.fstrCustomerID, s.fstrCustomerName,
     s.fstrCustomerContactName, 'RMB', 1, 'RMB', 1, 0, p.amount, 0, 0, 0, 0, p.amount, p.memo, '未定', 0, 0, 0, 'admin',
-    s.fdatMakeDate + interval '2 hours'
+    least(localtimestamp(0), s.fdatMakeDate + interval '2 hours')
   from SaleBillMaster s
   join (values ('KH0001', 1130.0, '本月发票全额'), ('KH0002', 200.0, '上月发票部分')) p (cid, amount, memo)
     on p.cid = s.fstrCustomerID
@@ -125,7 +126,7 @@ select p.no, '供应商', 'ZZ0001', '东莞玖丰纸业贸易有限公司', '王
 
 insert into StockSettleDetail (FKD, fintOrder, fstr4, fstrSrcId, fdatBillDate, fdblBillMoney, fdblBalanceMoney, fdblFKMoney,
     fDatGathering, fdbl1)
-select f.FKD, 1, '期初应付', 'QCYF', '2025-01-01', 5000, 5000, f.fdblBillMoney, null, 0
+select f.FKD, 1, '期初应付', 'QCYF', {day:-23/01}, 5000, 5000, f.fdblBillMoney, null, 0
   from StockSettleMaster f
  where f.FKD like 'FKD______90000_';
 

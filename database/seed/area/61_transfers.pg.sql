@@ -4,7 +4,7 @@
 -- receivable adjustment of the moon-cake customer (a term of its receivable) and an open payable
 -- adjustment of the paper supplier. Flags are 1. The transfers take numbers of the high range
 -- (900001), clear of the counters.
-insert into Base_BillCounter (fstrBillType, fstrPeriod, fintSerial) values ('TJD', 'TJD202512', 2)
+insert into Base_BillCounter (fstrBillType, fstrPeriod, fintSerial) values ('TJD', 'TJD' || {ym:-12}, 2)
     on conflict (fstrBillType, fstrPeriod) do update set fintSerial = greatest(Base_BillCounter.fintSerial, 2);
 
 insert into CwTran (CTD, FdatMakeDate, CwName, CwInBankName, CwOutBankName, CwNo, CwTranMoney, fstr1, fstrMakePerson,
@@ -18,9 +18,9 @@ insert into demo_audits (kind, no, at) values ('CTD', 'CTD' || to_char(localtime
 
 insert into YsYfAdjust (TJD, fstrBillType, fstrID, fstrName, fdblBILLMoney, fstrMemo, fstrMakePerSon, fdatMakeDate, FbitIsPrint,
     fbitIsCheck, fstrCheckPerson, fdatCheckDate)
-values ('TJD202512000001', '应收款', 'KH0001', '深圳市美味食品有限公司', -120, '对帐差额，客户扣款', 'admin', '2025-12-10 00:00:00', 0, 0,
+values ('TJD' || {ym:-12} || '000001', '应收款', 'KH0001', '深圳市美味食品有限公司', -120, '对帐差额，客户扣款', 'admin', {at:-12/10}, 0, 0,
     null, null),
-       ('TJD202512000002', '应付款', 'ZZ0001', '东莞玖丰纸业贸易有限公司', 350, '补记运费', 'admin', '2025-12-18 00:00:00', 0, 0,
+       ('TJD' || {ym:-12} || '000002', '应付款', 'ZZ0001', '东莞玖丰纸业贸易有限公司', 350, '补记运费', 'admin', {at:-12/18}, 0, 0,
     null, null);
 
-insert into demo_audits (kind, no, at) values ('TJD', 'TJD202512000001', '2025-12-10 10:00:00');
+insert into demo_audits (kind, no, at) values ('TJD', 'TJD' || {ym:-12} || '000001', {at:-12/10/10:00});

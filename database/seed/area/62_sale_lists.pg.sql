@@ -73,8 +73,14 @@ update OperationMaster m set fdblBillMoney = l.total, fdblWbMoney = l.total
   from (select YWD, sum(fdblMoney) as total from OperationDetail group by YWD) l
  where l.YWD = m.YWD and m.YWD like '3______90000_';
 
--- Each quotation is audited an hour after it was made, each order half an hour after it.
+-- Each quotation is audited an hour after it was made, each order half an hour after it; this
+-- month's at their hours of today (10:00, 10:30), the quotation before the order taken from it:
+-- a demo made before then audits both as it loads, in that order.
 insert into demo_audits (kind, no, at)
-select 'BGJ', BGJ, fdatMakeDate + interval '1 hour' from BGJMaster where BGJ like 'BGJ______90000_'
+select 'BGJ', BGJ, case when fdatMakeDate::date = localtimestamp(0)::date then localtimestamp(0)::date + time '10:00'
+                        else fdatMakeDate + interval '1 hour' end
+  from BGJMaster where BGJ like 'BGJ______90000_'
 union all
-select 'YWD', YWD, fdatMakeDate + interval '30 minutes' from OperationMaster where YWD like '3______90000_';
+select 'YWD', YWD, case when fdatMakeDate::date = localtimestamp(0)::date then localtimestamp(0)::date + time '10:30'
+                        else fdatMakeDate + interval '30 minutes' end
+  from OperationMaster where YWD like '3______90000_';

@@ -1,18 +1,24 @@
 -- Demo rows of the job ticket list: a reprint ticket in production made two days before the
 -- demo is made (so "本月单据" or "上月单据" and "正在生产单据" list something), 1000 to make,
 -- its first material line not flagged, and the counter. Nothing is received or delivered on it
--- yet: goods are received and delivered only from a finished ticket.
+-- yet: goods are received and delivered only from a finished ticket. Its number is drawn from its
+-- day, as a ticket's save draws it.
+create temp table demo_reprint as
+select '4' || to_char(localtimestamp(0) - interval '2 days', 'YYYYMM') as period,
+       '4' || to_char(localtimestamp(0) - interval '2 days', 'YYYYMM') || '000063' as gzd;
 insert into WorkBillMaster (GZD, fstrStatus, fstrbilltype, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, fdatMakeDate,
                             fstrCustomerid, fstrCustomerName, YWD, fdblBillMoney, fstrPrintName, fstr3)
-values ('4202501000063', '未定', '补单', 0, 1, 0, 'admin', localtimestamp(0) - interval '2 days', 'KH0001',
+values ((select gzd from demo_reprint), '未定', '补单', 0, 1, 0, 'admin', localtimestamp(0) - interval '2 days', 'KH0001',
         '深圳市美味食品有限公司', '', 3500, '李明', '边料回收');
-insert into WorkBillControlGx (GZD, fintOrder, fstrBj) values ('4202501000063', 1, '盒身');
+insert into WorkBillControlGx (GZD, fintOrder, fstrBj) values ((select gzd from demo_reprint), 1, '盒身');
 insert into WorkbillProduct (GZD, fintOrder, fbitFw, fstrCustomerID, fstrCustomerName, fstrProductID, fstrProductName,
                              fstrProductStyle, Fstrstatus, fdblProductQuantity, fstrproductUnit, fdblProductPrice,
                              FdblProductMoney, fdatJhdate, FstrMemo, Fdbl1, Fdbl3, Fdbl7)
-values ('4202501000063', 1, 0, 'KH0001', '深圳市美味食品有限公司', 'KH0001-250105-00001', '月饼礼盒', '200*150*80', '补单',
+values ((select gzd from demo_reprint), 1, 0, 'KH0001', '深圳市美味食品有限公司', 'KH0001-250105-00001', '月饼礼盒', '200*150*80', '补单',
         1000, '个', 3.5, 3500, localtimestamp(0) + interval '5 days', '补印破损', 0, 0, 0);
 insert into WorkBillDetail (GZD, fintOrder, Fstr2, fbitFwzd, fbitFw, fstrProductName, fstrSjStyle, fstrProductStyle, FdblKs,
                             fdblProductQuantity, fstrproductUnit)
-values ('4202501000063', 1, '盒身', 0, 0, '350g白卡纸', '787*546', '787*1092', 2, 260, '张');
-update Base_BillCounter set fintSerial = greatest(fintSerial, 63) where fstrBillType = 'GZD' and fstrPeriod = '4202501';
+values ((select gzd from demo_reprint), 1, '盒身', 0, 0, '350g白卡纸', '787*546', '787*1092', 2, 260, '张');
+insert into Base_BillCounter (fstrBillType, fstrPeriod, fintSerial) select 'GZD', period, 63 from demo_reprint
+    on conflict (fstrBillType, fstrPeriod) do update set fintSerial = greatest(Base_BillCounter.fintSerial, 63);
+drop table demo_reprint;

@@ -6,4 +6,4 @@ insert into CustomerPower (fstrUserid, fstrCPID, fstrCPName) values ('1', 'KH000
     ('1', 'KH0002', '广州绿源茶业有限公司');
 -- The money accounts were set on the day the openings were: the typed amount is the one in force
 -- and the set date a date (both engines; the rows exist where receipts and payments do).
-update CwBalance set Fdbl1 = CwMoney, Fstr1 = '2025-01-01' where Fstr1 = '期初';
+update CwBalance set Fdbl1 = CwMoney, Fstr1 = {day:-23/01} where Fstr1 = '期初';

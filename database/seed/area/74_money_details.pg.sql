@@ -32,5 +32,5 @@ select 'FKD', FKD, fdatMakeDate + interval '30 minutes' from StockSettleMaster w
 
 update CwBalance set Fdbl1 = 3000, CwMoney = 0, Fstr1 = null where CwName = '应付票据';
 insert into CwBalanceDetail (CwNo, CwName, CwBankName, CwNoMoney, fdatDq, Fstr1, Fdbl1, BillNo)
-values ('KP20250101', '银行承兑', '应付票据', 2000, '2026-03-31 00:00:00', '开给纸业的承兑', 2000, null),
-       ('KP20250102', '银行承兑', '应付票据', 1000, '2026-04-30 00:00:00', '开给油墨的承兑', 1000, null);
+values ('KP' || {ym:-23} || '01', '银行承兑', '应付票据', 2000, {at:-9/31}, '开给纸业的承兑', 2000, null),
+       ('KP' || {ym:-23} || '02', '银行承兑', '应付票据', 1000, {at:-8/30}, '开给油墨的承兑', 1000, null);

@@ -3,15 +3,15 @@
 -- day the demo company is made, number of the high range) so the register and the driver report
 -- list rows at once, with the note counter after the fixed numbers. The trips are saved open and
 -- the audited ones audited by the plan.
-insert into Base_BillCounter (fstrBillType, fstrPeriod, fintSerial) values ('LDC', 'LDC202512', 2)
+insert into Base_BillCounter (fstrBillType, fstrPeriod, fintSerial) values ('LDC', 'LDC' || {ym:-12}, 2)
     on conflict (fstrBillType, fstrPeriod) do update set fintSerial = greatest(Base_BillCounter.fintSerial, 2);
 
 insert into Logistics_DispatchCarMaster (LDC, fstrDriver, fstrCarNo, fstrTel, fstrBilltype, fdatStartdate, fstrMemo,
     fstrStatus, fstrMakePerson, fdatMakeDate, fstrCheckPerson, fdatCheckDate, fbitIsCheck, fbitPrint, fbitbillzf)
-values ('LDC202512000001', '周建国', '粤S·A1234', '13800138011', '本厂司机', '2025-12-05 00:00:00', '上午装车',
-    '未定', 'admin', '2025-12-05 08:30:00', null, null, 0, 0, 0),
-       ('LDC202512000002', '吴海涛', '粤S·B5678', '13800138012', '物流公司', '2025-12-06 00:00:00', '',
-    '未定', 'admin', '2025-12-06 09:00:00', null, null, 0, 0, 0);
+values ('LDC' || {ym:-12} || '000001', '周建国', '粤S·A1234', '13800138011', '本厂司机', {at:-12/05}, '上午装车',
+    '未定', 'admin', {at:-12/05/08:30}, null, null, 0, 0, 0),
+       ('LDC' || {ym:-12} || '000002', '吴海涛', '粤S·B5678', '13800138012', '物流公司', {at:-12/06}, '',
+    '未定', 'admin', {at:-12/06/09:00}, null, null, 0, 0, 0);
 insert into Logistics_DispatchCarMaster (LDC, fstrDriver, fstrCarNo, fstrTel, fstrBilltype, fdatStartdate, fstrMemo,
     fstrStatus, fstrMakePerson, fdatMakeDate, fstrCheckPerson, fdatCheckDate, fbitIsCheck, fbitPrint, fbitbillzf)
 select 'LDC' || to_char(current_date, 'YYYYMM') || '900001', '吴海涛', '粤S·B5678', '13800138012', '本厂司机', current_date,
@@ -19,16 +19,16 @@ select 'LDC' || to_char(current_date, 'YYYYMM') || '900001', '吴海涛', '粤S�
 
 insert into Logistics_DispatchCarDetail (LDC, fintorder, fstrSrcType, fstrSrcID, fstrCustomerID, fstrCustomerName,
     fstrCusLxr, fstrCusTel, fstrCusMobile, fDatArrive, fstr1)
-values ('LDC202512000001', 1, '送货单', 'CKD202511000001', 'KH0001', '深圳市美味食品有限公司', '黄小姐', '0755-26661234',
-    '', '2025-12-05 11:30:00', '基于销售订单1'),
-       ('LDC202512000001', 2, '送货单', 'CKD202501000001', 'KH0001', '深圳市美味食品有限公司', '黄小姐', '0755-26661234',
-    '', '2025-12-05 15:00:00', '基于工单,4202501000001,订单'),
-       ('LDC202512000002', 1, '送货单', 'CKD202511000001', 'KH0001', '深圳市美味食品有限公司', '黄小姐', '0755-26661234',
+values ('LDC' || {ym:-12} || '000001', 1, '送货单', 'CKD' || {ym:-13} || '000001', 'KH0001', '深圳市美味食品有限公司', '黄小姐', '0755-26661234',
+    '', {at:-12/05/11:30}, '基于销售订单1'),
+       ('LDC' || {ym:-12} || '000001', 2, '送货单', 'CKD' || {ym:-23} || '000001', 'KH0001', '深圳市美味食品有限公司', '黄小姐', '0755-26661234',
+    '', {at:-12/05/15:00}, ('基于工单,' || '4' || {ym:-23} || '000001' || ',订单')),
+       ('LDC' || {ym:-12} || '000002', 1, '送货单', 'CKD' || {ym:-13} || '000001', 'KH0001', '深圳市美味食品有限公司', '黄小姐', '0755-26661234',
     '', null, '');
 insert into Logistics_DispatchCarDetail (LDC, fintorder, fstrSrcType, fstrSrcID, fstrCustomerID, fstrCustomerName,
     fstrCusLxr, fstrCusTel, fstrCusMobile, fDatArrive, fstr1)
-select 'LDC' || to_char(current_date, 'YYYYMM') || '900001', 1, '送货单', 'CKD202501000001', 'KH0001', '深圳市美味食品有限公司',
+select 'LDC' || to_char(current_date, 'YYYYMM') || '900001', 1, '送货单', 'CKD' || {ym:-23} || '000001', 'KH0001', '深圳市美味食品有限公司',
     '黄小姐', '0755-26661234', '', null, '';
 
-insert into demo_audits (kind, no, at) values ('LDC', 'LDC202512000001', '2025-12-05 09:00:00');
+insert into demo_audits (kind, no, at) values ('LDC', 'LDC' || {ym:-12} || '000001', {at:-12/05/09:00});
 insert into demo_audits (kind, no, at) select 'LDC', 'LDC' || to_char(current_date, 'YYYYMM') || '900001', least(localtimestamp(0), localtimestamp(0)::date + time '08:00');

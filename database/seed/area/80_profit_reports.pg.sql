@@ -15,113 +15,113 @@ insert into WorkBillMaster (GZD, fstrStatus, fstrbilltype, fbitIsCheck, fbitPrin
                             fstrCustomerid, fstrCustomerName, YWD, fdblBillMoney, fstrFlow, fdbl2)
 select v.gzd, '未定', '正常', 0, 1, 0, 'admin', least(localtimestamp(0), t.made + time '07:00'), v.cid, v.cname, '', 0, v.flow, v.named
   from demo_profit_days t,
-       (values ('4202501000080', 'KH0001', '深圳市美味食品有限公司', '印刷  覆膜  模切  糊盒  ', 3),
-               ('4202501000081', 'KH0002', '广州绿源茶业有限公司', '印刷  覆膜  模切  ', 2)) as v(gzd, cid, cname, flow, named);
+       (values ('4' || {ym:0} || '000080', 'KH0001', '深圳市美味食品有限公司', '印刷  覆膜  模切  糊盒  ', 3),
+               ('4' || {ym:0} || '000081', 'KH0002', '广州绿源茶业有限公司', '印刷  覆膜  模切  ', 2)) as v(gzd, cid, cname, flow, named);
 insert into WorkbillProduct (GZD, fintOrder, fbitFw, fstrCustomerID, fstrCustomerName, fstrProductID, fstrProductName,
                              fstrProductStyle, fdblProductQuantity, fstrproductUnit, fdblProductPrice, FdblProductMoney, Fdbl1, Fdbl3)
-values ('4202501000080', 1, 0, 'KH0001', '深圳市美味食品有限公司', 'KH0001-250105-00001', '月饼礼盒', '200*150*80', 2000, '个', 3, 6000, 0, 0),
-       ('4202501000081', 1, 0, 'KH0002', '广州绿源茶业有限公司', 'CP0002', '茶叶礼盒', '210x140x60mm', 1000, '只', 2.5, 2500, 0, 0);
+values ('4' || {ym:0} || '000080', 1, 0, 'KH0001', '深圳市美味食品有限公司', 'KH0001-250105-00001', '月饼礼盒', '200*150*80', 2000, '个', 3, 6000, 0, 0),
+       ('4' || {ym:0} || '000081', 1, 0, 'KH0002', '广州绿源茶业有限公司', 'CP0002', '茶叶礼盒', '210x140x60mm', 1000, '只', 2.5, 2500, 0, 0);
 insert into WorkBillControlGx (GZD, fintOrder, fstrBj, fdbl2, fdbl3)
-values ('4202501000080', 1, '盒身', 860, 420), ('4202501000081', 1, '盒身', 300, 0);
+values ('4' || {ym:0} || '000080', 1, '盒身', 860, 420), ('4' || {ym:0} || '000081', 1, '盒身', 300, 0);
 insert into WorkBillPGx (GZD, fintOrder, fbitFw, fstrBj, Fstrgy, Fstrjt, fdblCostQty, fstrCostUnit, fdblCostMoney)
-values ('4202501000080', 1, 0, '盒身', '四色', '海德堡四色机', 1100, '千印', 1500),
-       ('4202501000081', 1, 0, '盒身', '四色', '海德堡四色机', 560, '千印', 800);
+values ('4' || {ym:0} || '000080', 1, 0, '盒身', '四色', '海德堡四色机', 1100, '千印', 1500),
+       ('4' || {ym:0} || '000081', 1, 0, '盒身', '四色', '海德堡四色机', 560, '千印', 800);
 insert into WorkbillGx (GZD, fintOrder, fbitFw, fstrGx, fstrStyle, fstrBj, fdblCostQty, fstrCostUnit, fdblCostMoney)
-values ('4202501000080', 1, 0, '覆膜', '光膜', '盒身', 1100, '张', 900),
-       ('4202501000080', 2, 0, '模切', '', '盒身', 1100, '张', 600),
-       ('4202501000080', 3, 0, '糊盒', '', '盒身', 2000, '个', 900),
-       ('4202501000081', 1, 0, '覆膜', '哑膜', '盒身', 560, '张', 400),
-       ('4202501000081', 2, 0, '模切', '', '盒身', 560, '张', 450);
+values ('4' || {ym:0} || '000080', 1, 0, '覆膜', '光膜', '盒身', 1100, '张', 900),
+       ('4' || {ym:0} || '000080', 2, 0, '模切', '', '盒身', 1100, '张', 600),
+       ('4' || {ym:0} || '000080', 3, 0, '糊盒', '', '盒身', 2000, '个', 900),
+       ('4' || {ym:0} || '000081', 1, 0, '覆膜', '哑膜', '盒身', 560, '张', 400),
+       ('4' || {ym:0} || '000081', 2, 0, '模切', '', '盒身', 560, '张', 450);
 -- Each ticket's save: its amount from its lines, its cost from its rows.
 update WorkBillMaster set fdblBillMoney = (select sum(p.FdblProductMoney) from WorkbillProduct p where p.GZD = WorkBillMaster.GZD),
                           fdbl1 = scgl_ticket_cost(GZD)
- where GZD in ('4202501000080', '4202501000081');
+ where GZD in ('4' || {ym:0} || '000080', '4' || {ym:0} || '000081');
 
 -- The finished goods received from each ticket.
 insert into ProductIWMaster (PKD, Fstr1, Fstr2, fstrmemo, fdatMakeDate, fstrMakePerson, fstrWorkRatio, fbitIsCheck, fbitPrint, fbitbillzf)
 select v.pkd, '003', '王芳', '', least(localtimestamp(0), t.done + time '08:40'), 'admin', '未定', 0, 0, 0
-  from demo_profit_days t, (values ('PKD202501000080'), ('PKD202501000081')) as v(pkd);
+  from demo_profit_days t, (values ('PKD' || {ym:0} || '000080'), ('PKD' || {ym:0} || '000081')) as v(pkd);
 insert into ProductIWDetail (PKD, fintOrder, fstr2, fstr3, fstrProductID, fstrProductName, fstrProductStyle, fstrProductUnit, fdblxs1,
                              Fdbl1, fdblProductQuantity, fdblProductPrice, fdblProductMoney, fdbljs, Fdbl2, fstr4, fstr1, fstrWarehouseID,
                              fstrWarehouseName, fstrMemo)
-values ('PKD202501000080', 1, 'KH0001', '深圳市美味食品有限公司', 'KH0001-250105-00001', '月饼礼盒', '200*150*80', '个', 2000, 2000,
-        2000, 3, 6000, 40, 50, '李明', '4202501000080', '', '', ''),
-       ('PKD202501000081', 1, 'KH0002', '广州绿源茶业有限公司', 'CP0002', '茶叶礼盒', '210x140x60mm', '只', 1000, 1000, 1000, 2.5,
-        2500, 20, 50, '王芳', '4202501000081', '', '', '');
+values ('PKD' || {ym:0} || '000080', 1, 'KH0001', '深圳市美味食品有限公司', 'KH0001-250105-00001', '月饼礼盒', '200*150*80', '个', 2000, 2000,
+        2000, 3, 6000, 40, 50, '李明', '4' || {ym:0} || '000080', '', '', ''),
+       ('PKD' || {ym:0} || '000081', 1, 'KH0002', '广州绿源茶业有限公司', 'CP0002', '茶叶礼盒', '210x140x60mm', '只', 1000, 1000, 1000, 2.5,
+        2500, 20, 50, '王芳', '4' || {ym:0} || '000081', '', '', '');
 
 insert into OWarehouseMaster (CKD, fstr5, fbitIsCheck, fbitPrint, fbitbillzf, fbitwq3, fstrMakePerson, fdatMakeDate,
                               fstrCustomerID, fstrCustomerName, fstrSalePerson, fdatJsdate, fdblBillMoney, fdblwq2, fdblwq3)
 select v.ckd, '未定', 0, 1, 0, 0, 'admin', least(localtimestamp(0), t.done + time '09:30'), v.cid, v.cname, v.seller, localtimestamp(0)::date + 30, v.money, 0, 0
   from demo_profit_days t,
-       (values ('CKD202501000080', 'KH0001', '深圳市美味食品有限公司', '李明', 6000),
-               ('CKD202501000081', 'KH0002', '广州绿源茶业有限公司', '王芳', 2500)) as v(ckd, cid, cname, seller, money);
+       (values ('CKD' || {ym:0} || '000080', 'KH0001', '深圳市美味食品有限公司', '李明', 6000),
+               ('CKD' || {ym:0} || '000081', 'KH0002', '广州绿源茶业有限公司', '王芳', 2500)) as v(ckd, cid, cname, seller, money);
 insert into OWarehouseDetail (CKD, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, fstrproductUnit, fdblProductQuantity,
                               fdblProductPrice, fdblProductPrice2, Fdbllength, fstrgrrz, fdblProductMoney, Fdbl1, Fdbljs, fdbl3, fdblfjfy,
                               fdblsl, fstrSrcType, FstrSrcId, Fdblwidth)
-values ('CKD202501000080', 1, 'KH0001-250105-00001', '月饼礼盒', '200*150*80', '个', 2000, 3, 3, 2.5641026, 'X1', 6000, 6000, 871.79, 871.79,
-        5128.21, 17, 'GZD', '4202501000080', 0),
-       ('CKD202501000081', 1, 'CP0002', '茶叶礼盒', '210x140x60mm', '只', 1000, 2.5, 2.5, 2.1367521, 'X1', 2500, 2500, 363.25, 363.25,
-        2136.75, 17, 'GZD', '4202501000081', 0);
+values ('CKD' || {ym:0} || '000080', 1, 'KH0001-250105-00001', '月饼礼盒', '200*150*80', '个', 2000, 3, 3, 2.5641026, 'X1', 6000, 6000, 871.79, 871.79,
+        5128.21, 17, 'GZD', '4' || {ym:0} || '000080', 0),
+       ('CKD' || {ym:0} || '000081', 1, 'CP0002', '茶叶礼盒', '210x140x60mm', '只', 1000, 2.5, 2.5, 2.1367521, 'X1', 2500, 2500, 363.25, 363.25,
+        2136.75, 17, 'GZD', '4' || {ym:0} || '000081', 0);
 -- 100 boxes back from the first note: 300 with 43.59 tax.
 insert into ReOWarehouseMaster (ROW, fstr4, fbitIsCheck, fstrMakePerson, fdatMakeDate, fstrCustomerID, fstrCustomerName, fstrSrcId,
                                 fdblBillMoney, fdblwq2)
-select '5202501000080', '未定', 0, 'admin', least(localtimestamp(0), t.done + time '11:00'), 'KH0001', '深圳市美味食品有限公司', 'CKD202501000080', 300, 0
+select '5' || {ym:0} || '000080', '未定', 0, 'admin', least(localtimestamp(0), t.done + time '11:00'), 'KH0001', '深圳市美味食品有限公司', 'CKD' || {ym:0} || '000080', 300, 0
   from demo_profit_days t;
 insert into ReOWarehouseDetail (ROW, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, fdblProductQuantity, fdblProductPrice,
                                 fdblProductMoney, fdblWBMoney, fdblslRMBMoney, fstrSrcId, fstrSrcIdOrder)
-values ('5202501000080', 1, 'KH0001-250105-00001', '月饼礼盒', '200*150*80', 100, 3, 300, 300, 43.59, 'CKD202501000080', 1);
+values ('5' || {ym:0} || '000080', 1, 'KH0001-250105-00001', '月饼礼盒', '200*150*80', 100, 3, 300, 300, 43.59, 'CKD' || {ym:0} || '000080', 1);
 
 -- Paper issued to the first ticket while it is being made (3000 sheets of 80g 787*1092 weigh
 -- 0.20626 t), 300 sheets of it returned; ink for the workshop, naming no ticket.
 insert into DrawMatMaster (LLD, fstrManualID, fbitRedOrBlue, fdatMakedate, fstrMakePerson, fstrWorkPeriod, fbitIsCheck, fstrMemo)
 select v.lld, v.kind, v.ret, least(localtimestamp(0), t.made + v.at), 'admin', '未定', 0, v.memo
   from demo_profit_days t,
-       (values ('LLD202501000080', '生产领料', 0, time '07:20', ''),
-               ('LLD202501000081', '生产退料', 1, time '07:40', '余料退回'),
-               ('LLD202501000082', '生产领料', 0, time '07:30', '车间公用')) as v(lld, kind, ret, at, memo);
+       (values ('LLD' || {ym:0} || '000080', '生产领料', 0, time '07:20', ''),
+               ('LLD' || {ym:0} || '000081', '生产退料', 1, time '07:40', '余料退回'),
+               ('LLD' || {ym:0} || '000082', '生产领料', 0, time '07:30', '车间公用')) as v(lld, kind, ret, at, memo);
 insert into DrawMatDetail (LLD, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, fstrmlbh, fdbl5, fstr5, fdblProductQuantity,
                            fstrProductUnit, fdblProductPrice, fdblProductMoney, fstrWarehouseID, fstrWarehouseName, fstr1)
-values ('LLD202501000080', 1, 'ZZ0005', '80克双胶纸', '787*1092', '', 3000, '张', 0.20626, '吨', 6200, 1278.81, '01', '原料仓', '4202501000080'),
-       ('LLD202501000081', 1, 'ZZ0005', '80克双胶纸', '787*1092', '', 300, '张', 0.02063, '吨', 6200, 127.91, '01', '原料仓', '4202501000080'),
-       ('LLD202501000082', 1, 'YM0001', '四色油墨(黑)', '', '', 2, 'kg', 2, 'kg', 45, 90, '01', '原料仓', '');
+values ('LLD' || {ym:0} || '000080', 1, 'ZZ0005', '80克双胶纸', '787*1092', '', 3000, '张', 0.20626, '吨', 6200, 1278.81, '01', '原料仓', '4' || {ym:0} || '000080'),
+       ('LLD' || {ym:0} || '000081', 1, 'ZZ0005', '80克双胶纸', '787*1092', '', 300, '张', 0.02063, '吨', 6200, 127.91, '01', '原料仓', '4' || {ym:0} || '000080'),
+       ('LLD' || {ym:0} || '000082', 1, 'YM0001', '四色油墨(黑)', '', '', 2, 'kg', 2, 'kg', 45, 90, '01', '原料仓', '');
 
 -- Gold foiling sent out for the first ticket.
 insert into IWarehouseMaster (RKD, fstr4, fbitIsCheck, fstrFk, fstrMakePerson, fdatMakeDate, fstrSupplyID, fstrSupplyName, fdblBillMoney,
                               fdblwqJE1, fdblwqJE2)
-select 'RKD202501000080', '发外入库', 0, '未定', 'admin', least(localtimestamp(0), t.made + time '07:50'), 'WX0001', '东莞精工刀模厂', 468, 0, 0
+select 'RKD' || {ym:0} || '000080', '发外入库', 0, '未定', 'admin', least(localtimestamp(0), t.made + time '07:50'), 'WX0001', '东莞精工刀模厂', 468, 0, 0
   from demo_profit_days t;
 insert into IWarehouseDetail (RKD, fintOrder, fstrProductID, fstrProductName, fstrProductUnit, fdblProductQuantity, fdblProductPrice,
                               fdblProductMoney, fdblslRMBMoney, fdblsl, fstrMemo)
-values ('RKD202501000080', 1, '4202501000080', '月饼礼盒', '个', 2000, 0.234, 468, 68, 17, '烫金');
+values ('RKD' || {ym:0} || '000080', 1, '4' || {ym:0} || '000080', '月饼礼盒', '个', 2000, 0.234, 468, 68, 17, '烫金');
 
 -- The first ticket's bonus to the machine crew, paid in cash, and this month's rent.
 insert into StockSettleMaster (FKD, fstrBillType, fstrSupplyID, fstrSupplyName, fstrFKD, fdblBillMoney, fdblPaymentMoney, fstrManualID,
                                fbitIsCheck, fstrMakePerson, fdatMakeDate, fstrMemo)
-select 'FKD202501000080', '员工', '', '机台班组', '4202501000080', 200, 200, '未定', 0, 'admin', least(localtimestamp(0), t.done + time '12:00'), '赶货奖金'
+select 'FKD' || {ym:0} || '000080', '员工', '', '机台班组', '4' || {ym:0} || '000080', 200, 200, '未定', 0, 'admin', least(localtimestamp(0), t.done + time '12:00'), '赶货奖金'
   from demo_profit_days t;
 insert into WasteBook (BillNo, FdatMakeDate, fstrMemo, CwName, CwBankName, CwNo, CwInMoney, CwOutMoney, CwbalanceMoney, fstrMakePerson)
 select f.FKD, f.fdatMakeDate, f.fstrMemo, '现金', '', '', 0, f.fdblBillMoney, 0, f.fstrMakePerson
-  from StockSettleMaster f where f.FKD = 'FKD202501000080';
+  from StockSettleMaster f where f.FKD = 'FKD' || {ym:0} || '000080';
 insert into Cggl_CgglFareMaster (CFD, fstr5, fbitIsCheck, fstrSupplyID, fstrSupplyName, fstrMakePerson, fdatMakeDate, fdblBillMoney,
                                  fdblwqje1, fstr1, fstrfyid, fstrfyname, fdbl9, fstrMemo)
-select 'CFD202501000080', '未定', 0, 'WX0001', '东莞精工刀模厂', 'admin', least(localtimestamp(0), t.made + time '07:10'), 1500, 0, '费用', '', '厂房租金', 1500,
+select 'CFD' || {ym:0} || '000080', '未定', 0, 'WX0001', '东莞精工刀模厂', 'admin', least(localtimestamp(0), t.made + time '07:10'), 1500, 0, '费用', '', '厂房租金', 1500,
        '本月厂房租金'
   from demo_profit_days t;
 
 insert into demo_audits (kind, no, at)
 select v.kind, v.no, case when v.early then t.made else t.done end + v.at
   from demo_profit_days t,
-       (values ('CFD', 'CFD202501000080', true, time '07:15'),
-               ('LLD', 'LLD202501000080', true, time '07:25'),
-               ('LLD', 'LLD202501000082', true, time '07:35'),
-               ('LLD', 'LLD202501000081', true, time '07:45'),
-               ('RKD', 'RKD202501000080', true, time '07:55'),
-               ('GZD', '4202501000080', false, time '08:00'),
-               ('GZD', '4202501000081', false, time '08:00'),
-               ('PKD', 'PKD202501000080', false, time '09:00'),
-               ('PKD', 'PKD202501000081', false, time '09:00'),
-               ('CKD', 'CKD202501000080', false, time '10:00'),
-               ('CKD', 'CKD202501000081', false, time '10:00'),
-               ('ROW', '5202501000080', false, time '11:30'),
-               ('FKD', 'FKD202501000080', false, time '12:30')) as v(kind, no, early, at);
+       (values ('CFD', 'CFD' || {ym:0} || '000080', true, time '07:15'),
+               ('LLD', 'LLD' || {ym:0} || '000080', true, time '07:25'),
+               ('LLD', 'LLD' || {ym:0} || '000082', true, time '07:35'),
+               ('LLD', 'LLD' || {ym:0} || '000081', true, time '07:45'),
+               ('RKD', 'RKD' || {ym:0} || '000080', true, time '07:55'),
+               ('GZD', '4' || {ym:0} || '000080', false, time '08:00'),
+               ('GZD', '4' || {ym:0} || '000081', false, time '08:00'),
+               ('PKD', 'PKD' || {ym:0} || '000080', false, time '09:00'),
+               ('PKD', 'PKD' || {ym:0} || '000081', false, time '09:00'),
+               ('CKD', 'CKD' || {ym:0} || '000080', false, time '10:00'),
+               ('CKD', 'CKD' || {ym:0} || '000081', false, time '10:00'),
+               ('ROW', '5' || {ym:0} || '000080', false, time '11:30'),
+               ('FKD', 'FKD' || {ym:0} || '000080', false, time '12:30')) as v(kind, no, early, at);
 drop table demo_profit_days;
