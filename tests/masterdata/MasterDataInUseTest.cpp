@@ -10,6 +10,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
 #include "platform/widgets/DbEdit.h"
+#include "tests/support/DemoDays.h"
 #include "tests/support/GridTyping.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
@@ -46,10 +47,16 @@ const Case kCases[] = {
     // 王芳 is the salesman of customer KH0002, of orders, delivery notes and job tickets.
     {"staff in use", true, "003", "员工已被系统调用,详情:客户 KH0002", "员工已被系统调用,详情:客户 KH0002"},
     {"staff unused", true, "098", "", ""},
-    {"process item in use", false, "四色印刷", "工序已被系统调用,详情:报价单 单号BGJ202511000001",
-     "工序已被系统调用,详情:工单 单号4202503000024"},
+    // The demo's first quotation and its outsourced ticket, named by the demo's own month rule.
+    {"process item in use", false, "四色印刷", "工序已被系统调用,详情:报价单 单号%1", "工序已被系统调用,详情:工单 单号%2"},
     {"process item unused", false, "备用印刷", "", ""},
 };
+
+QString demoBills(QString text)
+{
+    return text.replace(QStringLiteral("%1"), testsupport::demoNo(QStringLiteral("BGJ"), -13, QStringLiteral("000001")))
+        .replace(QStringLiteral("%2"), testsupport::demoNo(QStringLiteral("4"), -21, QStringLiteral("000024")));
+}
 
 void addCaseRows()
 {
@@ -61,7 +68,7 @@ void addCaseRows()
         for (const Case &c : kCases)
             QTest::addRow("%s/%s", d == int(db::Dialect::SQLite) ? "sqlite" : "postgres", c.name)
                 << d << c.staff << QString::fromUtf8(c.key)
-                << QString::fromUtf8(d == int(db::Dialect::SQLite) ? c.usedSimple : c.used);
+                << demoBills(QString::fromUtf8(d == int(db::Dialect::SQLite) ? c.usedSimple : c.used));
 }
 
 int stored(db::Connection &con, bool staff, const QString &key)
