@@ -211,8 +211,7 @@ void TManu_Printing_DocuFrm::buildMenus()
     TicketItm = CopyFrmPop->addAction(QStringLiteral("工艺单"));
     TicketItm->setObjectName(QStringLiteral("TicketItm"));
     connect(TicketItm, &QAction::triggered, this, [this] { guarded([this] { CopyFromTicket(); }); });
-    connect(CopyFrmPop, &QMenu::aboutToShow, this,
-            [this] { TicketItm->setVisible(detail()->isActive() && !detail()->isEmpty()); });
+    connect(CopyFrmPop, &QMenu::aboutToShow, this, &TManu_Printing_DocuFrm::showTicketCopy);
     connect(OrderItm, &QAction::triggered, this, [this] { guarded([this] { CopyFromOrder(); }); });
 
     // Copy-to items are named "N_" + the target window, so each follows its add right.
@@ -406,13 +405,12 @@ void TManu_Printing_DocuFrm::ApplyEditRight()
     ManualIdEdt->setEnabled(open);
     MemoEdt->setEnabled(open);
     Sets->setEditable(open);
-    // A printed ticket's product lines are the super user's to change.
-    const DataSet *m = master();
-    const bool printed = m->isActive() && !m->isEmpty() && m->fieldByName(QStringLiteral("fbitPrint"))->asBoolean();
-    DBGridEh1->setReadOnly(!open || (printed && !IsSuperUser));
-    // Another ticket's processes are pulled onto a ticket that has its product lines.
-    TicketItm->setVisible(detail()->isActive() && !detail()->isEmpty());
+    DBGridEh1->setReadOnly(!open || PrintedLinesLocked(*master(), IsSuperUser));
+    showTicketCopy();
 }
+
+// Another ticket's processes are pulled onto a ticket that has its product lines.
+void TManu_Printing_DocuFrm::showTicketCopy() { TicketItm->setVisible(detail()->isActive() && !detail()->isEmpty()); }
 
 void TManu_Printing_DocuFrm::OpenDetailSets()
 {
@@ -574,15 +572,9 @@ void TManu_Printing_DocuFrm::DeleteTicket()
         return;
     if (!MainActionEnabled(QStringLiteral("Manu_Printing_DocuFrm_DelAct")))
         return;
-    const QString ywd = m.fieldByName(QStringLiteral("YWD"))->asString().trimmed();
-    if (!ywd.isEmpty()) {
-        if (!GetFollowUpWarning(QStringLiteral("YWD"), ywd, QStringLiteral("CKD")).isEmpty()) {
-            ShowMsg(QStringLiteral("已经送货,不好删除"));
-            return;
-        }
-    }
-    // A delivery line that names the ticket itself, or output (piece wages) reported on it.
-    if (const QString refusal = TicketDeleteRefusal(*MasterDetailDataSet1->Connection, ticketNo()); !refusal.isEmpty()) {
+    if (const QString refusal = TicketDeleteRefusal(*MasterDetailDataSet1->Connection, ticketNo(),
+                                                    m.fieldByName(QStringLiteral("YWD"))->asString().trimmed());
+        !refusal.isEmpty()) {
         ShowMsg(refusal);
         return;
     }
@@ -743,18 +735,8 @@ void TManu_Printing_DocuFrm::CopyFromOrder(const OrderPick &pick)
     const int linesBefore = d.recordCount();
     m.setValue(QStringLiteral("fstr4"), o.value(QStringLiteral("fstrFkModeid")));
     for (const OrderPickRow &l : pick.lines) {
-        const QString line = QString::number(l.value(QStringLiteral("fintorder")).toInt());
         d.append();
-        docform::ApplyColumnMap(OrderLineToTicketLine(), l.fields, d);
-        docform::ApplyColumnMap(OrderToTicketLine(), o.fields, d);
-        // The order's price as its amount gives it, so the ticket's receipts and notes value the
-        // quantity at the order's amount.
-        d.setValue(QStringLiteral("fdblProductprice"),
-                   CarriedPrice(l.value(QStringLiteral("fdblsf")).toDouble(), l.value(QStringLiteral("fstrPrintQuantity")).toDouble(),
-                                l.value(QStringLiteral("fdblPrintPrice")).toDouble()));
-        d.setValue(QStringLiteral("fstrCustomername"), customerName);
-        d.setValue(QStringLiteral("fstrYWD"), orderNo);
-        d.setValue(QStringLiteral("fstrYwdXh"), line);
+        const QString line = FillTicketLineFromOrder(d, l.fields, o.fields, customerName);
         sales::CopyLineContentToTicket(con, orderNo, line, no);
         d.post();
     }

@@ -102,6 +102,7 @@ public:
     bool canEdit() const;
     // Applies the edit right over the bill's state: without it everything is read-only.
     void ApplyEditRight();
+    void showTicketCopy();
     QString ticketNo() const;
     // The cell text of a product-line column changed by typing: quantity, price and amount kept
     // consistent.

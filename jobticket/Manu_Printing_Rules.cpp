@@ -1,5 +1,6 @@
 #include "jobticket/Manu_Printing_Rules.h"
 #include "core/BillRules.h"
+#include "core/CarriedFigures.h"
 #include "core/LoginContext.h"
 #include "core/TextUtils.h"
 #include "platform/data/Connection.h"
@@ -232,8 +233,15 @@ bool TicketOutputReported(db::Connection &con, const QString &ticket)
     return r.next();
 }
 
-QString TicketDeleteRefusal(db::Connection &con, const QString &ticket)
+bool PrintedLinesLocked(const db::DataSet &m, bool superUser)
 {
+    return !superUser && m.isActive() && !m.isEmpty() && m.fieldByName(QStringLiteral("fbitPrint"))->asBoolean();
+}
+
+QString TicketDeleteRefusal(db::Connection &con, const QString &ticket, const QString &order)
+{
+    if (!order.isEmpty() && !GetFollowUpWarning(QStringLiteral("YWD"), order, QStringLiteral("CKD")).isEmpty())
+        return QStringLiteral("已经送货,不好删除");
     if (TicketDelivered(con, ticket))
         return QStringLiteral("已经送货,不好删除");
     if (TicketOutputReported(con, ticket))
@@ -321,6 +329,24 @@ QStringList TicketPartNames(db::Connection &con, const QString &ticket)
             out << n;
     }
     return out;
+}
+
+
+QString FillTicketLineFromOrder(db::DataSet &d, const QVariantMap &orderLine, const QVariantMap &order,
+                                const QString &customerName)
+{
+    const auto value = [&orderLine](const char *name) { return orderLine.value(QString::fromLatin1(name).toLower()); };
+    const QString line = QString::number(value("fintorder").toInt());
+    docform::ApplyColumnMap(OrderLineToTicketLine(), orderLine, d);
+    docform::ApplyColumnMap(OrderToTicketLine(), order, d);
+    // The order's price as its amount gives it, so the ticket's receipts and notes value the
+    // quantity at the order's amount.
+    d.setValue(QStringLiteral("fdblProductprice"), CarriedPrice(value("fdblsf").toDouble(), value("fstrPrintQuantity").toDouble(),
+                                                                value("fdblPrintPrice").toDouble()));
+    d.setValue(QStringLiteral("fstrCustomername"), customerName);
+    d.setValue(QStringLiteral("fstrYWD"), order.value(QStringLiteral("ywd")).toString().trimmed());
+    d.setValue(QStringLiteral("fstrYwdXh"), line);
+    return line;
 }
 
 } // namespace jobticket

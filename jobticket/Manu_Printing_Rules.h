@@ -91,15 +91,22 @@ QString TicketSetSql(TicketSet set);
 bool TicketDelivered(db::Connection &con, const QString &ticket);
 // Whether output rows (piece wages) are reported on the ticket.
 bool TicketOutputReported(db::Connection &con, const QString &ticket);
-// What keeps a stored ticket from being deleted: a delivery line naming it, or reported output;
+// What keeps a stored ticket from being deleted: a delivery of the order it was made from (when
+// made from one), a delivery line naming it, or reported output;
 // empty when nothing does.
-QString TicketDeleteRefusal(db::Connection &con, const QString &ticket);
+QString TicketDeleteRefusal(db::Connection &con, const QString &ticket, const QString &order);
+// A printed ticket's product lines are the super user's to change.
+bool PrintedLinesLocked(const db::DataSet &master, bool superUser);
 
 // Copy-from "销售订单": an order line's columns on the new product line, and the order header's.
-// Customer name, order number and line number are set by the window (the name is the
-// customer's English name when there is one).
 const docform::ColumnMap &OrderLineToTicketLine();
 const docform::ColumnMap &OrderToTicketLine();
+// Fills the current (appended) ticket line from a picked order line and its order: the mapped
+// columns, the price the order's amount gives, the customer's name (the window passes the
+// customer's English name when there is one) and the order's line it came from. Returns that
+// line's number in the order.
+QString FillTicketLineFromOrder(db::DataSet &d, const QVariantMap &orderLine, const QVariantMap &order,
+                                const QString &customerName);
 // Why the customer's order may not be copied while the options block customers with overdue open
 // items: finished tickets not delivered (YbszCbm19, days YbszCbm20) or deliveries not invoiced
 // (YbszCbm22, days YbszCbm23). Empty when it may.

@@ -174,8 +174,7 @@ void TPurc_DocuFrm::finishCreate()
     // Lines are made by picking their material: a click on a line without one goes to the first
     // such line, at its material code, where the picker fills it. A return's lines come from its
     // receipts only.
-    if (m_model.kind() != DocKind::Return)
-        DBGridEh1->view()->viewport()->installEventFilter(this);
+    DBGridEh1->view()->viewport()->installEventFilter(this);
     MasterDetailDataSet1->DetailBeforePost = [this](db::DataSet &ds) { lineBeforePost(ds); };
     // The window's own checks come before the base's line checks.
     auto baseBeforePost = MasterDetailDataSet1->MasterBeforePost;
@@ -441,7 +440,8 @@ void TPurc_DocuFrm::hideOnClickElsewhere(const QList<QWidget *> &dropDowns)
 
 bool TPurc_DocuFrm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonRelease && watched == DBGridEh1->view()->viewport())
+    // The kind is known only once the window is made, after its line columns.
+    if (event->type() == QEvent::MouseButtonRelease && watched == DBGridEh1->view()->viewport() && m_model.kind() != DocKind::Return)
         QMetaObject::invokeMethod(this, [this] { toFirstLineWithoutMaterial(); }, Qt::QueuedConnection);
     if (event->type() == QEvent::FocusIn && m_supplierAreas.contains(watched)) {
         // Only a bill being made can lack its supplier; a saved one always has it.

@@ -309,7 +309,7 @@ void TMarket_DeliverGoods_DocuFrm::onFormShow()
 {
     sListGrd->hide();
     sListBox->hide();
-    openOnBlankLine();
+    delivery::OpenOnBlankLine(*master(), *detail(), IsSimpleEdition());
     YskEdt->clear();
     DqysEdt->clear();
     m_followUps->update();
@@ -408,17 +408,7 @@ void TMarket_DeliverGoods_DocuFrm::onNewBill(DataSet &ds)
     // A note started in the open window is typed from its first line on; a note that another
     // window fills and then shows gets its lines from there.
     if (isVisible())
-        openOnBlankLine();
-}
-
-void TMarket_DeliverGoods_DocuFrm::openOnBlankLine()
-{
-    DataSet &d = *detail();
-    if (!IsSimpleEdition() || master()->state() != DataSet::State::Insert || !d.isActive() || !d.isEmpty())
-        return;
-    d.append();
-    d.post();
-    d.moveTo(0);
+        delivery::OpenOnBlankLine(*master(), *detail(), IsSimpleEdition());
 }
 
 // ---------------------------------------------------------------- line arithmetic
@@ -734,12 +724,9 @@ void TMarket_DeliverGoods_DocuFrm::onSaveChecks(DataSet &ds)
 
     // The stock check over every line first, then the zero-amount question once.
     const QList<delivery::StockLine> lines = delivery::StockLines(*detail());
-    const bool simple = IsSimpleEdition();
-    if (!simple || OptionOn(QStringLiteral("YbszCbm51"))) {
-        if (delivery::FirstShortLine(con, lines, LoginDate, simple ? delivery::StockRule::Simple : delivery::StockRule::Full)) {
-            ShowMsg(kShortMsg);
-            db::abort();
-        }
+    if (delivery::ShortOnSave(con, lines, LoginDate, IsSimpleEdition())) {
+        ShowMsg(kShortMsg);
+        db::abort();
     }
     if (delivery::FirstZeroAmountLine(lines) && !AskYesNo(QStringLiteral("有金额为空的记录,确实保存吗?")))
         db::abort();

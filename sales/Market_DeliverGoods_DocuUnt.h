@@ -115,8 +115,6 @@ protected:
     void onBeforeAudit(bool unaudit) override;
 
 private:
-    // The simple edition: a new note, empty, gets one blank line to type into.
-    void openOnBlankLine();
     friend class DeliveryNoteLists;
     // The text of the grid's editor in `column` changed as the person types: the line's figures
     // follow the typed text.

@@ -989,4 +989,21 @@ void InstallDeliveryRules()
     RegisterBillCopier(QStringLiteral("CKD"), QStringLiteral("OWarehouseMaster"), QStringLiteral("OWarehouseDetail"), CopyNote);
 }
 
+
+bool ShortOnSave(db::Connection &con, const QList<StockLine> &lines, const QDate &day, bool simple)
+{
+    if (simple && !OptionOn(QStringLiteral("YbszCbm51")))
+        return false;
+    return FirstShortLine(con, lines, day, simple ? StockRule::Simple : StockRule::Full).has_value();
+}
+
+void OpenOnBlankLine(const db::DataSet &header, db::DataSet &lines, bool simple)
+{
+    if (!simple || header.state() != db::DataSet::State::Insert || !lines.isActive() || !lines.isEmpty())
+        return;
+    lines.append();
+    lines.post();
+    lines.moveTo(0);
+}
+
 } // namespace delivery

@@ -91,6 +91,9 @@ enum class StockRule {
 // The first line (index) whose quantity the stock does not cover, lines of one key counting
 // together; std::nullopt when all pass. Two statements in all, whatever the number of lines.
 std::optional<int> FirstShortLine(db::Connection &con, const QList<StockLine> &lines, const QDate &day, StockRule rule);
+// Whether a save is refused for a short line: always checked in the full edition, in the simple
+// one while option YbszCbm51 asks for it.
+bool ShortOnSave(db::Connection &con, const QList<StockLine> &lines, const QDate &day, bool simple);
 // The index of the first line with an amount of 0, if any.
 std::optional<int> FirstZeroAmountLine(const QList<StockLine> &lines);
 
@@ -185,6 +188,8 @@ bool TakeCustomer(db::Connection &con, db::DataSet &header, const QString &custo
 void ApplySettlementDate(db::DataSet &header, bool withReconcileDay);
 // A new note's defaults: zero totals, not voided, rate 1; the simple edition dates it now.
 void NewNoteDefaults(db::DataSet &header, bool simple, const QDate &loginDate);
+// The simple edition's new note opens on one blank line (a note already holding lines keeps them).
+void OpenOnBlankLine(const db::DataSet &header, db::DataSet &lines, bool simple);
 // The required header field a save misses ("客户", "销售员", "付款条件"); empty when none.
 QString MissingOnSave(const db::DataSet &header);
 // Which copy-from sources the options offer: options YbszCbm11 (orders), YbszCbm12 (tickets) and

@@ -77,7 +77,16 @@ class HelpWindowTest : public QObject
 {
     Q_OBJECT
 
+    // The help's working copy and its search index live in the user's cache; other test programs
+    // open the same help at the same time, so this one keeps its own cache and builds its own index.
+    QTemporaryDir m_cache;
+
 private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_cache.isValid());
+        qputenv("XDG_CACHE_HOME", m_cache.path().toLocal8Bit());
+    }
     void init()
     {
         sys::setProgramFolder(shippedProgramFolder());
@@ -242,7 +251,7 @@ private slots:
         QTest::mouseClick(input, Qt::LeftButton);
         testsupport::typeKeys(QStringLiteral("刀模"));
         testsupport::pressKey(Qt::Key_Return);
-        QTRY_VERIFY(searched.count() == 1);
+        QTRY_VERIFY_WITH_TIMEOUT(searched.count() == 1, 30000);
         QVERIFY(search->searchResultCount() > 0);
         QStringList pages;
         for (const QHelpSearchResult &r : search->searchResults(0, search->searchResultCount()))
