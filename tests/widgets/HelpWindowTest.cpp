@@ -233,6 +233,14 @@ private slots:
     // The full-text search finds the pages that mention a word; a result opens its page.
     void searchFindsPages()
     {
+        // A help of its own, whose index no earlier window of this program began.
+        QTemporaryDir cache;
+        const QByteArray cacheBefore = qgetenv("XDG_CACHE_HOME");
+        qputenv("XDG_CACHE_HOME", cache.path().toLocal8Bit());
+        auto restore = qScopeGuard([&] {
+            delete HelpWindow::instance();
+            qputenv("XDG_CACHE_HOME", cacheBefore);
+        });
         QVERIFY(HelpWindow::showTopic(QStringLiteral("WELCOME.htm")));
         HelpWindow *w = HelpWindow::instance();
         QVERIFY(testsupport::activate(w));
