@@ -332,4 +332,12 @@ Call VisibleCustomersCall(const Call &call, const QStringList &columns)
     return out;
 }
 
+Call ColumnsProbe(const Call &call)
+{
+    QVariantMap bound;
+    if (CustomerVisibleCondition(QStringLiteral("vc.fstrCustomerID"), bound).isEmpty())
+        return {QString(), {}};
+    return {QStringLiteral("select ur.* from (%1) ur where 1 = 0").arg(call.sql), call.params};
+}
+
 } // namespace userreports

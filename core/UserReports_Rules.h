@@ -109,5 +109,8 @@ void DeleteReport(db::Connection &con, int reportId);
 QString VisibleCustomersCondition(const QStringList &columns, const QString &rowAlias, QVariantMap &params);
 // The call narrowed so; the call itself when nothing narrows it.
 Call VisibleCustomersCall(const Call &call, const QStringList &columns);
+// The report's statement read for its columns only (no rows), for a user who sees only some
+// customers; empty for a user who sees them all.
+Call ColumnsProbe(const Call &call);
 
 } // namespace userreports

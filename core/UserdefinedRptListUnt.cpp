@@ -289,11 +289,20 @@ bool TVazozodarir_UserdefinedRptListFrm::run(const Call &call)
     const QStringList before = DataSource1->isActive() ? DataSource1->fieldNames() : QStringList();
     try {
         DataSource1->setFiltered(false);
-        OpenSQL(*DataSource1, call.sql, call.params);
-        // The columns tell whether the rows name customers, which a user may see only some of.
-        const Call visible = VisibleCustomersCall(call, DataSource1->fieldNames());
-        if (visible.sql != call.sql)
-            OpenSQL(*DataSource1, visible.sql, visible.params);
+        // For a user who sees only some customers, the columns (read without rows) tell whether
+        // the rows name customers; the report then runs once, narrowed to his customers.
+        const Call probe = ColumnsProbe(call);
+        bool probed = false;
+        if (!probe.sql.isEmpty()) {
+            try {
+                OpenSQL(*DataSource1, probe.sql, probe.params);
+                probed = true;
+            } catch (const db::DbError &) {
+                // A statement that cannot stand as a subquery runs as it is, as before.
+            }
+        }
+        const Call visible = probed ? VisibleCustomersCall(call, DataSource1->fieldNames()) : call;
+        OpenSQL(*DataSource1, visible.sql, visible.params);
     } catch (const db::DbError &e) {
         // A function that refuses its values: the message, the window stays open.
         ShowErrorBox(e.message());
