@@ -55,13 +55,7 @@ TBaseData_GoodsInfo_ListRepFrm::TBaseData_GoodsInfo_ListRepFrm(QWidget *parent) 
     EditForm = cardForm;
     FormCreate();
     if (IsSimpleEdition()) {
-        SortBtn = new QToolButton(Panel2);
-        SortBtn->setObjectName(QStringLiteral("SortBtn"));
-        SortBtn->setText(QStringLiteral("设置分类信息"));
-        SortBtn->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        if (auto *bl = qobject_cast<QBoxLayout *>(Panel2->layout()))
-            bl->insertWidget(0, SortBtn);
-        connect(SortBtn, &QToolButton::clicked, this, [this] { editCategories(); });
+        SortBtn = AddCategoryButton(Panel2, [this] { editCategories(); });
     }
     g_openList = this;
     disconnect(actRefresh, &QAction::triggered, this, nullptr);

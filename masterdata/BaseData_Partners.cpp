@@ -1072,13 +1072,7 @@ TPartnerListFrm::TPartnerListFrm(PartnerKind kind, TPartnerCardFrm *card, QWidge
         SortTree->setContextMenuPolicy(Qt::ActionsContextMenu);
         SortTree->addAction(add);
         // The categories are kept from the list itself.
-        SortBtn = new QToolButton(Panel2);
-        SortBtn->setObjectName(QStringLiteral("SortBtn"));
-        SortBtn->setText(QStringLiteral("设置分类信息"));
-        SortBtn->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        if (auto *bl = qobject_cast<QBoxLayout *>(Panel2->layout()))
-            bl->insertWidget(0, SortBtn);
-        connect(SortBtn, &QToolButton::clicked, this, [this] { editCategories(); });
+        SortBtn = AddCategoryButton(Panel2, [this] { editCategories(); });
     }
     // A built filter never widens the customers the user may see: the rule is part of the
     // statement the filter runs, so the database does the narrowing.

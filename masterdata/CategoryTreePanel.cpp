@@ -8,6 +8,7 @@
 #include <QBoxLayout>
 #include <QFrame>
 #include <QLineEdit>
+#include <QToolButton>
 
 CategoryTreePanel AddCategoryTreePanel(TVazozodarir_BaseDataListFrm *list, const QString &sortTable,
                                        const QString &idField, const QString &nameField)
@@ -77,4 +78,16 @@ void FilterListByName(db::DataSet *ds, const QString &nameField, const QString &
     ds->setFilterFunction(
         [nameField, part](const db::DataSet &d) { return d.value(nameField).toString().contains(part, Qt::CaseInsensitive); });
     ds->setFiltered(true);
+}
+
+QToolButton *AddCategoryButton(QWidget *buttonBar, std::function<void()> editCategories)
+{
+    auto *button = new QToolButton(buttonBar);
+    button->setObjectName(QStringLiteral("SortBtn"));
+    button->setText(QStringLiteral("设置分类信息"));
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    if (auto *bl = qobject_cast<QBoxLayout *>(buttonBar->layout()))
+        bl->insertWidget(0, button);
+    QObject::connect(button, &QToolButton::clicked, button, std::move(editCategories));
+    return button;
 }

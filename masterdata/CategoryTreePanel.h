@@ -2,10 +2,13 @@
 // The category tree with its name search box, left of a master-data list's grid: the customer,
 // supplier and material lists share it.
 #include <QString>
+#include <functional>
 #include <utility>
 
 class QFrame;
 class QLineEdit;
+class QToolButton;
+class QWidget;
 class TVazozodarir_BaseDataListFrm;
 namespace db {
 class DataSet;
@@ -35,3 +38,6 @@ std::pair<QString, QString> SelectedCategory(const widgets::CategoryTree *tree);
 void FilterListByCategory(db::DataSet *ds, const QString &parentField, const QString &code);
 // Narrows the list's rows to names holding the typed text (trimmed, any case); empty shows all.
 void FilterListByName(db::DataSet *ds, const QString &nameField, const QString &text);
+// The simple edition's "设置分类信息" button, first on the list's button bar; a click edits the
+// list's categories.
+QToolButton *AddCategoryButton(QWidget *buttonBar, std::function<void()> editCategories);
