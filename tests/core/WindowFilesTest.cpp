@@ -170,8 +170,9 @@ QSet<QString> programWidgetHeaders()
         const QString src = readAll(h);
         for (auto m = decl.globalMatch(src); m.hasNext();) {
             const auto hit = m.next();
+            // A base named with its namespace (widgets::DataGrid) is looked up by its class name.
             if (!baseOf.contains(hit.captured(1)))
-                baseOf.insert(hit.captured(1), hit.captured(2));
+                baseOf.insert(hit.captured(1), hit.captured(2).section(QStringLiteral("::"), -1));
             headersOf[hit.captured(1)] << sourceRoot().relativeFilePath(h);
         }
     }
