@@ -1,4 +1,5 @@
 #include "core/ColumnControl.h"
+#include "core/ColumnControl_Rules.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
 #include "core/LoginContext.h"
@@ -106,9 +107,7 @@ void ApplyUserColumnLayout(widgets::DataGrid &grid, const QString &billType)
 {
     std::vector<StoredChoice> stored;
     {
-        auto q = CON().exec(QStringLiteral("select fstrcolName, fbitreadonly, fbitvisible, fstrwidth "
-                                                "from Base_BillFormatControl where UserID = :uid and fstrType = :type "
-                                                "order by fintID"),
+        auto q = CON().exec(columncontrol::UserChoicesSql(),
                                  {{QStringLiteral("uid"), LoginUserId}, {QStringLiteral("type"), billType}});
         while (q.next())
             stored.push_back({q.value(0).toString(), q.value(1).toInt() != 0, q.value(2).toInt() != 0,
@@ -150,7 +149,7 @@ void ApplyUserColumnLayout(widgets::DataGrid &grid, const QString &billType)
 
 QString BillFormatRowsSql()
 {
-    return QStringLiteral("select * from Sys_FormatBill where ColumnsIndex = :uid order by fintID");
+    return columncontrol::FormatRowsSql();
 }
 
 void FillBillFormatRows(const widgets::DataGrid &grid, db::DataSet &rows)
@@ -163,7 +162,7 @@ void FillBillFormatRows(const widgets::DataGrid &grid, db::DataSet &rows)
     const int yes = db::dialect::trueFlag(con.dialect());
 
     db::Transaction tx(con);
-    con.execute(QStringLiteral("delete from Sys_FormatBill where ColumnsIndex = :uid"), params);
+    con.execute(columncontrol::ClearFormatRowsSql(), params);
     OpenSQL(rows, BillFormatRowsSql(), params);
     rows.disableControls();
     struct Enable
@@ -217,13 +216,8 @@ void StoreBillFormatChoices(const QString &billType)
     // read-only whatever was ticked, and a "*" row is visible. Storing the ticked flag instead
     // would open such a column editable the next time, against its access code.
     db::Transaction tx(con);
-    con.execute(QStringLiteral("delete from Base_BillFormatControl where UserID = :uid and fstrType = :type"), params);
-    con.execute(QStringLiteral("insert into Base_BillFormatControl (UserID, fstrType, fstrcolName, fbitreadonly, fbitvisible) "
-                               "select cast(:uid as text), cast(:type as text), fstrfieldName, "
-                               "case when ColumnsName = '*' or fstr1 in ('2', '3') then 0 else fbitIsReadOnly end, "
-                               "case when ColumnsName = '*' then :yes else fbitIsVisible end "
-                               "from Sys_FormatBill where ColumnsIndex = :idx order by fintID"),
-                params);
+    con.execute(columncontrol::ClearUserChoicesSql(), params);
+    con.execute(columncontrol::StoreUserChoicesSql(), params);
     tx.commit();
 }
 

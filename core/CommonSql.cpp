@@ -2,7 +2,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
 #include "platform/data/Query.h"
-#include <QApplication>
+#include <QGuiApplication>
 #include <QRegularExpression>
 #include <cmath>
 
@@ -179,15 +179,17 @@ bool SQLHasRows(const QString &sql, const QVariantMap &params)
 
 void SetBusyCursor(bool busy)
 {
-    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+    // Only a widgets program shows the hourglass; the check by class name keeps this file, the
+    // statement helpers, free of the widgets module.
+    if (!QCoreApplication::instance() || !QCoreApplication::instance()->inherits("QApplication"))
         return;
     // A switch, not a counter: one "off" ends the hourglass however often it was turned on.
     if (busy && !s_busy) {
         s_busy = true;
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     } else if (!busy && s_busy) {
         s_busy = false;
-        QApplication::restoreOverrideCursor();
+        QGuiApplication::restoreOverrideCursor();
     }
 }
 

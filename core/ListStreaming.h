@@ -3,6 +3,7 @@
 // in the background. While rows come, the footer shows the row count and the sums the server
 // worked out beside the list's statement, and the main window's status bar shows how many rows
 // are in; whatever needs every row (print, export) waits for the rest with that mark showing.
+#include "core/ListTotals_Rules.h"
 #include <QString>
 
 namespace db {
@@ -31,11 +32,6 @@ void Follow(widgets::DataGrid &grid, db::Query &query);
 
 // Reads every row still to come now, with the busy cursor and the progress mark.
 void WaitForAllRows(db::DataSet &ds);
-
-// The statement counting the rows of a list statement and summing the given columns (plain
-// names of its result) as s0, s1, ...; empty when a name is not a plain identifier. The list's
-// closing order by is left out (a count needs no sort); one followed by limit or offset stays.
-QString TotalsStatement(const QString &listSql, const QStringList &sumFields);
 
 // The status-bar text while rows come: rows read, and of how many when the count is known.
 QString ProgressText(int rowsRead, int rowsInAll);

@@ -1,4 +1,5 @@
 #include "core/MasterDetailDataSet.h"
+#include "core/MasterDetail_Rules.h"
 #include "core/Approvals.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
@@ -159,7 +160,7 @@ void TMasterDetailDataSet::PrepareWorkTable()
     for (const QString &n : {KeyField, MasterTableName, DTTableName, CheckField.CheckField})
         if (!n.isEmpty() && !IsPlainIdentifier(n))
             throw db::DbError(QStringLiteral("无效的表名或字段名: %1").arg(n));
-    m_masterSelect = QStringLiteral("select * from %1 where 1 = 0").arg(MasterTableName);
+    m_masterSelect = masterdetail::NoRowsSql(MasterTableName);
 }
 
 void TMasterDetailDataSet::OpenMasterAndDetail()
@@ -187,7 +188,7 @@ void TMasterDetailDataSet::OpenMaster(const QString &sql, const QVariantMap &par
 
 void TMasterDetailDataSet::OpenBill(const QString &billNo)
 {
-    m_masterSelect = QStringLiteral("select * from %1 where %2 = :no").arg(MasterTableName, KeyField);
+    m_masterSelect = masterdetail::BillRowsSql(MasterTableName, KeyField);
     OpenMaster(m_masterSelect, {{QStringLiteral("no"), billNo.trimmed()}});
 }
 
@@ -206,9 +207,9 @@ void TMasterDetailDataSet::openLines(bool empty)
         m_detail->close();
     }
     if (empty) {
-        m_detail->setSql(QStringLiteral("select * from %1 where 1 = 0").arg(DTTableName));
+        m_detail->setSql(masterdetail::NoRowsSql(DTTableName));
     } else {
-        m_detail->setSql(QStringLiteral("select * from %1 where %2 = :no").arg(DTTableName, KeyField));
+        m_detail->setSql(masterdetail::BillRowsSql(DTTableName, KeyField));
         m_detail->setParam(QStringLiteral("no"), no);
     }
     m_detail->setUpdateTable(DTTableName);
@@ -232,9 +233,8 @@ void TMasterDetailDataSet::recomputeSums()
 
 bool TMasterDetailDataSet::storedAudited(const QString &no, bool lock)
 {
-    QString sql = QStringLiteral("select %1 from %2 where %3 = :no").arg(CheckField.CheckField, MasterTableName, KeyField);
-    if (lock && Connection->dialect() == db::Dialect::PostgreSQL)
-        sql += QStringLiteral(" for update");
+    const QString sql = masterdetail::StoredAuditSql(CheckField.CheckField, MasterTableName, KeyField,
+                                                     lock && Connection->dialect() == db::Dialect::PostgreSQL);
     auto r = Connection->exec(sql, {{QStringLiteral("no"), no}});
     return r.next() && !r.value(0).isNull() && r.value(0).toInt() != 0;
 }
@@ -324,7 +324,7 @@ void TMasterDetailDataSet::writeLines(const QString &no, bool replace)
 {
     db::Connection &con = *Connection;
     if (replace)
-        con.execute(QStringLiteral("delete from %1 where %2 = :no").arg(DTTableName, KeyField), {{QStringLiteral("no"), no}});
+        con.execute(masterdetail::DeleteBillRowsSql(DTTableName, KeyField), {{QStringLiteral("no"), no}});
 
     // The detail's fields that are columns of the stored table, in the table's order.
     const QStringList tableColumns = con.tableColumns(DTTableName);
@@ -354,21 +354,14 @@ void TMasterDetailDataSet::writeLines(const QString &no, bool replace)
 
     // Many lines per statement, within the engines' limits on bound values.
     const int perStatement = std::max(1, std::min(500, 30000 / int(cols.size())));
-    const QString head = QStringLiteral("insert into %1 (%2) values ").arg(DTTableName, cols.join(u','));
     for (int start = 0; start < rows.size(); start += perStatement) {
         const int end = std::min<int>(rows.size(), start + perStatement);
-        QStringList tuples;
         QVariantMap params;
-        for (int k = start; k < end; ++k) {
-            QStringList marks;
-            for (int c = 0; c < cols.size(); ++c) {
-                const QString p = QStringLiteral("v%1_%2").arg(k - start).arg(c);
-                marks << u':' + p;
-                params.insert(p, c == keyPos ? QVariant(no) : m_detail->valueAt(rows[k], fieldIdx[c]));
-            }
-            tuples << u'(' + marks.join(u',') + u')';
-        }
-        con.execute(head + tuples.join(u','), params);
+        for (int k = start; k < end; ++k)
+            for (int c = 0; c < cols.size(); ++c)
+                params.insert(masterdetail::InsertValueName(k - start, c),
+                              c == keyPos ? QVariant(no) : m_detail->valueAt(rows[k], fieldIdx[c]));
+        con.execute(masterdetail::InsertRowsSql(DTTableName, cols, end - start), params);
     }
 }
 
@@ -442,14 +435,13 @@ void TMasterDetailDataSet::deleteBill(const QString &no)
 {
     db::Connection &con = *Connection;
     db::Transaction tx(con);
-    QString sql = QStringLiteral("delete from %1 where %2 = :no").arg(MasterTableName, KeyField);
-    if (CheckField.CheckFieldActive)
-        sql += QStringLiteral(" and coalesce(%1, 0) = 0").arg(CheckField.CheckField);
+    const QString sql = masterdetail::DeleteOpenBillSql(MasterTableName, KeyField,
+                                                        CheckField.CheckFieldActive ? CheckField.CheckField : QString());
     const int n = con.execute(sql, {{QStringLiteral("no"), no}});
     // Audited meanwhile on another workstation: the bill stays as it is.
     if (n == 0 && CheckField.CheckFieldActive && storedAudited(no, false))
         throw db::DbError(QStringLiteral("单据:") + no + kLineFeedReturn + QStringLiteral("审核后不能删除"));
-    con.execute(QStringLiteral("delete from %1 where %2 = :no").arg(DTTableName, KeyField), {{QStringLiteral("no"), no}});
+    con.execute(masterdetail::DeleteBillRowsSql(DTTableName, KeyField), {{QStringLiteral("no"), no}});
     if (m_deleteHook)
         m_deleteHook(no);
     approval::BillDeleted(con, no, MasterTableName);

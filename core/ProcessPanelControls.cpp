@@ -1,4 +1,5 @@
 #include "core/ProcessPanelControls.h"
+#include "core/ProcessPanel_Rules.h"
 #include "platform/data/Connection.h"
 #include <QApplication>
 #include <algorithm>
@@ -264,21 +265,14 @@ int BuildProcessPanel(QWidget *panel, db::Connection &con, const QString &groupI
     for (QObject *o : panel->children())
         if (qobject_cast<TYbLabel *>(o))
             delete o;
-    const QString orderBy = order == ItemOrder::ById ? QStringLiteral("fstrgxid") : QStringLiteral("fintPos, fstrgxid");
     const QVariantMap g{{QStringLiteral("g"), groupId}};
     QHash<QString, QStringList> choices;
     {
-        auto r = con.exec(QStringLiteral("select fstrgxid, fstrgxname from gxb where length(fstrgxid) > 4 and "
-                                         "substr(fstrgxid, 1, 2) = :g order by fstrgxid"),
-                          g);
+        auto r = con.exec(processpanel::FieldChoicesSql(), g);
         while (r.next())
             choices[r.value(0).toString().left(4)].append(r.value(1).toString());
     }
-    auto r = con.exec(QStringLiteral("select fstrgxid, fstrgxname, Edtleft, Edttop, EdtWidth, EdtHeight, Lblwidth, "
-                                     "Lblleft, Edtcaption, captionIsShow, EdtName from gxb where length(fstrgxid) = 4 "
-                                     "and substr(fstrgxid, 1, 2) = :g order by ") +
-                          orderBy,
-                      g);
+    auto r = con.exec(processpanel::FieldsSql(order != ItemOrder::ById), g);
     int built = 0;
     while (r.next()) {
         const QString id = r.value(0).toString();
@@ -365,8 +359,7 @@ void BeginAdjust(QWidget *panel)
 void SaveFieldLayout(db::Connection &con, const QString &controlName, int left, int top, int width, int height,
                      int labelWidth, int labelLeft)
 {
-    con.execute(QStringLiteral("update gxb set Edtleft = :l, Edttop = :t, EdtWidth = :w, Lblleft = :ll, Lblwidth = :lw, "
-                               "EdtHeight = :h where fstrgxid = :id"),
+    con.execute(processpanel::SaveFieldLayoutSql(),
                 {{QStringLiteral("l"), left},
                  {QStringLiteral("t"), top},
                  {QStringLiteral("w"), width},

@@ -7,27 +7,26 @@
 #include "core/Dialogs.h"
 #include "core/LoginContext.h"
 #include "login/QuvUserControl.h"
+#include "login/Syst_Login_Rules.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Field.h"
 #include <cmath>
 
 QString GetPeriodIdOfDate(const QDate &date)
 {
-    return QueryString(QStringLiteral("select fstrPeriodID from AccountPeriod where :d between fdatStart and fdatEnd "
-                                      "order by fstrPeriodID"),
+    return QueryString(loginrules::PeriodOfDateSql(),
                        QStringLiteral("fstrPeriodID"), {{QStringLiteral("d"), date}});
 }
 
 QString GetFirstOpenPeriodId()
 {
-    return QueryString(QStringLiteral("select fstrPeriodID from AccountPeriod where fstrIsUsed = 0 "
-                                      "order by fstrPeriodID limit 1"),
+    return QueryString(loginrules::FirstOpenPeriodSql(),
                        QStringLiteral("fstrPeriodID"));
 }
 
 void LoadPeriodDates()
 {
-    auto q = CON().exec(QStringLiteral("select fdatStart, fdatEnd from AccountPeriod where fstrPeriodID = :p"),
+    auto q = CON().exec(loginrules::PeriodDatesSql(),
                              {{QStringLiteral("p"), CurrentPeriodId}});
     if (q.next()) {
         // The data layer reads both engines' date forms (a timestamp, or SQLite's text).
@@ -84,7 +83,7 @@ bool isStored(const QString &key)
 void LoadOptions()
 {
     {
-        auto q = CON().exec(QStringLiteral("select ProjName, CodeRuls from CodeRuls"));
+        auto q = CON().exec(loginrules::OptionsSql());
         while (q.next()) {
             // A stored NULL stays a null text; an empty text stays empty but not null.
             const QString v = q.value(1).toString();
@@ -93,9 +92,7 @@ void LoadOptions()
         }
     }
     {
-        auto q = CON().exec(QStringLiteral(
-            "select fstrGCompanyName, fstrGCompanyAddress, fstr1, fstrGPrintHand, fstrGTel1, fstrGTel2, fstrGFax, "
-            "fstrGEmail from Base_CompanyInfo order by fstrBCD limit 1"));
+        auto q = CON().exec(loginrules::CompanyHeadingSql());
         QString *targets[] = {&CompanyName,   &CompanyAddress, &CompanyInfo1, &PrintHeading,
                               &CompanyPhone1, &CompanyPhone2,  &CompanyFax,   &CompanyEmail};
         const bool row = q.next();
@@ -161,8 +158,7 @@ LoginOutcome PerformLogin(TQuvUserControl &uc, const QString &typedUser, const Q
     const QString first = GetFirstOpenPeriodId().trimmed();
     if (!first.isEmpty() && first != CurrentPeriodId && first.toLongLong() < CurrentPeriodId.toLongLong()) {
         // Only the earliest open period is closed at one login.
-        ExecCommand(QStringLiteral("update AccountPeriod set fstrIsUsed = 1, fstrCheckName = :u, fdatJz = :d "
-                                   "where fstrPeriodID = :p"),
+        ExecCommand(loginrules::ClosePeriodSql(),
                     {{QStringLiteral("u"), user}, {QStringLiteral("d"), loginDate}, {QStringLiteral("p"), first}});
     }
     LoadPeriodDates();

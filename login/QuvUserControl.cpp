@@ -1,4 +1,5 @@
 #include "login/QuvUserControl.h"
+#include "login/UserControl_Rules.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
 #include "core/LoginContext.h"
@@ -174,7 +175,7 @@ void TQuvUserControl::ExecuteStatement(const QString &sql, const QVariantMap &pa
 
 bool TQuvUserControl::hasColumn(const QString &table, const QString &column)
 {
-    auto q = Connection->exec(QStringLiteral("select * from %1 where 1 = 0").arg(table));
+    auto q = Connection->exec(usercontrol::ColumnsProbeSql(table));
     const auto rec = q.record();
     for (int i = 0; i < rec.count(); ++i)
         if (rec.fieldName(i).compare(column, Qt::CaseInsensitive) == 0)
@@ -192,27 +193,21 @@ void TQuvUserControl::checkTables()
     const bool hasLog = present.contains(LogTableName.toUpper());
 
     if (!hasRights)
-        ExecuteStatement(QStringLiteral("create table %1 ( IdUser int, Modulo varchar(50), ObjName varchar(50) )")
-                             .arg(UserPowerTableName));
+        ExecuteStatement(usercontrol::CreateRightsTableSql(UserPowerTableName));
     if (!hasUsers) {
-        ExecuteStatement(QStringLiteral("create table %1 ( IdUser int not null primary key, UserName varchar(30), "
-                                        "LoginName varchar(15), UserPass varchar(255), Email varchar(100), "
-                                        "UserType int, RoleOrUser char(1), BelongTo int )")
-                             .arg(UserTableName));
+        ExecuteStatement(usercontrol::CreateUsersTableSql(UserTableName));
         createAdministrator();
     } else {
         upgradeUserTable();
         // The schema makes the table empty; a database without any user starts like a new one.
-        auto q = Connection->exec(QStringLiteral("select count(*) from %1").arg(UserTableName));
+        auto q = Connection->exec(usercontrol::CountUsersSql(UserTableName));
         if (q.next() && q.value(0).toInt() == 0)
             createAdministrator();
         else
             completeSeededAdministrator();
     }
     if (LogActive && !hasLog) {
-        ExecuteStatement(QStringLiteral("create table %1 ( IdUser int not null, ComputerName varchar(50), "
-                                        "MSG varchar(250), Data varchar(14), Level int)")
-                             .arg(LogTableName));
+        ExecuteStatement(usercontrol::CreateLogTableSql(LogTableName));
         giveAdminDefaultRights(MenuLog);
     }
     Connection->clearSchemaCache();
@@ -220,9 +215,7 @@ void TQuvUserControl::checkTables()
 
 void TQuvUserControl::createAdministrator()
 {
-    ExecuteStatement(QStringLiteral("insert into %1 (IdUser, UserName, LoginName, UserPass, Email, UserType, RoleOrUser) "
-                                    "values (1, 'Admin', 'Admin', :pass, :mail, -1, 'U')")
-                         .arg(UserTableName),
+    ExecuteStatement(usercontrol::InsertAdministratorSql(UserTableName),
                      {{QStringLiteral("pass"), PasswordHash::hash(InitialAdminPassword)},
                       {QStringLiteral("mail"), QStringLiteral("admin@localhost")}});
     giveAdminDefaultRights(MenuUserManage);
@@ -239,10 +232,10 @@ void TQuvUserControl::completeSeededAdministrator()
 {
     // A prepared database (the demo company) may hold the administrator without a password:
     // he gets the installation's first password, as a new database's administrator does.
-    auto r = Connection->exec(QStringLiteral("select IdUser from %1 where IdUser = 1 and UserPass is null").arg(UserTableName));
+    auto r = Connection->exec(usercontrol::AdministratorWithoutPasswordSql(UserTableName));
     if (!r.next())
         return;
-    ExecuteStatement(QStringLiteral("update %1 set UserPass = :pass where IdUser = 1").arg(UserTableName),
+    ExecuteStatement(usercontrol::SetAdministratorPasswordSql(UserTableName),
                      {{QStringLiteral("pass"), PasswordHash::hash(InitialAdminPassword)}});
     giveAdminDefaultRights(MenuUserManage);
     giveAdminDefaultRights(MenuRoleManage);
@@ -257,11 +250,11 @@ void TQuvUserControl::upgradeUserTable()
 {
     try {
         if (!hasColumn(UserTableName, QStringLiteral("RoleOrUser"))) {
-            ExecuteStatement(QStringLiteral("alter table %1 add RoleOrUser char(1)").arg(UserTableName));
-            ExecuteStatement(QStringLiteral("update %1 set RoleOrUser = 'U'").arg(UserTableName));
+            ExecuteStatement(usercontrol::AddRoleColumnSql(UserTableName));
+            ExecuteStatement(usercontrol::MarkEveryoneUserSql(UserTableName));
         }
         if (!hasColumn(UserTableName, QStringLiteral("BelongTo")))
-            ExecuteStatement(QStringLiteral("alter table %1 add BelongTo int").arg(UserTableName));
+            ExecuteStatement(usercontrol::AddBelongToColumnSql(UserTableName));
     } catch (const db::DbError &) {
         DialogService::current().showError(QStringLiteral("设置用户角色失败！"), systemCaption());
         throw UserControlError(QStringLiteral("设置用户角色失败！"), true);
@@ -273,11 +266,11 @@ void TQuvUserControl::giveAdminDefaultRights(QAction *item)
     for (QAction *a = item; a && !a->objectName().isEmpty(); a = parentItem(a)) {
         const QVariantMap p{{QStringLiteral("app"), ApplicationID}, {QStringLiteral("obj"), a->objectName()}};
         auto q = Connection->exec(
-            QStringLiteral("select IdUser from %1 where IdUser = 1 and Modulo = :app and ObjName = :obj").arg(UserPowerTableName),
+            usercontrol::AdministratorRightSql(UserPowerTableName),
             p);
         if (!q.next())
             ExecuteStatement(
-                QStringLiteral("insert into %1 (IdUser, Modulo, ObjName) values (1, :app, :obj)").arg(UserPowerTableName), p);
+                usercontrol::GiveAdministratorRightSql(UserPowerTableName), p);
     }
 }
 
@@ -292,9 +285,7 @@ bool TQuvUserControl::CheckLogin(const QString &loginName, const QString &passwo
         return false;
     }
     auto q = Connection->exec(
-        QStringLiteral("select IdUser, UserName, LoginName, UserPass, Email, UserType, BelongTo from %1 "
-                       "where LoginName = :name order by IdUser")
-            .arg(UserTableName),
+        usercontrol::LoginRowsSql(UserTableName),
         {{QStringLiteral("name"), loginName}});
     // Login names are unique (the users table's index on the trimmed name): one row at most.
     bool anyRow = false;
@@ -332,9 +323,7 @@ void TQuvUserControl::WriteLogEntry(const QString &msg, const QString &computerN
 {
     if (!LogActive || !Connection)
         return;
-    ExecuteStatement(QStringLiteral("insert into %1 (IdUser, MSG, Data, Level, ComputerName) "
-                                    "values (:idusuario, :Msg, :Data, :Level, :ComputerName)")
-                         .arg(LogTableName),
+    ExecuteStatement(usercontrol::InsertLogEntrySql(LogTableName),
                      {{QStringLiteral("idusuario"), CurrentUser.IdUser},
                       {QStringLiteral("Msg"), msg.left(250)},
                       {QStringLiteral("Data"), QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"))},
@@ -359,7 +348,7 @@ QString storedPassword(TQuvUserControl &uc, int idUser)
 {
     if (!uc.Connection)
         return {};
-    auto r = uc.Connection->exec(QStringLiteral("select UserPass from %1 where IdUser = :id").arg(uc.UserTableName),
+    auto r = uc.Connection->exec(usercontrol::StoredPasswordSql(uc.UserTableName),
                                  {{QStringLiteral("id"), idUser}});
     return r.next() ? r.value(0).toString() : QString();
 }
@@ -374,10 +363,10 @@ bool TQuvUserControl::passwordIsEmpty(int idUser)
 
 void TQuvUserControl::storePassword(int idUser, const QString &password)
 {
-    ExecuteStatement(QStringLiteral("update %1 set UserPass = :pass where IdUser = :id").arg(UserTableName),
+    ExecuteStatement(usercontrol::SetPasswordSql(UserTableName),
                      {{QStringLiteral("pass"), PasswordHash::hash(password)}, {QStringLiteral("id"), idUser}});
     // Who had his password set, never the password.
-    auto r = Connection->exec(QStringLiteral("select LoginName from %1 where IdUser = :id").arg(UserTableName),
+    auto r = Connection->exec(usercontrol::LoginNameSql(UserTableName),
                               {{QStringLiteral("id"), idUser}});
     const QString login = r.next() ? r.value(0).toString().trimmed() : QString();
     r.finish();

@@ -3,7 +3,7 @@
 // typing and at save), the open-quantity rule of delivery lines, the lines pulled from delivery
 // notes, the billing units' check and the lines of the push into a receipt.
 #include "core/ColumnMap.h"
-#include "sales/SalesDocumentPicks.h"
+#include "sales/SalesDocument_Rules.h"
 #include <QDate>
 #include <QList>
 #include <QString>

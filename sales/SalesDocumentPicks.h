@@ -3,6 +3,7 @@
 // the drop-down lists of salesmen (list 2) and payment terms (list 10), the second page with the
 // receivable figures, the typed text of a figure column and the in-save check of the stored bill.
 #include "sales/Market_CustomerPrice.h"
+#include "sales/SalesDocument_Rules.h"
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -33,16 +34,8 @@ QString JoinPhoneNumbers(const QString &office, const QString &mobile);
 // anchor edit, positioned on the edit's text. The grid keeps the list number in "listNo".
 void ShowSalesList(int no, widgets::DataGrid *grid, QWidget *anchor, QWidget *window);
 
-// The header lists of the sales documents beside salesmen and payment terms. Each opens in the
-// window's drop-down grid under the anchor (width: the anchor's, or `width` when given), on the
-// anchor's text, and keeps `tag` in the grid's "listNo".
-enum class SalesList {
-    Contacts,        // FstrLMName of the customer's contacts, without "定义新的"
-    AllContacts,     // FstrLMName of every contact of the customer
-    Addresses,       // FstrAddressName, fstrStreet of the customer's addresses
-    DeliveryMethods, // JhName
-    OutputTaxCodes,  // fstr1, fstrRevenueName, fdblRevenueRate of the output-tax codes
-};
+// Shows one of the header lists of SalesList in the window's drop-down grid under the anchor (width:
+// the anchor's, or `width` when given), on the anchor's text, and keeps `tag` in the grid's "listNo".
 void ShowSalesList(int tag, SalesList list, widgets::DataGrid *grid, QWidget *anchor, QWidget *window,
                    const QString &customerId, const QString &current, int width = 0);
 
@@ -99,36 +92,7 @@ struct LineSums
 };
 LineSums SumLinesWithCurrent(const db::DataSet &lines, const QString &moneyField, const QString &taxField);
 
-// ---- push into the receipt ----
-
-// One line of the receipt the push fills (columns of the receipt's lines).
-struct ReceiptLine
-{
-    QString kind;        // fstr4 ("期初应收", "预收款", "送货单", "销售发票")
-    QString sourceNo;    // fstrSrcid
-    QString orderNo;     // fstrDdId (a delivery note's sales order)
-    QVariant billDate;   // fdatBillDate (null when not known)
-    double billMoney = 0;    // fdblBillMoney
-    double balance = 0;      // fdblBalanceMoney
-    double received = 0;     // fdblSkMoney
-    QVariant gatheringDate;  // fDatGathering
-};
-
-struct ReceiptPush
-{
-    QString customerId, customerName, phone, contact, currency, baseCurrency;
-    double rate = 0, baseRate = 0;
-    double amount = 0;  // fdbl1 of the receipt: the source's open amount
-    double advance = 0; // the customer's unused advances (display)
-    QList<ReceiptLine> lines;
-};
-
-// What the push of an audited delivery note ("CKD") or sales invoice ("SSD") puts into a new
-// receipt: the opening receivable line by the source's basis (its date is the opening period's,
-// empty when no period is flagged), the unused advances oldest first, then the source bill
-// itself with its open amount as balance and write-off. loginDate dates the opening line's
-// gathering. An unknown bill gives an empty push (no customer).
-ReceiptPush BuildReceiptPush(db::Connection &con, const QString &sourceType, const QString &billNo, const QDate &loginDate);
+// ---- push into the receipt (ReceiptPush and BuildReceiptPush: SalesDocument_Rules.h) ----
 
 // The push itself, shared by the delivery note and the invoice: the follow-up question (sourceType
 // "CKD" or "SSD" to "SKD"), then a new receipt in the registered receipt window filled from the
@@ -143,15 +107,7 @@ bool PushToReceipt(QWidget *source, db::Connection &con, const QString &sourceTy
 
 // ---- the customer as the sales documents take it ----
 
-// The customer's record (texts trimmed, names in lower case); empty when there is none.
-QVariantMap ReadCustomerRow(db::Connection &con, const QString &customerId);
-// The customer's default output-tax code (fstrCWTaxGroup) and rate (fdbl5, rounded as a quantity).
-struct CustomerTax
-{
-    QString code;
-    double rate = 0;
-};
-CustomerTax ReadCustomerTax(db::Connection &con, const QString &customerId);
+// ReadCustomerRow, CustomerTax and ReadCustomerTax: SalesDocument_Rules.h.
 // The customer's currency into the header: fstrRMBType and fstrBaseRMBType the currency code of
 // its currency name, fdblRMBHL and fdblBaseRMBHL that currency's rate.
 void TakeCustomerCurrency(db::DataSet &header, const QString &currencyName);

@@ -1,10 +1,13 @@
-// Window files stay readable: a window file holds widgets and their wiring, never statement text
-// nor a piece of one (a clause, a condition with its bound value: those live in its rules file or a
-// server function), and a document window's file stays under 800 lines.
+// Window files stay readable: a file that includes a widget header (a window, a picker, a helper
+// that builds or drives widgets) holds widgets and their wiring, never statement text nor a piece
+// of one (a clause, a condition with its bound value: those live in a rules file or a server
+// function), and a document window's file stays under 800 lines.
 #include "tests/support/TestRegistry.h"
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QLibraryInfo>
 #include <QRegularExpression>
 #include <QSet>
 #include <QtTest>
@@ -13,7 +16,8 @@ namespace {
 
 const QDir &sourceRoot()
 {
-    static const QDir root(QStringLiteral(TAVREL_SOURCE_DIR));
+    // The test command names the tree it built (a copy of the tree may be read so too).
+    static const QDir root(qEnvironmentVariable("TAVREL_SOURCE_DIR", QStringLiteral(TAVREL_SOURCE_DIR)));
     return root;
 }
 
@@ -126,14 +130,183 @@ QStringList windowFiles()
     return list;
 }
 
-// The string literals of a source, each with its line.
+// Every source of the program tree, its platform layer included.
+QStringList allProgramSources()
+{
+    QStringList files = programSources({QStringLiteral("*.cpp"), QStringLiteral("*.h")});
+    for (QDirIterator it(sourceRoot().filePath(QStringLiteral("platform")), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                         QDir::Files, QDirIterator::Subdirectories);
+         it.hasNext();)
+        files << it.next();
+    files.sort();
+    return files;
+}
+
+// The class headers of Qt's widgets module (QWidget, QLineEdit, QStyledItemDelegate, ...), read
+// from the Qt the tree builds against.
+const QSet<QString> &qtWidgetHeaders()
+{
+    static const QSet<QString> names = [] {
+        QSet<QString> out;
+        const QDir dir(QLibraryInfo::path(QLibraryInfo::HeadersPath) + QStringLiteral("/QtWidgets"));
+        for (const QString &f : dir.entryList(QDir::Files))
+            if (f.startsWith(u'Q') && !f.contains(u'.'))
+                out.insert(f);
+        return out;
+    }();
+    return names;
+}
+
+// The program's own widget headers: each header declaring a class that derives, directly or
+// through other classes of the program or its platform layer, from a class of Qt's widgets module.
+QSet<QString> programWidgetHeaders()
+{
+    static const QRegularExpression decl(QStringLiteral("class\\s+(\\w+)\\s*(?:final\\s*)?:\\s*public\\s+([\\w:]+)"));
+    QHash<QString, QString> baseOf;
+    QHash<QString, QStringList> headersOf;
+    for (const QString &h : allProgramSources()) {
+        if (!h.endsWith(QLatin1String(".h")))
+            continue;
+        const QString src = readAll(h);
+        for (auto m = decl.globalMatch(src); m.hasNext();) {
+            const auto hit = m.next();
+            // A base named with its namespace (widgets::DataGrid) is looked up by its class name.
+            if (!baseOf.contains(hit.captured(1)))
+                baseOf.insert(hit.captured(1), hit.captured(2).section(QStringLiteral("::"), -1));
+            headersOf[hit.captured(1)] << sourceRoot().relativeFilePath(h);
+        }
+    }
+    QSet<QString> headers;
+    for (auto it = headersOf.begin(); it != headersOf.end(); ++it) {
+        QString c = it.key();
+        for (int depth = 0; depth < 12 && !c.isEmpty(); ++depth) {
+            if (qtWidgetHeaders().contains(c)) {
+                for (const QString &h : it.value())
+                    headers.insert(h);
+                break;
+            }
+            c = baseOf.value(c);
+        }
+    }
+    return headers;
+}
+
+// The widget header a file includes itself, or an empty text: a header of Qt's widgets module
+// (<QLineEdit>, <QtWidgets/QLineEdit>, <QtWidgets>), of the platform's widget layer, or a program
+// header declaring a widget class (a window's header).
+QString includedWidgetHeader(const QString &file, const QString &src, const QSet<QString> &programWidgets)
+{
+    static const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\s*[<\"]([^>\"]+)[>\"]"),
+                                            QRegularExpression::MultilineOption);
+    for (auto m = include.globalMatch(src); m.hasNext();) {
+        const QString h = m.next().captured(1);
+        if (h == QLatin1String("QtWidgets") || h.startsWith(QLatin1String("QtWidgets/"))
+            || (!h.contains(u'/') && qtWidgetHeaders().contains(h)) || h.startsWith(QLatin1String("platform/widgets/"))
+            || programWidgets.contains(h)
+            || programWidgets.contains(sourceRoot().relativeFilePath(QFileInfo(file).dir().filePath(h))))
+            return h;
+    }
+    return {};
+}
+
+// Every source of the program tree that includes a widget header itself.
+QStringList widgetFiles()
+{
+    const QSet<QString> programWidgets = programWidgetHeaders();
+    QStringList files;
+    for (const QString &f : allProgramSources())
+        if (!includedWidgetHeader(f, readAll(f), programWidgets).isEmpty())
+            files << f;
+    return files;
+}
+
+// The texts of a source's string literals as the compiler reads them, each with the line it
+// starts on: comments and character literals skipped, raw strings read, and literals written
+// next to each other (a statement split over lines) joined into one text.
+bool startsLine(const QString &src, qsizetype at)
+{
+    while (at > 0 && (src.at(at - 1) == u' ' || src.at(at - 1) == u'\t'))
+        --at;
+    return at == 0 || src.at(at - 1) == u'\n';
+}
+
 QList<QPair<int, QString>> literals(const QString &src)
 {
-    static const QRegularExpression lit(QStringLiteral("\"((?:[^\"\\\\\\n]|\\\\.)*)\""));
     QList<QPair<int, QString>> out;
-    for (auto m = lit.globalMatch(src); m.hasNext();) {
-        const auto hit = m.next();
-        out.append({int(src.left(hit.capturedStart()).count(u'\n')) + 1, hit.captured(1)});
+    const qsizetype n = src.size();
+    int line = 1;
+    bool joinNext = false; // only blanks and comments since the last literal
+    auto isIdent = [](QChar c) { return c.isLetterOrNumber() || c == u'_'; };
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = src.at(i);
+        if (c == u'\n') {
+            ++line;
+            ++i;
+        } else if (c.isSpace()) {
+            ++i;
+        } else if (c == u'/' && i + 1 < n && src.at(i + 1) == u'/') {
+            while (i < n && src.at(i) != u'\n')
+                ++i;
+        } else if (c == u'/' && i + 1 < n && src.at(i + 1) == u'*') {
+            const qsizetype end = src.indexOf(QStringLiteral("*/"), i + 2);
+            const qsizetype stop = end < 0 ? n : end + 2;
+            line += int(QStringView(src).mid(i, stop - i).count(u'\n'));
+            i = stop;
+        } else if (c == u'#' && startsLine(src, i) && QStringView(src).mid(i).startsWith(QLatin1String("#include"))) {
+            while (i < n && src.at(i) != u'\n')
+                ++i;
+            joinNext = false;
+        } else if (c == u'\'' && !(i > 0 && src.at(i - 1).isDigit())) {
+            ++i;
+            while (i < n && src.at(i) != u'\'' && src.at(i) != u'\n')
+                i += src.at(i) == u'\\' ? 2 : 1;
+            ++i;
+            joinNext = false;
+        } else if (c == u'"' || (c == u'R' && i + 1 < n && src.at(i + 1) == u'"')) {
+            const int startLine = line;
+            QString text;
+            if (c == u'R') {
+                const qsizetype open = src.indexOf(u'(', i + 2);
+                const QString close = u')' + src.mid(i + 2, open - i - 2) + u'"';
+                const qsizetype end = src.indexOf(close, open);
+                const qsizetype stop = end < 0 ? n : end + close.size();
+                text = src.mid(open + 1, (end < 0 ? n : end) - open - 1);
+                line += int(text.count(u'\n'));
+                i = stop;
+            } else {
+                ++i;
+                while (i < n && src.at(i) != u'"' && src.at(i) != u'\n') {
+                    if (src.at(i) == u'\\' && i + 1 < n) {
+                        text += src.at(i + 1) == u'n' ? QChar(u'\n') : src.at(i + 1);
+                        i += 2;
+                    } else {
+                        text += src.at(i++);
+                    }
+                }
+                ++i;
+            }
+            if (joinNext && !out.isEmpty())
+                out.last().second += text;
+            else
+                out.append({startLine, text});
+            joinNext = true;
+        } else {
+            // An identifier's first character may prefix a literal (u8"...", L'x', uR"(...)").
+            qsizetype j = i;
+            while (j < n && isIdent(src.at(j)))
+                ++j;
+            if (j > i && j < n && (src.at(j) == u'"' || src.at(j) == u'\'')) {
+                const QString prefix = src.mid(i, j - i);
+                if (QStringList{QStringLiteral("u8"), QStringLiteral("u"), QStringLiteral("U"), QStringLiteral("L"),
+                                QStringLiteral("u8R"), QStringLiteral("uR"), QStringLiteral("UR"), QStringLiteral("LR")}
+                        .contains(prefix)) {
+                    i = prefix.endsWith(u'R') ? j - 1 : j;
+                    continue;
+                }
+            }
+            i = j > i ? j : i + 1;
+            joinNext = false;
+        }
     }
     return out;
 }
@@ -141,7 +314,7 @@ QList<QPair<int, QString>> literals(const QString &src)
 bool isStatement(const QString &text)
 {
     static const QRegularExpression statement(
-        QStringLiteral("^\\s*(select\\s|insert\\s+into\\b|update\\s+\\S+\\s+set\\b|delete\\s+from\\b|create\\s+(temp\\w*\\s+)?table\\b|"
+        QStringLiteral("^\\s*(select\\s|insert\\s+into\\b|update\\s+\\S+\\s+set\\b|delete\\s+from\\b|create\\s+(temp\\w*\\s+)?table\\b|alter\\s+table\\b|drop\\s+(table|view|index)\\b|"
                        "exec\\s|with\\s+\\w+\\s+as\\b)|\\bselect\\s.*\\bfrom\\s|^\\s*SP_\\w+\\s*$|\\bSP_\\w+\\s*\\("),
         QRegularExpression::CaseInsensitiveOption);
     return statement.match(text).hasMatch();
@@ -157,7 +330,7 @@ bool isFragment(const QString &text)
                        "|\\bfrom\\s+\\w+(\\s+\\w+)?\\s+(where|order\\s+by|join|left\\s+join)\\b"
                        "|\\bwhere\\s+[\\w.]+\\s*(=|<>|<=|>=|<|>|\\bis\\b|\\blike\\b|\\bin\\b)"
                        "|(=|<>|<=|>=|<|>|\\blike|\\bin\\s*\\()\\s*\\(?\\s*:\\w+\\b"
-                       "|\\bcoalesce\\s*\\(\\s*[\\w.]+\\s*,.*\\)\\s*(=|<>|<=|>=|<|>)"
+                       "|\\bcoalesce\\s*\\(\\s*[\\w.%]+\\s*,.*\\)\\s*(=|<>|<=|>=|<|>)"
                        "|\\b(fbit|fstr|fdbl|fdat|fint)\\w*\\s*(=|<>|<=|>=)\\s*(-?\\d|:\\w|')"),
         QRegularExpression::CaseInsensitiveOption);
     return fragment.match(text).hasMatch();
@@ -184,19 +357,70 @@ private slots:
             QVERIFY2(all.contains(sourceRoot().filePath(QLatin1String(w))), w);
     }
 
-    void noStatementInWindowFiles()
+    // The files the statement rule reads: every source that includes a widget header. A scan that
+    // missed the widget module's headers, the platform's widget layer or a window's header would
+    // pass the rule below without reading the files it is about.
+    void widgetFilesAreFound()
+    {
+        QVERIFY(qtWidgetHeaders().contains(QStringLiteral("QWidget")));
+        QVERIFY(qtWidgetHeaders().contains(QStringLiteral("QLineEdit")));
+        QVERIFY(!qtWidgetHeaders().contains(QStringLiteral("QString")));
+        const QStringList files = widgetFiles();
+        // Helpers that drive widgets (by <QLineEdit>, by the platform's grid, by a window's header).
+        for (const char *f : {"sales/SalesDocumentPicks.cpp", "core/ColumnControl.cpp", "login/QuvUserControl.cpp",
+                              "core/MasterDetailDataSet.cpp", "platform/widgets/DataGrid.cpp"})
+            QVERIFY2(files.contains(sourceRoot().filePath(QLatin1String(f))), f);
+        // Every window file includes its own header, a widget header.
+        for (const QString &w : windowFiles())
+            QVERIFY2(files.contains(w), qPrintable(w));
+        // Rules files stay out of it (they are what the statements move to).
+        for (const char *f : {"sales/Market_Order_Rules.cpp", "platform/data/Connection.cpp"})
+            QVERIFY2(!files.contains(sourceRoot().filePath(QLatin1String(f))), f);
+    }
+
+    // The literal reader sees statements as the compiler does: split over lines, raw, or beside a
+    // comment, and not inside comments.
+    void literalsReadAsCompiled_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<int>("statements");
+        QTest::newRow("split over lines") << QStringLiteral("f(\"select a, b \"\n   \"from T where a = :a\");") << 1;
+        QTest::newRow("column list alone") << QStringLiteral("f(\"select a, \"\n \"b \"\n \"from T\");") << 1;
+        QTest::newRow("raw") << QStringLiteral("f(R\"(update T\nset a = 1)\");") << 1;
+        QTest::newRow("comment between") << QStringLiteral("f(\"delete \" /* x */ \"from T\");") << 1;
+        QTest::newRow("in a comment") << QStringLiteral("// \"select * from T\"\n/* \"delete from T\" */ f(\"x\");") << 0;
+        QTest::newRow("apostrophe in comment") << QStringLiteral("// it's\nf(\"select 1 from T\");") << 1;
+        QTest::newRow("character literals") << QStringLiteral("f('\"', \"where a = :b\", '\\'');") << 1;
+        QTest::newRow("schema change") << QStringLiteral("f(QStringLiteral(\"alter table %1 add X int\").arg(t));") << 1;
+        QTest::newRow("two statements") << QStringLiteral("f(\"select a from T\"); g(\"select b from U\");") << 2;
+        QTest::newRow("fragment with a placeholder") << QStringLiteral("s += QStringLiteral(\" and coalesce(%1, 0) = 0\");") << 1;
+        QTest::newRow("pasted pieces") << QStringLiteral("s = \"select \" + cols + \" from T where x = :x\";") << 2;
+        QTest::newRow("plain text") << QStringLiteral("f(\"请选择客户\", \"fstrCustomerID\");") << 0;
+    }
+    void literalsReadAsCompiled()
+    {
+        QFETCH(QString, source);
+        QFETCH(int, statements);
+        int found = 0;
+        for (const auto &[line, text] : literals(source))
+            if (isStatement(text) || isFragment(text))
+                ++found;
+        QCOMPARE(found, statements);
+    }
+
+    void noStatementInWidgetFiles()
     {
         QStringList found;
-        for (const QString &file : windowFiles())
+        for (const QString &file : widgetFiles())
             for (const auto &[line, text] : literals(readAll(file)))
                 if (isStatement(text) || isFragment(text))
-                    found << QStringLiteral("%1:%2: %3").arg(sourceRoot().relativeFilePath(file)).arg(line).arg(text.left(80));
+                    found << QStringLiteral("%1:%2: %3").arg(sourceRoot().relativeFilePath(file)).arg(line).arg(text.simplified().left(80));
         for (const QString &f : found)
             qWarning().noquote() << f;
         QVERIFY2(found.isEmpty(),
-                 qPrintable(QStringLiteral("A window holds widgets and their wiring; the statements it runs "
-                                           "belong in its rules file (GUI-free, tested without a window) or in a "
-                                           "server function:\n")
+                 qPrintable(QStringLiteral("A file that includes a widget header holds widgets and their wiring; the "
+                                           "statements it runs belong in a rules file (no widget header, tested "
+                                           "without a window) or in a server function:\n")
                             + found.join(u'\n')));
     }
 
