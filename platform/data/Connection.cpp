@@ -927,7 +927,8 @@ void checkServerTypes(detail::Driver &driver, Dialect dialect, Prepared &p, cons
     detail::Statement &st = *p.st;
     auto textNoNumber = [&](int k) {
         const QVariant v = paramValue(params, st.names.at(k));
-        return v.typeId() == QMetaType::QString && !detail::numberTextRefusal(QString(), v).isEmpty();
+        double d = 0;
+        return v.typeId() == QMetaType::QString && !ReadNumber(v.toString(), &d);
     };
     bool any = false;
     for (int k = 0; k < st.names.size() && !any; ++k)
