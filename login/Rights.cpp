@@ -241,7 +241,8 @@ QString withoutAmpersands(QString text)
     return text.remove(QLatin1Char('&'));
 }
 
-// The node images: an empty box, a ticked box, and the role mark (a filled box with a tick).
+// The node images: an empty box, a ticked box, the role mark (a filled box with a tick), and a
+// group partly ticked (a small filled square in the box).
 QIcon nodeIcon(int state)
 {
     {
@@ -253,7 +254,9 @@ QIcon nodeIcon(int state)
         p.setPen(QPen(QColor(0x60, 0x60, 0x60), 1));
         p.setBrush(state == TUserPermis::ThroughRole ? QColor(0x4A, 0x7E, 0xBB) : QColor(Qt::white));
         p.drawRect(box);
-        if (state != TUserPermis::NotHeld) {
+        if (state == TUserPermis::Partly) {
+            p.fillRect(QRectF(5, 5, 6, 6), QColor(0x10, 0x80, 0x20));
+        } else if (state != TUserPermis::NotHeld) {
             p.setPen(QPen(state == TUserPermis::ThroughRole ? QColor(Qt::white) : QColor(0x10, 0x80, 0x20), 2));
             p.drawPolyline(QPolygonF{QPointF(4.5, 8), QPointF(7, 10.5), QPointF(11.5, 5)});
         }
@@ -389,7 +392,26 @@ QTreeWidgetItem *TUserPermis::findNode(const QString &key) const
 void TUserPermis::setNodeState(QTreeWidgetItem *node, int state)
 {
     node->setData(0, StateRole, state);
-    node->setIcon(0, nodeIcon(isGroupNode(node) ? ThroughRole : state));
+    node->setIcon(0, nodeIcon(state));
+}
+
+void TUserPermis::markGroups()
+{
+    // A category group shows what its actions hold: all through the role, all ticked (some may
+    // be the role's), none, or some.
+    for (int i = 0; i < TreeAction->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *group = TreeAction->topLevelItem(i);
+        if (!isGroupNode(group))
+            continue;
+        int held = 0, role = 0;
+        for (int j = 0; j < group->childCount(); ++j) {
+            const int state = nodeState(group->child(j));
+            held += state != NotHeld;
+            role += state == ThroughRole;
+        }
+        const int all = group->childCount();
+        setNodeState(group, held == 0 ? NotHeld : role == all ? ThroughRole : held == all ? Held : Partly);
+    }
 }
 
 void TUserPermis::buildMenuTree()
@@ -433,7 +455,7 @@ void TUserPermis::buildActionTree()
             group->setText(0, withoutAmpersands(l.category));
             group->setData(0, KeyRole, groupKey());
             group->setData(0, GroupRole, true);
-            setNodeState(group, NotHeld);
+            group->setData(0, StateRole, NotHeld);
         }
         auto *node = new QTreeWidgetItem(group);
         node->setText(0, withoutAmpersands(l.caption));
@@ -465,11 +487,24 @@ void TUserPermis::markNodes()
             const QString key = nodeKey(node);
             setNodeState(node, role.contains(key) ? ThroughRole : own.contains(key) ? Held : NotHeld);
         });
+    markGroups();
 }
 
 void TUserPermis::toggleNode(QTreeWidgetItem *node)
 {
-    if (!node || isGroupNode(node) || nodeState(node) == ThroughRole)
+    if (node && isGroupNode(node)) {
+        // A category group ticks all its actions, or clears them when all are ticked already;
+        // what the role holds stays the role's.
+        bool allHeld = true;
+        for (int i = 0; i < node->childCount(); ++i)
+            allHeld = allHeld && nodeState(node->child(i)) != NotHeld;
+        for (int i = 0; i < node->childCount(); ++i)
+            if (nodeState(node->child(i)) != ThroughRole)
+                setNodeState(node->child(i), allHeld ? NotHeld : Held);
+        markGroups();
+        return;
+    }
+    if (!node || nodeState(node) == ThroughRole)
         return;
     const int state = nodeState(node) == Held ? NotHeld : Held;
     setNodeState(node, state);
@@ -484,6 +519,7 @@ void TUserPermis::toggleNode(QTreeWidgetItem *node)
         }
     };
     follow(node);
+    markGroups();
 }
 
 void TUserPermis::setAllOnPage(bool held)
@@ -493,6 +529,7 @@ void TUserPermis::setAllOnPage(bool held)
         if (!isGroupNode(node) && nodeState(node) != ThroughRole)
             setNodeState(node, held ? Held : NotHeld);
     });
+    markGroups();
 }
 
 QStringList TUserPermis::tickedKeys() const

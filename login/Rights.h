@@ -77,7 +77,8 @@ class TUserPermis : public QDialog
 {
     Q_OBJECT
 public:
-    enum NodeState { NotHeld = 0, Held = 1, ThroughRole = 2 };
+    // Partly: a category group some of whose actions are ticked (groups only, never stored).
+    enum NodeState { NotHeld = 0, Held = 1, ThroughRole = 2, Partly = 3 };
     struct Subject
     {
         int id = 0;
@@ -109,7 +110,8 @@ public:
     // The node of a key, in either tree; nullptr when there is none.
     QTreeWidgetItem *findNode(const QString &key) const;
 
-    // Toggles a node between unticked and ticked (role-held and group nodes do not change).
+    // Toggles a node between unticked and ticked (a role-held node does not change); a category
+    // group of the actions page ticks all its actions, or clears them when all are ticked.
     void toggleNode(QTreeWidgetItem *node);
     // "全选" / "清空" on the page in view.
     void setAllOnPage(bool held);
@@ -122,6 +124,7 @@ private:
     void buildActionTree();
     void markNodes();
     void setNodeState(QTreeWidgetItem *node, int state);
+    void markGroups();
     QSet<QString> readRights(int id) const;
     QStringList tickedKeys() const;
 

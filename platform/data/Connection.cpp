@@ -528,10 +528,97 @@ QStringList splitTopLevel(const QString &s, const QStringList &stops = {})
     return out;
 }
 
-// Finds the columns a plain INSERT ... VALUES or UPDATE ... SET writes its placeholders' values
-// to, so the connection can check a value against its column as a dataset's save does.
-// Anything else (a value inside an expression, INSERT ... SELECT, a function call) is left to
-// the engine.
+// The word ending just before `at` (letters, digits and '_'), lower case; empty when there is none.
+QString wordBefore(const QString &s, int at)
+{
+    int i = at;
+    while (i > 0 && s.at(i - 1).isSpace())
+        --i;
+    int j = i;
+    while (j > 0 && letterOrDigit(s.at(j - 1)))
+        --j;
+    return s.mid(j, i - j).toLower();
+}
+
+// The first character at or after `at` that is not a space (a null character at the end).
+QChar charFrom(const QString &s, int at, int *where = nullptr)
+{
+    while (at < s.size() && s.at(at).isSpace())
+        ++at;
+    if (where)
+        *where = at;
+    return at < s.size() ? s.at(at) : QChar();
+}
+
+// The placeholders of an expression whose value the expression's result takes as a number: an
+// operand of + - * / %, a CASE's THEN or ELSE, an argument of a function that hands numbers on,
+// a cast to a number. A placeholder compared, matched or measured (":kind = 'x'",
+// "length(:t)") gives no number to the result and is not named.
+QStringList numberPlaceholders(const QString &e)
+{
+    static const QStringList passers{QStringLiteral("coalesce"), QStringLiteral("ifnull"), QStringLiteral("nullif"),
+                                     QStringLiteral("round"),    QStringLiteral("abs"),    QStringLiteral("max"),
+                                     QStringLiteral("min"),      QStringLiteral("greatest"), QStringLiteral("least"),
+                                     QStringLiteral("trunc"),    QStringLiteral("ceil"),   QStringLiteral("ceiling"),
+                                     QStringLiteral("floor"),    QStringLiteral("sign"),   QStringLiteral("sum")};
+    static const QRegularExpression numberCast(
+        QStringLiteral("^\\s*as\\s+(?:numeric|decimal|real|double|float\\w*|int\\w*|bigint|smallint|money)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList out;
+    QList<int> opens; // the open parentheses around the position
+    QChar quote;
+    const int n = int(e.size());
+    for (int i = 0; i < n; ++i) {
+        const QChar c = e.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == u'\'' || c == u'"') {
+            quote = c;
+        } else if (c == u'(') {
+            opens << i;
+        } else if (c == u')') {
+            if (!opens.isEmpty())
+                opens.removeLast();
+        } else if (c == u':' && i + 1 < n && letterOrDigit(e.at(i + 1)) && (i == 0 || e.at(i - 1) != u':')) {
+            int j = i + 1;
+            while (j < n && letterOrDigit(e.at(j)))
+                ++j;
+            const QString name = e.mid(i + 1, j - i - 1);
+            int b = i;
+            while (b > 0 && e.at(b - 1).isSpace())
+                --b;
+            const QChar before = b > 0 ? e.at(b - 1) : QChar();
+            int nextAt = 0;
+            const QChar after = charFrom(e, j, &nextAt);
+            auto arithmetic = [](QChar ch) {
+                return ch == u'+' || ch == u'-' || ch == u'*' || ch == u'/' || ch == u'%';
+            };
+            const QString wordAhead = wordBefore(e, b);
+            bool number = arithmetic(before) || (arithmetic(after) && !(after == u'-' && e.mid(nextAt, 2) == QLatin1String("--")))
+                          || (before.isLetter() && (wordAhead == QLatin1String("then") || wordAhead == QLatin1String("else")));
+            if (!number && !opens.isEmpty() && (before == u'(' || before == u',')) {
+                const QString function = wordBefore(e, opens.last());
+                if (passers.contains(function) && (after == u',' || after == u')'))
+                    number = true;
+                else if (function == QLatin1String("cast") && before == u'(' && numberCast.match(e.mid(j)).hasMatch())
+                    number = true;
+            }
+            if (number && !out.contains(name, Qt::CaseInsensitive))
+                out << name;
+            i = j - 1;
+        }
+    }
+    return out;
+}
+
+// Finds the columns an INSERT ... VALUES, INSERT ... SELECT or UPDATE ... SET writes its
+// placeholders' values to, so the connection can check a value against its column as a
+// dataset's save does: a placeholder standing alone meets every limit of its column, one
+// handing a number to an expression meets a number column's (a text must read as a finite
+// number). A statement without a column list, or any other, is left to the engine.
 void findWriteTargets(const QString &sql, detail::Statement &st)
 {
     static const QRegularExpression insertHead(QStringLiteral("^\\s*insert\\s+into\\s+([A-Za-z_][\\w.]*)\\s*\\("),
@@ -540,9 +627,24 @@ void findWriteTargets(const QString &sql, detail::Statement &st)
         QStringLiteral("^\\s*update\\s+(?:only\\s+)?([A-Za-z_][\\w.]*)(?:\\s+(?:as\\s+)?(?!set\\b)[A-Za-z_]\\w*)?\\s+set\\s"),
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression valuesHead(QStringLiteral("^\\s*values\\s*\\("), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression selectHead(QStringLiteral("^\\s*select\\s+(?:(?:distinct|all)\\s+)?"),
+                                               QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression placeholder(QStringLiteral("^\\s*:(\\w+)\\s*$"));
-    static const QRegularExpression assignment(QStringLiteral("^\\s*(?:\\w+\\.)?(\\w+)\\s*=\\s*:(\\w+)\\s*$"));
-    QList<std::pair<QString, QString>> pairs; // column, placeholder
+    // A select item that is a placeholder alone, with or without a name of its own.
+    static const QRegularExpression selectPlaceholder(
+        QStringLiteral("^\\s*:(\\w+)\\s*(?:(?:as\\s+)?[A-Za-z_]\\w*\\s*)?$"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression assignment(QStringLiteral("^\\s*(?:\\w+\\.)?(\\w+)\\s*=(.*)$"),
+                                               QRegularExpression::DotMatchesEverythingOption);
+    QList<std::pair<QString, QString>> exact;   // column, placeholder
+    QList<std::pair<QString, QString>> numbers; // column, placeholder inside its expression
+    auto take = [&](const QString &column, const QString &expression, const QRegularExpression &alone) {
+        if (const auto p = alone.match(expression); p.hasMatch()) {
+            exact.append({column, p.captured(1)});
+            return;
+        }
+        for (const QString &name : numberPlaceholders(expression))
+            numbers.append({column, name});
+    };
     QString table;
     if (const auto m = insertHead.match(sql); m.hasMatch()) {
         table = m.captured(1);
@@ -554,21 +656,32 @@ void findWriteTargets(const QString &sql, detail::Statement &st)
         for (QString &c : cols)
             c = c.trimmed();
         QString rest = sql.mid(close + 1);
-        auto v = valuesHead.match(rest);
-        if (!v.hasMatch())
-            return;
-        open = int(v.capturedEnd()) - 1;
-        while (open >= 0) {
-            close = closingParen(rest, open);
-            if (close < 0)
-                return;
-            const QStringList items = splitTopLevel(rest.mid(open + 1, close - open - 1));
+        if (const auto s = selectHead.match(rest); s.hasMatch()) {
+            static const QStringList selectListEnds{QStringLiteral("from"),   QStringLiteral("where"),
+                                                    QStringLiteral("group"),  QStringLiteral("having"),
+                                                    QStringLiteral("order"),  QStringLiteral("limit"),
+                                                    QStringLiteral("union"),  QStringLiteral("except"),
+                                                    QStringLiteral("intersect"), QStringLiteral("window"),
+                                                    QStringLiteral("on")};
+            const QStringList items = splitTopLevel(rest.mid(s.capturedEnd()), selectListEnds);
             for (int i = 0; i < items.size() && i < cols.size(); ++i)
-                if (const auto p = placeholder.match(items.at(i)); p.hasMatch())
-                    pairs.append({cols.at(i), p.captured(1)});
-            rest = rest.mid(close + 1);
-            const QString next = rest.trimmed();
-            open = next.startsWith(u',') && next.mid(1).trimmed().startsWith(u'(') ? int(rest.indexOf(u'(')) : -1;
+                take(cols.at(i), items.at(i), selectPlaceholder);
+        } else {
+            auto v = valuesHead.match(rest);
+            if (!v.hasMatch())
+                return;
+            open = int(v.capturedEnd()) - 1;
+            while (open >= 0) {
+                close = closingParen(rest, open);
+                if (close < 0)
+                    return;
+                const QStringList items = splitTopLevel(rest.mid(open + 1, close - open - 1));
+                for (int i = 0; i < items.size() && i < cols.size(); ++i)
+                    take(cols.at(i), items.at(i), placeholder);
+                rest = rest.mid(close + 1);
+                const QString next = rest.trimmed();
+                open = next.startsWith(u',') && next.mid(1).trimmed().startsWith(u'(') ? int(rest.indexOf(u'(')) : -1;
+            }
         }
     } else if (const auto u = updateHead.match(sql); u.hasMatch()) {
         table = u.captured(1);
@@ -577,16 +690,21 @@ void findWriteTargets(const QString &sql, detail::Statement &st)
         const QStringList sets = splitTopLevel(sql.mid(u.capturedEnd()), setListEnds);
         for (const QString &a : sets)
             if (const auto m = assignment.match(a); m.hasMatch())
-                pairs.append({m.captured(1), m.captured(2)});
+                take(m.captured(1), m.captured(2), placeholder);
     }
-    if (pairs.isEmpty())
+    if (exact.isEmpty() && numbers.isEmpty())
         return;
     st.writeTable = table;
     st.writeColumns = QStringList(st.names.size(), QString());
-    for (const auto &[column, name] : pairs)
+    st.numberColumns = QStringList(st.names.size(), QString());
+    for (const auto &[column, name] : exact)
         for (int k = 0; k < st.names.size(); ++k)
             if (st.writeColumns.at(k).isEmpty() && st.names.at(k).compare(name, Qt::CaseInsensitive) == 0)
                 st.writeColumns[k] = column;
+    for (const auto &[column, name] : numbers)
+        for (int k = 0; k < st.names.size(); ++k)
+            if (st.numberColumns.at(k).isEmpty() && st.names.at(k).compare(name, Qt::CaseInsensitive) == 0)
+                st.numberColumns[k] = column;
 }
 
 // Rewrites ":name" placeholders to "$n" (PostgreSQL) or "?n" (SQLite); a name used twice
@@ -777,18 +895,71 @@ Prepared prepareCall(Connection &con, const QString &sql, const QVariantMap &par
         // cuts it short, keeps a text in a number column or answers in its own words.
         const QHash<QString, ColumnLimit> limits = con.columnLimits(st->writeTable);
         for (int k = 0; k < st->names.size(); ++k) {
-            const QString &column = st->writeColumns.at(k);
+            const bool alone = !st->writeColumns.at(k).isEmpty();
+            const QString &column = alone ? st->writeColumns.at(k) : st->numberColumns.at(k);
             if (column.isEmpty())
                 continue;
             const auto limit = limits.constFind(column.toLower());
             if (limit == limits.cend())
                 continue;
-            const QString why = detail::columnRefusal(*limit, column, paramValue(params, st->names.at(k)));
+            const QVariant value = paramValue(params, st->names.at(k));
+            // Inside an expression only the number counts: the expression makes what is stored.
+            const QString why = alone ? detail::columnRefusal(*limit, column, value)
+                                : limit->precision > 0 || limit->intMax > 0 ? detail::numberTextRefusal(column, value)
+                                                                            : QString();
             if (!why.isEmpty())
                 throw DbError(why, sql);
         }
     }
     return out;
+}
+
+// A text the PostgreSQL server reads as a number ("NaN" and "Infinity" it reads as such and
+// stores) meets the number check wherever it stands: an expression, a server function's
+// argument, a condition. The server tells how it reads each parameter; it is asked once per
+// statement, and only when a text that is no number is bound, so texts that are names, codes
+// or dates cost it once and numbers never.
+void checkServerTypes(detail::Driver &driver, Dialect dialect, Prepared &p, const QVariantMap &params,
+                      const QString &sql)
+{
+    if (dialect != Dialect::PostgreSQL || p.st->names.isEmpty())
+        return;
+    detail::Statement &st = *p.st;
+    auto textNoNumber = [&](int k) {
+        const QVariant v = paramValue(params, st.names.at(k));
+        double d = 0;
+        return v.typeId() == QMetaType::QString && !ReadNumber(v.toString(), &d);
+    };
+    bool any = false;
+    for (int k = 0; k < st.names.size() && !any; ++k)
+        any = textNoNumber(k);
+    if (!any)
+        return;
+    if (!st.described) {
+        st.serverTypes = driver.parameterTypes(st, p.params);
+        st.described = true;
+    }
+    for (int k = 0; k < st.names.size() && k < int(st.serverTypes.size()); ++k) {
+        switch (st.serverTypes[size_t(k)]) {
+        case 20:   // bigint
+        case 21:   // smallint
+        case 23:   // integer
+        case 700:  // real
+        case 701:  // double precision
+        case 1700: // numeric
+            break;
+        default:
+            continue;
+        }
+        if (!textNoNumber(k))
+            continue;
+        QString label = st.writeColumns.value(k);
+        if (label.isEmpty())
+            label = st.numberColumns.value(k);
+        if (label.isEmpty())
+            label = st.names.at(k);
+        throw DbError(detail::numberTextRefusal(label, paramValue(params, st.names.at(k))), sql);
+    }
 }
 } // namespace
 
@@ -843,8 +1014,13 @@ Result Connection::exec(const QString &sql, const QVariantMap &params)
                    [this] { connectionLost(); });
         return Result();
     }
-    return Result(runGuarded(*m_driver, m_txDepth, sql, [&] { return m_driver->exec(*p.st, p.params); },
-                             reconnect, [this] { connectionLost(); }));
+    return Result(runGuarded(
+        *m_driver, m_txDepth, sql,
+        [&] {
+            checkServerTypes(*m_driver, dialect(), p, params, sql);
+            return m_driver->exec(*p.st, p.params);
+        },
+        reconnect, [this] { connectionLost(); }));
 }
 
 namespace detail {
@@ -962,6 +1138,7 @@ std::unique_ptr<PendingResult> startAside(Connection &con, const QString &sql, c
         return nullptr;
     detail::Driver &driver = ConnectionAccess::driver(*session);
     Prepared p = prepareCall(*session, sql, params);
+    checkServerTypes(driver, con.dialect(), p, params, sql);
     QString error;
     if (!driver.send(*p.st, p.params, &error)) {
         driver.cancelSent();
@@ -992,6 +1169,7 @@ std::vector<Result> Connection::executeBatch(const std::vector<BatchStatement> &
     params.reserve(statements.size());
     for (const BatchStatement &b : statements) {
         Prepared p = prepareCall(*this, b.sql, b.params);
+        checkServerTypes(*m_driver, dialect(), p, b.params, b.sql);
         keep.push_back(p.st);
         sts.push_back(p.st.get());
         params.push_back(std::move(p.params));
@@ -1312,6 +1490,17 @@ qsizetype characterCount(const QString &s)
 } // namespace
 
 namespace detail {
+QString numberTextRefusal(const QString &label, const QVariant &v)
+{
+    // A text goes to a number as the engine reads it: only a finite number reads as one ("NaN"
+    // and "Infinity" would be stored as such by PostgreSQL, SQLite keeps any text or reads it
+    // as 0 in arithmetic).
+    double d = 0;
+    if (v.typeId() == QMetaType::QString && !ReadNumber(v.toString(), &d))
+        return QStringLiteral("'%1'的值'%2'不是有效的数值").arg(label, v.toString().left(40));
+    return {};
+}
+
 QString columnRefusal(const ColumnLimit &limit, const QString &label, const QVariant &v)
 {
     const int chars = limit.chars, precision = limit.precision, scale = limit.scale;
@@ -1329,10 +1518,8 @@ QString columnRefusal(const ColumnLimit &limit, const QString &label, const QVar
         return {};
     double d = 0;
     if (v.typeId() == QMetaType::QString) {
-        // A text goes to a number column as the engine reads it: only a finite number reads as
-        // one ("NaN" and "Infinity" would be stored as such by PostgreSQL, SQLite keeps any text).
         if (!ReadNumber(v.toString(), &d))
-            return QStringLiteral("'%1'的值'%2'不是有效的数值").arg(label, v.toString().left(40));
+            return numberTextRefusal(label, v);
     } else {
         bool ok = false;
         d = v.toDouble(&ok);

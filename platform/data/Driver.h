@@ -46,10 +46,16 @@ struct Statement
     QStringList names;      // placeholder names in marker order
     bool cacheable = false; // kept prepared by its text
     bool several = false;   // more than one statement (PostgreSQL runs them as a script)
-    // A plain INSERT ... VALUES or UPDATE ... SET: the table it writes and, by placeholder, the
-    // column a placeholder's value is written to as it stands (empty where it is not).
+    // An INSERT or UPDATE: the table it writes and, by placeholder, the column a placeholder's
+    // value is written to as it stands (writeColumns) or as a number inside an expression
+    // (numberColumns: "a + :p", a CASE's result); empty where it is neither.
     QString writeTable;
     QStringList writeColumns;
+    QStringList numberColumns;
+    // PostgreSQL: the type the server reads each parameter as, asked once a text that is no
+    // number is bound (empty until then).
+    std::vector<unsigned> serverTypes;
+    bool described = false;
 };
 
 class Driver
@@ -73,6 +79,10 @@ public:
     }
     // A statement without parameters; PostgreSQL accepts several separated by ';'.
     virtual void execScript(const QByteArray &sql) = 0;
+    // The type the server reads each parameter of the statement as (PostgreSQL type ids); empty
+    // where the engine does not type parameters. Throws the statement's own error when it
+    // cannot be parsed.
+    virtual std::vector<unsigned> parameterTypes(const Statement &, const std::vector<Param> &) { return {}; }
     // The server went away under the connection.
     virtual bool lost() const { return false; }
     virtual bool reconnect() { return false; }
@@ -119,6 +129,9 @@ QMetaType::Type sqliteDeclType(const char *decl);
 // Why v cannot be written to a column of this limit, named `label` in the message; empty when
 // it fits. Shared by a dataset's save and the connection's own check of a plain write.
 QString columnRefusal(const ColumnLimit &limit, const QString &label, const QVariant &v);
+// Why a text v cannot be read as a number (it reads as no finite one), named `label`; empty
+// for a text that reads as a finite number and for any value that is not a text.
+QString numberTextRefusal(const QString &label, const QVariant &v);
 // "yyyy-MM-dd[ hh:mm:ss]" of a date of the years 1 to 9999.
 QString isoDateText(const QDate &d, int hour, int minute, int second, bool withTime);
 // The dataset's order of two values: NULL first, numbers as numbers, dates as dates, else text.

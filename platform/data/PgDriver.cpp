@@ -504,6 +504,31 @@ public:
         take(r, sql);
     }
 
+    std::vector<unsigned> parameterTypes(const Statement &st, const std::vector<Param> &params) override
+    {
+        // Parsed as the statement itself will be (the unnamed statement, the same types sent),
+        // so a statement the server cannot read fails here with its own error.
+        Wire w(params);
+        PGresult *r = lib().PQprepare(m_conn, "", st.text.constData(), int(w.types.size()), w.types.data());
+        if (!ok(r) && r && isIndeterminate(r) && lib().PQtransactionStatus(m_conn) == PQTRANS_IDLE) {
+            lib().PQclear(r);
+            w.untypedAsText();
+            r = lib().PQprepare(m_conn, "", st.text.constData(), int(w.types.size()), w.types.data());
+        }
+        take(r, st.text);
+        r = lib().PQdescribePrepared(m_conn, "");
+        if (!ok(r)) {
+            const DbError e = errorOf(m_conn, r, st.text);
+            lib().PQclear(r);
+            throw e;
+        }
+        std::vector<unsigned> types(size_t(std::max(0, lib().PQnparams(r))));
+        for (size_t i = 0; i < types.size(); ++i)
+            types[i] = lib().PQparamtype(r, int(i));
+        lib().PQclear(r);
+        return types;
+    }
+
     bool send(const Statement &st, const std::vector<Param> &params, QString *error) override
     {
         Wire w(params);

@@ -15,7 +15,7 @@ namespace db::pq {
     X(PQsendQueryPrepared) X(PQgetResult) X(PQenterPipelineMode) X(PQexitPipelineMode) X(PQpipelineSync)      \
     X(PQresultStatus) X(PQresultErrorField) X(PQresultErrorMessage) X(PQclear) X(PQntuples) X(PQnfields)    \
     X(PQfname) X(PQftype) X(PQgetvalue) X(PQgetlength) X(PQgetisnull) X(PQcmdTuples) X(PQunescapeBytea)     \
-    X(PQfreemem)
+    X(PQfreemem) X(PQdescribePrepared) X(PQnparams) X(PQparamtype)
 
 TAVREL_RUNTIME_TABLE(Api, TAVREL_PQ_FUNCTIONS);
 

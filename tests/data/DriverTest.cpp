@@ -375,20 +375,34 @@ private slots:
         con.execute(QStringLiteral("create table lim (id integer primary key, n numeric(18,4), r real, k integer, "
                                    "t varchar(10))"));
         con.execute(QStringLiteral("insert into lim (id, n, r, k, t) values (1, 1, 1, 1, 'a')"));
-        const QStringList statements{
+        QStringList statements{
             QStringLiteral("insert into lim (id, %1) values (2, :v)").arg(column),
             QStringLiteral("insert into lim (id, %1) values (:id, :v), (:id2, :v)").arg(column),
             QStringLiteral("update lim set id = id, %1 = :v where id = :id").arg(column),
             QStringLiteral("UPDATE lim\n  SET %1=:V\n WHERE id = 1").arg(column),
+            QStringLiteral("insert into lim (id, %1) select :id, :v as x").arg(column),
         };
+        // A text that is no number handed to a number column through an expression.
+        if (refusal.endsWith(QStringLiteral("不是有效的数值")))
+            statements += {
+                QStringLiteral("update lim set %1 = %1 + :v where id = 1").arg(column),
+                QStringLiteral("insert into lim (id, %1) values (2, :v * 2)").arg(column),
+                QStringLiteral("insert into lim (id, %1) values (2, (1 - :v))").arg(column),
+                QStringLiteral("insert into lim (id, %1) select id + 1, coalesce(:v, %1) from lim where id = 1").arg(column),
+                QStringLiteral("update lim set %1 = case when id = :id then 0 else :v end where id = 1").arg(column),
+                QStringLiteral("update lim set %1 = cast(:v as numeric) where id = 1").arg(column),
+            };
+        QStringList wrong;
         for (const QString &sql : statements) {
             try {
                 con.execute(sql, {{QStringLiteral("v"), value}, {QStringLiteral("id"), 3}, {QStringLiteral("id2"), 4}});
-                QFAIL(qPrintable(QStringLiteral("stored by: %1").arg(sql)));
+                wrong << QStringLiteral("stored by: %1").arg(sql);
             } catch (const db::DbError &e) {
-                QCOMPARE(e.message(), refusal);
+                if (e.message() != refusal)
+                    wrong << QStringLiteral("%1: %2").arg(sql, e.message().left(80));
             }
         }
+        QCOMPARE(wrong, QStringList());
         QCOMPARE(count(con, QStringLiteral("select count(*) from lim")), 1);
         QCOMPARE(count(con, QStringLiteral("select count(*) from lim where n = 1 and r = 1 and k = 1 and t = 'a'")), 1);
         // What fits still goes through, written and compared as any value.
@@ -397,6 +411,53 @@ private slots:
                      {QStringLiteral("k"), QStringLiteral("7")}, {QStringLiteral("t"), QStringLiteral("一二三四五六七八九十")},
                      {QStringLiteral("v"), QStringLiteral("a")}});
         QCOMPARE(count(con, QStringLiteral("select count(*) from lim where n = 12.5 and r = -300 and k = 7")), 1);
+        // A text compared, measured or stored as a text is no number: a customer named "Nan".
+        const QVariantMap nan{{QStringLiteral("v"), QStringLiteral("Nan")}};
+        con.execute(QStringLiteral("update lim set t = coalesce(:v, t) where id = 1"), nan);
+        con.execute(QStringLiteral("update lim set k = case when t = :v then length(:v) else 0 end, "
+                                   "n = n + 1 where t = :v"),
+                    nan);
+        con.execute(QStringLiteral("insert into lim (id, t) select 2, :v"), nan);
+        QCOMPARE(count(con, QStringLiteral("select count(*) from lim where t = 'Nan' and (id = 2 or (k = 3 and n = 13.5))")), 2);
+    }
+
+    // A server function's number argument bound a text: PostgreSQL would read "NaN" or
+    // "Infinity" as such a number and the function store it. Refused, named by the argument,
+    // as the program calls the function (a cast or none); a text argument named "Nan" is a name.
+    void functionsNumberArgumentRefusesATextThatIsNoNumber_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<QString>("value");
+        for (const char *call : {"select * from SP_Product_AddSubSupply(:p, :s, :n, cast(:m as numeric))",
+                                 "select * from SP_Product_AddSubSupply(:p, :s, :n, :m)"})
+            for (const char *value : {"NaN", "Infinity", "-inf", "abc"})
+                QTest::addRow("%s %s", value, QByteArray(call).contains("cast") ? "cast" : "plain")
+                    << int(db::Dialect::PostgreSQL) << QString::fromLatin1(call) << QString::fromLatin1(value);
+    }
+    void functionsNumberArgumentRefusesATextThatIsNoNumber()
+    {
+        QFETCH(QString, call);
+        QFETCH(QString, value);
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        db::Connection &con = sdb.con();
+        QVariantMap p{{QStringLiteral("p"), QStringLiteral("WL-NAN")},
+                      {QStringLiteral("s"), QStringLiteral("GY01")},
+                      {QStringLiteral("n"), QStringLiteral("Nan")},
+                      {QStringLiteral("m"), value}};
+        try {
+            con.exec(call, p);
+            QFAIL("stored");
+        } catch (const db::DbError &e) {
+            QCOMPARE(e.message(), QStringLiteral("'m'的值'%1'不是有效的数值").arg(value));
+        }
+        QVERIFY(!con.inTransaction());
+        QCOMPARE(count(con, QStringLiteral("select count(*) from ProductSupply where fstrproductid = 'WL-NAN'")), 0);
+        p.insert(QStringLiteral("m"), QStringLiteral("2.5"));
+        con.exec(call, p);
+        QCOMPARE(count(con, QStringLiteral("select count(*) from ProductSupply where fstrproductid = 'WL-NAN' "
+                                           "and fstrSupplyName = 'Nan' and fdblProductPrice = 2.5")),
+                 1);
     }
 
     void errorsCarryTheirKeys_data() { testsupport::addEngineRows(); }

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -373,6 +374,78 @@ private slots:
         QCOMPARE(rows(sdb.con(), 10), (QStringList{"NewProject/A1", "NewProject/B1", "NewProject/G1", "NewProject/G2", "OtherApp/B1"}));
     }
 
+    // On the actions page a category group ticks all its actions when clicked, and clears them
+    // when all are ticked; it shows ticked, cleared or partly ticked as its actions are, an
+    // action held through the role counting as ticked and staying the role's. As clicked.
+    void categoryGroupTicksItsActions_data() { testsupport::addEngineRows(); }
+    void categoryGroupTicksItsActions()
+    {
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        seed(sdb.con());
+        grant(sdb.con(), 10, QStringLiteral("Act_A"));
+        grant(sdb.con(), 20, QStringLiteral("Act_D"));
+        Fixture f;
+        QAction a(QStringLiteral("甲")), b(QStringLiteral("乙")), c(QStringLiteral("丙")), dd(QStringLiteral("丁"));
+        const std::pair<QAction *, const char *> actions[]{{&a, "Act_A"}, {&b, "Act_B"}, {&c, "Act_C"}, {&dd, "Act_D"}};
+        for (const auto &[action, name] : actions) {
+            action->setObjectName(QString::fromLatin1(name));
+            action->setProperty("category", action == &a || action == &c ? QStringLiteral("A 甲类") : QStringLiteral("B 乙类"));
+        }
+        TQuvUserControl uc;
+        uc.Connection = &sdb.con();
+        uc.RightsMenu = f.root;
+        uc.ActionList = {&a, &b, &c, &dd};
+        ScriptedDialogService dialogs;
+        QList<QStringList> seen;
+        dialogs.onModal([&](QWidget *w) {
+            TUserPermis *d = permis(w);
+            if (!d)
+                return 0;
+            d->show();
+            if (!QTest::qWaitForWindowExposed(d))
+                return 0;
+            QTest::mouseClick(d->PageControl1->tabBar(), Qt::LeftButton, {},
+                              d->PageControl1->tabBar()->tabRect(d->PageControl1->indexOf(d->PageAction)).center());
+            auto states = [d] {
+                QStringList out;
+                for (QTreeWidgetItemIterator it(d->TreeAction); *it; ++it)
+                    out << (*it)->text(0) + QLatin1Char('=') + QString::number(TUserPermis::nodeState(*it));
+                return out;
+            };
+            auto click = [d](QTreeWidgetItem *node) {
+                d->TreeAction->scrollToItem(node);
+                QTest::mouseClick(d->TreeAction->viewport(), Qt::LeftButton, {}, d->TreeAction->visualItemRect(node).center());
+            };
+            QTreeWidgetItem *first = d->TreeAction->topLevelItem(0), *second = d->TreeAction->topLevelItem(1);
+            seen << states();
+            click(first); // partly ticked: ticks the rest
+            seen << states();
+            click(first); // all ticked: clears them
+            seen << states();
+            click(d->findNode(QStringLiteral("Act_C")));
+            seen << states();
+            click(second); // the role's action stays the role's
+            seen << states();
+            QTest::mouseClick(d->BtGrava, Qt::LeftButton);
+            return d->result();
+        });
+        uc.OpenUserRights(10);
+        QCOMPARE(seen.size(), 5);
+        const int P = TUserPermis::Partly;
+        auto expect = [P](int g1, int a, int c, int g2, int b) {
+            return QStringList{QStringLiteral("A 甲类=%1").arg(g1 < 0 ? P : g1), QStringLiteral("甲=%1").arg(a),
+                               QStringLiteral("丙=%1").arg(c), QStringLiteral("B 乙类=%1").arg(g2 < 0 ? P : g2),
+                               QStringLiteral("乙=%1").arg(b), QStringLiteral("丁=2")};
+        };
+        QCOMPARE(seen[0], expect(-1, 1, 0, -1, 0));
+        QCOMPARE(seen[1], expect(1, 1, 1, -1, 0));
+        QCOMPARE(seen[2], expect(0, 0, 0, -1, 0));
+        QCOMPARE(seen[3], expect(-1, 0, 1, -1, 0));
+        QCOMPARE(seen[4], expect(-1, 0, 1, 1, 1));
+        QCOMPARE(rows(sdb.con(), 10), (QStringList{"NewProject/A1", "NewProject/Act_B", "NewProject/Act_C", "NewProject/G1",
+                                                   "OtherApp/B1"}));
+    }
+
     // A failing insert rolls the delete back: the subject keeps his rows.
     void failedSaveKeepsRows_data() { testsupport::addEngineRows(); }
     void failedSaveKeepsRows()
@@ -459,7 +532,6 @@ private slots:
             d->PageControl1->setCurrentWidget(d->PageAction);
             d->BtLibera->click();
             d->toggleNode(d->findNode(QStringLiteral("Act_C")));
-            d->toggleNode(d->TreeAction->topLevelItem(0)); // a group does not toggle
             d->BtGrava->click();
             return d->result();
         });
