@@ -164,6 +164,15 @@ QDateTime relativeMoment(const QString &arg, const QDate &madeOn, bool withTime)
     return QDateTime(first.addDays(std::min(day, first.daysInMonth()) - 1), time);
 }
 
+// A month's name as a person writes it in a memo: "一月" to "十二月".
+QString monthName(int month)
+{
+    static const QStringList names{QStringLiteral("一月"), QStringLiteral("二月"), QStringLiteral("三月"), QStringLiteral("四月"),
+                                   QStringLiteral("五月"), QStringLiteral("六月"), QStringLiteral("七月"), QStringLiteral("八月"),
+                                   QStringLiteral("九月"), QStringLiteral("十月"), QStringLiteral("十一月"), QStringLiteral("十二月")};
+    return names.value(month - 1);
+}
+
 } // namespace
 
 QString mapPortableSeed(const QString &sql, db::Dialect dialect, const QDate &madeOn)
@@ -199,6 +208,8 @@ QString mapPortableSeed(const QString &sql, db::Dialect dialect, const QDate &ma
         } else if (closed && name == QLatin1String("ym") && hasArg && relativeMoment(arg + QStringLiteral("/1"), madeOn, false).isValid()) {
             value = QLatin1Char('\'') + relativeMoment(arg + QStringLiteral("/1"), madeOn, false).toString(QStringLiteral("yyyyMM"))
                 + QLatin1Char('\'');
+        } else if (closed && name == QLatin1String("mon") && hasArg && relativeMoment(arg + QStringLiteral("/1"), madeOn, false).isValid()) {
+            value = QLatin1Char('\'') + monthName(relativeMoment(arg + QStringLiteral("/1"), madeOn, false).date().month()) + QLatin1Char('\'');
         } else {
             throw db::DbError(QStringLiteral("数据库脚本第%1行: 无法识别的写法 %2")
                                   .arg(lineOf(sql, match.capturedStart(0)))

@@ -261,17 +261,27 @@ void loadDemo(db::Connection &con, const DemoAuditStep &audit)
     // Its dates are written from the day it is made, one day for the whole load.
     const QDate today = QDate::currentDate();
     auto run = [&](const QString &path) { con.executeScript(mapPortableSeed(readResource(path), con.dialect(), today)); };
+    loadPlanned(
+        con,
+        [&] {
+            run(QStringLiteral(":/schema/seed/demo.sql"));
+            ensureAccountPeriods(con, today);
+            addDemoPeriods(con, today);
+            run(QStringLiteral(":/schema/seed/demo_users.sql"));
+            for (const QString &path : demoAreaFiles(con.dialect()))
+                run(path);
+        },
+        audit);
+}
+
+void loadPlanned(db::Connection &con, const std::function<void()> &fill, const DemoAuditStep &audit)
+{
     db::Transaction tx(con);
-    // The audit plan the seed files fill (see demoAuditPlan), gone with the load.
+    // The audit plan the seeds fill (see demoAuditPlan), gone with the load.
     con.execute(QStringLiteral("create temp table demo_audits (kind varchar(10) not null, no varchar(40) not null, "
                                "flag varchar(1), who varchar(20), at timestamp not null, option_name varchar(20), "
                                "option_value varchar(40))"));
-    run(QStringLiteral(":/schema/seed/demo.sql"));
-    ensureAccountPeriods(con, today);
-    addDemoPeriods(con, today);
-    run(QStringLiteral(":/schema/seed/demo_users.sql"));
-    for (const QString &path : demoAreaFiles(con.dialect()))
-        run(path);
+    fill();
     // The bills are audited as the office audits them, one by one in time order, after every
     // bill is saved: what an audit books (stock, written-back quantities, open amounts) is then
     // the audit functions' own figure, never a seed's.

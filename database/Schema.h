@@ -67,5 +67,9 @@ using DemoAuditStep = std::function<QString(db::Connection &, const DemoAudit &)
 QList<DemoAudit> demoAuditPlan(db::Connection &con);
 // Loads the demo company: its rows, then its planned audits in that order, through the step.
 void loadDemo(db::Connection &con, const DemoAuditStep &audit);
+// The load's own course in one transaction: the plan's temporary table demo_audits (kind, no,
+// flag, who, at, option_name, option_value) made, fill run (it saves the rows and lists their
+// audits there, as the seed files do), the plan's audits run through the step, the plan dropped.
+void loadPlanned(db::Connection &con, const std::function<void()> &fill, const DemoAuditStep &audit);
 
 } // namespace schema

@@ -137,7 +137,7 @@ insert into Base_Style (fstrStyleName, fstr1, fstr2, fdblwidth, fdbllength, fdbl
 insert into Dminfo (Dmid, fstrType, fstrGA, fstr1, fstrSupplyid, fstrSupplyName, fstrlength, fstrwidth, fstrMemo, fstrGzd, fstr2) values ('KH0002-0001', '刀版', '广州绿源茶业有限公司', 'KH0002', '', '茶叶礼盒', '200*150*80', '', '天地盖盒型', '', '副');
 
 -- The loader adds the account periods of the current year (and of the next
--- one in December) after these rows, so that a login today finds its period.
+-- one in the year's last month) after these rows, so that a login today finds its period.
 
 -- Users and the demo role: demo_users.sql, shared by both engines.
 

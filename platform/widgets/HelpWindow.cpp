@@ -260,9 +260,15 @@ HelpWindow::HelpWindow(QHelpEngine *engine, const QString &shippedCollection)
     connect(m_indexFilter, &QLineEdit::returnPressed, index, &QHelpIndexWidget::activateCurrentItem);
     connect(query, &QHelpSearchQueryWidget::search, search, [search, query] { search->search(searchExpression(query->searchInput())); });
     connect(results, &QHelpSearchResultWidget::requestShowLink, this, &HelpWindow::showPage);
+    // The full-text index is made the first time the search page is opened, not on every start,
+    // and once only: the search engine would also start it by itself as the engine's setup ends,
+    // and a second start cancels the first, whose run then reports itself finished while the
+    // index is still to be made (or half made by a help window closed while indexing). The query
+    // takes text only once this window's index is made, so a search typed earlier is not lost.
+    disconnect(m_engine, &QHelpEngineCore::setupFinished, search, nullptr);
+    query->setEnabled(false);
     connect(search, &QHelpSearchEngine::indexingStarted, query, [query] { query->setEnabled(false); });
     connect(search, &QHelpSearchEngine::indexingFinished, query, [query] { query->setEnabled(true); });
-    // The full-text index is made the first time the search page is opened, not on every start.
     connect(m_tabs, &QTabWidget::currentChanged, this, [this, searchPage](int i) {
         if (m_tabs->widget(i) == searchPage)
             startIndexing();

@@ -155,6 +155,8 @@ private slots:
         QTest::newRow("hour past the day") << "select 1;\nvalues ({at:0/01/25:00});";
         QTest::newRow("month not a number") << "select 1;\nvalues ({ym:x});";
         QTest::newRow("date without its day") << "select 1;\nvalues ({at:-1});";
+        QTest::newRow("month's name with a day") << "select 1;\nvalues ({mon:-1/05});";
+        QTest::newRow("month's name without its month") << "select 1;\nvalues ({mon});";
     }
 
     // The demo's dates are written from the day it is made, by the month: the same file gives a
@@ -176,6 +178,10 @@ private slots:
         QTest::newRow("bill number") << march << "values ('CKD' || {ym:-13} || '000001');"
                                      << "values ('CKD' || '203002' || '000001');";
         QTest::newRow("in a literal") << march << "values ('{ym:-1}');" << "values ('{ym:-1}');";
+        // A text naming a month names it from the day the demo is made, as a person writes it.
+        QTest::newRow("month's name") << march << "values ({mon:-2} || '货款');" << "values ('一月' || '货款');";
+        QTest::newRow("month's name, a year back") << march << "values ({mon:-15});" << "values ('十二月');";
+        QTest::newRow("eleventh month") << march << "values ({mon:+8});" << "values ('十一月');";
     }
     void relativeDatesFollowTheDayMade()
     {
@@ -186,16 +192,20 @@ private slots:
         QCOMPARE(schema::mapPortableSeed(sql, db::Dialect::SQLite, madeOn), mapped);
     }
 
-    // No seed file names a year: a date, a bill number or its period, a purchase order number
-    // (2, yyMM, serial) or a year in the text would age the demo by a year for every year it is
-    // made later. Quantities such as 2000 sheets or a price step from 2001 are no dates.
-    void seedsNameNoYear()
+    // No seed file names a year or a month: a date, a bill number or its period, a purchase order
+    // number (2, yyMM, serial) or a year in the text would age the demo by a year for every year
+    // it is made later, and a memo naming a month ("一月送货款") or a note about the rows naming
+    // one reads right only in the calendar it was written in. Quantities such as 2000 sheets or a
+    // price step from 2001 are no dates; "上月", "本月" and "1个月" name no month of the calendar.
+    void seedsNameNoYearOrMonth()
     {
         static const QRegularExpression year(QStringLiteral(
             "20\\d\\d-\\d\\d"                                                         // a date
             "|(?<![0-9])(?:[A-Z]{2,3}|[3-9])?20\\d\\d(?:0[1-9]|1[0-2])(?:\\d{5,6})?(?![0-9])" // a number or period
             "|(?<![0-9])2\\d\\d(?:0[1-9]|1[0-2])\\d{5}(?![0-9])"                           // a purchase order's number
-            "|(?<![0-9.])20[2-3]\\d(?![0-9])"));                                          // a year in the text
+            "|(?<![0-9.])20[2-3]\\d(?![0-9])"                                             // a year in the text
+            "|(?<![0-9])(?:十[一二]?|[一二三四五六七八九]|1[0-2]|0?[1-9])月"                  // a month's name in the text
+            "|\\b(?:January|February|March|April|June|July|August|September|October|November|December)\\b")); // or in a note
         QStringList found;
         int files = 0;
         for (QDirIterator it(QStringLiteral(TAVREL_SOURCE_DIR "/database/seed"), QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
@@ -545,35 +555,42 @@ private slots:
     // A demo made before the hour a seed planned a bill of the day for (early in the morning)
     // audits it as it loads, never later, and keeps the planned order among the audits moved
     // to that moment: the quotation before the order taken from it, though an order ranks
-    // first within one planned moment. The plan is the loader's own temporary table.
+    // first within one planned moment. The seed lists its audits in the load's own plan.
     void auditsPlannedAheadRunAsTheDemoLoads_data() { testsupport::addEngineRows(); }
     void auditsPlannedAheadRunAsTheDemoLoads()
     {
         TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         auto &con = sdb.con();
         const bool pg = con.dialect() == db::Dialect::PostgreSQL;
-        con.execute(QStringLiteral("create temp table demo_audits (kind varchar(10) not null, no varchar(40) not null, "
-                                   "flag varchar(1), who varchar(20), at timestamp not null, option_name varchar(20), "
-                                   "option_value varchar(40))"));
         const auto at = [&](const char *pgShift, const char *sqliteShift) {
             return pg ? QStringLiteral("localtimestamp(0) + interval '%1'").arg(QLatin1String(pgShift))
                       : QStringLiteral("datetime('now', 'localtime', '%1')").arg(QLatin1String(sqliteShift));
         };
-        con.execute(QStringLiteral("insert into demo_audits (kind, no, at) values ('YWD', 'O1', %1), ('BGJ', 'Q1', %2), ('CKD', 'N1', %3)")
-                        .arg(at("2 hours", "+2 hours"), at("1 hour", "+1 hour"), at("-1 day", "-1 day")));
-        const QList<schema::DemoAudit> plan = schema::demoAuditPlan(con);
-        const QDateTime now = db::Field::parseDateTime(
-            scalar(con, pg ? QStringLiteral("select localtimestamp(0)") : QStringLiteral("select datetime('now', 'localtime')")));
+        const QString seed = QStringLiteral("insert into demo_audits (kind, no, at) values ('YWD', 'O1', %1), ('BGJ', 'Q1', %2), "
+                                            "('CKD', 'N1', %3);")
+                                 .arg(at("2 hours", "+2 hours"), at("1 hour", "+1 hour"), at("-1 day", "-1 day"));
+        QList<schema::DemoAudit> run;
+        QDateTime now;
+        schema::loadPlanned(
+            con, [&] { con.executeScript(schema::mapPortableSeed(seed, con.dialect())); },
+            [&](db::Connection &c, const schema::DemoAudit &a) {
+                if (run.isEmpty())
+                    now = db::Field::parseDateTime(
+                        scalar(c, pg ? QStringLiteral("select localtimestamp(0)") : QStringLiteral("select datetime('now', 'localtime')")));
+                run << a;
+                return QString();
+            });
         QStringList order;
-        for (const schema::DemoAudit &a : plan) {
+        for (const schema::DemoAudit &a : run) {
             order << a.no;
             QVERIFY2(a.at <= now, qPrintable(a.no + QLatin1Char(' ') + a.at.toString(Qt::ISODate)));
         }
         QCOMPARE(order, (QStringList{QStringLiteral("N1"), QStringLiteral("Q1"), QStringLiteral("O1")}));
-        QCOMPARE(plan.at(0).at, plan.at(0).planned);
-        QCOMPARE(plan.at(1).at, plan.at(2).at);
-        QVERIFY(plan.at(1).planned < plan.at(2).planned);
-        con.execute(QStringLiteral("drop table demo_audits"));
+        QCOMPARE(run.at(0).at, run.at(0).planned);
+        QCOMPARE(run.at(1).at, run.at(2).at);
+        QVERIFY(run.at(1).planned < run.at(2).planned);
+        // The plan is gone with the load.
+        QVERIFY_THROWS_EXCEPTION(db::DbError, con.exec(QStringLiteral("select count(*) from demo_audits")));
     }
 
     // A planned audit the audit path refuses stops the load, naming the bill, and leaves no demo.

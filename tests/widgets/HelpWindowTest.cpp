@@ -275,6 +275,44 @@ private slots:
         QCOMPARE(pageName(w->currentPage()), pages.first());
     }
 
+    // A help window closed while its search index is still being made leaves the next one a
+    // search that answers, in the same run of the program: the next window's search box takes
+    // text once that window's index is made (a person types as soon as it does), not while the
+    // index is still to be made or is being made again.
+    void searchAnswersAfterAHelpClosedMidIndex()
+    {
+        QTemporaryDir cache;
+        const QByteArray cacheBefore = qgetenv("XDG_CACHE_HOME");
+        qputenv("XDG_CACHE_HOME", cache.path().toLocal8Bit());
+        auto restore = qScopeGuard([&] {
+            delete HelpWindow::instance();
+            qputenv("XDG_CACHE_HOME", cacheBefore);
+        });
+        QVERIFY(HelpWindow::showTopic(QStringLiteral("WELCOME.htm")));
+        HelpWindow *first = HelpWindow::instance();
+        QVERIFY(testsupport::activate(first));
+        QSignalSpy started(first->engine()->searchEngine(), &QHelpSearchEngine::indexingStarted);
+        clickTab(first->findChild<QTabWidget *>(QStringLiteral("helpTabs")), QStringLiteral("搜索"));
+        QTRY_VERIFY_WITH_TIMEOUT(started.count() >= 1, 30000);
+        delete first;
+
+        QVERIFY(HelpWindow::showTopic(QStringLiteral("WELCOME.htm")));
+        HelpWindow *w = HelpWindow::instance();
+        QVERIFY(w && w != first);
+        QVERIFY(testsupport::activate(w));
+        QHelpSearchEngine *search = w->engine()->searchEngine();
+        clickTab(w->findChild<QTabWidget *>(QStringLiteral("helpTabs")), QStringLiteral("搜索"));
+        auto *input = search->queryWidget()->findChild<QLineEdit *>();
+        QVERIFY(input);
+        QTRY_VERIFY_WITH_TIMEOUT(input->isEnabled(), 60000);
+        QSignalSpy searched(search, &QHelpSearchEngine::searchingFinished);
+        QTest::mouseClick(input, Qt::LeftButton);
+        testsupport::typeKeys(QStringLiteral("刀模"));
+        testsupport::pressKey(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(searched.count() == 1, 30000);
+        QVERIFY(search->searchResultCount() > 0);
+    }
+
     // The help opens wholly on the screen's free area, comes back onto it when it was left partly
     // off, and Escape closes it wherever its focus is.
     void placedOnScreenAndClosedByEscape_data()

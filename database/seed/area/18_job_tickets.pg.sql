@@ -1,5 +1,5 @@
 -- Demo job tickets: one for the moon-cake boxes, finished (its audit planned on the morning of
--- 15 January, before its goods are received and delivered), and an open one for the tea labels,
+-- the 15th of its month, before its goods are received and delivered), and an open one for the tea labels,
 -- each with its parts, materials and prepress, printing and post-press rows (route text, the
 -- count of named rows and the cost as a save leaves them). The number counter goes on after them.
 insert into Base_BillCounter (fstrBillType, fstrPeriod, fintSerial) values ('GZD', '4' || {ym:-23}, 2);

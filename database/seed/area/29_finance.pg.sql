@@ -1,10 +1,11 @@
 -- Demo finance (full edition): two bank accounts, the settlement kinds, the payment fee items,
 -- opening money of every account, the suppliers' opening payables and the receivables and
 -- payables opening period; an audited receipt of the moon-cake customer that writes off part of
--- the January delivery note and part of the opening receivable with cash and a bank acceptance
--- bill (the bill held), an open receipt in cash of part of the November invoice (receivables are
--- kept by invoice), and an audited payment of the paper supplier against the second November
--- purchase receipt. The bills are entered open with their money lines. The audited receipt and
+-- the first month's delivery note and part of the opening receivable with cash and a bank
+-- acceptance bill (the bill held), an open receipt in cash of part of the invoice of 13 months
+-- back (receivables are kept by invoice), and an audited payment of the paper supplier against
+-- the second purchase receipt of that month; their memos name those months as the demo's
+-- calendar has them. The bills are entered open with their money lines. The audited receipt and
 -- payment were made while the company kept its receivables by delivery note and its payables by
 -- receipt: they are audited here, with that basis set around their audit (the plan audits on the
 -- basis in force), through SP_CALC_SKD / SP_CALC_FKD, so every open figure, the bill held and the
@@ -37,15 +38,15 @@ insert into AccountPeriod (fstrPeriodID, fdatStart, fdatEnd, fstrIsUsed, fbitIsY
 values ({ym:-23}, {day:-23/01}, {day:-23/31}, 0, 1, 1, {day:-23/01}, {day:-23/01})
     on conflict (fstrPeriodID) do update set fbitIsYSK = 1, fbitIsYFK = 1, fdatYSK = excluded.fdatYSK, fdatYFK = excluded.fdatYFK;
 
--- Receipt of 5,500: 500 of the opening receivable and 5,000 of the January note (7,000), by
+-- Receipt of 5,500: 500 of the opening receivable and 5,000 of the first month's note (7,000), by
 -- 1,500 cash and a bank acceptance bill of 4,000.
 insert into SaleSettleMaster (SKD, fstrBillType, fstrCustomerID, fstrCustomerName, fstrLinkMan, fstrLinkTel, fstrConsultCode,
     fstrRMBType, fdblRMBHL, fstrBaseRMBType, fdblBaseRMBHL, fbitFk, fdbl1, fdbl2, fdbl3, fdbl4, fdbl5, fdblBillMoney, fstrMemo,
     fstr1, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, fdatMakeDate, fstrCheckPerson, fdatCheckDate)
-values ('SKD' || {ym:-12} || '000001', '客户', 'KH0001', '深圳市美味食品有限公司', '黄小姐', '0755-26661234', 'HK-2512-01', 'RMB', 1, 'RMB', 1,
-    0, 5500, 0, 0, 0, 0, 5500, '一月送货款部分', '未定', 0, 0, 0, 'admin', {day:-12/05}, null, null),
+values ('SKD' || {ym:-12} || '000001', '客户', 'KH0001', '深圳市美味食品有限公司', '黄小姐', '0755-26661234', 'HK-' || substr({ym:-12}, 3) || '-01', 'RMB', 1, 'RMB', 1,
+    0, 5500, 0, 0, 0, 0, 5500, {mon:-23} || '送货款部分', '未定', 0, 0, 0, 'admin', {day:-12/05}, null, null),
        ('SKD' || {ym:-12} || '000002', '客户', 'KH0001', '深圳市美味食品有限公司', '黄小姐', '0755-26661234', '', 'RMB', 1, 'RMB', 1,
-    0, 1350, 0, 0, 0, 0, 1350, '十一月货款', '未定', 0, 0, 0, 'admin', {day:-12/12}, null, null);
+    0, 1350, 0, 0, 0, 0, 1350, {mon:-13} || '货款', '未定', 0, 0, 0, 'admin', {day:-12/12}, null, null);
 
 insert into SaleSettleDetail (SKD, fintOrder, fstr4, fstrSrcId, fdatBillDate, fdblBillMoney, fdblBalanceMoney, fdblSkMoney,
     fDatGathering, fstrDdId, fdbl1)
@@ -66,14 +67,14 @@ insert into demo_audits (kind, no, at) values ('CKD', 'CKD' || {ym:-23} || '0000
 insert into demo_audits (kind, no, at, option_name, option_value)
 values ('SKD', 'SKD' || {ym:-12} || '000001', {at:-12/05/09:00}, 'YbszCbm7', '送货单');
 
--- Payment of 1,000 to the paper supplier against the second November receipt (1,705.06), by
+-- Payment of 1,000 to the paper supplier against the second receipt of 13 months back (1,705.06), by
 -- telegraphic transfer from the ICBC account.
 insert into StockSettleMaster (FKD, fstrBillType, fstrSupplyID, fstrSupplyName, fstrLinkMan, fstrLinkTel, fstrFeeType,
     fstrFeeTypeId, fstr5, fdblPaymentMoney, fstrRMBType, fdblRMBHL, fstrBaseRMBType, fdblBaseRMBHL, fbitFk, fdbl1, fdbl2, fdbl3,
     fdbl4, fdbl5, fdblBillMoney, fstrMemo, fstrManualID, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, fdatMakeDate,
     fstrCheckPerson, fdatCheckDate)
 values ('FKD' || {ym:-12} || '000001', '供应商', 'ZZ0002', '东莞华南纸品有限公司', '何经理', '0769-22881234', '货款', 'FY01', '材料', 0,
-    'RMB', 1, 'RMB', 1, 0, 1000, 0, 0, 0, 0, 1000, '十一月纸款部分', '未定', 0, 0, 0, 'admin', {day:-12/08}, null, null);
+    'RMB', 1, 'RMB', 1, 0, 1000, 0, 0, 0, 0, 1000, {mon:-13} || '纸款部分', '未定', 0, 0, 0, 'admin', {day:-12/08}, null, null);
 
 insert into StockSettleDetail (FKD, fintOrder, fstr4, fstrSrcId, fdatBillDate, fdblBillMoney, fdblBalanceMoney, fdblFKMoney,
     fDatGathering, fdbl1)

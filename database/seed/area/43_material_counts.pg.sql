@@ -1,6 +1,6 @@
--- Demo material counts of the raw-material store (原料仓): November's, confirmed, found two kilos
+-- Demo material counts of the raw-material store (原料仓): one of 13 months back, confirmed, found two kilos
 -- of cyan ink missing and two kilos of UV varnish more than the book (confirmed through the plan, so
--- its movements are the confirmation's own, at the cost price); December's is loaded and counted,
+-- its movements are the confirmation's own, at the cost price); the next month's is loaded and counted,
 -- still open. Counts are a full-edition window. A line holds what the counter found, the
 -- difference to the book; the book and the count are loaded as the window loads them, from the
 -- stock on the count's day (89_bills_made.sql).

@@ -1,9 +1,9 @@
--- Demo finished-goods counts and scrap (full-edition windows). The November count loaded the
+-- Demo finished-goods counts and scrap (full-edition windows). The count of 13 months back loaded the
 -- book stock at its day and found ten moon-cake boxes missing, the rest as booked (its lines
 -- say what the counter found; the book is loaded as the window loads it, 89_bills_made.sql); the scrap
 -- wrote off 200 misprinted tea-can labels. Both are saved open and their audits planned, so the
 -- movements are the ones the program books. An open count (loaded, one line counted, the others
--- still to count) and an open scrap wait in December.
+-- still to count) and an open scrap wait in the month after.
 insert into Kcgl_CpbfMaster (BFD, Fstrmemo, fdatMakeDate, fstrMakePerson, fdatCheckDate, fstrCheckPerson, fstrstatus, fbitIsCheck, fbitPrint, fbitbillzf) values ('BFD' || {ym:-13} || '000001', '质检报废', {at:-13/20}, 'admin', null, null, '未定', 0, 0, 0);
 insert into Kcgl_CpbfDetail (BFD, fintOrder, fstr1, fstr2, fstrProductID, fstrProductName, fstrProductStyle, fstr5, fstrProductUnit, fdblProductQuantity, fdblProductMoney, fstrMemo) values ('BFD' || {ym:-13} || '000001', 1, 'KH0002', '广州绿源茶业有限公司', 'KH0002-250210-00001', '茶叶罐标签', '90*60', '', '张', 200, 12, '印刷色差');
 insert into demo_audits (kind, no, at) values ('BFD', 'BFD' || {ym:-13} || '000001', {at:-13/20/10:00});
