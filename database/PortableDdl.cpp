@@ -208,6 +208,9 @@ QString mapPortableSeed(const QString &sql, db::Dialect dialect, const QDate &ma
         } else if (closed && name == QLatin1String("ym") && hasArg && relativeMoment(arg + QStringLiteral("/1"), madeOn, false).isValid()) {
             value = QLatin1Char('\'') + relativeMoment(arg + QStringLiteral("/1"), madeOn, false).toString(QStringLiteral("yyyyMM"))
                 + QLatin1Char('\'');
+        } else if (closed && name == QLatin1String("yymmdd") && hasArg && relativeMoment(arg, madeOn, false).isValid()) {
+            // The day inside a printed item's code (customer-yyMMdd-serial), as the code rule writes it.
+            value = QLatin1Char('\'') + relativeMoment(arg, madeOn, false).toString(QStringLiteral("yyMMdd")) + QLatin1Char('\'');
         } else if (closed && name == QLatin1String("mon") && hasArg && relativeMoment(arg + QStringLiteral("/1"), madeOn, false).isValid()) {
             value = QLatin1Char('\'') + monthName(relativeMoment(arg + QStringLiteral("/1"), madeOn, false).date().month()) + QLatin1Char('\'');
         } else {

@@ -36,7 +36,8 @@ QString mapPortableDdl(const QString &sql, db::Dialect dialect);
 // same day at 09:30:00 (seconds may be given), {day:-1/15} the date alone ('2026-11-15'), and
 // {ym:-1} the month as a bill number carries it ('202611'), joined with || to the number's
 // prefix and serial; {mon:-1} the month's name as a memo writes it ('十一月'), joined with || to
-// the memo's text.
+// the memo's text; {yymmdd:-1/15} the day as a printed item's code carries it ('261115'), joined
+// with || to the customer's code and the serial.
 QString mapPortableSeed(const QString &sql, db::Dialect dialect, const QDate &madeOn = QDate::currentDate());
 
 // One migration per version: the portable file's statements (mapped) first, then the engine's

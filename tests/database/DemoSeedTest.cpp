@@ -182,6 +182,9 @@ private slots:
         QTest::newRow("month's name") << march << "values ({mon:-2} || '货款');" << "values ('一月' || '货款');";
         QTest::newRow("month's name, a year back") << march << "values ({mon:-15});" << "values ('十二月');";
         QTest::newRow("eleventh month") << march << "values ({mon:+8});" << "values ('十一月');";
+        // A printed item's code carries the day it was made, as the code rule writes it.
+        QTest::newRow("item code") << march << "values ('KH0001-' || {yymmdd:-23/5} || '-00001');"
+                                   << "values ('KH0001-' || '290405' || '-00001');";
     }
     void relativeDatesFollowTheDayMade()
     {
@@ -193,8 +196,8 @@ private slots:
     }
 
     // No seed file names a year or a month: a date, a bill number or its period, a purchase order
-    // number (2, yyMM, serial) or a year in the text would age the demo by a year for every year
-    // it is made later, and a memo naming a month ("一月送货款") or a note about the rows naming
+    // number (2, yyMM, serial), a printed item's code (customer, yyMMdd, serial) or a year in the
+    // text would age the demo by a year for every year it is made later, and a memo naming a month ("一月送货款") or a note about the rows naming
     // one reads right only in the calendar it was written in. Quantities such as 2000 sheets or a
     // price step from 2001 are no dates; "上月", "本月" and "1个月" name no month of the calendar.
     void seedsNameNoYearOrMonth()
@@ -203,6 +206,7 @@ private slots:
             "20\\d\\d-\\d\\d"                                                         // a date
             "|(?<![0-9])(?:[A-Z]{2,3}|[3-9])?20\\d\\d(?:0[1-9]|1[0-2])(?:\\d{5,6})?(?![0-9])" // a number or period
             "|(?<![0-9])2\\d\\d(?:0[1-9]|1[0-2])\\d{5}(?![0-9])"                           // a purchase order's number
+            "|(?<![0-9])[A-Z]{2}\\d{4}-\\d{6}-\\d{5}(?![0-9])"                               // a printed item's code
             "|(?<![0-9.])20[2-3]\\d(?![0-9])"                                             // a year in the text
             "|(?<![0-9])(?:十[一二]?|[一二三四五六七八九]|1[0-2]|0?[1-9])月"                  // a month's name in the text
             "|\\b(?:January|February|March|April|June|July|August|September|October|November|December)\\b")); // or in a note

@@ -289,9 +289,10 @@ private slots:
                     {{QStringLiteral("d"), QDateTime(books.day(), QTime(9, 0))}, {QStringLiteral("m"), quantity * 3}, {QStringLiteral("n"), note}});
         con.execute(QStringLiteral("insert into ReOWarehouseDetail (ROW, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, "
                                    "fdblProductQuantity, fdblProductPrice, fdblProductMoney, fdblWBMoney, fdblslRMBMoney, fstrSrcId, "
-                                   "fstrSrcIdOrder) values ('5209912000001', 1, 'KH0001-250105-00001', '月饼礼盒', '200*150*80', :q, 3, "
+                                   "fstrSrcIdOrder) values ('5209912000001', 1, :item, '月饼礼盒', '200*150*80', :q, 3, "
                                    ":m, :m, 0, :n, 1)"),
-                    {{QStringLiteral("q"), quantity}, {QStringLiteral("m"), quantity * 3}, {QStringLiteral("n"), note}});
+                    {{QStringLiteral("q"), quantity}, {QStringLiteral("m"), quantity * 3}, {QStringLiteral("n"), note},
+                     {QStringLiteral("item"), testsupport::demoItem(QStringLiteral("KH0001"), -23, 5, QStringLiteral("00001"))}});
         QCOMPARE(books.audit(QStringLiteral("ROW"), QStringLiteral("5209912000001"), true), answer);
         QCOMPARE(scalar(con, returned).toDouble(), answer == QLatin1String("done") ? 100 + quantity : 100.0);
         QCOMPARE(books.newFindings(), QStringList());
@@ -330,9 +331,10 @@ private slots:
                     {{QStringLiteral("d"), QDateTime(books.day(), QTime(10, 0))}, {QStringLiteral("n"), ticketMonths("CKD", "000001")}});
         con.execute(QStringLiteral("insert into ReOWarehouseDetail (ROW, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, "
                                    "fdblProductQuantity, fdblProductPrice, fdblProductMoney, fdblWBMoney, fdblslRMBMoney, fstrSrcId, "
-                                   "fstrSrcIdOrder) values ('5209912000002', 1, 'KH0001-250105-00001', '月饼礼盒', '200*150*80', 10, 3.5, "
+                                   "fstrSrcIdOrder) values ('5209912000002', 1, :item, '月饼礼盒', '200*150*80', 10, 3.5, "
                                    "35, 35, 5.09, :n, 1)"),
-                    {{QStringLiteral("n"), ticketMonths("CKD", "000001")}});
+                    {{QStringLiteral("n"), ticketMonths("CKD", "000001")},
+                     {QStringLiteral("item"), testsupport::demoItem(QStringLiteral("KH0001"), -23, 5, QStringLiteral("00001"))}});
         QCOMPARE(books.audit(QStringLiteral("ROW"), QStringLiteral("5209912000002"), true), QStringLiteral("done"));
         const QString returnOpen = QStringLiteral("select fdblwq2 from ReOWarehouseMaster where ROW = '5209912000002'");
         QCOMPARE(money(con, noteOpen), 0.0);

@@ -295,9 +295,10 @@ private slots:
                                    "fstrCustomerName) values (:g, '未定', '工单', 0, 'KH0001', '深圳市美味食品有限公司')"),
                     {{QStringLiteral("g"), ticket}});
         con.execute(QStringLiteral("insert into WorkbillProduct (GZD, fintOrder, fstrProductID, fstrProductName, "
-                                   "fdblProductQuantity, fstrYWD, fstrYwdXh) values (:g, 1, 'KH0001-250105-00001', '月饼礼盒', "
+                                   "fdblProductQuantity, fstrYWD, fstrYwdXh) values (:g, 1, :item, '月饼礼盒', "
                                    "5000, :o, '1')"),
-                    {{QStringLiteral("g"), ticket}, {QStringLiteral("o"), order}});
+                    {{QStringLiteral("g"), ticket}, {QStringLiteral("o"), order},
+                     {QStringLiteral("item"), testsupport::demoItem(QStringLiteral("KH0001"), -23, 5, QStringLiteral("00001"))}});
         sales::CopyLineContentToTicket(con, order, QStringLiteral("1"), ticket);
 
         TManu_QualityReport2_DocuFrm w;

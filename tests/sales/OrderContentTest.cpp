@@ -333,7 +333,7 @@ private slots:
         db::DataSet &d = *w.detail();
         d.first();
         d.edit();
-        d.setValue(QStringLiteral("FstrproductId"), QStringLiteral("KH0002-250210-00001"));
+        d.setValue(QStringLiteral("FstrproductId"), testsupport::demoItem(QStringLiteral("KH0002"), -22, 10, QStringLiteral("00001")));
         d.setValue(QStringLiteral("fstrPrintName"), QStringLiteral("茶叶罐标签"));
         d.setValue(QStringLiteral("fstrPrintQuantity"), 500.0);
         d.post();

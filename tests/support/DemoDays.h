@@ -35,6 +35,15 @@ inline QString demoOrderNo(int months, const QString &serial)
     return QStringLiteral("2") + demoMonth(months).toString(QStringLiteral("yyMM")) + serial;
 }
 
+// A demo printed item's code: its customer, the day it was made as the code rule writes it
+// ("yyMMdd"), its serial ("KH0001", -23, 5, "00001").
+inline QString demoItem(const QString &customer, int months, int day, const QString &serial)
+{
+    const QDate first = demoMonth(months);
+    return customer + QLatin1Char('-') + first.addDays(std::min(day, first.daysInMonth()) - 1).toString(QStringLiteral("yyMMdd"))
+        + QLatin1Char('-') + serial;
+}
+
 // A day of that month (a day past the month's end is its last day), at a time.
 inline QDateTime demoDay(int months, int day, const QTime &time = QTime(0, 0))
 {

@@ -21,11 +21,11 @@ values ('3' || {ym:-13} || '000001', '未定', 0, 0, 0, 0, 0, 'Admin', {day:-13/
 insert into OperationDetail (YWD, fintOrder, FstrproductId, fstrPrintName, fstrPrintStyle, fstrPrintUnit, fstr1, fstr2,
     fstrPrintQuantity, fdblPrintPrice, fdblbhsPrice, fdblsl, fstrgrrz, fdblMoney, fdblsf, fdblslMoney, fdblslRMBMoney,
     fdblhsPrice, fbitisSel, fstrmlbh, fstrdz)
-values ('3' || {ym:-13} || '000001', 1, 'KH0001-250105-00001', '月饼礼盒', '200*150*80', '个', 'MB-01', '【盒面 4P】:铜版纸 覆膜 亮膜,',
+values ('3' || {ym:-13} || '000001', 1, 'KH0001-' || {yymmdd:-23/5} || '-00001', '月饼礼盒', '200*150*80', '个', 'MB-01', '【盒面 4P】:铜版纸 覆膜 亮膜,',
     5000, 1.35, 1.153846, 17, 'X1', 6750, 6750, 980.77, 980.77, 0, 0, '茶叶礼盒', '烫金'),
-       ('3' || {ym:-13} || '000001', 2, 'KH0001-250105-00002', '饼干外箱', '400*300*250', '个', 'WX-11', '',
+       ('3' || {ym:-13} || '000001', 2, 'KH0001-' || {yymmdd:-23/5} || '-00002', '饼干外箱', '400*300*250', '个', 'WX-11', '',
     2000, 0.7, 0.598291, 17, 'X1', 1400, 1400, 203.42, 203.42, 0, 0, '', ''),
-       ('3' || {ym:-13} || '000002', 1, 'KH0002-250210-00001', '茶叶罐标签', '90*60', '张', '', '',
+       ('3' || {ym:-13} || '000002', 1, 'KH0002-' || {yymmdd:-22/10} || '-00001', '茶叶罐标签', '90*60', '张', '', '',
     20000, 0.06, 0.051282, 17, 'X1', 1200, 1200, 174.36, 174.36, 0, 0, '', '哑膜');
 
 insert into Sale_YWDControlGx (YWD, fstrYWDXh, fstrBj, Fstr1, fstrMatId, fstrMatNAME, Fbit1, fstr5, fdbl3, fdblYsQty1,

@@ -10,9 +10,9 @@ insert into WorkBillMaster (GZD, fstrStatus, fstrbilltype, fbitIsCheck, fbitPrin
 values ('4' || {ym:-23} || '000002', '未定', '打样', 0, 0, 0, 'admin', {at:-23/20/14:05}, null, null, 0, 0, 0, 0, 1, 'KH0002', '广州绿源茶业有限公司', '', 1200, '王芳', '菲林  印刷  覆膜  ', 0, 2, '', '打样确认颜色');
 
 insert into WorkbillProduct (GZD, fintOrder, fbitFw, fstrCustomerID, fstrCustomerName, fstrProductID, fstrProductName, fstrProductStyle, Fstrstatus, fstr6, fdblProductQuantity, fstrproductUnit, fdblProductPrice, FdblProductMoney, fdatJhdate, FstrMemo, Fdbl1, Fdbl3, Fdbl5)
-values ('4' || {ym:-23} || '000001', 1, 0, 'KH0001', '深圳市美味食品有限公司', 'KH0001-250105-00001', '月饼礼盒', '200*150*80', '自制', 'A级', 5000, '个', 3.5, 17500, {day:-23/25}, '烫金字样见样稿', 0, 0, 5000);
+values ('4' || {ym:-23} || '000001', 1, 0, 'KH0001', '深圳市美味食品有限公司', 'KH0001-' || {yymmdd:-23/5} || '-00001', '月饼礼盒', '200*150*80', '自制', 'A级', 5000, '个', 3.5, 17500, {day:-23/25}, '烫金字样见样稿', 0, 0, 5000);
 insert into WorkbillProduct (GZD, fintOrder, fbitFw, fstrCustomerID, fstrCustomerName, fstrProductID, fstrProductName, fstrProductStyle, Fstrstatus, fstr6, fdblProductQuantity, fstrproductUnit, fdblProductPrice, FdblProductMoney, fdatJhdate, FstrMemo, Fdbl1, Fdbl3, Fdbl5)
-values ('4' || {ym:-23} || '000002', 1, 0, 'KH0002', '广州绿源茶业有限公司', 'KH0002-250210-00001', '茶叶罐标签', '90*60', '返单', 'B级', 20000, '张', 0.06, 1200, {day:-22/05}, '', 0, 0, 20000);
+values ('4' || {ym:-23} || '000002', 1, 0, 'KH0002', '广州绿源茶业有限公司', 'KH0002-' || {yymmdd:-22/10} || '-00001', '茶叶罐标签', '90*60', '返单', 'B级', 20000, '张', 0.06, 1200, {day:-22/05}, '', 0, 0, 20000);
 
 insert into WorkBillControlGx (GZD, fintOrder, fstrBj, fdblYsQty3, fdblMatQty1, fdblMatQty2, fdblMatQty3, fdblMatQty4, fdblMatQty5, fdblMatQty6, fdblMatQty7, fstrMatId, fstrMatNAME, Fstr2, fstr5, fdbl2, fdbl3, fstrMemo, Fbit1)
 values ('4' || {ym:-23} || '000001', 1, '盒身', 2500, 787, 546, 787, 1092, 1250, 2, 2, '', '350g白卡纸', '200*150*80', '正面', 100, 5000, '2付正反版', 1);

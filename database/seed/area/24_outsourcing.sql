@@ -9,7 +9,7 @@ values ('WX0002', '0003', '外协加工商', '深圳佳彩覆膜厂', '佳彩覆
 insert into WorkBillMaster (GZD, fstrStatus, fstrbilltype, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, fdatMakeDate, fstrCheckPerson, fdatCheckDate, fbit1, fbit2, fbit3, fbit4, FBIT5, fstrCustomerid, fstrCustomerName, YWD, fdblBillMoney, fstrPrintName, fstrFlow, fdbl1, fdbl2, fstrManualID, fstr1)
 values ('4' || {ym:-21} || '000024', '未定', '工单', 0, {true}, 0, 'admin', {at:-21/03/09:00}, null, null, 0, 0, 0, 0, {true}, 'KH0001', '深圳市美味食品有限公司', '', 9000, '李明', '菲林  版材  印刷  覆膜  烫金  UV  模切  粘袋  ', 0, 7, 'MW-2503', '手提袋 烫金LOGO');
 insert into WorkbillProduct (GZD, fintOrder, fbitFw, fstrCustomerID, fstrCustomerName, fstrProductID, fstrProductName, fstrProductStyle, Fstrstatus, fdblProductQuantity, fstrproductUnit, fdblProductPrice, FdblProductMoney, fdatJhdate, FstrMemo, Fdbl1, Fdbl3, Fdbl5)
-values ('4' || {ym:-21} || '000024', 1, 0, 'KH0001', '深圳市美味食品有限公司', 'KH0001-250301-00001', '礼品手提袋', '320*250*100', '自制', 3000, '个', 3, 9000, {at:-21/20}, '', 0, 0, 3000);
+values ('4' || {ym:-21} || '000024', 1, 0, 'KH0001', '深圳市美味食品有限公司', 'KH0001-' || {yymmdd:-21/1} || '-00001', '礼品手提袋', '320*250*100', '自制', 3000, '个', 3, 9000, {at:-21/20}, '', 0, 0, 3000);
 insert into WorkBillControlGx (GZD, fintOrder, fstrBj, fdblYsQty3, fstrMatId, fstrMatNAME, Fstr2, fstr5, fdbl2, fdbl3, fstrMemo, Fbit1)
 values ('4' || {ym:-21} || '000024', 1, '袋身', 1500, '', '250g白卡纸', '60*90', '正面', 80, 3000, '', {true});
 insert into WorkBillDMGx (GZD, fintOrder, fbitFw, fstr2, FstrGx, fstr3, fstr8, fstr1, fdbl1, fdblCostQty, fstrCostUnit, fstrBj) values ('4' || {ym:-21} || '000024', 1, 0, '袋身', '菲林', '菲林输出', '新', '4色', 4, 4, '张', '袋身');

@@ -28,11 +28,11 @@ values ('SSD' || {ym:-13} || '000001', '44031234', {day:-13/25}, 'Admin', null, 
 insert into SaleBillDetail (SSD, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, fstrproductUnit,
     fdblProductQuantity, fdblProductPrice, fdblbhsPrice, fdblsl, fstrgrrz, fdblProductMoney, fdblWBMoney, fdblslMoney,
     fdblslRMBMoney, fdbl5, fdbl3, fstrProductBatch)
-values ('SSD' || {ym:-13} || '000001', 1, 'KH0001-250105-00001', '月饼礼盒', '200*150*80', '个', 5000, 1.35, 1.153846, 17, 'X1',
+values ('SSD' || {ym:-13} || '000001', 1, 'KH0001-' || {yymmdd:-23/5} || '-00001', '月饼礼盒', '200*150*80', '个', 5000, 1.35, 1.153846, 17, 'X1',
     6750, 6750, 980.77, 980.77, 5769.23, 5769.23, 'MB-01'),
-       ('SSD' || {ym:-13} || '000001', 2, 'KH0001-250105-00002', '饼干外箱', '400*300*250', '个', 2000, 0.7, 0.598291, 17, 'X1',
+       ('SSD' || {ym:-13} || '000001', 2, 'KH0001-' || {yymmdd:-23/5} || '-00002', '饼干外箱', '400*300*250', '个', 2000, 0.7, 0.598291, 17, 'X1',
     1400, 1400, 203.42, 203.42, 1196.58, 1196.58, 'WX-11'),
-       ('SSD' || {ym:-13} || '000002', 1, 'KH0001-250105-00001', '月饼礼盒', '200*150*80', '个', 200, 1.35, 1.153846, 17, 'X1',
+       ('SSD' || {ym:-13} || '000002', 1, 'KH0001-' || {yymmdd:-23/5} || '-00001', '月饼礼盒', '200*150*80', '个', 200, 1.35, 1.153846, 17, 'X1',
     -270, -270, -39.23, -39.23, 230.77, 230.77, 'MB-01');
 
 -- The first invoice goes to the customer and its subsidiary; the red-letter one to the customer.

@@ -21,9 +21,9 @@ values ('BGJ' || {ym:-13} || '000003', '未定', 0, 0, 0, 0, 0, 'Admin', {at:-13
 
 insert into BGJDetail (BGJ, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, fstrProductUnit, fdblProductQuantity,
     fdblProductPrice, fdblProductMonney, Fstr2, Fstr3, Fstrmemo, Fdbl1, Fdbl2, Fdbl3, Fdbl4)
-values ('BGJ' || {ym:-13} || '000003', 1, 'KH0002-250210-00002', '茶叶礼盒', '200*150*80', '个', 3000, 1.2, 3600,
+values ('BGJ' || {ym:-13} || '000003', 1, 'KH0002-' || {yymmdd:-22/10} || '-00002', '茶叶礼盒', '200*150*80', '个', 3000, 1.2, 3600,
     '【盒身】:300克白卡纸 印刷,覆膜,模切,糊盒,【内衬】:发外加工,', '礼盒模板', '内衬外发', 0, 3600, 3600, 0),
-       ('BGJ' || {ym:-13} || '000003', 2, 'KH0002-250210-00001', '茶叶罐标签', '90*60', '张', 20000, 0.075, 1500, '', '', '', 0,
+       ('BGJ' || {ym:-13} || '000003', 2, 'KH0002-' || {yymmdd:-22/10} || '-00001', '茶叶罐标签', '90*60', '张', 20000, 0.075, 1500, '', '', '', 0,
     1500, 0, 0);
 
 insert into BJDControlGx (BGJ, fstrBjdXh, fstrBj, Fstr1, fstrMatNAME, Fbit1, fbitYb, fbit2, fstr5, fdbl3, fdblYsQty4,
@@ -59,10 +59,10 @@ values ('3' || {ym:-13} || '000003', '未定', 0, 0, 0, 0, 0, 'Admin', {at:-13/2
 insert into OperationDetail (YWD, fintOrder, FstrproductId, fstrWorkBillID, fstrPrintName, fstrPrintStyle, fstrPrintUnit, fstr2,
     fstrPrintQuantity, fdblwidth, fdblPrintPrice, fdblProductPrice2, fdblbhsPrice, fdblsl, fstrgrrz, fdblMoney, fdblsf,
     fdblslMoney, fdblslRMBMoney, fdblhsPrice, fbitisSel, fstr3, fdbl4, fstrmlbh, fstrdz)
-values ('3' || {ym:-13} || '000003', 1, 'KH0002-250210-00002', 'KH0002-250210-00002', '茶叶礼盒', '200*150*80', '个',
+values ('3' || {ym:-13} || '000003', 1, 'KH0002-' || {yymmdd:-22/10} || '-00002', 'KH0002-' || {yymmdd:-22/10} || '-00002', '茶叶礼盒', '200*150*80', '个',
     '【盒身】:300克白卡纸 印刷,覆膜,模切,糊盒,【内衬】:发外加工,', 3000, 3000, 1.2, 1.2, 1.2, 17, 'X1', 3600, 3600, 523.08,
     523.08, 0, 0, 'BGJ' || {ym:-13} || '000003', 1, '礼盒模板', '内衬外发'),
-       ('3' || {ym:-13} || '000003', 2, 'KH0002-250210-00001', 'KH0002-250210-00001', '茶叶罐标签', '90*60', '张', '', 20000, 20000, 0.075,
+       ('3' || {ym:-13} || '000003', 2, 'KH0002-' || {yymmdd:-22/10} || '-00001', 'KH0002-' || {yymmdd:-22/10} || '-00001', '茶叶罐标签', '90*60', '张', '', 20000, 20000, 0.075,
     0.075, 0.075, 17, 'X1', 1500, 1500, 217.95, 217.95, 0, 0, 'BGJ' || {ym:-13} || '000003', 2, '', '');
 
 -- The first line's content, bound to the order by its save.

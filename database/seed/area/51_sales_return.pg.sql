@@ -20,9 +20,9 @@ values ('5' || {ym:-13} || '000001', '未定', 0, 0, 0, 'admin', {at:-13/28/10:0
 insert into ReOWarehouseDetail (ROW, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, fstrproductUnit,
     fstrProductBatch, fdblProductQuantity, fdblProductPrice, fdblProductPrice2, fdblbhsPrice, fdblsl, fstrgrrz, fdblWBMoney,
     fdblProductMoney, fdblslMoney, fdblslRMBMoney, fstrSrcId, fstrSaleBillId, fstrSrcIdOrder, fstrMemo, fstrckName)
-values ('5' || {ym:-13} || '000001', 1, 'KH0001-250105-00001', '月饼礼盒', '200*150*80', '个', 'MB-01', 50, 1.35, 1.35, 1.1538462,
+values ('5' || {ym:-13} || '000001', 1, 'KH0001-' || {yymmdd:-23/5} || '-00001', '月饼礼盒', '200*150*80', '个', 'MB-01', 50, 1.35, 1.35, 1.1538462,
     17, 'X1', 67.5, 67.5, 9.81, 9.81, 'CKD' || {ym:-13} || '000001', 'CKD' || {ym:-13} || '000001', 1, '运输压坏', ''),
-       ('5' || {ym:-12} || '000001', 1, 'KH0001-250105-00001', '月饼礼盒', '200*150*80', '个', 'MW-2501', 20, 3.5, 3.5, 2.9914530,
+       ('5' || {ym:-12} || '000001', 1, 'KH0001-' || {yymmdd:-23/5} || '-00001', '月饼礼盒', '200*150*80', '个', 'MW-2501', 20, 3.5, 3.5, 2.9914530,
     17, 'X1', 70, 70, 10.17, 10.17, 'CKD' || {ym:-23} || '000001', 'CKD' || {ym:-23} || '000001', 1, '印刷偏色', '');
 
 insert into demo_audits (kind, no, at) values ('ROW', '5' || {ym:-13} || '000001', {at:-13/28/10:30});

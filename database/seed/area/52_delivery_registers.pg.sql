@@ -27,7 +27,7 @@ select 'CKD' || to_char(d, 'YYYYMM') || '900001', '未定', 0, 0, 0, 0, 'admin',
 insert into OWarehouseDetail (CKD, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, fstrproductUnit,
     fdblProductQuantity, fstrobligate2, fdblProductPrice, fdblProductPrice2, Fdbllength, fdblsl, fstrgrrz, fdblProductMoney,
     Fdbl1, Fdbljs, fdbl3, fdblfjfy, fstrProductBatch, fstrSrcType, fstrse, fstrobligate1, Fdblwidth)
-select m.CKD, 1, 'KH0001-250105-00002', '饼干外箱', '400*300*250', '个', m.fdblBillMoney / 0.7, 0, 0.7, 0.7, 0.6194690, 13,
+select m.CKD, 1, 'KH0001-' || {yymmdd:-23/5} || '-00002', '饼干外箱', '400*300*250', '个', m.fdblBillMoney / 0.7, 0, 0.7, 0.7, 0.6194690, 13,
     'X1', m.fdblBillMoney, m.fdblBillMoney, m.fdbl5, m.fdbl5, m.fdblBillMoney - m.fdbl5, 'WX-12', '', '', 0, 0
   from OWarehouseMaster m
  where m.CKD like 'CKD______900001';

@@ -21,7 +21,7 @@ select 'CKD' || strftime('%Y%m', d) || '900001', '未定', 0, 0, 0, 0, 'admin', 
 
 insert into OWarehouseDetail (CKD, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, fstrproductUnit,
     fdblProductQuantity, fstrobligate2, fdblProductPrice, fdblsl, fdblProductMoney, Fddbl1, Fdbljs, fdbl3, fstrSrcType)
-select m.CKD, 1, 'KH0001-250105-00002', '饼干外箱', '400*300*250', '个', m.fdblBillMoney / 0.7, 0, 0.7, 13, m.fdblBillMoney,
+select m.CKD, 1, 'KH0001-' || {yymmdd:-23/5} || '-00002', '饼干外箱', '400*300*250', '个', m.fdblBillMoney / 0.7, 0, 0.7, 13, m.fdblBillMoney,
     m.fdblBillMoney, m.fdbl5, m.fdbl5, ''
   from OWarehouseMaster m
  where m.CKD like 'CKD______900001';

@@ -11,7 +11,7 @@ values ('4' || {ym:-23} || '900001', '未定', '工单', 0, 0, 0, 'admin', {at:-
 insert into WorkbillProduct (GZD, fintOrder, fbitFw, fstrCustomerID, fstrCustomerName, fstrProductID, fstrProductName,
     fstrProductStyle, fstr5, fdblProductQuantity, fstrproductUnit, fdblProductPrice, FdblProductMoney, fdatJhdate, FstrMemo,
     Fdbl5, Fdbl6)
-values ('4' || {ym:-23} || '900001', 1, 0, 'KH0002', '广州绿源茶业有限公司', 'KH0002-250210-00001', '茶叶罐标签', '90*60', 'LY-01', 3000,
+values ('4' || {ym:-23} || '900001', 1, 0, 'KH0002', '广州绿源茶业有限公司', 'KH0002-' || {yymmdd:-22/10} || '-00001', '茶叶罐标签', '90*60', 'LY-01', 3000,
     '张', 0.6, 1800, {at:-23/28}, '分两批送货', 3000, 17);
 
 insert into ProductIWMaster (PKD, Fstr1, Fstr2, fstrmemo, fdatMakeDate, fstrMakePerson, fdatCheckDate, fstrCheckPerson,
@@ -20,7 +20,7 @@ values ('PKD' || {ym:-23} || '900001', '003', '王芳', '茶叶罐标签入库',
 insert into ProductIWDetail (PKD, fintOrder, fddstr2, fdstr3, fstrProductID, fstrProductName, fstrProductStyle,
     fstrProductUnit, fdblxs1, Fdbl1, fddblProductQuantity, fdblProductPrice, fdblProductMoney, fstr1, fstrWarehouseID,
     fstrWarehouseName, fstrMemo)
-values ('PKD' || {ym:-23} || '900001', 1, 'KH0002', '广州绿源茶业有限公司', 'KH0002-250210-00001', '茶叶罐标签', '90*60', '张', 3000,
+values ('PKD' || {ym:-23} || '900001', 1, 'KH0002', '广州绿源茶业有限公司', 'KH0002-' || {yymmdd:-22/10} || '-00001', '茶叶罐标签', '90*60', '张', 3000,
     3000, 3000, 0.6, 1800, '4' || {ym:-23} || '900001', '', '', '');
 
 insert into OWarehouseMaster (CKD, fstr5, fbitIsCheck, fbitPrint, fbitbillzf, fbitwq3, fstrMakePerson, fdatMakeDate,
@@ -32,7 +32,7 @@ values ('CKD' || {ym:-23} || '900001', '未定', 0, 0, 0, 0, 'admin', {at:-23/20
     {at:-22/19}, 'RMB', 1, '00000', '第一批', 0, 0, 0, 0, 0, 0, 0, 0);
 insert into OWarehouseDetail (CKD, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, fstrproductUnit,
     fdblProductQuantity, fstrobligate2, fdblProductPrice, fdblsl, fdblProductMoney, Fddbl1, Fdbljs, fdbl3, FstrSrcId, fstrSrcType)
-values ('CKD' || {ym:-23} || '900001', 1, 'KH0002-250210-00001', '茶叶罐标签', '90*60', '张', 1000, 0, 0.6, 17, 600, 600, 87.18, 87.18,
+values ('CKD' || {ym:-23} || '900001', 1, 'KH0002-' || {yymmdd:-22/10} || '-00001', '茶叶罐标签', '90*60', '张', 1000, 0, 0.6, 17, 600, 600, 87.18, 87.18,
     '4' || {ym:-23} || '900001', 'GZD');
 -- The note's totals are those of its line, as its save makes them.
 update OWarehouseMaster set fdbl1 = (select sum(fdblProductMoney) from OWarehouseDetail d where d.CKD = OWarehouseMaster.CKD),

@@ -31,7 +31,7 @@ select b.no, b.manual, b.d, 'admin', 0, 0, 0, '未定', b.cid, b.cname, b.contac
 insert into SaleBillDetail (SSD, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, fstrproductUnit,
     fdblProductQuantity, fdblProductPrice, fdblbhsPrice, fdblsl, fstrgrrz, fdblProductMoney, fdblWBMoney, fdblslMoney,
     fdblslRMBMoney, fdbl5, fdbl3, fstrProductBatch, fstr4)
-select m.SSD, 1, case when m.fstrCustomerID = 'KH0001' then 'KH0001-250105-00002' else '' end,
+select m.SSD, 1, case when m.fstrCustomerID = 'KH0001' then 'KH0001-' || {yymmdd:-23/5} || '-00002' else '' end,
     case when m.fstrCustomerID = 'KH0001' then '饼干外箱' else '茶叶礼盒' end,
     case when m.fstrCustomerID = 'KH0001' then '400*300*250' else '300*200*100' end, '个', m.fdblBillMoney / 1.13,
     1.13, 1, 13, 'X1', m.fdblBillMoney, m.fdblBillMoney, m.fdbl5, m.fdbl5, m.fdblBillMoney - m.fdbl5,
@@ -96,7 +96,7 @@ select r.no, '未定', 0, 0, 0, 'admin', r.d, r.cid, r.cname, r.contact, r.sales
 insert into ReOWarehouseDetail (ROW, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, fstrproductUnit,
     fdblProductQuantity, fdblProductPrice, fdblProductPrice2, fdblbhsPrice, fdblsl, fstrgrrz, fdblWBMoney, fdblProductMoney,
     fdblslMoney, fdblslRMBMoney, fstrSrcId, fstrMemo, fstrckName, fstr5)
-select m.ROW, 1, case when m.fstrCustomerID = 'KH0001' then 'KH0001-250105-00002' else 'KH0002-250210-00002' end,
+select m.ROW, 1, case when m.fstrCustomerID = 'KH0001' then 'KH0001-' || {yymmdd:-23/5} || '-00002' else 'KH0002-' || {yymmdd:-22/10} || '-00002' end,
     case when m.fstrCustomerID = 'KH0001' then '饼干外箱' else '茶叶礼盒' end,
     case when m.fstrCustomerID = 'KH0001' then '400*300*250' else '200*150*80' end, '个',
     case when m.fstrCustomerID = 'KH0001' then 10 else 5 end, m.fdblBillMoney / case when m.fstrCustomerID = 'KH0001' then 10 else 5 end,

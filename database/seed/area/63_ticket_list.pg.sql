@@ -14,7 +14,7 @@ insert into WorkBillControlGx (GZD, fintOrder, fstrBj) values ((select gzd from 
 insert into WorkbillProduct (GZD, fintOrder, fbitFw, fstrCustomerID, fstrCustomerName, fstrProductID, fstrProductName,
                              fstrProductStyle, Fstrstatus, fdblProductQuantity, fstrproductUnit, fdblProductPrice,
                              FdblProductMoney, fdatJhdate, FstrMemo, Fdbl1, Fdbl3, Fdbl7)
-values ((select gzd from demo_reprint), 1, 0, 'KH0001', '深圳市美味食品有限公司', 'KH0001-250105-00001', '月饼礼盒', '200*150*80', '补单',
+values ((select gzd from demo_reprint), 1, 0, 'KH0001', '深圳市美味食品有限公司', 'KH0001-' || {yymmdd:-23/5} || '-00001', '月饼礼盒', '200*150*80', '补单',
         1000, '个', 3.5, 3500, localtimestamp(0) + interval '5 days', '补印破损', 0, 0, 0);
 insert into WorkBillDetail (GZD, fintOrder, Fstr2, fbitFwzd, fbitFw, fstrProductName, fstrSjStyle, fstrProductStyle, FdblKs,
                             fdblProductQuantity, fstrproductUnit)

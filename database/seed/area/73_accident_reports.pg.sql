@@ -6,11 +6,11 @@ insert into Scgl_FaultReport (FRN, fstrTechnicBillNo, fstrNames, fstrFaultReason
 values ('000001', '4' || {ym:-23} || '000002', '茶叶礼盒', '打样色差，客户退回重打', 120.5, '生产部', '郑浩', '警告', '按客户色稿调墨，签样后印刷', '吴敏', {at:-23/22}, '', 'admin', {at:-23/22}, 0, 0);
 update Scgl_FaultReportCounter set fintLast = greatest(fintLast, 1) where fintID = 1;
 
-insert into Base_CpNameDetail (fstrCpid, fstrCpKh, fstrCpcm, fdbl1) values ('KH0001-250105-00001', '红', '大', 500);
-insert into Base_CpNameDetail (fstrCpid, fstrCpKh, fstrCpcm, fdbl1) values ('KH0001-250105-00001', '红', '中', 800);
-insert into Base_CpNameDetail (fstrCpid, fstrCpKh, fstrCpcm, fdbl1) values ('KH0001-250105-00001', '红', '小', 300);
-insert into Base_CpNameDetail (fstrCpid, fstrCpKh, fstrCpcm, fdbl1) values ('KH0001-250105-00001', '金', '大', 200);
-insert into Base_CpNameDetail (fstrCpid, fstrCpKh, fstrCpcm, fdbl1) values ('KH0001-250105-00001', '金', '中', 400);
+insert into Base_CpNameDetail (fstrCpid, fstrCpKh, fstrCpcm, fdbl1) values ('KH0001-' || {yymmdd:-23/5} || '-00001', '红', '大', 500);
+insert into Base_CpNameDetail (fstrCpid, fstrCpKh, fstrCpcm, fdbl1) values ('KH0001-' || {yymmdd:-23/5} || '-00001', '红', '中', 800);
+insert into Base_CpNameDetail (fstrCpid, fstrCpKh, fstrCpcm, fdbl1) values ('KH0001-' || {yymmdd:-23/5} || '-00001', '红', '小', 300);
+insert into Base_CpNameDetail (fstrCpid, fstrCpKh, fstrCpcm, fdbl1) values ('KH0001-' || {yymmdd:-23/5} || '-00001', '金', '大', 200);
+insert into Base_CpNameDetail (fstrCpid, fstrCpKh, fstrCpcm, fdbl1) values ('KH0001-' || {yymmdd:-23/5} || '-00001', '金', '中', 400);
 
 -- Output of the days before the demo is made, so the output statistics of the login month list it.
 insert into WorkerQty (wwd, FstrTeamID, fstrWorkerID, fstrWorkerName, fdatWorkdate, Fstrgx, fstrproductname, Fdblproductqty, Fdblproductmoney, Fdblqty, Fdblwageprice, Fdblwage, Fstr1, Fstr2, Fstr3, Fstr4, Fstr5) values ('0000000073', '4' || {ym:-23} || '000001', '263', '郑浩', current_date - 1, '印刷', '月饼礼盒', 5000, 0, 2500, 0.02, 50, '盒身', '四色', '张', '海德堡四色机', 'MW-2501');

@@ -12,7 +12,7 @@ values ('YWD78000001', '未定', 0, 'Admin', (date_trunc('month', current_date) 
 on conflict (YWD) do nothing;
 insert into OperationDetail (YWD, fintOrder, FstrproductId, fstrPrintName, fstrPrintStyle, fstrPrintUnit, fstrPrintQuantity,
                              fdblPrintPrice, fdblMoney)
-values ('YWD78000001', 1, 'DL0001-250301-00001', '新品宣传彩页', '210*297', '张', 20000, 0.15, 3000)
+values ('YWD78000001', 1, 'DL0001-' || {yymmdd:-21/1} || '-00001', '新品宣传彩页', '210*297', '张', 20000, 0.15, 3000)
 on conflict do nothing;
 
 insert into OWarehouseMaster (CKD, fstr5, fbitIsCheck, fstrMakePerson, fdatMakeDate, fstrCheckPerson, fdatCheckDate,
@@ -30,9 +30,9 @@ on conflict (CKD) do nothing;
 insert into OWarehouseDetail (CKD, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, fstrproductUnit,
                               fdblProductQuantity, fdblProductPrice, fdblProductPrice2, Fdbllength, fdblsl, fstrgrrz,
                               fdblProductMoney, Fdbl1, Fdbljs, fdbl3, fdblfjfy, fstrDdId, FstrDdOrder)
-values ('CKD78000001', 1, 'DL0001-250301-00001', '新品宣传彩页', '210*297', '张', 10000, 0.15, 0.15, 0.15, 0, 'X0',
+values ('CKD78000001', 1, 'DL0001-' || {yymmdd:-21/1} || '-00001', '新品宣传彩页', '210*297', '张', 10000, 0.15, 0.15, 0.15, 0, 'X0',
         1500, 1500, 0, 0, 1500, 'YWD78000001', '1'),
-       ('CKD78000002', 1, 'DL0001-250301-00001', '新品宣传彩页', '210*297', '张', 5000, 0.15, 0.15, 0.15, 0, 'X0',
+       ('CKD78000002', 1, 'DL0001-' || {yymmdd:-21/1} || '-00001', '新品宣传彩页', '210*297', '张', 5000, 0.15, 0.15, 0.15, 0, 'X0',
         750, 750, 0, 0, 750, null, null)
 on conflict do nothing;
 
@@ -46,7 +46,7 @@ values ('SSD78000001', '未定', 0, 'Admin', (date_trunc('month', current_date) 
 on conflict (SSD) do nothing;
 insert into SaleBillDetail (ssd, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, fstrproductUnit,
                             fdblProductQuantity, fdblProductPrice, fdblProductMoney, fstrSrcId, fstrSrcOrder)
-values ('SSD78000001', 1, 'DL0001-250301-00001', '新品宣传彩页', '210*297', '张', 10000, 0.15, 1500, 'CKD78000001', '1')
+values ('SSD78000001', 1, 'DL0001-' || {yymmdd:-21/1} || '-00001', '新品宣传彩页', '210*297', '张', 10000, 0.15, 1500, 'CKD78000001', '1')
 on conflict do nothing;
 
 -- The receipt of 900 on the invoice, audited as the window does.

@@ -19,7 +19,7 @@ select v.gzd, '未定', '正常', 0, 1, 0, 'admin', least(localtimestamp(0), t.m
                ('4' || {ym:0} || '000081', 'KH0002', '广州绿源茶业有限公司', '印刷  覆膜  模切  ', 2)) as v(gzd, cid, cname, flow, named);
 insert into WorkbillProduct (GZD, fintOrder, fbitFw, fstrCustomerID, fstrCustomerName, fstrProductID, fstrProductName,
                              fstrProductStyle, fdblProductQuantity, fstrproductUnit, fdblProductPrice, FdblProductMoney, Fdbl1, Fdbl3)
-values ('4' || {ym:0} || '000080', 1, 0, 'KH0001', '深圳市美味食品有限公司', 'KH0001-250105-00001', '月饼礼盒', '200*150*80', 2000, '个', 3, 6000, 0, 0),
+values ('4' || {ym:0} || '000080', 1, 0, 'KH0001', '深圳市美味食品有限公司', 'KH0001-' || {yymmdd:-23/5} || '-00001', '月饼礼盒', '200*150*80', 2000, '个', 3, 6000, 0, 0),
        ('4' || {ym:0} || '000081', 1, 0, 'KH0002', '广州绿源茶业有限公司', 'CP0002', '茶叶礼盒', '210x140x60mm', 1000, '只', 2.5, 2500, 0, 0);
 insert into WorkBillControlGx (GZD, fintOrder, fstrBj, fdbl2, fdbl3)
 values ('4' || {ym:0} || '000080', 1, '盒身', 860, 420), ('4' || {ym:0} || '000081', 1, '盒身', 300, 0);
@@ -44,7 +44,7 @@ select v.pkd, '003', '王芳', '', least(localtimestamp(0), t.done + time '08:40
 insert into ProductIWDetail (PKD, fintOrder, fstr2, fstr3, fstrProductID, fstrProductName, fstrProductStyle, fstrProductUnit, fdblxs1,
                              Fdbl1, fdblProductQuantity, fdblProductPrice, fdblProductMoney, fdbljs, Fdbl2, fstr4, fstr1, fstrWarehouseID,
                              fstrWarehouseName, fstrMemo)
-values ('PKD' || {ym:0} || '000080', 1, 'KH0001', '深圳市美味食品有限公司', 'KH0001-250105-00001', '月饼礼盒', '200*150*80', '个', 2000, 2000,
+values ('PKD' || {ym:0} || '000080', 1, 'KH0001', '深圳市美味食品有限公司', 'KH0001-' || {yymmdd:-23/5} || '-00001', '月饼礼盒', '200*150*80', '个', 2000, 2000,
         2000, 3, 6000, 40, 50, '李明', '4' || {ym:0} || '000080', '', '', ''),
        ('PKD' || {ym:0} || '000081', 1, 'KH0002', '广州绿源茶业有限公司', 'CP0002', '茶叶礼盒', '210x140x60mm', '只', 1000, 1000, 1000, 2.5,
         2500, 20, 50, '王芳', '4' || {ym:0} || '000081', '', '', '');
@@ -58,7 +58,7 @@ select v.ckd, '未定', 0, 1, 0, 0, 'admin', least(localtimestamp(0), t.done + t
 insert into OWarehouseDetail (CKD, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, fstrproductUnit, fdblProductQuantity,
                               fdblProductPrice, fdblProductPrice2, Fdbllength, fstrgrrz, fdblProductMoney, Fdbl1, Fdbljs, fdbl3, fdblfjfy,
                               fdblsl, fstrSrcType, FstrSrcId, Fdblwidth)
-values ('CKD' || {ym:0} || '000080', 1, 'KH0001-250105-00001', '月饼礼盒', '200*150*80', '个', 2000, 3, 3, 2.5641026, 'X1', 6000, 6000, 871.79, 871.79,
+values ('CKD' || {ym:0} || '000080', 1, 'KH0001-' || {yymmdd:-23/5} || '-00001', '月饼礼盒', '200*150*80', '个', 2000, 3, 3, 2.5641026, 'X1', 6000, 6000, 871.79, 871.79,
         5128.21, 17, 'GZD', '4' || {ym:0} || '000080', 0),
        ('CKD' || {ym:0} || '000081', 1, 'CP0002', '茶叶礼盒', '210x140x60mm', '只', 1000, 2.5, 2.5, 2.1367521, 'X1', 2500, 2500, 363.25, 363.25,
         2136.75, 17, 'GZD', '4' || {ym:0} || '000081', 0);
@@ -69,7 +69,7 @@ select '5' || {ym:0} || '000080', '未定', 0, 'admin', least(localtimestamp(0),
   from demo_profit_days t;
 insert into ReOWarehouseDetail (ROW, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, fdblProductQuantity, fdblProductPrice,
                                 fdblProductMoney, fdblWBMoney, fdblslRMBMoney, fstrSrcId, fstrSrcIdOrder)
-values ('5' || {ym:0} || '000080', 1, 'KH0001-250105-00001', '月饼礼盒', '200*150*80', 100, 3, 300, 300, 43.59, 'CKD' || {ym:0} || '000080', 1);
+values ('5' || {ym:0} || '000080', 1, 'KH0001-' || {yymmdd:-23/5} || '-00001', '月饼礼盒', '200*150*80', 100, 3, 300, 300, 43.59, 'CKD' || {ym:0} || '000080', 1);
 
 -- Paper issued to the first ticket while it is being made (3000 sheets of 80g 787*1092 weigh
 -- 0.20626 t), 300 sheets of it returned; ink for the workshop, naming no ticket.

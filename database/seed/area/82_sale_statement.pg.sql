@@ -14,7 +14,7 @@ on conflict (ROW) do nothing;
 insert into ReOWarehouseDetail (ROW, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, fstrproductUnit,
     fdblProductQuantity, fdblProductPrice, fdblWBMoney, fdblProductMoney, fdblslMoney, fdblslRMBMoney, fstrSrcId,
     fstrSaleBillId, fstrSrcIdOrder, fstrMemo)
-select ROW, 1, 'DL0001-250301-00001', '新品宣传彩页', '210*297', '张', 1000, 0.15, 150, 150, 0, 0, 'CKD78000002',
+select ROW, 1, 'DL0001-' || {yymmdd:-21/1} || '-00001', '新品宣传彩页', '210*297', '张', 1000, 0.15, 150, 150, 0, 0, 'CKD78000002',
        'CKD78000002', 1, '裁切偏位'
   from ReOWarehouseMaster where ROW = '5' || to_char(current_date, 'YYYYMM') || '820001'
 on conflict do nothing;

@@ -27,7 +27,7 @@ select '4' || to_char(m.d, 'YYYYMM') || m.serial, '未定', '正常', 0, 1, 0, '
   from demo_dashboard_months m;
 insert into WorkbillProduct (GZD, fintOrder, fbitFw, fstrCustomerID, fstrCustomerName, fstrProductID, fstrProductName,
                              fstrProductStyle, fdblProductQuantity, fstrproductUnit, fdblProductPrice, FdblProductMoney, Fdbl1, Fdbl3)
-select '4' || to_char(m.d, 'YYYYMM') || m.serial, 1, 0, 'KH0001', '深圳市美味食品有限公司', 'KH0001-250105-00001', '月饼礼盒',
+select '4' || to_char(m.d, 'YYYYMM') || m.serial, 1, 0, 'KH0001', '深圳市美味食品有限公司', 'KH0001-' || {yymmdd:-23/5} || '-00001', '月饼礼盒',
        '200*150*80', m.qty, '个', 3.2, m.amount, 0, 0
   from demo_dashboard_months m;
 -- Each ticket as a save leaves it: one part, the box body, printed and glued.
@@ -50,7 +50,7 @@ select 'PKD' || to_char(m.d, 'YYYYMM') || m.serial, '003', '王芳', '', m.d + i
 insert into ProductIWDetail (PKD, fintOrder, fstr2, fstr3, fstrProductID, fstrProductName, fstrProductStyle, fstrProductUnit, fdblxs1,
                              Fdbl1, fdblProductQuantity, fdblProductPrice, fdblProductMoney, fdbljs, Fdbl2, fstr4, fstr1, fstrWarehouseID,
                              fstrWarehouseName, fstrMemo)
-select 'PKD' || to_char(m.d, 'YYYYMM') || m.serial, 1, 'KH0001', '深圳市美味食品有限公司', 'KH0001-250105-00001', '月饼礼盒',
+select 'PKD' || to_char(m.d, 'YYYYMM') || m.serial, 1, 'KH0001', '深圳市美味食品有限公司', 'KH0001-' || {yymmdd:-23/5} || '-00001', '月饼礼盒',
        '200*150*80', '个', m.qty, m.qty, m.qty, 3.2, m.amount, 20, 50, '李明', '4' || to_char(m.d, 'YYYYMM') || m.serial,
        '', '', ''
   from demo_dashboard_months m;
@@ -63,7 +63,7 @@ select 'CKD' || to_char(m.d, 'YYYYMM') || m.serial, '未定', 0, 1, 0, 0, 'admin
 insert into OWarehouseDetail (CKD, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, fstrproductUnit, fdblProductQuantity,
                               fdblProductPrice, fdblProductPrice2, Fdbllength, fstrgrrz, fdblProductMoney, Fdbl1, Fdbljs, fdbl3, fdblfjfy,
                               fdblsl, fstrSrcType, FstrSrcId, Fdblwidth)
-select 'CKD' || to_char(m.d, 'YYYYMM') || m.serial, 1, 'KH0001-250105-00001', '月饼礼盒', '200*150*80', '个', m.qty, 3.2, 3.2,
+select 'CKD' || to_char(m.d, 'YYYYMM') || m.serial, 1, 'KH0001-' || {yymmdd:-23/5} || '-00001', '月饼礼盒', '200*150*80', '个', m.qty, 3.2, 3.2,
        round(3.2 / 1.17, 7), 'X1', m.amount, m.amount, round(m.amount * 0.17 / 1.17, 2), round(m.amount * 0.17 / 1.17, 2),
        m.amount - round(m.amount * 0.17 / 1.17, 2), 17, 'GZD',
        '4' || to_char(m.d, 'YYYYMM') || m.serial, 0

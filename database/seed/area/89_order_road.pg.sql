@@ -25,7 +25,7 @@ select '3' || to_char(o, 'YYYYMM') || '890001', '未定', 0, 0, 0, 0, 0, 'Admin'
 insert into OperationDetail (YWD, fintOrder, FstrproductId, fstrPrintName, fstrPrintStyle, fstrPrintUnit, fstr1, fstr2,
     fstrPrintQuantity, fdblPrintPrice, fdblbhsPrice, fdblsl, fstrgrrz, fdblMoney, fdblsf, fdblslMoney, fdblslRMBMoney,
     fdblhsPrice, fbitisSel, fstrmlbh, fstrdz)
-select '3' || to_char(o, 'YYYYMM') || '890001', 1, 'KH0001-250105-00001', '月饼礼盒', '200*150*80', '个', 'MB-R', '【盒身】:250克白卡纸 覆光膜,',
+select '3' || to_char(o, 'YYYYMM') || '890001', 1, 'KH0001-' || {yymmdd:-23/5} || '-00001', '月饼礼盒', '200*150*80', '个', 'MB-R', '【盒身】:250克白卡纸 覆光膜,',
        3000, 1.4, 1.196581, 17, 'X1', 4200, 4200, 610.26, 610.26, 0, 0, '', ''
   from demo_road;
 -- The order line's part (cut sheets of the 889*1194 board, four boxes a sheet, 750 sheets and 50
@@ -55,7 +55,7 @@ insert into WorkbillProduct (GZD, fintOrder, fbitFw, fstrCustomerID, fstrCustome
                              fstrProductStyle, fstr5, fstr1, fstr6, fdbl6, fdbl2, fdblYwdQty, fdblProductQuantity, fdbl5,
                              fstrproductUnit, fstrmemo, fdblProductPrice, FdblProductMoney, fstrYWD, fstrYwdXh, fstr4, fdatJhdate,
                              Fdbl1, Fdbl3)
-select '4' || to_char(t, 'YYYYMM') || '890001', 1, 0, 'KH0001', '深圳市美味食品有限公司', 'KH0001-250105-00001', '月饼礼盒',
+select '4' || to_char(t, 'YYYYMM') || '890001', 1, 0, 'KH0001', '深圳市美味食品有限公司', 'KH0001-' || {yymmdd:-23/5} || '-00001', '月饼礼盒',
        '200*150*80', 'MB-R', '【盒身】:250克白卡纸 覆光膜,', 'X1', 17, 610.26, 3000, 3000, 3000, '个', '', 1.4, 4200,
        '3' || to_char(o, 'YYYYMM') || '890001', '1', '黄小姐 0755-26661234/13900139001', o + 10 + time '10:00', 0, 0
   from demo_road;
@@ -89,7 +89,7 @@ select 'PKD' || to_char(r, 'YYYYMM') || '890001', '002', '李明', '', r + time 
 insert into ProductIWDetail (PKD, fintOrder, fstr2, fstr3, fstrProductID, fstrProductName, fstrProductStyle, fstrProductUnit, fdblxs1,
                              Fdbl1, fdblProductQuantity, fdblProductPrice, fdblProductMoney, fdbljs, Fdbl2, fstr4, fstr1, fstrWarehouseID,
                              fstrWarehouseName, fstrMemo)
-select 'PKD' || to_char(r, 'YYYYMM') || '890001', 1, 'KH0001', '深圳市美味食品有限公司', 'KH0001-250105-00001', '月饼礼盒',
+select 'PKD' || to_char(r, 'YYYYMM') || '890001', 1, 'KH0001', '深圳市美味食品有限公司', 'KH0001-' || {yymmdd:-23/5} || '-00001', '月饼礼盒',
        '200*150*80', '个', 3000, 3000, 3000, 1.4, 4200, 60, 50, '李明', '4' || to_char(t, 'YYYYMM') || '890001', '', '', ''
   from demo_road;
 
@@ -109,7 +109,7 @@ insert into OWarehouseDetail (CKD, fintOrder, fstrProductID, fstrProductName, fs
     fdblProductQuantity, fstrobligate2, fdblProductPrice, fdblProductPrice2, Fdbllength, fdblsl, fstrgrrz, fdblProductMoney,
     Fdbl1, Fdbljs, fdbl3, fdblfjfy, fstrProductBatch, FstrSrcId, FstrSrcOrder, fstrDdId, FstrDdOrder, fstrSrcType, fstrse,
     fstrobligate1, Fdblwidth)
-select 'CKD' || to_char(n, 'YYYYMM') || '890001', 1, 'KH0001-250105-00001', '月饼礼盒', '200*150*80', '个', 3000, 0, 1.4, 1.4,
+select 'CKD' || to_char(n, 'YYYYMM') || '890001', 1, 'KH0001-' || {yymmdd:-23/5} || '-00001', '月饼礼盒', '200*150*80', '个', 3000, 0, 1.4, 1.4,
        1.1965812, 17, 'X1', 4200, 4200, 610.26, 610.26, 3589.74, 'MB-R', '4' || to_char(t, 'YYYYMM') || '890001', '1',
        '3' || to_char(o, 'YYYYMM') || '890001', '1', 'GZD', 'MB-R', 0, 0
   from demo_road;
