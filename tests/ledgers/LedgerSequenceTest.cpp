@@ -1,3 +1,4 @@
+#include "core/Approvals.h"
 #include "core/BillAudit.h"
 #include "core/LineCloses.h"
 #include "database/Schema.h"
@@ -6,7 +7,13 @@
 #include "platform/data/DbError.h"
 #include "platform/data/Dialect.h"
 #include "programs/PlantGenerator.h"
+#include "purchasing/Purc_InStorage_Rules.h"
+#include "purchasing/Purc_Invoice_Rules.h"
 #include "sales/Market_DeliverGoods_Rules.h"
+#include "sales/Market_Invoice_Rules.h"
+#include "sales/Market_ReturnGoods_Rules.h"
+#include "sales/SalesDocumentPicks.h"
+#include "stores/Stora_CheckMaterial_Rules.h"
 #include "tests/support/LedgerInvariants.h"
 #include "tests/support/SecondConnection.h"
 #include "tests/support/TestDb.h"
@@ -46,6 +53,9 @@ const QStringList kReportRules = {QStringLiteral("receivable-reports"), QStringL
                                   QStringLiteral("payable-from-bills"), QStringLiteral("dashboard-balances")};
 constexpr int kReportsEvery = 40;
 constexpr int kCheckEvery = 8;
+// The demo company's approval model of big sales orders; its approver is Admin (user 1).
+constexpr const char *kOrderModel = "MBD000000000001";
+const QString kApprover = QStringLiteral("1");
 
 
 // A plant on the demo company and a random walk over its bills.
@@ -116,10 +126,38 @@ public:
         std::sort(m_bills.begin(), m_bills.end(), [](const Bill &a, const Bill &b) { return a.no < b.no; });
         // The finished-goods scraps and counts the walk makes (the full edition's only).
         if (m_con.dialect() == db::Dialect::PostgreSQL) {
+            // The plant's notes and receipts carry no tax rate: the invoice pushes take taxed lines
+            // only, so the plant's lines carry the company's 13% as typed on them.
+            m_con.execute(QStringLiteral("update OWarehouseDetail set fdblsl = 13 where coalesce(fdblsl, 0) = 0"));
+            m_con.execute(QStringLiteral("update IWarehouseDetail set fdblsl = 13 where coalesce(fdblsl, 0) = 0"));
             m_kinds.push_back({QStringLiteral("BFD"), QStringLiteral("Kcgl_CpbfMaster"), QStringLiteral("Kcgl_CpbfDetail"),
                                QStringLiteral("fstrstatus"), QStringLiteral("BFD"), QString()});
             m_kinds.push_back({QStringLiteral("CCP"), QStringLiteral("Kcgl_CpPDMaster"), QStringLiteral("Kcgl_CpPDDetail"),
                                QStringLiteral("fstrstatus"), QStringLiteral("CCP"), QString()});
+            // Material counts, transfers between accounts and receivable or payable adjustments.
+            m_kinds.push_back({QStringLiteral("PDD"), QStringLiteral("CheckBillMaster"), QStringLiteral("CheckBillDetail"),
+                               QStringLiteral("fstr4"), QStringLiteral("PDD"), QString()});
+            m_kinds.push_back({QStringLiteral("CTD"), QStringLiteral("CwTran"), QString(), QStringLiteral("fstr1"),
+                               QStringLiteral("CTD"), QString()});
+            m_kinds.push_back({QStringLiteral("TJD"), QStringLiteral("YsYfAdjust"), QString(), QStringLiteral("fstrMemo"),
+                               QStringLiteral("TJD"), QString()});
+        }
+        // Big sales orders go to approval: the demo company's model made active, its threshold
+        // the amount two thirds of the orders stay under. Admin asks and answers.
+        {
+            std::vector<double> amounts;
+            auto r = m_con.exec(QStringLiteral("select coalesce(fdblBillMoney, 0) from OperationMaster"));
+            while (r.next())
+                amounts.push_back(r.value(0).toDouble());
+            r.finish();
+            std::sort(amounts.begin(), amounts.end());
+            const double threshold = amounts.empty() ? 0 : amounts[amounts.size() * 2 / 3];
+            if (m_con.execute(QStringLiteral("update CheckMBMaster set FbitJiHuo = :t, FstrValue4 = :v where MBD = :m"),
+                              {{QStringLiteral("t"), db::dialect::trueFlag(m_con.dialect())},
+                               {QStringLiteral("v"), QString::number(threshold, 'f', 2)},
+                               {QStringLiteral("m"), QLatin1String(kOrderModel)}})
+                != 1)
+                return QStringLiteral("the demo company has no approval model %1").arg(QLatin1String(kOrderModel));
         }
         return m_bills.empty() ? QStringLiteral("the plant made no bills") : QString();
     }
@@ -130,20 +168,22 @@ public:
         std::uniform_int_distribution<int> op(0, 99);
         const int r = op(m_rng);
         QString kind, did;
-        if (r < 32)
+        if (r < 30)
             kind = QStringLiteral("audit"), did = audit(true);
-        else if (r < 50)
+        else if (r < 46)
             kind = QStringLiteral("un-audit"), did = audit(false);
-        else if (r < 73) {
+        else if (r < 68) {
             // The production chain on both engines, the money and return pushes on the server.
             did = m_con.dialect() != db::Dialect::PostgreSQL || pick(5) < 2 ? pushChain() : push(Push(pick(6)));
             kind = did.startsWith(QLatin1String("push ")) ? QStringLiteral("push ") + did.section(u' ', 1, 1) : QStringLiteral("push");
-        } else if (r < 79)
+        } else if (r < 73)
             kind = QStringLiteral("delete"), did = remove();
-        else if (r < 84)
+        else if (r < 77)
             kind = QStringLiteral("close"), did = close();
-        else if (r < 87)
+        else if (r < 81)
             kind = QStringLiteral("edit"), did = edit();
+        else if (r < 85)
+            kind = QStringLiteral("approval answer"), did = answer();
         else if (r < 90)
             kind = QStringLiteral("stock bill"), did = stockBill();
         else if (r < 96)
@@ -156,6 +196,10 @@ public:
             kind += QStringLiteral(" (nothing to do)");
         else if (did.contains(QLatin1String("refused")))
             kind += QStringLiteral(" (refused)");
+        else if (did.contains(QLatin1String("handed to approval")))
+            kind += QStringLiteral(" (handed to approval)");
+        else if (did.contains(QLatin1String("waits for its hand-off")))
+            kind += QStringLiteral(" (approval not handed off)");
         ++m_counts[kind];
         return did;
     }
@@ -237,6 +281,8 @@ private:
     {
         try {
             const BillAuditResult res = plant::AuditBill(con, req);
+            if (res.returnValue == 0 && res.answer.startsWith(u'['))
+                return QStringLiteral("models ") + res.answer;
             return res.returnValue == 0 ? QStringLiteral("done") : QStringLiteral("refused: ") + res.answer;
         } catch (const db::DbError &e) {
             if (!isRefusal(e))
@@ -247,10 +293,72 @@ private:
 
     QString audit(bool on)
     {
-        const Bill *b = randomBill(!on);
+        // A fifth of the audits take a sales order: the kind the approval model applies to.
+        const Bill *b = on && pick(5) == 0 ? randomBill(false, {QStringLiteral("YWD")}) : nullptr;
+        if (!b)
+            b = randomBill(!on);
         if (!b)
             return QStringLiteral("nothing to %1").arg(on ? u"audit" : u"un-audit");
-        return QStringLiteral("%1 %2 %3: %4").arg(on ? u"audit" : u"un-audit", key(b->kind), b->no, answerOf(m_con, request(*b, on)));
+        const QString no = b->no;
+        QString answer = answerOf(m_con, request(*b, on));
+        // Models stop the audit: the audit window hands the bill to approval (the hand-off
+        // window's models and its send), unless the person cancels the hand-off.
+        if (answer.startsWith(QLatin1String("models "))) {
+            const QString models = answer.mid(7);
+            if (pick(4) == 0) {
+                answer = QStringLiteral("waits for its hand-off (%1)").arg(models);
+            } else {
+                db::Transaction tx(m_con);
+                WriteApprovalModels(m_con, no, models);
+                const QString warnings = approval::SendRequests(m_con, kApprover, no);
+                tx.commit();
+                answer = QStringLiteral("handed to approval (%1)%2").arg(models, warnings.isEmpty() ? QString() : u' ' + warnings);
+            }
+        }
+        return QStringLiteral("%1 %2 %3: %4").arg(on ? u"audit" : u"un-audit", key(b->kind), no, answer);
+    }
+
+    // The approver answers a request from his messages, as the answer window sends it: mostly
+    // yes (the last yes audits the bill, when it is still the bill approved), now and then no.
+    QString answer()
+    {
+        auto r = m_con.exec(QStringLiteral("select SMD, fstrBillNumber, fstrJdid, fstrmbid from Base_SendReplyDetail "
+                                           "where fstrToUserID = :u and fstrAnswer is null and coalesce(fbitClosed, 0) = 0 "
+                                           "order by fintID"),
+                            {{QStringLiteral("u"), kApprover}});
+        QList<QStringList> open;
+        while (r.next())
+            open << QStringList{r.value(0).toString().trimmed(), r.value(1).toString().trimmed(), r.value(2).toString(),
+                                r.value(3).toString()};
+        r.finish();
+        if (open.isEmpty())
+            return QStringLiteral("no request to answer");
+        const QStringList row = open[pick(int(open.size()))];
+        const bool yes = pick(5) != 0;
+        approval::Answer a;
+        a.userId = kApprover;
+        a.billNo = row[1];
+        a.smd = row[0];
+        a.phaseId = row[2];
+        a.modelId = row[3];
+        a.check = yes ? QStringLiteral("1") : QStringLiteral("0");
+        a.memo = yes ? QStringLiteral("同意") : QStringLiteral("不同意");
+        try {
+            approval::SendAnswer(m_con, a);
+        } catch (const db::DbError &e) {
+            if (!isRefusal(e))
+                throw;
+            return QStringLiteral("answer on %1 refused: %2").arg(row[1], e.message());
+        }
+        auto s = m_con.exec(QStringLiteral("select fstrState, fstrBillCode from CheckBillRequest where fstrBillNumber = :b and MBD = :m"),
+                            {{QStringLiteral("b"), row[1]}, {QStringLiteral("m"), row[3]}});
+        const bool found = s.next();
+        const QString state = found ? s.value(0).toString() : QStringLiteral("gone");
+        const int kind = found ? kindIndex(s.value(1).toString().trimmed()) : -1;
+        s.finish();
+        const bool checked = kind >= 0 && audited({kind, row[1]});
+        return QStringLiteral("answer %1 on %2: request %3, the bill %4")
+            .arg(yes ? u"yes" : u"no", row[1], state, checked ? u"audited" : u"open");
     }
 
     // A follow-up made from a random source (audited or not: the pushes are offered on both),
@@ -265,10 +373,12 @@ private:
             const Bill *b = moneySource(what, pick(4) != 0);
             if (!b)
                 return QStringLiteral("no document to push money from");
-            // A part of the amount, or more than it (the audit refuses what is not open).
-            static const char *const parts[] = {"0.3", "0.5", "1.2"};
+            // A part of what is open, all of it, or more (the audit refuses what is not open).
+            static const double parts[] = {0.3, 0.5, 1.0, 1.2};
             const QString src = b->no;
-            const QString made = pushMoney(what, src, QLatin1String(parts[pick(3)]));
+            const QString made = pushMoney(what, src, parts[pick(4)]);
+            if (made.isEmpty())
+                return QStringLiteral("no document %1 to push money from").arg(src);
             return QStringLiteral("push %1 %2 from %3").arg(made.left(3), made, src);
         }
         // Half of each line, all of it, or more than it.
@@ -307,6 +417,12 @@ private:
             break;
         }
         }
+        if (what == Push::InvoiceOfNote)
+            return pushInvoice(src, amount);
+        if (what == Push::ReturnOfNote)
+            return pushReturn(src, amount);
+        if (what == Push::PurchaseInvoiceOfReceipt)
+            return pushPurchaseInvoice(src, amount);
         const int n = ++m_made;
         switch (what) {
         case Push::InvoiceOfNote:
@@ -372,6 +488,181 @@ private:
         runStatements(statements, {{QStringLiteral("no"), made}, {QStringLiteral("src"), src}});
         m_bills.push_back({kindIndex(code), made});
         return QStringLiteral("push %1 %2 from %3%4").arg(code, made, src, half ? u" (half)" : amount == 2 ? u" (more)" : u"");
+    }
+
+    // A quantity as the person leaves or types it over what the push proposed: half of it, all
+    // of it, or a piece more.
+    static double typedQuantity(double proposed, int amount)
+    {
+        return amount == 0 ? std::round(proposed / 2) : amount == 1 ? proposed : proposed + 1;
+    }
+    static QString amountText(int amount) { return amount == 0 ? QStringLiteral(" (half)") : amount == 2 ? QStringLiteral(" (more)") : QString(); }
+
+    // A row of column -> value inserted into a table (the columns are the rules code's own).
+    void insertRow(const QString &table, const QList<QPair<QString, QVariant>> &row)
+    {
+        QStringList columns, values;
+        QVariantMap params;
+        for (int i = 0; i < row.size(); ++i) {
+            columns << row[i].first;
+            values << QStringLiteral(":v%1").arg(i);
+            params.insert(QStringLiteral("v%1").arg(i), row[i].second);
+        }
+        m_con.execute(QStringLiteral("insert into %1 (%2) values (%3)").arg(table, columns.join(u", "), values.join(u", ")), params);
+    }
+
+    // A sales invoice pushed from a delivery note: the note's open lines as the invoice's pull
+    // takes them (the invoice's rules), each quantity then typed over, the save's totals.
+    QString pushInvoice(const QString &src, int amount)
+    {
+        const QList<QVariantMap> open = invoice::ReadOpenDeliveryLines(m_con, src, 1.0);
+        if (open.isEmpty())
+            return QStringLiteral("push SSD from %1: nothing open to invoice").arg(src);
+        QList<invoice::InvoiceLine> lines;
+        for (const QVariantMap &row : open) {
+            invoice::InvoiceLine l = invoice::PulledLine(invoice::DeliveryLineFigures(row), 0, false, 1.0);
+            if (amount != 1) {
+                l.quantity = typedQuantity(l.quantity, amount);
+                invoice::RecalcLine(l, 1.0);
+            }
+            lines << l;
+        }
+        invoice::InvoiceTotals t;
+        t.rate = 1;
+        invoice::RecomputeForSave(lines, t, false);
+        const QString made = QStringLiteral("SSDQ%1").arg(++m_made, 5, 10, QLatin1Char('0'));
+        db::Transaction tx(m_con);
+        m_con.execute(QStringLiteral("insert into SaleBillMaster (SSD, fstr3, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, "
+                                     "fdatMakeDate, fstrCustomerID, fstrCustomerName, fdatjsDate, fstrRMBType, fdblRMBHL, fdbl1, fdbl5, "
+                                     "fdblWbMoney, fdblBillMoney, fdblSkMoney) select :no, '未定', 0, 0, 0, 'Admin', :d, "
+                                     "o.fstrCustomerID, o.fstrCustomerName, :d, '人民币', 1, :f1, :f5, :wb, :bill, 0 "
+                                     "from OWarehouseMaster o where o.CKD = :src"),
+                      {{QStringLiteral("no"), made}, {QStringLiteral("src"), src}, {QStringLiteral("d"), QDateTime(m_day, QTime(0, 0))},
+                       {QStringLiteral("f1"), t.fdbl1}, {QStringLiteral("f5"), t.fdbl5}, {QStringLiteral("wb"), t.fdblWbMoney},
+                       {QStringLiteral("bill"), t.fdblBillMoney}});
+        for (int i = 0; i < lines.size(); ++i) {
+            const QVariantMap &row = open[i];
+            const invoice::InvoiceLine &l = lines[i];
+            insertRow(QStringLiteral("SaleBillDetail"),
+                      {{QStringLiteral("SSD"), made}, {QStringLiteral("fintOrder"), i + 1},
+                       {QStringLiteral("fstrProductID"), row.value(QStringLiteral("fstrproductid"))},
+                       {QStringLiteral("fstrProductName"), row.value(QStringLiteral("fstrproductname"))},
+                       {QStringLiteral("fstrProductStyle"), row.value(QStringLiteral("fstrproductstyle"))},
+                       {QStringLiteral("fstrProductUnit"), row.value(QStringLiteral("fstrproductunit"))},
+                       {QStringLiteral("fstrWarehouseID"), row.value(QStringLiteral("fstrwarehouseid"))},
+                       {QStringLiteral("fstrWarehouseName"), row.value(QStringLiteral("fstrwarehousename"))},
+                       {QStringLiteral("fstrSrcId"), src}, {QStringLiteral("ckd"), src},
+                       {QStringLiteral("fstrSrcOrder"), QString::number(row.value(QStringLiteral("fintorder")).toInt())},
+                       {QStringLiteral("fdblProductQuantity"), l.quantity}, {QStringLiteral("fdblProductPrice"), l.price},
+                       {QStringLiteral("fdblbhsPrice"), l.priceNoTax}, {QStringLiteral("fdblsl"), l.taxRate},
+                       {QStringLiteral("fdblProductMoney"), l.money}, {QStringLiteral("fdblWBMoney"), l.total},
+                       {QStringLiteral("fdblslMoney"), l.tax}, {QStringLiteral("fdblslRMBMoney"), l.localTax},
+                       {QStringLiteral("fdbl5"), l.netMoney}, {QStringLiteral("fdbl3"), l.netTotal}});
+        }
+        tx.commit();
+        m_bills.push_back({kindIndex(QStringLiteral("SSD")), made});
+        return QStringLiteral("push SSD %1 from %2%3").arg(made, src, amountText(amount));
+    }
+
+    // A sales return pushed from a delivery note's first line as the return's copy takes it
+    // (the open quantity after earlier returns, the return's rules), its quantity typed over.
+    QString pushReturn(const QString &src, int amount)
+    {
+        const QList<QVariantMap> noteLines = salesreturn::ReadNoteLines(m_con, src);
+        if (noteLines.isEmpty())
+            return QStringLiteral("push ROW from %1: the note has no lines").arg(src);
+        const QVariantMap &row = noteLines.first();
+        const auto v = [&row](const char *f) { return row.value(QLatin1String(f)).toDouble(); };
+        salesreturn::DeliveryLine d;
+        d.delivered = v("fdblproductquantity");
+        d.returned = v("fdblwidth");
+        d.price = v("fdblproductprice");
+        d.baseMoney = v("fdbl1");
+        d.taxRate = v("fdblsl");
+        salesreturn::Line l = salesreturn::CopiedLine(d, 1.0);
+        if (amount != 1) {
+            l.quantity = typedQuantity(l.quantity, amount);
+            salesreturn::RecalcLine(l, 1.0);
+        }
+        salesreturn::Totals t;
+        t.rate = 1;
+        salesreturn::ApplySaveTotals(t, l.money, l.tax);
+        const QString made = QStringLiteral("5Q%1").arg(++m_made, 5, 10, QLatin1Char('0'));
+        db::Transaction tx(m_con);
+        m_con.execute(QStringLiteral("insert into ReOWarehouseMaster (ROW, fstr4, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, "
+                                     "fdatMakeDate, fstrCustomerID, fstrCustomerName, fdatJsdate, fdblRMBHL, fstrSrcId, fdbl1, fdbl5, "
+                                     "fdblWbMoney, fdblBillMoney, fdblwq2) select :no, '未定', 0, 0, 0, 'Admin', :d, o.fstrCustomerID, "
+                                     "o.fstrCustomerName, :d, 1, o.CKD, :f1, :f5, :wb, :bill, 0 from OWarehouseMaster o where o.CKD = :src"),
+                      {{QStringLiteral("no"), made}, {QStringLiteral("src"), src}, {QStringLiteral("d"), QDateTime(m_day, QTime(0, 0))},
+                       {QStringLiteral("f1"), t.fdbl1}, {QStringLiteral("f5"), t.fdbl5}, {QStringLiteral("wb"), t.fdblWbMoney},
+                       {QStringLiteral("bill"), t.fdblBillMoney}});
+        insertRow(QStringLiteral("ReOWarehouseDetail"),
+                  {{QStringLiteral("ROW"), made}, {QStringLiteral("fintOrder"), row.value(QStringLiteral("fintorder"))},
+                   {QStringLiteral("fstrProductID"), row.value(QStringLiteral("fstrproductid"))},
+                   {QStringLiteral("fstrProductName"), row.value(QStringLiteral("fstrproductname"))},
+                   {QStringLiteral("fstrProductStyle"), row.value(QStringLiteral("fstrproductstyle"))},
+                   {QStringLiteral("fstrproductUnit"), row.value(QStringLiteral("fstrproductunit"))},
+                   {QStringLiteral("fstrWarehouseID"), row.value(QStringLiteral("fstrwarehouseid"))},
+                   {QStringLiteral("fstrWarehouseName"), row.value(QStringLiteral("fstrwarehousename"))},
+                   {QStringLiteral("fstrSrcId"), src}, {QStringLiteral("fstrSrcIdOrder"), row.value(QStringLiteral("fintorder"))},
+                   {QStringLiteral("fdblProductQuantity"), l.quantity}, {QStringLiteral("fdblProductPrice"), l.price},
+                   {QStringLiteral("fdblbhsPrice"), l.priceNoTax}, {QStringLiteral("fdblsl"), l.taxRate},
+                   {QStringLiteral("fdblWBMoney"), l.baseMoney}, {QStringLiteral("fdblProductMoney"), l.money},
+                   {QStringLiteral("fdblslMoney"), l.tax}, {QStringLiteral("fdblslRMBMoney"), l.baseTax}});
+        tx.commit();
+        m_bills.push_back({kindIndex(QStringLiteral("ROW")), made});
+        return QStringLiteral("push ROW %1 from %2%3").arg(made, src, amountText(amount));
+    }
+
+    // A purchase invoice pushed from a receipt: the lines the receipt's push gives (the purchase
+    // invoice's rules: what is left to invoice), each quantity typed over, the header's total.
+    QString pushPurchaseInvoice(const QString &src, int amount)
+    {
+        QList<purchase::InvoiceLine> lines = purchase::ReceiptInvoiceLines(m_con, src, purchase::InvoiceSource::ReceiptPush, 1.0, 1.0);
+        if (lines.isEmpty())
+            return QStringLiteral("push CFD from %1: nothing taxed to invoice").arg(src);
+        double total = 0;
+        for (purchase::InvoiceLine &l : lines) {
+            double price = 0, quantity = 0;
+            for (const auto &[column, value] : l) {
+                if (column == QLatin1String("fdblProductPrice"))
+                    price = value.toDouble();
+                else if (column == QLatin1String("fdblProductQuantity"))
+                    quantity = value.toDouble();
+            }
+            if (amount != 1) {
+                // The quantity typed: the line's amount follows at its price.
+                quantity = typedQuantity(quantity, amount);
+                for (auto &[column, value] : l) {
+                    if (column == QLatin1String("fdblProductQuantity"))
+                        value = quantity;
+                    else if (column == QLatin1String("fdblProductMoney") || column == QLatin1String("fdblWBMoney"))
+                        value = std::round(quantity * price * 100) / 100;
+                }
+            }
+            for (const auto &[column, value] : l)
+                if (column == QLatin1String("fdblProductMoney"))
+                    total += value.toDouble();
+        }
+        total = std::round(total * 100) / 100;
+        const QString made = QStringLiteral("CFDQ%1").arg(++m_made, 5, 10, QLatin1Char('0'));
+        db::Transaction tx(m_con);
+        m_con.execute(QStringLiteral("insert into Cggl_CgglFareMaster (CFD, fstr5, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, "
+                                     "fdatMakeDate, fstrSupplyID, fstrSupplyName, fdatjsDate, fstrRMBType, fdblRMBHL, fdbl1, "
+                                     "fdblWbMoney, fdblBillMoney, fdblwqje1) select :no, '未定', 0, 0, 0, 'Admin', :d, o.fstrSupplyID, "
+                                     "o.fstrSupplyName, :d, '人民币', 1, :t, :t, :t, 0 from IWarehouseMaster o where o.RKD = :src"),
+                      {{QStringLiteral("no"), made}, {QStringLiteral("src"), src}, {QStringLiteral("d"), QDateTime(m_day, QTime(0, 0))},
+                       {QStringLiteral("t"), total}});
+        int order = 0;
+        for (purchase::InvoiceLine l : lines) {
+            l.prepend({QStringLiteral("fintOrder"), ++order});
+            l.prepend({QStringLiteral("CFD"), made});
+            l.append({QStringLiteral("RKD"), src});
+            insertRow(QStringLiteral("Cggl_CgglFareDetail"), l);
+        }
+        tx.commit();
+        m_bills.push_back({kindIndex(QStringLiteral("CFD")), made});
+        return QStringLiteral("push CFD %1 from %2%3").arg(made, src, amountText(amount));
     }
 
     // The production chain as its windows push it, on both engines: an order from a quotation, a
@@ -469,9 +760,9 @@ private:
                        << QStringLiteral("insert into OWarehouseDetail (CKD, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, "
                                          "fdblProductQuantity, fdblProductPrice, fdblProductMoney, fstrproductUnit, fstrWarehouseID, "
                                          "fstrWarehouseName, fstrobligate1, fstrobligate2, fstr4, Fdblwidth, Fdbl1, fdbl3, FstrSrcId, "
-                                         "fstrSrcType) select :no, p.fintOrder, p.fstrProductID, p.fstrProductName, "
+                                         "fstrSrcType, fdblsl) select :no, p.fintOrder, p.fstrProductID, p.fstrProductName, "
                                          "coalesce(p.fstrProductStyle, ''), %1, %2, round(%1 * %2, 2), p.fstrproductUnit, w.id, w.name, "
-                                         "0, 0, '', 0, round(%1 * %2, 2), 0, p.GZD, 'GZD' "
+                                         "0, 0, '', 0, round(%1 * %2, 2), 0, p.GZD, 'GZD', 13 "
                                          "from WorkbillProduct p cross join %3 where p.GZD = :src")
                               .arg(q, price, warehouse)
                        << QStringLiteral("update OWarehouseMaster set fdblBillMoney = (select coalesce(sum(fdblProductMoney), 0) "
@@ -496,6 +787,16 @@ private:
     {
         if (m_con.dialect() != db::Dialect::PostgreSQL)
             return QStringLiteral("no stock bill on this engine");
+        switch (pick(5)) {
+        case 0:
+            return materialCount();
+        case 1:
+            return transfer();
+        case 2:
+            return adjustment();
+        default:
+            break;
+        }
         auto r = m_con.exec(QStringLiteral("select fstrCustomerID, fstrProductID, fstrProductStyle, fstrDefine, fdblSl "
                                            "from Kcgl_CPStockBalance where fdblSl > 0 "
                                            "order by fstrCustomerID, fstrProductID, fstrProductStyle, fstrDefine"));
@@ -532,6 +833,102 @@ private:
                           p);
         m_bills.push_back({kindIndex(code), made});
         return QStringLiteral("push %1 %2 of %3 (%4 in stock, %5)").arg(code, made, k[1].toString()).arg(book).arg(q);
+    }
+
+    // A material count of one warehouse, its lines the book stock as the count window loads it
+    // (the count window's own book-stock statement), each counted a piece less, at half, as
+    // booked or more than booked.
+    QString materialCount()
+    {
+        auto r = m_con.exec(QStringLiteral("select distinct trim(fstrOhID), max(fstrOhName) from Kcgl_StockBalance "
+                                           "where trim(coalesce(fstrOhID, '')) <> '' and fdblSl > 0 group by 1 order by 1"));
+        QList<QStringList> stores;
+        while (r.next())
+            stores << QStringList{r.value(0).toString(), r.value(1).toString()};
+        r.finish();
+        if (stores.isEmpty())
+            return QStringLiteral("no material in stock to count");
+        const QStringList store = stores[pick(int(stores.size()))];
+        const QList<QVariantMap> book = materialcount::BookStock(m_con, m_day, store[0]);
+        if (book.isEmpty())
+            return QStringLiteral("no material in stock in %1 to count").arg(store[0]);
+        const QString made = QStringLiteral("PDDQ%1").arg(++m_made, 5, 10, QLatin1Char('0'));
+        db::Transaction tx(m_con);
+        m_con.execute(QStringLiteral("insert into CheckBillMaster (PDD, fstrWarehouseID, fstrWarehouseName, fdatMakeDate, fstrMakePerson, "
+                                     "fstr4, fbitIsCheck, fbitPrint, fbitbillzf) values (:no, :w, :wn, :d, 'Admin', '未定', 0, 0, 0)"),
+                      {{QStringLiteral("no"), made}, {QStringLiteral("w"), store[0]}, {QStringLiteral("wn"), store[1]},
+                       {QStringLiteral("d"), QDateTime(m_day, QTime(0, 0))}});
+        int line = 0;
+        for (const QVariantMap &row : book) {
+            if (line >= 6 || pick(3) == 0)
+                continue;
+            const double sl = row.value(QStringLiteral("qmsl")).toDouble(), js = row.value(QStringLiteral("qmjs")).toDouble();
+            const int how = pick(4);
+            const double factor = how == 0 ? 0.5 : how == 1 ? 1.0 : how == 2 ? 1.2 : 0.0;
+            const double counted = how == 3 ? std::max(0.0, sl - 1) : std::round(sl * factor * 100) / 100;
+            const double countedJs = sl == 0 ? js : std::round(js * counted / sl * 100) / 100;
+            m_con.execute(QStringLiteral("insert into CheckBillDetail (PDD, fintorder, fstrProductID, fstrProductName, fstrProductStyle, "
+                                         "fstrReason, fstrProductBatch, fstrproductUnit, fdbljs, fdblStockQuantity, fdblCheckJs, "
+                                         "fdblCheckQuantity, fdblYKQuantity, Fdbllength, fstrWarehouseID, fstrWarehouseName) "
+                                         "values (:no, :o, :p, :pn, :s, :f, :b, :u, :js, :sl, :cjs, :csl, :diff, :kz, :w, :wn)"),
+                          {{QStringLiteral("no"), made}, {QStringLiteral("o"), ++line},
+                           {QStringLiteral("p"), row.value(QStringLiteral("fstrproductid"))},
+                           {QStringLiteral("pn"), row.value(QStringLiteral("fstrproductname"))},
+                           {QStringLiteral("s"), row.value(QStringLiteral("fstrproductstyle"))},
+                           {QStringLiteral("f"), row.value(QStringLiteral("fstrdefine"))},
+                           {QStringLiteral("b"), row.value(QStringLiteral("fstrbatch"))},
+                           {QStringLiteral("u"), row.value(QStringLiteral("fstrproductunit"))},
+                           {QStringLiteral("js"), js}, {QStringLiteral("sl"), sl}, {QStringLiteral("cjs"), countedJs},
+                           {QStringLiteral("csl"), counted},
+                           {QStringLiteral("diff"), materialcount::Difference(countedJs, js)},
+                           {QStringLiteral("kz"), row.value(QStringLiteral("fdblkz"))}, {QStringLiteral("w"), store[0]},
+                           {QStringLiteral("wn"), store[1]}});
+        }
+        tx.commit();
+        m_bills.push_back({kindIndex(QStringLiteral("PDD")), made});
+        return QStringLiteral("push PDD %1 of warehouse %2 (%3 lines)").arg(made, store[0]).arg(line);
+    }
+
+    // A transfer between the company's accounts: cash paid into a bank, or a wire between banks.
+    QString transfer()
+    {
+        auto r = m_con.exec(QStringLiteral("select trim(BankName) from Bank where trim(coalesce(BankName, '')) <> '' order by Banks"));
+        QStringList banks;
+        while (r.next())
+            banks << r.value(0).toString();
+        r.finish();
+        if (banks.size() < 2)
+            return QStringLiteral("no two banks to transfer between");
+        const bool cash = pick(2) == 0;
+        const int into = pick(int(banks.size()));
+        const int from = (into + 1 + pick(int(banks.size()) - 1)) % int(banks.size());
+        const QString made = QStringLiteral("CTDQ%1").arg(++m_made, 5, 10, QLatin1Char('0'));
+        runStatements({QStringLiteral("insert into CwTran (CTD, FdatMakeDate, CwName, CwInBankName, CwOutBankName, CwNo, CwTranMoney, "
+                                      "fstr1, fstrMakePerson, fdbl1, fbitIscheck) values (:no, :d, :k, :i, :o, null, :m, '', 'Admin', 1, 0)")},
+                      {{QStringLiteral("no"), made}, {QStringLiteral("k"), cash ? u8("现金解款") : u8("电汇转帐")},
+                       {QStringLiteral("i"), banks[into]}, {QStringLiteral("o"), cash ? QVariant() : QVariant(banks[from])},
+                       {QStringLiteral("m"), 100 * (1 + pick(50))}});
+        m_bills.push_back({kindIndex(QStringLiteral("CTD")), made});
+        return QStringLiteral("push CTD %1 (%2)").arg(made, cash ? u"cash into a bank" : u"wire between banks");
+    }
+
+    // A receivable or payable adjustment of a partner of a random audited document, up or down.
+    QString adjustment()
+    {
+        const bool sales = pick(2) == 0;
+        const MoneySide m = moneySide(sales);
+        const Bill *doc = moneySource(sales ? Push::ReceiptOfNoteMoney : Push::PaymentOfReceipt, true);
+        if (!doc)
+            return QStringLiteral("no partner to adjust");
+        const QString made = QStringLiteral("TJDQ%1").arg(++m_made, 5, 10, QLatin1Char('0'));
+        runStatements({QStringLiteral("insert into YsYfAdjust (TJD, fstrBillType, fstrID, fstrName, fdblBILLMoney, fstrMemo, fstrMakePerSon, "
+                                      "fdatMakeDate, FbitIsPrint, fbitIsCheck) select :no, :k, o.%1ID, o.%1Name, :m, '', 'Admin', :d, 0, 0 "
+                                      "from %2 o where o.%3 = :src")
+                           .arg(m.partner, m.document, m.docKey)},
+                      {{QStringLiteral("no"), made}, {QStringLiteral("k"), sales ? u8("应收款") : u8("应付款")},
+                       {QStringLiteral("m"), (pick(2) == 0 ? -1 : 1) * 10 * (1 + pick(30))}, {QStringLiteral("src"), doc->no}});
+        m_bills.push_back({kindIndex(QStringLiteral("TJD")), made});
+        return QStringLiteral("push TJD %1 of %2's partner").arg(made, doc->no);
     }
 
     // Statements run in one transaction, each given the parameters it names (and :d, the day).
@@ -594,25 +991,88 @@ private:
         return nullptr;
     }
 
-    // A receipt (or payment) writing `part` of its document's amount off it, saved unaudited with
-    // its money line; answers its number.
-    QString pushMoney(Push what, const QString &src, const QString &part)
+    // A receipt (or payment) pushed from its document with the lines the document's push proposes
+    // (the same rules code the push calls): the partner's opening figure, its unused advances and
+    // the document's open amount. The person keeps the document's line at `part` of what is
+    // proposed (more than is open when `part` is above 1, something when nothing is open), and
+    // now and then writes off a part of an advance (half, or more than is left) or of the
+    // opening; `useAdvance` keeps an advance whenever one is offered. Saved unaudited with its
+    // money line, the cash: the lines other than the advances. Answers its number, empty when the
+    // document is gone.
+    QString pushMoney(Push what, const QString &src, double part, bool useAdvance = false)
     {
-        const MoneySide m = moneySide(what == Push::ReceiptOfNoteMoney);
+        const bool sales = what == Push::ReceiptOfNoteMoney;
+        const MoneySide m = moneySide(sales);
+        struct Line
+        {
+            QString kind, source;
+            QVariant date;
+            double bill, balance, proposed;
+        };
+        QList<Line> offered;
+        if (sales) {
+            const sales::ReceiptPush p = sales::BuildReceiptPush(m_con, m.docKey, src, m_day);
+            if (p.customerId.isEmpty())
+                return {};
+            for (const sales::ReceiptLine &l : p.lines)
+                offered << Line{l.kind, l.sourceNo, l.billDate, l.billMoney, l.balance, l.received};
+        } else {
+            auto r = m_con.exec(QStringLiteral("select trim(fstrSupplyID) from %1 where %2 = :n").arg(m.document, m.docKey),
+                                {{QStringLiteral("n"), src}});
+            if (!r.next())
+                return {};
+            const QString supplier = r.value(0).toString();
+            r.finish();
+            const QList<purchase::PaymentProposalLine> lines = m.docKey == QLatin1String("RKD")
+                                                                   ? purchase::PaymentProposal(m_con, supplier, src, m_day)
+                                                                   : purchase::InvoicePaymentProposal(m_con, supplier, src, m_day);
+            for (const purchase::PaymentProposalLine &l : lines)
+                offered << Line{l.kind, l.source, l.date, l.amount, l.balance, l.paid.isValid() ? l.paid.toDouble() : 0.0};
+        }
+        const auto money = [](double x) { return std::round(x * 100) / 100; };
+        QList<std::pair<Line, double>> kept; // the line and its write-off
+        double cash = 0;
+        bool advanceTaken = false;
+        for (const Line &l : offered) {
+            if (l.source == src && l.kind == m.line) {
+                double off = money(l.proposed * part);
+                if (off == 0 && part > 1)
+                    off = money(l.bill * (part - 1));
+                kept.push_back({l, off});
+                cash += off;
+            } else if (l.kind == m.advanceLine && l.balance > 0 && ((useAdvance && !advanceTaken) || pick(4) == 0)) {
+                kept.push_back({l, money(l.balance * (pick(2) == 0 ? 0.5 : 1.3))});
+                advanceTaken = true;
+            } else if (l.kind.startsWith(u8("期初")) && l.balance > 0 && pick(4) == 0) {
+                const double off = money(l.balance / 2);
+                kept.push_back({l, off});
+                cash += off;
+            }
+        }
         const QString made = m.code + QStringLiteral("Q%1").arg(++m_made, 5, 10, QLatin1Char('0'));
-        const QStringList statements = {
-            QStringLiteral("insert into %1 (%2, fstrBillType, %3ID, %3Name, fstrRMBType, fdblRMBHL, fbitFk, fdbl4, "
-                           "fdblBillMoney, %4, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, fdatMakeDate) "
-                           "select :no, :pt, o.%3ID, o.%3Name, '人民币', 1, 0, 0, round(o.fdblBillMoney * %5, 2), '未定', "
-                           "0, 0, 0, 'Admin', :d from %6 o where o.%7 = :src")
-                .arg(m.master, m.code, m.partner, m.state, part, m.document, m.docKey),
-            QStringLiteral("insert into %1 (%2, fintOrder, fstr4, fstrSrcId, %3, fdblBillMoney, fdatBillDate) "
-                           "select m.%2, 1, :lk, o.%4, m.fdblBillMoney, o.fdblBillMoney, o.fdatMakeDate "
-                           "from %5 m join %6 o on o.%4 = :src where m.%2 = :no")
-                .arg(m.detail, m.code, m.writeOff, m.docKey, m.master, m.document),
-            cashLine(m)};
-        runStatements(statements, {{QStringLiteral("no"), made}, {QStringLiteral("src"), src},
-                                   {QStringLiteral("pt"), m.partnerKind}, {QStringLiteral("lk"), m.line}});
+        const QVariantMap head{{QStringLiteral("no"), made}, {QStringLiteral("src"), src}, {QStringLiteral("pt"), m.partnerKind},
+                               {QStringLiteral("cash"), cash}, {QStringLiteral("d"), QDateTime(m_day, QTime(0, 0))}};
+        db::Transaction tx(m_con);
+        m_con.execute(QStringLiteral("insert into %1 (%2, fstrBillType, %3ID, %3Name, fstrRMBType, fdblRMBHL, fbitFk, fdbl4, "
+                                     "fdblBillMoney, %4, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, fdatMakeDate) "
+                                     "select :no, :pt, o.%3ID, o.%3Name, '人民币', 1, 0, 0, :cash, '未定', "
+                                     "0, 0, 0, 'Admin', :d from %5 o where o.%6 = :src")
+                          .arg(m.master, m.code, m.partner, m.state, m.document, m.docKey),
+                      head);
+        int order = 0;
+        for (const auto &[l, off] : kept) {
+            // An advance's line names the document it pays in its memo.
+            const bool advance = l.kind == m.advanceLine;
+            m_con.execute(QStringLiteral("insert into %1 (%2, fintOrder, fstr4, fstrSrcId, %3, %4, fdblBillMoney, fdatBillDate) "
+                                         "values (:no, :o, :k, :s, :off, :memo, :bill, :bd)")
+                              .arg(m.detail, m.code, m.writeOff, m.memo),
+                          {{QStringLiteral("no"), made}, {QStringLiteral("o"), ++order}, {QStringLiteral("k"), l.kind},
+                           {QStringLiteral("s"), l.source}, {QStringLiteral("off"), off},
+                           {QStringLiteral("memo"), advance ? src : QString()}, {QStringLiteral("bill"), l.bill},
+                           {QStringLiteral("bd"), l.date}});
+        }
+        m_con.execute(cashLine(m), {{QStringLiteral("no"), made}});
+        tx.commit();
         m_bills.push_back({kindIndex(m.code), made});
         return made;
     }
@@ -660,21 +1120,12 @@ private:
             m_bills.push_back({kindIndex(m.code), made});
             return QStringLiteral("push %1 %2 advance on %3").arg(m.code, made, docNo);
         }
-        const QString advance = advances[pick(int(advances.size()))];
-        const QString part = pick(2) == 0 ? QStringLiteral("0.5") : QStringLiteral("1.3");
-        runStatements({QStringLiteral("insert into %1 (%2, fstrBillType, %3ID, %3Name, fstrRMBType, fdblRMBHL, fbitFk, fdbl4, "
-                                      "fdblBillMoney, %4, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, fdatMakeDate) "
-                                      "select :no, :pt, o.%3ID, o.%3Name, '人民币', 1, 0, 0, 0, '未定', 0, 0, 0, 'Admin', :d "
-                                      "from %5 o where o.%6 = :src")
-                           .arg(m.master, m.code, m.partner, m.state, m.document, m.docKey),
-                       QStringLiteral("insert into %1 (%2, fintOrder, fstr4, fstrSrcId, %3, %4, fdblBillMoney, fdatBillDate) "
-                                      "select :no, 1, :lk, a.%2, round(a.fdbl4 * %5, 2), :src, a.fdblBillMoney, a.fdatMakeDate "
-                                      "from %6 a where a.%2 = :adv")
-                           .arg(m.detail, m.code, m.writeOff, m.memo, part, m.master)},
-                      {{QStringLiteral("no"), made}, {QStringLiteral("src"), docNo}, {QStringLiteral("pt"), m.partnerKind},
-                       {QStringLiteral("lk"), m.advanceLine}, {QStringLiteral("adv"), advance}});
-        m_bills.push_back({kindIndex(m.code), made});
-        return QStringLiteral("push %1 %2 using advance %3 on %4%5").arg(m.code, made, advance, docNo, part == u"1.3" ? u" (more)" : u"");
+        // An advance used: the document's push with an advance kept, the document's own line
+        // written off in part or not at all.
+        const QString used = pushMoney(what, docNo, pick(2) == 0 ? 0.0 : 0.5, true);
+        if (used.isEmpty())
+            return QStringLiteral("no document %1 to use an advance on").arg(docNo);
+        return QStringLiteral("push %1 %2 using an advance on %3").arg(m.code, used, docNo);
     }
 
     // An unaudited bill deleted as its window deletes it: the lines and the money lines with it.
@@ -683,7 +1134,8 @@ private:
         const QStringList deletable = {QStringLiteral("SOD"), QStringLiteral("RKD"), QStringLiteral("YWD"), QStringLiteral("CKD"),
                                        QStringLiteral("SSD"), QStringLiteral("CFD"), QStringLiteral("ROW"), QStringLiteral("SKD"),
                                        QStringLiteral("FKD"), QStringLiteral("PKD"), QStringLiteral("BGJ"), QStringLiteral("GZD"),
-                                       QStringLiteral("BFD"), QStringLiteral("CCP")};
+                                       QStringLiteral("BFD"), QStringLiteral("CCP"), QStringLiteral("PDD"), QStringLiteral("CTD"),
+                                       QStringLiteral("TJD")};
         const Bill *b = randomBill(false, deletable);
         if (!b)
             return QStringLiteral("nothing to delete");
@@ -703,9 +1155,12 @@ private:
             }
             if (m_con.execute(QStringLiteral("delete from %1 where %2 = :n and coalesce(fbitIsCheck, 0) = 0").arg(k.master, k.code), p) == 0)
                 return QStringLiteral("delete %1 %2: audited meanwhile").arg(k.code, gone.no);
-            m_con.execute(QStringLiteral("delete from %1 where %2 = :n").arg(k.detail, k.code), p);
+            if (!k.detail.isEmpty())
+                m_con.execute(QStringLiteral("delete from %1 where %2 = :n").arg(k.detail, k.code), p);
             if (k.code == QLatin1String("SKD") || k.code == QLatin1String("FKD"))
                 m_con.execute(QStringLiteral("delete from WasteBook where BillNo = :n"), p);
+            // Its approval requests go with it, as the bill's data set deletes them.
+            approval::BillDeleted(m_con, gone.no, k.master);
             tx.commit();
         } catch (const db::DbError &e) {
             if (!isRefusal(e))
@@ -739,33 +1194,65 @@ private:
         return QStringLiteral("close %1 %2 line %3").arg(kind, b->no).arg(line);
     }
 
-    // An unaudited bill's line edited and saved: its quantity and amount, the header's total.
+    // An unaudited bill's line edited and saved as its window saves it: its quantity and amount,
+    // the header's total, and the approvals of a bill no longer as approved withdrawn. Half of
+    // the time a bill under approval; a piece more, three times as much, or saved unchanged.
     QString edit()
     {
         struct Editable
         {
-            const char *code, *money, *total;
+            const char *code, *quantity, *price, *money, *total;
         };
-        static const Editable editable[] = {{"SOD", "fdblProductMoney", "fdblBillMoney"},
-                                            {"CKD", "fdblProductMoney", "fdblBillMoney"},
-                                            {"SSD", "fdblProductMoney", "fdblBillMoney"},
-                                            {"CFD", "fdblProductMoney", "fdblBillMoney"}};
-        const Editable &e = editable[pick(4)];
-        const Bill *b = randomBill(false, {QLatin1String(e.code)});
+        static const Editable editable[] = {{"SOD", "fdblProductQuantity", "fdblProductPrice", "fdblProductMoney", "fdblBillMoney"},
+                                            {"CKD", "fdblProductQuantity", "fdblProductPrice", "fdblProductMoney", "fdblBillMoney"},
+                                            {"SSD", "fdblProductQuantity", "fdblProductPrice", "fdblProductMoney", "fdblBillMoney"},
+                                            {"CFD", "fdblProductQuantity", "fdblProductPrice", "fdblProductMoney", "fdblBillMoney"},
+                                            {"YWD", "fstrPrintQuantity", "fdblPrintPrice", "fdblMoney", "fdblBillMoney"}};
+        const Bill *b = nullptr;
+        const Editable *e = nullptr;
+        if (pick(2) == 0) {
+            auto r = m_con.exec(QStringLiteral("select r.fstrBillNumber from CheckBillRequest r join OperationMaster m "
+                                               "on m.YWD = r.fstrBillNumber where r.fstrState in ('审批中', '已批准') "
+                                               "and coalesce(m.fbitIsCheck, 0) = 0 order by r.fintID"));
+            QStringList under;
+            while (r.next())
+                under << r.value(0).toString().trimmed();
+            r.finish();
+            const int kind = kindIndex(QStringLiteral("YWD"));
+            if (!under.isEmpty()) {
+                const QString no = under[pick(int(under.size()))];
+                for (const Bill &x : m_bills)
+                    if (x.kind == kind && x.no == no)
+                        b = &x;
+                e = &editable[4];
+            }
+        }
+        if (!b) {
+            e = &editable[pick(5)];
+            b = randomBill(false, {QLatin1String(e->code)});
+        }
         if (!b)
-            return QStringLiteral("no open %1 to edit").arg(QLatin1String(e.code));
+            return QStringLiteral("no open %1 to edit").arg(QLatin1String(e->code));
         const plant::KindInfo &k = m_kinds[b->kind];
         const QVariantMap p{{QStringLiteral("n"), b->no}};
+        const int how = pick(3);
+        const QString quantity = how == 0 ? QStringLiteral("%1 + 1") : how == 1 ? QStringLiteral("%1 * 3") : QStringLiteral("%1");
+        const QString q = quantity.arg(QStringLiteral("coalesce(%1, 0)").arg(QLatin1String(e->quantity)));
         db::Transaction tx(m_con);
-        m_con.execute(QStringLiteral("update %1 set fdblProductQuantity = fdblProductQuantity + 1, %3 = round((fdblProductQuantity + 1) "
-                                     "* fdblProductPrice, 2) where %2 = :n and fintOrder = (select min(fintOrder) from %1 where %2 = :n)")
-                          .arg(k.detail, k.code, QLatin1String(e.money)),
-                      p);
-        m_con.execute(QStringLiteral("update %1 set %4 = (select coalesce(sum(%3), 0) from %2 where %2.%5 = :n) where %5 = :n")
-                          .arg(k.master, k.detail, QLatin1String(e.money), QLatin1String(e.total), k.code),
-                      p);
+        if (how != 2) {
+            m_con.execute(QStringLiteral("update %1 set %3 = %6, %5 = round((%6) * coalesce(%4, 0), 2) where %2 = :n "
+                                         "and fintOrder = (select min(fintOrder) from %1 where %2 = :n)")
+                              .arg(k.detail, k.code, QLatin1String(e->quantity), QLatin1String(e->price), QLatin1String(e->money), q),
+                          p);
+            m_con.execute(QStringLiteral("update %1 set %4 = (select coalesce(sum(%3), 0) from %2 where %2.%5 = :n) where %5 = :n")
+                              .arg(k.master, k.detail, QLatin1String(e->money), QLatin1String(e->total), k.code),
+                          p);
+        }
+        const QString withdrawn = approval::BillChanged(m_con, b->no);
         tx.commit();
-        return QStringLiteral("edit %1 %2").arg(k.code, b->no);
+        return QStringLiteral("edit %1 %2%3%4")
+            .arg(k.code, b->no, how == 0 ? u" (a piece more)" : how == 1 ? u" (three times)" : u" (saved unchanged)",
+                 withdrawn.isEmpty() ? QString() : QStringLiteral(", approval withdrawn: ") + withdrawn);
     }
 
     // Two workstations at once: this one runs `mine` inside a transaction while the other runs
@@ -846,8 +1333,8 @@ private:
         if (!src)
             return QStringLiteral("race: no open figure to write off twice");
         const Bill source = *src;
-        const QString a = pushMoney(what, source.no, QStringLiteral("0.6"));
-        const QString b = pushMoney(what, source.no, QStringLiteral("0.6"));
+        const QString a = pushMoney(what, source.no, 0.6);
+        const QString b = pushMoney(what, source.no, 0.6);
         const int kind = kindIndex(what == Push::ReceiptOfNoteMoney ? QStringLiteral("SKD") : QStringLiteral("FKD"));
         return QStringLiteral("race two over %1: ").arg(source.no) + together(request({kind, a}, true), request({kind, b}, true));
     }
