@@ -11,6 +11,8 @@
 #include "purchasing/Purc_Invoice_Rules.h"
 #include "sales/Market_DeliverGoods_Rules.h"
 #include "sales/Market_Invoice_Rules.h"
+#include "sales/Market_Order_Rules.h"
+#include "sales/Market_Quotation_Rules.h"
 #include "sales/Market_ReturnGoods_Rules.h"
 #include "sales/SalesDocumentPicks.h"
 #include "stores/Stora_CheckMaterial_Rules.h"
@@ -23,6 +25,7 @@
 #include <QSet>
 #include <QTest>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <optional>
 #include <random>
@@ -186,9 +189,11 @@ public:
             kind = QStringLiteral("approval answer"), did = answer();
         else if (r < 90)
             kind = QStringLiteral("stock bill"), did = stockBill();
-        else if (r < 96)
+        else if (r < 95)
             // Two workstations: a source un-audited while its follow-up is audited, either first.
             kind = QStringLiteral("race"), did = race();
+        else if (r < 97)
+            kind = QStringLiteral("race approval"), did = raceApproval();
         else
             kind = QStringLiteral("race two"), did = raceTwo();
         // What could not be done for want of a bill is counted apart.
@@ -1153,6 +1158,12 @@ private:
                               m_bills.end());
                 return QStringLiteral("delete %1 %2").arg(k.code, gone.no);
             }
+            // An order's content and a quotation's parts go first, through the server functions
+            // the full edition's windows call before the header's delete (its guards follow).
+            if (m_con.dialect() == db::Dialect::PostgreSQL && k.code == QLatin1String("YWD"))
+                sales::DeleteOrderContent(m_con, gone.no);
+            else if (m_con.dialect() == db::Dialect::PostgreSQL && k.code == QLatin1String("BGJ"))
+                sales::DeleteQuotationParts(m_con, gone.no);
             if (m_con.execute(QStringLiteral("delete from %1 where %2 = :n and coalesce(fbitIsCheck, 0) = 0").arg(k.master, k.code), p) == 0)
                 return QStringLiteral("delete %1 %2: audited meanwhile").arg(k.code, gone.no);
             if (!k.detail.isEmpty())
@@ -1199,10 +1210,6 @@ private:
     // the time a bill under approval; a piece more, three times as much, or saved unchanged.
     QString edit()
     {
-        struct Editable
-        {
-            const char *code, *quantity, *price, *money, *total;
-        };
         static const Editable editable[] = {{"SOD", "fdblProductQuantity", "fdblProductPrice", "fdblProductMoney", "fdblBillMoney"},
                                             {"CKD", "fdblProductQuantity", "fdblProductPrice", "fdblProductMoney", "fdblBillMoney"},
                                             {"SSD", "fdblProductQuantity", "fdblProductPrice", "fdblProductMoney", "fdblBillMoney"},
@@ -1233,26 +1240,132 @@ private:
         }
         if (!b)
             return QStringLiteral("no open %1 to edit").arg(QLatin1String(e->code));
-        const plant::KindInfo &k = m_kinds[b->kind];
-        const QVariantMap p{{QStringLiteral("n"), b->no}};
         const int how = pick(3);
+        return editBill(m_con, m_kinds[b->kind], *e, b->no, how);
+    }
+
+    struct Editable
+    {
+        const char *code, *quantity, *price, *money, *total;
+    };
+    static const Editable &orderEdit()
+    {
+        static const Editable e{"YWD", "fstrPrintQuantity", "fdblPrintPrice", "fdblMoney", "fdblBillMoney"};
+        return e;
+    }
+    // The save of an edited bill, as the bill's data set saves it: the header locked and the save
+    // refused when it was audited meanwhile; the first line's quantity a piece more (how 0),
+    // three times as much (1) or as it was (2), its amount and the header's total following; the
+    // approvals of a bill no longer as approved withdrawn.
+    static QString editBill(db::Connection &con, const plant::KindInfo &k, const Editable &e, const QString &no, int how)
+    {
+        const QVariantMap p{{QStringLiteral("n"), no}};
+        db::Transaction tx(con);
+        auto r = con.exec(QStringLiteral("select coalesce(fbitIsCheck, 0) from %1 where %2 = :n%3")
+                              .arg(k.master, k.code, con.dialect() == db::Dialect::PostgreSQL ? QStringLiteral(" for update") : QString()),
+                          p);
+        const bool there = r.next();
+        const bool checked = there && r.value(0).toInt() != 0;
+        r.finish();
+        if (!there)
+            return QStringLiteral("edit %1 %2: deleted meanwhile").arg(k.code, no);
+        if (checked)
+            return QStringLiteral("edit %1 %2 refused: 审核后不能修改").arg(k.code, no);
         const QString quantity = how == 0 ? QStringLiteral("%1 + 1") : how == 1 ? QStringLiteral("%1 * 3") : QStringLiteral("%1");
-        const QString q = quantity.arg(QStringLiteral("coalesce(%1, 0)").arg(QLatin1String(e->quantity)));
-        db::Transaction tx(m_con);
+        const QString q = quantity.arg(QStringLiteral("coalesce(%1, 0)").arg(QLatin1String(e.quantity)));
         if (how != 2) {
-            m_con.execute(QStringLiteral("update %1 set %3 = %6, %5 = round((%6) * coalesce(%4, 0), 2) where %2 = :n "
-                                         "and fintOrder = (select min(fintOrder) from %1 where %2 = :n)")
-                              .arg(k.detail, k.code, QLatin1String(e->quantity), QLatin1String(e->price), QLatin1String(e->money), q),
-                          p);
-            m_con.execute(QStringLiteral("update %1 set %4 = (select coalesce(sum(%3), 0) from %2 where %2.%5 = :n) where %5 = :n")
-                              .arg(k.master, k.detail, QLatin1String(e->money), QLatin1String(e->total), k.code),
-                          p);
+            con.execute(QStringLiteral("update %1 set %3 = %6, %5 = round((%6) * coalesce(%4, 0), 2) where %2 = :n "
+                                       "and fintOrder = (select min(fintOrder) from %1 where %2 = :n)")
+                            .arg(k.detail, k.code, QLatin1String(e.quantity), QLatin1String(e.price), QLatin1String(e.money), q),
+                        p);
+            con.execute(QStringLiteral("update %1 set %4 = (select coalesce(sum(%3), 0) from %2 where %2.%5 = :n) where %5 = :n")
+                            .arg(k.master, k.detail, QLatin1String(e.money), QLatin1String(e.total), k.code),
+                        p);
         }
-        const QString withdrawn = approval::BillChanged(m_con, b->no);
+        const QString withdrawn = approval::BillChanged(con, no);
         tx.commit();
         return QStringLiteral("edit %1 %2%3%4")
-            .arg(k.code, b->no, how == 0 ? u" (a piece more)" : how == 1 ? u" (three times)" : u" (saved unchanged)",
+            .arg(k.code, no, how == 0 ? u" (a piece more)" : how == 1 ? u" (three times)" : u" (saved unchanged)",
                  withdrawn.isEmpty() ? QString() : QStringLiteral(", approval withdrawn: ") + withdrawn);
+    }
+
+    // The approver's answer, as the answer window sends it; a refusal is its answer.
+    static QString sendAnswer(db::Connection &con, const approval::Answer &a)
+    {
+        try {
+            approval::SendAnswer(con, a);
+        } catch (const db::DbError &e) {
+            if (!isRefusal(e))
+                throw;
+            return QStringLiteral("refused: ") + e.message();
+        }
+        return a.check == QLatin1String("1") ? QStringLiteral("yes sent") : QStringLiteral("no sent");
+    }
+
+    // Two workstations at once: this one runs `mine` inside a transaction while the other runs
+    // `theirs` (which answers its refusals itself); the transaction commits once the other waits
+    // or is through (rolls back after a refusal that aborted it). Answers both answers; an error
+    // that is no refusal, on either side or at the commit, is thrown on.
+    QString atOnce(const std::function<QString(db::Connection &)> &mine, const std::function<QString(db::Connection &)> &theirs)
+    {
+        QString here, there;
+        std::optional<db::Transaction> tx(std::in_place, m_con);
+        bool aborted = false;
+        try {
+            here = mine(m_con);
+        } catch (const db::DbError &e) {
+            if (!isRefusal(e))
+                throw;
+            here = QStringLiteral("refused: ") + e.message();
+            aborted = true;
+        }
+        testsupport::SecondConnection other(m_db.settings(), [&there, theirs](db::Connection &con) { there = theirs(con); });
+        const bool waited = other.waitBlockedOrDone(m_con);
+        if (!aborted)
+            tx->commit();
+        tx.reset();
+        const QString error = other.join();
+        if (!waited)
+            throw std::runtime_error("the other workstation never came back");
+        if (!error.isEmpty())
+            throw std::runtime_error(("the other workstation failed: " + error).toStdString());
+        return QStringLiteral("%1, while the other: %2").arg(here, there);
+    }
+
+    // An order under approval saved changed on one workstation while the approver answers yes
+    // on another, either first: the answer audits only the order approved.
+    QString raceApproval()
+    {
+        if (m_con.dialect() != db::Dialect::PostgreSQL)
+            return QStringLiteral("race: nothing to race on one workstation");
+        auto r = m_con.exec(QStringLiteral("select d.SMD, d.fstrBillNumber, d.fstrJdid, d.fstrmbid from Base_SendReplyDetail d "
+                                           "join OperationMaster m on m.YWD = d.fstrBillNumber where d.fstrToUserID = :u "
+                                           "and d.fstrAnswer is null and coalesce(d.fbitClosed, 0) = 0 "
+                                           "and coalesce(m.fbitIsCheck, 0) = 0 order by d.fintID"),
+                            {{QStringLiteral("u"), kApprover}});
+        QList<QStringList> open;
+        while (r.next())
+            open << QStringList{r.value(0).toString().trimmed(), r.value(1).toString().trimmed(), r.value(2).toString(),
+                                r.value(3).toString()};
+        r.finish();
+        if (open.isEmpty())
+            return QStringLiteral("race: no order under approval");
+        const QStringList row = open[pick(int(open.size()))];
+        approval::Answer a;
+        a.userId = kApprover;
+        a.billNo = row[1];
+        a.smd = row[0];
+        a.phaseId = row[2];
+        a.modelId = row[3];
+        a.check = QStringLiteral("1");
+        a.memo = QStringLiteral("同意");
+        const plant::KindInfo k = m_kinds[size_t(kindIndex(QStringLiteral("YWD")))];
+        const int how = pick(2);
+        const auto edit = [k, no = row[1], how](db::Connection &con) { return editBill(con, k, orderEdit(), no, how); };
+        const auto answer = [a](db::Connection &con) { return sendAnswer(con, a); };
+        if (pick(2) == 0)
+            return QStringLiteral("race over approval of %1: ").arg(row[1]) + atOnce(edit, answer);
+        return QStringLiteral("race over approval of %1: ").arg(row[1]) + atOnce(answer, edit);
     }
 
     // Two workstations at once: this one runs `mine` inside a transaction while the other runs
@@ -1354,10 +1467,13 @@ private:
 } // namespace
 
 // A seeded random walk over a small plant's linked documents, on each engine: audits, un-audits,
-// pushes of follow-ups and money (parts of a document, all of it or more than is left, advances
-// and their uses), the production chain on both engines (an order from a quotation, a ticket from
-// an order, a finished-goods receipt or a delivery note from a ticket), finished-goods scraps and
-// counts on the server, deletes as the windows delete, hand closes, edits, and on the server two
+// pushes of follow-ups and money with the lines the windows' rules propose (invoices, returns,
+// receipts and payments with the partner's advances and opening; then half, all or more than is
+// left), advances taken, the production chain on both engines (an order from a quotation, a
+// ticket from an order, a finished-goods receipt or a delivery note from a ticket), big sales
+// orders handed to approval and answered, edited or deleted while under approval, finished-goods
+// scraps and counts, material counts, transfers and adjustments on the server, deletes as the
+// windows delete, hand closes, edits, and on the server two
 // workstations at once (a follow-up audited while its source is un-audited, in either order, and
 // two money bills over one open figure). Odd seeds keep the receivables and payables on the
 // invoices, even ones on the notes and receipts. The books agree when the walk starts and each
@@ -1366,8 +1482,8 @@ private:
 // failed) and any finding a failure.
 //
 // TAVREL_LEDGER_SEED replays one seed (printing its operations and checking every rule after each);
-// TAVREL_LEDGER_SEEDS=N walks seeds 1..N instead of the test command's; TAVREL_LEDGER_STEPS sets
-// the operations per seed; TAVREL_LEDGER_ENGINE=postgres or sqlite walks one engine;
+// TAVREL_LEDGER_SEEDS=N walks seeds 1..N instead of the test command's (A-B: seeds A..B);
+// TAVREL_LEDGER_STEPS sets the operations per seed; TAVREL_LEDGER_ENGINE=postgres or sqlite walks one engine;
 // TAVREL_LEDGER_TIMING prints each rule's time on the plant first. Long runs raise QTest's
 // function timeout (scripts/ledger_walk.sh does all of this).
 class LedgerSequenceTest : public QObject
@@ -1382,8 +1498,11 @@ private slots:
         if (qEnvironmentVariableIsSet("TAVREL_LEDGER_SEED")) {
             seeds = {qEnvironmentVariable("TAVREL_LEDGER_SEED").toUInt()};
         } else if (qEnvironmentVariableIsSet("TAVREL_LEDGER_SEEDS")) {
+            // N walks 1..N; A-B walks A..B.
+            const QStringList range = qEnvironmentVariable("TAVREL_LEDGER_SEEDS").split(u'-');
+            const unsigned first = range.size() == 2 ? range[0].toUInt() : 1, last = range.last().toUInt();
             seeds.clear();
-            for (unsigned seed = 1; seed <= qEnvironmentVariable("TAVREL_LEDGER_SEEDS").toUInt(); ++seed)
+            for (unsigned seed = first; seed <= last; ++seed)
                 seeds.push_back(seed);
         }
         const QString engine = qEnvironmentVariable("TAVREL_LEDGER_ENGINE");
