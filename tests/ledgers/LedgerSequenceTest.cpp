@@ -170,7 +170,10 @@ public:
     {
         std::uniform_int_distribution<int> op(0, 99);
         const int r = op(m_rng);
-        QString kind, did;
+        // The kind is kept while the operation runs: a failure names it.
+        QString &kind = m_doing;
+        kind = QStringLiteral("push");
+        QString did;
         if (r < 30)
             kind = QStringLiteral("audit"), did = audit(true);
         else if (r < 46)
@@ -208,6 +211,9 @@ public:
         ++m_counts[kind];
         return did;
     }
+
+    // The kind of the operation running (or run last).
+    const QString &doing() const { return m_doing; }
 
     // The operations done so far, per kind.
     const std::map<QString, int> &counts() const { return m_counts; }
@@ -1293,7 +1299,10 @@ private:
     static QString sendAnswer(db::Connection &con, const approval::Answer &a)
     {
         try {
+            // A savepoint inside the other workstation's transaction: a refusal leaves it usable.
+            db::Transaction tx(con);
             approval::SendAnswer(con, a);
+            tx.commit();
         } catch (const db::DbError &e) {
             if (!isRefusal(e))
                 throw;
@@ -1319,9 +1328,11 @@ private:
             here = QStringLiteral("refused: ") + e.message();
             aborted = true;
         }
+        if (aborted)
+            tx.reset();
         testsupport::SecondConnection other(m_db.settings(), [&there, theirs](db::Connection &con) { there = theirs(con); });
         const bool waited = other.waitBlockedOrDone(m_con);
-        if (!aborted)
+        if (tx)
             tx->commit();
         tx.reset();
         const QString error = other.join();
@@ -1386,10 +1397,14 @@ private:
             here = QStringLiteral("refused: ") + e.message();
             aborted = true;
         }
+        // A refusal that raised aborted the transaction: it ends at once (this connection then
+        // watches the other).
+        if (aborted)
+            tx.reset();
         testsupport::SecondConnection other(m_db.settings(), [&there, theirs](db::Connection &con) { there = answerOf(con, theirs); });
         const bool waited = other.waitBlockedOrDone(m_con);
         // Ended before the other is joined: it may be waiting for this transaction's locks.
-        if (!aborted)
+        if (tx)
             tx->commit();
         tx.reset();
         const QString error = other.join();
@@ -1462,6 +1477,7 @@ private:
     QString m_period;
     int m_made = 0;
     std::map<QString, int> m_counts;
+    QString m_doing;
 };
 
 } // namespace
@@ -1557,9 +1573,13 @@ private slots:
             try {
                 did = walk.step();
             } catch (const db::DbError &e) {
-                QFAIL(qPrintable(QStringLiteral("%1, operation %2 failed (%3): %4").arg(replay).arg(i).arg(e.nativeCode(), e.message())));
+                QFAIL(qPrintable(QStringLiteral("%1, operation %2 (%3) failed (%4): %5")
+                                     .arg(replay)
+                                     .arg(i)
+                                     .arg(walk.doing(), e.nativeCode(), e.message())));
             } catch (const std::exception &e) {
-                QFAIL(qPrintable(QStringLiteral("%1, operation %2 failed: %3").arg(replay).arg(i).arg(QString::fromUtf8(e.what()))));
+                QFAIL(qPrintable(
+                    QStringLiteral("%1, operation %2 (%3) failed: %4").arg(replay).arg(i).arg(walk.doing(), QString::fromUtf8(e.what()))));
             }
             if (verbose)
                 qInfo().noquote() << i << did;
