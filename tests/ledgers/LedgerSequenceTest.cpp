@@ -372,8 +372,9 @@ private:
             .arg(yes ? u"yes" : u"no", row[1], state, checked ? u"audited" : u"open");
     }
 
-    // A follow-up made from a random source (audited or not: the pushes are offered on both),
-    // saved unaudited. Half of the pushes take half of each line.
+    // A follow-up pushed from a random audited source (the windows offer their pushes on audited
+    // bills only), saved unaudited: an invoice, a return, a purchase invoice, a receipt or a
+    // payment, or an advance taken or used.
     QString push(Push what)
     {
         if (m_con.dialect() != db::Dialect::PostgreSQL)
@@ -381,7 +382,8 @@ private:
         if (what == Push::AdvanceUse)
             return pushAdvance();
         if (what == Push::ReceiptOfNoteMoney || what == Push::PaymentOfReceipt) {
-            const Bill *b = moneySource(what, pick(4) != 0);
+            // The windows push from audited documents only.
+            const Bill *b = moneySource(what, true);
             if (!b)
                 return QStringLiteral("no document to push money from");
             // A part of what is open, all of it, or more (the audit refuses what is not open).
@@ -390,6 +392,8 @@ private:
             const QString made = pushMoney(what, src, parts[pick(4)]);
             if (made.isEmpty())
                 return QStringLiteral("no document %1 to push money from").arg(src);
+            if (made.startsWith(QLatin1String("refused")))
+                return QStringLiteral("push money from %1 %2").arg(src, made);
             return QStringLiteral("push %1 %2 from %3").arg(made.left(3), made, src);
         }
         // Half of each line, all of it, or more than it.
@@ -404,7 +408,7 @@ private:
         switch (what) {
         case Push::InvoiceOfNote:
         case Push::ReturnOfNote: {
-            const Bill *b = randomBill(pick(4) != 0, {QStringLiteral("CKD")});
+            const Bill *b = randomBill(true, {QStringLiteral("CKD")});
             if (!b)
                 return QStringLiteral("no delivery note to push");
             src = b->no;
@@ -414,7 +418,7 @@ private:
             // Purchase receipts: the plant's outsourcing receipts share the kind; only the material ones.
             const Bill *b = nullptr;
             for (int tries = 0; tries < 8 && !b; ++tries) {
-                b = randomBill(pick(4) != 0, {QStringLiteral("RKD")});
+                b = randomBill(true, {QStringLiteral("RKD")});
                 if (b) {
                     auto r = m_con.exec(QStringLiteral("select trim(coalesce(fstr4, '')) from IWarehouseMaster where RKD = :n"),
                                         {{QStringLiteral("n"), b->no}});
@@ -1009,7 +1013,7 @@ private:
     // now and then writes off a part of an advance (half, or more than is left) or of the
     // opening; `useAdvance` keeps an advance whenever one is offered. Saved unaudited with its
     // money line, the cash: the lines other than the advances. Answers its number, empty when the
-    // document is gone.
+    // document is gone, or "refused: " and the save's refusal.
     QString pushMoney(Push what, const QString &src, double part, bool useAdvance = false)
     {
         const bool sales = what == Push::ReceiptOfNoteMoney;
@@ -1060,6 +1064,15 @@ private:
                 cash += off;
             }
         }
+        // The window's save: lines writing off nothing go; a bill left with no line, or with a
+        // document's line and no amount, is refused.
+        kept.erase(std::remove_if(kept.begin(), kept.end(), [](const std::pair<Line, double> &l) { return l.second == 0; }),
+                   kept.end());
+        if (kept.isEmpty())
+            return QStringLiteral("refused: 要严格对应单据付款");
+        if (std::round(cash * 100) == 0
+            && std::any_of(kept.begin(), kept.end(), [&](const std::pair<Line, double> &l) { return l.first.kind != m.advanceLine; }))
+            return QStringLiteral("refused: '金额'不能为空");
         const QString made = m.code + QStringLiteral("Q%1").arg(++m_made, 5, 10, QLatin1Char('0'));
         const QVariantMap head{{QStringLiteral("no"), made}, {QStringLiteral("src"), src}, {QStringLiteral("pt"), m.partnerKind},
                                {QStringLiteral("cash"), cash}, {QStringLiteral("d"), QDateTime(m_day, QTime(0, 0))}};
@@ -1136,6 +1149,8 @@ private:
         const QString used = pushMoney(what, docNo, pick(2) == 0 ? 0.0 : 0.5, true);
         if (used.isEmpty())
             return QStringLiteral("no document %1 to use an advance on").arg(docNo);
+        if (used.startsWith(QLatin1String("refused")))
+            return QStringLiteral("push %1 using an advance on %2 %3").arg(m.code, docNo, used);
         return QStringLiteral("push %1 %2 using an advance on %3").arg(m.code, used, docNo);
     }
 
@@ -1463,6 +1478,8 @@ private:
         const Bill source = *src;
         const QString a = pushMoney(what, source.no, 0.6);
         const QString b = pushMoney(what, source.no, 0.6);
+        if (a.isEmpty() || b.isEmpty() || a.startsWith(QLatin1String("refused")) || b.startsWith(QLatin1String("refused")))
+            return QStringLiteral("race: no open figure on %1 to write off twice").arg(source.no);
         const int kind = kindIndex(what == Push::ReceiptOfNoteMoney ? QStringLiteral("SKD") : QStringLiteral("FKD"));
         return QStringLiteral("race two over %1: ").arg(source.no) + together(request({kind, a}, true), request({kind, b}, true));
     }
@@ -1500,8 +1517,9 @@ private:
 // TAVREL_LEDGER_SEED replays one seed (printing its operations and checking every rule after each);
 // TAVREL_LEDGER_SEEDS=N walks seeds 1..N instead of the test command's (A-B: seeds A..B);
 // TAVREL_LEDGER_STEPS sets the operations per seed; TAVREL_LEDGER_ENGINE=postgres or sqlite walks one engine;
-// TAVREL_LEDGER_TIMING prints each rule's time on the plant first. Long runs raise QTest's
-// function timeout (scripts/ledger_walk.sh does all of this).
+// TAVREL_LEDGER_PRINT prints the operations of any run; TAVREL_LEDGER_TIMING prints each rule's time
+// on the plant first. Long runs raise QTest's function timeout (scripts/ledger_walk.sh does all
+// of this).
 class LedgerSequenceTest : public QObject
 {
     Q_OBJECT
@@ -1553,6 +1571,8 @@ private slots:
         QVERIFY2(start.isEmpty(), qPrintable(QStringLiteral("seed %1, before the walk:\n%2").arg(seed).arg(start.join(u'\n'))));
         // A replayed seed prints its operations as they go and runs the whole check after each.
         const bool verbose = qEnvironmentVariableIsSet("TAVREL_LEDGER_SEED");
+        // TAVREL_LEDGER_PRINT prints the operations without checking more often.
+        const bool print = verbose || qEnvironmentVariableIsSet("TAVREL_LEDGER_PRINT");
         if (qEnvironmentVariableIsSet("TAVREL_LEDGER_TIMING"))
             for (const testsupport::LedgerRule &rule : testsupport::ledgerRules()) {
                 QElapsedTimer t;
@@ -1581,7 +1601,7 @@ private slots:
                 QFAIL(qPrintable(
                     QStringLiteral("%1, operation %2 (%3) failed: %4").arg(replay).arg(i).arg(walk.doing(), QString::fromUtf8(e.what()))));
             }
-            if (verbose)
+            if (print)
                 qInfo().noquote() << i << did;
             sinceCheck << QStringLiteral("%1 %2").arg(i).arg(did);
             sinceReports << sinceCheck.constLast();
