@@ -4,7 +4,7 @@
 #
 #   ledger_walk.sh [SEEDS [STEPS [ENGINE]]]
 #
-# SEEDS: walks seeds 1..SEEDS (default 20); STEPS: operations per seed (default 1000); ENGINE:
+# SEEDS: walks seeds 1..SEEDS, or A-B for seeds A..B (default 20); STEPS: operations per seed (default 1000); ENGINE:
 # postgres or sqlite (default both). A failure names its seed and operation; replay it with
 # TAVREL_LEDGER_SEED=<seed> TAVREL_LEDGER_ENGINE=<engine> (and the same STEPS). QTest's function
 # timeout is raised to fit the run. Builds tst_ledgers first (JOBS as for build.sh).

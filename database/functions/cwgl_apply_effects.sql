@@ -1,8 +1,9 @@
 -- What bill djh writes off, item by item in key order, every item's row locked, so that two
 -- bills audited at once lock their items in the same order and the second one sees what the
--- first wrote. sign 0 only checks: each item's total against its current open figure, and a
--- line that cannot be placed; answers the failure text, or null when all passes. sign 1 then
--- lowers the items, -1 raises them again (un-audit, no checks).
+-- first wrote. sign 0 only checks: each item's total against its current open figure (it takes
+-- the figure towards 0 and never past it: between 0 and the figure, for a red item below 0 as
+-- for any other), and a line that cannot be placed; answers the failure text, or null when all
+-- passes. sign 1 then lowers the items, -1 raises them again (un-audit, no checks).
 create or replace function cwgl_apply_effects(side varchar, djh varchar, basis varchar, sign integer) returns varchar as $$
 declare
     e record;
@@ -18,7 +19,7 @@ begin
             continue;
         end if;
         avail := cwgl_lock_open(e.kind, e.ref, basis);
-        if sign = 0 and (avail is null or e.amount > round(avail, 4)) then
+        if sign = 0 and (avail is null or e.amount > greatest(round(avail, 4), 0) or e.amount < least(round(avail, 4), 0)) then
             return '核销金额超出未清金额:' || e.ref;
         end if;
     end loop;

@@ -191,6 +191,22 @@ private slots:
                                                     << "1|付款总额不正确";
         QTest::newRow("payment: invoice lower") << "FKD" << "update Cggl_CgglFareMaster set fdblwqje1 = 449"
                                                 << "1|核销金额超出未清金额:CFD1";
+        // A write-off takes an open figure towards 0, never past it nor away from it: a negative
+        // write-off on an invoice raises what is open above the invoice, and on a red invoice
+        // (open below 0) more than is open takes it past 0.
+        QTest::newRow("payment: negative write-off") << "FKD"
+                                                     << "update StockSettleDetail set fdblFKMoney = -500 where FKD = 'FKD1' "
+                                                        "and fstr4 = '采购发票'"
+                                                     << "1|核销金额超出未清金额:CFD1";
+        QTest::newRow("payment: past a red invoice") << "FKD"
+                                                     << "with red as (update Cggl_CgglFareMaster set fdblBillMoney = -100, "
+                                                        "fdblwqje1 = -100 where CFD = 'CFD1') update StockSettleDetail "
+                                                        "set fdblFKMoney = -700 where FKD = 'FKD1' and fstr4 = '采购发票'"
+                                                     << "1|核销金额超出未清金额:CFD1";
+        QTest::newRow("receipt: negative write-off") << "SKD"
+                                                     << "update SaleSettleDetail set fdblSkMoney = -200 where SKD = 'SKD1' "
+                                                        "and fstr4 = '销售发票'"
+                                                     << "1|核销金额超出未清金额:SSD1";
         QTest::newRow("payment: advance used up") << "FKD" << "update StockSettleMaster set fdbl4 = 0 where FKD = 'FKD0'"
                                                   << "1|核销金额超出未清金额:FKD0";
         QTest::newRow("payment: advance without document") << "FKD" << "update StockSettleDetail set fstr1 = 'CFD9' where fintOrder = 3"

@@ -180,22 +180,28 @@ private slots:
             {"money-receipt-over-delivery-note",
              "insert into OWarehouseMaster (CKD, fbitIsCheck) values ('CKDY5', 0);"
              "insert into SaleSettleMaster (SKD, fbitIsCheck) values ('SKDY1', 1);"
-             "insert into SaleSettleDetail (SKD, fintOrder, fstr4, fstrSrcId) values ('SKDY1', 1, '送货单', 'CKDY5')",
+             "insert into SaleSettleDetail (SKD, fintOrder, fstr4, fstrSrcId, fdblSkMoney) values ('SKDY1', 1, '送货单', 'CKDY5', 10)",
              "SKDY1 names CKDY5", false},
             {"money-receipt-over-invoice",
              "insert into SaleBillMaster (SSD, fbitIsCheck) values ('SSDY1', 0);"
              "insert into SaleSettleMaster (SKD, fbitIsCheck) values ('SKDY2', 1);"
-             "insert into SaleSettleDetail (SKD, fintOrder, fstr4, fstrSrcId) values ('SKDY2', 1, '销售发票', 'SSDY1')",
+             "insert into SaleSettleDetail (SKD, fintOrder, fstr4, fstrSrcId, fdblSkMoney) values ('SKDY2', 1, '销售发票', 'SSDY1', 10)",
              "SKDY2 names SSDY1", false},
             {"payment-over-purchase-invoice",
              "insert into Cggl_CgglFareMaster (CFD, fbitIsCheck) values ('CFDY1', 0);"
              "insert into StockSettleMaster (FKD, fbitIsCheck) values ('FKDY1', 1);"
-             "insert into StockSettleDetail (FKD, fintOrder, fstr4, fstrSrcId) values ('FKDY1', 1, '采购发票', 'CFDY1')",
+             "insert into StockSettleDetail (FKD, fintOrder, fstr4, fstrSrcId, fdblFKMoney) values ('FKDY1', 1, '采购发票', 'CFDY1', 10)",
              "FKDY1 names CFDY1", false},
+            // A money line with nothing on it writes nothing off: its audit passes it whatever it names.
+            {"",
+             "insert into Cggl_CgglFareMaster (CFD, fbitIsCheck) values ('CFDY3', 0);"
+             "insert into StockSettleMaster (FKD, fbitIsCheck) values ('FKDY3', 1);"
+             "insert into StockSettleDetail (FKD, fintOrder, fstr4, fstrSrcId, fdblFKMoney) values ('FKDY3', 1, '采购发票', 'CFDY3', 0)",
+             "", false},
             {"payment-over-receipt",
              "insert into IWarehouseMaster (RKD, fbitIsCheck) values ('RKDY4', 0);"
              "insert into StockSettleMaster (FKD, fbitIsCheck) values ('FKDY2', 1);"
-             "insert into StockSettleDetail (FKD, fintOrder, fstr4, fstrSrcId) values ('FKDY2', 1, '采购入库', 'RKDY4')",
+             "insert into StockSettleDetail (FKD, fintOrder, fstr4, fstrSrcId, fdblFKMoney) values ('FKDY2', 1, '采购入库', 'RKDY4', 10)",
              "FKDY2 names RKDY4", false},
             // ---- A written-back figure no audited follow-up gives.
             {"returned-on-delivery-line", "insert into OWarehouseDetail (CKD, fintOrder, Fdblwidth) values ('CKDY6', 1, 3)", "CKDY6/1",
@@ -355,17 +361,41 @@ private slots:
              "PKD PKDZ3/1: 1 movements for 0 audited lines", false},
             {"count-difference",
              "insert into CheckBillMaster (PDD, fbitIsCheck) values ('PDDZ1', 0);"
-             "insert into CheckBillDetail (PDD, fintorder, fstrProductID, fdblStockQuantity, fdblCheckQuantity, fdblYKQuantity) "
-             "values ('PDDZ1', 1, 'MZ6', 10, 12, 3)",
+             "insert into CheckBillDetail (PDD, fintorder, fstrProductID, fdbljs, fdblCheckJs, fdblStockQuantity, fdblCheckQuantity, "
+             "fdblYKQuantity) values ('PDDZ1', 1, 'MZ6', 10, 12, 10, 12, 3)",
              "PDDZ1/1", false},
+            // Paper kept in tonnes and counted in sheets: the difference is in sheets.
+            {"",
+             "insert into CheckBillMaster (PDD, fbitIsCheck) values ('PDDZ3', 0);"
+             "insert into CheckBillDetail (PDD, fintorder, fstrProductID, fstrproductUnit, fstrProductBatch, fdbljs, fdblCheckJs, "
+             "fdblStockQuantity, fdblCheckQuantity, fdblYKQuantity) values ('PDDZ3', 1, 'MZ9', '吨', '张', 1000, 900, 0.5, 0.45, -100)",
+             "", false},
             // Counted 12 where the book held nothing: the count's movement of 2 leaves 2.
             {"count-leaves-stock",
+             "insert into StockInit (FSTRPRODUCTID, fstrproductstyle, fstrOhID, fstrproductunit, Fdbljs, fdblQcsl, fdblQcje) "
+             "values ('MZ7', '', '01', '', 0, 10, 100);"
              "insert into CheckBillMaster (PDD, fbitIsCheck, fstrWarehouseID) values ('PDDZ2', 1, '01');"
              "insert into CheckBillDetail (PDD, fintorder, fstrProductID, fstrProductStyle, fstrWarehouseID, fdblStockQuantity, "
-             "fdblCheckQuantity, fdblYKQuantity, fdbljs, fdblCheckJs) values ('PDDZ2', 1, 'MZ7', '', '01', 10, 12, 2, 0, 0);"
+             "fdblCheckQuantity, fdblYKQuantity, fdbljs, fdblCheckJs) values ('PDDZ2', 1, 'MZ7', '', '01', 10, 12, 2, 10, 12);"
              "insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle, fstrDefine, "
-             "fstrOhID, fdblSl, fdblJs, fdblMoney) values ('PDD', 'PDDZ2', 1, '2025-01-02', 'MZ7', '', '', '01', 2, 0, 0)",
-             "PDDZ2/1", pgOnly},
+             "fstrOhID, fdblSl, fdblJs, fdblMoney) values ('PDD', 'PDDZ2', 1, '2025-01-02', 'MZ7', '', '', '01', 3, 0, 0)",
+             "PDDZ2/1", pgOnly, "stock-movement-of-line stock-balance stock-value"},
+            // A count confirmed after a requisition took from the book it loaded: the requisition
+            // stays in the stock after it.
+            {"",
+             "insert into StockInit (FSTRPRODUCTID, fstrproductstyle, fstrOhID, fstrproductunit, Fdbljs, fdblQcsl, fdblQcje) "
+             "values ('MZ8', '', '01', '', 0, 10, 100);"
+             "insert into CheckBillMaster (PDD, fbitIsCheck, fstrWarehouseID) values ('PDDZ4', 1, '01');"
+             "insert into CheckBillDetail (PDD, fintorder, fstrProductID, fstrProductStyle, fstrWarehouseID, fdblStockQuantity, "
+             "fdblCheckQuantity, fdblYKQuantity, fdbljs, fdblCheckJs) values ('PDDZ4', 1, 'MZ8', '', '01', 10, 12, 2, 10, 12);"
+             "insert into DrawMatMaster (LLD, fbitIsCheck, fbitRedOrBlue) values ('LLDZ4', 1, 0);"
+             "insert into DrawMatDetail (LLD, fintOrder, fstrProductID, fdblProductQuantity, fdbl5, fdblProductPrice, "
+             "fdblProductMoney) values ('LLDZ4', 1, 'MZ8', 1, 0, 10, 10);"
+             "insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle, fstrDefine, "
+             "fstrOhID, fdblSl, fdblJs, fdblMoney) values ('LLD', 'LLDZ4', 1, '2025-01-02', 'MZ8', '', '', '01', -1, 0, -10);"
+             "insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle, fstrDefine, "
+             "fstrOhID, fdblSl, fdblJs, fdblMoney) values ('PDD', 'PDDZ4', 1, '2025-01-02', 'MZ8', '', '', '01', 2, 0, 20)",
+             "", pgOnly, "stock-movement-of-line stock-balance stock-value"},
             // ---- An advance's remainder.
             {"advance-received-remainder",
              "insert into SaleSettleMaster (SKD, fbitIsCheck, fbitFk, fdblBillMoney, fdbl3, fdbl4) values ('SKDZ1', 1, 1, 100, 100, 100);"
@@ -489,6 +519,26 @@ private slots:
              "insert into AccountPeriod (fstrPeriodID, fdatStart, fdatEnd, fstrIsUsed) values ('199001', '1990-01-01', '1990-01-31', 0);"
              "insert into StockOrderMaster (SOD, fbitIsCheck, fdatCheckDate) values ('SODP2', 1, '1990-01-31 18:30:00')",
              "", false},
+            // ---- A sales order approved at 150,000 and audited at 9,999,999; one audited as approved.
+            {"audited-as-approved",
+             "insert into OperationMaster (YWD, fbitIsCheck, fstr5, fdblBillMoney) values ('YWDA1', 1, '已审核', 150000);"
+             "insert into OperationDetail (YWD, fintOrder, fstrPrintQuantity, fdblPrintPrice, fdblMoney) "
+             "values ('YWDA1', 1, 1000, 150, 150000);"
+             "insert into CheckBillRequest (fstrBillNumber, MBD, fstrMBName, fstrBillCode, fstrMasterTable, fstrStateField, fstrState, "
+             "fstrBillDigest) select 'YWDA1', 'MA1', '大额销售订单', 'YWD', 'OperationMaster', 'fstr5', '已批准', "
+             "approval_bill_digest('OperationMaster', 'YWDA1', 'fstr5');"
+             "update OperationDetail set fstrPrintQuantity = 66666.66, fdblMoney = 9999999 where YWD = 'YWDA1';"
+             "update OperationMaster set fdblBillMoney = 9999999 where YWD = 'YWDA1'",
+             "sales order YWDA1 is audited through approval 大额销售订单", pgOnly},
+            {"",
+             "insert into OperationMaster (YWD, fbitIsCheck, fstr5, fdblBillMoney) values ('YWDA2', 0, '未定', 150000);"
+             "insert into OperationDetail (YWD, fintOrder, fstrPrintQuantity, fdblPrintPrice, fdblMoney) "
+             "values ('YWDA2', 1, 1000, 150, 150000);"
+             "insert into CheckBillRequest (fstrBillNumber, MBD, fstrMBName, fstrBillCode, fstrMasterTable, fstrStateField, fstrState, "
+             "fstrBillDigest) select 'YWDA2', 'MA1', '大额销售订单', 'YWD', 'OperationMaster', 'fstr5', '已批准', "
+             "approval_bill_digest('OperationMaster', 'YWDA2', 'fstr5');"
+             "update OperationMaster set fbitIsCheck = 1, fstr5 = '已审核', fstrCheckPerson = 'Admin' where YWD = 'YWDA2'",
+             "", pgOnly},
         };
         QHash<QByteArray, int> seen; // a rule with several rows: its later rows are numbered
         for (const Row &r : rows) {

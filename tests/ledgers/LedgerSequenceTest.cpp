@@ -1,3 +1,4 @@
+#include "core/Approvals.h"
 #include "core/BillAudit.h"
 #include "core/LineCloses.h"
 #include "database/Schema.h"
@@ -6,7 +7,15 @@
 #include "platform/data/DbError.h"
 #include "platform/data/Dialect.h"
 #include "programs/PlantGenerator.h"
+#include "purchasing/Purc_InStorage_Rules.h"
+#include "purchasing/Purc_Invoice_Rules.h"
 #include "sales/Market_DeliverGoods_Rules.h"
+#include "sales/Market_Invoice_Rules.h"
+#include "sales/Market_Order_Rules.h"
+#include "sales/Market_Quotation_Rules.h"
+#include "sales/Market_ReturnGoods_Rules.h"
+#include "sales/SalesDocumentPicks.h"
+#include "stores/Stora_CheckMaterial_Rules.h"
 #include "tests/support/LedgerInvariants.h"
 #include "tests/support/SecondConnection.h"
 #include "tests/support/TestDb.h"
@@ -16,6 +25,7 @@
 #include <QSet>
 #include <QTest>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <optional>
 #include <random>
@@ -46,6 +56,9 @@ const QStringList kReportRules = {QStringLiteral("receivable-reports"), QStringL
                                   QStringLiteral("payable-from-bills"), QStringLiteral("dashboard-balances")};
 constexpr int kReportsEvery = 40;
 constexpr int kCheckEvery = 8;
+// The demo company's approval model of big sales orders; its approver is Admin (user 1).
+constexpr const char *kOrderModel = "MBD000000000001";
+const QString kApprover = QStringLiteral("1");
 
 
 // A plant on the demo company and a random walk over its bills.
@@ -116,10 +129,38 @@ public:
         std::sort(m_bills.begin(), m_bills.end(), [](const Bill &a, const Bill &b) { return a.no < b.no; });
         // The finished-goods scraps and counts the walk makes (the full edition's only).
         if (m_con.dialect() == db::Dialect::PostgreSQL) {
+            // The plant's notes and receipts carry no tax rate: the invoice pushes take taxed lines
+            // only, so the plant's lines carry the company's 13% as typed on them.
+            m_con.execute(QStringLiteral("update OWarehouseDetail set fdblsl = 13 where coalesce(fdblsl, 0) = 0"));
+            m_con.execute(QStringLiteral("update IWarehouseDetail set fdblsl = 13 where coalesce(fdblsl, 0) = 0"));
             m_kinds.push_back({QStringLiteral("BFD"), QStringLiteral("Kcgl_CpbfMaster"), QStringLiteral("Kcgl_CpbfDetail"),
                                QStringLiteral("fstrstatus"), QStringLiteral("BFD"), QString()});
             m_kinds.push_back({QStringLiteral("CCP"), QStringLiteral("Kcgl_CpPDMaster"), QStringLiteral("Kcgl_CpPDDetail"),
                                QStringLiteral("fstrstatus"), QStringLiteral("CCP"), QString()});
+            // Material counts, transfers between accounts and receivable or payable adjustments.
+            m_kinds.push_back({QStringLiteral("PDD"), QStringLiteral("CheckBillMaster"), QStringLiteral("CheckBillDetail"),
+                               QStringLiteral("fstr4"), QStringLiteral("PDD"), QString()});
+            m_kinds.push_back({QStringLiteral("CTD"), QStringLiteral("CwTran"), QString(), QStringLiteral("fstr1"),
+                               QStringLiteral("CTD"), QString()});
+            m_kinds.push_back({QStringLiteral("TJD"), QStringLiteral("YsYfAdjust"), QString(), QStringLiteral("fstrMemo"),
+                               QStringLiteral("TJD"), QString()});
+        }
+        // Big sales orders go to approval: the demo company's model made active, its threshold
+        // the amount two thirds of the orders stay under. Admin asks and answers.
+        {
+            std::vector<double> amounts;
+            auto r = m_con.exec(QStringLiteral("select coalesce(fdblBillMoney, 0) from OperationMaster"));
+            while (r.next())
+                amounts.push_back(r.value(0).toDouble());
+            r.finish();
+            std::sort(amounts.begin(), amounts.end());
+            const double threshold = amounts.empty() ? 0 : amounts[amounts.size() * 2 / 3];
+            if (m_con.execute(QStringLiteral("update CheckMBMaster set FbitJiHuo = :t, FstrValue4 = :v where MBD = :m"),
+                              {{QStringLiteral("t"), db::dialect::trueFlag(m_con.dialect())},
+                               {QStringLiteral("v"), QString::number(threshold, 'f', 2)},
+                               {QStringLiteral("m"), QLatin1String(kOrderModel)}})
+                != 1)
+                return QStringLiteral("the demo company has no approval model %1").arg(QLatin1String(kOrderModel));
         }
         return m_bills.empty() ? QStringLiteral("the plant made no bills") : QString();
     }
@@ -129,26 +170,33 @@ public:
     {
         std::uniform_int_distribution<int> op(0, 99);
         const int r = op(m_rng);
-        QString kind, did;
-        if (r < 32)
+        // The kind is kept while the operation runs: a failure names it.
+        QString &kind = m_doing;
+        kind = QStringLiteral("push");
+        QString did;
+        if (r < 30)
             kind = QStringLiteral("audit"), did = audit(true);
-        else if (r < 50)
+        else if (r < 46)
             kind = QStringLiteral("un-audit"), did = audit(false);
-        else if (r < 73) {
+        else if (r < 68) {
             // The production chain on both engines, the money and return pushes on the server.
             did = m_con.dialect() != db::Dialect::PostgreSQL || pick(5) < 2 ? pushChain() : push(Push(pick(6)));
             kind = did.startsWith(QLatin1String("push ")) ? QStringLiteral("push ") + did.section(u' ', 1, 1) : QStringLiteral("push");
-        } else if (r < 79)
+        } else if (r < 73)
             kind = QStringLiteral("delete"), did = remove();
-        else if (r < 84)
+        else if (r < 77)
             kind = QStringLiteral("close"), did = close();
-        else if (r < 87)
+        else if (r < 81)
             kind = QStringLiteral("edit"), did = edit();
+        else if (r < 85)
+            kind = QStringLiteral("approval answer"), did = answer();
         else if (r < 90)
             kind = QStringLiteral("stock bill"), did = stockBill();
-        else if (r < 96)
+        else if (r < 95)
             // Two workstations: a source un-audited while its follow-up is audited, either first.
             kind = QStringLiteral("race"), did = race();
+        else if (r < 97)
+            kind = QStringLiteral("race approval"), did = raceApproval();
         else
             kind = QStringLiteral("race two"), did = raceTwo();
         // What could not be done for want of a bill is counted apart.
@@ -156,9 +204,16 @@ public:
             kind += QStringLiteral(" (nothing to do)");
         else if (did.contains(QLatin1String("refused")))
             kind += QStringLiteral(" (refused)");
+        else if (did.contains(QLatin1String("handed to approval")))
+            kind += QStringLiteral(" (handed to approval)");
+        else if (did.contains(QLatin1String("waits for its hand-off")))
+            kind += QStringLiteral(" (approval not handed off)");
         ++m_counts[kind];
         return did;
     }
+
+    // The kind of the operation running (or run last).
+    const QString &doing() const { return m_doing; }
 
     // The operations done so far, per kind.
     const std::map<QString, int> &counts() const { return m_counts; }
@@ -237,6 +292,8 @@ private:
     {
         try {
             const BillAuditResult res = plant::AuditBill(con, req);
+            if (res.returnValue == 0 && res.answer.startsWith(u'['))
+                return QStringLiteral("models ") + res.answer;
             return res.returnValue == 0 ? QStringLiteral("done") : QStringLiteral("refused: ") + res.answer;
         } catch (const db::DbError &e) {
             if (!isRefusal(e))
@@ -247,14 +304,77 @@ private:
 
     QString audit(bool on)
     {
-        const Bill *b = randomBill(!on);
+        // A fifth of the audits take a sales order: the kind the approval model applies to.
+        const Bill *b = on && pick(5) == 0 ? randomBill(false, {QStringLiteral("YWD")}) : nullptr;
+        if (!b)
+            b = randomBill(!on);
         if (!b)
             return QStringLiteral("nothing to %1").arg(on ? u"audit" : u"un-audit");
-        return QStringLiteral("%1 %2 %3: %4").arg(on ? u"audit" : u"un-audit", key(b->kind), b->no, answerOf(m_con, request(*b, on)));
+        const QString no = b->no;
+        QString answer = answerOf(m_con, request(*b, on));
+        // Models stop the audit: the audit window hands the bill to approval (the hand-off
+        // window's models and its send), unless the person cancels the hand-off.
+        if (answer.startsWith(QLatin1String("models "))) {
+            const QString models = answer.mid(7);
+            if (pick(4) == 0) {
+                answer = QStringLiteral("waits for its hand-off (%1)").arg(models);
+            } else {
+                db::Transaction tx(m_con);
+                WriteApprovalModels(m_con, no, models);
+                const QString warnings = approval::SendRequests(m_con, kApprover, no);
+                tx.commit();
+                answer = QStringLiteral("handed to approval (%1)%2").arg(models, warnings.isEmpty() ? QString() : u' ' + warnings);
+            }
+        }
+        return QStringLiteral("%1 %2 %3: %4").arg(on ? u"audit" : u"un-audit", key(b->kind), no, answer);
     }
 
-    // A follow-up made from a random source (audited or not: the pushes are offered on both),
-    // saved unaudited. Half of the pushes take half of each line.
+    // The approver answers a request from his messages, as the answer window sends it: mostly
+    // yes (the last yes audits the bill, when it is still the bill approved), now and then no.
+    QString answer()
+    {
+        auto r = m_con.exec(QStringLiteral("select SMD, fstrBillNumber, fstrJdid, fstrmbid from Base_SendReplyDetail "
+                                           "where fstrToUserID = :u and fstrAnswer is null and coalesce(fbitClosed, 0) = 0 "
+                                           "order by fintID"),
+                            {{QStringLiteral("u"), kApprover}});
+        QList<QStringList> open;
+        while (r.next())
+            open << QStringList{r.value(0).toString().trimmed(), r.value(1).toString().trimmed(), r.value(2).toString(),
+                                r.value(3).toString()};
+        r.finish();
+        if (open.isEmpty())
+            return QStringLiteral("no request to answer");
+        const QStringList row = open[pick(int(open.size()))];
+        const bool yes = pick(5) != 0;
+        approval::Answer a;
+        a.userId = kApprover;
+        a.billNo = row[1];
+        a.smd = row[0];
+        a.phaseId = row[2];
+        a.modelId = row[3];
+        a.check = yes ? QStringLiteral("1") : QStringLiteral("0");
+        a.memo = yes ? QStringLiteral("同意") : QStringLiteral("不同意");
+        try {
+            approval::SendAnswer(m_con, a);
+        } catch (const db::DbError &e) {
+            if (!isRefusal(e))
+                throw;
+            return QStringLiteral("answer on %1 refused: %2").arg(row[1], e.message());
+        }
+        auto s = m_con.exec(QStringLiteral("select fstrState, fstrBillCode from CheckBillRequest where fstrBillNumber = :b and MBD = :m"),
+                            {{QStringLiteral("b"), row[1]}, {QStringLiteral("m"), row[3]}});
+        const bool found = s.next();
+        const QString state = found ? s.value(0).toString() : QStringLiteral("gone");
+        const int kind = found ? kindIndex(s.value(1).toString().trimmed()) : -1;
+        s.finish();
+        const bool checked = kind >= 0 && audited({kind, row[1]});
+        return QStringLiteral("answer %1 on %2: request %3, the bill %4")
+            .arg(yes ? u"yes" : u"no", row[1], state, checked ? u"audited" : u"open");
+    }
+
+    // A follow-up pushed from a random audited source (the windows offer their pushes on audited
+    // bills only), saved unaudited: an invoice, a return, a purchase invoice, a receipt or a
+    // payment, or an advance taken or used.
     QString push(Push what)
     {
         if (m_con.dialect() != db::Dialect::PostgreSQL)
@@ -262,13 +382,18 @@ private:
         if (what == Push::AdvanceUse)
             return pushAdvance();
         if (what == Push::ReceiptOfNoteMoney || what == Push::PaymentOfReceipt) {
-            const Bill *b = moneySource(what, pick(4) != 0);
+            // The windows push from audited documents only.
+            const Bill *b = moneySource(what, true);
             if (!b)
                 return QStringLiteral("no document to push money from");
-            // A part of the amount, or more than it (the audit refuses what is not open).
-            static const char *const parts[] = {"0.3", "0.5", "1.2"};
+            // A part of what is open, all of it, or more (the audit refuses what is not open).
+            static const double parts[] = {0.3, 0.5, 1.0, 1.2};
             const QString src = b->no;
-            const QString made = pushMoney(what, src, QLatin1String(parts[pick(3)]));
+            const QString made = pushMoney(what, src, parts[pick(4)]);
+            if (made.isEmpty())
+                return QStringLiteral("no document %1 to push money from").arg(src);
+            if (made.startsWith(QLatin1String("refused")))
+                return QStringLiteral("push money from %1 %2").arg(src, made);
             return QStringLiteral("push %1 %2 from %3").arg(made.left(3), made, src);
         }
         // Half of each line, all of it, or more than it.
@@ -283,7 +408,7 @@ private:
         switch (what) {
         case Push::InvoiceOfNote:
         case Push::ReturnOfNote: {
-            const Bill *b = randomBill(pick(4) != 0, {QStringLiteral("CKD")});
+            const Bill *b = randomBill(true, {QStringLiteral("CKD")});
             if (!b)
                 return QStringLiteral("no delivery note to push");
             src = b->no;
@@ -293,7 +418,7 @@ private:
             // Purchase receipts: the plant's outsourcing receipts share the kind; only the material ones.
             const Bill *b = nullptr;
             for (int tries = 0; tries < 8 && !b; ++tries) {
-                b = randomBill(pick(4) != 0, {QStringLiteral("RKD")});
+                b = randomBill(true, {QStringLiteral("RKD")});
                 if (b) {
                     auto r = m_con.exec(QStringLiteral("select trim(coalesce(fstr4, '')) from IWarehouseMaster where RKD = :n"),
                                         {{QStringLiteral("n"), b->no}});
@@ -307,6 +432,12 @@ private:
             break;
         }
         }
+        if (what == Push::InvoiceOfNote)
+            return pushInvoice(src, amount);
+        if (what == Push::ReturnOfNote)
+            return pushReturn(src, amount);
+        if (what == Push::PurchaseInvoiceOfReceipt)
+            return pushPurchaseInvoice(src, amount);
         const int n = ++m_made;
         switch (what) {
         case Push::InvoiceOfNote:
@@ -372,6 +503,181 @@ private:
         runStatements(statements, {{QStringLiteral("no"), made}, {QStringLiteral("src"), src}});
         m_bills.push_back({kindIndex(code), made});
         return QStringLiteral("push %1 %2 from %3%4").arg(code, made, src, half ? u" (half)" : amount == 2 ? u" (more)" : u"");
+    }
+
+    // A quantity as the person leaves or types it over what the push proposed: half of it, all
+    // of it, or a piece more.
+    static double typedQuantity(double proposed, int amount)
+    {
+        return amount == 0 ? std::round(proposed / 2) : amount == 1 ? proposed : proposed + 1;
+    }
+    static QString amountText(int amount) { return amount == 0 ? QStringLiteral(" (half)") : amount == 2 ? QStringLiteral(" (more)") : QString(); }
+
+    // A row of column -> value inserted into a table (the columns are the rules code's own).
+    void insertRow(const QString &table, const QList<QPair<QString, QVariant>> &row)
+    {
+        QStringList columns, values;
+        QVariantMap params;
+        for (int i = 0; i < row.size(); ++i) {
+            columns << row[i].first;
+            values << QStringLiteral(":v%1").arg(i);
+            params.insert(QStringLiteral("v%1").arg(i), row[i].second);
+        }
+        m_con.execute(QStringLiteral("insert into %1 (%2) values (%3)").arg(table, columns.join(u", "), values.join(u", ")), params);
+    }
+
+    // A sales invoice pushed from a delivery note: the note's open lines as the invoice's pull
+    // takes them (the invoice's rules), each quantity then typed over, the save's totals.
+    QString pushInvoice(const QString &src, int amount)
+    {
+        const QList<QVariantMap> open = invoice::ReadOpenDeliveryLines(m_con, src, 1.0);
+        if (open.isEmpty())
+            return QStringLiteral("push SSD from %1: nothing open to invoice").arg(src);
+        QList<invoice::InvoiceLine> lines;
+        for (const QVariantMap &row : open) {
+            invoice::InvoiceLine l = invoice::PulledLine(invoice::DeliveryLineFigures(row), 0, false, 1.0);
+            if (amount != 1) {
+                l.quantity = typedQuantity(l.quantity, amount);
+                invoice::RecalcLine(l, 1.0);
+            }
+            lines << l;
+        }
+        invoice::InvoiceTotals t;
+        t.rate = 1;
+        invoice::RecomputeForSave(lines, t, false);
+        const QString made = QStringLiteral("SSDQ%1").arg(++m_made, 5, 10, QLatin1Char('0'));
+        db::Transaction tx(m_con);
+        m_con.execute(QStringLiteral("insert into SaleBillMaster (SSD, fstr3, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, "
+                                     "fdatMakeDate, fstrCustomerID, fstrCustomerName, fdatjsDate, fstrRMBType, fdblRMBHL, fdbl1, fdbl5, "
+                                     "fdblWbMoney, fdblBillMoney, fdblSkMoney) select :no, '未定', 0, 0, 0, 'Admin', :d, "
+                                     "o.fstrCustomerID, o.fstrCustomerName, :d, '人民币', 1, :f1, :f5, :wb, :bill, 0 "
+                                     "from OWarehouseMaster o where o.CKD = :src"),
+                      {{QStringLiteral("no"), made}, {QStringLiteral("src"), src}, {QStringLiteral("d"), QDateTime(m_day, QTime(0, 0))},
+                       {QStringLiteral("f1"), t.fdbl1}, {QStringLiteral("f5"), t.fdbl5}, {QStringLiteral("wb"), t.fdblWbMoney},
+                       {QStringLiteral("bill"), t.fdblBillMoney}});
+        for (int i = 0; i < lines.size(); ++i) {
+            const QVariantMap &row = open[i];
+            const invoice::InvoiceLine &l = lines[i];
+            insertRow(QStringLiteral("SaleBillDetail"),
+                      {{QStringLiteral("SSD"), made}, {QStringLiteral("fintOrder"), i + 1},
+                       {QStringLiteral("fstrProductID"), row.value(QStringLiteral("fstrproductid"))},
+                       {QStringLiteral("fstrProductName"), row.value(QStringLiteral("fstrproductname"))},
+                       {QStringLiteral("fstrProductStyle"), row.value(QStringLiteral("fstrproductstyle"))},
+                       {QStringLiteral("fstrProductUnit"), row.value(QStringLiteral("fstrproductunit"))},
+                       {QStringLiteral("fstrWarehouseID"), row.value(QStringLiteral("fstrwarehouseid"))},
+                       {QStringLiteral("fstrWarehouseName"), row.value(QStringLiteral("fstrwarehousename"))},
+                       {QStringLiteral("fstrSrcId"), src}, {QStringLiteral("ckd"), src},
+                       {QStringLiteral("fstrSrcOrder"), QString::number(row.value(QStringLiteral("fintorder")).toInt())},
+                       {QStringLiteral("fdblProductQuantity"), l.quantity}, {QStringLiteral("fdblProductPrice"), l.price},
+                       {QStringLiteral("fdblbhsPrice"), l.priceNoTax}, {QStringLiteral("fdblsl"), l.taxRate},
+                       {QStringLiteral("fdblProductMoney"), l.money}, {QStringLiteral("fdblWBMoney"), l.total},
+                       {QStringLiteral("fdblslMoney"), l.tax}, {QStringLiteral("fdblslRMBMoney"), l.localTax},
+                       {QStringLiteral("fdbl5"), l.netMoney}, {QStringLiteral("fdbl3"), l.netTotal}});
+        }
+        tx.commit();
+        m_bills.push_back({kindIndex(QStringLiteral("SSD")), made});
+        return QStringLiteral("push SSD %1 from %2%3").arg(made, src, amountText(amount));
+    }
+
+    // A sales return pushed from a delivery note's first line as the return's copy takes it
+    // (the open quantity after earlier returns, the return's rules), its quantity typed over.
+    QString pushReturn(const QString &src, int amount)
+    {
+        const QList<QVariantMap> noteLines = salesreturn::ReadNoteLines(m_con, src);
+        if (noteLines.isEmpty())
+            return QStringLiteral("push ROW from %1: the note has no lines").arg(src);
+        const QVariantMap &row = noteLines.first();
+        const auto v = [&row](const char *f) { return row.value(QLatin1String(f)).toDouble(); };
+        salesreturn::DeliveryLine d;
+        d.delivered = v("fdblproductquantity");
+        d.returned = v("fdblwidth");
+        d.price = v("fdblproductprice");
+        d.baseMoney = v("fdbl1");
+        d.taxRate = v("fdblsl");
+        salesreturn::Line l = salesreturn::CopiedLine(d, 1.0);
+        if (amount != 1) {
+            l.quantity = typedQuantity(l.quantity, amount);
+            salesreturn::RecalcLine(l, 1.0);
+        }
+        salesreturn::Totals t;
+        t.rate = 1;
+        salesreturn::ApplySaveTotals(t, l.money, l.tax);
+        const QString made = QStringLiteral("5Q%1").arg(++m_made, 5, 10, QLatin1Char('0'));
+        db::Transaction tx(m_con);
+        m_con.execute(QStringLiteral("insert into ReOWarehouseMaster (ROW, fstr4, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, "
+                                     "fdatMakeDate, fstrCustomerID, fstrCustomerName, fdatJsdate, fdblRMBHL, fstrSrcId, fdbl1, fdbl5, "
+                                     "fdblWbMoney, fdblBillMoney, fdblwq2) select :no, '未定', 0, 0, 0, 'Admin', :d, o.fstrCustomerID, "
+                                     "o.fstrCustomerName, :d, 1, o.CKD, :f1, :f5, :wb, :bill, 0 from OWarehouseMaster o where o.CKD = :src"),
+                      {{QStringLiteral("no"), made}, {QStringLiteral("src"), src}, {QStringLiteral("d"), QDateTime(m_day, QTime(0, 0))},
+                       {QStringLiteral("f1"), t.fdbl1}, {QStringLiteral("f5"), t.fdbl5}, {QStringLiteral("wb"), t.fdblWbMoney},
+                       {QStringLiteral("bill"), t.fdblBillMoney}});
+        insertRow(QStringLiteral("ReOWarehouseDetail"),
+                  {{QStringLiteral("ROW"), made}, {QStringLiteral("fintOrder"), row.value(QStringLiteral("fintorder"))},
+                   {QStringLiteral("fstrProductID"), row.value(QStringLiteral("fstrproductid"))},
+                   {QStringLiteral("fstrProductName"), row.value(QStringLiteral("fstrproductname"))},
+                   {QStringLiteral("fstrProductStyle"), row.value(QStringLiteral("fstrproductstyle"))},
+                   {QStringLiteral("fstrproductUnit"), row.value(QStringLiteral("fstrproductunit"))},
+                   {QStringLiteral("fstrWarehouseID"), row.value(QStringLiteral("fstrwarehouseid"))},
+                   {QStringLiteral("fstrWarehouseName"), row.value(QStringLiteral("fstrwarehousename"))},
+                   {QStringLiteral("fstrSrcId"), src}, {QStringLiteral("fstrSrcIdOrder"), row.value(QStringLiteral("fintorder"))},
+                   {QStringLiteral("fdblProductQuantity"), l.quantity}, {QStringLiteral("fdblProductPrice"), l.price},
+                   {QStringLiteral("fdblbhsPrice"), l.priceNoTax}, {QStringLiteral("fdblsl"), l.taxRate},
+                   {QStringLiteral("fdblWBMoney"), l.baseMoney}, {QStringLiteral("fdblProductMoney"), l.money},
+                   {QStringLiteral("fdblslMoney"), l.tax}, {QStringLiteral("fdblslRMBMoney"), l.baseTax}});
+        tx.commit();
+        m_bills.push_back({kindIndex(QStringLiteral("ROW")), made});
+        return QStringLiteral("push ROW %1 from %2%3").arg(made, src, amountText(amount));
+    }
+
+    // A purchase invoice pushed from a receipt: the lines the receipt's push gives (the purchase
+    // invoice's rules: what is left to invoice), each quantity typed over, the header's total.
+    QString pushPurchaseInvoice(const QString &src, int amount)
+    {
+        QList<purchase::InvoiceLine> lines = purchase::ReceiptInvoiceLines(m_con, src, purchase::InvoiceSource::ReceiptPush, 1.0, 1.0);
+        if (lines.isEmpty())
+            return QStringLiteral("push CFD from %1: nothing taxed to invoice").arg(src);
+        double total = 0;
+        for (purchase::InvoiceLine &l : lines) {
+            double price = 0, quantity = 0;
+            for (const auto &[column, value] : l) {
+                if (column == QLatin1String("fdblProductPrice"))
+                    price = value.toDouble();
+                else if (column == QLatin1String("fdblProductQuantity"))
+                    quantity = value.toDouble();
+            }
+            if (amount != 1) {
+                // The quantity typed: the line's amount follows at its price.
+                quantity = typedQuantity(quantity, amount);
+                for (auto &[column, value] : l) {
+                    if (column == QLatin1String("fdblProductQuantity"))
+                        value = quantity;
+                    else if (column == QLatin1String("fdblProductMoney") || column == QLatin1String("fdblWBMoney"))
+                        value = std::round(quantity * price * 100) / 100;
+                }
+            }
+            for (const auto &[column, value] : l)
+                if (column == QLatin1String("fdblProductMoney"))
+                    total += value.toDouble();
+        }
+        total = std::round(total * 100) / 100;
+        const QString made = QStringLiteral("CFDQ%1").arg(++m_made, 5, 10, QLatin1Char('0'));
+        db::Transaction tx(m_con);
+        m_con.execute(QStringLiteral("insert into Cggl_CgglFareMaster (CFD, fstr5, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, "
+                                     "fdatMakeDate, fstrSupplyID, fstrSupplyName, fdatjsDate, fstrRMBType, fdblRMBHL, fdbl1, "
+                                     "fdblWbMoney, fdblBillMoney, fdblwqje1) select :no, '未定', 0, 0, 0, 'Admin', :d, o.fstrSupplyID, "
+                                     "o.fstrSupplyName, :d, '人民币', 1, :t, :t, :t, 0 from IWarehouseMaster o where o.RKD = :src"),
+                      {{QStringLiteral("no"), made}, {QStringLiteral("src"), src}, {QStringLiteral("d"), QDateTime(m_day, QTime(0, 0))},
+                       {QStringLiteral("t"), total}});
+        int order = 0;
+        for (purchase::InvoiceLine l : lines) {
+            l.prepend({QStringLiteral("fintOrder"), ++order});
+            l.prepend({QStringLiteral("CFD"), made});
+            l.append({QStringLiteral("RKD"), src});
+            insertRow(QStringLiteral("Cggl_CgglFareDetail"), l);
+        }
+        tx.commit();
+        m_bills.push_back({kindIndex(QStringLiteral("CFD")), made});
+        return QStringLiteral("push CFD %1 from %2%3").arg(made, src, amountText(amount));
     }
 
     // The production chain as its windows push it, on both engines: an order from a quotation, a
@@ -469,9 +775,9 @@ private:
                        << QStringLiteral("insert into OWarehouseDetail (CKD, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, "
                                          "fdblProductQuantity, fdblProductPrice, fdblProductMoney, fstrproductUnit, fstrWarehouseID, "
                                          "fstrWarehouseName, fstrobligate1, fstrobligate2, fstr4, Fdblwidth, Fdbl1, fdbl3, FstrSrcId, "
-                                         "fstrSrcType) select :no, p.fintOrder, p.fstrProductID, p.fstrProductName, "
+                                         "fstrSrcType, fdblsl) select :no, p.fintOrder, p.fstrProductID, p.fstrProductName, "
                                          "coalesce(p.fstrProductStyle, ''), %1, %2, round(%1 * %2, 2), p.fstrproductUnit, w.id, w.name, "
-                                         "0, 0, '', 0, round(%1 * %2, 2), 0, p.GZD, 'GZD' "
+                                         "0, 0, '', 0, round(%1 * %2, 2), 0, p.GZD, 'GZD', 13 "
                                          "from WorkbillProduct p cross join %3 where p.GZD = :src")
                               .arg(q, price, warehouse)
                        << QStringLiteral("update OWarehouseMaster set fdblBillMoney = (select coalesce(sum(fdblProductMoney), 0) "
@@ -496,6 +802,16 @@ private:
     {
         if (m_con.dialect() != db::Dialect::PostgreSQL)
             return QStringLiteral("no stock bill on this engine");
+        switch (pick(5)) {
+        case 0:
+            return materialCount();
+        case 1:
+            return transfer();
+        case 2:
+            return adjustment();
+        default:
+            break;
+        }
         auto r = m_con.exec(QStringLiteral("select fstrCustomerID, fstrProductID, fstrProductStyle, fstrDefine, fdblSl "
                                            "from Kcgl_CPStockBalance where fdblSl > 0 "
                                            "order by fstrCustomerID, fstrProductID, fstrProductStyle, fstrDefine"));
@@ -532,6 +848,102 @@ private:
                           p);
         m_bills.push_back({kindIndex(code), made});
         return QStringLiteral("push %1 %2 of %3 (%4 in stock, %5)").arg(code, made, k[1].toString()).arg(book).arg(q);
+    }
+
+    // A material count of one warehouse, its lines the book stock as the count window loads it
+    // (the count window's own book-stock statement), each counted a piece less, at half, as
+    // booked or more than booked.
+    QString materialCount()
+    {
+        auto r = m_con.exec(QStringLiteral("select distinct trim(fstrOhID), max(fstrOhName) from Kcgl_StockBalance "
+                                           "where trim(coalesce(fstrOhID, '')) <> '' and fdblSl > 0 group by 1 order by 1"));
+        QList<QStringList> stores;
+        while (r.next())
+            stores << QStringList{r.value(0).toString(), r.value(1).toString()};
+        r.finish();
+        if (stores.isEmpty())
+            return QStringLiteral("no material in stock to count");
+        const QStringList store = stores[pick(int(stores.size()))];
+        const QList<QVariantMap> book = materialcount::BookStock(m_con, m_day, store[0]);
+        if (book.isEmpty())
+            return QStringLiteral("no material in stock in %1 to count").arg(store[0]);
+        const QString made = QStringLiteral("PDDQ%1").arg(++m_made, 5, 10, QLatin1Char('0'));
+        db::Transaction tx(m_con);
+        m_con.execute(QStringLiteral("insert into CheckBillMaster (PDD, fstrWarehouseID, fstrWarehouseName, fdatMakeDate, fstrMakePerson, "
+                                     "fstr4, fbitIsCheck, fbitPrint, fbitbillzf) values (:no, :w, :wn, :d, 'Admin', '未定', 0, 0, 0)"),
+                      {{QStringLiteral("no"), made}, {QStringLiteral("w"), store[0]}, {QStringLiteral("wn"), store[1]},
+                       {QStringLiteral("d"), QDateTime(m_day, QTime(0, 0))}});
+        int line = 0;
+        for (const QVariantMap &row : book) {
+            if (line >= 6 || pick(3) == 0)
+                continue;
+            const double sl = row.value(QStringLiteral("qmsl")).toDouble(), js = row.value(QStringLiteral("qmjs")).toDouble();
+            const int how = pick(4);
+            const double factor = how == 0 ? 0.5 : how == 1 ? 1.0 : how == 2 ? 1.2 : 0.0;
+            const double counted = how == 3 ? std::max(0.0, sl - 1) : std::round(sl * factor * 100) / 100;
+            const double countedJs = sl == 0 ? js : std::round(js * counted / sl * 100) / 100;
+            m_con.execute(QStringLiteral("insert into CheckBillDetail (PDD, fintorder, fstrProductID, fstrProductName, fstrProductStyle, "
+                                         "fstrReason, fstrProductBatch, fstrproductUnit, fdbljs, fdblStockQuantity, fdblCheckJs, "
+                                         "fdblCheckQuantity, fdblYKQuantity, Fdbllength, fstrWarehouseID, fstrWarehouseName) "
+                                         "values (:no, :o, :p, :pn, :s, :f, :b, :u, :js, :sl, :cjs, :csl, :diff, :kz, :w, :wn)"),
+                          {{QStringLiteral("no"), made}, {QStringLiteral("o"), ++line},
+                           {QStringLiteral("p"), row.value(QStringLiteral("fstrproductid"))},
+                           {QStringLiteral("pn"), row.value(QStringLiteral("fstrproductname"))},
+                           {QStringLiteral("s"), row.value(QStringLiteral("fstrproductstyle"))},
+                           {QStringLiteral("f"), row.value(QStringLiteral("fstrdefine"))},
+                           {QStringLiteral("b"), row.value(QStringLiteral("fstrbatch"))},
+                           {QStringLiteral("u"), row.value(QStringLiteral("fstrproductunit"))},
+                           {QStringLiteral("js"), js}, {QStringLiteral("sl"), sl}, {QStringLiteral("cjs"), countedJs},
+                           {QStringLiteral("csl"), counted},
+                           {QStringLiteral("diff"), materialcount::Difference(countedJs, js)},
+                           {QStringLiteral("kz"), row.value(QStringLiteral("fdblkz"))}, {QStringLiteral("w"), store[0]},
+                           {QStringLiteral("wn"), store[1]}});
+        }
+        tx.commit();
+        m_bills.push_back({kindIndex(QStringLiteral("PDD")), made});
+        return QStringLiteral("push PDD %1 of warehouse %2 (%3 lines)").arg(made, store[0]).arg(line);
+    }
+
+    // A transfer between the company's accounts: cash paid into a bank, or a wire between banks.
+    QString transfer()
+    {
+        auto r = m_con.exec(QStringLiteral("select trim(BankName) from Bank where trim(coalesce(BankName, '')) <> '' order by Banks"));
+        QStringList banks;
+        while (r.next())
+            banks << r.value(0).toString();
+        r.finish();
+        if (banks.size() < 2)
+            return QStringLiteral("no two banks to transfer between");
+        const bool cash = pick(2) == 0;
+        const int into = pick(int(banks.size()));
+        const int from = (into + 1 + pick(int(banks.size()) - 1)) % int(banks.size());
+        const QString made = QStringLiteral("CTDQ%1").arg(++m_made, 5, 10, QLatin1Char('0'));
+        runStatements({QStringLiteral("insert into CwTran (CTD, FdatMakeDate, CwName, CwInBankName, CwOutBankName, CwNo, CwTranMoney, "
+                                      "fstr1, fstrMakePerson, fdbl1, fbitIscheck) values (:no, :d, :k, :i, :o, null, :m, '', 'Admin', 1, 0)")},
+                      {{QStringLiteral("no"), made}, {QStringLiteral("k"), cash ? u8("现金解款") : u8("电汇转帐")},
+                       {QStringLiteral("i"), banks[into]}, {QStringLiteral("o"), cash ? QVariant() : QVariant(banks[from])},
+                       {QStringLiteral("m"), 100 * (1 + pick(50))}});
+        m_bills.push_back({kindIndex(QStringLiteral("CTD")), made});
+        return QStringLiteral("push CTD %1 (%2)").arg(made, cash ? u"cash into a bank" : u"wire between banks");
+    }
+
+    // A receivable or payable adjustment of a partner of a random audited document, up or down.
+    QString adjustment()
+    {
+        const bool sales = pick(2) == 0;
+        const MoneySide m = moneySide(sales);
+        const Bill *doc = moneySource(sales ? Push::ReceiptOfNoteMoney : Push::PaymentOfReceipt, true);
+        if (!doc)
+            return QStringLiteral("no partner to adjust");
+        const QString made = QStringLiteral("TJDQ%1").arg(++m_made, 5, 10, QLatin1Char('0'));
+        runStatements({QStringLiteral("insert into YsYfAdjust (TJD, fstrBillType, fstrID, fstrName, fdblBILLMoney, fstrMemo, fstrMakePerSon, "
+                                      "fdatMakeDate, FbitIsPrint, fbitIsCheck) select :no, :k, o.%1ID, o.%1Name, :m, '', 'Admin', :d, 0, 0 "
+                                      "from %2 o where o.%3 = :src")
+                           .arg(m.partner, m.document, m.docKey)},
+                      {{QStringLiteral("no"), made}, {QStringLiteral("k"), sales ? u8("应收款") : u8("应付款")},
+                       {QStringLiteral("m"), (pick(2) == 0 ? -1 : 1) * 10 * (1 + pick(30))}, {QStringLiteral("src"), doc->no}});
+        m_bills.push_back({kindIndex(QStringLiteral("TJD")), made});
+        return QStringLiteral("push TJD %1 of %2's partner").arg(made, doc->no);
     }
 
     // Statements run in one transaction, each given the parameters it names (and :d, the day).
@@ -594,25 +1006,97 @@ private:
         return nullptr;
     }
 
-    // A receipt (or payment) writing `part` of its document's amount off it, saved unaudited with
-    // its money line; answers its number.
-    QString pushMoney(Push what, const QString &src, const QString &part)
+    // A receipt (or payment) pushed from its document with the lines the document's push proposes
+    // (the same rules code the push calls): the partner's opening figure, its unused advances and
+    // the document's open amount. The person keeps the document's line at `part` of what is
+    // proposed (more than is open when `part` is above 1, something when nothing is open), and
+    // now and then writes off a part of an advance (half, or more than is left) or of the
+    // opening; `useAdvance` keeps an advance whenever one is offered. Saved unaudited with its
+    // money line, the cash: the lines other than the advances. Answers its number, empty when the
+    // document is gone, or "refused: " and the save's refusal.
+    QString pushMoney(Push what, const QString &src, double part, bool useAdvance = false)
     {
-        const MoneySide m = moneySide(what == Push::ReceiptOfNoteMoney);
+        const bool sales = what == Push::ReceiptOfNoteMoney;
+        const MoneySide m = moneySide(sales);
+        struct Line
+        {
+            QString kind, source;
+            QVariant date;
+            double bill, balance, proposed;
+        };
+        QList<Line> offered;
+        if (sales) {
+            const sales::ReceiptPush p = sales::BuildReceiptPush(m_con, m.docKey, src, m_day);
+            if (p.customerId.isEmpty())
+                return {};
+            for (const sales::ReceiptLine &l : p.lines)
+                offered << Line{l.kind, l.sourceNo, l.billDate, l.billMoney, l.balance, l.received};
+        } else {
+            auto r = m_con.exec(QStringLiteral("select trim(fstrSupplyID) from %1 where %2 = :n").arg(m.document, m.docKey),
+                                {{QStringLiteral("n"), src}});
+            if (!r.next())
+                return {};
+            const QString supplier = r.value(0).toString();
+            r.finish();
+            const QList<purchase::PaymentProposalLine> lines = m.docKey == QLatin1String("RKD")
+                                                                   ? purchase::PaymentProposal(m_con, supplier, src, m_day)
+                                                                   : purchase::InvoicePaymentProposal(m_con, supplier, src, m_day);
+            for (const purchase::PaymentProposalLine &l : lines)
+                offered << Line{l.kind, l.source, l.date, l.amount, l.balance, l.paid.isValid() ? l.paid.toDouble() : 0.0};
+        }
+        const auto money = [](double x) { return std::round(x * 100) / 100; };
+        QList<std::pair<Line, double>> kept; // the line and its write-off
+        double cash = 0;
+        bool advanceTaken = false;
+        for (const Line &l : offered) {
+            if (l.source == src && l.kind == m.line) {
+                double off = money(l.proposed * part);
+                if (off == 0 && part > 1)
+                    off = money(l.bill * (part - 1));
+                kept.push_back({l, off});
+                cash += off;
+            } else if (l.kind == m.advanceLine && l.balance > 0 && ((useAdvance && !advanceTaken) || pick(4) == 0)) {
+                kept.push_back({l, money(l.balance * (pick(2) == 0 ? 0.5 : 1.3))});
+                advanceTaken = true;
+            } else if (l.kind.startsWith(u8("期初")) && l.balance > 0 && pick(4) == 0) {
+                const double off = money(l.balance / 2);
+                kept.push_back({l, off});
+                cash += off;
+            }
+        }
+        // The window's save: lines writing off nothing go; a bill left with no line, or with a
+        // document's line and no amount, is refused.
+        kept.erase(std::remove_if(kept.begin(), kept.end(), [](const std::pair<Line, double> &l) { return l.second == 0; }),
+                   kept.end());
+        if (kept.isEmpty())
+            return QStringLiteral("refused: 要严格对应单据付款");
+        if (std::round(cash * 100) == 0
+            && std::any_of(kept.begin(), kept.end(), [&](const std::pair<Line, double> &l) { return l.first.kind != m.advanceLine; }))
+            return QStringLiteral("refused: '金额'不能为空");
         const QString made = m.code + QStringLiteral("Q%1").arg(++m_made, 5, 10, QLatin1Char('0'));
-        const QStringList statements = {
-            QStringLiteral("insert into %1 (%2, fstrBillType, %3ID, %3Name, fstrRMBType, fdblRMBHL, fbitFk, fdbl4, "
-                           "fdblBillMoney, %4, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, fdatMakeDate) "
-                           "select :no, :pt, o.%3ID, o.%3Name, '人民币', 1, 0, 0, round(o.fdblBillMoney * %5, 2), '未定', "
-                           "0, 0, 0, 'Admin', :d from %6 o where o.%7 = :src")
-                .arg(m.master, m.code, m.partner, m.state, part, m.document, m.docKey),
-            QStringLiteral("insert into %1 (%2, fintOrder, fstr4, fstrSrcId, %3, fdblBillMoney, fdatBillDate) "
-                           "select m.%2, 1, :lk, o.%4, m.fdblBillMoney, o.fdblBillMoney, o.fdatMakeDate "
-                           "from %5 m join %6 o on o.%4 = :src where m.%2 = :no")
-                .arg(m.detail, m.code, m.writeOff, m.docKey, m.master, m.document),
-            cashLine(m)};
-        runStatements(statements, {{QStringLiteral("no"), made}, {QStringLiteral("src"), src},
-                                   {QStringLiteral("pt"), m.partnerKind}, {QStringLiteral("lk"), m.line}});
+        const QVariantMap head{{QStringLiteral("no"), made}, {QStringLiteral("src"), src}, {QStringLiteral("pt"), m.partnerKind},
+                               {QStringLiteral("cash"), cash}, {QStringLiteral("d"), QDateTime(m_day, QTime(0, 0))}};
+        db::Transaction tx(m_con);
+        m_con.execute(QStringLiteral("insert into %1 (%2, fstrBillType, %3ID, %3Name, fstrRMBType, fdblRMBHL, fbitFk, fdbl4, "
+                                     "fdblBillMoney, %4, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, fdatMakeDate) "
+                                     "select :no, :pt, o.%3ID, o.%3Name, '人民币', 1, 0, 0, :cash, '未定', "
+                                     "0, 0, 0, 'Admin', :d from %5 o where o.%6 = :src")
+                          .arg(m.master, m.code, m.partner, m.state, m.document, m.docKey),
+                      head);
+        int order = 0;
+        for (const auto &[l, off] : kept) {
+            // An advance's line names the document it pays in its memo.
+            const bool advance = l.kind == m.advanceLine;
+            m_con.execute(QStringLiteral("insert into %1 (%2, fintOrder, fstr4, fstrSrcId, %3, %4, fdblBillMoney, fdatBillDate) "
+                                         "values (:no, :o, :k, :s, :off, :memo, :bill, :bd)")
+                              .arg(m.detail, m.code, m.writeOff, m.memo),
+                          {{QStringLiteral("no"), made}, {QStringLiteral("o"), ++order}, {QStringLiteral("k"), l.kind},
+                           {QStringLiteral("s"), l.source}, {QStringLiteral("off"), off},
+                           {QStringLiteral("memo"), advance ? src : QString()}, {QStringLiteral("bill"), l.bill},
+                           {QStringLiteral("bd"), l.date}});
+        }
+        m_con.execute(cashLine(m), {{QStringLiteral("no"), made}});
+        tx.commit();
         m_bills.push_back({kindIndex(m.code), made});
         return made;
     }
@@ -660,21 +1144,14 @@ private:
             m_bills.push_back({kindIndex(m.code), made});
             return QStringLiteral("push %1 %2 advance on %3").arg(m.code, made, docNo);
         }
-        const QString advance = advances[pick(int(advances.size()))];
-        const QString part = pick(2) == 0 ? QStringLiteral("0.5") : QStringLiteral("1.3");
-        runStatements({QStringLiteral("insert into %1 (%2, fstrBillType, %3ID, %3Name, fstrRMBType, fdblRMBHL, fbitFk, fdbl4, "
-                                      "fdblBillMoney, %4, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, fdatMakeDate) "
-                                      "select :no, :pt, o.%3ID, o.%3Name, '人民币', 1, 0, 0, 0, '未定', 0, 0, 0, 'Admin', :d "
-                                      "from %5 o where o.%6 = :src")
-                           .arg(m.master, m.code, m.partner, m.state, m.document, m.docKey),
-                       QStringLiteral("insert into %1 (%2, fintOrder, fstr4, fstrSrcId, %3, %4, fdblBillMoney, fdatBillDate) "
-                                      "select :no, 1, :lk, a.%2, round(a.fdbl4 * %5, 2), :src, a.fdblBillMoney, a.fdatMakeDate "
-                                      "from %6 a where a.%2 = :adv")
-                           .arg(m.detail, m.code, m.writeOff, m.memo, part, m.master)},
-                      {{QStringLiteral("no"), made}, {QStringLiteral("src"), docNo}, {QStringLiteral("pt"), m.partnerKind},
-                       {QStringLiteral("lk"), m.advanceLine}, {QStringLiteral("adv"), advance}});
-        m_bills.push_back({kindIndex(m.code), made});
-        return QStringLiteral("push %1 %2 using advance %3 on %4%5").arg(m.code, made, advance, docNo, part == u"1.3" ? u" (more)" : u"");
+        // An advance used: the document's push with an advance kept, the document's own line
+        // written off in part or not at all.
+        const QString used = pushMoney(what, docNo, pick(2) == 0 ? 0.0 : 0.5, true);
+        if (used.isEmpty())
+            return QStringLiteral("no document %1 to use an advance on").arg(docNo);
+        if (used.startsWith(QLatin1String("refused")))
+            return QStringLiteral("push %1 using an advance on %2 %3").arg(m.code, docNo, used);
+        return QStringLiteral("push %1 %2 using an advance on %3").arg(m.code, used, docNo);
     }
 
     // An unaudited bill deleted as its window deletes it: the lines and the money lines with it.
@@ -683,7 +1160,8 @@ private:
         const QStringList deletable = {QStringLiteral("SOD"), QStringLiteral("RKD"), QStringLiteral("YWD"), QStringLiteral("CKD"),
                                        QStringLiteral("SSD"), QStringLiteral("CFD"), QStringLiteral("ROW"), QStringLiteral("SKD"),
                                        QStringLiteral("FKD"), QStringLiteral("PKD"), QStringLiteral("BGJ"), QStringLiteral("GZD"),
-                                       QStringLiteral("BFD"), QStringLiteral("CCP")};
+                                       QStringLiteral("BFD"), QStringLiteral("CCP"), QStringLiteral("PDD"), QStringLiteral("CTD"),
+                                       QStringLiteral("TJD")};
         const Bill *b = randomBill(false, deletable);
         if (!b)
             return QStringLiteral("nothing to delete");
@@ -701,11 +1179,20 @@ private:
                               m_bills.end());
                 return QStringLiteral("delete %1 %2").arg(k.code, gone.no);
             }
+            // An order's content and a quotation's parts go first, through the server functions
+            // the full edition's windows call before the header's delete (its guards follow).
+            if (m_con.dialect() == db::Dialect::PostgreSQL && k.code == QLatin1String("YWD"))
+                sales::DeleteOrderContent(m_con, gone.no);
+            else if (m_con.dialect() == db::Dialect::PostgreSQL && k.code == QLatin1String("BGJ"))
+                sales::DeleteQuotationParts(m_con, gone.no);
             if (m_con.execute(QStringLiteral("delete from %1 where %2 = :n and coalesce(fbitIsCheck, 0) = 0").arg(k.master, k.code), p) == 0)
                 return QStringLiteral("delete %1 %2: audited meanwhile").arg(k.code, gone.no);
-            m_con.execute(QStringLiteral("delete from %1 where %2 = :n").arg(k.detail, k.code), p);
+            if (!k.detail.isEmpty())
+                m_con.execute(QStringLiteral("delete from %1 where %2 = :n").arg(k.detail, k.code), p);
             if (k.code == QLatin1String("SKD") || k.code == QLatin1String("FKD"))
                 m_con.execute(QStringLiteral("delete from WasteBook where BillNo = :n"), p);
+            // Its approval requests go with it, as the bill's data set deletes them.
+            approval::BillDeleted(m_con, gone.no, k.master);
             tx.commit();
         } catch (const db::DbError &e) {
             if (!isRefusal(e))
@@ -739,33 +1226,172 @@ private:
         return QStringLiteral("close %1 %2 line %3").arg(kind, b->no).arg(line);
     }
 
-    // An unaudited bill's line edited and saved: its quantity and amount, the header's total.
+    // An unaudited bill's line edited and saved as its window saves it: its quantity and amount,
+    // the header's total, and the approvals of a bill no longer as approved withdrawn. Half of
+    // the time a bill under approval; a piece more, three times as much, or saved unchanged.
     QString edit()
     {
-        struct Editable
-        {
-            const char *code, *money, *total;
-        };
-        static const Editable editable[] = {{"SOD", "fdblProductMoney", "fdblBillMoney"},
-                                            {"CKD", "fdblProductMoney", "fdblBillMoney"},
-                                            {"SSD", "fdblProductMoney", "fdblBillMoney"},
-                                            {"CFD", "fdblProductMoney", "fdblBillMoney"}};
-        const Editable &e = editable[pick(4)];
-        const Bill *b = randomBill(false, {QLatin1String(e.code)});
+        static const Editable editable[] = {{"SOD", "fdblProductQuantity", "fdblProductPrice", "fdblProductMoney", "fdblBillMoney"},
+                                            {"CKD", "fdblProductQuantity", "fdblProductPrice", "fdblProductMoney", "fdblBillMoney"},
+                                            {"SSD", "fdblProductQuantity", "fdblProductPrice", "fdblProductMoney", "fdblBillMoney"},
+                                            {"CFD", "fdblProductQuantity", "fdblProductPrice", "fdblProductMoney", "fdblBillMoney"},
+                                            {"YWD", "fstrPrintQuantity", "fdblPrintPrice", "fdblMoney", "fdblBillMoney"}};
+        const Bill *b = nullptr;
+        const Editable *e = nullptr;
+        if (pick(2) == 0) {
+            auto r = m_con.exec(QStringLiteral("select r.fstrBillNumber from CheckBillRequest r join OperationMaster m "
+                                               "on m.YWD = r.fstrBillNumber where r.fstrState in ('审批中', '已批准') "
+                                               "and coalesce(m.fbitIsCheck, 0) = 0 order by r.fintID"));
+            QStringList under;
+            while (r.next())
+                under << r.value(0).toString().trimmed();
+            r.finish();
+            const int kind = kindIndex(QStringLiteral("YWD"));
+            if (!under.isEmpty()) {
+                const QString no = under[pick(int(under.size()))];
+                for (const Bill &x : m_bills)
+                    if (x.kind == kind && x.no == no)
+                        b = &x;
+                e = &editable[4];
+            }
+        }
+        if (!b) {
+            e = &editable[pick(5)];
+            b = randomBill(false, {QLatin1String(e->code)});
+        }
         if (!b)
-            return QStringLiteral("no open %1 to edit").arg(QLatin1String(e.code));
-        const plant::KindInfo &k = m_kinds[b->kind];
-        const QVariantMap p{{QStringLiteral("n"), b->no}};
-        db::Transaction tx(m_con);
-        m_con.execute(QStringLiteral("update %1 set fdblProductQuantity = fdblProductQuantity + 1, %3 = round((fdblProductQuantity + 1) "
-                                     "* fdblProductPrice, 2) where %2 = :n and fintOrder = (select min(fintOrder) from %1 where %2 = :n)")
-                          .arg(k.detail, k.code, QLatin1String(e.money)),
-                      p);
-        m_con.execute(QStringLiteral("update %1 set %4 = (select coalesce(sum(%3), 0) from %2 where %2.%5 = :n) where %5 = :n")
-                          .arg(k.master, k.detail, QLatin1String(e.money), QLatin1String(e.total), k.code),
-                      p);
+            return QStringLiteral("no open %1 to edit").arg(QLatin1String(e->code));
+        const int how = pick(3);
+        return editBill(m_con, m_kinds[b->kind], *e, b->no, how);
+    }
+
+    struct Editable
+    {
+        const char *code, *quantity, *price, *money, *total;
+    };
+    static const Editable &orderEdit()
+    {
+        static const Editable e{"YWD", "fstrPrintQuantity", "fdblPrintPrice", "fdblMoney", "fdblBillMoney"};
+        return e;
+    }
+    // The save of an edited bill, as the bill's data set saves it: the header locked and the save
+    // refused when it was audited meanwhile; the first line's quantity a piece more (how 0),
+    // three times as much (1) or as it was (2), its amount and the header's total following; the
+    // approvals of a bill no longer as approved withdrawn.
+    static QString editBill(db::Connection &con, const plant::KindInfo &k, const Editable &e, const QString &no, int how)
+    {
+        const QVariantMap p{{QStringLiteral("n"), no}};
+        db::Transaction tx(con);
+        auto r = con.exec(QStringLiteral("select coalesce(fbitIsCheck, 0) from %1 where %2 = :n%3")
+                              .arg(k.master, k.code, con.dialect() == db::Dialect::PostgreSQL ? QStringLiteral(" for update") : QString()),
+                          p);
+        const bool there = r.next();
+        const bool checked = there && r.value(0).toInt() != 0;
+        r.finish();
+        if (!there)
+            return QStringLiteral("edit %1 %2: deleted meanwhile").arg(k.code, no);
+        if (checked)
+            return QStringLiteral("edit %1 %2 refused: 审核后不能修改").arg(k.code, no);
+        const QString quantity = how == 0 ? QStringLiteral("%1 + 1") : how == 1 ? QStringLiteral("%1 * 3") : QStringLiteral("%1");
+        const QString q = quantity.arg(QStringLiteral("coalesce(%1, 0)").arg(QLatin1String(e.quantity)));
+        if (how != 2) {
+            con.execute(QStringLiteral("update %1 set %3 = %6, %5 = round((%6) * coalesce(%4, 0), 2) where %2 = :n "
+                                       "and fintOrder = (select min(fintOrder) from %1 where %2 = :n)")
+                            .arg(k.detail, k.code, QLatin1String(e.quantity), QLatin1String(e.price), QLatin1String(e.money), q),
+                        p);
+            con.execute(QStringLiteral("update %1 set %4 = (select coalesce(sum(%3), 0) from %2 where %2.%5 = :n) where %5 = :n")
+                            .arg(k.master, k.detail, QLatin1String(e.money), QLatin1String(e.total), k.code),
+                        p);
+        }
+        const QString withdrawn = approval::BillChanged(con, no);
         tx.commit();
-        return QStringLiteral("edit %1 %2").arg(k.code, b->no);
+        return QStringLiteral("edit %1 %2%3%4")
+            .arg(k.code, no, how == 0 ? u" (a piece more)" : how == 1 ? u" (three times)" : u" (saved unchanged)",
+                 withdrawn.isEmpty() ? QString() : QStringLiteral(", approval withdrawn: ") + withdrawn);
+    }
+
+    // The approver's answer, as the answer window sends it; a refusal is its answer.
+    static QString sendAnswer(db::Connection &con, const approval::Answer &a)
+    {
+        try {
+            // A savepoint inside the other workstation's transaction: a refusal leaves it usable.
+            db::Transaction tx(con);
+            approval::SendAnswer(con, a);
+            tx.commit();
+        } catch (const db::DbError &e) {
+            if (!isRefusal(e))
+                throw;
+            return QStringLiteral("refused: ") + e.message();
+        }
+        return a.check == QLatin1String("1") ? QStringLiteral("yes sent") : QStringLiteral("no sent");
+    }
+
+    // Two workstations at once: this one runs `mine` inside a transaction while the other runs
+    // `theirs` (which answers its refusals itself); the transaction commits once the other waits
+    // or is through (rolls back after a refusal that aborted it). Answers both answers; an error
+    // that is no refusal, on either side or at the commit, is thrown on.
+    QString atOnce(const std::function<QString(db::Connection &)> &mine, const std::function<QString(db::Connection &)> &theirs)
+    {
+        QString here, there;
+        std::optional<db::Transaction> tx(std::in_place, m_con);
+        bool aborted = false;
+        try {
+            here = mine(m_con);
+        } catch (const db::DbError &e) {
+            if (!isRefusal(e))
+                throw;
+            here = QStringLiteral("refused: ") + e.message();
+            aborted = true;
+        }
+        if (aborted)
+            tx.reset();
+        testsupport::SecondConnection other(m_db.settings(), [&there, theirs](db::Connection &con) { there = theirs(con); });
+        const bool waited = other.waitBlockedOrDone(m_con);
+        if (tx)
+            tx->commit();
+        tx.reset();
+        const QString error = other.join();
+        if (!waited)
+            throw std::runtime_error("the other workstation never came back");
+        if (!error.isEmpty())
+            throw std::runtime_error(("the other workstation failed: " + error).toStdString());
+        return QStringLiteral("%1, while the other: %2").arg(here, there);
+    }
+
+    // An order under approval saved changed on one workstation while the approver answers yes
+    // on another, either first: the answer audits only the order approved.
+    QString raceApproval()
+    {
+        if (m_con.dialect() != db::Dialect::PostgreSQL)
+            return QStringLiteral("race: nothing to race on one workstation");
+        auto r = m_con.exec(QStringLiteral("select d.SMD, d.fstrBillNumber, d.fstrJdid, d.fstrmbid from Base_SendReplyDetail d "
+                                           "join OperationMaster m on m.YWD = d.fstrBillNumber where d.fstrToUserID = :u "
+                                           "and d.fstrAnswer is null and coalesce(d.fbitClosed, 0) = 0 "
+                                           "and coalesce(m.fbitIsCheck, 0) = 0 order by d.fintID"),
+                            {{QStringLiteral("u"), kApprover}});
+        QList<QStringList> open;
+        while (r.next())
+            open << QStringList{r.value(0).toString().trimmed(), r.value(1).toString().trimmed(), r.value(2).toString(),
+                                r.value(3).toString()};
+        r.finish();
+        if (open.isEmpty())
+            return QStringLiteral("race: no order under approval");
+        const QStringList row = open[pick(int(open.size()))];
+        approval::Answer a;
+        a.userId = kApprover;
+        a.billNo = row[1];
+        a.smd = row[0];
+        a.phaseId = row[2];
+        a.modelId = row[3];
+        a.check = QStringLiteral("1");
+        a.memo = QStringLiteral("同意");
+        const plant::KindInfo k = m_kinds[size_t(kindIndex(QStringLiteral("YWD")))];
+        const int how = pick(2);
+        const auto edit = [k, no = row[1], how](db::Connection &con) { return editBill(con, k, orderEdit(), no, how); };
+        const auto answer = [a](db::Connection &con) { return sendAnswer(con, a); };
+        if (pick(2) == 0)
+            return QStringLiteral("race over approval of %1: ").arg(row[1]) + atOnce(edit, answer);
+        return QStringLiteral("race over approval of %1: ").arg(row[1]) + atOnce(answer, edit);
     }
 
     // Two workstations at once: this one runs `mine` inside a transaction while the other runs
@@ -786,10 +1412,14 @@ private:
             here = QStringLiteral("refused: ") + e.message();
             aborted = true;
         }
+        // A refusal that raised aborted the transaction: it ends at once (this connection then
+        // watches the other).
+        if (aborted)
+            tx.reset();
         testsupport::SecondConnection other(m_db.settings(), [&there, theirs](db::Connection &con) { there = answerOf(con, theirs); });
         const bool waited = other.waitBlockedOrDone(m_con);
         // Ended before the other is joined: it may be waiting for this transaction's locks.
-        if (!aborted)
+        if (tx)
             tx->commit();
         tx.reset();
         const QString error = other.join();
@@ -846,8 +1476,10 @@ private:
         if (!src)
             return QStringLiteral("race: no open figure to write off twice");
         const Bill source = *src;
-        const QString a = pushMoney(what, source.no, QStringLiteral("0.6"));
-        const QString b = pushMoney(what, source.no, QStringLiteral("0.6"));
+        const QString a = pushMoney(what, source.no, 0.6);
+        const QString b = pushMoney(what, source.no, 0.6);
+        if (a.isEmpty() || b.isEmpty() || a.startsWith(QLatin1String("refused")) || b.startsWith(QLatin1String("refused")))
+            return QStringLiteral("race: no open figure on %1 to write off twice").arg(source.no);
         const int kind = kindIndex(what == Push::ReceiptOfNoteMoney ? QStringLiteral("SKD") : QStringLiteral("FKD"));
         return QStringLiteral("race two over %1: ").arg(source.no) + together(request({kind, a}, true), request({kind, b}, true));
     }
@@ -862,15 +1494,19 @@ private:
     QString m_period;
     int m_made = 0;
     std::map<QString, int> m_counts;
+    QString m_doing;
 };
 
 } // namespace
 
 // A seeded random walk over a small plant's linked documents, on each engine: audits, un-audits,
-// pushes of follow-ups and money (parts of a document, all of it or more than is left, advances
-// and their uses), the production chain on both engines (an order from a quotation, a ticket from
-// an order, a finished-goods receipt or a delivery note from a ticket), finished-goods scraps and
-// counts on the server, deletes as the windows delete, hand closes, edits, and on the server two
+// pushes of follow-ups and money with the lines the windows' rules propose (invoices, returns,
+// receipts and payments with the partner's advances and opening; then half, all or more than is
+// left), advances taken, the production chain on both engines (an order from a quotation, a
+// ticket from an order, a finished-goods receipt or a delivery note from a ticket), big sales
+// orders handed to approval and answered, edited or deleted while under approval, finished-goods
+// scraps and counts, material counts, transfers and adjustments on the server, deletes as the
+// windows delete, hand closes, edits, and on the server two
 // workstations at once (a follow-up audited while its source is un-audited, in either order, and
 // two money bills over one open figure). Odd seeds keep the receivables and payables on the
 // invoices, even ones on the notes and receipts. The books agree when the walk starts and each
@@ -879,10 +1515,11 @@ private:
 // failed) and any finding a failure.
 //
 // TAVREL_LEDGER_SEED replays one seed (printing its operations and checking every rule after each);
-// TAVREL_LEDGER_SEEDS=N walks seeds 1..N instead of the test command's; TAVREL_LEDGER_STEPS sets
-// the operations per seed; TAVREL_LEDGER_ENGINE=postgres or sqlite walks one engine;
-// TAVREL_LEDGER_TIMING prints each rule's time on the plant first. Long runs raise QTest's
-// function timeout (scripts/ledger_walk.sh does all of this).
+// TAVREL_LEDGER_SEEDS=N walks seeds 1..N instead of the test command's (A-B: seeds A..B);
+// TAVREL_LEDGER_STEPS sets the operations per seed; TAVREL_LEDGER_ENGINE=postgres or sqlite walks one engine;
+// TAVREL_LEDGER_PRINT prints the operations of any run; TAVREL_LEDGER_TIMING prints each rule's time
+// on the plant first. Long runs raise QTest's function timeout (scripts/ledger_walk.sh does all
+// of this).
 class LedgerSequenceTest : public QObject
 {
     Q_OBJECT
@@ -895,8 +1532,11 @@ private slots:
         if (qEnvironmentVariableIsSet("TAVREL_LEDGER_SEED")) {
             seeds = {qEnvironmentVariable("TAVREL_LEDGER_SEED").toUInt()};
         } else if (qEnvironmentVariableIsSet("TAVREL_LEDGER_SEEDS")) {
+            // N walks 1..N; A-B walks A..B.
+            const QStringList range = qEnvironmentVariable("TAVREL_LEDGER_SEEDS").split(u'-');
+            const unsigned first = range.size() == 2 ? range[0].toUInt() : 1, last = range.last().toUInt();
             seeds.clear();
-            for (unsigned seed = 1; seed <= qEnvironmentVariable("TAVREL_LEDGER_SEEDS").toUInt(); ++seed)
+            for (unsigned seed = first; seed <= last; ++seed)
                 seeds.push_back(seed);
         }
         const QString engine = qEnvironmentVariable("TAVREL_LEDGER_ENGINE");
@@ -931,6 +1571,8 @@ private slots:
         QVERIFY2(start.isEmpty(), qPrintable(QStringLiteral("seed %1, before the walk:\n%2").arg(seed).arg(start.join(u'\n'))));
         // A replayed seed prints its operations as they go and runs the whole check after each.
         const bool verbose = qEnvironmentVariableIsSet("TAVREL_LEDGER_SEED");
+        // TAVREL_LEDGER_PRINT prints the operations without checking more often.
+        const bool print = verbose || qEnvironmentVariableIsSet("TAVREL_LEDGER_PRINT");
         if (qEnvironmentVariableIsSet("TAVREL_LEDGER_TIMING"))
             for (const testsupport::LedgerRule &rule : testsupport::ledgerRules()) {
                 QElapsedTimer t;
@@ -951,11 +1593,15 @@ private slots:
             try {
                 did = walk.step();
             } catch (const db::DbError &e) {
-                QFAIL(qPrintable(QStringLiteral("%1, operation %2 failed (%3): %4").arg(replay).arg(i).arg(e.nativeCode(), e.message())));
+                QFAIL(qPrintable(QStringLiteral("%1, operation %2 (%3) failed (%4): %5")
+                                     .arg(replay)
+                                     .arg(i)
+                                     .arg(walk.doing(), e.nativeCode(), e.message())));
             } catch (const std::exception &e) {
-                QFAIL(qPrintable(QStringLiteral("%1, operation %2 failed: %3").arg(replay).arg(i).arg(QString::fromUtf8(e.what()))));
+                QFAIL(qPrintable(
+                    QStringLiteral("%1, operation %2 (%3) failed: %4").arg(replay).arg(i).arg(walk.doing(), QString::fromUtf8(e.what()))));
             }
-            if (verbose)
+            if (print)
                 qInfo().noquote() << i << did;
             sinceCheck << QStringLiteral("%1 %2").arg(i).arg(did);
             sinceReports << sinceCheck.constLast();

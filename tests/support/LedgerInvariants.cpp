@@ -178,13 +178,13 @@ std::vector<LedgerRule> makeRules()
          "ProductIWMaster", "PKD"},
         {"ticket-over-sales-order", "WorkBillMaster", "GZD", "WorkbillProduct", "d.fstrYWD", "1 = 1", "OperationMaster", "YWD"},
         {"money-receipt-over-delivery-note", "SaleSettleMaster", "SKD", "SaleSettleDetail", "d.fstrSrcId",
-         "trim(coalesce(d.fstr4, '')) = '送货单'", "OWarehouseMaster", "CKD"},
+         "trim(coalesce(d.fstr4, '')) = '送货单' and round(coalesce(d.fdblSkMoney, 0), 4) <> 0", "OWarehouseMaster", "CKD"},
         {"money-receipt-over-invoice", "SaleSettleMaster", "SKD", "SaleSettleDetail", "d.fstrSrcId",
-         "trim(coalesce(d.fstr4, '')) = '销售发票'", "SaleBillMaster", "SSD"},
+         "trim(coalesce(d.fstr4, '')) = '销售发票' and round(coalesce(d.fdblSkMoney, 0), 4) <> 0", "SaleBillMaster", "SSD"},
         {"payment-over-purchase-invoice", "StockSettleMaster", "FKD", "StockSettleDetail", "d.fstrSrcId",
-         "trim(coalesce(d.fstr4, '')) = '采购发票'", "Cggl_CgglFareMaster", "CFD"},
+         "trim(coalesce(d.fstr4, '')) = '采购发票' and round(coalesce(d.fdblFKMoney, 0), 4) <> 0", "Cggl_CgglFareMaster", "CFD"},
         {"payment-over-receipt", "StockSettleMaster", "FKD", "StockSettleDetail", "d.fstrSrcId",
-         "trim(coalesce(d.fstr4, '')) in ('采购入库', '发外入库')", "IWarehouseMaster", "RKD"},
+         "trim(coalesce(d.fstr4, '')) in ('采购入库', '发外入库') and round(coalesce(d.fdblFKMoney, 0), 4) <> 0", "IWarehouseMaster", "RKD"},
         {"order-over-quotation", "OperationMaster", "YWD", "OperationDetail", "d.fstr3", "1 = 1", "BGJMaster", "BGJ"},
         {"product-receipt-over-ticket", "ProductIWMaster", "PKD", "ProductIWDetail", "d.fstr1", "1 = 1", "WorkBillMaster", "GZD"},
         {"delivery-note-over-ticket", "OWarehouseMaster", "CKD", "OWarehouseDetail", "d.FstrSrcId", "d.fstrSrcType in ('GZD', 'PKD')",
@@ -505,13 +505,15 @@ std::vector<LedgerRule> makeRules()
         add(QLatin1String(t.name), sql.arg(QLatin1String(t.quantity)), sql.arg(QLatin1String(t.simpleQuantity)),
             QStringLiteral("line %1: money %2, its quantity at its price %3"));
     }
+    // The difference a count line shows is on the count side: counted less book in the count
+    // unit (sheets of paper kept in tonnes), as the count window writes it.
     addBoth(QStringLiteral("count-difference"),
             QStringLiteral("select d.PDD || '/' || cast(d.fintorder as varchar), round(coalesce(d.fdblYKQuantity, 0), 4), "
-                           "round(coalesce(d.fdblCheckQuantity, 0) - coalesce(d.fdblStockQuantity, 0), 4) from CheckBillDetail d "
+                           "round(coalesce(d.fdblCheckJs, 0) - coalesce(d.fdbljs, 0), 4) from CheckBillDetail d "
                            "where trim(coalesce(d.fstrProductID, '')) <> '' and abs(coalesce(d.fdblYKQuantity, 0) - "
-                           "(coalesce(d.fdblCheckQuantity, 0) - coalesce(d.fdblStockQuantity, 0))) > %1 order by 1")
-                .arg(quantityTolerance(QStringLiteral("d.fstrproductUnit"))),
-            QStringLiteral("count line %1: difference %2, counted less book %3"));
+                           "(coalesce(d.fdblCheckJs, 0) - coalesce(d.fdbljs, 0))) > %1 order by 1")
+                .arg(quantityTolerance(QStringLiteral("d.fstrProductBatch"))),
+            QStringLiteral("count line %1: difference %2, counted less book in the count unit %3"));
 
     // ---- Each audited stock line is one movement of the line's figures, and a bill not audited
     // has none: receipts of material (the outsourcing receipts book none), returns of material to
@@ -607,11 +609,14 @@ std::vector<LedgerRule> makeRules()
 
     // A confirmed count leaves the stock at the counted quantity: the opening and every movement
     // of the line's material, size, custom item and warehouse up to the count's own give it.
+    // Judged where the count was confirmed over the book it loaded: the count books counted less
+    // that book, so a bill audited or un-audited between the loading and the confirmation stays
+    // in the stock after it.
     add(QStringLiteral("count-leaves-stock"),
         QStringLiteral(
             "with c as (select d.PDD as pdd, d.fintorder as line, trim(d.fstrProductID) as p, coalesce(trim(d.fstrProductStyle), '') as s, "
             "coalesce(trim(d.fstrReason), '') as dd, coalesce(nullif(trim(d.fstrWarehouseID), ''), trim(m.fstrWarehouseID), '') as w, "
-            "coalesce(d.fdblCheckQuantity, 0) as counted, d.fstrproductUnit as u, "
+            "coalesce(d.fdblCheckQuantity, 0) as counted, coalesce(d.fdblStockQuantity, 0) as loaded, d.fstrproductUnit as u, "
             "(select min(k.fintID) from Kcgl_CalcKc k where k.fstrBillType = 'PDD' and k.fstrBillNo = d.PDD) as pos "
             "from CheckBillDetail d join CheckBillMaster m on m.PDD = d.PDD where %1 and trim(coalesce(d.fstrProductID, '')) <> ''), "
             "b as (select c.*, coalesce((select sum(coalesce(i.fdblQcsl, 0)) from StockInit i where trim(i.FSTRPRODUCTID) = c.p "
@@ -619,9 +624,12 @@ std::vector<LedgerRule> makeRules()
             "and coalesce(trim(i.fstrOhID), '') = c.w), 0) "
             "+ coalesce((select sum(coalesce(k.fdblSl, 0)) from Kcgl_CalcKc k where k.fstrProductID = c.p "
             "and coalesce(k.fstrProductStyle, '') = c.s and coalesce(k.fstrDefine, '') = c.dd and coalesce(k.fstrOhID, '') = c.w "
-            "and (k.fintID < c.pos or (k.fstrBillType = 'PDD' and k.fstrBillNo = c.pdd))), 0) as book from c where c.pos is not null) "
+            "and (k.fintID < c.pos or (k.fstrBillType = 'PDD' and k.fstrBillNo = c.pdd))), 0) as book, "
+            "coalesce((select sum(coalesce(k.fdblSl, 0)) from Kcgl_CalcKc k where k.fstrBillType = 'PDD' and k.fstrBillNo = c.pdd "
+            "and k.fstrProductID = c.p and coalesce(k.fstrProductStyle, '') = c.s and coalesce(k.fstrDefine, '') = c.dd "
+            "and coalesce(k.fstrOhID, '') = c.w), 0) as own from c where c.pos is not null) "
             "select b.pdd || '/' || cast(b.line as varchar), b.p, round(b.counted, 4), round(b.book, 4) from b "
-            "where abs(b.counted - b.book) > %2 order by 1")
+            "where abs(b.counted - b.book) > %2 and abs(b.book - b.own - b.loaded) <= %2 order by 1")
             .arg(kAudited, quantityTolerance(QStringLiteral("b.u"))),
         QString(), QStringLiteral("count line %1 of material %2: counted %3, the stock after the count stands at %4"));
 
@@ -868,6 +876,18 @@ std::vector<LedgerRule> makeRules()
                     QStringLiteral("date(a.fdatEnd)")),
             QStringLiteral("%1 %2 audited on %3, a day no account period holds"));
     }
+    // A bill audited through an approval is the bill approved: an audited sales order whose
+    // request was granted still gives the digest the request took at its hand-off (the server's
+    // own digest), judged while nothing written after its audit changes it (no ticket or delivery
+    // note names it). The simple edition works its digest outside SQL.
+    add(QStringLiteral("audited-as-approved"),
+        QStringLiteral("select m.YWD, r.fstrMBName from CheckBillRequest r join OperationMaster m on m.YWD = r.fstrBillNumber "
+                       "where r.fstrState = '已批准' and r.fstrMasterTable is not null and %1 "
+                       "and r.fstrBillDigest is distinct from approval_bill_digest(r.fstrMasterTable, r.fstrBillNumber, r.fstrStateField) "
+                       "and not exists (select 1 from WorkbillProduct d where trim(d.fstrYWD) = m.YWD) "
+                       "and not exists (select 1 from OWarehouseDetail d where trim(d.fstrDdId) = m.YWD) order by 1")
+            .arg(kAudited),
+        QString(), QStringLiteral("sales order %1 is audited through approval %2 but is no longer the order approved"));
     // The dashboard's totals of today against the statistics' of today, on the bases in force.
     add(QStringLiteral("dashboard-balances"),
         QStringLiteral(
