@@ -3,8 +3,10 @@
 -- approval models; then one movement per line with a material whose count differs from the
 -- book: the counted less the book quantity (fdblCheckQuantity - fdblStockQuantity) and count
 -- (fdblCheckJs - fdbljs), an empty figure read as 0, in the line's warehouse or else the
--- count's, valued at the material's cost price, dated the check date. Un-auditing deletes the
--- count's movements, so audit, un-audit and audit again book what one audit books.
+-- count's, valued at the material's cost price, dated the check date; a line that leaves its
+-- stock (material, size, custom item and warehouse) at nothing takes the stock's whole value
+-- with it, so no value stays behind without goods. Un-auditing deletes the count's movements,
+-- so audit, un-audit and audit again book what one audit books.
 create or replace function SP_CALC_PDD(flag varchar, kjqj varchar, djh varchar, checkperson varchar, checkdate timestamp,
                             inout returnstr varchar default null, out return_value integer) as $$
 declare
@@ -46,7 +48,8 @@ begin
         insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle,
                                  fstrDefine, fstrOhID, fstrOhName, fdblSl, fdblJs, fdblPrice, fdblMoney)
         select 'PDD', djh, l.fintorder, checkdate, l.pid, l.style, l.define, l.ohid, l.ohname, l.sl, l.js, c.price,
-               round(l.sl * coalesce(c.price, 0), 4)
+               case when b.sl + l.sl = 0 and b.js + l.js = 0 then -b.money
+                    else round(l.sl * coalesce(c.price, 0), 4) end
           from (select d.fintorder, trim(d.fstrProductID) as pid, coalesce(trim(d.fstrProductStyle), '') as style,
                        coalesce(trim(d.fstrReason), '') as define,
                        coalesce(nullif(trim(d.fstrWarehouseID), ''), trim(m.fstrWarehouseID), '') as ohid,
@@ -57,6 +60,12 @@ begin
                   from CheckBillDetail d
                  where d.PDD = djh and trim(coalesce(d.fstrProductID, '')) <> '') l
           join prices c on c.pid = l.pid
+          -- The line's stock at the check date, its opening included.
+          cross join lateral (
+                select coalesce(sum(k.fdblSl), 0) as sl, coalesce(sum(k.fdblJs), 0) as js, coalesce(sum(k.fdblMoney), 0) as money
+                  from Kcgl_StockAt(checkdate, l.pid) k
+                 where coalesce(k.fstrProductStyle, '') = l.style and coalesce(k.fstrDefine, '') = l.define
+                   and coalesce(k.fstrOhID, '') = l.ohid) b
          where l.sl <> 0 or l.js <> 0
          order by l.fintorder;
     else

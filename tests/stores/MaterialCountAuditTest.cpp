@@ -192,6 +192,53 @@ private slots:
         QCOMPARE(movements(con, QStringLiteral("PDD1")), moves);
     }
 
+    void countedToNothingTakesTheValue_data()
+    {
+        QTest::addColumn<QString>("material");
+        QTest::addColumn<QString>("style");
+        QTest::addColumn<double>("openingValue");
+        QTest::addColumn<QVariant>("bookJs");
+        QTest::addColumn<QVariant>("bookQty");
+        QTest::addColumn<QVariant>("countJs");
+        QTest::addColumn<QVariant>("countQty");
+        QTest::addColumn<QStringList>("moves");
+        QTest::addColumn<double>("valueLeft");
+        QTest::addRow("ink held at 41 counted to nothing") << "M1" << QString() << 20500.0 << QVariant(500) << QVariant(500)
+                                                           << QVariant(0) << QVariant(0) << QStringList{"1:M1:01:-500:-500:-20500"}
+                                                           << 0.0;
+        QTest::addRow("card counted to no sheet") << "M2" << "1000*1000" << 13.0 << QVariant(12) << QVariant(2.4) << QVariant(0)
+                                                  << QVariant(0) << QStringList{"1:M2:01:-2.4:-12:-13"} << 0.0;
+        QTest::addRow("some left: the cost price") << "M1" << QString() << 20500.0 << QVariant(500) << QVariant(500) << QVariant(480)
+                                                   << QVariant(480) << QStringList{"1:M1:01:-20:-20:-800"} << 19700.0;
+    }
+    // A count that leaves a stock at nothing takes its whole value with it, whatever the stock
+    // was valued at: no value stays behind without goods.
+    void countedToNothingTakesTheValue()
+    {
+        QFETCH(QString, material);
+        QFETCH(QString, style);
+        QFETCH(double, openingValue);
+        QFETCH(QVariant, bookJs);
+        QFETCH(QVariant, bookQty);
+        QFETCH(QVariant, countJs);
+        QFETCH(QVariant, countQty);
+        QFETCH(QStringList, moves);
+        QFETCH(double, valueLeft);
+        PG_ENV;
+        con.execute(QStringLiteral("update StockInit set fdblQcje = :v where FSTRPRODUCTID = :m and fstrOhID = '01'"),
+                    {{QStringLiteral("v"), openingValue}, {QStringLiteral("m"), material}});
+        insertCount(con, QStringLiteral("PDD1"), {{material, QString(), bookJs, bookQty, countJs, countQty}});
+        con.execute(QStringLiteral("update CheckBillDetail set fstrProductStyle = :s where PDD = 'PDD1'"),
+                    {{QStringLiteral("s"), style.isEmpty() ? QVariant() : QVariant(style)}});
+        QCOMPARE(audit(QStringLiteral("PDD1"), true), 0);
+        QCOMPARE(movements(con, QStringLiteral("PDD1")), moves);
+        auto r = con.exec(QStringLiteral("select coalesce(sum(fdblMoney), 0) from Kcgl_StockAt(localtimestamp(0), :m) "
+                                         "where fstrOhID = '01'"),
+                          {{QStringLiteral("m"), material}});
+        QVERIFY(r.next());
+        QCOMPARE(r.value(0).toDouble(), valueLeft);
+    }
+
     // After the confirmed count the book shows what was counted.
     void bookFollowsTheCount()
     {
