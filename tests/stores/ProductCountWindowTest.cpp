@@ -440,6 +440,63 @@ private slots:
         QCOMPARE(movements(type, QStringLiteral("B1")), QStringList());
     }
 
+    // A count is confirmed against the book it was loaded with: once a bill moved the stock of a
+    // counted line since, the confirmation is refused and the book is loaded again, so that the
+    // confirmed count leaves the stock at what was counted.
+    void confirmRefusedAfterTheBookMoved()
+    {
+        PG_WINDOW_ENV;
+        seed(con);
+        TStora_CheckProduct_DocuFrm w;
+        QVERIFY(testsupport::activate(&w));
+        newLoadedCount(w);
+        QVERIFY(testsupport::typeIntoCell(w.DBGridEh1, rowOf(*w.detail(), QStringLiteral("P1")), QStringLiteral("fdblProductQuantity"), "7"));
+        dlg.answerYesNo(true);
+        QTest::mouseClick(w.SpeedButton3, Qt::LeftButton);
+        const QString no = w.master()->value(QStringLiteral("CCP")).toString().trimmed();
+        const QString line = QueryString(QStringLiteral("select cast(fintOrder as varchar) as n from Kcgl_CpPDDetail where CCP = :no "
+                                                        "and fstrProductID = 'P1'"),
+                                         QStringLiteral("n"), {{QStringLiteral("no"), no}});
+
+        // 3 of P1 delivered after the count was loaded: its book of 12 is now 9.
+        con.executeScript(QStringLiteral(
+            "insert into OWarehouseMaster (CKD, fstr5, fbitIsCheck, fstrCustomerID, fstrCustomerName, fdblRMBHL) "
+            "values ('K9', '未定', 0, 'C1', '美味食品', 1);\n"
+            "insert into OWarehouseDetail (CKD, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, fdblProductQuantity, "
+            "fdblProductPrice, fdblProductMoney, Fdbl1) values ('K9', 1, 'P1', '彩盒', 'A4', 3, 10, 30, 30);\n"));
+        BillAuditRequest note;
+        note.billType = QStringLiteral("CKD");
+        note.billNo = QStringLiteral("K9");
+        note.flag = QStringLiteral("1");
+        note.periodId = CurrentPeriodId;
+        note.checkPerson = LoginUserName;
+        note.checkDate = LoginDate;
+        QCOMPARE(RunBillAudit(note).returnValue, 0);
+        QCOMPARE(stockOf(QStringLiteral("P1")), 9.0);
+
+        dlg.answerYesNo(true);
+        QTest::mouseClick(w.ConfirmBtn, Qt::LeftButton);
+        QCOMPARE(lastMessage(dlg), QStringLiteral("第%1行的账面库存已变动,请重新导入库存").arg(line));
+        QVERIFY(!audited(*w.master()));
+        QCOMPARE(movements(QStringLiteral("CCP"), no), QStringList());
+        QCOMPARE(stockOf(QStringLiteral("P1")), 9.0);
+
+        // Taken up again (typing opens it for editing), loaded again, counted and confirmed: the
+        // stock stands at what was counted.
+        QVERIFY(testsupport::typeIntoCell(w.DBGridEh1, rowOf(*w.detail(), QStringLiteral("P1")), QStringLiteral("fdblProductQuantity"), "7"));
+        QVERIFY(w.LoadBtn->isEnabled());
+        dlg.answerYesNo(true);
+        QTest::mouseClick(w.LoadBtn, Qt::LeftButton);
+        QCOMPARE(lineValue(*w.detail(), rowOf(*w.detail(), QStringLiteral("P1")), QStringLiteral("FDBL1")).toDouble(), 9.0);
+        QVERIFY(testsupport::typeIntoCell(w.DBGridEh1, rowOf(*w.detail(), QStringLiteral("P1")), QStringLiteral("fdblProductQuantity"), "7"));
+        dlg.answerYesNo(true);
+        QTest::mouseClick(w.SpeedButton3, Qt::LeftButton);
+        dlg.answerYesNo(true);
+        QTest::mouseClick(w.ConfirmBtn, Qt::LeftButton);
+        QVERIFY(audited(*w.master()));
+        QCOMPARE(stockOf(QStringLiteral("P1")), 7.0);
+    }
+
     // The count's refusals and questions.
     void countRefusals()
     {
