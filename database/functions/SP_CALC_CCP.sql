@@ -1,10 +1,10 @@
 -- Confirm (flag 1) and un-confirm (flag 0) of a product count, in the caller's one transaction,
 -- the count locked. Confirming refuses a confirmed count and a count whose book stock moved since
--- it was loaded, then books one movement per counted
--- line with a product: the difference shown, counted less the book stock loaded (a line typed
--- without book stock counts from 0), for the line's customer, product, size and custom item,
--- without a warehouse and without a value. A line never counted (NULL) books nothing; a counted
--- 0 writes its book stock down. Un-confirming removes the count's movements.
+-- it was loaded, then books one movement per counted line with a product: the difference shown,
+-- counted less the book stock loaded (a line typed without book stock counts from 0), for the
+-- line's customer, product, size and custom item, without a warehouse and without a value. A line
+-- never counted (NULL) books nothing; a counted 0 writes its book stock down. Un-confirming
+-- removes the count's movements, unless a later confirmed count took them in.
 create or replace function SP_CALC_CCP(flag varchar, kjqj varchar, djh varchar, checkperson varchar, checkdate timestamp,
                             inout returnstr varchar default null, out return_value integer) as $$
 declare
