@@ -784,6 +784,9 @@ private:
             if (!isRefusal(e))
                 throw;
             here = QStringLiteral("refused: ") + e.message();
+            // A refusal the function raised aborted the transaction: it is rolled back at once, its
+            // locks with it, and the watcher below reads outside it.
+            tx.reset();
             aborted = true;
         }
         testsupport::SecondConnection other(m_db.settings(), [&there, theirs](db::Connection &con) { there = answerOf(con, theirs); });
