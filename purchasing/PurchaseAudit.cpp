@@ -19,7 +19,7 @@ QString CopyOrder(db::Connection &con, const QString &billNo, const QString &mak
     CopyBillRows(con, QStringLiteral("StockOrderDetail"), QStringLiteral("SOD"), billNo, newNo);
     const QDateTime now(QDateTime::currentDateTime().date(), QTime(0, 0));
     con.execute(QStringLiteral("update StockOrderMaster set fstr4 = :s, fbitIsCheck = 0, fbitPrint = 0, fbitbillzf = 0, "
-                               "fstrMakePerson = :p, fdatMakeDate = :d, fstrCheckPerson = :p, fdatCheckDate = :d "
+                               "fstrMakePerson = :p, fdatMakeDate = :d, fstrCheckPerson = null, fdatCheckDate = null "
                                "where SOD = :no"),
                 {{QStringLiteral("s"), QStringLiteral("未定")},
                  {QStringLiteral("p"), makePerson},

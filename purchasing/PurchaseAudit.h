@@ -11,7 +11,8 @@ struct BillAuditRequest;
 
 namespace purchase {
 
-// Copies an order of the simple edition under a new number (open, unaudited, nothing arrived).
+// Copies an order of the simple edition under a new number (open, unaudited, without a checker
+// or check date, nothing arrived).
 QString CopyOrder(db::Connection &con, const QString &billNo, const QString &makePerson);
 
 // Installs the bookkeeping, the approval figures and the copy of both editions' windows.

@@ -44,8 +44,10 @@ void setIf(DataSet &ds, const char *field, const QVariant &v)
 const char *const kHeaderCopy[] = {"fstrCustomerID", "fstrCustomerName", "fstShoujiNumber", "fstr4", "fstrPrintUnit", "fstrManualID",
                                    "fstrSpecial", "fstr1", "fstr5", "fstr6", "fdblFLty", "fdblZZty", "fdblYGty", "fdblGYty",
                                    "fdblTotalMoney", "fdatJhdate", "fdatOrderDate", "fstrBillType", "fstrPrintName", "fstrFlow"};
+// A copied line starts with nothing delivered (fdbl3): the source's deliveries stay the source's,
+// and a delivery note audited later adds to what the line holds.
 const char *const kLineCopy[] = {"fstrProductID", "fstrProductName", "fstrProductStyle", "fstrproductUnit", "fstrBj",
-                                 "fdblProductQuantity", "fdbl3", "FstrGx", "FstrMatId", "FstrMatName", "FstrMatWidth",
+                                 "fdblProductQuantity", "FstrGx", "FstrMatId", "FstrMatName", "FstrMatWidth",
                                  "FstrMatLength", "FstrMacStyle", "fdblMaterialsTSty", "fdblMaterialsKQty", "fdblSumMachineQty",
                                  "fdblMaterialsSFty", "fdblMatQty", "fstrMatUnit", "fdblPositiveColor", "fdblPositiveSpecialColor",
                                  "fdblOppositeColor", "fdblOppositeSpecialColor", "FstrPGx", "FstrThing", "Fstr3", "fstrCustomerID",

@@ -22,6 +22,10 @@ begin
         return_value := 1;
         return;
     end if;
+    -- A later confirmed product count took in this bill's movements: it is un-audited first.
+    if flag = '0' then
+        perform product_count_guard('BFD', djh);
+    end if;
     return_value := audit_bill('Kcgl_CpbfMaster', 'BFD', 'fstrstatus', flag, djh, checkperson, checkdate);
     if return_value <> 0 then
         return;

@@ -92,6 +92,10 @@ begin
             return;
         end if;
     end if;
+    -- A later confirmed product count took in this bill's movements: it is un-audited first.
+    if flag = '0' then
+        perform product_count_guard('CKD', djh);
+    end if;
     return_value := audit_bill('OWarehouseMaster', 'CKD', 'fstr5', flag, djh, checkperson, checkdate);
     if return_value <> 0 then
         return;

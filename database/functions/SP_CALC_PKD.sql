@@ -78,6 +78,10 @@ begin
             return;
         end if;
     end if;
+    -- A later confirmed product count took in this bill's movements: it is un-audited first.
+    if flag = '0' then
+        perform product_count_guard('PKD', djh);
+    end if;
     return_value := audit_bill('ProductIWMaster', 'PKD', 'fstrWorkRatio', flag, djh, checkperson, checkdate);
     if return_value <> 0 then
         return;

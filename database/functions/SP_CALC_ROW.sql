@@ -75,6 +75,10 @@ begin
          order by o.CKD
            for update;
     end if;
+    -- A later confirmed product count took in this bill's movements: it is un-audited first.
+    if flag = '0' then
+        perform product_count_guard('ROW', djh);
+    end if;
     return_value := audit_bill('ReOWarehouseMaster', 'ROW', 'fstr4', flag, djh, checkperson, checkdate);
     if return_value <> 0 then
         return;

@@ -1,5 +1,6 @@
 -- The copy of an order ("新采购订单"): a new number, open, unaudited, unprinted, made by person
--- today, nothing arrived. Null when the order does not exist.
+-- today, with no checker or check date (the audit writes them), nothing arrived. Null when the
+-- order does not exist.
 create or replace function SP_Cggl_CopySOD(djh varchar, person varchar) returns varchar as $$
 declare
     newno varchar;
@@ -13,7 +14,7 @@ begin
     perform copy_bill_rows('StockOrderDetail', 'SOD', djh, newno);
     update StockOrderMaster
        set fstr4 = '未定', fbitIsCheck = 0, fbitPrint = 0, fbitbillzf = 0, fstrMakePerson = person,
-           fdatMakeDate = localtimestamp(0), fstrCheckPerson = person, fdatCheckDate = localtimestamp(0)
+           fdatMakeDate = localtimestamp(0), fstrCheckPerson = null, fdatCheckDate = null
      where SOD = newno;
     update StockOrderDetail set fdblArriveQuantity = 0, fdblNotArriveQuantity = fdbl5 where SOD = newno;
     return newno;

@@ -1,6 +1,7 @@
 -- The BGJ copy of SP_SYSTEM_CopyBill: header, lines, parts and process rows under a new
--- number. The copy is open, unaudited, unprinted, copying open, made and checked by person now;
--- its lines have taken nothing into orders yet (Fdbl1, fdblWqClose 0).
+-- number. The copy is open, unaudited, unprinted, copying open, its flags cleared as a new
+-- quotation's, made by person now, with no checker or check date (the audit writes them); its
+-- lines have taken nothing into orders yet (Fdbl1, fdblWqClose 0).
 create or replace function copy_bill_bgj(p_djh varchar, p_person varchar) returns varchar as $$
 declare
     newno varchar;
@@ -15,9 +16,9 @@ begin
         perform copy_bill_rows(t, 'BGJ', p_djh, newno);
     end loop;
     update BGJMaster
-       set fstr4 = '未定', fbitIsCheck = 0, fbitPrint = 0, fbitbillzf = 0, fintVersion = 0,
-           fstrMakePerson = p_person, fstrCheckPerson = p_person,
-           fdatMakeDate = localtimestamp(0), fdatCheckDate = localtimestamp(0)
+       set fstr4 = '未定', fbitIsCheck = 0, fbitPrint = 0, fbitbillzf = 0, fbitManager = 0, fstrStatus = 0,
+           fintVersion = 0, fstrMakePerson = p_person, fdatMakeDate = localtimestamp(0),
+           fstrCheckPerson = null, fdatCheckDate = null
      where BGJ = newno;
     update BGJDetail set Fdbl1 = 0, fdblWqClose = 0 where BGJ = newno;
     return newno;

@@ -1,6 +1,9 @@
 -- The copy function of GZD for SP_SYSTEM_CopyBill: header, lines and the five sets under a new
 -- number. The copy is open, unaudited, unprinted, cost-approved, without manager audit, made by
--- person now, and its lines have nothing received, delivered or given away yet.
+-- person now, with no checker or check date (the finish writes them). Nothing has been done on
+-- it yet: its lines have nothing received, delivered or given away, no material or process row
+-- is marked dealt with by a purchase order (fbitShow) or ordered by an outsourcing order or a
+-- dispatch note (fbitPg), and no output is reported on a process row (fdblSbQty).
 create or replace function copy_bill_gzd(p_djh varchar, p_person varchar) returns varchar as $$
 declare
     newno varchar;
@@ -17,10 +20,14 @@ begin
     end loop;
     update WorkBillMaster
        set fstrStatus = '未定', fbitIsCheck = 0, fbitPrint = 0, fbitbillzf = 0, FBIT5 = 1, fbit4 = 0,
-           fstrPrintID = null, fdatFinishDate = null, fstrMakePerson = p_person, fstrCheckPerson = p_person,
-           fdatMakeDate = localtimestamp(0), fdatCheckDate = localtimestamp(0)
+           fstrPrintID = null, fdatFinishDate = null, fstrMakePerson = p_person, fdatMakeDate = localtimestamp(0),
+           fstrCheckPerson = null, fdatCheckDate = null
      where GZD = newno;
-    update WorkbillProduct set Fdbl1 = 0, Fdbl3 = 0, Fdbl7 = 0 where GZD = newno;
+    update WorkbillProduct set Fdbl1 = 0, Fdbl3 = 0, Fdbl7 = 0, fbitshow = 0 where GZD = newno;
+    update WorkBillDetail set fbitShow = 0 where GZD = newno;
+    update WorkBillDMGx set fbitPg = 0, fdblSbQty = 0 where GZD = newno;
+    update WorkBillPGx set fbitPg = 0, fdblSbQty = 0 where GZD = newno;
+    update WorkbillGx set fbitPg = 0, fdblSbQty = 0, fbitShow = 0 where GZD = newno;
     return newno;
 end
 $$ language plpgsql;

@@ -1,4 +1,5 @@
 #include "core/LoginContext.h"
+#include "jobticket/Manu_Printing_Rules.h"
 #include "jobticket/Manu_TicketParts_Rules.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
@@ -100,6 +101,53 @@ private slots:
         QCOMPARE(count(con, QStringLiteral("select count(*) from WorkBillDetail where GZD = :g and Fstr2 like 'C%'")), 2);
         // The copies take the ticket's next row numbers: still one number per row.
         QCOMPARE(count(con, QStringLiteral("select count(distinct fintOrder) - count(*) from WorkBillDetail where GZD = :g")), 0);
+    }
+
+    void copiedRowsStartWithNothingDone_data()
+    {
+        QTest::addColumn<bool>("otherTicket");
+        QTest::newRow("part copied within the ticket") << false;
+        QTest::newRow("rows copied from another ticket") << true;
+    }
+    // Copied rows are new work: no output reported on a process row, none ordered from an
+    // outsourcing order or a dispatch note, no material dealt with by a purchase order, whatever
+    // the rows they were copied from went through; those keep theirs.
+    void copiedRowsStartWithNothingDone()
+    {
+        QFETCH(bool, otherTicket);
+        RULES_ENV;
+        seedTicket(con, TicketOpenStatus);
+        for (const char *table : {"WorkBillDMGx", "WorkBillPGx", "WorkbillGx"})
+            con.execute(QStringLiteral("update %1 set fbitPg = 1, fdblSbQty = 5 where GZD = :g").arg(QLatin1String(table)), p());
+        con.execute(QStringLiteral("update WorkbillGx set fbitShow = 1 where GZD = :g"), p());
+        con.execute(QStringLiteral("update WorkBillDetail set fbitShow = 1 where GZD = :g"), p());
+        QString target = kNo, copied = QStringLiteral("C%");
+        if (otherTicket) {
+            target = QStringLiteral("4202612000002");
+            con.execute(QStringLiteral("insert into WorkBillMaster (GZD, fstrStatus) values (:g, :s)"),
+                        {{QStringLiteral("g"), target}, {QStringLiteral("s"), TicketOpenStatus}});
+            CopyTicketContent(con, kNo, target);
+            copied = QStringLiteral("%");
+        } else {
+            CopyPart(con, kNo, QStringLiteral("A"), QStringLiteral("C"), {QStringLiteral("A")});
+        }
+        const QString done = QStringLiteral(
+            "select (select count(*) from WorkBillDMGx where GZD = :t and fstrBj like :b and (fbitPg <> 0 or fdblSbQty <> 0)) "
+            "+ (select count(*) from WorkBillPGx where GZD = :t and fstrBj like :b and (fbitPg <> 0 or fdblSbQty <> 0)) "
+            "+ (select count(*) from WorkbillGx where GZD = :t and fstrBj like :b and (fbitPg <> 0 or fdblSbQty <> 0 or fbitShow <> 0)) "
+            "+ (select count(*) from WorkBillDetail where GZD = :t and Fstr2 like :b and fbitShow <> 0)");
+        const QString rows = QStringLiteral(
+            "select (select count(*) from WorkBillDMGx where GZD = :t and fstrBj like :b) "
+            "+ (select count(*) from WorkBillPGx where GZD = :t and fstrBj like :b) "
+            "+ (select count(*) from WorkbillGx where GZD = :t and fstrBj like :b) "
+            "+ (select count(*) from WorkBillDetail where GZD = :t and Fstr2 like :b)");
+        auto number = [&](const QString &sql, const QString &ticket, const QString &part) {
+            auto r = con.exec(sql, {{QStringLiteral("t"), ticket}, {QStringLiteral("b"), part}});
+            return r.next() ? r.value(0).toInt() : -1;
+        };
+        QVERIFY(number(rows, target, copied) >= 8);
+        QCOMPARE(number(done, target, copied), 0);
+        QCOMPARE(number(done, kNo, QStringLiteral("A%")), number(rows, kNo, QStringLiteral("A%")));
     }
 
     // Rename, copy and delete refuse a used name, a dash and an empty name.

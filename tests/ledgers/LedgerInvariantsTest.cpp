@@ -396,6 +396,15 @@ private slots:
              "insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle, fstrDefine, "
              "fstrOhID, fdblSl, fdblJs, fdblMoney) values ('PDD', 'PDDZ4', 1, '2025-01-02', 'MZ8', '', '', '01', 2, 0, 20)",
              "", pgOnly, "stock-movement-of-line stock-balance stock-value"},
+            // A finished-goods count of 12 where the book held 10 and the stock nothing: its
+            // movement of 2 leaves 2.
+            {"count-leaves-stock",
+             "insert into Kcgl_CpPDMaster (CCP, fbitIsCheck, fstrstatus) values ('CCPZ1', 1, '已审核');"
+             "insert into Kcgl_CpPDDetail (CCP, fintOrder, fstrProductID, fstrProductStyle, fstr1, FDBL1, fdblProductQuantity) "
+             "values ('CCPZ1', 1, 'PZ7', '', 'CZ1', 10, 12);"
+             "insert into Kcgl_CalcCPKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle, fstrDefine, "
+             "fstrCustomerID, fstrOhID, fdblSl, fdblMoney) values ('CCP', 'CCPZ1', 1, '2025-01-02', 'PZ7', '', '', 'CZ1', '', 2, 0)",
+             "CCPZ1/1", pgOnly},
             // ---- An advance's remainder.
             {"advance-received-remainder",
              "insert into SaleSettleMaster (SKD, fbitIsCheck, fbitFk, fdblBillMoney, fdbl3, fdbl4) values ('SKDZ1', 1, 1, 100, 100, 100);"

@@ -1410,6 +1410,9 @@ private:
             if (!isRefusal(e))
                 throw;
             here = QStringLiteral("refused: ") + e.message();
+            // A refusal the function raised aborted the transaction: it is rolled back at once, its
+            // locks with it, and the watcher below reads outside it.
+            tx.reset();
             aborted = true;
         }
         // A refusal that raised aborted the transaction: it ends at once (this connection then

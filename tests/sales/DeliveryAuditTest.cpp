@@ -1,6 +1,5 @@
 // The delivery note's audit and un-audit in the database (SP_CALC_CKD on the server, the simple
 // edition's bookkeeping on SQLite), the running numbers and the stock check.
-#include "core/BillCopy.h"
 #include "core/LoginContext.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
@@ -218,25 +217,6 @@ private slots:
         QVERIFY(delivery::MarkVoided(con, QStringLiteral("CKD1"), !isServer(con)));
         QCOMPARE(scalar(con, flag).toInt(), isServer(con) ? 1 : -1);
         QVERIFY(!delivery::MarkVoided(con, QStringLiteral("CKD9"), !isServer(con)));
-    }
-
-    void copyIsOpen_data() { testsupport::addEngineRows(); }
-    // The copy of an audited note is a new open bill of the one who copies it: unaudited, and so
-    // without a checker or a check date; the source keeps its audit.
-    void copyIsOpen()
-    {
-        DELIVERY_ENV;
-        insertNote(con, QStringLiteral("CKD1"), {{QStringLiteral("CP1"), 30, 0, QStringLiteral("GZD"), QStringLiteral("G1")}});
-        QCOMPARE(audit(QStringLiteral("CKD1"), true).returnValue, 0);
-        const BillCopyResult r = CopyBill(con, QStringLiteral("CKD1"), QStringLiteral("复制人"), QStringLiteral("OWarehouseMaster"),
-                                          QStringLiteral("CKD"), QStringLiteral("OWarehouseDetail"));
-        QCOMPARE(r.returnValue, 0);
-        QVERIFY(!r.newNumber.isEmpty());
-        const QString state = QStringLiteral("select fstr5 || '/' || coalesce(fbitIsCheck, 0) || '/' || coalesce(fstrMakePerson, '') || '/' "
-                                             "|| coalesce(fstrCheckPerson, '<none>') || '/' || case when fdatCheckDate is null "
-                                             "then '<none>' else 'dated' end from OWarehouseMaster where CKD = :no");
-        QCOMPARE(scalar(con, state, {{QStringLiteral("no"), r.newNumber}}).toString(), QStringLiteral("未定/0/复制人/<none>/<none>"));
-        QVERIFY(scalar(con, QStringLiteral("select fbitIsCheck from OWarehouseMaster where CKD = 'CKD1'")).toInt() != 0);
     }
 
     void stockCheck_data()

@@ -223,7 +223,8 @@ private slots:
     }
 
     // N ticket lines give N receipt lines with the ticket number; the copy to a new ticket carries
-    // the delivered quantity and the post-press rows under the new number.
+    // the lines and the post-press rows under the new number, with nothing delivered yet (what
+    // the source delivered stays the source's).
     void receiptAndCopy()
     {
         ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
@@ -252,13 +253,17 @@ private slots:
         QVERIFY(copy != QLatin1String("T3"));
         QCOMPARE(w->master()->value(QStringLiteral("fstrStatus")).toString(), QStringLiteral("未定"));
         QCOMPARE(w->detail()->recordCount(), 3);
-        QCOMPARE(at(*w->detail(), 0, "fdbl3").toDouble(), 400.0);
+        QCOMPARE(at(*w->detail(), 0, "fdblProductQuantity").toDouble(), 1000.0);
+        QCOMPARE(at(*w->detail(), 0, "fdbl3").toDouble(), 0.0);
         QCOMPARE(w->PostQry->recordCount(), 1);
         dlg.answerYesNo(true);
         QTest::mouseClick(w->SpeedButton3, Qt::LeftButton);
         QCOMPARE(count(con, QStringLiteral("select count(*) from WorkbillGx where GZD = :no and fstrGx = '覆膜'"), copy), 1);
         QCOMPARE(count(con, QStringLiteral("select count(*) from WorkbillProduct where GZD = :no"), copy), 3);
         QCOMPARE(figure(con, QStringLiteral("select fdblLSMoney from WorkbillProduct where GZD = :no and fintOrder = 1"), copy), 50.0);
+        QCOMPARE(figure(con, QStringLiteral("select sum(coalesce(fdbl3, 0)) from WorkbillProduct where GZD = :no"), copy), 0.0);
+        QCOMPARE(figure(con, QStringLiteral("select fdbl3 from WorkbillProduct where GZD = :no and fintOrder = 1"), QStringLiteral("T3")),
+                 400.0);
         w->close();
     }
 };

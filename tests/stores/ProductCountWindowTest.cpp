@@ -8,6 +8,7 @@
 #include "masterdata/MasterDataPickers.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
+#include "platform/data/DbError.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
 #include "stores/Stora_CheckProduct_DocuUnt.h"
@@ -344,6 +345,156 @@ private slots:
         QCOMPARE(movements(QStringLiteral("CCP"), no), (QStringList{"C1/P1/:-3", "C1/P2/G7:-20"}));
         QCOMPARE(stockOf(QStringLiteral("P1")), 9.0);
         QCOMPARE(stockOf(QStringLiteral("P2")), 480.0);
+    }
+
+    void unauditBeforeCountRefused_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("master");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("script");
+        QTest::newRow("finished-goods receipt")
+            << "PKD" << "ProductIWMaster" << "fstrWorkRatio"
+            << "insert into ProductIWMaster (PKD, fstrWorkRatio, fbitIsCheck) values ('B1', '未定', 0);"
+               "insert into ProductIWDetail (PKD, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, fstr2, "
+               "fstrWarehouseID, fdblProductQuantity, fdblProductPrice, fdblProductMoney) "
+               "values ('B1', 1, 'P1', '彩盒', 'A4', 'C1', '01', 5, 10, 50)";
+        QTest::newRow("delivery note")
+            << "CKD" << "OWarehouseMaster" << "fstr5"
+            << "insert into OWarehouseMaster (CKD, fstr5, fbitIsCheck, fstrCustomerID, fstrCustomerName, fdblRMBHL) "
+               "values ('B1', '未定', 0, 'C1', '美味食品', 1);"
+               "insert into OWarehouseDetail (CKD, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, "
+               "fdblProductQuantity, fdblProductPrice, fdblProductMoney, Fdbl1) values ('B1', 1, 'P1', '彩盒', 'A4', 3, 10, 30, 30)";
+        QTest::newRow("scrap")
+            << "BFD" << "Kcgl_CpbfMaster" << "fstrstatus"
+            << "insert into Kcgl_CpbfMaster (BFD, fstrstatus, fbitIsCheck) values ('B1', '未定', 0);"
+               "insert into Kcgl_CpbfDetail (BFD, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, fstr1, "
+               "fdblProductQuantity) values ('B1', 1, 'P1', '彩盒', 'A4', 'C1', 2)";
+        QTest::newRow("sales return")
+            << "ROW" << "ReOWarehouseMaster" << "fstr4"
+            << "insert into ReOWarehouseMaster (ROW, fstr4, fbitIsCheck, fstrCustomerID, fstrCustomerName) "
+               "values ('B1', '未定', 0, 'C1', '美味食品');"
+               "insert into ReOWarehouseDetail (ROW, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, "
+               "fdblProductQuantity) values ('B1', 1, 'P1', '彩盒', 'A4', 1)";
+        QTest::newRow("earlier count")
+            << "CCP" << "Kcgl_CpPDMaster" << "fstrstatus"
+            << "insert into Kcgl_CpPDMaster (CCP, fstrstatus, fbitIsCheck) values ('B1', '未定', 0);"
+               "insert into Kcgl_CpPDDetail (CCP, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, fstr1, "
+               "FDBL1, fdblProductQuantity) values ('B1', 1, 'P1', '彩盒', 'A4', 'C1', 12, 11)";
+    }
+    // A confirmed count took in the finished-goods bill booked before it: the bill stays audited
+    // until the count is un-audited, so the stock keeps standing at what was counted.
+    void unauditBeforeCountRefused()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, master);
+        QFETCH(QString, state);
+        QFETCH(QString, script);
+        PG_WINDOW_ENV;
+        seed(con);
+        con.executeScript(script.replace(u';', QStringLiteral(";\n")) + QStringLiteral(";\n"));
+        auto bill = [&](bool on) {
+            BillAuditRequest r;
+            r.billType = type;
+            r.billNo = QStringLiteral("B1");
+            r.flag = on ? QStringLiteral("1") : QStringLiteral("0");
+            r.periodId = CurrentPeriodId;
+            r.checkPerson = LoginUserName;
+            r.checkDate = LoginDate;
+            r.masterTable = master;
+            r.stateField = state;
+            try {
+                const BillAuditResult res = RunBillAudit(r);
+                return res.returnValue == 0 ? QStringLiteral("done") : res.answer;
+            } catch (const db::DbError &e) {
+                return e.message();
+            }
+        };
+        QCOMPARE(bill(true), QStringLiteral("done"));
+        const QStringList booked = movements(type, QStringLiteral("B1"));
+        QCOMPARE(booked.size(), 1);
+
+        // Counted afterwards in the count window: 7 where the book says otherwise.
+        TStora_CheckProduct_DocuFrm w;
+        QVERIFY(testsupport::activate(&w));
+        newLoadedCount(w);
+        const int row = rowOf(*w.detail(), QStringLiteral("P1"));
+        QVERIFY(row >= 0);
+        QVERIFY(lineValue(*w.detail(), row, QStringLiteral("FDBL1")).toDouble() != 7.0);
+        QVERIFY(testsupport::typeIntoCell(w.DBGridEh1, row, QStringLiteral("fdblProductQuantity"), "7"));
+        dlg.answerYesNo(true);
+        QTest::mouseClick(w.SpeedButton3, Qt::LeftButton);
+        const QString count = w.master()->value(QStringLiteral("CCP")).toString().trimmed();
+        dlg.answerYesNo(true);
+        QTest::mouseClick(w.ConfirmBtn, Qt::LeftButton);
+        QVERIFY(audited(*w.master()));
+        QCOMPARE(stockOf(QStringLiteral("P1")), 7.0);
+
+        QCOMPARE(bill(false), QStringLiteral("成品已盘点,不能消审,请先消审盘点单：") + count);
+        QCOMPARE(movements(type, QStringLiteral("B1")), booked);
+        QCOMPARE(stockOf(QStringLiteral("P1")), 7.0);
+        // Once the count is un-audited the bill may go.
+        w.CheckAct->trigger();
+        QVERIFY(!audited(*w.master()));
+        QCOMPARE(bill(false), QStringLiteral("done"));
+        QCOMPARE(movements(type, QStringLiteral("B1")), QStringList());
+    }
+
+    // A count is confirmed against the book it was loaded with: once a bill moved the stock of a
+    // counted line since, the confirmation is refused and the book is loaded again, so that the
+    // confirmed count leaves the stock at what was counted.
+    void confirmRefusedAfterTheBookMoved()
+    {
+        PG_WINDOW_ENV;
+        seed(con);
+        TStora_CheckProduct_DocuFrm w;
+        QVERIFY(testsupport::activate(&w));
+        newLoadedCount(w);
+        QVERIFY(testsupport::typeIntoCell(w.DBGridEh1, rowOf(*w.detail(), QStringLiteral("P1")), QStringLiteral("fdblProductQuantity"), "7"));
+        dlg.answerYesNo(true);
+        QTest::mouseClick(w.SpeedButton3, Qt::LeftButton);
+        const QString no = w.master()->value(QStringLiteral("CCP")).toString().trimmed();
+        const QString line = QueryString(QStringLiteral("select cast(fintOrder as varchar) as n from Kcgl_CpPDDetail where CCP = :no "
+                                                        "and fstrProductID = 'P1'"),
+                                         QStringLiteral("n"), {{QStringLiteral("no"), no}});
+
+        // 3 of P1 delivered after the count was loaded: its book of 12 is now 9.
+        con.executeScript(QStringLiteral(
+            "insert into OWarehouseMaster (CKD, fstr5, fbitIsCheck, fstrCustomerID, fstrCustomerName, fdblRMBHL) "
+            "values ('K9', '未定', 0, 'C1', '美味食品', 1);\n"
+            "insert into OWarehouseDetail (CKD, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, fdblProductQuantity, "
+            "fdblProductPrice, fdblProductMoney, Fdbl1) values ('K9', 1, 'P1', '彩盒', 'A4', 3, 10, 30, 30);\n"));
+        BillAuditRequest note;
+        note.billType = QStringLiteral("CKD");
+        note.billNo = QStringLiteral("K9");
+        note.flag = QStringLiteral("1");
+        note.periodId = CurrentPeriodId;
+        note.checkPerson = LoginUserName;
+        note.checkDate = LoginDate;
+        QCOMPARE(RunBillAudit(note).returnValue, 0);
+        QCOMPARE(stockOf(QStringLiteral("P1")), 9.0);
+
+        dlg.answerYesNo(true);
+        QTest::mouseClick(w.ConfirmBtn, Qt::LeftButton);
+        QCOMPARE(lastMessage(dlg), QStringLiteral("第%1行的账面库存已变动,请重新导入库存").arg(line));
+        QVERIFY(!audited(*w.master()));
+        QCOMPARE(movements(QStringLiteral("CCP"), no), QStringList());
+        QCOMPARE(stockOf(QStringLiteral("P1")), 9.0);
+
+        // Taken up again (typing opens it for editing), loaded again, counted and confirmed: the
+        // stock stands at what was counted.
+        QVERIFY(testsupport::typeIntoCell(w.DBGridEh1, rowOf(*w.detail(), QStringLiteral("P1")), QStringLiteral("fdblProductQuantity"), "7"));
+        QVERIFY(w.LoadBtn->isEnabled());
+        dlg.answerYesNo(true);
+        QTest::mouseClick(w.LoadBtn, Qt::LeftButton);
+        QCOMPARE(lineValue(*w.detail(), rowOf(*w.detail(), QStringLiteral("P1")), QStringLiteral("FDBL1")).toDouble(), 9.0);
+        QVERIFY(testsupport::typeIntoCell(w.DBGridEh1, rowOf(*w.detail(), QStringLiteral("P1")), QStringLiteral("fdblProductQuantity"), "7"));
+        dlg.answerYesNo(true);
+        QTest::mouseClick(w.SpeedButton3, Qt::LeftButton);
+        dlg.answerYesNo(true);
+        QTest::mouseClick(w.ConfirmBtn, Qt::LeftButton);
+        QVERIFY(audited(*w.master()));
+        QCOMPARE(stockOf(QStringLiteral("P1")), 7.0);
     }
 
     // The count's refusals and questions.

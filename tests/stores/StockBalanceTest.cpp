@@ -9,6 +9,7 @@
 #include "database/Schema.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
+#include "stores/Stora_ProductStock_Rules.h"
 #include "tests/support/DemoDays.h"
 #include "tests/support/SecondConnection.h"
 #include "tests/support/TestDb.h"
@@ -273,6 +274,14 @@ private slots:
         Session session(con);
         QVERIFY2(disagreement(con).isEmpty(), qPrintable(disagreement(con)));
 
+        // The demo's confirmed product counts took in the finished goods booked before them, which
+        // stay audited under them: the counts are un-audited first, latest first.
+        if (!sqlite && ledger == QLatin1String("Kcgl_CalcCPKc") && type != QLatin1String("CCP")) {
+            const QStringList counts = table(con, QStringLiteral("select CCP from Kcgl_CpPDMaster where coalesce(fbitIsCheck, 0) <> 0 "
+                                                                 "order by CCP desc"));
+            for (const QString &count : counts)
+                QCOMPARE(audit(QStringLiteral("CCP"), count, false), 0);
+        }
         // The first bill of the kind whose un-audit goes through.
         QString bill;
         for (const QString &candidate : table(con, bills)) {
@@ -285,6 +294,21 @@ private slots:
         QCOMPARE(movementCount(con, ledger, type, bill), 0);
         QVERIFY2(disagreement(con).isEmpty(), qPrintable(disagreement(con)));
 
+        // A count confirmed again today is loaded again first, as its window does: the stock moved
+        // since it was made.
+        if (type == QLatin1String("CCP")) {
+            con.execute(QStringLiteral("update Kcgl_CpPDDetail set FDBL1 = 0 where CCP = :no"), {{QStringLiteral("no"), bill}});
+            for (const QVariantMap &row : productstock::BookStock(con, LoginDate))
+                con.execute(QStringLiteral("update Kcgl_CpPDDetail set FDBL1 = :q where CCP = :no and trim(coalesce(fstr1, '')) = :c "
+                                           "and trim(fstrProductID) = :p and coalesce(trim(fstrProductStyle), '') = :s "
+                                           "and coalesce(trim(fstr5), '') = :f"),
+                            {{QStringLiteral("q"), row.value(QStringLiteral("qmsl"))},
+                             {QStringLiteral("no"), bill},
+                             {QStringLiteral("c"), row.value(QStringLiteral("fstrcustomerid")).toString().trimmed()},
+                             {QStringLiteral("p"), row.value(QStringLiteral("fstrproductid")).toString().trimmed()},
+                             {QStringLiteral("s"), row.value(QStringLiteral("fstrproductstyle")).toString().trimmed()},
+                             {QStringLiteral("f"), row.value(QStringLiteral("fstrdefine")).toString().trimmed()}});
+        }
         // Audited again today: its movements come back dated after the lists' earlier days.
         QCOMPARE(audit(type, bill, true), 0);
         QVERIFY(movementCount(con, ledger, type, bill) > 0);

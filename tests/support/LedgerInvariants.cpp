@@ -608,10 +608,12 @@ std::vector<LedgerRule> makeRules()
         QStringLiteral("finished-goods line %1: %2 movements for %3 audited lines, quantity %4 against %5, value %6 against %7"));
 
     // A confirmed count leaves the stock at the counted quantity: the opening and every movement
-    // of the line's material, size, custom item and warehouse up to the count's own give it.
-    // Judged where the count was confirmed over the book it loaded: the count books counted less
-    // that book, so a bill audited or un-audited between the loading and the confirmation stays
-    // in the stock after it.
+    // of the line's key up to the count's own give it. A material count's key is the material,
+    // size, custom item and warehouse; a finished-goods count's (a counted line) the customer,
+    // product, size and custom item, over all warehouses, as finished goods are kept and counted.
+    // A material count is judged where it was confirmed over the book it loaded: it books counted
+    // less that book, so a bill audited or un-audited between the loading and the confirmation
+    // stays in the stock after it (a finished-goods count refuses to be confirmed then).
     add(QStringLiteral("count-leaves-stock"),
         QStringLiteral(
             "with c as (select d.PDD as pdd, d.fintorder as line, trim(d.fstrProductID) as p, coalesce(trim(d.fstrProductStyle), '') as s, "
@@ -627,11 +629,25 @@ std::vector<LedgerRule> makeRules()
             "and (k.fintID < c.pos or (k.fstrBillType = 'PDD' and k.fstrBillNo = c.pdd))), 0) as book, "
             "coalesce((select sum(coalesce(k.fdblSl, 0)) from Kcgl_CalcKc k where k.fstrBillType = 'PDD' and k.fstrBillNo = c.pdd "
             "and k.fstrProductID = c.p and coalesce(k.fstrProductStyle, '') = c.s and coalesce(k.fstrDefine, '') = c.dd "
-            "and coalesce(k.fstrOhID, '') = c.w), 0) as own from c where c.pos is not null) "
-            "select b.pdd || '/' || cast(b.line as varchar), b.p, round(b.counted, 4), round(b.book, 4) from b "
-            "where abs(b.counted - b.book) > %2 and abs(b.book - b.own - b.loaded) <= %2 order by 1")
+            "and coalesce(k.fstrOhID, '') = c.w), 0) as own from c where c.pos is not null), "
+            "pc as (select d.CCP as ccp, d.fintOrder as line, trim(d.fstrProductID) as p, coalesce(trim(d.fstrProductStyle), '') as s, "
+            "coalesce(trim(d.fstr5), '') as dd, trim(coalesce(d.fstr1, '')) as cu, d.fdblProductQuantity as counted, "
+            "(select min(k.fintID) from Kcgl_CalcCPKc k where k.fstrBillType = 'CCP' and k.fstrBillNo = d.CCP) as pos "
+            "from Kcgl_CpPDDetail d join Kcgl_CpPDMaster m on m.CCP = d.CCP where %1 and trim(coalesce(d.fstrProductID, '')) <> '' "
+            "and d.fdblProductQuantity is not null), "
+            "pb as (select pc.*, coalesce((select sum(coalesce(i.Fdblqcsl, 0)) from CpStockInit i where trim(i.fstrProductID) = pc.p "
+            "and coalesce(trim(i.fstrproductstyle), '') = pc.s and coalesce(trim(i.fstrdefine), '') = pc.dd "
+            "and trim(coalesce(i.fstrCustomerid, '')) = pc.cu), 0) "
+            "+ coalesce((select sum(coalesce(k.fdblSl, 0)) from Kcgl_CalcCPKc k where trim(k.fstrProductID) = pc.p "
+            "and coalesce(trim(k.fstrProductStyle), '') = pc.s and coalesce(trim(k.fstrDefine), '') = pc.dd "
+            "and trim(coalesce(k.fstrCustomerID, '')) = pc.cu "
+            "and (k.fintID < pc.pos or (k.fstrBillType = 'CCP' and k.fstrBillNo = pc.ccp))), 0) as book from pc where pc.pos is not null) "
+            "select b.pdd || '/' || cast(b.line as varchar), 'material ' || b.p, round(b.counted, 4), round(b.book, 4) from b "
+            "where abs(b.counted - b.book) > %2 and abs(b.book - b.own - b.loaded) <= %2 "
+            "union all select pb.ccp || '/' || cast(pb.line as varchar), 'product ' || pb.p || ' of customer ' || pb.cu, "
+            "round(pb.counted, 4), round(pb.book, 4) from pb where abs(pb.counted - pb.book) > {tol} order by 1")
             .arg(kAudited, quantityTolerance(QStringLiteral("b.u"))),
-        QString(), QStringLiteral("count line %1 of material %2: counted %3, the stock after the count stands at %4"));
+        QString(), QStringLiteral("count line %1 of %2: counted %3, the stock after the count stands at %4"));
 
     // ---- An advance's remainder is its amount less its audited uses (a receipt's or a payment's
     // advance line naming it); an advance closed by hand (its remainder set to 0, logged) apart.
