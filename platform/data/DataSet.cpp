@@ -875,6 +875,15 @@ const RowValues::Cell *DataSet::cellAt(int row, int fieldIndex) const
     return m_store->rows[size_t(m_view[size_t(row)])].values.cellAt(fieldIndex);
 }
 
+const RowValues *DataSet::rowAt(int row) const
+{
+    if (row < 0 || row >= int(m_view.size()))
+        return nullptr;
+    if (row == m_cur && isEditing())
+        return &m_buffer;
+    return &m_store->rows[size_t(m_view[size_t(row)])].values;
+}
+
 double DataSet::numberAt(int row, int fieldIndex, bool *null) const
 {
     if (row >= 0 && row < int(m_view.size()) && !(row == m_cur && isEditing())) {

@@ -186,7 +186,9 @@ bool exportGridTo(const widgets::DataGrid &grid, Format f, const QString &path, 
         ds->fetchAll();
     if (f == Format::Csv)
         return writeCsvFromGrid(grid, path, error);
-    return writeSnapshot(TakeSnapshot(grid), f, path, error);
+    // A sheet takes numbers and dates as values: their shown texts are not made.
+    const SnapshotTexts texts = f == Format::Xlsx ? SnapshotTexts::NotOfValues : SnapshotTexts::Every;
+    return writeSnapshot(TakeSnapshot(grid, RowChoice::TickedWhenAny, SnapshotRows::Included, texts), f, path, error);
 }
 
 } // namespace gridexport
