@@ -4,7 +4,6 @@
 #include <QLocale>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 
 namespace db {
 
@@ -59,12 +58,12 @@ int formatRoundedTo(double x, int decimals, char *out)
     if (res.ec != std::errc())
         return -1;
     char *const end = res.ptr;
-    char *dot = static_cast<char *>(std::memchr(text, '.', size_t(end - text)));
-    const int fracLen = dot ? int(end - dot - 1) : 0;
-    if (!dot) {
-        dot = end;
-        *dot = '.';
-    }
+    // Short texts: plain loops rather than library calls.
+    char *dot = text;
+    while (dot < end && *dot != '.')
+        ++dot;
+    const int fracLen = dot < end ? int(end - dot - 1) : 0;
+    *dot = '.';
     for (int i = fracLen; i < decimals; ++i)
         dot[1 + i] = '0';
     char *const last = decimals > 0 ? dot + decimals : dot - 1; // the last digit kept
@@ -83,7 +82,8 @@ int formatRoundedTo(double x, int decimals, char *out)
     if (x < 0 && !zero)
         *--from = '-';
     const int n = int((decimals > 0 ? last + 1 : dot) - from);
-    std::memmove(out, from, size_t(n));
+    for (int i = 0; i < n; ++i) // from lies after out: a forward copy is safe
+        out[i] = from[i];
     return n;
 }
 

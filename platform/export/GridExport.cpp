@@ -77,8 +77,10 @@ namespace {
 // the grid shows, as the snapshot would hold it, written in UTF-8 straight from the held values.
 bool writeCsvFromGrid(const widgets::DataGrid &grid, const QString &path, QString *error)
 {
-    const GridSnapshot frame = TakeSnapshot(grid, RowChoice::TickedWhenAny, SnapshotRows::LeftOut);
     const QList<int> rows = ExportedRows(grid, RowChoice::TickedWhenAny);
+    GridSnapshot frame;
+    frame.columns = ExportColumns(grid, rows);
+    AppendGridFooter(frame, grid);
     const CsvRows csv(grid, frame.columns);
     QSaveFile file(path);
     bool ok = file.open(QIODevice::WriteOnly);

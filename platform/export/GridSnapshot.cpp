@@ -575,12 +575,17 @@ GridSnapshot TakeSnapshot(const widgets::DataGrid &grid, RowChoice choice, Snaps
             cell += s.columns.size();
         }
     }
+    AppendGridFooter(s, grid);
+    return s;
+}
+
+void AppendGridFooter(GridSnapshot &s, const widgets::DataGrid &grid)
+{
     AppendFooter(s, grid, [&grid](int c, double *value) {
         const QString shown = grid.footerDisplayText(c);
         *value = grid.footerValue(c).toDouble();
         return shown;
     });
-    return s;
 }
 
 } // namespace gridexport

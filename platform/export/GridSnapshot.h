@@ -115,5 +115,7 @@ void TakeBlock(GridSnapshot &s, const widgets::DataGrid &grid, const db::DataSet
 // gives a column's footer as the grid shows it and its number.
 using FooterOf = std::function<QString(int gridColumn, double *value)>;
 void AppendFooter(GridSnapshot &s, const widgets::DataGrid &grid, const FooterOf &footerOf);
+// AppendFooter with the footer the grid shows for the rows it holds.
+void AppendGridFooter(GridSnapshot &s, const widgets::DataGrid &grid);
 
 } // namespace gridexport
