@@ -6,6 +6,7 @@
 #include "platform/data/FilterExpr.h"
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QThreadPool>
 #include <QTimer>
 #include <algorithm>
 #include <type_traits>
@@ -366,6 +367,11 @@ void DataSet::calcFields(RowValues &values)
 
 void DataSet::resetStore()
 {
+    // The rows of a long list are given back on a worker thread: freeing a few million rows takes
+    // a third of a second or more, which the rows read again (a title click on a list holding them
+    // all) would otherwise wait for. Their texts are shared with counts safe on any thread.
+    if (m_store && m_store.use_count() == 1 && m_store->rows.size() >= 100000)
+        QThreadPool::globalInstance()->start([old = std::move(m_store)]() mutable { old.reset(); });
     m_store = std::make_shared<Store>();
     m_seenVersion = 0;
     m_view.clear();

@@ -7,6 +7,7 @@
 #include "tests/support/TestRegistry.h"
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 #include <limits>
 #include <algorithm>
 #include <cmath>
@@ -915,6 +916,30 @@ private slots:
             QCOMPARE(cases[i].second(q), expected[i]);
             QVERIFY2(!q.isFetching(), cases[i].first);
         }
+    }
+
+    // The rows of a long list read again are given back apart from the window's thread: texts
+    // taken from them before stay whole, and the list holds the new rows.
+    void longListReadAgainKeepsTextsTaken_data() { testsupport::addEngineRows(); }
+    void longListReadAgainKeepsTextsTaken()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Empty);
+        db::Connection &con = sdb.con();
+        con.execute(QStringLiteral("create table longlist (id integer primary key, name varchar(20))"));
+        con.execute(QStringLiteral("with recursive s(g) as (select 1 union all select g + 1 from s where g < 120000) "
+                                   "insert into longlist select g, '纸张' || g from s"));
+        Query q(&con, QStringLiteral("select id, name from longlist order by id"));
+        q.setServerShapeRows(1000);
+        QVERIFY(q.open());
+        q.fetchAll();
+        QCOMPARE(q.recordCount(), 120000);
+        const QString first = q.valueAt(0, 1).toString(), last = q.valueAt(119999, 1).toString();
+        q.setSort(QStringLiteral("id DESC"));
+        QVERIFY(q.shapedByServer());
+        QThreadPool::globalInstance()->waitForDone();
+        QCOMPARE(first, QStringLiteral("纸张1"));
+        QCOMPARE(last, QStringLiteral("纸张120000"));
+        QCOMPARE(q.valueAt(0, 1).toString(), QStringLiteral("纸张120000"));
     }
 
     // A sort or a search on a list still reading its rows, or holding more than the threshold,
