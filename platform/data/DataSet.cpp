@@ -365,13 +365,30 @@ void DataSet::calcFields(RowValues &values)
 
 // ---------------------------------------------------------------- open / close
 
+namespace {
+// The thread the rows of long lists are freed on: one of its own, so that painting's parallel
+// fills on the global pool never wait behind it. Its tasks end before the program does.
+QThreadPool &releasePool()
+{
+    static QThreadPool pool;
+    static const bool oneThread = (pool.setMaxThreadCount(1), true);
+    Q_UNUSED(oneThread);
+    return pool;
+}
+} // namespace
+
+void DataSet::waitForReleasedRows()
+{
+    releasePool().waitForDone();
+}
+
 void DataSet::resetStore()
 {
     // The rows of a long list are given back on a worker thread: freeing a few million rows takes
     // a third of a second or more, which the rows read again (a title click on a list holding them
     // all) would otherwise wait for. Their texts are shared with counts safe on any thread.
     if (m_store && m_store.use_count() == 1 && m_store->rows.size() >= 100000)
-        QThreadPool::globalInstance()->start([old = std::move(m_store)]() mutable { old.reset(); });
+        releasePool().start([old = std::move(m_store)]() mutable { old.reset(); });
     m_store = std::make_shared<Store>();
     m_seenVersion = 0;
     m_view.clear();

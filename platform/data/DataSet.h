@@ -199,6 +199,9 @@ public:
     // Every cell of a view row at once, as cellAt gives them one by one (cellAt(i) of the result is
     // cellAt(row, i)): a reader of many fields of a row looks the row up once. Null out of range.
     const RowValues *rowAt(int row) const;
+    // The rows of long lists read again are freed on a thread of their own; this waits until
+    // every such list's old rows are gone.
+    static void waitForReleasedRows();
     // The field's display text (get-text hook and format) at a view row, without moving.
     QString displayTextAt(int row, int fieldIndex) const;
     // Positions where a row's store index is; grids keep their own row order through this.

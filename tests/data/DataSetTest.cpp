@@ -7,7 +7,6 @@
 #include "tests/support/TestRegistry.h"
 #include <QSignalSpy>
 #include <QTest>
-#include <QThreadPool>
 #include <limits>
 #include <algorithm>
 #include <cmath>
@@ -936,7 +935,7 @@ private slots:
         const QString first = q.valueAt(0, 1).toString(), last = q.valueAt(119999, 1).toString();
         q.setSort(QStringLiteral("id DESC"));
         QVERIFY(q.shapedByServer());
-        QThreadPool::globalInstance()->waitForDone();
+        DataSet::waitForReleasedRows();
         QCOMPARE(first, QStringLiteral("纸张1"));
         QCOMPARE(last, QStringLiteral("纸张120000"));
         QCOMPARE(q.valueAt(0, 1).toString(), QStringLiteral("纸张120000"));
