@@ -10,7 +10,11 @@
 // reading the list again in that order or filtered against the list reading every row and
 // sorting or filtering them itself (its threshold set to 0; TAVREL_BENCH_MEMORY=0 leaves that
 // side out), and the list holding every row already (a title click on a list the user has
-// scrolled through; TAVREL_BENCH_HELD=0 leaves it out), interleaved, wall and processor time. The bills repeat 100 amounts and 2,000
+// scrolled through; TAVREL_BENCH_HELD=0 leaves it out): as the list does it (past its threshold
+// the server reads the rows again in the new order) and sorted or filtered over the rows held
+// (the threshold out of the way), interleaved, wall and processor time; the held runs check
+// that the list holds every bill before the click and fail when it does not.
+// TAVREL_BENCH_ONLY=<text> runs only the clicks and filters whose name holds it. The bills repeat 100 amounts and 2,000
 // customers (5,000 and 250 bills of every 500,000 share one): a sort index that did not give the
 // order of the bills of one value, either way, would have the server sort them all before the
 // first page.
@@ -186,21 +190,32 @@ struct Timed
 // The list opened and painted, then reshaped (a title clicked, a filter set): the time to the
 // new first page painted. server: as the list does (the server sorts and filters while rows
 // still come); else the list reads every row first and sorts or filters them itself.
-// held: the list as the user has it once every row came in (as it shapes them by default).
-enum class Mode { Server, Memory, Held };
+// held: the list as the user has it once every row came in (as it shapes them by default);
+// heldHere: the same list sorting or filtering the rows it holds whatever their count.
+enum class Mode { Server, Memory, Held, HeldHere };
+
+// Set when a held run's list did not hold every bill before its click: the bench then fails.
+bool heldShort = false;
 
 template <class Act>
-Timed shapeRun(Mode mode, Act act, int *rowsRead)
+Timed shapeRun(Mode mode, Act act, int *rowsRead, int bills = 0)
 {
     auto *w = new TBillListFrm(listConfig());
     if (mode == Mode::Memory)
         w->AllDbs->setServerShapeRows(0);
     w->show();
     w->repaint();
-    if (mode == Mode::Held) {
+    if (mode == Mode::Held || mode == Mode::HeldHere) {
         w->AllDbs->fetchAll();
         QCoreApplication::processEvents();
         w->repaint();
+        if (mode == Mode::HeldHere)
+            w->AllDbs->setServerShapeRows(0);
+        if (w->AllDbs->isFetching() || w->AllDbs->recordCount() != bills) {
+            std::fprintf(stderr, "held list: %d rows held before the click, not the %d bills\n",
+                         w->AllDbs->recordCount(), bills);
+            heldShort = true;
+        }
     }
     QElapsedTimer t;
     t.start();
@@ -280,18 +295,24 @@ void compare(const char *engine, int bills, Read read)
     };
     const bool withMemory = bench::envCount("TAVREL_BENCH_MEMORY", 1) != 0;
     const bool withHeld = bench::envCount("TAVREL_BENCH_HELD", 1) != 0;
+    const QString only = qEnvironmentVariable("TAVREL_BENCH_ONLY");
     for (const Shape &shape : shapes) {
-        std::vector<double> sw, sc, mw, mc, hw, hc;
-        int serverRows = 0, memoryRows = 0, heldRows = 0;
+        if (!QString::fromLatin1(shape.what).contains(only))
+            continue;
+        std::vector<double> sw, sc, mw, mc, hw, hc, tw, tc;
+        int serverRows = 0, memoryRows = 0, heldRows = 0, hereRows = 0;
         shapeRun(Mode::Server, shape.act, &serverRows);
         for (int i = 0; i < runs; ++i) {
             const Timed a = shapeRun(Mode::Server, shape.act, &serverRows);
             sw.push_back(a.wall);
             sc.push_back(a.cpu);
             if (withHeld) {
-                const Timed h = shapeRun(Mode::Held, shape.act, &heldRows);
+                const Timed h = shapeRun(Mode::Held, shape.act, &heldRows, bills);
                 hw.push_back(h.wall);
                 hc.push_back(h.cpu);
+                const Timed t = shapeRun(Mode::HeldHere, shape.act, &hereRows, bills);
+                tw.push_back(t.wall);
+                tc.push_back(t.cpu);
             }
             if (!withMemory)
                 continue;
@@ -302,10 +323,14 @@ void compare(const char *engine, int bills, Read read)
         std::printf("%-8s %9d bills  %-19s server: wall %8.2f / %8.2f ms, cpu %7.2f / %7.2f ms (%d rows in)",
                     engine, bills, shape.what, *std::min_element(sw.begin(), sw.end()), median(sw),
                     *std::min_element(sc.begin(), sc.end()), median(sc), serverRows);
-        if (withHeld)
-            std::printf("  rows held: wall %8.2f / %8.2f ms, cpu %8.2f / %8.2f ms (%d rows)",
+        if (withHeld) {
+            std::printf("  %d rows held: wall %8.2f / %8.2f ms, cpu %8.2f / %8.2f ms (%d rows in after)", bills,
                         *std::min_element(hw.begin(), hw.end()), median(hw), *std::min_element(hc.begin(), hc.end()),
                         median(hc), heldRows);
+            std::printf("  held, shaped here: wall %8.2f / %8.2f ms, cpu %8.2f / %8.2f ms (%d rows)",
+                        *std::min_element(tw.begin(), tw.end()), median(tw), *std::min_element(tc.begin(), tc.end()),
+                        median(tc), hereRows);
+        }
         if (withMemory)
             std::printf("  every row read: wall %8.2f / %8.2f ms, cpu %8.2f / %8.2f ms (%d rows)",
                         *std::min_element(mw.begin(), mw.end()), median(mw), *std::min_element(mc.begin(), mc.end()),
@@ -374,7 +399,7 @@ int main(int argc, char **argv)
 
     if (!bench::haveTestServer()) {
         bench::reportNoServer();
-        return 0;
+        return heldShort ? 1 : 0;
     }
     bench::ScratchDatabase pg(QStringLiteral("tavrel_list_stream_bench"));
     if (!pg.ready())
@@ -403,5 +428,5 @@ int main(int argc, char **argv)
         }
     }
     PQfinish(raw);
-    return 0;
+    return heldShort ? 1 : 0;
 }

@@ -6,6 +6,7 @@
 #include "platform/data/FilterExpr.h"
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QThreadPool>
 #include <QTimer>
 #include <algorithm>
 #include <type_traits>
@@ -364,8 +365,30 @@ void DataSet::calcFields(RowValues &values)
 
 // ---------------------------------------------------------------- open / close
 
+namespace {
+// The thread the rows of long lists are freed on: one of its own, so that painting's parallel
+// fills on the global pool never wait behind it. Its tasks end before the program does.
+QThreadPool &releasePool()
+{
+    static QThreadPool pool;
+    static const bool oneThread = (pool.setMaxThreadCount(1), true);
+    Q_UNUSED(oneThread);
+    return pool;
+}
+} // namespace
+
+void DataSet::waitForReleasedRows()
+{
+    releasePool().waitForDone();
+}
+
 void DataSet::resetStore()
 {
+    // The rows of a long list are given back on a worker thread: freeing a few million rows takes
+    // a third of a second or more, which the rows read again (a title click on a list holding them
+    // all) would otherwise wait for. Their texts are shared with counts safe on any thread.
+    if (m_store && m_store.use_count() == 1 && m_store->rows.size() >= 100000)
+        releasePool().start([old = std::move(m_store)]() mutable { old.reset(); });
     m_store = std::make_shared<Store>();
     m_seenVersion = 0;
     m_view.clear();
@@ -873,6 +896,15 @@ const RowValues::Cell *DataSet::cellAt(int row, int fieldIndex) const
     if (row == m_cur && isEditing())
         return m_buffer.cellAt(fieldIndex);
     return m_store->rows[size_t(m_view[size_t(row)])].values.cellAt(fieldIndex);
+}
+
+const RowValues *DataSet::rowAt(int row) const
+{
+    if (row < 0 || row >= int(m_view.size()))
+        return nullptr;
+    if (row == m_cur && isEditing())
+        return &m_buffer;
+    return &m_store->rows[size_t(m_view[size_t(row)])].values;
 }
 
 double DataSet::numberAt(int row, int fieldIndex, bool *null) const

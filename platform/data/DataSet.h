@@ -196,6 +196,12 @@ public:
     // The cell of a field at a view row as the dataset holds it (the edit buffer's for the row
     // being edited), for readers that take typed values without a QVariant; null when out of range.
     const RowValues::Cell *cellAt(int row, int fieldIndex) const;
+    // Every cell of a view row at once, as cellAt gives them one by one (cellAt(i) of the result is
+    // cellAt(row, i)): a reader of many fields of a row looks the row up once. Null out of range.
+    const RowValues *rowAt(int row) const;
+    // The rows of long lists read again are freed on a thread of their own; this waits until
+    // every such list's old rows are gone.
+    static void waitForReleasedRows();
     // The field's display text (get-text hook and format) at a view row, without moving.
     QString displayTextAt(int row, int fieldIndex) const;
     // Positions where a row's store index is; grids keep their own row order through this.

@@ -50,42 +50,41 @@ int formatRoundedTo(double x, int decimals, char *out)
 {
     if (!std::isfinite(x) || decimals < 0 || decimals > 40 || !(std::fabs(x) < 1e15))
         return -1;
-    // The rounding on the shortest fixed text, in buffers of our own: no text per step.
-    char plain[400];
-    const auto res = std::to_chars(plain, plain + sizeof plain, std::fabs(x), std::chars_format::fixed);
+    // The shortest fixed text, written at out + 2 and rounded where it is: out[1] takes a carry
+    // out of the first digit, out[0] the sign; the result moves to out at the end. The text is
+    // at most 326 bytes (5e-324), the decimals added to it 41.
+    char *const text = out + 2;
+    const auto res = std::to_chars(text, out + FormatRoundedMax - 42, std::fabs(x), std::chars_format::fixed);
     if (res.ec != std::errc())
         return -1;
-    const int n = int(res.ptr - plain);
-    int dot = 0;
-    while (dot < n && plain[dot] != '.')
+    char *const end = res.ptr;
+    // Short texts: plain loops rather than library calls.
+    char *dot = text;
+    while (dot < end && *dot != '.')
         ++dot;
-    const int fracLen = dot < n ? n - dot - 1 : 0;
-    char digits[450];
-    int len = 0;
-    digits[len++] = '0'; // room for a carry out of the first digit
-    for (int i = 0; i < dot; ++i)
-        digits[len++] = plain[i];
-    for (int i = 0; i < decimals; ++i)
-        digits[len++] = i < fracLen ? plain[dot + 1 + i] : '0';
-    if (fracLen > decimals && plain[dot + 1 + decimals] >= '5') {
-        int i = len - 1;
-        for (; digits[i] == '9'; --i)
-            digits[i] = '0';
-        ++digits[i];
+    const int fracLen = dot < end ? int(end - dot - 1) : 0;
+    *dot = '.';
+    for (int i = fracLen; i < decimals; ++i)
+        dot[1 + i] = '0';
+    char *const last = decimals > 0 ? dot + decimals : dot - 1; // the last digit kept
+    out[1] = '0';
+    if (fracLen > decimals && dot[1 + decimals] >= '5') {
+        char *d = last;
+        for (; *d == '9' || *d == '.'; --d)
+            if (*d == '9')
+                *d = '0';
+        ++*d;
     }
-    const int from = digits[0] == '0' ? 1 : 0;
+    char *from = out[1] == '1' ? out + 1 : text;
     bool zero = true;
-    for (int i = from; i < len && zero; ++i)
-        zero = digits[i] == '0';
-    int k = 0;
+    for (const char *d = from; d <= last && zero; ++d)
+        zero = *d == '0' || *d == '.';
     if (x < 0 && !zero)
-        out[k++] = '-';
-    for (int i = from; i < len; ++i) {
-        if (i == len - decimals)
-            out[k++] = '.';
-        out[k++] = digits[i];
-    }
-    return k;
+        *--from = '-';
+    const int n = int((decimals > 0 ? last + 1 : dot) - from);
+    for (int i = 0; i < n; ++i) // from lies after out: a forward copy is safe
+        out[i] = from[i];
+    return n;
 }
 
 QString formatRounded(double x, int decimals)

@@ -15,46 +15,10 @@ namespace gridexport {
 
 namespace {
 
-bool needsQuotes(QStringView v)
+// A unit that UTF-8 writes in more than one byte, or that makes a CSV field quoted.
+bool csvSpecial(char16_t c)
 {
-    if (v.isEmpty())
-        return false;
-    if (v.front().isSpace() || v.back().isSpace())
-        return true;
-    for (QChar ch : v)
-        if (ch == u',' || ch == u'"' || ch == u'\r' || ch == u'\n')
-            return true;
-    return false;
-}
-
-// UTF-16 without surrogates to UTF-8 at p, quotes doubled when asked; returns the end. At most
-// three bytes a unit (a doubled quote: two).
-char *putUtf8(char *p, QStringView v, bool doubleQuotes)
-{
-    for (QChar qc : v) {
-        const char16_t c = qc.unicode();
-        if (c < 0x80) {
-            if (doubleQuotes && c == u'"')
-                *p++ = '"';
-            *p++ = char(c);
-        } else if (c < 0x800) {
-            *p++ = char(0xC0 | (c >> 6));
-            *p++ = char(0x80 | (c & 0x3F));
-        } else {
-            *p++ = char(0xE0 | (c >> 12));
-            *p++ = char(0x80 | ((c >> 6) & 0x3F));
-            *p++ = char(0x80 | (c & 0x3F));
-        }
-    }
-    return p;
-}
-
-bool hasSurrogate(QStringView v)
-{
-    for (QChar ch : v)
-        if (ch.isSurrogate())
-            return true;
-    return false;
+    return c == u',' || c == u'"' || c == u'\r' || c == u'\n';
 }
 
 // The decimals, grouping and percent sign of a number format, read as Field::formatNumber does.
@@ -101,45 +65,86 @@ char *ByteBuffer::grow(size_t n)
     return m_data.get() + m_size;
 }
 
+char *putUtf8(char *p, QStringView v)
+{
+    for (const QChar qc : v) {
+        const char16_t c = qc.unicode();
+        if (c < 0x80) {
+            *p++ = char(c);
+        } else if (c < 0x800) {
+            *p++ = char(0xC0 | (c >> 6));
+            *p++ = char(0x80 | (c & 0x3F));
+        } else if (QChar::isSurrogate(c)) {
+            return nullptr;
+        } else {
+            *p++ = char(0xE0 | (c >> 12));
+            *p++ = char(0x80 | ((c >> 6) & 0x3F));
+            *p++ = char(0x80 | (c & 0x3F));
+        }
+    }
+    return p;
+}
+
 void appendCsvFieldUtf8(ByteBuffer &out, QStringView v)
 {
-    if (hasSurrogate(v)) {
-        // Pairs and strays as Qt's encoder writes them.
-        QString field;
-        appendCsvField(field, v);
-        const QByteArray bytes = field.toUtf8();
-        out.append(bytes.constData(), size_t(bytes.size()));
-        return;
+    // One pass: the units written as they come, quotes doubled (a quote makes the field quoted);
+    // the opening quote put in front afterwards when the field turns out to need one.
+    char *const start = out.room(size_t(v.size()) * 3 + 2);
+    char *p = start;
+    bool quote = false;
+    for (const QChar qc : v) {
+        const char16_t c = qc.unicode();
+        if (c < 0x80) {
+            if (csvSpecial(c)) {
+                quote = true;
+                if (c == u'"')
+                    *p++ = '"';
+            }
+            *p++ = char(c);
+        } else if (c < 0x800) {
+            *p++ = char(0xC0 | (c >> 6));
+            *p++ = char(0x80 | (c & 0x3F));
+        } else if (QChar::isSurrogate(c)) {
+            // Pairs and strays as Qt's encoder writes them.
+            QString field;
+            appendCsvField(field, v);
+            const QByteArray bytes = field.toUtf8();
+            out.append(bytes.constData(), size_t(bytes.size()));
+            return;
+        } else {
+            *p++ = char(0xE0 | (c >> 12));
+            *p++ = char(0x80 | ((c >> 6) & 0x3F));
+            *p++ = char(0x80 | (c & 0x3F));
+        }
     }
-    char *p = out.room(size_t(v.size()) * 3 + 2);
-    if (!needsQuotes(v)) {
-        out.end(putUtf8(p, v, false));
-        return;
+    if (!quote && !v.isEmpty() && (v.front().isSpace() || v.back().isSpace()))
+        quote = true;
+    if (quote) {
+        std::memmove(start + 1, start, size_t(p - start));
+        *start = '"';
+        p += 1;
+        *p++ = '"';
     }
-    *p++ = '"';
-    p = putUtf8(p, v, true);
-    *p++ = '"';
     out.end(p);
 }
 
-CsvRows::CsvRows(const widgets::DataGrid &grid, const QList<Column> &columns)
-    : m_grid(grid), m_columns(columns), m_ds(grid.dataSet())
+std::vector<HeldColumn> HeldColumns(const widgets::DataGrid &grid, const QList<Column> &columns)
 {
     const widgets::DataGridModel *model = grid.model();
-    m_plans.resize(size_t(columns.size()));
+    const db::DataSet *ds = grid.dataSet();
+    std::vector<HeldColumn> plans(size_t(columns.size()));
     for (qsizetype k = 0; k < columns.size(); ++k) {
         const Column &col = columns[k];
-        Plan &p = m_plans[size_t(k)];
+        HeldColumn &p = plans[size_t(k)];
         const widgets::GridColumn *c = grid.column(col.gridColumn);
         if (!c || !col.unitField.isEmpty() || col.plainNumber)
             continue;
         if (c->kind() == widgets::ColumnKind::RecordNumber) {
-            p.way = Way::RecordNumber;
+            p.way = HeldColumn::Way::RecordNumber;
             continue;
         }
-        // The cases the grid's text writes from the cell as held (formatCell), without what it
-        // adds after the value.
-        if (c->kind() != widgets::ColumnKind::Data || c->hasTextHook() || !m_ds
+        // A tick box shows a tick, not the flag it stores.
+        if (c->kind() != widgets::ColumnKind::Data || c->hasTextHook() || !ds || c->checkBoxes()
             || (c->pickListStoresIndex() && !c->pickList().isEmpty())
             || c->formatMarker() == widgets::FormatMarker::MoneyWithCurrency)
             continue;
@@ -147,7 +152,7 @@ CsvRows::CsvRows(const widgets::DataGrid &grid, const QList<Column> &columns)
         if (p.field < 0)
             continue;
         const db::Field *field = model->fieldOf(col.gridColumn);
-        p.way = Way::Value;
+        p.way = HeldColumn::Way::Value;
         p.typedField = field && (field->isNumeric() || field->isDate());
         // The formats the column writes numbers and dates with, chosen as formatCell chooses them:
         // the column's own, else the field's (a number format has digits).
@@ -159,18 +164,49 @@ CsvRows::CsvRows(const widgets::DataGrid &grid, const QList<Column> &columns)
             dateFormat = field->displayFormat();
         if (!dateFormat.isEmpty())
             dateFormat = widgets::toQtDateFormat(dateFormat);
-        p.dates = dateFormat.isEmpty() ? Dates::Stamp
-                  : dateFormat == QLatin1String("yyyy-MM-dd") ? Dates::Day
-                                                              : Dates::Shown;
+        p.dates = dateFormat.isEmpty() ? HeldColumn::Dates::Stamp
+                  : dateFormat == QLatin1String("yyyy-MM-dd") ? HeldColumn::Dates::Day
+                                                              : HeldColumn::Dates::Shown;
     }
+    return plans;
+}
+
+const DayTexts::Day &DayTexts::of(qint64 julianDay)
+{
+    Day &t = m_days[size_t(julianDay) % std::size(m_days)];
+    if (t.julian == julianDay)
+        return t;
+    t.julian = julianDay;
+    const QDate d = QDate::fromJulianDay(julianDay);
+    db::RowValues::Cell midnight;
+    midnight.type = db::RowValues::Date;
+    midnight.i = julianDay * 86400000LL;
+    t.steady = db::RowValues::steadyStamp(midnight);
+    d.getDate(&t.year, &t.month, &t.day);
+    t.inRange = t.year >= 1 && t.year <= 9999;
+    if (t.inRange) {
+        char *p = putDigits(t.text, t.year, 4);
+        *p++ = '-';
+        p = putDigits(p, t.month, 2);
+        *p++ = '-';
+        putDigits(p, t.day, 2);
+    }
+    return t;
+}
+
+CsvRows::CsvRows(const widgets::DataGrid &grid, const QList<Column> &columns)
+    : m_grid(grid), m_columns(columns), m_ds(grid.dataSet()), m_plans(HeldColumns(grid, columns))
+{
 }
 
 void CsvRows::appendRow(ByteBuffer &out, int r) const
 {
+    // The row looked up once for all its cells.
+    const db::RowValues *values = m_ds ? m_ds->rowAt(r) : nullptr;
     for (qsizetype k = 0; k < m_columns.size(); ++k) {
         if (k)
-            out.append(",", 1);
-        appendCell(out, int(k), r);
+            out.put(',');
+        appendCell(out, int(k), r, values);
     }
     out.append("\r\n", 2);
 }
@@ -190,7 +226,9 @@ char *CsvRows::putNumber(char *p, const Plan &plan, double d, bool integral, qin
             return putInt(p, qint64(d));
         return nullptr;
     }
-    char digits[db::FormatRoundedMax];
+    // Written where it goes (the room holds FormatRoundedMax bytes), unless grouped.
+    char grouping[db::FormatRoundedMax];
+    char *const digits = plan.grouped ? grouping : p;
     int n = db::formatRoundedTo(plan.percent ? d * 100.0 : d, plan.decimals, digits);
     if (n < 0)
         return nullptr;
@@ -202,7 +240,6 @@ char *CsvRows::putNumber(char *p, const Plan &plan, double d, bool integral, qin
             --n;
     }
     if (!plan.grouped) {
-        std::memcpy(p, digits, size_t(n));
         p += n;
     } else {
         // Thousands grouped: the text has a comma, and so is quoted, when the whole part has more
@@ -235,31 +272,7 @@ char *CsvRows::putNumber(char *p, const Plan &plan, double d, bool integral, qin
     return p;
 }
 
-const CsvRows::DayText &CsvRows::dayText(qint64 julianDay) const
-{
-    DayText &t = m_days[size_t(julianDay) % std::size(m_days)];
-    if (t.day == julianDay)
-        return t;
-    t.day = julianDay;
-    const QDate d = QDate::fromJulianDay(julianDay);
-    db::RowValues::Cell midnight;
-    midnight.type = db::RowValues::Date;
-    midnight.i = julianDay * 86400000LL;
-    t.steady = db::RowValues::steadyStamp(midnight);
-    int year = 0, month = 0, day = 0;
-    d.getDate(&year, &month, &day);
-    t.inRange = year >= 1 && year <= 9999;
-    if (t.inRange) {
-        char *p = putDigits(t.text, year, 4);
-        *p++ = '-';
-        p = putDigits(p, month, 2);
-        *p++ = '-';
-        putDigits(p, day, 2);
-    }
-    return t;
-}
-
-void CsvRows::appendCell(ByteBuffer &out, int k, int r) const
+void CsvRows::appendCell(ByteBuffer &out, int k, int r, const db::RowValues *values) const
 {
     using db::RowValues;
     const Plan &p = m_plans[size_t(k)];
@@ -267,7 +280,7 @@ void CsvRows::appendCell(ByteBuffer &out, int k, int r) const
         out.end(putInt(out.room(24), qint64(r) + 1));
         return;
     }
-    const RowValues::Cell *cell = p.way == Way::Value ? m_ds->cellAt(r, p.field) : nullptr;
+    const RowValues::Cell *cell = p.way == Way::Value && values ? values->cellAt(p.field) : nullptr;
     if (!cell)
         return appendShown(out, k, r);
     switch (cell->type) {
@@ -296,7 +309,7 @@ void CsvRows::appendCell(ByteBuffer &out, int k, int r) const
         constexpr qint64 Day = 86400000;
         if (p.dates == Dates::Shown || cell->i < 0 || (cell->i % Day) % 1000 != 0)
             break;
-        const DayText &day = dayText(cell->i / Day);
+        const DayTexts::Day &day = m_days.of(cell->i / Day);
         if (!day.steady || !day.inRange)
             break;
         char *at = out.room(20);

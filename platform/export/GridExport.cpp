@@ -77,8 +77,10 @@ namespace {
 // the grid shows, as the snapshot would hold it, written in UTF-8 straight from the held values.
 bool writeCsvFromGrid(const widgets::DataGrid &grid, const QString &path, QString *error)
 {
-    const GridSnapshot frame = TakeSnapshot(grid, RowChoice::TickedWhenAny, SnapshotRows::LeftOut);
     const QList<int> rows = ExportedRows(grid, RowChoice::TickedWhenAny);
+    GridSnapshot frame;
+    frame.columns = ExportColumns(grid, rows);
+    AppendGridFooter(frame, grid);
     const CsvRows csv(grid, frame.columns);
     QSaveFile file(path);
     bool ok = file.open(QIODevice::WriteOnly);
@@ -186,7 +188,9 @@ bool exportGridTo(const widgets::DataGrid &grid, Format f, const QString &path, 
         ds->fetchAll();
     if (f == Format::Csv)
         return writeCsvFromGrid(grid, path, error);
-    return writeSnapshot(TakeSnapshot(grid), f, path, error);
+    // A sheet takes numbers and dates as values: their shown texts are not made.
+    const SnapshotTexts texts = f == Format::Xlsx ? SnapshotTexts::NotOfValues : SnapshotTexts::Every;
+    return writeSnapshot(TakeSnapshot(grid, RowChoice::TickedWhenAny, SnapshotRows::Included, texts), f, path, error);
 }
 
 } // namespace gridexport

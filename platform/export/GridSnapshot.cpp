@@ -1,4 +1,5 @@
 #include "platform/export/GridSnapshot.h"
+#include "platform/export/CsvRows.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Decimal.h"
 #include "platform/data/Field.h"
@@ -7,6 +8,7 @@
 #include "platform/widgets/GridColumn.h"
 #include "platform/widgets/GridStyle.h"
 #include <QHash>
+#include <charconv>
 #include <cmath>
 
 namespace gridexport {
@@ -327,49 +329,151 @@ void setText(GridSnapshot &s, Cell &cell, const QString &text)
     s.texts += text;
 }
 
+// One cell of a row as the grid shows it.
+template <typename Rows>
+void takeCell(GridSnapshot &s, const widgets::DataGrid &grid, const Rows &rows, const Column &col, Cell *cell)
+{
+    const int c = col.gridColumn;
+    setText(s, *cell, exportText(rows, col));
+    if (col.numeric) {
+        if (grid.column(c)->kind() == widgets::ColumnKind::RecordNumber) {
+            cell->kind = Cell::Number;
+            cell->number = double(rows.place() + 1);
+        } else {
+            const QVariant v = rows.value(c);
+            if (v.isValid() && !v.isNull() && !v.toString().trimmed().isEmpty()) {
+                cell->kind = Cell::Number;
+                cell->number = asShown(v.toDouble(), col.numberFormat);
+            }
+        }
+    } else if (col.date) {
+        const QVariant v = rows.value(c);
+        QDate d;
+        QTime t(0, 0);
+        if (v.typeId() == QMetaType::QDate) {
+            d = v.toDate();
+        } else if (v.isValid() && !v.isNull()) {
+            const QDateTime dt = db::Field::parseDateTime(v);
+            d = dt.date();
+            t = dt.time();
+        }
+        if (d.isValid() && (!grid.column(c)->hasTextHook() || cell->textLen > 0)) {
+            // The grid shows the time when it is more than the day (a hook: when its
+            // format has hours).
+            const bool withTime = grid.column(c)->hasTextHook() ? formatShowsTime(col.dateFormat) : cell->textLen > 10;
+            cell->kind = withTime ? Cell::DateTime : Cell::Date;
+            // A day alone is the day: a filter or a sum by day in the sheet finds it.
+            cell->wall = d.toJulianDay() * 86400000LL + (withTime ? t.msecsSinceStartOfDay() : 0);
+        }
+    } else {
+        cell->kind = Cell::Text;
+    }
+}
+
 // The cells of one row, from *cell on.
 template <typename Rows>
 void takeRow(GridSnapshot &s, const widgets::DataGrid &grid, const Rows &rows, Cell *cell)
 {
-    for (const Column &col : std::as_const(s.columns)) {
-        const int c = col.gridColumn;
-        setText(s, *cell, exportText(rows, col));
-        if (col.numeric) {
-            if (grid.column(c)->kind() == widgets::ColumnKind::RecordNumber) {
-                cell->kind = Cell::Number;
-                cell->number = double(rows.place() + 1);
-            } else {
-                const QVariant v = rows.value(c);
-                if (v.isValid() && !v.isNull() && !v.toString().trimmed().isEmpty()) {
-                    cell->kind = Cell::Number;
-                    cell->number = asShown(v.toDouble(), col.numberFormat);
-                }
-            }
-        } else if (col.date) {
-            const QVariant v = rows.value(c);
-            QDate d;
-            QTime t(0, 0);
-            if (v.typeId() == QMetaType::QDate) {
-                d = v.toDate();
-            } else if (v.isValid() && !v.isNull()) {
-                const QDateTime dt = db::Field::parseDateTime(v);
-                d = dt.date();
-                t = dt.time();
-            }
-            if (d.isValid() && (!grid.column(c)->hasTextHook() || cell->textLen > 0)) {
-                // The grid shows the time when it is more than the day (a hook: when its
-                // format has hours).
-                const bool withTime = grid.column(c)->hasTextHook() ? formatShowsTime(col.dateFormat) : cell->textLen > 10;
-                cell->kind = withTime ? Cell::DateTime : Cell::Date;
-                // A day alone is the day: a filter or a sum by day in the sheet finds it.
-                cell->wall = d.toJulianDay() * 86400000LL + (withTime ? t.msecsSinceStartOfDay() : 0);
-            }
-        } else {
-            cell->kind = Cell::Text;
-        }
-        ++cell;
-    }
+    for (const Column &col : std::as_const(s.columns))
+        takeCell(s, grid, rows, col, cell++);
 }
+
+// The cells of the grid's rows taken straight from the values the dataset holds, where the grid
+// shows the value as held (see HeldColumn): numbers and dates as their values with no text, as
+// takeCell would make them, texts as they are held. take() says false for a cell it leaves to
+// takeCell.
+class HeldCells
+{
+public:
+    HeldCells(const widgets::DataGrid &grid, const QList<Column> &columns)
+        : m_columns(columns), m_plans(HeldColumns(grid, columns))
+    {
+        for (const HeldColumn &p : m_plans)
+            m_scale.push_back(std::pow(10.0, p.decimals + (p.percent ? 2 : 0)));
+    }
+
+    bool take(GridSnapshot &s, qsizetype k, int row, const db::RowValues *values, Cell &cell)
+    {
+        using db::RowValues;
+        const Column &col = m_columns[k];
+        const HeldColumn &p = m_plans[size_t(k)];
+        if (p.way == HeldColumn::Way::RecordNumber && col.numeric) {
+            cell.kind = Cell::Number;
+            cell.number = double(row) + 1;
+            return true;
+        }
+        const RowValues::Cell *v = p.way == HeldColumn::Way::Value && values ? values->cellAt(p.field) : nullptr;
+        if (!v)
+            return false;
+        if (v->type == RowValues::Null) {
+            // The grid shows nothing: a blank cell (a text column's is an empty text).
+            cell.kind = col.numeric || col.date ? Cell::Blank : Cell::Text;
+            return true;
+        }
+        if (col.numeric) {
+            if (v->type == RowValues::Double)
+                cell.number = shown(v->d, k);
+            else if (v->type == RowValues::Int32 || v->type == RowValues::Int64)
+                cell.number = shown(double(v->i), k);
+            else
+                return false;
+            cell.kind = Cell::Number;
+            return true;
+        }
+        if (col.date) {
+            // As the grid writes the moment: the day ("yyyy-MM-dd"), or the day and, when not
+            // midnight, the time in whole seconds, on a day without a clock change.
+            constexpr qint64 Day = 86400000;
+            if ((v->type != RowValues::Date && v->type != RowValues::DateTime) || p.dates == HeldColumn::Dates::Shown
+                || v->i < 0 || (v->i % Day) % 1000 != 0)
+                return false;
+            const DayTexts::Day &day = m_days.of(v->i / Day);
+            if (!day.steady || !day.inRange)
+                return false;
+            const bool withTime = p.dates == HeldColumn::Dates::Stamp && v->i % Day != 0;
+            cell.kind = withTime ? Cell::DateTime : Cell::Date;
+            cell.wall = withTime ? v->i : v->i - v->i % Day;
+            return true;
+        }
+        if (p.typedField)
+            return false;
+        QStringView text;
+        if (v->type == RowValues::Text)
+            text = QStringView(v->text, qsizetype(v->len));
+        else if (v->type == RowValues::Other && v->other->typeId() == QMetaType::QString)
+            text = *static_cast<const QString *>(v->other->constData());
+        else
+            return false;
+        cell.kind = Cell::Text;
+        cell.textAt = quint32(s.texts.size());
+        cell.textLen = quint32(text.size());
+        s.texts.append(text);
+        return true;
+    }
+
+private:
+    // asShown of column k's number, its text written in a buffer of its own.
+    double shown(double v, qsizetype k) const
+    {
+        const HeldColumn &p = m_plans[size_t(k)];
+        if (!p.numberFormat || !std::isfinite(v))
+            return v;
+        const double scaled = v * m_scale[size_t(k)];
+        if (scaled == std::round(scaled) || std::abs(scaled) > 1e15)
+            return v; // already as shown
+        char text[db::FormatRoundedMax];
+        const int n = db::formatRoundedTo(p.percent ? v * 100.0 : v, p.decimals, text);
+        double back = 0;
+        if (n < 0 || std::from_chars(text, text + n, back).ec != std::errc())
+            return asShown(v, p.format);
+        return p.percent ? back / 100.0 : back;
+    }
+
+    const QList<Column> &m_columns;
+    std::vector<HeldColumn> m_plans;
+    std::vector<double> m_scale;
+    DayTexts m_days;
+};
 
 } // namespace
 
@@ -442,7 +546,7 @@ void TakeBlock(GridSnapshot &s, const widgets::DataGrid &grid, const db::DataSet
     }
 }
 
-GridSnapshot TakeSnapshot(const widgets::DataGrid &grid, RowChoice choice, SnapshotRows withRows)
+GridSnapshot TakeSnapshot(const widgets::DataGrid &grid, RowChoice choice, SnapshotRows withRows, SnapshotTexts texts)
 {
     GridSnapshot s;
     const widgets::DataGridModel *model = grid.model();
@@ -453,17 +557,35 @@ GridSnapshot TakeSnapshot(const widgets::DataGrid &grid, RowChoice choice, Snaps
     s.cells.resize(size_t(rows.size()) * size_t(s.columns.size()));
     GridRows at{grid, model};
     Cell *cell = s.cells.data();
-    for (int r : rows) {
-        at.row = r;
-        takeRow(s, grid, at, cell);
-        cell += s.columns.size();
+    const db::DataSet *ds = grid.dataSet();
+    if (texts == SnapshotTexts::NotOfValues && ds) {
+        HeldCells held(grid, s.columns);
+        for (int r : rows) {
+            at.row = r;
+            const db::RowValues *values = ds->rowAt(r);
+            for (qsizetype k = 0; k < s.columns.size(); ++k)
+                if (!held.take(s, k, r, values, cell[k]))
+                    takeCell(s, grid, at, s.columns[k], cell + k);
+            cell += s.columns.size();
+        }
+    } else {
+        for (int r : rows) {
+            at.row = r;
+            takeRow(s, grid, at, cell);
+            cell += s.columns.size();
+        }
     }
+    AppendGridFooter(s, grid);
+    return s;
+}
+
+void AppendGridFooter(GridSnapshot &s, const widgets::DataGrid &grid)
+{
     AppendFooter(s, grid, [&grid](int c, double *value) {
         const QString shown = grid.footerDisplayText(c);
         *value = grid.footerValue(c).toDouble();
         return shown;
     });
-    return s;
 }
 
 } // namespace gridexport

@@ -82,11 +82,15 @@ struct GridSnapshot
 enum class RowChoice { All, TickedWhenAny };
 // Left out, the rows are for a writer that reads them from the grid as it writes.
 enum class SnapshotRows { Included, LeftOut };
+// Whether a row's cells of numbers and dates carry the grid's text beside their value (the text
+// formats and the printer write the text), or their value alone (a writer of values, as the
+// .xlsx writer is, which takes the text only of the other cells). The footer keeps its texts.
+enum class SnapshotTexts { Every, NotOfValues };
 
 // The visible columns of the grid, in order; the rows of the grid's dataset in the grid's order
 // (only the ticked ones when some are ticked and the choice says so); the footer when shown.
 GridSnapshot TakeSnapshot(const widgets::DataGrid &grid, RowChoice rows = RowChoice::TickedWhenAny,
-                          SnapshotRows withRows = SnapshotRows::Included);
+                          SnapshotRows withRows = SnapshotRows::Included, SnapshotTexts texts = SnapshotTexts::Every);
 // The visible grid columns a snapshot takes, in order; the row arrow pictures are left out.
 QList<int> ExportedColumns(const widgets::DataGrid &grid);
 QList<int> ExportedRows(const widgets::DataGrid &grid, RowChoice rows);
@@ -111,5 +115,7 @@ void TakeBlock(GridSnapshot &s, const widgets::DataGrid &grid, const db::DataSet
 // gives a column's footer as the grid shows it and its number.
 using FooterOf = std::function<QString(int gridColumn, double *value)>;
 void AppendFooter(GridSnapshot &s, const widgets::DataGrid &grid, const FooterOf &footerOf);
+// AppendFooter with the footer the grid shows for the rows it holds.
+void AppendGridFooter(GridSnapshot &s, const widgets::DataGrid &grid);
 
 } // namespace gridexport

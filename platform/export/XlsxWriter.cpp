@@ -1,6 +1,7 @@
 // The .xlsx writer of the grid export, on libxlsxwriter (opened at the first export).
 #include "platform/export/GridWriters.h"
 #include "platform/data/RuntimeLibrary.h"
+#include "platform/export/CsvRows.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <utility>
+#include <vector>
 #include <xlsxwriter.h>
 
 namespace gridexport {
@@ -306,26 +308,70 @@ bool writeXlsxBlocks(RowBlocks &rows, const QString &target, QString *error)
     }
     lib.worksheet_freeze_panes(ws, row, 0);
 
-    QByteArray bytes;
+    // Each column's cell formats, looked up at their first use (the workbook gets its formats in
+    // the order the cells first use them).
+    struct ColumnFormats
+    {
+        lxw_format *number = nullptr, *footerNumber = nullptr, *day = nullptr, *dayTime = nullptr;
+    };
+    std::vector<ColumnFormats> formats(size_t(s.columns.size()));
+    auto numberFormatOf = [&](int c, bool footer) {
+        lxw_format *&f = footer ? formats[size_t(c)].footerNumber : formats[size_t(c)].number;
+        if (!f)
+            f = numberFormat(s.columns[c].numberFormat, footer);
+        return f;
+    };
+    auto dateFormatOf = [&](int c, bool withTime) {
+        lxw_format *&f = withTime ? formats[size_t(c)].dayTime : formats[size_t(c)].day;
+        if (!f)
+            f = dateFormat(s.columns[c], withTime);
+        return f;
+    };
+    // The day of a date cell from a few remembered (lists put rows of one day together).
+    struct Day
+    {
+        qint64 julian = -1;
+        int year = 0, month = 0, day = 0;
+    };
+    Day days[64];
+    // One buffer for every text: UTF-8 takes at most three bytes a UTF-16 unit.
+    std::vector<char> bytes;
     auto writeRow = [&](const GridSnapshot &block, const Cell *cells, bool footer) {
         for (int c = 0; c < n; ++c) {
             const Cell &cell = cells[c];
             const auto col = lxw_col_t(c);
             if (cell.kind == Cell::Number) {
-                lib.worksheet_write_number(ws, row, col, cell.number, numberFormat(s.columns[c].numberFormat, footer));
+                lib.worksheet_write_number(ws, row, col, cell.number, numberFormatOf(c, footer));
             } else if ((cell.kind == Cell::Date || cell.kind == Cell::DateTime) && !footer) {
-                const QDate d = cell.date();
-                const QTime t = cell.time();
-                lxw_datetime when{d.year(), d.month(), d.day(), t.hour(), t.minute(), double(t.second())};
-                lib.worksheet_write_datetime(ws, row, col, &when, dateFormat(s.columns[c], cell.kind == Cell::DateTime));
+                constexpr qint64 DayMs = 86400000;
+                lxw_datetime when{};
+                if (cell.wall >= 0) {
+                    const qint64 julian = cell.wall / DayMs;
+                    const int ms = int(cell.wall % DayMs);
+                    Day &d = days[size_t(julian) % std::size(days)];
+                    if (d.julian != julian) {
+                        d.julian = julian;
+                        QDate::fromJulianDay(julian).getDate(&d.year, &d.month, &d.day);
+                    }
+                    when = {d.year, d.month, d.day, ms / 3600000, ms / 60000 % 60, double(ms / 1000 % 60)};
+                } else {
+                    const QDate d = cell.date();
+                    const QTime t = cell.time();
+                    when = {d.year(), d.month(), d.day(), t.hour(), t.minute(), double(t.second())};
+                }
+                lib.worksheet_write_datetime(ws, row, col, &when, dateFormatOf(c, cell.kind == Cell::DateTime));
             } else if (cell.textLen > 0) {
                 const QStringView v = block.text(cell).left(MaxCellText);
-                // One buffer for every text: UTF-8 takes at most three bytes a UTF-16 unit.
-                if (bytes.size() < v.size() * 3 + 1)
-                    bytes.resize(v.size() * 3 + 1);
-                QStringEncoder encoder(QStringEncoder::Utf8);
-                *encoder.appendToBuffer(bytes.data(), v) = '\0';
-                lib.worksheet_write_string(ws, row, col, bytes.constData(), footer ? footerText : text);
+                if (bytes.size() < size_t(v.size()) * 3 + 1)
+                    bytes.resize(size_t(v.size()) * 3 + 1);
+                char *end = putUtf8(bytes.data(), v);
+                if (!end) {
+                    // Surrogates: pairs and strays as Qt's encoder writes them.
+                    QStringEncoder encoder(QStringEncoder::Utf8);
+                    end = encoder.appendToBuffer(bytes.data(), v);
+                }
+                *end = '\0';
+                lib.worksheet_write_string(ws, row, col, bytes.data(), footer ? footerText : text);
             } else {
                 lib.worksheet_write_blank(ws, row, col, footer ? footerText : text);
             }

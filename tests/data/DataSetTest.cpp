@@ -917,6 +917,30 @@ private slots:
         }
     }
 
+    // The rows of a long list read again are given back apart from the window's thread: texts
+    // taken from them before stay whole, and the list holds the new rows.
+    void longListReadAgainKeepsTextsTaken_data() { testsupport::addEngineRows(); }
+    void longListReadAgainKeepsTextsTaken()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Empty);
+        db::Connection &con = sdb.con();
+        con.execute(QStringLiteral("create table longlist (id integer primary key, name varchar(20))"));
+        con.execute(QStringLiteral("with recursive s(g) as (select 1 union all select g + 1 from s where g < 120000) "
+                                   "insert into longlist select g, '纸张' || g from s"));
+        Query q(&con, QStringLiteral("select id, name from longlist order by id"));
+        q.setServerShapeRows(1000);
+        QVERIFY(q.open());
+        q.fetchAll();
+        QCOMPARE(q.recordCount(), 120000);
+        const QString first = q.valueAt(0, 1).toString(), last = q.valueAt(119999, 1).toString();
+        q.setSort(QStringLiteral("id DESC"));
+        QVERIFY(q.shapedByServer());
+        DataSet::waitForReleasedRows();
+        QCOMPARE(first, QStringLiteral("纸张1"));
+        QCOMPARE(last, QStringLiteral("纸张120000"));
+        QCOMPARE(q.valueAt(0, 1).toString(), QStringLiteral("纸张120000"));
+    }
+
     // A sort or a search on a list still reading its rows, or holding more than the threshold,
     // is the server's: the same rows in the same order as the dataset sorting and filtering every
     // row itself (NULLs, ties in the statement's order, turned round going down, letter case,

@@ -1,12 +1,13 @@
-// The CSV file is written from the values the list holds, not from the grid's texts: it must
-// still be, byte for byte, the file the grid's shown texts give (what the snapshot writer makes
-// of them), for every kind of cell a list reads from either engine.
+// The CSV file and the .xlsx sheet's cells are written from the values the list holds, not from
+// the grid's texts: each must still be, byte for byte, the file the grid's shown texts give (what
+// the snapshot writer makes of them), for every kind of cell a list reads from either engine.
 #include "platform/data/Query.h"
 #include "platform/export/GridExport.h"
 #include "platform/export/GridSnapshot.h"
 #include "platform/export/GridWriters.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridColumn.h"
+#include "tests/export/ExportFixture.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QFile>
@@ -59,6 +60,44 @@ QByteArray readAll(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The list every kind of cell goes through: a row being edited shows its changed value.
+void showRows(widgets::DataGrid &grid, db::Query &q)
+{
+    grid.setDataSet(&q);
+    grid.addColumn(QStringLiteral("ROWNO"), QStringLiteral("#"), 30);
+    grid.addColumn(QStringLiteral("t"), QStringLiteral("名称"), 90)->setFooterKind(widgets::FooterKind::Count);
+    grid.addColumn(QStringLiteral("x"), QStringLiteral("数值"), 90)->setFooterKind(widgets::FooterKind::Sum);
+    widgets::GridColumn *amount = grid.addColumn(QStringLiteral("a"), QStringLiteral("本期|金额"), 90);
+    amount->setDisplayFormat(QStringLiteral("#,##0.00"));
+    amount->setFooterKind(widgets::FooterKind::Sum);
+    grid.addColumn(QStringLiteral("a"), QStringLiteral("本期|四位"), 90)->setDisplayFormat(QStringLiteral("0.0000"));
+    grid.addColumn(QStringLiteral("p"), QStringLiteral("比例"), 60)->setDisplayFormat(QStringLiteral("0.0%"));
+    grid.addColumn(QStringLiteral("n"), QStringLiteral("件数"), 60);
+    grid.addColumn(QStringLiteral("n"), QStringLiteral("件数分组"), 60)->setDisplayFormat(QStringLiteral("#,##0"));
+    grid.addColumn(QStringLiteral("d"), QStringLiteral("日期"), 80);
+    grid.addColumn(QStringLiteral("ts"), QStringLiteral("时间"), 120);
+    grid.addColumn(QStringLiteral("ts"), QStringLiteral("当天"), 80)->setDisplayFormat(QStringLiteral("yyyy-mm-dd"));
+    grid.addColumn(QStringLiteral("ts"), QStringLiteral("月日"), 80)->setDisplayFormat(QStringLiteral("mm月dd日 hh:nn"));
+    widgets::GridColumn *pick = grid.addColumn(QStringLiteral("k"), QStringLiteral("状态"), 60);
+    pick->setPickList({QStringLiteral("新"), QStringLiteral("审核, 已"), QStringLiteral("关闭")});
+    pick->setPickListStoresIndex(true);
+    widgets::GridColumn *money = grid.addColumn(QStringLiteral("m"), QStringLiteral("金额"), 90);
+    money->setFormatMarker(widgets::FormatMarker::MoneyWithCurrency);
+    money->setCurrencyField(QStringLiteral("cur"));
+    grid.addColumn(QStringLiteral("t"), QStringLiteral("钩子"), 60)->setTextHook([](int row, const QVariant &v) {
+        return QStringLiteral("%1:%2").arg(row).arg(v.toString());
+    });
+    // Flags show as ticks, whatever the field holds.
+    grid.addColumn(QStringLiteral("k"), QStringLiteral("勾选"), 40)->setCheckBoxes(true);
+    grid.addColumn(QStringLiteral("cur"), QStringLiteral("勾选文字"), 40)->setCheckBoxes(true);
+    grid.setFooterVisible(true);
+    // The row being edited shows its changed value.
+    QVERIFY(q.moveTo(2));
+    QVERIFY(q.edit());
+    q.fieldByName(QStringLiteral("t"))->setValue(QStringLiteral("改\"过\""));
+    q.fieldByName(QStringLiteral("a"))->setValue(-98765.4321);
+}
+
 } // namespace
 
 class CsvFileTest : public QObject
@@ -73,36 +112,9 @@ private slots:
         db::Query q(&sdb.con(), QStringLiteral("select * from csv_rows order by id"));
         QVERIFY(q.open());
         widgets::DataGrid grid;
-        grid.setDataSet(&q);
-        grid.addColumn(QStringLiteral("ROWNO"), QStringLiteral("#"), 30);
-        grid.addColumn(QStringLiteral("t"), QStringLiteral("名称"), 90)->setFooterKind(widgets::FooterKind::Count);
-        grid.addColumn(QStringLiteral("x"), QStringLiteral("数值"), 90)->setFooterKind(widgets::FooterKind::Sum);
-        widgets::GridColumn *amount = grid.addColumn(QStringLiteral("a"), QStringLiteral("本期|金额"), 90);
-        amount->setDisplayFormat(QStringLiteral("#,##0.00"));
-        amount->setFooterKind(widgets::FooterKind::Sum);
-        grid.addColumn(QStringLiteral("a"), QStringLiteral("本期|四位"), 90)->setDisplayFormat(QStringLiteral("0.0000"));
-        grid.addColumn(QStringLiteral("p"), QStringLiteral("比例"), 60)->setDisplayFormat(QStringLiteral("0.0%"));
-        grid.addColumn(QStringLiteral("n"), QStringLiteral("件数"), 60);
-        grid.addColumn(QStringLiteral("n"), QStringLiteral("件数分组"), 60)->setDisplayFormat(QStringLiteral("#,##0"));
-        grid.addColumn(QStringLiteral("d"), QStringLiteral("日期"), 80);
-        grid.addColumn(QStringLiteral("ts"), QStringLiteral("时间"), 120);
-        grid.addColumn(QStringLiteral("ts"), QStringLiteral("当天"), 80)->setDisplayFormat(QStringLiteral("yyyy-mm-dd"));
-        grid.addColumn(QStringLiteral("ts"), QStringLiteral("月日"), 80)->setDisplayFormat(QStringLiteral("mm月dd日 hh:nn"));
-        widgets::GridColumn *pick = grid.addColumn(QStringLiteral("k"), QStringLiteral("状态"), 60);
-        pick->setPickList({QStringLiteral("新"), QStringLiteral("审核, 已"), QStringLiteral("关闭")});
-        pick->setPickListStoresIndex(true);
-        widgets::GridColumn *money = grid.addColumn(QStringLiteral("m"), QStringLiteral("金额"), 90);
-        money->setFormatMarker(widgets::FormatMarker::MoneyWithCurrency);
-        money->setCurrencyField(QStringLiteral("cur"));
-        grid.addColumn(QStringLiteral("t"), QStringLiteral("钩子"), 60)->setTextHook([](int row, const QVariant &v) {
-            return QStringLiteral("%1:%2").arg(row).arg(v.toString());
-        });
-        grid.setFooterVisible(true);
-        // The row being edited shows its changed value.
-        QVERIFY(q.moveTo(2));
-        QVERIFY(q.edit());
-        q.fieldByName(QStringLiteral("t"))->setValue(QStringLiteral("改\"过\""));
-        q.fieldByName(QStringLiteral("a"))->setValue(-98765.4321);
+        showRows(grid, q);
+        if (QTest::currentTestFailed())
+            return;
 
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("list.csv"));
@@ -117,6 +129,36 @@ private slots:
         QCOMPARE(written, shown);
         QVERIFY(written.contains("\"1,234.50\"")); // a grouped amount is quoted
         QVERIFY(written.contains("\"说\"\"引号\"\"的纸\""));
+    }
+
+    // The sheet takes numbers and dates from the values held, without their shown texts: its
+    // cells, their texts and formats are still those of the shown cells.
+    void sheetIsTheShownCells_data() { testsupport::addEngineRows(); }
+    void sheetIsTheShownCells()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Empty);
+        createRows(sdb.con());
+        db::Query q(&sdb.con(), QStringLiteral("select * from csv_rows order by id"));
+        QVERIFY(q.open());
+        widgets::DataGrid grid;
+        showRows(grid, q);
+        if (QTest::currentTestFailed())
+            return;
+
+        QTemporaryDir dir;
+        const QString written = dir.filePath(QStringLiteral("list.xlsx")), shown = dir.filePath(QStringLiteral("shown.xlsx"));
+        QString error;
+        QVERIFY2(exportGridTo(grid, Format::Xlsx, written, &error), qPrintable(error));
+        QVERIFY2(writeSnapshot(TakeSnapshot(grid), Format::Xlsx, shown, &error), qPrintable(error));
+        for (const char *member : {"xl/worksheets/sheet1.xml", "xl/sharedStrings.xml", "xl/styles.xml"}) {
+            const QByteArray a = unzip(written, QString::fromLatin1(member)), b = unzip(shown, QString::fromLatin1(member));
+            QVERIFY2(!a.isEmpty(), member);
+            // Cell by cell first, so that a difference names its cell.
+            const QList<QByteArray> ca = a.split('<'), cb = b.split('<');
+            for (qsizetype i = 0; i < std::min(ca.size(), cb.size()); ++i)
+                QCOMPARE(ca[i], cb[i]);
+            QCOMPARE(a, b);
+        }
     }
 };
 
