@@ -220,6 +220,58 @@ private slots:
         QVERIFY(!delivery::MarkVoided(con, QStringLiteral("CKD9"), !isServer(con)));
     }
 
+    void deleteRefusedUnderFollowUps_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<QString>("followUp");
+        QTest::addColumn<QString>("refusal"); // empty: the note goes
+        const struct
+        {
+            const char *name, *followUp, *refusal;
+        } rows[] = {
+            {"invoiced", "insert into SaleBillMaster (SSD, fbitIsCheck) values ('SSD1', 0); "
+                         "insert into SaleBillDetail (SSD, fintOrder, fstrSrcId, fstrProductID) values ('SSD1', 1, 'CKD1', 'CP1')",
+             "[CKD_IN_USE] 已被销售发票调用,不好删除"},
+            {"received payment", "insert into SaleSettleMaster (SKD, fbitIsCheck) values ('SKD1', 0); "
+                                 "insert into SaleSettleDetail (SKD, fintOrder, fstrSrcId) values ('SKD1', 1, 'CKD1')",
+             "[CKD_IN_USE] 已被收款单调用,不好删除"},
+            {"returned", "insert into ReOWarehouseMaster (ROW, fbitIsCheck, fstrSrcId) values ('ROW1', 0, 'CKD1')",
+             "[CKD_IN_USE] 已被退货单调用,不好删除"},
+            {"returned on a line", "insert into ReOWarehouseMaster (ROW, fbitIsCheck) values ('ROW1', 0); "
+                                   "insert into ReOWarehouseDetail (ROW, fintOrder, fstrSrcId, fstrProductID) values ('ROW1', 1, 'CKD1', 'CP1')",
+             "[CKD_IN_USE] 已被退货单调用,不好删除"},
+            {"another note's invoice", "insert into SaleBillMaster (SSD, fbitIsCheck) values ('SSD1', 0); "
+                                       "insert into SaleBillDetail (SSD, fintOrder, fstrSrcId, fstrProductID) values ('SSD1', 1, 'CKD2', 'CP1')",
+             ""},
+        };
+        for (const auto &[engine, d] : {std::pair{"sqlite", db::Dialect::SQLite}, std::pair{"postgres", db::Dialect::PostgreSQL}})
+            for (const auto &r : rows)
+                QTest::addRow("%s, %s", engine, r.name) << int(d) << QString::fromUtf8(r.followUp) << QString::fromUtf8(r.refusal);
+    }
+    // An open note that an invoice, a receipt or a return names (audited or not) stays, for any
+    // caller: they would go on naming a note that is gone.
+    void deleteRefusedUnderFollowUps()
+    {
+        QFETCH(QString, followUp);
+        QFETCH(QString, refusal);
+        testsupport::ownScratchDbForNextRow(); // reads on after the refused statement
+        DELIVERY_ENV;
+        insertNote(con, QStringLiteral("CKD1"), {{QStringLiteral("CP1"), 30, 0, QStringLiteral("GZD"), QStringLiteral("G1")}});
+        for (const QString &st : followUp.split(QStringLiteral("; ")))
+            con.execute(st);
+        QString raised;
+        try {
+            con.execute(QStringLiteral("delete from OWarehouseMaster where CKD = 'CKD1'"));
+        } catch (const db::DbError &e) {
+            raised = e.message();
+        }
+        if (refusal.isEmpty())
+            QCOMPARE(raised, QString());
+        else
+            QVERIFY2(raised.startsWith(refusal), qPrintable(raised));
+        QCOMPARE(scalar(con, QStringLiteral("select count(*) from OWarehouseMaster where CKD = 'CKD1'")).toInt(), refusal.isEmpty() ? 0 : 1);
+    }
+
     void copyIsOpen_data() { testsupport::addEngineRows(); }
     // The copy of an audited note is a new open bill of the one who copies it: unaudited, and so
     // without a checker or a check date; the source keeps its audit.
