@@ -224,7 +224,8 @@ private slots:
     {
         QTest::addColumn<int>("dialect");
         QTest::addColumn<QString>("followUp");
-        QTest::addColumn<QString>("refusal"); // empty: the note goes
+        QTest::addColumn<QString>("refusal"); // empty: the bill goes
+        QTest::addColumn<QString>("bill");    // the bill deleted: the note, or an invoice made from it
         const struct
         {
             const char *name, *followUp, *refusal;
@@ -244,24 +245,39 @@ private slots:
                                        "insert into SaleBillDetail (SSD, fintOrder, fstrSrcId, fstrProductID) values ('SSD1', 1, 'CKD2', 'CP1')",
              ""},
         };
-        for (const auto &[engine, d] : {std::pair{"sqlite", db::Dialect::SQLite}, std::pair{"postgres", db::Dialect::PostgreSQL}})
+        const QString invoice = QStringLiteral("insert into SaleBillMaster (SSD, fbitIsCheck) values ('SSD1', 0); "
+                                               "insert into SaleBillDetail (SSD, fintOrder, fstrSrcId, fstrProductID) "
+                                               "values ('SSD1', 1, 'CKD1', 'CP1'); ");
+        for (const auto &[engine, d] : {std::pair{"sqlite", db::Dialect::SQLite}, std::pair{"postgres", db::Dialect::PostgreSQL}}) {
             for (const auto &r : rows)
-                QTest::addRow("%s, %s", engine, r.name) << int(d) << QString::fromUtf8(r.followUp) << QString::fromUtf8(r.refusal);
+                QTest::addRow("%s, %s", engine, r.name)
+                    << int(d) << QString::fromUtf8(r.followUp) << QString::fromUtf8(r.refusal) << QStringLiteral("CKD1");
+            // The invoice made from the note, likewise under a receipt naming it.
+            QTest::addRow("%s, invoice received", engine)
+                << int(d)
+                << invoice + QStringLiteral("insert into SaleSettleMaster (SKD, fbitIsCheck) values ('SKD1', 0); "
+                                            "insert into SaleSettleDetail (SKD, fintOrder, fstrSrcId) values ('SKD1', 1, 'SSD1')")
+                << QStringLiteral("[SSD_IN_USE] 已被收款单调用,不好删除") << QStringLiteral("SSD1");
+            QTest::addRow("%s, invoice alone", engine) << int(d) << invoice.chopped(2) << QString() << QStringLiteral("SSD1");
+        }
     }
     // An open note that an invoice, a receipt or a return names (audited or not) stays, for any
-    // caller: they would go on naming a note that is gone.
+    // caller: they would go on naming a note that is gone. So does an invoice a receipt names.
     void deleteRefusedUnderFollowUps()
     {
         QFETCH(QString, followUp);
         QFETCH(QString, refusal);
+        QFETCH(QString, bill);
         testsupport::ownScratchDbForNextRow(); // reads on after the refused statement
         DELIVERY_ENV;
         insertNote(con, QStringLiteral("CKD1"), {{QStringLiteral("CP1"), 30, 0, QStringLiteral("GZD"), QStringLiteral("G1")}});
         for (const QString &st : followUp.split(QStringLiteral("; ")))
             con.execute(st);
+        const bool note = bill == QLatin1String("CKD1");
+        const QString where = note ? QStringLiteral("from OWarehouseMaster where CKD = :b") : QStringLiteral("from SaleBillMaster where SSD = :b");
         QString raised;
         try {
-            con.execute(QStringLiteral("delete from OWarehouseMaster where CKD = 'CKD1'"));
+            con.execute(QStringLiteral("delete ") + where, {{QStringLiteral("b"), bill}});
         } catch (const db::DbError &e) {
             raised = e.message();
         }
@@ -269,7 +285,7 @@ private slots:
             QCOMPARE(raised, QString());
         else
             QVERIFY2(raised.startsWith(refusal), qPrintable(raised));
-        QCOMPARE(scalar(con, QStringLiteral("select count(*) from OWarehouseMaster where CKD = 'CKD1'")).toInt(), refusal.isEmpty() ? 0 : 1);
+        QCOMPARE(scalar(con, QStringLiteral("select count(*) ") + where, {{QStringLiteral("b"), bill}}).toInt(), refusal.isEmpty() ? 0 : 1);
     }
 
     void copyIsOpen_data() { testsupport::addEngineRows(); }
