@@ -552,6 +552,39 @@ bool IsRecordInUse(const QString &id, int kind)
     return false;
 }
 
+// ---------------------------------------------------------------- follow-ups of a job ticket
+
+QString TicketFollowUpRefusal(db::Connection &con, const QString &ticket)
+{
+    struct FollowUp
+    {
+        const char *sql;  // :t the ticket; the bill's number
+        const char *kind; // the bill's name
+    };
+    // Requisitions and returns name their ticket in the view's fdstr1 on both engines.
+    static const FollowUp followUps[] = {
+        {"select PKD from ProductIWDetail where trim(fstr1) = :t order by 1 limit 1", "成品入库单"},
+        {"select LLD from Kcgl_LLD_View where trim(fdstr1) = :t order by 1 limit 1", "领料单"},
+        {"select WXD from Scgl_WaixieDetail where trim(fstrSrcId) = :t order by 1 limit 1", "发外加工单"},
+        {"select SWK from Scgl_SendWorkerDetail where trim(fstrBianHao) = :t order by 1 limit 1", "派工单"},
+        {"select FRN from Scgl_FaultReport where trim(fstrTechnicBillNo) = :t order by 1 limit 1", "质量事故报告"},
+        {"select FKD from StockSettleMaster where trim(fstrFKD) = :t order by 1 limit 1", "付款单"},
+        {"select XZD from Scgl_XzDMaster where trim(fstr2) = :t order by 1 limit 1", "内部协作单"},
+    };
+    const QString no = ticket.trimmed();
+    if (no.isEmpty())
+        return {};
+    for (const FollowUp &f : followUps) {
+        auto r = con.exec(QString::fromLatin1(f.sql), {{QStringLiteral("t"), no}});
+        if (r.next()) {
+            const QString kind = QString::fromUtf8(f.kind);
+            return QStringLiteral("单据已被") + kind + QStringLiteral("调用,不好删除,") + kind + QStringLiteral("号：")
+                   + r.value(0).toString().trimmed();
+        }
+    }
+    return {};
+}
+
 // ---------------------------------------------------------------- overdue items
 
 bool HasOverdueOrders(const QString &customerId, const QString &days)

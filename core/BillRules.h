@@ -111,6 +111,15 @@ void ClearAddedUncheckBlockers();
 // only kinds 4 to 12.
 bool IsRecordInUse(const QString &id, int kind);
 
+// ---- follow-ups of a job ticket ----
+
+// Why a job ticket may not be deleted beside a delivery note or output naming it: the first
+// finished-goods receipt, requisition or return, outsourcing order, dispatch note, quality
+// accident report, staff payment or inside-cooperation bill that names the ticket, as
+// "单据已被成品入库单调用,不好删除,成品入库单号：…"; empty when none does. The server's ticket delete
+// refuses the same with the key GZD_FOLLOW_UP.
+QString TicketFollowUpRefusal(db::Connection &con, const QString &ticket);
+
 // ---- overdue items (OpenItemTolerance applies) ----
 bool HasOverdueOrders(const QString &customerId, const QString &days);
 bool HasOverdueDeliveries(const QString &customerId, const QString &days);

@@ -137,7 +137,7 @@ void DeleteTicketRows(db::Connection &con, const QString &ticket)
     }
     // The simple edition has no job ticket window of this kind; its tables are the same, so the
     // same rows go, with the same refusals: an audited ticket, one a delivery line names, a stored
-    // ticket with reported output.
+    // ticket with reported output or another follow-up naming it.
     db::Transaction tx(con);
     auto r = con.exec(QStringLiteral("select fbitIsCheck from WorkBillMaster where GZD = :gzd"), {{QStringLiteral("gzd"), no}});
     const bool stored = r.next();
@@ -147,6 +147,8 @@ void DeleteTicketRows(db::Connection &con, const QString &ticket)
         throw db::DbError(QStringLiteral("[GZD_DELIVERED] 已经送货,不好删除"));
     if (stored && TicketOutputReported(con, no))
         throw db::DbError(QStringLiteral("[GZD_OUTPUT] 已上报产量,不好删除"));
+    if (const QString followUp = stored ? TicketFollowUpRefusal(con, no) : QString(); !followUp.isEmpty())
+        throw db::DbError(QStringLiteral("[GZD_FOLLOW_UP] ") + followUp);
     for (const char *table : {"WorkBillControlGx", "WorkBillDetail", "WorkBillDMGx", "WorkBillPGx", "WorkbillGx",
                               "WorkbillProduct", "WorkBillMaster"})
         con.execute(QStringLiteral("delete from %1 where GZD = :gzd").arg(QLatin1String(table)), {{QStringLiteral("gzd"), no}});
@@ -246,7 +248,7 @@ QString TicketDeleteRefusal(db::Connection &con, const QString &ticket, const QS
         return QStringLiteral("已经送货,不好删除");
     if (TicketOutputReported(con, ticket))
         return QStringLiteral("已上报产量,不好删除");
-    return {};
+    return TicketFollowUpRefusal(con, ticket);
 }
 
 const docform::ColumnMap &OrderLineToTicketLine()

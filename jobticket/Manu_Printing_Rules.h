@@ -92,8 +92,8 @@ bool TicketDelivered(db::Connection &con, const QString &ticket);
 // Whether output rows (piece wages) are reported on the ticket.
 bool TicketOutputReported(db::Connection &con, const QString &ticket);
 // What keeps a stored ticket from being deleted: a delivery of the order it was made from (when
-// made from one), a delivery line naming it, or reported output;
-// empty when nothing does.
+// made from one), a delivery line naming it, reported output, or another follow-up bill naming it
+// (TicketFollowUpRefusal); empty when nothing does.
 QString TicketDeleteRefusal(db::Connection &con, const QString &ticket, const QString &order);
 // A printed ticket's product lines are the super user's to change.
 bool PrintedLinesLocked(const db::DataSet &master, bool superUser);

@@ -1,4 +1,5 @@
 #include "masterdata/BaseData_BaseSetEdtFrm.h"
+#include "core/AppErrorHandler.h"
 #include "core/CommonSql.h"
 #include "core/PopupHelpers.h"
 #include "core/DialogService.h"
@@ -465,7 +466,13 @@ void TBaseData_BaseSetEdtFrm::DeleteClick()
     }
     if (!AskYesNo(QStringLiteral("确定删除吗？")))
         return;
-    DeleteRow(CON(), p.def, row);
+    // A use written meanwhile on another workstation: the server refuses, the row stays.
+    try {
+        DeleteRow(CON(), p.def, row);
+    } catch (...) {
+        ReportApplicationException(std::current_exception());
+        return;
+    }
     Reopen(*p.query);
     showRow();
 }

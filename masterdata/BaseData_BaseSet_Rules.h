@@ -101,8 +101,13 @@ Refusal CheckRow(db::Connection &con, const ListDef &def, const QVariantMap &val
 // Whether a row may be changed: empty, or the message. nameLocked is set when the row may be
 // changed but its name not (a warehouse or bank in use).
 QString EditRefusal(const ListDef &def, const QVariantMap &row, bool *nameLocked);
-// Whether a row may be deleted: empty, or the message.
+// Whether a row may be deleted: empty, or the message (a machine in use names its first use).
 QString DeleteRefusal(const ListDef &def, const QVariantMap &row);
+// Why a machine may not be deleted: a job ticket's printing or post-press row, a dispatch note, an
+// output row, a requisition or return line or a staff member's work assignment names it (by name,
+// while no other machine bears it); empty when it may. The server's delete guard of SaleType
+// holds the same uses.
+QString MachineDeleteRefusal(db::Connection &con, const QString &name);
 
 // Saves a row in one transaction with what travels with it (a bank's balance row, a fee's
 // departments) and returns its key. A new row's code is drawn inside the transaction and drawn

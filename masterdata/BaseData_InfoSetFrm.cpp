@@ -1,4 +1,5 @@
 #include "masterdata/BaseData_InfoSetFrm.h"
+#include "masterdata/BaseData_BaseSet_Rules.h"
 #include "masterdata/BaseData_InfoSet_Rules.h"
 #include "core/BillRules.h"
 #include "core/ColumnControl.h"
@@ -305,6 +306,14 @@ bool TBaseData_InfoSetFrm::DelBtnClick()
         return false;
     if (currentRowInUse())
         return false;
+    // A work assignment is a machine: the documents naming it keep it.
+    if (same(QLatin1String(kTables[m_tableIndex].table), "SaleType")) {
+        const QString refusal = baseset::MachineDeleteRefusal(CON(), InfoQry->value(NameField).toString());
+        if (!refusal.isEmpty()) {
+            ShowMsg(refusal);
+            return false;
+        }
+    }
     if (!AskYesNo(QStringLiteral("确定删除吗？")))
         return false;
     CON().execute(infoset::DeleteSql().arg(QLatin1String(kTables[m_tableIndex].table), m_keyField),

@@ -64,7 +64,8 @@ QString str(const db::DataSet &d, const char *field)
     return d.findField(f) && !d.isEmpty() ? d.value(f).toString().trimmed() : QString();
 }
 
-// The rules every die row follows: new rows are dies counted in "副"; a number names one die.
+// The rules every die row follows: new rows are dies counted in "副"; a number names one die; a
+// die in use is not deleted.
 void InstallDieRules(db::Query &q)
 {
     q.on(db::DataSet::Event::NewRecord, [](db::DataSet &d) {
@@ -78,6 +79,16 @@ void InstallDieRules(db::Query &q)
             ShowMsg(GetDuplicateMsg(dies::DieNumberCaption));
             throw db::Abort{};
         }
+    });
+    // A die a ticket names stays, with the first ticket named; another goes after the question.
+    q.on(db::DataSet::Event::BeforeDelete, [](db::DataSet &d) {
+        const QString refusal = dies::DieDeleteRefusal(*d.connection(), d.value(QStringLiteral("Dmid")).toString());
+        if (!refusal.isEmpty()) {
+            ShowMsg(refusal);
+            throw db::Abort{};
+        }
+        if (!AskYesNo(QStringLiteral("确定删除吗？")))
+            throw db::Abort{};
     });
 }
 

@@ -131,6 +131,18 @@ bool DieNumberTaken(db::Connection &con, const QString &dmid, qint64 exceptId)
     return r.next();
 }
 
+QString DieDeleteRefusal(db::Connection &con, const QString &dmid)
+{
+    const QString number = dmid.trimmed();
+    if (number.isEmpty())
+        return {};
+    // Other pre-press rows keep their own numbers in the same column: only die rows count.
+    auto r = con.exec(QStringLiteral("select GZD from WorkBillDMGx where trim(FstrGx) = '刀模' and trim(fstr10) = :d "
+                                     "order by 1 limit 1"),
+                      {{QStringLiteral("d"), number}});
+    return r.next() ? QStringLiteral("刀模已被系统调用,详情:工单 单号") + r.value(0).toString().trimmed() : QString();
+}
+
 qint64 InsertDie(db::Connection &con, const QVariantMap &values, QString *refusal)
 {
     QStringList cols, marks;

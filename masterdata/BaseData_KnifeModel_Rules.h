@@ -58,6 +58,10 @@ QString DrawingFileName(const QString &path);
 // Whether another die (not the row of id exceptId) already carries the trimmed number.
 bool DieNumberTaken(db::Connection &con, const QString &dmid, qint64 exceptId = 0);
 
+// Why a die may not be deleted: a job ticket's die row names its number ("刀模已被系统调用,详情:工单
+// 单号…"); empty when it may. The server's delete guard of Dminfo holds the same use.
+QString DieDeleteRefusal(db::Connection &con, const QString &dmid);
+
 // Inserts a die row (columns from the program, values bound) and returns its id; refuses a
 // number already taken with GetDuplicateMsg("刀模编号"). Runs inside the caller's transaction
 // when there is one.

@@ -281,6 +281,10 @@ void TManu_Printing_DocuFrm::DeleteTicket()
         ShowMsg(QStringLiteral("已经送货,不好删除"));
         return;
     }
+    if (const QString followUp = TicketFollowUpRefusal(con, no); !followUp.isEmpty()) {
+        ShowMsg(followUp);
+        return;
+    }
     if (!AskYesNo(QStringLiteral("确定删除吗")))
         return;
     const QString party = m.value(QStringLiteral("fstrCustomerName")).toString().trimmed();
@@ -293,6 +297,9 @@ void TManu_Printing_DocuFrm::DeleteTicket()
         return;
     case simpleticket::DeleteResult::Finished:
         ShowMsg(kClosedText);
+        return;
+    case simpleticket::DeleteResult::FollowedUp:
+        ShowMsg(TicketFollowUpRefusal(con, no));
         return;
     case simpleticket::DeleteResult::Deleted:
         break;

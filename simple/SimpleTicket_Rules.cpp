@@ -157,6 +157,8 @@ DeleteResult DeleteTicket(db::Connection &con, const QString &no, const QString 
         return DeleteResult::Finished;
     if (!DeliveryNaming(con, no, false).isEmpty())
         return DeleteResult::Delivered;
+    if (!TicketFollowUpRefusal(con, no).isEmpty())
+        return DeleteResult::FollowedUp;
     for (const char *table : kTicketSets)
         con.execute(QStringLiteral("delete from %1 where GZD = :no").arg(QLatin1String(table)), {{kNo, no}});
     con.execute(QStringLiteral("delete from WorkbillProduct where GZD = :no"), {{kNo, no}});

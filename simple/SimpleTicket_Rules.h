@@ -51,9 +51,10 @@ QString NumberForSave(db::Connection &con, const QString &insertNumber);
 // A delivery note names the ticket (any note; `auditedOnly`: an audited one), its number or empty.
 QString DeliveryNaming(db::Connection &con, const QString &ticket, bool auditedOnly);
 
-enum class DeleteResult { Deleted, Gone, Delivered, Finished };
-// Deletes an open ticket that no delivery note names, with its six sets and a log row, in one
-// transaction that checks both again.
+enum class DeleteResult { Deleted, Gone, Delivered, Finished, FollowedUp };
+// Deletes an open ticket that no delivery note and no other follow-up bill names
+// (TicketFollowUpRefusal: FollowedUp), with its six sets and a log row, in one transaction that
+// checks them again.
 DeleteResult DeleteTicket(db::Connection &con, const QString &no, const QString &logText);
 
 // ---- arithmetic ----

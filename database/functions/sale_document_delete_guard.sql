@@ -1,6 +1,8 @@
 -- A sales order that a job ticket was made from, and a quotation that an order was made from,
 -- cannot be deleted: the ticket (the order) would go on naming a bill that is gone. The windows
--- refuse first with the same texts; the triggers hold them for every caller.
+-- refuse first with the same texts; the triggers hold them for every caller. A delivery note that
+-- an invoice, a receipt or a return names (audited or not) stays likewise, and an invoice that a
+-- receipt names.
 create or replace function sale_document_delete_guard() returns trigger as $$
 declare
     no varchar := trim(coalesce(to_jsonb(old) ->> lower(TG_ARGV[0]), ''));
@@ -11,6 +13,21 @@ begin
     if TG_ARGV[0] = 'YWD' then
         if exists (select 1 from WorkbillProduct p join WorkBillMaster w on w.GZD = p.GZD where trim(p.fstrYWD) = no) then
             raise exception '[YWD_IN_USE] 已被工单调用,不好删除';
+        end if;
+    elsif TG_ARGV[0] = 'CKD' then
+        if exists (select 1 from SaleBillDetail d join SaleBillMaster m on m.SSD = d.SSD where trim(d.fstrSrcId) = no) then
+            raise exception '[CKD_IN_USE] 已被销售发票调用,不好删除';
+        end if;
+        if exists (select 1 from SaleSettleDetail d join SaleSettleMaster m on m.SKD = d.SKD where trim(d.fstrSrcId) = no) then
+            raise exception '[CKD_IN_USE] 已被收款单调用,不好删除';
+        end if;
+        if exists (select 1 from ReOWarehouseMaster r where trim(r.fstrSrcId) = no)
+           or exists (select 1 from ReOWarehouseDetail d join ReOWarehouseMaster r on r.ROW = d.ROW where trim(d.fstrSrcId) = no) then
+            raise exception '[CKD_IN_USE] 已被退货单调用,不好删除';
+        end if;
+    elsif TG_ARGV[0] = 'SSD' then
+        if exists (select 1 from SaleSettleDetail d join SaleSettleMaster m on m.SKD = d.SKD where trim(d.fstrSrcId) = no) then
+            raise exception '[SSD_IN_USE] 已被收款单调用,不好删除';
         end if;
     elsif TG_ARGV[0] = 'BGJ' then
         if exists (select 1 from OperationDetail d join OperationMaster o on o.YWD = d.YWD where trim(d.fstr3) = no) then

@@ -276,6 +276,9 @@ private slots:
                                               "('202501', '2025-01-01', '2025-01-31', 1, '2025-01-01') on conflict (fstrPeriodID) "
                                               "do update set fbitIsYSK = 1, fdatYSK = excluded.fdatYSK"},
             {"delete the return", "delete from ReOWarehouseMaster where ROW = 'ROW1'"},
+            // The note goes only after the receipt naming it.
+            {"delete the receipt's lines", "delete from SaleSettleDetail where SKD = 'SKD1'"},
+            {"delete the receipt", "delete from SaleSettleMaster where SKD = 'SKD1'"},
             {"delete the note", "delete from OWarehouseMaster where CKD = 'CKD1'"},
             {"delete the opening", "delete from CustomerINIT where fstrCustomerID = 'C1'"},
         };

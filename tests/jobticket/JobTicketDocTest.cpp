@@ -753,18 +753,51 @@ private slots:
         QTest::addColumn<int>("dialect");
         QTest::addColumn<QString>("followUp");
         QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("message"); // empty: the key says it
         const QString output = QStringLiteral("insert into WorkerQty (wwd, FstrTeamID, Fstrgx, Fstr1, Fdblqty) "
                                               "values ('0000000001', 'G1', '覆膜', '封面', 300)");
         const QString delivery = QStringLiteral("insert into OWarehouseMaster (CKD, fbitIsCheck) values ('CKD1', 0); "
                                                 "insert into OWarehouseDetail (CKD, fintOrder, FstrSrcId, fstrSrcType, "
                                                 "fdblProductQuantity) values ('CKD1', 1, 'G1', 'GZD', 50)");
+        const QString receipt = QStringLiteral("insert into ProductIWMaster (PKD, fbitIsCheck) values ('PKD1', 0); "
+                                               "insert into ProductIWDetail (PKD, fintOrder, fstr1, fstrProductID) "
+                                               "values ('PKD1', 1, 'G1', 'CP1')");
+        // The simple edition names a requisition line's ticket in fdstr1, the full edition in fstr1.
+        const QString requisition = QStringLiteral("insert into DrawMatMaster (LLD, fbitRedOrBlue, fbitIsCheck) values "
+                                                   "('LLD1', 0, 0); insert into DrawMatDetail (LLD, fintOrder, fstrProductID, "
+                                                   "%1) values ('LLD1', 1, 'ZZ1', 'G1')");
+        const QString outsourced = QStringLiteral("insert into Scgl_WaixieMaster (WXD, fbitIsCheck) values ('WXD1', 0); "
+                                                  "insert into Scgl_WaixieDetail (WXD, fintOrder, fstrSrcId, fstr2) "
+                                                  "values ('WXD1', 1, 'G1', '覆膜')");
+        const QString dispatched = QStringLiteral("insert into Scgl_SendWorkerMaster (SWK, fbitIsCheck) values ('SWK1', 0); "
+                                                  "insert into Scgl_SendWorkerDetail (SWK, fintOrder, fstrBianHao, fstr4) "
+                                                  "values ('SWK1', 1, 'G1', '覆膜')");
+        const QString accident = QStringLiteral("insert into Scgl_FaultReport (FRN, fstrTechnicBillNo) values ('000001', 'G1')");
+        const QString payment = QStringLiteral("insert into StockSettleMaster (FKD, fstrFKD) values ('FKD1', 'G1')");
+        const QString cooperation = QStringLiteral("insert into Scgl_XzDMaster (XZD, fstr2) values ('XZD1', 'G1')");
+        const QString followUp = QStringLiteral("GZD_FOLLOW_UP");
         for (const auto &[name, d] : {std::pair{"sqlite", db::Dialect::SQLite}, std::pair{"postgres", db::Dialect::PostgreSQL}}) {
-            QTest::addRow("%s, output reported", name) << int(d) << output << QStringLiteral("GZD_OUTPUT");
-            QTest::addRow("%s, delivered", name) << int(d) << delivery << QStringLiteral("GZD_DELIVERED");
+            QTest::addRow("%s, output reported", name) << int(d) << output << QStringLiteral("GZD_OUTPUT") << QString();
+            QTest::addRow("%s, delivered", name) << int(d) << delivery << QStringLiteral("GZD_DELIVERED") << QString();
+            QTest::addRow("%s, received", name)
+                << int(d) << receipt << followUp << QStringLiteral("单据已被成品入库单调用,不好删除,成品入库单号：PKD1");
+            QTest::addRow("%s, requisitioned", name)
+                << int(d) << requisition.arg(d == db::Dialect::SQLite ? QStringLiteral("fdstr1") : QStringLiteral("fstr1"))
+                << followUp << QStringLiteral("单据已被领料单调用,不好删除,领料单号：LLD1");
+            QTest::addRow("%s, outsourced", name)
+                << int(d) << outsourced << followUp << QStringLiteral("单据已被发外加工单调用,不好删除,发外加工单号：WXD1");
+            QTest::addRow("%s, dispatched", name)
+                << int(d) << dispatched << followUp << QStringLiteral("单据已被派工单调用,不好删除,派工单号：SWK1");
+            QTest::addRow("%s, accident reported", name)
+                << int(d) << accident << followUp << QStringLiteral("单据已被质量事故报告调用,不好删除,质量事故报告号：000001");
+            QTest::addRow("%s, staff paid", name)
+                << int(d) << payment << followUp << QStringLiteral("单据已被付款单调用,不好删除,付款单号：FKD1");
+            QTest::addRow("%s, cooperation bill", name)
+                << int(d) << cooperation << followUp << QStringLiteral("单据已被内部协作单调用,不好删除,内部协作单号：XZD1");
         }
     }
-    // Both engines keep a ticket whose output is reported or which a delivery line names, with
-    // every row of it.
+    // Both engines keep a ticket whose output is reported or which a delivery line or another
+    // follow-up bill names, with every row of it, and name the follow-up.
     void deleteRefusedUnderFollowUps()
     {
         testsupport::ownScratchDbForNextRow();
@@ -772,6 +805,7 @@ private slots:
         db::Connection &con = sdb.con();
         QFETCH(QString, followUp);
         QFETCH(QString, key);
+        QFETCH(QString, message);
         for (const QString &st : followUp.split(QStringLiteral("; ")))
             con.execute(st);
         // Rows an abandoned ticket left under the number go although output names it: the new
@@ -785,13 +819,18 @@ private slots:
         con.execute(QStringLiteral("insert into WorkbillProduct (GZD, fintOrder, fstrProductID) values ('G1', 1, 'CP1')"));
         addPart(con, QStringLiteral("G1"), QStringLiteral("封面"));
         const int before = ticketRows(con, QStringLiteral("G1"));
-        QString got;
+        // The ticket window says it before its question.
+        if (!message.isEmpty())
+            QCOMPARE(jobticket::TicketDeleteRefusal(con, QStringLiteral("G1"), QString()), message);
+        QString got, said;
         try {
             jobticket::DeleteTicketRows(con, QStringLiteral("G1"));
         } catch (const db::DbError &e) {
             got = e.key();
+            said = e.message();
         }
         QCOMPARE(got, key);
+        QVERIFY2(said.contains(message), qPrintable(said));
         QCOMPARE(ticketRows(con, QStringLiteral("G1")), before);
     }
 

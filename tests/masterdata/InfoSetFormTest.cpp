@@ -133,6 +133,31 @@ private slots:
                  QStringList{usedId + u'|' + usedName});
     }
 
+    // A staff member's work assignment is a machine: one a ticket's printing row names stays,
+    // named with the ticket, before the question; another goes after it.
+    void workAssignmentInUseStays_data() { testsupport::addEngineRows(); }
+    void workAssignmentInUseStays()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        UseConnection use(sdb.con());
+        seed(sdb.con());
+        sdb.con().execute(QStringLiteral("insert into SaleType (fstrMachinNo, fstrMachinName) values ('0001', '海德堡四色机'), ('0002', '模切机')"));
+        sdb.con().execute(QStringLiteral("insert into WorkBillPGx (GZD, fintOrder, fstrBj, Fstrgy, Fstrjt) values ('G1', 1, '盒身', '四色', '海德堡四色机')"));
+        ScriptedDialogService dialogs;
+        dialogs.onModal(showIt);
+        ShowInfoSetForm(QStringLiteral("SaleType"), QStringLiteral("工作分配"), QStringLiteral("名称"), QStringLiteral("fstrMachinName"), {},
+                        {}, QStringLiteral("fstrMachinNo"), 0);
+        TBaseData_InfoSetFrm *f = EnsureInfoSetForm();
+        QVERIFY(f->InfoQry->locate(QStringLiteral("fstrMachinNo"), QStringLiteral("0001")));
+        QTest::mouseClick(f->DelBtn, Qt::LeftButton);
+        QCOMPARE(dialogs.texts(ScriptedDialogService::Kind::Message), QStringList{QStringLiteral("设备已被系统调用,详情:工单 单号G1")});
+        QCOMPARE(dialogs.texts(ScriptedDialogService::Kind::YesNo), QStringList());
+        QVERIFY(f->InfoQry->locate(QStringLiteral("fstrMachinNo"), QStringLiteral("0002")));
+        dialogs.answerYesNo(true);
+        QTest::mouseClick(f->DelBtn, Qt::LeftButton);
+        QCOMPARE(rows(sdb.con(), QStringLiteral("select fstrMachinNo, fstrMachinName from SaleType")), QStringList{"0001|海德堡四色机"});
+    }
+
     // Table and column names become part of the statements: anything unknown is refused.
     void unknownNamesAreRefused_data()
     {

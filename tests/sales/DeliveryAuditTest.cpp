@@ -219,6 +219,74 @@ private slots:
         QVERIFY(!delivery::MarkVoided(con, QStringLiteral("CKD9"), !isServer(con)));
     }
 
+    void deleteRefusedUnderFollowUps_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<QString>("followUp");
+        QTest::addColumn<QString>("refusal"); // empty: the bill goes
+        QTest::addColumn<QString>("bill");    // the bill deleted: the note, or an invoice made from it
+        const struct
+        {
+            const char *name, *followUp, *refusal;
+        } rows[] = {
+            {"invoiced", "insert into SaleBillMaster (SSD, fbitIsCheck) values ('SSD1', 0); "
+                         "insert into SaleBillDetail (SSD, fintOrder, fstrSrcId, fstrProductID) values ('SSD1', 1, 'CKD1', 'CP1')",
+             "[CKD_IN_USE] 已被销售发票调用,不好删除"},
+            {"received payment", "insert into SaleSettleMaster (SKD, fbitIsCheck) values ('SKD1', 0); "
+                                 "insert into SaleSettleDetail (SKD, fintOrder, fstrSrcId) values ('SKD1', 1, 'CKD1')",
+             "[CKD_IN_USE] 已被收款单调用,不好删除"},
+            {"returned", "insert into ReOWarehouseMaster (ROW, fbitIsCheck, fstrSrcId) values ('ROW1', 0, 'CKD1')",
+             "[CKD_IN_USE] 已被退货单调用,不好删除"},
+            {"returned on a line", "insert into ReOWarehouseMaster (ROW, fbitIsCheck) values ('ROW1', 0); "
+                                   "insert into ReOWarehouseDetail (ROW, fintOrder, fstrSrcId, fstrProductID) values ('ROW1', 1, 'CKD1', 'CP1')",
+             "[CKD_IN_USE] 已被退货单调用,不好删除"},
+            {"another note's invoice", "insert into SaleBillMaster (SSD, fbitIsCheck) values ('SSD1', 0); "
+                                       "insert into SaleBillDetail (SSD, fintOrder, fstrSrcId, fstrProductID) values ('SSD1', 1, 'CKD2', 'CP1')",
+             ""},
+        };
+        const QString invoice = QStringLiteral("insert into SaleBillMaster (SSD, fbitIsCheck) values ('SSD1', 0); "
+                                               "insert into SaleBillDetail (SSD, fintOrder, fstrSrcId, fstrProductID) "
+                                               "values ('SSD1', 1, 'CKD1', 'CP1'); ");
+        for (const auto &[engine, d] : {std::pair{"sqlite", db::Dialect::SQLite}, std::pair{"postgres", db::Dialect::PostgreSQL}}) {
+            for (const auto &r : rows)
+                QTest::addRow("%s, %s", engine, r.name)
+                    << int(d) << QString::fromUtf8(r.followUp) << QString::fromUtf8(r.refusal) << QStringLiteral("CKD1");
+            // The invoice made from the note, likewise under a receipt naming it.
+            QTest::addRow("%s, invoice received", engine)
+                << int(d)
+                << invoice + QStringLiteral("insert into SaleSettleMaster (SKD, fbitIsCheck) values ('SKD1', 0); "
+                                            "insert into SaleSettleDetail (SKD, fintOrder, fstrSrcId) values ('SKD1', 1, 'SSD1')")
+                << QStringLiteral("[SSD_IN_USE] 已被收款单调用,不好删除") << QStringLiteral("SSD1");
+            QTest::addRow("%s, invoice alone", engine) << int(d) << invoice.chopped(2) << QString() << QStringLiteral("SSD1");
+        }
+    }
+    // An open note that an invoice, a receipt or a return names (audited or not) stays, for any
+    // caller: they would go on naming a note that is gone. So does an invoice a receipt names.
+    void deleteRefusedUnderFollowUps()
+    {
+        QFETCH(QString, followUp);
+        QFETCH(QString, refusal);
+        QFETCH(QString, bill);
+        testsupport::ownScratchDbForNextRow(); // reads on after the refused statement
+        DELIVERY_ENV;
+        insertNote(con, QStringLiteral("CKD1"), {{QStringLiteral("CP1"), 30, 0, QStringLiteral("GZD"), QStringLiteral("G1")}});
+        for (const QString &st : followUp.split(QStringLiteral("; ")))
+            con.execute(st);
+        const bool note = bill == QLatin1String("CKD1");
+        const QString where = note ? QStringLiteral("from OWarehouseMaster where CKD = :b") : QStringLiteral("from SaleBillMaster where SSD = :b");
+        QString raised;
+        try {
+            con.execute(QStringLiteral("delete ") + where, {{QStringLiteral("b"), bill}});
+        } catch (const db::DbError &e) {
+            raised = e.message();
+        }
+        if (refusal.isEmpty())
+            QCOMPARE(raised, QString());
+        else
+            QVERIFY2(raised.startsWith(refusal), qPrintable(raised));
+        QCOMPARE(scalar(con, QStringLiteral("select count(*) ") + where, {{QStringLiteral("b"), bill}}).toInt(), refusal.isEmpty() ? 0 : 1);
+    }
+
     void stockCheck_data()
     {
         QTest::addColumn<int>("dialect");

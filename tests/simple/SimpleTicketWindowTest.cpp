@@ -355,6 +355,10 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("left");
         QTest::newRow("delivered") << QStringLiteral("delivered") << QStringLiteral("已经送货,不好删除") << 1;
+        QTest::newRow("received") << QStringLiteral("received")
+                                  << QStringLiteral("单据已被成品入库单调用,不好删除,成品入库单号：PKD0009") << 1;
+        QTest::newRow("requisitioned") << QStringLiteral("requisitioned")
+                                       << QStringLiteral("单据已被领料单调用,不好删除,领料单号：LLD0009") << 1;
         QTest::newRow("deleted meanwhile") << QStringLiteral("gone") << QStringLiteral("此单据已删除，请刷新列表!") << 0;
         QTest::newRow("open") << QStringLiteral("open") << QString() << 0;
     }
@@ -377,6 +381,12 @@ private slots:
         if (situation == QLatin1String("delivered"))
             con.executeScript(QStringLiteral("insert into OWarehouseMaster (CKD, fbitIsCheck, fstrCustomerID) values ('CKD0009', 0, 'C1');\n"
                                              "insert into OWarehouseDetail (CKD, fintOrder, FstrSrcId) values ('CKD0009', 1, '%1');\n").arg(no));
+        if (situation == QLatin1String("received"))
+            con.executeScript(QStringLiteral("insert into ProductIWMaster (PKD, fbitIsCheck) values ('PKD0009', 0);\n"
+                                             "insert into ProductIWDetail (PKD, fintOrder, fstr1) values ('PKD0009', 1, '%1');\n").arg(no));
+        if (situation == QLatin1String("requisitioned"))
+            con.executeScript(QStringLiteral("insert into DrawMatMaster (LLD, fbitRedOrBlue, fbitIsCheck) values ('LLD0009', 0, 0);\n"
+                                             "insert into DrawMatDetail (LLD, fintOrder, fdstr1) values ('LLD0009', 1, '%1');\n").arg(no));
         if (situation == QLatin1String("gone"))
             con.execute(QStringLiteral("delete from WorkBillMaster where GZD = :no"), {{QStringLiteral("no"), no}});
         if (message.isEmpty())
