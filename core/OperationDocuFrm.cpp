@@ -424,6 +424,16 @@ void TVazozodarir_OperationDocuFrm::MasterAfterInsert(DataSet &ds)
     onNewBill(ds);
 }
 
+void TVazozodarir_OperationDocuFrm::AppendBlankLines(int fullEditionCount)
+{
+    const int count = IsSimpleEdition() ? 1 : fullEditionCount;
+    for (int i = 0; i < count; ++i) {
+        detail()->append();
+        detail()->post();
+    }
+    detail()->moveTo(0);
+}
+
 void TVazozodarir_OperationDocuFrm::MasterAfterScroll(DataSet &)
 {
     const QString base = windowTitle().section(QStringLiteral(" - ["), 0, 0);
