@@ -295,6 +295,12 @@ void TVazozodarir_OperationDocuFrm::FormCreate()
     if (IsSimpleEdition())
         DBGridEh1->setTabToEditableCells(true);
     widgets::GridLayoutStore(widgets::GridLayoutStore::configFile(LayoutFileName), objectName()).restoreGrid(DBGridEh1, false);
+    // A list the user sizes with its grip keeps that size, whatever becomes of the window.
+    connect(DBGridEh1, &widgets::DataGrid::dropDownResized, this, [this] {
+        widgets::GridLayoutStore store(widgets::GridLayoutStore::configFile(LayoutFileName), objectName());
+        store.saveDropDowns(DBGridEh1);
+        store.save();
+    });
     ApplyUserColumnLayout(*DBGridEh1, KeyField());
     // The commands follow the bill: every move, reload and change of the master updates them.
     connect(master(), &DataSet::currentChanged, this, [this] { scheduleActionUpdate(); });
