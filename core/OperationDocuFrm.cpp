@@ -295,12 +295,6 @@ void TVazozodarir_OperationDocuFrm::FormCreate()
     if (IsSimpleEdition())
         DBGridEh1->setTabToEditableCells(true);
     widgets::GridLayoutStore(widgets::GridLayoutStore::configFile(LayoutFileName), objectName()).restoreGrid(DBGridEh1, false);
-    // A list the user sizes with its grip keeps that size, whatever becomes of the window.
-    connect(DBGridEh1, &widgets::DataGrid::dropDownResized, this, [this] {
-        widgets::GridLayoutStore store(widgets::GridLayoutStore::configFile(LayoutFileName), objectName());
-        store.saveDropDowns(DBGridEh1);
-        store.save();
-    });
     ApplyUserColumnLayout(*DBGridEh1, KeyField());
     // The commands follow the bill: every move, reload and change of the master updates them.
     connect(master(), &DataSet::currentChanged, this, [this] { scheduleActionUpdate(); });
@@ -428,16 +422,6 @@ void TVazozodarir_OperationDocuFrm::MasterAfterInsert(DataSet &ds)
         ds.setValue(StateField, kOpenState);
     DetailRowsDeleted = false;
     onNewBill(ds);
-}
-
-void TVazozodarir_OperationDocuFrm::AppendBlankLines(int fullEditionCount)
-{
-    const int count = IsSimpleEdition() ? 1 : fullEditionCount;
-    for (int i = 0; i < count; ++i) {
-        detail()->append();
-        detail()->post();
-    }
-    detail()->moveTo(0);
 }
 
 void TVazozodarir_OperationDocuFrm::MasterAfterScroll(DataSet &)
