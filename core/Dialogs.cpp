@@ -1,4 +1,5 @@
 #include "core/Dialogs.h"
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -8,6 +9,8 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -199,7 +202,26 @@ void SystDialog::showEvent(QShowEvent *event)
 {
     fillBackground(this, DialogSettings::shared().bottomPanelColor);
     centreOnScreen(this);
+    // The box belongs to the window the user works in: a window manager gives the focus to a
+    // box of the focused window, where it would hold back a box of no window (the first one
+    // after the login took no Return until clicked).
+    if (QWindow *box = windowHandle()) {
+        QWindow *owner = QGuiApplication::focusWindow();
+        if (!owner || owner == box)
+            owner = QApplication::activeWindow() && QApplication::activeWindow() != this ? QApplication::activeWindow()->windowHandle()
+                                                                                           : nullptr;
+        if (owner != box)
+            box->setTransientParent(owner);
+    }
     QDialog::showEvent(event);
+    // And it asks for the focus itself once it is on the screen, so Return and Escape answer it
+    // without a click first.
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible())
+            return;
+        raise();
+        activateWindow();
+    });
 }
 
 void SystDialog::paintEvent(QPaintEvent *)

@@ -14,6 +14,8 @@
 #include "platform/data/DbError.h"
 #include "platform/data/Field.h"
 #include "platform/data/Query.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/GridLayoutStore.h"
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QToolButton>
@@ -83,6 +85,12 @@ void TVazozodarir_OperationDocuFrm::SetReportChoice(ReportChoiceFunction chooser
 
 void TVazozodarir_OperationDocuFrm::buildCommands()
 {
+    // A list the user sizes with its grip keeps that size, whatever becomes of the window.
+    connect(DBGridEh1, &widgets::DataGrid::dropDownResized, this, [this] {
+        widgets::GridLayoutStore store(widgets::GridLayoutStore::configFile(LayoutFileName), objectName());
+        store.saveDropDowns(DBGridEh1);
+        store.save();
+    });
     connect(PrintAct, &QAction::triggered, this, [this] { PrintActExecute(); });
     connect(SetAct, &QAction::triggered, this, [this] { SetActExecute(*DBGridEh1, KeyField()); });
     connect(IsOpenAct, &QAction::triggered, this, [this] { IsOpenActExecute(); });
@@ -318,4 +326,14 @@ void TVazozodarir_OperationDocuFrm::DelBillActExecute()
     }
     m.cancel();
     close();
+}
+
+void TVazozodarir_OperationDocuFrm::AppendBlankLines(int fullEditionCount)
+{
+    const int count = IsSimpleEdition() ? 1 : fullEditionCount;
+    for (int i = 0; i < count; ++i) {
+        detail()->append();
+        detail()->post();
+    }
+    detail()->moveTo(0);
 }

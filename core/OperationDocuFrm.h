@@ -193,6 +193,9 @@ protected:
     virtual void onSaved(db::DataSet &) {}
     // Before an audit or un-audit (after the period tests); db::abort() stops it.
     virtual void onBeforeAudit(bool unaudit) { Q_UNUSED(unaudit); }
+    // The blank lines a new bill opens with, the first current: the full edition's count, one
+    // in the simple edition (whose office types a bill from its first line on).
+    void AppendBlankLines(int fullEditionCount);
 
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;

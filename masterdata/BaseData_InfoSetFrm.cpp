@@ -1,5 +1,6 @@
 #include "masterdata/BaseData_InfoSetFrm.h"
 #include "masterdata/BaseData_BaseSet_Rules.h"
+#include "core/AppErrorHandler.h"
 #include "masterdata/BaseData_InfoSet_Rules.h"
 #include "core/BillRules.h"
 #include "core/ColumnControl.h"
@@ -10,20 +11,20 @@
 #include "platform/data/DbError.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DbEdit.h"
 #include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
 // The code tables the editor maintains, each with the only columns it may be opened on: the
-// name, the code (empty: the table's key, numbered all the same) and the optional second column;
-// the width of a generated code, and whether other tables refer to a row by its name rather than
-// by its code (staff rows store the department and job post by name).
+// name, the code (empty: the table's key, numbered all the same) and the optional second column,
+// and whether other tables refer to a row by its name rather than by its code (staff rows store
+// the department and job post by name).
 struct InfoTable
 {
     const char *table;
@@ -31,26 +32,28 @@ struct InfoTable
     const char *id;
     const char *second;
     const char *key;
-    int width;
     bool usedByName;
 };
 const InfoTable kTables[] = {
-    {"ProductSort", "ProductSortName", "Productsortid", "", "ProductSortID", 4, false},
-    {"customersort", "CustomerSortName", "customersortid", "", "CustomerSortID", 4, false},
-    {"Supplysort", "SupplySortName", "Supplysortid", "", "SupplySortID", 4, false},
-    {"Department", "DeptName", "DeptCode", "", "DeptCode", 2, true},
-    {"Zwb", "ZwName", "ZwCode", "", "ZwCode", 4, true},
-    {"ClerkInfo", "fstrClerkName", "fstrClerkID", "fstrDepart", "fstrClerkID", 3, false},
-    {"Bbtype", "fstrBbName", "fstrBbCode", "fdblHl", "fstrBbCode", 2, false},
-    {"DeliverGood", "fstrDeliverName", "fstrDeliverId", "", "fstrDeliverId", 2, false},
-    {"PaymentCondition", "PCName", "PCCode", "", "PCCode", 4, false},
-    {"Base_CusSx", "fstrKhSxName", "FstrKhSxid", "", "FstrKhSxid", 2, false},
-    {"SaleType", "fstrMachinName", "fstrMachinNo", "", "fstrMachinNo", 4, false},
-    {"psort", "psortname", "psortid", "", "PsortId", 4, false},
-    {"PreProcedure", "fstrGxName", "fstrGxId", "", "fstrGxId", 4, false},
-    {"PressWork", "fstrGxName", "fstrGxId", "", "fstrGxId", 4, false},
-    {"Sale_SaleMan", "fstrManName", "", "", "fstrManCode", 3, false},
+    {"ProductSort", "ProductSortName", "Productsortid", "", "ProductSortID", false},
+    {"customersort", "CustomerSortName", "customersortid", "", "CustomerSortID", false},
+    {"Supplysort", "SupplySortName", "Supplysortid", "", "SupplySortID", false},
+    {"Department", "DeptName", "DeptCode", "", "DeptCode", true},
+    {"Zwb", "ZwName", "ZwCode", "", "ZwCode", true},
+    {"ClerkInfo", "fstrClerkName", "fstrClerkID", "fstrDepart", "fstrClerkID", false},
+    {"Bbtype", "fstrBbName", "fstrBbCode", "fdblHl", "fstrBbCode", false},
+    {"DeliverGood", "fstrDeliverName", "fstrDeliverId", "", "fstrDeliverId", false},
+    {"PaymentCondition", "PCName", "PCCode", "", "PCCode", false},
+    {"Base_CusSx", "fstrKhSxName", "FstrKhSxid", "", "FstrKhSxid", false},
+    {"SaleType", "fstrMachinName", "fstrMachinNo", "", "fstrMachinNo", false},
+    {"psort", "psortname", "psortid", "", "PsortId", false},
+    {"PreProcedure", "fstrGxName", "fstrGxId", "", "fstrGxId", false},
+    {"PressWork", "fstrGxName", "fstrGxId", "", "fstrGxId", false},
+    {"Sale_SaleMan", "fstrManName", "", "", "fstrManCode", false},
 };
+
+// A new code is at least this wide; codes stored shorter by earlier versions stay as they are.
+constexpr int kCodeWidth = 4;
 
 bool same(const QString &a, const char *b)
 {
@@ -103,50 +106,119 @@ TBaseData_InfoSetFrm::TBaseData_InfoSetFrm(QWidget *parent) : TVazozodarir_Forma
     NameLbl = new QLabel(QStringLiteral("名称"), this);
     NameLbl->setObjectName(QStringLiteral("NameLbl"));
     edits->addWidget(NameLbl, 0, 0);
-    NameEdt = new QLineEdit(this);
+    NameEdt = new widgets::DbEdit(this);
     NameEdt->setObjectName(QStringLiteral("NameEdt"));
+    NameEdt->setDataSet(InfoQry);
     edits->addWidget(NameEdt, 0, 1);
     SecondLbl = new QLabel(this);
     edits->addWidget(SecondLbl, 1, 0);
-    SecondEdt = new QLineEdit(this);
+    SecondEdt = new widgets::DbEdit(this);
     SecondEdt->setObjectName(QStringLiteral("SecondEdt"));
+    SecondEdt->setDataSet(InfoQry);
     edits->addWidget(SecondEdt, 1, 1);
     outer->addLayout(edits);
     auto *buttons = new QHBoxLayout;
     AddBtn = button(QStringLiteral("增加"), "AddBtn", this);
-    EditBtn = button(QStringLiteral("修改"), "EditBtn", this);
     DelBtn = button(QStringLiteral("删除"), "DelBtn", this);
+    EditBtn = button(QStringLiteral("修改"), "EditBtn", this);
+    SaveBtn = button(QStringLiteral("保存"), "SaveBtn", this);
+    CancelBtn = button(QStringLiteral("取消"), "CancelBtn", this);
     CloseBtn = button(QStringLiteral("关闭"), "CloseBtn", this);
-    buttons->addWidget(AddBtn);
-    buttons->addWidget(EditBtn);
-    buttons->addWidget(DelBtn);
+    for (QPushButton *b : {AddBtn, DelBtn, EditBtn, SaveBtn, CancelBtn})
+        buttons->addWidget(b);
     buttons->addStretch();
     buttons->addWidget(CloseBtn);
     outer->addLayout(buttons);
-    connect(AddBtn, &QPushButton::clicked, this, [this] { AddBtnClick(); });
-    connect(EditBtn, &QPushButton::clicked, this, [this] { EditBtnClick(); });
-    connect(DelBtn, &QPushButton::clicked, this, [this] { DelBtnClick(); });
+    connect(AddBtn, &QPushButton::clicked, this, [this] { InfoQry->append(); });
+    // The server refuses a row a document names meanwhile on another workstation: say so.
+    connect(DelBtn, &QPushButton::clicked, this, [this] {
+        try {
+            InfoQry->deleteRecord();
+        } catch (...) {
+            ReportApplicationException(std::current_exception());
+        }
+    });
+    connect(EditBtn, &QPushButton::clicked, this, [this] { InfoQry->edit(); });
+    connect(SaveBtn, &QPushButton::clicked, this, [this] { store(); });
+    connect(CancelBtn, &QPushButton::clicked, this, [this] { InfoQry->cancel(); });
     connect(CloseBtn, &QPushButton::clicked, this, &QWidget::close);
-    connect(InfoGrd, &widgets::DataGrid::cellPressed, this, [this] { showCurrent(); });
+    connect(InfoQry, &db::DataSet::stateChanged, this, [this] { followState(); });
+    connect(InfoQry, &db::DataSet::rowsReset, this, [this] { followState(); });
+    connect(InfoQry, &db::DataSet::currentChanged, this, [this] { followState(); });
+    bindEvents();
+    followState();
     FormCreate();
+}
+
+void TBaseData_InfoSetFrm::bindEvents()
+{
+    using Ev = db::DataSet::Event;
+    InfoQry->on(Ev::NewRecord, [this](db::DataSet &ds) { ds.setValue(m_keyField, nextCode()); });
+    InfoQry->on(Ev::AfterInsert, [this](db::DataSet &) {
+        followState();
+        NameEdt->setFocus();
+    });
+    InfoQry->on(Ev::BeforeEdit, [this](db::DataSet &) { refuseRowInUse(); });
+    InfoQry->on(Ev::AfterEdit, [this](db::DataSet &) {
+        followState();
+        NameEdt->setFocus();
+        NameEdt->selectAll();
+    });
+    InfoQry->on(Ev::BeforePost, [this](db::DataSet &) {
+        if (!typedValuesOk())
+            db::abort();
+    });
+    InfoQry->on(Ev::BeforeDelete, [this](db::DataSet &) {
+        refuseRowInUse();
+        // A work assignment is a machine: the documents naming it keep it.
+        if (m_tableIndex >= 0 && same(QLatin1String(kTables[m_tableIndex].table), "SaleType")) {
+            const QString refusal = baseset::MachineDeleteRefusal(CON(), InfoQry->value(NameField).toString());
+            if (!refusal.isEmpty()) {
+                ShowMsg(refusal);
+                db::abort();
+            }
+        }
+        if (!AskYesNo(QStringLiteral("确定删除吗？")))
+            db::abort();
+    });
+}
+
+void TBaseData_InfoSetFrm::followState()
+{
+    const bool open = InfoQry->isActive() && m_tableIndex >= 0;
+    const bool editing = open && InfoQry->isEditing();
+    const bool hasRow = open && !InfoQry->isEmpty();
+    NameEdt->setEnabled(editing);
+    SecondEdt->setEnabled(editing);
+    AddBtn->setEnabled(open && !editing);
+    DelBtn->setEnabled(hasRow && !editing);
+    EditBtn->setEnabled(hasRow && !editing);
+    SaveBtn->setEnabled(editing);
+    CancelBtn->setEnabled(editing);
+    InfoGrd->setEnabled(!editing);
 }
 
 bool TBaseData_InfoSetFrm::LoadTable()
 {
+    if (InfoQry->isActive() && InfoQry->isEditing())
+        InfoQry->cancel();
     TitleLbl->setText(Title + QStringLiteral("列表"));
     NameLbl->setText(NameCaption);
     InfoGrd->clearColumns();
+    NameEdt->setDataField(QString());
+    SecondEdt->setDataField(QString());
+    m_tableIndex = -1;
     if (TableName.isEmpty()) {
         // Opened without a table (from the window list): nothing to edit.
         InfoQry->close();
-        showCurrent();
+        followState();
         return false;
     }
     const InfoTable *t = findTable(TableName, NameField, IdField, SecondField);
     // Only the known tables on their own columns: these names become part of the statements.
     if (!t) {
         InfoQry->close();
-        m_tableIndex = -1;
+        followState();
         ShowMsg(QStringLiteral("无效的信息表: %1").arg(TableName));
         return false;
     }
@@ -156,7 +228,6 @@ bool TBaseData_InfoSetFrm::LoadTable()
     if (!SecondField.isEmpty())
         SecondField = QLatin1String(t->second);
     m_keyField = QLatin1String(t->key);
-    m_codeWidth = t->width;
     m_inUseByName = t->usedByName;
     InfoGrd->addColumn(QStringLiteral("ROWNO"), QStringLiteral("#"), 30);
     InfoGrd->addColumn(NameField, NameCaption, 180);
@@ -168,12 +239,18 @@ bool TBaseData_InfoSetFrm::LoadTable()
     SetDataSetSQL(*InfoQry, infoset::ListSql().arg(QLatin1String(t->table), m_keyField));
     Reopen(*InfoQry);
     InfoGrd->setDataSet(InfoQry);
-    showCurrent();
+    NameEdt->setDataField(NameField);
+    if (!SecondField.isEmpty())
+        SecondEdt->setDataField(SecondField);
+    followState();
     return true;
 }
 
 void TBaseData_InfoSetFrm::closeEvent(QCloseEvent *event)
 {
+    // A row added or changed and not stored is dropped with the window.
+    if (InfoQry->isActive() && InfoQry->isEditing())
+        InfoQry->cancel();
     // A later call that passes fewer values does not inherit these.
     SecondCaption.clear();
     SecondField.clear();
@@ -185,142 +262,78 @@ void TBaseData_InfoSetFrm::closeEvent(QCloseEvent *event)
 void TBaseData_InfoSetFrm::onFormShow()
 {
     LoadTable();
-    NameEdt->setFocus();
+    InfoGrd->setFocus();
 }
 
-void TBaseData_InfoSetFrm::showCurrent()
-{
-    const bool has = InfoQry->isActive() && !InfoQry->isEmpty();
-    NameEdt->setText(has ? InfoQry->value(NameField).toString() : QString());
-    SecondEdt->setText(has && !SecondField.isEmpty() ? InfoQry->value(SecondField).toString() : QString());
-}
-
-bool TBaseData_InfoSetFrm::currentRowInUse()
+void TBaseData_InfoSetFrm::refuseRowInUse()
 {
     if (InUseKind <= 0)
-        return false;
+        return;
     const QString name = InfoQry->value(NameField).toString();
     const QString ref = m_inUseByName ? name : InfoQry->value(m_keyField).toString();
     if (!IsRecordInUse(ref, InUseKind))
-        return false;
+        return;
     ShowMsg(GetInUseMsg(name));
-    return true;
+    db::abort();
 }
 
-bool TBaseData_InfoSetFrm::typedValuesOk(const QString &name, const QVariant &keepId)
+QString TBaseData_InfoSetFrm::nextCode()
 {
+    qlonglong top = -1;
+    auto r = CON().exec(infoset::KeysSql().arg(m_keyField, QLatin1String(kTables[m_tableIndex].table)));
+    while (r.next()) {
+        bool ok = false;
+        const qlonglong n = r.value(0).toString().trimmed().toLongLong(&ok);
+        if (ok)
+            top = std::max(top, n);
+    }
+    return QString::number(top + 1).rightJustified(kCodeWidth, u'0');
+}
+
+bool TBaseData_InfoSetFrm::typedValuesOk()
+{
+    const QString name = NameEdt->text().trimmed();
     if (name.isEmpty()) {
-        ShowMsg(GetRequiredMsg(NameCaption));
+        ShowMsg(GetRequiredMsg(NameLbl->text()));
         NameEdt->setFocus();
         return false;
     }
     if (!SecondField.isEmpty() && SecondEdt->text().trimmed().isEmpty()) {
-        ShowMsg(GetRequiredMsg(SecondCaption));
+        ShowMsg(GetRequiredMsg(SecondLbl->text()));
         SecondEdt->setFocus();
         return false;
     }
     // The name is the row's name for every list that offers it: it stays unique. A row keeps its
     // own name when only its second value changes.
-    auto r = CON().exec(infoset::KeyOfNameSql()
-                            .arg(m_keyField, QLatin1String(kTables[m_tableIndex].table), NameField),
+    const bool inserting = InfoQry->state() == db::DataSet::State::Insert;
+    const QString ownKey = inserting ? QString() : InfoQry->value(m_keyField).toString();
+    auto r = CON().exec(infoset::KeyOfNameSql().arg(m_keyField, QLatin1String(kTables[m_tableIndex].table), NameField),
                         {{QStringLiteral("name"), name}});
     while (r.next()) {
-        if (keepId.isValid() && r.value(0).toString() == keepId.toString())
+        if (!inserting && r.value(0).toString() == ownKey)
             continue;
         ShowMsg(GetDuplicateMsg(name));
         NameEdt->setFocus();
         return false;
     }
+    if (InfoQry->value(NameField).toString() != name)
+        InfoQry->setValue(NameField, name);
     return true;
 }
 
-bool TBaseData_InfoSetFrm::AddBtnClick()
+void TBaseData_InfoSetFrm::store()
 {
-    if (!InfoQry->isActive() || m_tableIndex < 0)
-        return false;
-    const QString name = NameEdt->text().trimmed();
-    if (!typedValuesOk(name, QVariant()))
-        return false;
-    const QString table = QLatin1String(kTables[m_tableIndex].table);
-    QString code;
-    {
-        // The next code and the row in one transaction: another workstation adding meanwhile
-        // waits, so two rows never draw the same code.
-        db::Transaction tx(CON());
-        // One above the highest numeric code, zero-padded; an empty table starts at zeros.
-        qlonglong top = -1;
-        auto r = CON().exec(infoset::KeysSql().arg(m_keyField, table));
-        while (r.next()) {
-            bool ok = false;
-            const qlonglong n = r.value(0).toString().trimmed().toLongLong(&ok);
-            if (ok)
-                top = std::max(top, n);
-        }
-        r.finish();
-        code = QString::number(top + 1).rightJustified(m_codeWidth, u'0');
-        if (code.size() > m_codeWidth) {
-            ShowMsg(QStringLiteral("编码已用完，不能再增加"));
-            return false;
-        }
-        QVariantMap params{{QStringLiteral("id"), code}, {QStringLiteral("name"), name}};
-        QString cols = m_keyField + u',' + NameField;
-        QString vals = QStringLiteral(":id, :name");
-        if (!SecondField.isEmpty()) {
-            cols += u',' + SecondField;
-            vals += QStringLiteral(", :second");
-            params.insert(QStringLiteral("second"), SecondEdt->text().trimmed());
-        }
-        CON().execute(infoset::InsertSql().arg(table, cols, vals), params);
-        tx.commit();
-    }
-    Reopen(*InfoQry);
-    InfoQry->locate(m_keyField, code);
-    return true;
-}
-
-bool TBaseData_InfoSetFrm::EditBtnClick()
-{
-    if (!InfoQry->isActive() || InfoQry->isEmpty() || m_tableIndex < 0)
-        return false;
-    const QString name = NameEdt->text().trimmed();
-    if (currentRowInUse())
-        return false;
-    const QVariant id = InfoQry->value(m_keyField);
-    if (!typedValuesOk(name, id))
-        return false;
-    QVariantMap params{{QStringLiteral("id"), id}, {QStringLiteral("name"), name}};
-    const QString sets = infoset::UpdateSets(NameField, SecondField);
-    if (!SecondField.isEmpty())
-        params.insert(QStringLiteral("second"), SecondEdt->text().trimmed());
-    CON().execute(infoset::UpdateSql()
-                      .arg(QLatin1String(kTables[m_tableIndex].table), sets, m_keyField),
-                  params);
-    Reopen(*InfoQry);
-    InfoQry->locate(m_keyField, id);
-    return true;
-}
-
-bool TBaseData_InfoSetFrm::DelBtnClick()
-{
-    if (!InfoQry->isActive() || InfoQry->isEmpty() || m_tableIndex < 0)
-        return false;
-    if (currentRowInUse())
-        return false;
-    // A work assignment is a machine: the documents naming it keep it.
-    if (same(QLatin1String(kTables[m_tableIndex].table), "SaleType")) {
-        const QString refusal = baseset::MachineDeleteRefusal(CON(), InfoQry->value(NameField).toString());
-        if (!refusal.isEmpty()) {
-            ShowMsg(refusal);
-            return false;
-        }
-    }
-    if (!AskYesNo(QStringLiteral("确定删除吗？")))
-        return false;
-    CON().execute(infoset::DeleteSql().arg(QLatin1String(kTables[m_tableIndex].table), m_keyField),
-                  {{QStringLiteral("id"), InfoQry->value(m_keyField)}});
-    Reopen(*InfoQry);
-    showCurrent();
-    return true;
+    if (!InfoQry->isActive() || !InfoQry->isEditing() || !typedValuesOk())
+        return;
+    // The code is drawn again as the row goes in, in one transaction with it: another
+    // workstation adding meanwhile waits, so two rows never draw the same code. Nothing asks
+    // the user anything while the transaction is open.
+    db::Transaction tx(CON());
+    if (InfoQry->state() == db::DataSet::State::Insert)
+        InfoQry->setValue(m_keyField, nextCode());
+    if (!InfoQry->post())
+        return;
+    tx.commit();
 }
 
 TBaseData_InfoSetFrm *EnsureInfoSetForm()

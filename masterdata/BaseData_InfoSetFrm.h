@@ -1,17 +1,18 @@
 #pragma once
 // The simple edition's code-table editor: one small lookup table (categories, departments, job
-// posts...) listed with its name and an optional second column, rows added, renamed and deleted.
-// Rows still referred to elsewhere are neither renamed nor deleted.
+// posts...) listed with its name and an optional second column. A row is added (增加) or changed
+// (修改), typed into the edits, then stored (保存) or dropped (取消); the edits take typing only
+// meanwhile. Rows still referred to elsewhere are neither changed nor deleted.
 #include "core/FormatAllBillEdtFrm.h"
 
 class QLabel;
-class QLineEdit;
 class QPushButton;
 namespace db {
 class Query;
 }
 namespace widgets {
 class DataGrid;
+class DbEdit;
 }
 
 class TBaseData_InfoSetFrm : public TVazozodarir_FormatAllBillEdtFrm
@@ -34,36 +35,37 @@ public:
     QLabel *NameLbl = nullptr;
     widgets::DataGrid *InfoGrd = nullptr;
     db::Query *InfoQry = nullptr;
-    QLineEdit *NameEdt = nullptr;
-    QLineEdit *SecondEdt = nullptr;
+    widgets::DbEdit *NameEdt = nullptr;
+    widgets::DbEdit *SecondEdt = nullptr;
     QLabel *SecondLbl = nullptr;
     QPushButton *AddBtn = nullptr;
-    QPushButton *EditBtn = nullptr;
     QPushButton *DelBtn = nullptr;
+    QPushButton *EditBtn = nullptr;
+    QPushButton *SaveBtn = nullptr;
+    QPushButton *CancelBtn = nullptr;
     QPushButton *CloseBtn = nullptr;
 
     // Re-reads the table (and checks the names handed over).
     bool LoadTable();
-    // Adds a row with the next code and the typed name; false with a message on bad input.
-    bool AddBtnClick();
-    // Writes the typed name (and second value) into the current row.
-    bool EditBtnClick();
-    // Deletes the current row after the question.
-    bool DelBtnClick();
 
 protected:
     void onFormShow() override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void bindEvents();
+    // Edits and commands follow the table's state: typing only while a row is added or changed.
+    void followState();
     // The typed name (and second value) may be stored: not empty, the name in no other row
-    // (keepId: the row being changed). False after the message.
-    bool typedValuesOk(const QString &name, const QVariant &keepId);
-    void showCurrent();
-    bool currentRowInUse();
+    // (the row being changed may keep its own). False after the message.
+    bool typedValuesOk();
+    // The next code: one above the highest numeric code, at least four digits.
+    QString nextCode();
+    // Aborts a change or delete of a row other tables still refer to, after the message.
+    void refuseRowInUse();
+    void store();
     int m_tableIndex = -1; // the row of the known code tables the editor is open on
     QString m_keyField;
-    int m_codeWidth = 4;
     bool m_inUseByName = false;
 };
 

@@ -325,13 +325,8 @@ void TManu_OutProcess_DocuFrm::onNewBill(db::DataSet &ds)
     ds.setValue(QStringLiteral("fdblWbMoney"), 0.0);
     ds.setValue(QStringLiteral("fdblRMBHL"), 1.0);
     ds.setValue(QStringLiteral("fstrCustomerAddressName"), CompanyAddress);
-    if (m_simple) {
-        for (int i = 0; i < 6; ++i) {
-            detail()->append();
-            detail()->post();
-        }
-        detail()->moveTo(0);
-    }
+    if (m_simple)
+        AppendBlankLines(1);
 }
 
 void TManu_OutProcess_DocuFrm::onSaveChecks(db::DataSet &ds)

@@ -176,11 +176,7 @@ void TPurc_InStorage_DocuFrm::onNewBill(db::DataSet &ds)
     ds.setValue(QStringLiteral("fstr10"), CompanyAddress);
     ds.setValue(QStringLiteral("fstrKpto"), CompanyInfo1);
     ds.setValue(QStringLiteral("fstr4"), QStringLiteral("采购入库"));
-    for (int i = 0; i < 6; ++i) {
-        detail()->append();
-        detail()->post();
-    }
-    detail()->moveTo(0);
+    AppendBlankLines(6);
 }
 
 void TPurc_InStorage_DocuFrm::checksBeforeSave(db::DataSet &ds)

@@ -160,11 +160,7 @@ void TPurc_Order_DocuFrm::onNewBill(db::DataSet &ds)
     ds.setValue(QStringLiteral("fdblRMBHL"), 1.0);
     ds.setValue(QStringLiteral("fstr8"), CompanyAddress);
     ds.setValue(QStringLiteral("fstrKpto"), CompanyInfo1);
-    for (int i = 0; i < 6; ++i) {
-        detail()->append();
-        detail()->post();
-    }
-    detail()->moveTo(0);
+    AppendBlankLines(6);
 }
 
 void TPurc_Order_DocuFrm::checksBeforeSave(db::DataSet &ds)

@@ -315,11 +315,7 @@ void TStora_RecMater_DocuFrm::onNewBill(db::DataSet &ds)
                                                                    : QDateTime(LoginDate, QTime(0, 0)));
     ds.setValue(QStringLiteral("fstrMakePerson"), LoginUserName);
     ds.setValue(QStringLiteral("fstrManualID"), m_returns ? TypeReturn : TypeIssue);
-    for (int i = 0; i < 6; ++i) {
-        detail()->append();
-        detail()->post();
-    }
-    detail()->moveTo(0);
+    AppendBlankLines(6);
     ApplyTypeColumns();
 }
 

@@ -238,6 +238,8 @@ signals:
     void dropDownAccepted(int column, int row);
     // A drop-down is about to open (the window may fill or reopen its dataset now).
     void dropDownOpening(int column);
+    // The user sized a column's text drop-down with its grip (the column keeps the size).
+    void dropDownResized(int column);
     // The user chose the new-entry line of a drop-down: nothing was written.
     void newEntryRequested(int column);
     // Every keystroke in the editor. The grid has already written the text into the record when

@@ -419,6 +419,14 @@ void DataGrid::openDropDown()
             m_dropList->setObjectName(QStringLiteral("dropDownList"));
             connect(m_dropList, &DropDownList::accepted, this,
                     [this](int index, const QString &text) { acceptPickList(m_dropList->property("column").toInt(), index, text); });
+            // A list sized with its grip opens at that size from now on.
+            connect(m_dropList, &DropDownList::resized, this, [this](int rows, int width) {
+                const int at = m_dropList->property("column").toInt();
+                if (GridColumn *sized = column(at)) {
+                    sized->setUserDropDownSize(rows, width);
+                    emit dropDownResized(at);
+                }
+            });
         }
         m_dropList->setProperty("column", col);
         const QString current = m_editor ? m_editor->text() : m_model->displayText(row, col);

@@ -6,8 +6,11 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyleOption>
 #include <QVBoxLayout>
 
 namespace widgets {
@@ -28,6 +31,52 @@ QPoint dropDownPosition(const QRect &anchor, const QSize &size)
 
 // ---------------------------------------------------------------- DropDownList
 
+namespace {
+// The size grip of a drop-down: a drag sizes the popup window it sits in. Drawn and worked here
+// rather than left to the window system, which does not size popup windows.
+class DropDownGrip : public QWidget
+{
+public:
+    explicit DropDownGrip(QWidget *parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("sizeGrip"));
+        setCursor(Qt::SizeFDiagCursor);
+        setFixedSize(13, 13);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        QStyleOptionSizeGrip opt;
+        opt.initFrom(this);
+        opt.corner = Qt::BottomRightCorner;
+        style()->drawControl(QStyle::CE_SizeGrip, &opt, &p, this);
+    }
+    void mousePressEvent(QMouseEvent *e) override
+    {
+        if (e->button() != Qt::LeftButton)
+            return;
+        m_from = e->globalPosition().toPoint();
+        m_size = window()->size();
+        m_dragging = true;
+    }
+    void mouseMoveEvent(QMouseEvent *e) override
+    {
+        if (!m_dragging || !(e->buttons() & Qt::LeftButton))
+            return;
+        const QPoint d = e->globalPosition().toPoint() - m_from;
+        window()->resize(std::max(40, m_size.width() + d.x()), std::max(24, m_size.height() + d.y()));
+    }
+    void mouseReleaseEvent(QMouseEvent *) override { m_dragging = false; }
+
+private:
+    QPoint m_from;
+    QSize m_size;
+    bool m_dragging = false;
+};
+} // namespace
+
 DropDownList::DropDownList(QWidget *parent) : QFrame(parent, Qt::Popup)
 {
     setFrameShape(QFrame::Box);
@@ -35,6 +84,8 @@ DropDownList::DropDownList(QWidget *parent) : QFrame(parent, Qt::Popup)
     m_list = new QListWidget(this);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setUniformItemSizes(true);
+    // The list is as high as its lines, however few: the view's own least height does not count.
+    m_list->setMinimumSize(1, 1);
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(1, 1, 1, 1);
     lay->addWidget(m_list);
@@ -46,6 +97,15 @@ DropDownList::DropDownList(QWidget *parent) : QFrame(parent, Qt::Popup)
     pal.setColor(QPalette::Text, s.textColor);
     m_list->setPalette(pal);
     connect(m_list, &QListWidget::itemClicked, this, [this] { accept(); });
+    m_grip = new DropDownGrip(this);
+    m_grip->raise();
+}
+
+int DropDownList::lineHeight() const
+{
+    // The list's font as shown: the same before the first showing as after it.
+    m_list->ensurePolished();
+    return std::max(16, m_list->fontMetrics().height() + 2);
 }
 
 void DropDownList::setItems(const QStringList &items, const QString &current)
@@ -59,12 +119,14 @@ void DropDownList::setItems(const QStringList &items, const QString &current)
 
 void DropDownList::popup(const QRect &anchor, int width, int rows)
 {
-    const int lineH = std::max(16, m_list->fontMetrics().height() + 2);
     const int n = std::max(1, std::min(rows > 0 ? rows : 7, int(m_items.size())));
-    const QSize size(std::max(width, 40), n * lineH + 4);
+    const QSize size(std::max(width, 40), n * lineHeight() + 4);
+    m_placing = true;
     resize(size);
     move(dropDownPosition(anchor, size));
     show();
+    m_placing = false;
+    m_userSized = false;
     m_list->setFocus();
     if (m_list->currentItem())
         m_list->scrollToItem(m_list->currentItem());
@@ -96,7 +158,21 @@ void DropDownList::keyPressEvent(QKeyEvent *e)
 void DropDownList::hideEvent(QHideEvent *e)
 {
     QFrame::hideEvent(e);
+    if (m_userSized) {
+        m_userSized = false;
+        // The lines the sized list showed, a part line counted when it is at least half shown.
+        const int lineH = lineHeight();
+        emit resized(std::max(1, (height() - 4 + lineH / 2) / lineH), width());
+    }
     emit closed();
+}
+
+void DropDownList::resizeEvent(QResizeEvent *e)
+{
+    QFrame::resizeEvent(e);
+    m_grip->move(width() - m_grip->width() - 1, height() - m_grip->height() - 1);
+    if (isVisible() && !m_placing)
+        m_userSized = true;
 }
 
 // ---------------------------------------------------------------- DropDownGrid

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 class QListWidget;
+class QSizeGrip;
 
 namespace db {
 class DataSet;
@@ -28,18 +29,28 @@ public:
     // at most rows lines high, at least width wide.
     void popup(const QRect &anchor, int width, int rows);
     void accept();
+    // The grip in the lower right corner: dragging it sizes the list.
+    QWidget *sizeGrip() const { return m_grip; }
+    int lineHeight() const;
 
 signals:
     void accepted(int index, const QString &text);
     void closed();
+    // Sent as the list closes when the user sized it with the grip: the lines it showed and its
+    // width, for the next opening.
+    void resized(int rows, int width);
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
     void hideEvent(QHideEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
 
 private:
     QListWidget *m_list;
+    QWidget *m_grip;
     QStringList m_items;
+    bool m_placing = false;
+    bool m_userSized = false;
 };
 
 // A drop-down grid over the rows of a dataset; moving in it moves the dataset. Enter, a click

@@ -146,6 +146,14 @@ public:
     void setDropDownRows(int rows) { m_dropDownRows = rows; }
     int dropDownWidth() const { return m_dropDownWidth; } // 0: the cell's width
     void setDropDownWidth(int w) { m_dropDownWidth = w; }
+    // The lines and width the user gave the text drop-down with its grip (kept with the layout).
+    void setUserDropDownSize(int rows, int width)
+    {
+        m_dropDownRows = rows;
+        m_dropDownWidth = width;
+        m_userDropDownSize = true;
+    }
+    bool hasUserDropDownSize() const { return m_userDropDownSize; }
     // A drop-down grid over a dataset's rows. Choosing row r writes column i of r into the
     // field named by writeFields[i] (an empty or unknown name skips that column); without
     // writeFields the first column goes into this column's field.
@@ -249,6 +257,7 @@ private:
     bool m_pickNewRecord = false;
     int m_dropDownRows = 7;
     int m_dropDownWidth = 0;
+    bool m_userDropDownSize = false;
     db::DataSet *m_dropDownData = nullptr;
     QStringList m_writeFields;
     int m_dropDownVisible = 0;

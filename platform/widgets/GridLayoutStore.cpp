@@ -64,9 +64,22 @@ void GridLayoutStore::saveGrid(const DataGrid *grid, bool fonts)
         m_ini.writeString(m_section, g + u'.' + ids[i],
                           QStringLiteral("%1,%2,%3").arg(i).arg(c->hasUserWidth() ? c->width() : 0).arg(c->isVisible() ? 1 : 0));
     }
+    saveDropDowns(grid);
     if (fonts) {
         m_ini.writeString(m_section, g + QStringLiteral(".Font"), grid->font().toString());
         m_ini.writeString(m_section, g + QStringLiteral(".TitleFont"), grid->titleFont().toString());
+    }
+}
+
+void GridLayoutStore::saveDropDowns(const DataGrid *grid)
+{
+    const QString g = gridKey(grid);
+    const QStringList ids = columnIds(grid);
+    for (int i = 0; i < ids.size(); ++i) {
+        const GridColumn *c = grid->column(i);
+        if (c->hasUserDropDownSize())
+            m_ini.writeString(m_section, g + u'.' + ids[i] + QStringLiteral(".DropDown"),
+                              QStringLiteral("%1,%2").arg(c->dropDownRows()).arg(c->dropDownWidth()));
     }
 }
 
@@ -85,6 +98,14 @@ bool GridLayoutStore::restoreGrid(DataGrid *grid, bool fonts) const
     int unstored = 0;
     for (int i = 0; i < ids.size(); ++i) {
         GridColumn *c = grid->column(i);
+        const QStringList drop = m_ini.readString(m_section, g + u'.' + ids[i] + QStringLiteral(".DropDown")).split(u',');
+        bool okRows = false, okDropWidth = false;
+        const int dropRows = drop.size() == 2 ? drop[0].trimmed().toInt(&okRows) : 0;
+        const int dropWidth = drop.size() == 2 ? drop[1].trimmed().toInt(&okDropWidth) : 0;
+        if (okRows && okDropWidth && dropRows > 0 && dropWidth > 0) {
+            c->setUserDropDownSize(dropRows, dropWidth);
+            any = true;
+        }
         const QStringList parts = m_ini.readString(m_section, g + u'.' + ids[i]).split(u',');
         bool okPos = false, okWidth = false;
         const int pos = parts.size() == 3 ? parts[0].trimmed().toInt(&okPos) : 0;

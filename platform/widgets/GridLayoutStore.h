@@ -16,6 +16,7 @@ class DataGrid;
 // Keys of a section:
 //   <grid>.<column>=<position>,<width>,<visible>   columns by name; a repeated name gets "#2", "#3";
 //                                                  width 0: none chosen by the user (the grid fits it)
+//   <grid>.<column>.DropDown=<rows>,<width>        a text drop-down the user sized with its grip
 //   <grid>.Font=..., <grid>.TitleFont=...          QFont descriptions
 //   Left=, Top=, Width=, Height=                   the window's bounds
 //   <control>.Value=...                            a control's text, choice or tick
@@ -33,6 +34,8 @@ public:
     void saveGrid(const DataGrid *grid, bool fonts = true);
     // False when the section holds nothing for the grid (the designed layout stays).
     bool restoreGrid(DataGrid *grid, bool fonts = true) const;
+    // Only the drop-down sizes the user gave the grid's columns (part of saveGrid).
+    void saveDropDowns(const DataGrid *grid);
     void saveBounds(const QWidget *window);
     bool restoreBounds(QWidget *window) const;
     // Line edits, combo boxes, check and radio buttons, spin and date edits, plain text edits.

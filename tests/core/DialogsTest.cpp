@@ -3,9 +3,12 @@
 #include "core/FormOpener.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/TestRegistry.h"
+#include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 // The real dialog windows, answered by a ModalDriver.
 class DialogsTest : public QObject
@@ -97,6 +100,34 @@ private slots:
         });
         QCOMPARE(AskYesNo(QStringLiteral("确认审核？")), confirmsOnEnter);
         QCOMPARE(stillOpen, !confirmsOnEnter);
+        QVERIFY2(driver.finished(), driver.report().constData());
+    }
+
+    // A question asked while the user works in a window belongs to that window (a window manager
+    // gives the focus to a box of the focused window) and has the focus itself: the first Return,
+    // typed where the focus is, answers it.
+    void questionTakesTheFirstReturn()
+    {
+        DialogSettings::shared().yesNoConfirmsOnEnter = true;
+        QWidget work;
+        work.resize(300, 200);
+        work.show();
+        QVERIFY(QTest::qWaitForWindowActive(&work));
+        QWindow *owner = nullptr;
+        bool boxActive = false;
+        ModalDriver driver;
+        driver.whenShown(QStringLiteral("TSyst_YesOrNoFrm"), [&](QWidget *w) {
+            owner = w->windowHandle() ? w->windowHandle()->transientParent() : nullptr;
+            boxActive = QTest::qWaitForWindowActive(w);
+            QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+            if (focus)
+                QTest::keyClick(focus, Qt::Key_Return);
+            if (w->isVisible())
+                w->findChild<QAbstractButton *>(QStringLiteral("RefuseBtn"))->click();
+        });
+        QVERIFY(AskYesNo(QStringLiteral("确认审核？")));
+        QCOMPARE(owner, work.windowHandle());
+        QVERIFY(boxActive);
         QVERIFY2(driver.finished(), driver.report().constData());
     }
 

@@ -1,5 +1,6 @@
-// The code-table editor typed into as a person does: the second column shown only for the tables
-// that have one, names unique (a row may keep its own), the first code of an empty table.
+// The code-table editor typed into as a person does: rows added and changed through 增加/修改 and
+// 保存/取消, the second column shown only for the tables that have one, names unique (a row may
+// keep its own), the first code of an empty table.
 #include "core/ColumnControl.h"
 #include "core/CommonSql.h"
 #include "core/LoginContext.h"
@@ -7,10 +8,12 @@
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DbEdit.h"
 #include "tests/support/GridTyping.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -93,15 +96,16 @@ private slots:
         QVERIFY(f->SecondEdt->isVisible());
         QCOMPARE(f->SecondLbl->text(), u8("汇率"));
         QCOMPARE(f->InfoGrd->columnCount(), 3);
+        testsupport::activate(f);
         // A rate is required with the name.
-        retype(f->NameEdt, u8("美元"));
-        retype(f->SecondEdt, QString());
         QTest::mouseClick(f->AddBtn, Qt::LeftButton);
+        testsupport::typeKeys(u8("美元"));
+        QTest::mouseClick(f->SaveBtn, Qt::LeftButton);
         QCOMPARE(m_dialogs->texts(ScriptedDialogService::Kind::Message), QStringList{GetRequiredMsg(u8("汇率"))});
         retype(f->SecondEdt, QStringLiteral("7.1"));
-        QTest::mouseClick(f->AddBtn, Qt::LeftButton);
+        QTest::mouseClick(f->SaveBtn, Qt::LeftButton);
         QCOMPARE(rows(con(), QStringLiteral("select fstrBbCode, fstrBbName || '/' || fdblHl from Bbtype order by fstrBbCode")),
-                 (QStringList{u8("01|人民币/1.0"), u8("02|美元/7.1")}));
+                 (QStringList{u8("0002|美元/7.1"), u8("01|人民币/1.0")}));
         f->close();
         // A group table opened next shows one column only.
         f = open("customersort", "客户分类", "CustomerSortName", "", "", "customersortid");
@@ -114,18 +118,23 @@ private slots:
     void namesStayUnique()
     {
         TBaseData_InfoSetFrm *f = open("customersort", "客户分类", "CustomerSortName", "", "", "customersortid");
-        retype(f->NameEdt, u8(" 直接客户 "));
+        testsupport::activate(f);
         QTest::mouseClick(f->AddBtn, Qt::LeftButton);
+        testsupport::typeKeys(u8(" 直接客户 "));
+        QTest::mouseClick(f->SaveBtn, Qt::LeftButton);
+        QTest::mouseClick(f->CancelBtn, Qt::LeftButton);
         QVERIFY(f->InfoQry->locate(QStringLiteral("CustomerSortID"), QStringLiteral("0002")));
-        retype(f->NameEdt, u8("直接客户"));
         QTest::mouseClick(f->EditBtn, Qt::LeftButton);
+        retype(f->NameEdt, u8("直接客户"));
+        QTest::mouseClick(f->SaveBtn, Qt::LeftButton);
         QCOMPARE(m_dialogs->texts(ScriptedDialogService::Kind::Message),
                  (QStringList{GetDuplicateMsg(u8("直接客户")), GetDuplicateMsg(u8("直接客户"))}));
         // Its own name is no duplicate; a new name goes in under the next code.
         retype(f->NameEdt, u8("广告代理"));
-        QTest::mouseClick(f->EditBtn, Qt::LeftButton);
-        retype(f->NameEdt, u8("终端客户"));
+        QTest::mouseClick(f->SaveBtn, Qt::LeftButton);
         QTest::mouseClick(f->AddBtn, Qt::LeftButton);
+        testsupport::typeKeys(u8("终端客户"));
+        QTest::mouseClick(f->SaveBtn, Qt::LeftButton);
         QCOMPARE(m_dialogs->texts(ScriptedDialogService::Kind::Message).size(), 2);
         QCOMPARE(rows(con(), QStringLiteral("select CustomerSortID, CustomerSortName from customersort order by CustomerSortID")),
                  (QStringList{u8("0001|直接客户"), u8("0002|广告代理"), u8("0003|终端客户")}));
@@ -142,12 +151,65 @@ private slots:
         QFETCH(QString, table);
         TBaseData_InfoSetFrm *f = open(table.toLatin1().constData(), "印前工序", "fstrGxName", "", "", "fstrGxId");
         QVERIFY(f->InfoQry->isActive());
+        testsupport::activate(f);
         for (const char *name : {"出片", "打样"}) {
-            retype(f->NameEdt, u8(name));
             QTest::mouseClick(f->AddBtn, Qt::LeftButton);
+            testsupport::typeKeys(u8(name));
+            QTest::mouseClick(f->SaveBtn, Qt::LeftButton);
         }
         QCOMPARE(rows(con(), QStringLiteral("select fstrGxId, fstrGxName from %1 order by fstrGxId").arg(table)),
                  (QStringList{u8("0000|出片"), u8("0001|打样")}));
+    }
+
+    // The editor's cycle as a person clicks it: the edits take typing only after 增加 or 修改,
+    // 保存 stores the row, 取消 drops it; a new code is the highest plus one on four digits (an
+    // empty table starts at 0000), older shorter codes stay as they are.
+    void insertEditPostCancel_data()
+    {
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("empty table") << QStringList{} << QStringList{u8("0000|营业部"), u8("0001|业务部")};
+        QTest::newRow("two-digit codes") << QStringList{u8("01|生产部"), u8("02|采购部")}
+                                         << QStringList{u8("0003|营业部"), u8("0004|业务部"), u8("01|生产部"), u8("02|采购部")};
+    }
+    void insertEditPostCancel()
+    {
+        QFETCH(QStringList, stored);
+        QFETCH(QStringList, after);
+        con().execute(QStringLiteral("delete from Department"));
+        for (const QString &row : stored)
+            con().execute(QStringLiteral("insert into Department (DeptCode, DeptName) values (:c, :n)"),
+                          {{QStringLiteral("c"), row.section(u'|', 0, 0)}, {QStringLiteral("n"), row.section(u'|', 1)}});
+        TBaseData_InfoSetFrm *f = open("Department", "部门", "DeptName", "", "", "DeptCode");
+        testsupport::activate(f);
+        QPushButton *save = f->SaveBtn;
+        QPushButton *cancel = f->CancelBtn;
+        QVERIFY(!f->NameEdt->isEnabled() && !save->isEnabled() && !cancel->isEnabled());
+        // 增加, a name typed where the focus is, 保存.
+        QTest::mouseClick(f->AddBtn, Qt::LeftButton);
+        QVERIFY(f->NameEdt->isEnabled() && save->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), f->NameEdt);
+        testsupport::typeKeys(u8("业务部"));
+        QTest::mouseClick(save, Qt::LeftButton);
+        QVERIFY(!f->NameEdt->isEnabled() && !save->isEnabled());
+        // 增加 then 取消: nothing stored.
+        QTest::mouseClick(f->AddBtn, Qt::LeftButton);
+        testsupport::typeKeys(u8("财务部"));
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        QCOMPARE(f->InfoQry->recordCount(), stored.size() + 1);
+        // 修改 the row just added: the edit takes the focus with the name; a new name typed, 保存.
+        QVERIFY(f->InfoQry->locate(QStringLiteral("DeptName"), u8("业务部")));
+        QTest::mouseClick(f->EditBtn, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), f->NameEdt);
+        QTest::keyClick(f->NameEdt, Qt::Key_A, Qt::ControlModifier);
+        testsupport::typeKeys(u8("营业部"));
+        QTest::mouseClick(save, Qt::LeftButton);
+        // One more added under the next code.
+        QTest::mouseClick(f->AddBtn, Qt::LeftButton);
+        testsupport::typeKeys(u8("业务部"));
+        QTest::mouseClick(save, Qt::LeftButton);
+        QCOMPARE(m_dialogs->texts(ScriptedDialogService::Kind::Message), QStringList{});
+        QCOMPARE(rows(con(), QStringLiteral("select DeptCode, DeptName from Department order by DeptCode")), after);
     }
 
     void onlyTheKnownColumnSets()

@@ -5,10 +5,11 @@
 #include "masterdata/BaseData_InfoSetFrm.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
+#include "tests/support/GridTyping.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
-#include <QLineEdit>
+#include "platform/widgets/DbEdit.h"
 #include <QPushButton>
 #include <QTest>
 
@@ -77,10 +78,12 @@ private slots:
         showCustomerSorts();
         TBaseData_InfoSetFrm *f = EnsureInfoSetForm();
         QCOMPARE(f->InfoQry->recordCount(), 2);
-        f->NameEdt->setText(QStringLiteral("  "));
-        f->AddBtn->click();
-        f->NameEdt->setText(QStringLiteral("O'Neil 分类"));
-        f->AddBtn->click();
+        testsupport::activate(f);
+        QTest::mouseClick(f->AddBtn, Qt::LeftButton);
+        testsupport::typeKeys(QStringLiteral("  "));
+        QTest::mouseClick(f->SaveBtn, Qt::LeftButton);
+        testsupport::typeKeys(QStringLiteral("O'Neil 分类"));
+        QTest::mouseClick(f->SaveBtn, Qt::LeftButton);
         QCOMPARE(f->InfoQry->value(QStringLiteral("CustomerSortID")).toString(), QStringLiteral("0003"));
         QCOMPARE(dialogs.texts(ScriptedDialogService::Kind::Message), QStringList{GetRequiredMsg(QStringLiteral("名称"))});
         QCOMPARE(rows(sdb.con(), QStringLiteral("select CustomerSortID, CustomerSortName from customersort order by CustomerSortID")),
@@ -122,12 +125,14 @@ private slots:
         dialogs.answerYesNo(true);
         ShowInfoSetForm(table, QStringLiteral("设置"), QStringLiteral("名称"), nameField, {}, {}, idField, kind);
         TBaseData_InfoSetFrm *f = EnsureInfoSetForm();
+        testsupport::activate(f);
         QVERIFY(f->InfoQry->locate(idField, usedId));
-        f->NameEdt->setText(QStringLiteral("改名"));
-        QVERIFY(!f->EditBtnClick());
-        QVERIFY(!f->DelBtnClick());
+        QTest::mouseClick(f->EditBtn, Qt::LeftButton);
+        QCOMPARE(f->InfoQry->state(), db::DataSet::State::Browse);
+        QVERIFY(!f->NameEdt->isEnabled());
+        QTest::mouseClick(f->DelBtn, Qt::LeftButton);
         QVERIFY(f->InfoQry->locate(idField, freeId));
-        QVERIFY(f->DelBtnClick());
+        QTest::mouseClick(f->DelBtn, Qt::LeftButton);
         QCOMPARE(dialogs.texts(ScriptedDialogService::Kind::Message), (QStringList{GetInUseMsg(usedName), GetInUseMsg(usedName)}));
         QCOMPARE(rows(sdb.con(), QStringLiteral("select %1, %2 from %3").arg(idField, nameField, table)),
                  QStringList{usedId + u'|' + usedName});
@@ -180,8 +185,8 @@ private slots:
         ShowInfoSetForm(table, QStringLiteral("设置"), QStringLiteral("名称"), nameField, {}, {}, {}, 0);
         TBaseData_InfoSetFrm *f = EnsureInfoSetForm();
         QVERIFY(!f->InfoQry->isActive());
-        f->NameEdt->setText(QStringLiteral("新分类"));
-        QVERIFY(!f->AddBtnClick());
+        QVERIFY(!f->AddBtn->isEnabled());
+        f->AddBtn->click();
         QCOMPARE(dialogs.texts(ScriptedDialogService::Kind::Message).size(), 1);
         QCOMPARE(rows(sdb.con(), QStringLiteral("select count(*), 0 from customer")), QStringList{"1|0"});
     }

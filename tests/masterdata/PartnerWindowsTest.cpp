@@ -205,10 +205,9 @@ private slots:
                 return 0;
             testsupport::activate(editor);
             shownTitle = editor->TitleLbl->text();
-            QTest::mouseClick(editor->NameEdt, Qt::LeftButton);
-            editor->NameEdt->selectAll();
-            testsupport::typeKeys(QStringLiteral("新分类"));
             QTest::mouseClick(editor->AddBtn, Qt::LeftButton);
+            testsupport::typeKeys(QStringLiteral("新分类"));
+            QTest::mouseClick(editor->SaveBtn, Qt::LeftButton);
             editor->hide();
             return 0;
         });

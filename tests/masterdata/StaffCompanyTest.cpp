@@ -204,8 +204,9 @@ private slots:
             editorTables << editor->TableName;
             if (!testsupport::activate(editor))
                 return 0;
-            typeInto(editor->NameEdt, QStringLiteral("经理"));
             QTest::mouseClick(editor->AddBtn, Qt::LeftButton);
+            testsupport::typeKeys(QStringLiteral("经理"));
+            QTest::mouseClick(editor->SaveBtn, Qt::LeftButton);
             editor->hide();
             return 1;
         });

@@ -1,3 +1,4 @@
+#include "core/Edition.h"
 #include "core/LoginContext.h"
 #include "core/FormatSelFrm.h"
 #include "core/MainWindowService.h"
@@ -65,7 +66,7 @@ private slots:
     void cleanup() { ClearWindowRegistry(); }
 
     void newOrder_data() { testsupport::addEngineRows(); }
-    // A new order: six empty lines, open, the company's address and invoice-to text, zero totals;
+    // A new order: six empty lines (one in the simple edition), open, the company's address and invoice-to text, zero totals;
     // the save refuses without supplier, delivery date or with a delivery date too early.
     void newOrder()
     {
@@ -74,7 +75,7 @@ private slots:
         CompanyInfo1 = QStringLiteral("开票到本厂");
         TPurc_Order_DocuFrm w;
         QVERIFY(w.master()->append());
-        QCOMPARE(w.detail()->recordCount(), 6);
+        QCOMPARE(w.detail()->recordCount(), IsSimpleEdition() ? 1 : 6);
         QCOMPARE(w.master()->value(QStringLiteral("fstr4")).toString(), QStringLiteral("未定"));
         QCOMPARE(w.master()->value(QStringLiteral("fstr8")).toString(), CompanyAddress);
         QCOMPARE(w.master()->value(QStringLiteral("fstrKpto")).toString(), CompanyInfo1);

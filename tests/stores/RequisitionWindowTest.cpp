@@ -140,13 +140,13 @@ class RequisitionWindowTest : public QObject
     Q_OBJECT
 private slots:
     void newBill_data() { testsupport::addEngineRows(); }
-    // A new bill: six blank lines, "生产领料", maker; "材料报废" hides ticket and machine.
+    // A new bill: six blank lines (one in the simple edition), "生产领料", maker; "材料报废" hides ticket and machine.
     void newBill()
     {
         WINDOW_ENV;
         TStora_RecMater_DocuFrm w;
         QVERIFY(w.master()->append());
-        QCOMPARE(w.detail()->recordCount(), 6);
+        QCOMPARE(w.detail()->recordCount(), IsSimpleEdition() ? 1 : 6);
         QCOMPARE(w.master()->value(QStringLiteral("fstrManualID")).toString(), QStringLiteral("生产领料"));
         QCOMPARE(w.master()->value(QStringLiteral("fstrMakePerson")).toString(), LoginUserName);
         QCOMPARE(w.master()->value(QStringLiteral("fstrWorkPeriod")).toString(), QStringLiteral("未定"));

@@ -6,6 +6,7 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DbComboBox.h"
 #include "platform/widgets/DropDowns.h"
+#include "platform/widgets/GridLayoutStore.h"
 #include "platform/widgets/GridStyle.h"
 #include "platform/widgets/GridView.h"
 #include "platform/widgets/SelectOption.h"
@@ -14,7 +15,9 @@
 #include "tests/support/TestRegistry.h"
 #include <QAbstractItemView>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QUuid>
@@ -397,6 +400,62 @@ private slots:
         } else {
             QCOMPARE(m_rows->value(QStringLiteral("fstrSize")).toString(), QStringLiteral("自定"));
         }
+    }
+
+    // The text list's grip, dragged as a person drags it: the list grows by whole lines and the
+    // width dragged; closed and opened again it keeps that size, and the layout store keeps it
+    // for the column (a grid built anew from the stored layout opens its list so).
+    void textListKeepsItsSize()
+    {
+        WexSelectOption o;
+        o.wexType = WexType::ytText;
+        for (int i = 1; i <= 12; ++i)
+            o.sqlytText << QStringLiteral("%1开").arg(i);
+        DataGrid *grid = makeGrid(o, 4);
+        QVERIFY(grid);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::AltModifier);
+        auto *list = grid->findChild<DropDownList *>(QStringLiteral("dropDownList"));
+        QVERIFY(list && list->isVisible());
+        // Four lines of the list's own height, within its frame.
+        const int lineH = (list->height() - 4) / 4;
+        QCOMPARE(list->height(), 4 * lineH + 4);
+        const int startWidth = list->width();
+        QWidget *grip = list->findChild<QWidget *>(QStringLiteral("sizeGrip"));
+        QVERIFY(grip && grip->isVisible());
+        const QPoint from = grip->rect().center();
+        const QPoint to = from + QPoint(60, 3 * lineH);
+        QTest::mousePress(grip, Qt::LeftButton, {}, from);
+        QTest::mouseMove(grip, to);
+        QTest::mouseRelease(grip, Qt::LeftButton, {}, to);
+        QCOMPARE(list->height(), 7 * lineH + 4);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!list->isVisible());
+        QCOMPARE(grid->column(0)->dropDownRows(), 7);
+        QCOMPARE(grid->column(0)->dropDownWidth(), startWidth + 60);
+        // Opened again: the size the user gave it.
+        grid->setFocus();
+        grid->openEditor();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::AltModifier);
+        QVERIFY(list->isVisible());
+        QCOMPARE(list->height(), 7 * lineH + 4);
+        QCOMPARE(list->width(), startWidth + 60);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        // Kept with the grid's layout.
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString ini = dir.filePath(QStringLiteral("layout.ini"));
+        GridLayoutStore store(ini, QStringLiteral("Window"));
+        store.saveGrid(grid);
+        QVERIFY(store.save());
+        DataGrid again;
+        again.addColumn(QStringLiteral("fstrSize"), QStringLiteral("尺寸"), 120);
+        again.addColumn(QStringLiteral("fdblWidth"), QStringLiteral("宽"), 60);
+        again.column(0)->setSelectOption(o);
+        again.column(0)->setDropDownRows(4);
+        QVERIFY(GridLayoutStore(ini, QStringLiteral("Window")).restoreGrid(&again));
+        QCOMPARE(again.column(0)->dropDownRows(), 7);
+        QCOMPARE(again.column(0)->dropDownWidth(), startWidth + 60);
+        QCOMPARE(again.column(1)->dropDownWidth(), 0);
     }
 
     // A plain button: no drop-down, the window is told.
