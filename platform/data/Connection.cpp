@@ -922,7 +922,11 @@ Prepared prepareCall(Connection &con, const QString &sql, const QVariantMap &par
 void checkServerTypes(detail::Driver &driver, Dialect dialect, Prepared &p, const QVariantMap &params,
                       const QString &sql)
 {
-    if (dialect != Dialect::PostgreSQL || p.st->names.isEmpty())
+    // libpq takes a parameter description of at most 30,000 bytes (4 per parameter) and drops the
+    // connection on a longer one: a statement of more parameters (a multi-row insert a save
+    // builds) is checked by its columns alone, as prepareCall did.
+    constexpr qsizetype describedParametersAtMost = 7000;
+    if (dialect != Dialect::PostgreSQL || p.st->names.isEmpty() || p.st->names.size() > describedParametersAtMost)
         return;
     detail::Statement &st = *p.st;
     auto textNoNumber = [&](int k) {

@@ -83,8 +83,9 @@ QList<Use> namedInSources()
     static const QSet<QString> skipped{QStringLiteral("tests"),   QStringLiteral("build"),   QStringLiteral("bench"),
                                        QStringLiteral("database"), QStringLiteral("cmake"),   QStringLiteral("scripts"),
                                        QStringLiteral("resources")};
+    // ("for update" locks rows: the word after it starts the next literal, not a relation.)
     static const QRegularExpression relation(
-        QStringLiteral("\\b(from|join|update|into)\\s+([A-Za-z_][A-Za-z0-9_]*)(\\s*\\()?"),
+        QStringLiteral("\\b(from|join|(?<!\\bfor\\s)update|into)\\s+([A-Za-z_][A-Za-z0-9_]*)(\\s*\\()?"),
         QRegularExpression::CaseInsensitiveOption);
     // "fetch n from c" reads a cursor the same file declares, not a relation.
     static const QRegularExpression cursor(QStringLiteral("\\bdeclare\\s+([A-Za-z_][A-Za-z0-9_]*)\\s[^;]*?\\bcursor\\b"),

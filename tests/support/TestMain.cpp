@@ -1,5 +1,7 @@
 #include "tests/support/TestRegistry.h"
+#include "platform/system/ProgramFolder.h"
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
 
@@ -23,6 +25,15 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // What the windows store beside the program (column layouts, window places, settings) goes to
+    // a folder of this run, not the build folder: a layout one test class saved must not change
+    // what another, run later, sees.
+    QTemporaryDir folder;
+    if (!folder.isValid()) {
+        std::fprintf(stderr, "no temporary folder for the program's files\n");
+        return 2;
+    }
+    sys::setDefaultProgramFolder(folder.path());
     auto &reg = testsupport::registry();
     if (argc >= 2 && argv[1][0] != '-') {
         auto it = reg.find(argv[1]);
