@@ -6,7 +6,8 @@
 -- count's, valued at the material's cost price, dated the check date; a line that leaves its
 -- stock (material, size, custom item and warehouse) at nothing takes the stock's whole value
 -- with it, so no value stays behind without goods. Un-auditing deletes the count's movements,
--- so audit, un-audit and audit again book what one audit books.
+-- so audit, un-audit and audit again book what one audit books; a later confirmed count of the
+-- same stock is un-audited first.
 create or replace function SP_CALC_PDD(flag varchar, kjqj varchar, djh varchar, checkperson varchar, checkdate timestamp,
                             inout returnstr varchar default null, out return_value integer) as $$
 declare
@@ -34,6 +35,11 @@ begin
         returnstr := '单据未审核';
         return_value := 1;
         return;
+    end if;
+    -- A later confirmed count booked its difference against the stock this count left: it is
+    -- un-audited first, or that count's figures would stand on a stock that no longer was.
+    if flag = '0' then
+        perform stock_count_guard('PDD', djh);
     end if;
     return_value := audit_bill('CheckBillMaster', 'PDD', 'fstr4', flag, djh, checkperson, checkdate);
     if return_value <> 0 then

@@ -25,10 +25,12 @@
 #include <QSet>
 #include <QTest>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <optional>
 #include <random>
+#include <unistd.h>
 
 using testsupport::ScratchDb;
 
@@ -1500,6 +1502,21 @@ private:
     QString m_doing;
 };
 
+// Leaves a failing walk's books where they stand (the server database, or the SQLite file's
+// folder) for a person to query, and ends the program without dropping them.
+[[noreturn]] void keepAndExit(ScratchDb &db, const QString &finding)
+{
+    QString where = db.folder();
+    if (db.con().dialect() == db::Dialect::PostgreSQL) {
+        auto r = db.con().exec(QStringLiteral("select current_database()"));
+        if (r.next())
+            where = QStringLiteral("database %1").arg(r.value(0).toString());
+    }
+    std::fprintf(stderr, "%s\nkept: %s\n", qPrintable(finding), qPrintable(where));
+    std::fflush(stderr);
+    ::_exit(3);
+}
+
 } // namespace
 
 // A seeded random walk over a small plant's linked documents, on each engine: audits, un-audits,
@@ -1615,6 +1632,8 @@ private slots:
             if (!reports && (i + 1) % kCheckEvery != 0)
                 continue;
             const QStringList found = testsupport::checkLedgerInvariants(db.con(), reports ? QStringList() : cheap);
+            if (!found.isEmpty() && qEnvironmentVariableIsSet("TAVREL_LEDGER_KEEP"))
+                keepAndExit(db, QStringLiteral("%1, after operation %2:\n%3").arg(replay).arg(i).arg(found.join(u'\n')));
             QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("%1, after operation %2:\n%3\n(the operations since the check last ran:\n%4)")
                                                      .arg(replay)
                                                      .arg(i)

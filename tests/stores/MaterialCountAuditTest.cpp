@@ -73,6 +73,26 @@ void insertCount(db::Connection &con, const QString &no, const QList<Line> &line
                      {QStringLiteral("cq"), l.countQty}});
 }
 
+// "done", or the refusal the count's audit or un-audit gives.
+QString auditAnswer(const QString &no, bool on)
+{
+    BillAuditRequest r;
+    r.billType = QStringLiteral("PDD");
+    r.billNo = no;
+    r.flag = on ? QStringLiteral("1") : QStringLiteral("0");
+    r.periodId = CurrentPeriodId;
+    r.checkPerson = LoginUserName;
+    r.checkDate = LoginDate;
+    r.masterTable = QStringLiteral("CheckBillMaster");
+    r.stateField = QStringLiteral("fstr4");
+    try {
+        const BillAuditResult res = RunBillAudit(r);
+        return res.returnValue == 0 ? QStringLiteral("done") : res.answer;
+    } catch (const db::DbError &e) {
+        return e.message();
+    }
+}
+
 int audit(const QString &no, bool on)
 {
     BillAuditRequest r;
@@ -290,6 +310,34 @@ private slots:
         // Once the count is un-audited the receipt may go.
         QCOMPARE(audit(QStringLiteral("PDD1"), false), 0);
         QCOMPARE(receipt(false), QStringLiteral("done"));
+    }
+
+    // A later count of the same stock booked its difference against what the earlier one left:
+    // the earlier count stays confirmed until the later one is un-audited. Another material's
+    // count does not hold it.
+    void earlierCountStaysUnderALaterOne_data()
+    {
+        QTest::addColumn<QString>("laterMaterial");
+        QTest::addColumn<QString>("answer");
+        QTest::addRow("same stock") << "M1" << "物料已盘点,不能消审,请先消审盘点单：PDD2";
+        QTest::addRow("another material") << "M2" << "done";
+    }
+    void earlierCountStaysUnderALaterOne()
+    {
+        QFETCH(QString, laterMaterial);
+        QFETCH(QString, answer);
+        PG_ENV;
+        insertCount(con, QStringLiteral("PDD1"), {{QStringLiteral("M1"), QString(), 500, 500, 480, 480}});
+        QCOMPARE(auditAnswer(QStringLiteral("PDD1"), true), QStringLiteral("done"));
+        insertCount(con, QStringLiteral("PDD2"), {{laterMaterial, QString(), 480, 480, 470, 470}});
+        QCOMPARE(auditAnswer(QStringLiteral("PDD2"), true), QStringLiteral("done"));
+        QCOMPARE(auditAnswer(QStringLiteral("PDD1"), false), answer);
+        QCOMPARE(movements(con, QStringLiteral("PDD1")).isEmpty(), answer == QLatin1String("done"));
+        // Un-audited in the order they were confirmed, both go.
+        QCOMPARE(auditAnswer(QStringLiteral("PDD2"), false), QStringLiteral("done"));
+        if (answer != QLatin1String("done"))
+            QCOMPARE(auditAnswer(QStringLiteral("PDD1"), false), QStringLiteral("done"));
+        QVERIFY(movements(con, QStringLiteral("PDD1")).isEmpty());
     }
 };
 
