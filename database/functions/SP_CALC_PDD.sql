@@ -5,7 +5,8 @@
 -- (fdblCheckJs - fdbljs), an empty figure read as 0, in the line's warehouse or else the
 -- count's, valued at the material's cost price, dated the check date; a line that leaves its
 -- stock (material, size, custom item and warehouse) at nothing takes the stock's whole value
--- with it, so no value stays behind without goods. Un-auditing deletes the count's movements,
+-- with it, so no value stays behind without goods, and one that lifts a stock from below nothing
+-- takes the shortfall's value away and books what is left at the cost price. Un-auditing deletes the count's movements,
 -- so audit, un-audit and audit again book what one audit books; a later confirmed count of the
 -- same stock is un-audited first.
 create or replace function SP_CALC_PDD(flag varchar, kjqj varchar, djh varchar, checkperson varchar, checkdate timestamp,
@@ -55,6 +56,7 @@ begin
                                  fstrDefine, fstrOhID, fstrOhName, fdblSl, fdblJs, fdblPrice, fdblMoney)
         select 'PDD', djh, l.fintorder, checkdate, l.pid, l.style, l.define, l.ohid, l.ohname, l.sl, l.js, c.price,
                case when b.sl + l.sl = 0 and b.js + l.js = 0 then -b.money
+                    when b.sl < 0 and b.sl + l.sl > 0 then round(-b.money + (b.sl + l.sl) * coalesce(c.price, 0), 4)
                     else round(l.sl * coalesce(c.price, 0), 4) end
           from (select d.fintorder, trim(d.fstrProductID) as pid, coalesce(trim(d.fstrProductStyle), '') as style,
                        coalesce(trim(d.fstrReason), '') as define,

@@ -216,6 +216,7 @@ private slots:
     {
         QTest::addColumn<QString>("material");
         QTest::addColumn<QString>("style");
+        QTest::addColumn<QVariant>("openingQty");
         QTest::addColumn<double>("openingValue");
         QTest::addColumn<QVariant>("bookJs");
         QTest::addColumn<QVariant>("bookQty");
@@ -223,20 +224,29 @@ private slots:
         QTest::addColumn<QVariant>("countQty");
         QTest::addColumn<QStringList>("moves");
         QTest::addColumn<double>("valueLeft");
-        QTest::addRow("ink held at 41 counted to nothing") << "M1" << QString() << 20500.0 << QVariant(500) << QVariant(500)
+        QTest::addRow("ink held at 41 counted to nothing") << "M1" << QString() << QVariant() << 20500.0 << QVariant(500) << QVariant(500)
                                                            << QVariant(0) << QVariant(0) << QStringList{"1:M1:01:-500:-500:-20500"}
                                                            << 0.0;
-        QTest::addRow("card counted to no sheet") << "M2" << "1000*1000" << 13.0 << QVariant(12) << QVariant(2.4) << QVariant(0)
+        QTest::addRow("card counted to no sheet") << "M2" << "1000*1000" << QVariant() << 13.0 << QVariant(12) << QVariant(2.4) << QVariant(0)
                                                   << QVariant(0) << QStringList{"1:M2:01:-2.4:-12:-13"} << 0.0;
-        QTest::addRow("some left: the cost price") << "M1" << QString() << 20500.0 << QVariant(500) << QVariant(500) << QVariant(480)
-                                                   << QVariant(480) << QStringList{"1:M1:01:-20:-20:-800"} << 19700.0;
+        QTest::addRow("some left: the cost price") << "M1" << QString() << QVariant() << 20500.0 << QVariant(500) << QVariant(500)
+                                                   << QVariant(480) << QVariant(480) << QStringList{"1:M1:01:-20:-20:-800"} << 19700.0;
+        // Issued below nothing at 100 and counted back up: the shortfall's value goes, and what is
+        // there is worth its cost price, not less than nothing.
+        QTest::addRow("from below nothing up to some") << "M1" << QString() << QVariant(-2) << -200.0 << QVariant(-2) << QVariant(-2)
+                                                       << QVariant(1) << QVariant(1) << QStringList{"1:M1:01:3:3:240"} << 40.0;
+        QTest::addRow("from below nothing to less short") << "M1" << QString() << QVariant(-2) << -200.0 << QVariant(-2)
+                                                          << QVariant(-2) << QVariant(-1) << QVariant(-1)
+                                                          << QStringList{"1:M1:01:1:1:40"} << -160.0;
     }
     // A count that leaves a stock at nothing takes its whole value with it, whatever the stock
-    // was valued at: no value stays behind without goods.
+    // was valued at: no value stays behind without goods. One that lifts a stock from below
+    // nothing takes the shortfall's value away and books what is there at the cost price.
     void countedToNothingTakesTheValue()
     {
         QFETCH(QString, material);
         QFETCH(QString, style);
+        QFETCH(QVariant, openingQty);
         QFETCH(double, openingValue);
         QFETCH(QVariant, bookJs);
         QFETCH(QVariant, bookQty);
@@ -247,6 +257,9 @@ private slots:
         PG_ENV;
         con.execute(QStringLiteral("update StockInit set fdblQcje = :v where FSTRPRODUCTID = :m and fstrOhID = '01'"),
                     {{QStringLiteral("v"), openingValue}, {QStringLiteral("m"), material}});
+        if (openingQty.isValid())
+            con.execute(QStringLiteral("update StockInit set fdblQcsl = :q, Fdbljs = :q where FSTRPRODUCTID = :m and fstrOhID = '01'"),
+                        {{QStringLiteral("q"), openingQty}, {QStringLiteral("m"), material}});
         insertCount(con, QStringLiteral("PDD1"), {{material, QString(), bookJs, bookQty, countJs, countQty}});
         con.execute(QStringLiteral("update CheckBillDetail set fstrProductStyle = :s where PDD = 'PDD1'"),
                     {{QStringLiteral("s"), style.isEmpty() ? QVariant() : QVariant(style)}});
