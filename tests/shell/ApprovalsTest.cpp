@@ -554,6 +554,37 @@ private slots:
         QVERIFY(answerAs(QStringLiteral("审批甲"), requestOf(con, QStringLiteral("审批甲"), no), 1, QString()));
     }
 
+    // A temporary pass whose audit the bill refuses (the month closed on another workstation while
+    // the requester typed the remarks) sends the requests and says why the bill stays open.
+    void temporaryPassRefusedIsTold_data() { testsupport::addEngineRows(); }
+    void temporaryPassRefusedIsTold()
+    {
+        APPROVAL_ENV(2);
+        con.execute(QStringLiteral("insert into CodeRuls (ProjName, CodeRuls) values ('YbszCbm16', '-1')"));
+        OptionList.insert(QStringLiteral("YbszCbm16"), QStringLiteral("-1"));
+        const QString no = saveBill(w, dlg, 2, [&] {
+            dlg.onModal([&con](QWidget *win) {
+                auto *pop = qobject_cast<TUserDefine_CheckPopFrm *>(win);
+                if (!pop)
+                    return 0;
+                con.execute(QStringLiteral("update AccountPeriod set fstrIsUsed = :u where fdatStart <= :d and fdatEnd >= :d"),
+                            {{QStringLiteral("u"), db::dialect::trueFlag(con.dialect())},
+                             {QStringLiteral("d"), QDateTime(QDate::currentDate(), QTime(0, 0))}});
+                pop->TempQry->first();
+                pop->TempQry->edit();
+                pop->TempQry->setValue(QStringLiteral("fstrmemo"), QStringLiteral("请批准"));
+                pop->TempQry->post();
+                pop->CheckBox1->setChecked(true);
+                QTest::mouseClick(pop->ConfirmBtn, Qt::LeftButton);
+                return pop->result();
+            });
+        });
+        QVERIFY(!audited(con, no));
+        QVERIFY(!requestOf(con, QStringLiteral("审批甲"), no).isEmpty());
+        QVERIFY2(dlg.texts(Kind::Message).contains(QStringLiteral("临时审核未通过: 本月已经结帐,请重新选择登录日期")),
+                 qPrintable(dlg.texts(Kind::Message).join(u'|')));
+    }
+
     void modelNotApplying_data() { testsupport::addEngineRows(); }
     void modelNotApplying()
     {
