@@ -424,10 +424,23 @@ QString sendPhase(db::Connection &con, const Request &q, int level)
     return warnings;
 }
 
-// The audit the last approval completes, run for the requester; the bill's checker is then
-// `checker`, the approver, when given.
-int runAudit(db::Connection &con, const Request &q, const QString &checker = {})
+// Whether the bill of request q stands audited.
+bool billAudited(db::Connection &con, const Request &q)
 {
+    if (!IsPlainIdentifier(q.masterTable) || !IsPlainIdentifier(q.code))
+        return false;
+    auto r = con.exec(QStringLiteral("select coalesce(fbitIsCheck, 0) from %1 where %2 = :n").arg(q.masterTable, q.code),
+                      {{QStringLiteral("n"), q.billNo}});
+    return r.next() && r.value(0).toInt() != 0;
+}
+
+// The audit the last approval completes, run for the requester; the bill's checker is then
+// `checker`, the approver, when given. Answers the audit's return value and, in refusal, why the
+// bill is not audited when the audit refused it (empty when it is audited or nothing ran), as
+// the server's approval_run_audit does.
+int runAudit(db::Connection &con, const Request &q, const QString &checker, QString &refusal)
+{
+    refusal.clear();
     if (q.code.isEmpty() || q.masterTable.isEmpty() || q.stateField.isEmpty())
         return 1;
     BillAuditRequest req;
@@ -439,20 +452,41 @@ int runAudit(db::Connection &con, const Request &q, const QString &checker = {})
     req.checkDate = QDate::currentDate();
     req.masterTable = q.masterTable;
     req.stateField = q.stateField;
-    // A refused audit must not lose the answer that led to it: the request stays approved and
-    // the requester audits the bill again.
+    // A refused audit must not lose the answer that led to it: the request stays approved, the
+    // reason goes back to whoever answered and to the requester, who audits the bill again. Only
+    // the refusals the audit gives are answered so; any other error fails the answer itself.
+    BillAuditResult r;
     try {
-        const BillAuditResult r = LocalBillAudit(con, req);
-        if (r.returnValue != 0 || !r.answer.isEmpty())
-            return 1;
+        r = LocalBillAudit(con, req);
+    } catch (const db::DbError &e) {
+        if (e.key().isEmpty())
+            throw;
+        refusal = e.message().mid(e.message().indexOf(u']') + 1).trimmed();
+        if (refusal.isEmpty())
+            refusal = QStringLiteral("=====操作失败,请检查数据输入是否正确=====");
+        return 1;
+    }
+    const QString answer = r.answer.trimmed();
+    if (r.returnValue == 0 && answer.isEmpty()) {
         if (!checker.trimmed().isEmpty() && IsPlainIdentifier(q.code))
             con.execute(QStringLiteral("update %1 set fstrCheckPerson = :p where %2 = :n and coalesce(fbitIsCheck, 0) <> 0")
                             .arg(q.masterTable, q.code),
                         {{QStringLiteral("p"), checker.trimmed()}, {QStringLiteral("n"), q.billNo}});
         return 0;
-    } catch (const db::DbError &) {
-        return 1;
     }
+    // A bill audited already (a temporary pass audited it) has nothing to be told.
+    if (billAudited(con, q))
+        return r.returnValue;
+    if (answer.contains(u'|')) {
+        // Models the audit asks for now: the requester hands the bill off again.
+        QStringList names;
+        for (const QString &item : answer.split(u'|', Qt::SkipEmptyParts))
+            names << item.mid(item.indexOf(u']') + 1);
+        refusal = QStringLiteral("还需审批:") + names.join(QStringLiteral("、"));
+    } else {
+        refusal = answer.isEmpty() ? QStringLiteral("=====操作失败,请检查数据输入是否正确=====") : answer;
+    }
+    return r.returnValue == 0 ? 1 : r.returnValue;
 }
 
 // How far a bill's prices deviate from reference prices, in percent of the reference: the
@@ -907,14 +941,20 @@ QString SendRequests(db::Connection &con, const QString &userId, const QString &
     return warnings.trimmed();
 }
 
-int TemporaryPass(db::Connection &con, const QString &userId, const QString &billNo)
+int TemporaryPass(db::Connection &con, const QString &userId, const QString &billNo, QString *refusal)
 {
     const User user = userById(con, userId);
     const QString loginName = user.name;
+    if (refusal)
+        refusal->clear();
     if (isPg(con)) {
         auto r = con.exec(QStringLiteral("select * from SP_SYSTEM_AutoTempCheckMsg(:l, :d)"),
                           {{QStringLiteral("l"), user.login}, {QStringLiteral("d"), billNo}});
-        return r.next() ? r.value(QStringLiteral("return_value")).toInt() : 1;
+        if (!r.next())
+            return 1;
+        if (refusal)
+            *refusal = r.value(QStringLiteral("returnstr")).toString().trimmed();
+        return r.value(QStringLiteral("return_value")).toInt();
     }
     auto o = con.exec(QStringLiteral("select CodeRuls from CodeRuls where ProjName = 'YbszCbm16'"));
     if (!o.next() || text(o.value(0)) != QLatin1String("-1"))
@@ -926,8 +966,11 @@ int TemporaryPass(db::Connection &con, const QString &userId, const QString &bil
     if (n == 0)
         return 1;
     const auto q = readRequest(con, QStringLiteral("fstrBillNumber = :b and fstrState = '审批中'"), {{QStringLiteral("b"), billNo}});
-    const int result = runAudit(con, *q);
+    QString why;
+    const int result = runAudit(con, *q, {}, why);
     tx.commit();
+    if (refusal)
+        *refusal = why;
     return result;
 }
 
@@ -1002,20 +1045,19 @@ void BillDeleted(db::Connection &con, const QString &billNo, const QString &mast
     con.execute(QStringLiteral("delete from Base_CheckTemp where fstrBillNumber = :b"), {{QStringLiteral("b"), billNo}});
 }
 
-void SendAnswer(db::Connection &con, const Answer &a)
+QString SendAnswer(db::Connection &con, const Answer &a)
 {
     const User user = userById(con, a.userId);
     if (isPg(con)) {
-        con.exec(QStringLiteral("select * from SP_SYSTEM_RePlayCheckMsg(:l, :d, :s, :j, :m, :c, :memo)"),
-                 {{QStringLiteral("l"), user.login},
-                  {QStringLiteral("d"), a.billNo},
-                  {QStringLiteral("s"), a.smd},
-                  {QStringLiteral("j"), a.phaseId},
-                  {QStringLiteral("m"), a.modelId},
-                  {QStringLiteral("c"), a.check},
-                  {QStringLiteral("memo"), a.memo}})
-            .next();
-        return;
+        auto r = con.exec(QStringLiteral("select * from SP_SYSTEM_RePlayCheckMsg(:l, :d, :s, :j, :m, :c, :memo)"),
+                          {{QStringLiteral("l"), user.login},
+                           {QStringLiteral("d"), a.billNo},
+                           {QStringLiteral("s"), a.smd},
+                           {QStringLiteral("j"), a.phaseId},
+                           {QStringLiteral("m"), a.modelId},
+                           {QStringLiteral("c"), a.check},
+                           {QStringLiteral("memo"), a.memo}});
+        return r.next() ? r.value(QStringLiteral("returnstr")).toString().trimmed() : QString();
     }
     if (a.check != QLatin1String("0") && a.check != QLatin1String("1"))
         throw db::DbError(QStringLiteral("[APPROVAL_ANSWER] 请选择回答"));
@@ -1050,7 +1092,7 @@ void SendAnswer(db::Connection &con, const Answer &a)
     const auto q = readRequest(con, QStringLiteral("fintID = :id"), {{QStringLiteral("id"), requestId}});
     if (!q || q->state != QStringLiteral("审批中")) {
         tx.commit();
-        return;
+        return {};
     }
     QList<int> requester;
     if (bool ok = false; q->requesterId.toInt(&ok), ok)
@@ -1070,7 +1112,7 @@ void SendAnswer(db::Connection &con, const Answer &a)
                     QStringLiteral("单据已修改,需重新送审:") + q->kindName + u' ' + q->billNo,
                     q->modelName + u' ' + user.name + QStringLiteral(": ") + a.memo, *q, QStringLiteral("待送审"));
         tx.commit();
-        return;
+        return {};
     }
     if (a.check == QLatin1String("0")) {
         con.execute(QStringLiteral("update CheckBillRequest set fstrState = '未批准', fdatDone = :now where fintID = :id"),
@@ -1082,7 +1124,7 @@ void SendAnswer(db::Connection &con, const Answer &a)
                     QStringLiteral("审批未通过:") + q->kindName + u' ' + q->billNo,
                     phaseName + u' ' + user.name + QStringLiteral(": ") + a.memo, *q, QStringLiteral("未批准"));
         tx.commit();
-        return;
+        return {};
     }
     auto c = con.exec(QStringLiteral("select count(distinct fstrToUserID) from Base_SendReplyDetail "
                                      "where fintRequestID = :id and SMD = :s and fstrAnswer = '1'"),
@@ -1090,7 +1132,7 @@ void SendAnswer(db::Connection &con, const Answer &a)
     const int yes = c.next() ? c.value(0).toInt() : 0;
     if (yes < need) {
         tx.commit();
-        return;
+        return {};
     }
     con.execute(QStringLiteral("update Base_SendReplyDetail set fbitClosed = 1 where fintRequestID = :id and fintLevel = :l "
                                "and fstrAnswer is null and coalesce(fbitClosed, 0) = 0"),
@@ -1098,18 +1140,27 @@ void SendAnswer(db::Connection &con, const Answer &a)
     if (const auto next = nextLevel(con, q->mbd, level)) {
         sendPhase(con, *q, *next);
         tx.commit();
-        return;
+        return {};
     }
     con.execute(QStringLiteral("update CheckBillRequest set fstrState = '已批准', fdatDone = :now where fintID = :id"),
                 {{QStringLiteral("now"), nowSeconds()}, {QStringLiteral("id"), q->id}});
-    sendMessage(con, QStringLiteral("3"), user.name, QString::number(user.id), requester, QStringLiteral("审批通过:") + q->kindName + u' ' + q->billNo,
-                q->modelName + u' ' + user.name + QStringLiteral(": ") + a.memo, *q, QStringLiteral("已批准"));
     auto open = con.exec(QStringLiteral("select count(*) from CheckBillRequest where fstrBillNumber = :b "
                                         "and fstrState in ('审批中', '未批准')"),
                          {{QStringLiteral("b"), q->billNo}});
-    if (open.next() && open.value(0).toInt() == 0)
-        runAudit(con, *q, user.name);
+    const bool last = open.next() && open.value(0).toInt() == 0;
+    open.finish();
+    QString notice;
+    if (last) {
+        QString refusal;
+        runAudit(con, *q, user.name, refusal);
+        if (!refusal.isEmpty())
+            notice = QStringLiteral("已批准,但单据审核未通过: ") + refusal;
+    }
+    sendMessage(con, QStringLiteral("3"), user.name, QString::number(user.id), requester, QStringLiteral("审批通过:") + q->kindName + u' ' + q->billNo,
+                q->modelName + u' ' + user.name + QStringLiteral(": ") + a.memo + (notice.isEmpty() ? QString() : u'\n' + notice), *q,
+                QStringLiteral("已批准"));
     tx.commit();
+    return notice;
 }
 
 } // namespace approval

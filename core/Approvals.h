@@ -56,8 +56,9 @@ QVariantMap ApprovalFigures(db::Connection &con, const QString &code, const QStr
 QString SendRequests(db::Connection &con, const QString &userId, const QString &billNo);
 
 // Marks the bill's running requests passed for now and runs its audit. Answers 0 when the audit
-// ran, else 1.
-int TemporaryPass(db::Connection &con, const QString &userId, const QString &billNo);
+// ran, else 1; refusal, when given, receives why the audit refused the bill (empty when it
+// audited it or no request was running).
+int TemporaryPass(db::Connection &con, const QString &userId, const QString &billNo, QString *refusal = nullptr);
 
 // An un-audited bill may change: its approval requests are withdrawn (their open reply rows
 // closed), so its next audit asks the models again. Run inside the un-audit's transaction.
@@ -84,7 +85,10 @@ struct Answer
 };
 
 // Records an answer; throws db::DbError when the user holds no open reply row of the message or
-// the answer is neither "0" nor "1".
-void SendAnswer(db::Connection &con, const Answer &answer);
+// the answer is neither "0" nor "1". Answers what the person who answered is to be told: when the
+// last approval's audit of the bill refused it, "已批准,但单据审核未通过: " and the reason (the
+// answer stays recorded, the requester's result message says the same, and the requester audits
+// the bill again); empty otherwise. An error of the audit that is no refusal fails the answer.
+QString SendAnswer(db::Connection &con, const Answer &answer);
 
 } // namespace approval

@@ -186,7 +186,13 @@ int TUserDefine_CheckPopFrm::handOff(const QString &billNo)
     if (!sent)
         return 0;
     if (temporaryAllowed && CheckBox1->isChecked())
-        widgets::guarded([&] { approval::TemporaryPass(CON(), LoginUserId, billNo); });
+        widgets::guarded([&] {
+            // The requests are sent either way; a refused audit says why the bill stays open.
+            QString refusal;
+            approval::TemporaryPass(CON(), LoginUserId, billNo, &refusal);
+            if (!refusal.isEmpty())
+                ShowMsg(QStringLiteral("临时审核未通过: ") + refusal);
+        });
     return Tag;
 }
 
@@ -370,8 +376,12 @@ bool TUserDefine_CheckInfoFrm::AddBtnClick()
     a.modelId = DataQry->isEmpty() ? QString() : DataQry->value(QStringLiteral("fstrmbid")).toString();
     a.check = AnswerCbx->currentData().toString();
     a.memo = AnswerMemoEdt->text();
-    if (!widgets::guarded([&] { approval::SendAnswer(CON(), a); }))
+    QString notice;
+    if (!widgets::guarded([&] { notice = approval::SendAnswer(CON(), a); }))
         return false;
+    // The answer is recorded; the person who gave it learns that the bill is still not audited.
+    if (!notice.isEmpty())
+        ShowMsg(notice);
     // The message list shows the answer at once.
     if (QWidget *list = RegisteredWindowInstance(QStringLiteral("TUserDefine_SendMsgFrm")); list && list->isVisible()
         && list->metaObject()->indexOfMethod("showInbox()") >= 0)

@@ -326,11 +326,13 @@ private slots:
                                    "fstrStateField, fstrPeriodID, fstrRequester, fstrState) "
                                    "values ('Y1', 'M1', 'M', 'YWD', 'OperationMaster', 'fstr5', :k, 'A', :s)"),
                     {{QStringLiteral("k"), CurrentPeriodId}, {QStringLiteral("s"), u8("已批准")}});
-        const QString complete = QStringLiteral("select approval_run_audit(q) from CheckBillRequest q where fstrBillNumber = 'Y1'");
+        const QString complete = QStringLiteral("select a.return_value, a.returnstr from CheckBillRequest q, approval_run_audit(q) a "
+                                                "where q.fstrBillNumber = 'Y1'");
         setPeriodClosed(con, QDate::currentDate(), true);
         auto r = con.exec(complete);
         QVERIFY(r.next());
         QCOMPARE(r.value(0).toInt(), 1);
+        QCOMPARE(r.value(1).toString(), u8("本月已经结帐,请重新选择登录日期"));
         r.finish();
         QCOMPARE(billState(con, QStringLiteral("YWD"), QStringLiteral("Y1")).section(u':', 0, 1), u8("未定:0"));
         setPeriodClosed(con, QDate::currentDate(), false);
@@ -745,7 +747,7 @@ private slots:
         con.execute(QStringLiteral("update CheckBillRequest set fstrState = :s, fstrBillDigest = approval_bill_digest(fstrMasterTable, "
                                    "fstrBillNumber, fstrStateField) where fstrBillNumber = 'R1'"),
                     {{QStringLiteral("s"), u8("已批准")}});
-        auto done = con.exec(QStringLiteral("select approval_run_audit(q) from CheckBillRequest q where fstrBillNumber = 'R1'"));
+        auto done = con.exec(QStringLiteral("select (approval_run_audit(q)).return_value from CheckBillRequest q where fstrBillNumber = 'R1'"));
         QVERIFY(done.next());
         QCOMPARE(done.value(0).toInt(), 0);
         done.finish();

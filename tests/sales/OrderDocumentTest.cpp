@@ -1,11 +1,14 @@
 // The sales order window on PostgreSQL: new order, customer credit, typing, save refusals,
 // audit, un-audit, delete, concurrent saves and the binding of staged content.
+#include "core/Approvals.h"
+#include "core/BillAudit.h"
 #include "core/LoginContext.h"
 #include "programs/DemoCompany.h"
 #include "core/WindowRegistry.h"
 #include "database/Schema.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
+#include "platform/data/DbError.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DbDateEdit.h"
 #include "platform/widgets/DbEdit.h"
@@ -21,6 +24,7 @@
 #include "tests/support/GridTyping.h"
 #include "tests/support/ProgramFolderCopy.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/SecondConnection.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QApplication>
@@ -32,6 +36,7 @@
 #include <QScopeGuard>
 #include <QToolButton>
 #include <QTest>
+#include <optional>
 
 using testsupport::ScratchDb;
 using Kind = ScriptedDialogService::Kind;
@@ -502,6 +507,103 @@ private slots:
         w.DeleteOrder();
         for (const char *t : {"OperationMaster", "OperationDetail", "Sale_YWDControlGx", "Sale_YWDGx"})
             QCOMPARE(count(con, QStringLiteral("select count(*) from %1 where YWD = :n").arg(QLatin1String(t)), {{"n", no}}), 0);
+    }
+
+    // An order under approval saved on one workstation while its approver says yes on another,
+    // the yes arriving while the save holds the order: the save and the answer lock the order, its
+    // request and the reply rows in one order, so the later waits for the earlier instead of one
+    // of them failing on a deadlock. A changed order withdraws the request (the yes is refused as
+    // no longer asked); an order saved as it was is audited by the yes.
+    void saveWhileApproverAnswers_data()
+    {
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("changed") << true;
+        QTest::newRow("saved as it was") << false;
+    }
+    void saveWhileApproverAnswers()
+    {
+        QFETCH(bool, changed);
+        testsupport::ownScratchDbForNextRow(); // a second workstation sees what this one commits
+        ORDER_ENV;
+        con.execute(QStringLiteral("insert into UserTable (IdUser, UserName, LoginName, UserPass, RoleOrUser) values "
+                                   "(200, '测试员', 'csy', 'hash', 'U'), (201, '审批甲', 'spj', 'hash', 'U')"));
+        con.execute(QStringLiteral("insert into CheckProcessMaster (CPD, fstrProcessName, FdblNeedPeople) values ('CPD1', '主管', 1)"));
+        con.execute(QStringLiteral("insert into CheckProcessDetail (CPD, fintOrder, fstrUserName, FstrDepartment, fstr1) "
+                                   "values ('CPD1', 1, '审批甲', '', '201')"));
+        con.execute(QStringLiteral("insert into CheckMBMaster (MBD, fstrMBName, FbitJiHuo, FbitSellOrder) values ('M1', '订单审批', 1, 1)"));
+        con.execute(QStringLiteral("insert into CheckMBLevelDetail (MBD, FintLevelOrder, FstrLevel, fstr1) values ('M1', 1, '主管', 'CPD1')"));
+        LoginUserId = QStringLiteral("200");
+        // The hand-off window's part: a remark for the model, and the request sent.
+        SetApprovalHandOffStep([&con](const QString &bill) {
+            con.execute(QStringLiteral("update Base_CheckTemp set fstrmemo = '请批准' where fstrBillNumber = :n"), {{"n", bill}});
+            approval::SendRequests(con, LoginUserId, bill);
+            return 1;
+        });
+        TMarket_Order_DocuFrm w;
+        fillOrder(w);
+        const QString no = save(w, dlg); // its audit hands it to the approver
+        const QVariantMap p{{QStringLiteral("n"), no}};
+        approval::Answer a;
+        {
+            auto r = con.exec(QStringLiteral("select SMD, fstrJdid from Base_SendReplyDetail where fstrBillNumber = :n "
+                                             "and fstrToUserID = '201' and fstrAnswer is null"),
+                              p);
+            QVERIFY(r.next());
+            a = approval::Answer{QStringLiteral("201"), no, r.value(0).toString(), r.value(1).toString(), QStringLiteral("M1"),
+                                 QStringLiteral("1"), QStringLiteral("同意")};
+        }
+        QCOMPARE(count(con, QStringLiteral("select count(*) from OperationMaster where YWD = :n and fbitIsCheck <> 0"), p), 0);
+
+        // The person opens the order again and saves it; the approver's yes comes while the save
+        // holds the order, and the save goes on once the yes waits.
+        w.OpenBill(no);
+        if (!w.master()->isEditing())
+            w.master()->edit();
+        if (changed) {
+            QVERIFY(testsupport::activate(&w));
+            w.MemoEdt->setFocus();
+            testsupport::typeKeys(QStringLiteral("改"));
+        }
+        std::optional<testsupport::SecondConnection> approver;
+        QString answered;
+        bool waited = false;
+        w.MasterDetailDataSet1->setAfterMasterWrittenHook([&] {
+            approver.emplace(sdb.settings(), [&answered, a](db::Connection &c) {
+                c.execute(QStringLiteral("set lock_timeout = '20s'"));
+                try {
+                    approval::SendAnswer(c, a);
+                    answered = QStringLiteral("recorded");
+                } catch (const db::DbError &e) {
+                    answered = e.message();
+                }
+            });
+            waited = approver->waitBlockedOrDone(con);
+        });
+        dlg.answerYesNo(true);
+        w.DataSetPost1->trigger();
+        QVERIFY(approver);
+        QVERIFY(waited);
+        QCOMPARE(approver->join(), QString());
+        QVERIFY2(!approver->finishedEarly(), "the yes did not wait for the save");
+        QCOMPARE(scalar(con, QStringLiteral("select coalesce(fstrMemo, '') from OperationMaster where YWD = :n"), p).toString(),
+                 changed ? QStringLiteral("改") : QString());
+        const QString request = scalar(con, QStringLiteral("select fstrState from CheckBillRequest where fstrBillNumber = :n"), p).toString();
+        const int audited = count(con, QStringLiteral("select count(*) from OperationMaster where YWD = :n and fbitIsCheck <> 0"), p);
+        if (changed) {
+            // Withdrawn by the save, the yes is no longer asked for; the audit after the save
+            // hands the changed order to the approver again.
+            QCOMPARE(answered, QStringLiteral("[APPROVAL_NOT_HOLDER] 您没有此消息待回复的审批"));
+            QVERIFY(dlg.texts(Kind::Plain).join(u'\n').contains(QStringLiteral("单据已修改,已撤回审批:订单审批")));
+            QCOMPARE(request, QStringLiteral("审批中"));
+            QCOMPARE(audited, 0);
+        } else {
+            // The yes audits the order, the approver its checker.
+            QCOMPARE(answered, QStringLiteral("recorded"));
+            QCOMPARE(request, QStringLiteral("已批准"));
+            QCOMPARE(audited, 1);
+            QCOMPARE(scalar(con, QStringLiteral("select fstrCheckPerson from OperationMaster where YWD = :n"), p).toString(),
+                     QStringLiteral("审批甲"));
+        }
     }
 
     void saveRefusedWhenChangedMeanwhile()

@@ -5,6 +5,7 @@
 #include "core/LoginContext.h"
 #include "core/WindowRegistry.h"
 #include "platform/data/DbError.h"
+#include "platform/data/Dialect.h"
 #include "platform/data/Query.h"
 #include "shell/UserDefine_CheckModelUnt.h"
 #include "shell/UserDefine_CheckPopUnt.h"
@@ -15,6 +16,7 @@
 #include "tests/support/TestRegistry.h"
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QPushButton>
 #include <QToolButton>
 #include "platform/widgets/DbCheckBox.h"
@@ -387,6 +389,71 @@ private slots:
         QVERIFY(audited(con, no));
     }
 
+    // The last yes whose audit the bill refuses (its period closed meanwhile, a model made active
+    // since the hand-off) stays recorded, and the approver is told in the answer window why the
+    // bill is still open; the requester's result message says the same.
+    void refusedAuditIsTold_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<QString>("reason");
+        for (const auto &[dialect, engine] : {std::pair{db::Dialect::SQLite, "sqlite"}, std::pair{db::Dialect::PostgreSQL, "postgres"}}) {
+            QTest::addRow("%s closed period", engine) << int(dialect) << "closed" << "本月已经结帐,请重新选择登录日期";
+            QTest::addRow("%s model made active", engine) << int(dialect) << "model" << "还需审批:全部";
+        }
+    }
+    void refusedAuditIsTold()
+    {
+        QFETCH(QString, cause);
+        QFETCH(QString, reason);
+        APPROVAL_ENV(1);
+        const QString no = saveBill(w, dlg, 2, [&] { confirmHandOff(dlg, nullptr); });
+        const QString smd = requestOf(con, QStringLiteral("审批甲"), no);
+        QVERIFY(!smd.isEmpty());
+        if (cause == QLatin1String("closed"))
+            con.execute(QStringLiteral("update AccountPeriod set fstrIsUsed = :u where fdatStart <= :d and fdatEnd >= :d"),
+                        {{QStringLiteral("u"), db::dialect::trueFlag(con.dialect())},
+                         {QStringLiteral("d"), QDateTime(QDate::currentDate(), QTime(0, 0))}});
+        else
+            con.execute(QStringLiteral("insert into CheckMBMaster (MBD, fstrMBName, FbitJiHuo, FbitSellOrder) values ('M2', '全部', 1, 1)"));
+        const int shown = int(dlg.texts(Kind::Message).size());
+
+        // The approver opens the request, chooses 已批准, types a remark and confirms.
+        LoginUserName = QStringLiteral("审批甲");
+        LoginUserId = QStringLiteral("201");
+        auto *info = qobject_cast<TUserDefine_CheckInfoFrm *>(EnsureRegisteredWindow(QStringLiteral("TUserDefine_CheckInfoFrm")));
+        info->MessageNo = smd;
+        QVERIFY(testsupport::activate(info));
+        QCOMPARE(info->BillNoEdt->text(), no);
+        info->AnswerCbx->setFocus();
+        testsupport::pressKey(Qt::Key_Down);
+        testsupport::pressKey(Qt::Key_Down);
+        QCOMPARE(info->AnswerCbx->currentText(), QStringLiteral("已批准"));
+        info->AnswerMemoEdt->setFocus();
+        testsupport::typeKeys(QStringLiteral("同意"));
+        QTest::mouseClick(info->AddBtn, Qt::LeftButton);
+        LoginUserName = Requester;
+        LoginUserId = QStringLiteral("200");
+
+        const QString notice = QStringLiteral("已批准,但单据审核未通过: ") + reason;
+        QCOMPARE(dlg.texts(Kind::Message).mid(shown), QStringList{notice});
+        QVERIFY(!info->isVisible()); // the answer went through
+        QVERIFY(!audited(con, no));
+        QCOMPARE(world.n(QStringLiteral("select count(*) from Base_SendReplyDetail where SMD = :s and fstrAnswer = '1' "
+                                        "and fstrMemo = '同意'"),
+                         {{QStringLiteral("s"), smd}}),
+                 1);
+        QCOMPARE(world.n(QStringLiteral("select count(*) from CheckBillRequest where fstrBillNumber = :b and MBD = 'M1' "
+                                        "and fstrState = '已批准'"),
+                         {{QStringLiteral("b"), no}}),
+                 1);
+        auto r = con.exec(QStringLiteral("select fstrContent from Base_SendMsgMaster where fstr3 = :u and fstr2 = :b and fstr5 = '3' "
+                                         "and fbitSentCopy = 0"),
+                          {{QStringLiteral("u"), Requester}, {QStringLiteral("b"), no}});
+        QVERIFY(r.next());
+        QVERIFY2(r.value(0).toString().endsWith(notice), qPrintable(r.value(0).toString()));
+    }
+
     // Users are told apart by id: another user with an approver's display name may neither see
     // nor answer the approver's request, and the result goes to the requester, not to a namesake.
     void namesakes_data() { testsupport::addEngineRows(); }
@@ -485,6 +552,37 @@ private slots:
                          {{QStringLiteral("b"), no}, {QStringLiteral("p"), Requester}}),
                  1);
         QVERIFY(answerAs(QStringLiteral("审批甲"), requestOf(con, QStringLiteral("审批甲"), no), 1, QString()));
+    }
+
+    // A temporary pass whose audit the bill refuses (the month closed on another workstation while
+    // the requester typed the remarks) sends the requests and says why the bill stays open.
+    void temporaryPassRefusedIsTold_data() { testsupport::addEngineRows(); }
+    void temporaryPassRefusedIsTold()
+    {
+        APPROVAL_ENV(2);
+        con.execute(QStringLiteral("insert into CodeRuls (ProjName, CodeRuls) values ('YbszCbm16', '-1')"));
+        OptionList.insert(QStringLiteral("YbszCbm16"), QStringLiteral("-1"));
+        const QString no = saveBill(w, dlg, 2, [&] {
+            dlg.onModal([&con](QWidget *win) {
+                auto *pop = qobject_cast<TUserDefine_CheckPopFrm *>(win);
+                if (!pop)
+                    return 0;
+                con.execute(QStringLiteral("update AccountPeriod set fstrIsUsed = :u where fdatStart <= :d and fdatEnd >= :d"),
+                            {{QStringLiteral("u"), db::dialect::trueFlag(con.dialect())},
+                             {QStringLiteral("d"), QDateTime(QDate::currentDate(), QTime(0, 0))}});
+                pop->TempQry->first();
+                pop->TempQry->edit();
+                pop->TempQry->setValue(QStringLiteral("fstrmemo"), QStringLiteral("请批准"));
+                pop->TempQry->post();
+                pop->CheckBox1->setChecked(true);
+                QTest::mouseClick(pop->ConfirmBtn, Qt::LeftButton);
+                return pop->result();
+            });
+        });
+        QVERIFY(!audited(con, no));
+        QVERIFY(!requestOf(con, QStringLiteral("审批甲"), no).isEmpty());
+        QVERIFY2(dlg.texts(Kind::Message).contains(QStringLiteral("临时审核未通过: 本月已经结帐,请重新选择登录日期")),
+                 qPrintable(dlg.texts(Kind::Message).join(u'|')));
     }
 
     void modelNotApplying_data() { testsupport::addEngineRows(); }
