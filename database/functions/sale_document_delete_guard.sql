@@ -2,7 +2,10 @@
 -- cannot be deleted: the ticket (the order) would go on naming a bill that is gone. The windows
 -- refuse first with the same texts; the triggers hold them for every caller. A delivery note that
 -- an invoice, a receipt or a return names (audited or not) stays likewise, and an invoice that a
--- receipt names.
+-- receipt names. So do a sales order a delivery note names (in its header, as a line's order or
+-- as the source of a line pushed from the order) and a finished-goods receipt a note line was
+-- made from, the note audited or not: its audit would otherwise go through over a bill that is
+-- gone.
 create or replace function sale_document_delete_guard() returns trigger as $$
 declare
     no varchar := trim(coalesce(to_jsonb(old) ->> lower(TG_ARGV[0]), ''));
@@ -13,6 +16,16 @@ begin
     if TG_ARGV[0] = 'YWD' then
         if exists (select 1 from WorkbillProduct p join WorkBillMaster w on w.GZD = p.GZD where trim(p.fstrYWD) = no) then
             raise exception '[YWD_IN_USE] 已被工单调用,不好删除';
+        end if;
+        if exists (select 1 from OWarehouseMaster o where trim(o.fstr2) = no)
+           or exists (select 1 from OWarehouseDetail d join OWarehouseMaster o on o.CKD = d.CKD
+                       where trim(d.fstrDdId) = no or (d.fstrSrcType = 'YWD' and trim(d.FstrSrcId) = no)) then
+            raise exception '[YWD_IN_USE] 已被送货单调用,不好删除';
+        end if;
+    elsif TG_ARGV[0] = 'PKD' then
+        if exists (select 1 from OWarehouseDetail d join OWarehouseMaster o on o.CKD = d.CKD
+                    where d.fstrSrcType = 'PKD' and trim(d.fstrSrcKey) = no) then
+            raise exception '[PKD_IN_USE] 已被送货单调用,不好删除';
         end if;
     elsif TG_ARGV[0] = 'CKD' then
         if exists (select 1 from SaleBillDetail d join SaleBillMaster m on m.SSD = d.SSD where trim(d.fstrSrcId) = no) then
