@@ -291,11 +291,41 @@ private slots:
                 << QStringLiteral("[PKD_IN_USE] 已被送货单调用,不好删除") << QStringLiteral("PKD1");
             QTest::addRow("%s, receipt of a delivered ticket", engine)
                 << int(d) << receipt.chopped(2) << QString() << QStringLiteral("PKD1");
+            // A receipt's advance line matched to the note, or to an invoice.
+            const QString matched = QStringLiteral("insert into SaleSettleMaster (SKD, fbitIsCheck) values ('SKD1', 0); "
+                                                   "insert into SaleSettleDetail (SKD, fintOrder, fstr4, fstrSrcId, fstrMemo, fdblSkMoney) "
+                                                   "values ('SKD1', 1, '预收款', 'SKD0', '%1', 10)");
+            QTest::addRow("%s, note an advance line is matched to", engine)
+                << int(d) << matched.arg(QStringLiteral("CKD1")) << QStringLiteral("[CKD_IN_USE] 已被收款单调用,不好删除")
+                << QStringLiteral("CKD1");
+            QTest::addRow("%s, invoice an advance line is matched to", engine)
+                << int(d) << invoice + matched.arg(QStringLiteral("SSD1")) << QStringLiteral("[SSD_IN_USE] 已被收款单调用,不好删除")
+                << QStringLiteral("SSD1");
         }
+        // The simple edition keeps no receipts or payments. An open receipt's advance that a
+        // later receipt uses, or a payment pays back, stays; its own lines keep nothing.
+        const QString advance = QStringLiteral("insert into SaleSettleMaster (SKD, fbitIsCheck, fdbl3, fdbl4) values ('SKD0', 0, 50, 50); ");
+        QTest::addRow("postgres, advance a receipt uses")
+            << int(db::Dialect::PostgreSQL)
+            << advance + QStringLiteral("insert into SaleSettleMaster (SKD, fbitIsCheck) values ('SKD1', 0); "
+                                        "insert into SaleSettleDetail (SKD, fintOrder, fstr4, fstrSrcId, fdblSkMoney) "
+                                        "values ('SKD1', 1, '预收款', 'SKD0', 10)")
+            << QStringLiteral("[SKD_IN_USE] 已被收款单调用,不好删除") << QStringLiteral("SKD0");
+        QTest::addRow("postgres, advance a payment pays back")
+            << int(db::Dialect::PostgreSQL)
+            << advance + QStringLiteral("insert into StockSettleMaster (FKD, fbitIsCheck) values ('FKD1', 0); "
+                                        "insert into StockSettleDetail (FKD, fintOrder, fstr4, fstrSrcId, fdblFKMoney) "
+                                        "values ('FKD1', 1, '预收款', 'SKD0', 10)")
+            << QStringLiteral("[SKD_IN_USE] 已被付款单调用,不好删除") << QStringLiteral("SKD0");
+        QTest::addRow("postgres, advance with lines of its own")
+            << int(db::Dialect::PostgreSQL)
+            << advance + QStringLiteral("insert into SaleSettleDetail (SKD, fintOrder, fstr4, fstrSrcId, fdblSkMoney) "
+                                        "values ('SKD0', 1, '送货单', 'CKD9', 10)")
+            << QString() << QStringLiteral("SKD0");
     }
     // An open note that an invoice, a receipt or a return names (audited or not) stays, for any
-    // caller: they would go on naming a note that is gone. So does an invoice a receipt names, and
-    // an open order or finished-goods receipt a note names.
+    // caller: they would go on naming a note that is gone. So does an invoice a receipt names, an
+    // open order or finished-goods receipt a note names, and a receipt's advance a later bill uses.
     void deleteRefusedUnderFollowUps()
     {
         QFETCH(QString, followUp);
@@ -309,6 +339,7 @@ private slots:
         const QString where = bill.startsWith(QLatin1String("CKD"))   ? QStringLiteral("from OWarehouseMaster where CKD = :b")
                               : bill.startsWith(QLatin1String("SSD")) ? QStringLiteral("from SaleBillMaster where SSD = :b")
                               : bill.startsWith(QLatin1String("PKD")) ? QStringLiteral("from ProductIWMaster where PKD = :b")
+                              : bill.startsWith(QLatin1String("SKD")) ? QStringLiteral("from SaleSettleMaster where SKD = :b")
                                                                       : QStringLiteral("from OperationMaster where YWD = :b");
         QString raised;
         try {
