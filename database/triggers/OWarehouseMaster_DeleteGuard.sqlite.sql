@@ -1,4 +1,5 @@
--- A delivery note an invoice, a receipt or a return names cannot be deleted: the delete raises
+-- A delivery note an invoice, a receipt (or a receipt's advance line matched to it) or a return
+-- names cannot be deleted: the delete raises
 -- "已被销售发票调用,不好删除" (收款单, 退货单).
 create trigger OWarehouseMaster_DeleteGuard before delete on OWarehouseMaster
 when trim(coalesce(old.CKD, '')) <> ''
@@ -6,7 +7,9 @@ begin
     select raise(abort, '[CKD_IN_USE] 已被销售发票调用,不好删除')
      where exists (select 1 from SaleBillDetail d join SaleBillMaster m on m.SSD = d.SSD where trim(d.fstrSrcId) = trim(old.CKD));
     select raise(abort, '[CKD_IN_USE] 已被收款单调用,不好删除')
-     where exists (select 1 from SaleSettleDetail d join SaleSettleMaster m on m.SKD = d.SKD where trim(d.fstrSrcId) = trim(old.CKD));
+     where exists (select 1 from SaleSettleDetail d join SaleSettleMaster m on m.SKD = d.SKD
+                    where trim(d.fstrSrcId) = trim(old.CKD)
+                       or (trim(d.fstr4) in ('预收款', '期初预付') and trim(d.fstrMemo) = trim(old.CKD)));
     select raise(abort, '[CKD_IN_USE] 已被退货单调用,不好删除')
      where exists (select 1 from ReOWarehouseMaster r where trim(r.fstrSrcId) = trim(old.CKD))
         or exists (select 1 from ReOWarehouseDetail d join ReOWarehouseMaster r on r.ROW = d.ROW where trim(d.fstrSrcId) = trim(old.CKD));

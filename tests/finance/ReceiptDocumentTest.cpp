@@ -2,6 +2,7 @@
 // write-offs, allocation, advance match and close, save checks and numbering with the money
 // lines following the bill, closed-bill refusals, delete, and the pushes from an audited
 // delivery note and an audited invoice.
+#include "core/AppErrorHandler.h"
 #include "core/LoginContext.h"
 #include "core/WindowRegistry.h"
 #include "finance/FinanceWindows.h"
@@ -20,6 +21,7 @@
 #include "tests/support/TestRegistry.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DbEdit.h"
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QLineEdit>
 #include <QToolButton>
@@ -379,6 +381,56 @@ private slots:
         w.DelBillActExecute();
         QCOMPARE(scalar(con, QStringLiteral("select count(*) from SaleSettleMaster where SKD = :n"), {{"n", no}}).toInt(), 0);
         QCOMPARE(scalar(con, QStringLiteral("select count(*) from WasteBook")).toInt(), 0);
+    }
+
+    void deleteRefusedWhileItsAdvanceIsUsed_data()
+    {
+        QTest::addColumn<QString>("user");    // the bill using advance K1
+        QTest::addColumn<QString>("refusal"); // empty: K1 goes
+        QTest::newRow("later receipt") << "insert into SaleSettleMaster (SKD, fbitIsCheck, fstr1) values ('K2', 0, '未定'); "
+                                          "insert into SaleSettleDetail (SKD, fintOrder, fstr4, fstrSrcId, fdblSkMoney) "
+                                          "values ('K2', 1, '预收款', 'K1', 100)"
+                                       << "已被收款单调用,不好删除";
+        QTest::newRow("payment paying it back") << "insert into StockSettleMaster (FKD, fbitIsCheck) values ('F1', 0); "
+                                                   "insert into StockSettleDetail (FKD, fintOrder, fstr4, fstrSrcId, fdblFKMoney) "
+                                                   "values ('F1', 1, '预收款', 'K1', 100)"
+                                                << "已被付款单调用,不好删除";
+        QTest::newRow("a line of its own") << "insert into SaleSettleDetail (SKD, fintOrder, fstr4, fstrSrcId, fdblSkMoney) "
+                                                    "values ('K1', 1, '送货单', 'N1', 200)"
+                                                 << QString();
+    }
+    // "删除单据" of an open receipt whose advance an open receipt uses or a payment pays back
+    // (the advance un-audited since) refuses before it asks, and the receipt stays.
+    void deleteRefusedWhileItsAdvanceIsUsed()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, refusal);
+        RECEIPT_ENV;
+        con.execute(QStringLiteral("update SaleSettleMaster set fbitIsCheck = 0, fstr1 = '未定', fstrMakePerson = :u, "
+                                   "fstrMakePersonID = :i where SKD = 'K1'"),
+                    {{"u", LoginUserName}, {"i", LoginUserId}});
+        for (const QString &st : user.split(QStringLiteral("; ")))
+            con.execute(st);
+        TFinan_Gathering_DocuFrm w;
+        QVERIFY(testsupport::activate(&w));
+        w.OpenBill(QStringLiteral("K1"));
+        QCoreApplication::processEvents();
+        QVERIFY(w.DelBillAct->isEnabled());
+        dlg.answerYesNo(true);
+        // Delivered as the application delivers a click: an error escaping it is shown.
+        DeliverGuarded([&] {
+            w.DelBillAct->trigger();
+            return true;
+        });
+        const int left = scalar(con, QStringLiteral("select count(*) from SaleSettleMaster where SKD = 'K1'")).toInt();
+        if (refusal.isEmpty()) {
+            QCOMPARE(dlg.texts(Kind::Message), QStringList());
+            QCOMPARE(left, 0);
+            return;
+        }
+        QCOMPARE(dlg.texts(Kind::Message), QStringList{refusal});
+        QVERIFY(dlg.texts(Kind::YesNo).isEmpty());
+        QCOMPARE(left, 1);
     }
 
     void saveRefusals_data()

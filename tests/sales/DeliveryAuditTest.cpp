@@ -224,7 +224,7 @@ private slots:
         QTest::addColumn<int>("dialect");
         QTest::addColumn<QString>("followUp");
         QTest::addColumn<QString>("refusal"); // empty: the bill goes
-        QTest::addColumn<QString>("bill");    // the bill deleted: the note, or an invoice made from it
+        QTest::addColumn<QString>("bill");    // the bill deleted: the note, an invoice made from it, an order or a receipt
         const struct
         {
             const char *name, *followUp, *refusal;
@@ -258,10 +258,74 @@ private slots:
                                             "insert into SaleSettleDetail (SKD, fintOrder, fstrSrcId) values ('SKD1', 1, 'SSD1')")
                 << QStringLiteral("[SSD_IN_USE] 已被收款单调用,不好删除") << QStringLiteral("SSD1");
             QTest::addRow("%s, invoice alone", engine) << int(d) << invoice.chopped(2) << QString() << QStringLiteral("SSD1");
+            // An open order the note names: in its header, as the order of a line, as the source
+            // of a line pushed from the order (audited or not).
+            const QString order = QStringLiteral("insert into OperationMaster (YWD, fstr5, fbitIsCheck) values ('Y2', '未定', 0); ");
+            const QString atNote = QStringLiteral("[YWD_IN_USE] 已被送货单调用,不好删除");
+            QTest::addRow("%s, order in a note's header", engine)
+                << int(d) << order + QStringLiteral("update OWarehouseMaster set fstr2 = 'Y2' where CKD = 'CKD1'") << atNote
+                << QStringLiteral("Y2");
+            QTest::addRow("%s, order of a note's ticket line", engine)
+                << int(d) << order + QStringLiteral("update OWarehouseDetail set fstrDdId = 'Y2' where CKD = 'CKD1'") << atNote
+                << QStringLiteral("Y2");
+            QTest::addRow("%s, order an audited note's line came from", engine)
+                << int(d)
+                << order + QStringLiteral("update OWarehouseDetail set fstrSrcType = 'YWD', FstrSrcId = 'Y2' where CKD = 'CKD1'; "
+                                          "update OWarehouseMaster set fbitIsCheck = 1, fstr5 = '已审核' where CKD = 'CKD1'")
+                << atNote << QStringLiteral("Y2");
+            QTest::addRow("%s, order alone", engine) << int(d) << order.chopped(2) << QString() << QStringLiteral("Y2");
+            // A finished-goods receipt a note line came from (audited or not); one whose ticket a
+            // note delivers, the note naming the ticket only, goes.
+            const QString receipt = QStringLiteral("insert into ProductIWMaster (PKD, fbitIsCheck) values ('PKD1', 0); "
+                                                   "insert into ProductIWDetail (PKD, fintOrder, fstr1, fstrProductID) "
+                                                   "values ('PKD1', 1, 'G1', 'CP1'); ");
+            const QString fromReceipt = QStringLiteral("update OWarehouseDetail set fstrSrcType = 'PKD', fstrSrcKey = 'PKD1' "
+                                                       "where CKD = 'CKD1'");
+            QTest::addRow("%s, receipt a note's line came from", engine)
+                << int(d) << receipt + fromReceipt << QStringLiteral("[PKD_IN_USE] 已被送货单调用,不好删除")
+                << QStringLiteral("PKD1");
+            QTest::addRow("%s, receipt an audited note's line came from", engine)
+                << int(d)
+                << receipt + fromReceipt
+                       + QStringLiteral("; update OWarehouseMaster set fbitIsCheck = 1, fstr5 = '已审核' where CKD = 'CKD1'")
+                << QStringLiteral("[PKD_IN_USE] 已被送货单调用,不好删除") << QStringLiteral("PKD1");
+            QTest::addRow("%s, receipt of a delivered ticket", engine)
+                << int(d) << receipt.chopped(2) << QString() << QStringLiteral("PKD1");
+            // A receipt's advance line matched to the note, or to an invoice.
+            const QString matched = QStringLiteral("insert into SaleSettleMaster (SKD, fbitIsCheck) values ('SKD1', 0); "
+                                                   "insert into SaleSettleDetail (SKD, fintOrder, fstr4, fstrSrcId, fstrMemo, fdblSkMoney) "
+                                                   "values ('SKD1', 1, '预收款', 'SKD0', '%1', 10)");
+            QTest::addRow("%s, note an advance line is matched to", engine)
+                << int(d) << matched.arg(QStringLiteral("CKD1")) << QStringLiteral("[CKD_IN_USE] 已被收款单调用,不好删除")
+                << QStringLiteral("CKD1");
+            QTest::addRow("%s, invoice an advance line is matched to", engine)
+                << int(d) << invoice + matched.arg(QStringLiteral("SSD1")) << QStringLiteral("[SSD_IN_USE] 已被收款单调用,不好删除")
+                << QStringLiteral("SSD1");
         }
+        // The simple edition keeps no receipts or payments. An open receipt's advance that a
+        // later receipt uses, or a payment pays back, stays; its own lines keep nothing.
+        const QString advance = QStringLiteral("insert into SaleSettleMaster (SKD, fbitIsCheck, fdbl3, fdbl4) values ('SKD0', 0, 50, 50); ");
+        QTest::addRow("postgres, advance a receipt uses")
+            << int(db::Dialect::PostgreSQL)
+            << advance + QStringLiteral("insert into SaleSettleMaster (SKD, fbitIsCheck) values ('SKD1', 0); "
+                                        "insert into SaleSettleDetail (SKD, fintOrder, fstr4, fstrSrcId, fdblSkMoney) "
+                                        "values ('SKD1', 1, '预收款', 'SKD0', 10)")
+            << QStringLiteral("[SKD_IN_USE] 已被收款单调用,不好删除") << QStringLiteral("SKD0");
+        QTest::addRow("postgres, advance a payment pays back")
+            << int(db::Dialect::PostgreSQL)
+            << advance + QStringLiteral("insert into StockSettleMaster (FKD, fbitIsCheck) values ('FKD1', 0); "
+                                        "insert into StockSettleDetail (FKD, fintOrder, fstr4, fstrSrcId, fdblFKMoney) "
+                                        "values ('FKD1', 1, '预收款', 'SKD0', 10)")
+            << QStringLiteral("[SKD_IN_USE] 已被付款单调用,不好删除") << QStringLiteral("SKD0");
+        QTest::addRow("postgres, advance with lines of its own")
+            << int(db::Dialect::PostgreSQL)
+            << advance + QStringLiteral("insert into SaleSettleDetail (SKD, fintOrder, fstr4, fstrSrcId, fdblSkMoney) "
+                                        "values ('SKD0', 1, '送货单', 'CKD9', 10)")
+            << QString() << QStringLiteral("SKD0");
     }
     // An open note that an invoice, a receipt or a return names (audited or not) stays, for any
-    // caller: they would go on naming a note that is gone. So does an invoice a receipt names.
+    // caller: they would go on naming a note that is gone. So does an invoice a receipt names, an
+    // open order or finished-goods receipt a note names, and a receipt's advance a later bill uses.
     void deleteRefusedUnderFollowUps()
     {
         QFETCH(QString, followUp);
@@ -272,8 +336,11 @@ private slots:
         insertNote(con, QStringLiteral("CKD1"), {{QStringLiteral("CP1"), 30, 0, QStringLiteral("GZD"), QStringLiteral("G1")}});
         for (const QString &st : followUp.split(QStringLiteral("; ")))
             con.execute(st);
-        const bool note = bill == QLatin1String("CKD1");
-        const QString where = note ? QStringLiteral("from OWarehouseMaster where CKD = :b") : QStringLiteral("from SaleBillMaster where SSD = :b");
+        const QString where = bill.startsWith(QLatin1String("CKD"))   ? QStringLiteral("from OWarehouseMaster where CKD = :b")
+                              : bill.startsWith(QLatin1String("SSD")) ? QStringLiteral("from SaleBillMaster where SSD = :b")
+                              : bill.startsWith(QLatin1String("PKD")) ? QStringLiteral("from ProductIWMaster where PKD = :b")
+                              : bill.startsWith(QLatin1String("SKD")) ? QStringLiteral("from SaleSettleMaster where SKD = :b")
+                                                                      : QStringLiteral("from OperationMaster where YWD = :b");
         QString raised;
         try {
             con.execute(QStringLiteral("delete ") + where, {{QStringLiteral("b"), bill}});

@@ -1,5 +1,6 @@
 // The sales order window on PostgreSQL: new order, customer credit, typing, save refusals,
 // audit, un-audit, delete, concurrent saves and the binding of staged content.
+#include "core/AppErrorHandler.h"
 #include "core/Approvals.h"
 #include "core/BillAudit.h"
 #include "core/LoginContext.h"
@@ -492,13 +493,6 @@ private slots:
         QCOMPARE(w.detail()->recordCount(), 5);
         w.master()->cancel();
 
-        // A job ticket made from the order keeps it.
-        con.execute(QStringLiteral("insert into WorkBillProduct (GZD, fintOrder, FSTRYWD) values ('4T', 1, :n)"), {{"n", no}});
-        w.DeleteOrder();
-        QCOMPARE(dlg.texts(Kind::Message).last(), QStringLiteral("已被工单调用,不好删除"));
-        QCOMPARE(count(con, QStringLiteral("select count(*) from OperationMaster where YWD = :n"), {{"n", no}}), 1);
-        con.execute(QStringLiteral("delete from WorkBillProduct"));
-
         // Answering no keeps everything; yes removes order, lines and content.
         dlg.answerYesNo(false);
         w.DeleteOrder();
@@ -507,6 +501,60 @@ private slots:
         w.DeleteOrder();
         for (const char *t : {"OperationMaster", "OperationDetail", "Sale_YWDControlGx", "Sale_YWDGx"})
             QCOMPARE(count(con, QStringLiteral("select count(*) from %1 where YWD = :n").arg(QLatin1String(t)), {{"n", no}}), 0);
+    }
+
+    void deleteRefusedUnderFollowUps_data()
+    {
+        QTest::addColumn<QString>("followUp"); // statements naming the order :n; empty: none
+        QTest::addColumn<QString>("refusal");  // empty: the order goes
+        QTest::newRow("job ticket") << "insert into WorkBillMaster (GZD, fbitIsCheck) values ('4T', 0); "
+                                       "insert into WorkBillProduct (GZD, fintOrder, FSTRYWD) values ('4T', 1, :n)"
+                                    << "已被工单调用,不好删除";
+        const QString note = QStringLiteral("insert into OWarehouseMaster (CKD, fstr5, fbitIsCheck, fstr2) values ('5N', '未定', 0, %1); "
+                                            "insert into OWarehouseDetail (CKD, fintOrder, fstrSrcType, FstrSrcId, fstrDdId) "
+                                            "values ('5N', 1, %2, %3, %4)");
+        const QString none = QStringLiteral("null");
+        QTest::newRow("delivery note's header") << note.arg(QStringLiteral(":n"), none, none, none) << "已被送货单调用,不好删除";
+        QTest::newRow("order of a ticket's delivery line")
+            << note.arg(none, QStringLiteral("'GZD'"), QStringLiteral("'4T'"), QStringLiteral(":n")) << "已被送货单调用,不好删除";
+        QTest::newRow("audited delivery note's pushed line")
+            << note.arg(none, QStringLiteral("'YWD'"), QStringLiteral(":n"), none) + QStringLiteral("; update OWarehouseMaster set fbitIsCheck = 1")
+            << "已被送货单调用,不好删除";
+        QTest::newRow("nothing") << QString() << QString();
+    }
+    // "删除单据" of an open order that a job ticket or a delivery note names (audited or not)
+    // refuses before it asks, and the order stays.
+    void deleteRefusedUnderFollowUps()
+    {
+        QFETCH(QString, followUp);
+        QFETCH(QString, refusal);
+        ORDER_ENV;
+        TMarket_Order_DocuFrm w;
+        w.show();
+        fillOrder(w);
+        const QString no = save(w, dlg);
+        w.CheckAct->trigger(); // open again
+        w.master()->cancel();
+        if (!followUp.isEmpty())
+            for (const QString &st : followUp.split(QStringLiteral("; ")))
+                con.execute(st, st.contains(QLatin1String(":n")) ? QVariantMap{{QStringLiteral("n"), no}} : QVariantMap{});
+        dlg.answerYesNo(true);
+        QCoreApplication::processEvents();
+        QVERIFY(w.DelBillAct->isEnabled());
+        // Delivered as the application delivers a click: an error escaping it is shown.
+        DeliverGuarded([&] {
+            w.DelBillAct->trigger();
+            return true;
+        });
+        const QString orders = QStringLiteral("select count(*) from OperationMaster where YWD = :n");
+        if (refusal.isEmpty()) {
+            QCOMPARE(dlg.texts(Kind::Message), QStringList());
+            QCOMPARE(count(con, orders, {{"n", no}}), 0);
+            return;
+        }
+        QCOMPARE(dlg.texts(Kind::Message), QStringList{refusal});
+        QVERIFY(dlg.texts(Kind::YesNo).filter(QStringLiteral("确定删除单据吗")).isEmpty());
+        QCOMPARE(count(con, orders, {{"n", no}}), 1);
     }
 
     // An order under approval saved on one workstation while its approver says yes on another,

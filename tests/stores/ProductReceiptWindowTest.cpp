@@ -1,7 +1,9 @@
+#include "core/AppErrorHandler.h"
 #include "core/BillAudit.h"
 #include "core/CommonSql.h"
 #include "core/Edition.h"
 #include "core/LoginContext.h"
+#include "core/MainWindowService.h"
 #include "core/OperationDocuFrm.h"
 #include "core/WindowRegistry.h"
 #include "database/Schema.h"
@@ -18,6 +20,8 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include <QAction>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QPushButton>
 #include <QTest>
@@ -81,6 +85,23 @@ void seed(db::Connection &con, double received)
                                "('G1', 1, 'C1', '美味食品', 'P1', '彩盒', 'A4', 1000, 1000, '个', 0.5, 500, :r, 0, 13, 'Y1')"),
                 {{QStringLiteral("r"), received}});
 }
+
+// The main window's rights actions the receipt window reads (the simple edition enables its
+// delete by them).
+struct Rights
+{
+    QWidget main;
+    Rights()
+    {
+        for (const char *a : {"Stora_ProductInStorage_DocuFrm_AddAct", "Stora_ProductInStorage_DocuFrm_CheckAct",
+                              "Stora_ProductInStorage_DocuFrm_DelAct", "Stora_ProductInStorage_DocuFrm_PrintAct"}) {
+            auto *act = new QAction(&main);
+            act->setObjectName(QLatin1String(a));
+        }
+        SetMainWindow(&main);
+    }
+    ~Rights() { SetMainWindow(nullptr); }
+};
 
 // Picks the first row of a picker shown through the dialog service, as a person clicks it.
 void pickFirstRow(ScriptedDialogService &dlg)
@@ -335,6 +356,58 @@ private slots:
         QVERIFY(!no.isEmpty());
         QCOMPARE(QueryFloat(QStringLiteral("select count(*) as n from ProductIWDetail where PKD = '%1'").arg(no), QStringLiteral("n")),
                  1.0);
+    }
+
+    void deleteRefusedUnderANote_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<QString>("line");    // the note line's source type and key
+        QTest::addColumn<QString>("refusal"); // empty: the receipt goes
+        for (const auto &[name, engine] : {std::pair{"sqlite", int(db::Dialect::SQLite)}, std::pair{"postgres", int(db::Dialect::PostgreSQL)}}) {
+            QTest::addRow("%s/note line made from the receipt", name) << engine << "PKD" << QStringLiteral("已被送货单调用,不好删除");
+            QTest::addRow("%s/note line of the receipt's ticket", name) << engine << "GZD" << QString();
+        }
+    }
+    // "删除单据" of an open receipt that a delivery note line was made from refuses before it asks,
+    // and the receipt stays; a note delivering the same ticket's goods keeps none.
+    void deleteRefusedUnderANote()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, refusal);
+        WINDOW_ENV;
+        Rights rights;
+        seed(con, 0);
+        const QVariantMap day{{QStringLiteral("d"), QDateTime(LoginDate, QTime(9, 0))}};
+        con.execute(QStringLiteral("insert into ProductIWMaster (PKD, fstrWorkRatio, fbitIsCheck, fdatMakeDate, fdatCheckDate, "
+                                   "fstrMakePerson, fstrMakePersonID) values ('PKD1', '未定', 0, :d, :d, '测试员', '1')"),
+                    day);
+        con.execute(QStringLiteral("insert into ProductIWDetail (PKD, fintOrder, fstr1, fstrProductID, fstrProductName) "
+                                   "values ('PKD1', 1, 'G1', 'P1', '彩盒')"));
+        con.execute(QStringLiteral("insert into OWarehouseMaster (CKD, fstr5, fbitIsCheck, fdatMakeDate) values ('CKD1', '未定', 0, :d)"),
+                    day);
+        con.execute(QStringLiteral("insert into OWarehouseDetail (CKD, fintOrder, fstrSrcType, FstrSrcId, fstrSrcKey, fstrProductID) "
+                                   "values ('CKD1', 1, :t, 'G1', 'PKD1', 'P1')"),
+                    {{QStringLiteral("t"), line}});
+        TStora_ProductInStorage_DocuFrm w;
+        QVERIFY(testsupport::activate(&w));
+        w.OpenBill(QStringLiteral("PKD1"));
+        QCoreApplication::processEvents();
+        QVERIFY(w.DelBillAct->isEnabled());
+        dlg.answerYesNo(true);
+        // Delivered as the application delivers a click: an error escaping it is shown.
+        DeliverGuarded([&] {
+            w.DelBillAct->trigger();
+            return true;
+        });
+        const double left = QueryFloat(QStringLiteral("select count(*) as n from ProductIWMaster where PKD = 'PKD1'"), QStringLiteral("n"));
+        if (refusal.isEmpty()) {
+            QCOMPARE(dlg.texts(Kind::Message), QStringList());
+            QCOMPARE(left, 0.0);
+            return;
+        }
+        QCOMPARE(dlg.texts(Kind::Message), QStringList{refusal});
+        QVERIFY(dlg.texts(Kind::YesNo).isEmpty());
+        QCOMPARE(left, 1.0);
     }
 
     // The push to a delivery note, from the saved and audited receipt: a missing customer stops
