@@ -2,6 +2,7 @@
 // and copy-from menus, the function menu that gathers them, and the deletion of a whole bill.
 // Which of them a user may use follows the bill's state and the main window's rights actions.
 #include "core/OperationDocuFrm.h"
+#include "core/FollowUpDeleteRules.h"
 #include "core/OperationDocu_Rules.h"
 #include "core/BillRules.h"
 #include "core/ColumnControl.h"
@@ -315,14 +316,26 @@ void TVazozodarir_OperationDocuFrm::DelBillActExecute()
             return;
         }
     }
+    // A bill a later document names stays; the server refuses it too, should the follow-up be
+    // written after this look.
+    if (const QString refusal = FollowUpDeleteRefusal(con, KeyField(), bill); !refusal.isEmpty()) {
+        ShowMsg(refusal);
+        return;
+    }
     if (!AskYesNo(QStringLiteral("确定删除单据吗")))
         return;
-    {
+    try {
         // The log row and the deletion of master and lines stand or fall together.
         db::Transaction tx(con);
         if (!m.deleteRecord())
             return;
         tx.commit();
+    } catch (const db::DbError &e) {
+        const QString refusal = DeleteGuardRefusal(e);
+        if (refusal.isEmpty())
+            throw;
+        ShowMsg(refusal);
+        return;
     }
     m.cancel();
     close();

@@ -128,19 +128,8 @@ TPurc_Order_DocuFrm::TPurc_Order_DocuFrm(QWidget *parent) : TPurc_DocuFrm(DocKin
         if (widgets::GridColumn *c = DBGridEh1->column(column); c && c->fieldName() == QLatin1String("fstrProductID"))
             MaterialBtnClick();
     });
-    if (IsSimpleEdition()) {
-        // An order that a receipt names stays.
-        auto baseBeforeDelete = MasterDetailDataSet1->MasterBeforeDelete;
-        MasterDetailDataSet1->MasterBeforeDelete = [this, baseBeforeDelete](db::DataSet &ds) {
-            const QString no = ds.value(QStringLiteral("SOD")).toString().trimmed();
-            if (!ReceiptOfOrder(CON(), no).isEmpty()) {
-                ShowMsg(QStringLiteral("已生成相对应的入库单,无法删除!"));
-                db::abort();
-            }
-            if (baseBeforeDelete)
-                baseBeforeDelete(ds);
-        };
-    }
+    // An order that a receipt names stays (in both editions): the document base's delete asks the
+    // follow-up rule of "SOD" before its question.
     buildDropDowns();
     const bool push = MainActionEnabled(QStringLiteral("Purc_InStorage_DocuFrm_AddAct"));
     N_Purc_InStorage_DocuFrm->setVisible(push);

@@ -135,20 +135,6 @@ TStora_ProductInStorage_DocuFrm::TStora_ProductInStorage_DocuFrm(QWidget *parent
             PackerBtnClick();
     });
     connect(DBGridEh1, &widgets::DataGrid::editTextChanged, this, [this](int column, const QString &text) { lineTyped(column, text); });
-    disconnect(DelBillAct, &QAction::triggered, this, nullptr);
-    connect(DelBillAct, &QAction::triggered, this, [this] { DeleteReceipt(); });
-}
-
-void TStora_ProductInStorage_DocuFrm::DeleteReceipt()
-{
-    if (!master()->isActive() || master()->isEmpty() || master()->state() != db::DataSet::State::Browse)
-        return;
-    // A delivery note line made from it would go on naming a receipt that is gone.
-    if (ReceiptNamedByDelivery(*MasterDetailDataSet1->Connection, masterText(QStringLiteral("PKD")))) {
-        ShowMsg(QStringLiteral("已被送货单调用,不好删除"));
-        return;
-    }
-    DelBillActExecute();
 }
 
 widgets::GridColumn *TStora_ProductInStorage_DocuFrm::addColumn(const QString &field, const QString &title, int width, int tag)

@@ -35,8 +35,6 @@ public:
     Q_INVOKABLE bool FillFromTicketLine(const QString &ticket, int lineOrder);
     // Copy-to "送货单": a new delivery note of the current line (the simple edition: every line).
     void PushToDelivery();
-    // "删除单据": refused while a delivery note line was made from the receipt, else the base's delete.
-    void DeleteReceipt();
 
 protected:
     void onNewBill(db::DataSet &ds) override;

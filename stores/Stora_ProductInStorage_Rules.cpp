@@ -97,12 +97,4 @@ QVariantMap TicketRow(db::Connection &con, const QString &ticket)
     return firstRow(con, QStringLiteral("select * from WorkBillMaster where GZD = :id"), ticket.trimmed());
 }
 
-bool ReceiptNamedByDelivery(db::Connection &con, const QString &receipt)
-{
-    auto r = con.exec(QStringLiteral("select 1 from OWarehouseDetail d join OWarehouseMaster o on o.CKD = d.CKD "
-                                     "where d.fstrSrcType = 'PKD' and trim(d.fstrSrcKey) = :pkd limit 1"),
-                      {{QStringLiteral("pkd"), receipt.trimmed()}});
-    return r.next();
-}
-
 } // namespace productreceipt

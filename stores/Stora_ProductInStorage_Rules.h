@@ -106,8 +106,5 @@ QString TicketItemsSql();
 QVariantMap CustomerRow(db::Connection &con, const QString &customerId);
 // Every column of a ticket's header, keyed by lower-case name.
 QVariantMap TicketRow(db::Connection &con, const QString &ticket);
-// Whether a delivery note line was made from the receipt (the note audited or not). Such a
-// receipt is not deleted (the server's guard refuses the same).
-bool ReceiptNamedByDelivery(db::Connection &con, const QString &receipt);
 
 } // namespace productreceipt

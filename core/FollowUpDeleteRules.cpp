@@ -1,0 +1,80 @@
+#include "core/FollowUpDeleteRules.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DbError.h"
+
+namespace {
+
+// A kind of document naming a bill of a type: the statement finds one (:n the bill's number,
+// trimmed), the text says it. A line counts only under a header of its own, audited or not.
+struct FollowUp
+{
+    const char *type;
+    const char *sql;
+    const char *text;
+};
+
+// In the order the server's guards ask them; the same texts.
+const FollowUp FollowUps[] = {
+    // A receipt names its order in the header when pulled from it, and on the lines it took.
+    {"SOD",
+     "select 1 from IWarehouseMaster r where trim(r.fstr3) = :n union all "
+     "select 1 from IWarehouseDetail d join IWarehouseMaster r on r.RKD = d.RKD where trim(d.FstrSrcId) = :n limit 1",
+     "已生成相对应的入库单,无法删除!"},
+    {"WXD",
+     "select 1 from IWarehouseMaster r where trim(r.fstr3) = :n union all "
+     "select 1 from IWarehouseDetail d join IWarehouseMaster r on r.RKD = d.RKD where trim(d.FstrSrcId) = :n limit 1",
+     "已被发外入库单调用,不好删除"},
+    // An invoice names receipts on its receipt lines; a payment on a line of the receipt's kind or
+    // as the document an advance line is matched to; a return in its header and on its lines.
+    {"RKD",
+     "select 1 from Cggl_CgglFareDetail d join Cggl_CgglFareMaster m on m.CFD = d.CFD "
+     "where lower(trim(coalesce(d.fstr1, ''))) = 'rkd' and trim(d.fstrSrcId) = :n limit 1",
+     "已被采购发票调用,不好删除"},
+    {"RKD",
+     "select 1 from StockSettleDetail d join StockSettleMaster m on m.FKD = d.FKD "
+     "where trim(d.fstrSrcId) = :n or (trim(d.fstr4) = '预付款' and trim(d.fstr1) = :n) limit 1",
+     "已被付款单调用,不好删除"},
+    {"RKD",
+     "select 1 from REIWarehouseMaster r where trim(r.fstrSrcId) = :n union all "
+     "select 1 from REIWarehouseDetail d join REIWarehouseMaster r on r.RIW = d.RIW where trim(d.fstrSrcId) = :n limit 1",
+     "已被退货单调用,不好删除"},
+    {"CFD",
+     "select 1 from StockSettleDetail d join StockSettleMaster m on m.FKD = d.FKD "
+     "where trim(d.fstrSrcId) = :n or (trim(d.fstr4) = '预付款' and trim(d.fstr1) = :n) limit 1",
+     "已被付款单调用,不好删除"},
+    // Another payment's advance line takes from this payment's advance.
+    {"FKD",
+     "select 1 from StockSettleDetail d join StockSettleMaster m on m.FKD = d.FKD "
+     "where trim(d.fstrSrcId) = :n and trim(d.FKD) <> :n limit 1",
+     "已被付款单调用,不好删除"},
+    // A delivery note's line taken from a finished-goods receipt names it beside its ticket.
+    {"PKD",
+     "select 1 from OWarehouseDetail d join OWarehouseMaster o on o.CKD = d.CKD "
+     "where d.fstrSrcType = 'PKD' and trim(d.fstrSrcKey) = :n limit 1",
+     "已被送货单调用,不好删除"},
+};
+
+} // namespace
+
+QString FollowUpDeleteRefusal(db::Connection &con, const QString &billType, const QString &no)
+{
+    const QString n = no.trimmed();
+    if (n.isEmpty())
+        return {};
+    for (const FollowUp &f : FollowUps) {
+        if (billType.compare(QLatin1String(f.type), Qt::CaseInsensitive) != 0)
+            continue;
+        auto r = con.exec(QString::fromUtf8(f.sql), {{QStringLiteral("n"), n}});
+        if (r.next())
+            return QString::fromUtf8(f.text);
+    }
+    return {};
+}
+
+QString DeleteGuardRefusal(const db::DbError &e)
+{
+    if (!e.key().endsWith(QLatin1String("_IN_USE")))
+        return {};
+    const QString m = e.message();
+    return m.mid(m.indexOf(u']') + 1).trimmed();
+}

@@ -1,0 +1,20 @@
+#pragma once
+// A bill that a later document names stays: deleted, it would leave the follow-up naming a bill
+// that is gone (to be audited later over nothing). The document windows ask before their delete
+// question; the server's delete guards refuse the same deletes with the same texts to any caller.
+#include <QString>
+
+namespace db {
+class Connection;
+class DbError;
+} // namespace db
+
+// Why bill no of billType may not be deleted: the refusal naming the first kind of document that
+// names it, audited or not ("已被采购发票调用,不好删除"), empty when none does or the type keeps
+// no such rule. Purchase orders ("SOD"), outsourcing orders ("WXD"), receipts ("RKD"), purchase
+// invoices ("CFD"), payments ("FKD") and finished-goods receipts ("PKD").
+QString FollowUpDeleteRefusal(db::Connection &con, const QString &billType, const QString &no);
+
+// The text a window shows for a delete a server guard refused ("[RKD_IN_USE] 已被…" gives
+// "已被…"); empty for any other error.
+QString DeleteGuardRefusal(const db::DbError &e);
