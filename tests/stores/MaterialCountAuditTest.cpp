@@ -93,22 +93,10 @@ QString auditAnswer(const QString &no, bool on)
     }
 }
 
+// 0 when the count's audit or un-audit went through.
 int audit(const QString &no, bool on)
 {
-    BillAuditRequest r;
-    r.billType = QStringLiteral("PDD");
-    r.billNo = no;
-    r.flag = on ? QStringLiteral("1") : QStringLiteral("0");
-    r.periodId = CurrentPeriodId;
-    r.checkPerson = LoginUserName;
-    r.checkDate = LoginDate;
-    r.masterTable = QStringLiteral("CheckBillMaster");
-    r.stateField = QStringLiteral("fstr4");
-    try {
-        return RunBillAudit(r).returnValue;
-    } catch (const db::DbError &) {
-        return -1;
-    }
+    return auditAnswer(no, on) == QLatin1String("done") ? 0 : 1;
 }
 
 // "order:material:warehouse:quantity:count:money" of a count's movements.
