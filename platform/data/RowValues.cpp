@@ -79,7 +79,7 @@ qsizetype decodeWellFormedUtf8(const uchar *s, const uchar *e, char16_t *out)
             *o++ = char16_t(((b & 0x1F) << 6) | (s[1] & 0x3F));
             s += 2;
         } else if (b < 0xF0) {
-            if (e - s < 3 || !cont(s[1]) || !cont(s[2]))
+            if (e - s < 3 || ((s[1] & 0xC0) | (s[2] & 0xC0) << 8) != 0x8080)
                 return -1;
             const char32_t c = (char32_t(b & 0x0F) << 12) | (char32_t(s[1] & 0x3F) << 6) | (s[2] & 0x3F);
             if (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF))
@@ -108,7 +108,8 @@ const char16_t *TextArena::addUtf8(const char *p, int n, quint32 *len)
         *len = 0;
         return u"";
     }
-    char16_t *out = reserve(size_t(n)); // never more UTF-16 units than UTF-8 bytes
+    // Never more UTF-16 units than UTF-8 bytes, and one for the terminator.
+    char16_t *out = size_t(n) < m_left ? m_next : reserve(size_t(n));
     const auto *s = reinterpret_cast<const uchar *>(p);
     qsizetype written = decodeWellFormedUtf8(s, s + n, out);
     if (written < 0) {
