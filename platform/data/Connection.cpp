@@ -161,7 +161,7 @@ QDateTime localDateTime(const QDate &d, const QTime &t)
     return QDateTime(d, t, Qt::OffsetFromUTC, it->offset);
 }
 
-bool parseDateText(const char *p, int n, QDate *date, QTime *time, bool *hasTime)
+bool parseDateWall(const char *p, int n, qint64 *wall, bool *hasTime)
 {
     auto num = [p](int at, int len, int *out) {
         int v = 0;
@@ -177,14 +177,19 @@ bool parseDateText(const char *p, int n, QDate *date, QTime *time, bool *hasTime
     int y, m, d;
     if (n < 10 || p[4] != '-' || p[7] != '-' || !num(0, 4, &y) || !num(5, 2, &m) || !num(8, 2, &d))
         return false;
-    *date = QDate(y, m, d);
-    if (!date->isValid())
+    // The days QDate takes: the Gregorian calendar from year 1 on (it has no year 0). Worked out
+    // here, as a date of every row read would otherwise ask the calendar twice.
+    static constexpr int monthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = y % 4 == 0 && (y % 100 != 0 || y % 400 == 0);
+    if (y < 1 || m < 1 || m > 12 || d < 1 || d > monthDays[m - 1] + (m == 2 && leap ? 1 : 0))
         return false;
+    const int a = (14 - m) / 12, yy = y + 4800 - a, mm = m + 12 * a - 3;
+    const qint64 day = d + (153 * mm + 2) / 5 + 365LL * yy + yy / 4 - yy / 100 + yy / 400 - 32045;
     *hasTime = false;
-    *time = QTime(0, 0);
+    qint64 msecs = 0;
     if (n >= 16 && (p[10] == ' ' || p[10] == 'T') && p[13] == ':') {
-        int hh, mm, ss = 0, ms = 0;
-        if (!num(11, 2, &hh) || !num(14, 2, &mm))
+        int hh, mi, ss = 0, ms = 0;
+        if (!num(11, 2, &hh) || !num(14, 2, &mi))
             return false;
         if (n >= 19 && p[16] == ':' && !num(17, 2, &ss))
             return false;
@@ -195,11 +200,22 @@ bool parseDateText(const char *p, int n, QDate *date, QTime *time, bool *hasTime
             for (; digits < 3 && digits > 0; ++digits)
                 ms *= 10;
         }
-        *time = QTime(hh, mm, ss, ms);
-        if (!time->isValid())
+        if (hh > 23 || mi > 59 || ss > 59) // as QTime: nothing past 23:59:59.999
             return false;
+        msecs = ((hh * 60 + mi) * 60 + ss) * 1000LL + ms;
         *hasTime = true;
     }
+    *wall = day * 86400000LL + msecs;
+    return true;
+}
+
+bool parseDateText(const char *p, int n, QDate *date, QTime *time, bool *hasTime)
+{
+    qint64 wall = 0;
+    if (!parseDateWall(p, n, &wall, hasTime))
+        return false;
+    *date = QDate::fromJulianDay(wall / 86400000LL);
+    *time = QTime::fromMSecsSinceStartOfDay(int(wall % 86400000LL));
     return true;
 }
 

@@ -2208,13 +2208,20 @@ bool DataSet::appendRows(Result &q, const std::vector<int> &colToField, qint64 m
     for (qint64 n = 0; n < maxRows; ++n) {
         if (!q.next())
             return false;
-        Row r;
-        r.values.adopt(m_store->cells.take(nf), nf);
-        RowValues::Cell *out = r.values.cells();
-        for (int c = 0; c < nc; ++c) {
-            const int fi = colToField[size_t(c)];
-            if (fi >= 0 && !src->fillCell(c, out[fi], m_store->texts))
-                r.values.set(fi, src->typedValue(c));
+        // Filled where it stays (no row moved per row read); a value that cannot be read takes
+        // the row out again.
+        Row &r = rows.emplace_back();
+        try {
+            r.values.adopt(m_store->cells.take(nf), nf);
+            RowValues::Cell *out = r.values.cells();
+            for (int c = 0; c < nc; ++c) {
+                const int fi = colToField[size_t(c)];
+                if (fi >= 0 && !src->fillCell(c, out[fi], m_store->texts))
+                    r.values.set(fi, src->typedValue(c));
+            }
+        } catch (...) {
+            rows.pop_back();
+            throw;
         }
         if (first) {
             first = false;
@@ -2224,7 +2231,6 @@ bool DataSet::appendRows(Result &q, const std::vector<int> &colToField, qint64 m
                     m_fields[size_t(fi)]->m_type = typeOfValue(r.values.value(fi));
             }
         }
-        rows.push_back(std::move(r));
         if (sum)
             addToSums(rows.size() - 1); // the row's cells are at hand now
     }

@@ -254,6 +254,7 @@ protected:
         enum Status : quint8 { Unchanged, Modified, Inserted, Deleted, Pending, Discarded } status = Unchanged;
         KeptValues original; // values as last read from the database, kept only once a cached edit changed them
     };
+    static_assert(sizeof(Row) <= 24);
     // Each column's sum of numbers over the store's rows in store order (NULLs left out), added
     // up as rows come in at the end, so a footer over rows shown as stored needs no pass of its
     // own. In step with the store while version equals the store's and rows its row count; any

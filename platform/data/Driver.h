@@ -125,6 +125,8 @@ bool steadyDay(const QDate &d);
 int zoneLookups();
 // Parses "yyyy-MM-dd[ |T]hh:mm[:ss[.fff]]" from UTF-8; false when the text is not such a date.
 bool parseDateText(const char *p, int n, QDate *date, QTime *time, bool *hasTime);
+// The same, as the wall-clock milliseconds since day 0 a row's cell keeps (RowValues::wallMsecs).
+bool parseDateWall(const char *p, int n, qint64 *wall, bool *hasTime);
 QMetaType::Type sqliteDeclType(const char *decl);
 // Why v cannot be written to a column of this limit, named `label` in the message; empty when
 // it fits. Shared by a dataset's save and the connection's own check of a plain write.

@@ -143,13 +143,10 @@ public:
         }
         case DateOid:
         case TimestampOid: {
-            QDate d;
-            QTime t;
             bool hasTime = false;
-            if (!parseDateText(p, n, &d, &t, &hasTime))
+            if (!parseDateWall(p, n, &cell.i, &hasTime))
                 return false;
             cell.type = m_oids[size_t(c)] == DateOid ? RowValues::Date : RowValues::DateTime;
-            cell.i = RowValues::wallMsecs(d, t);
             return true;
         }
         case TextOid:

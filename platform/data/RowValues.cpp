@@ -57,21 +57,62 @@ char16_t *TextArena::reserve(size_t n)
     return m_next;
 }
 
+namespace {
+// Well-formed UTF-8 (one to four bytes a character, no surrogates, nothing past U+10FFFF) to
+// UTF-16 in one pass; -1 for anything else (a leading byte-order mark included), which Qt's
+// decoder then reads with its own handling of faults. The texts of a read are almost all plain
+// ASCII and CJK, and this pass writes them in a fraction of the decoder's time.
+qsizetype decodeWellFormedUtf8(const uchar *s, const uchar *e, char16_t *out)
+{
+    if (e - s >= 3 && s[0] == 0xEF && s[1] == 0xBB && s[2] == 0xBF)
+        return -1;
+    char16_t *o = out;
+    const auto cont = [](uchar b) { return (b & 0xC0) == 0x80; };
+    while (s < e) {
+        const uchar b = *s;
+        if (b < 0x80) {
+            *o++ = b;
+            ++s;
+        } else if (b < 0xE0) {
+            if (b < 0xC2 || e - s < 2 || !cont(s[1]))
+                return -1;
+            *o++ = char16_t(((b & 0x1F) << 6) | (s[1] & 0x3F));
+            s += 2;
+        } else if (b < 0xF0) {
+            if (e - s < 3 || ((s[1] & 0xC0) | (s[2] & 0xC0) << 8) != 0x8080)
+                return -1;
+            const char32_t c = (char32_t(b & 0x0F) << 12) | (char32_t(s[1] & 0x3F) << 6) | (s[2] & 0x3F);
+            if (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF))
+                return -1;
+            *o++ = char16_t(c);
+            s += 3;
+        } else {
+            if (b > 0xF4 || e - s < 4 || !cont(s[1]) || !cont(s[2]) || !cont(s[3]))
+                return -1;
+            const char32_t c = (char32_t(b & 0x07) << 18) | (char32_t(s[1] & 0x3F) << 12)
+                               | (char32_t(s[2] & 0x3F) << 6) | (s[3] & 0x3F);
+            if (c < 0x10000 || c > 0x10FFFF)
+                return -1;
+            *o++ = QChar::highSurrogate(c);
+            *o++ = QChar::lowSurrogate(c);
+            s += 4;
+        }
+    }
+    return o - out;
+}
+} // namespace
+
 const char16_t *TextArena::addUtf8(const char *p, int n, quint32 *len)
 {
     if (n <= 0) {
         *len = 0;
         return u"";
     }
-    char16_t *out = reserve(size_t(n)); // never more UTF-16 units than UTF-8 bytes
-    bool ascii = true;
-    for (int i = 0; i < n && ascii; ++i)
-        ascii = uchar(p[i]) < 0x80;
-    qsizetype written = n;
-    if (ascii) {
-        for (int i = 0; i < n; ++i)
-            out[i] = char16_t(uchar(p[i]));
-    } else {
+    // Never more UTF-16 units than UTF-8 bytes, and one for the terminator.
+    char16_t *out = size_t(n) < m_left ? m_next : reserve(size_t(n));
+    const auto *s = reinterpret_cast<const uchar *>(p);
+    qsizetype written = decodeWellFormedUtf8(s, s + n, out);
+    if (written < 0) {
         QStringDecoder dec(QStringDecoder::Utf8);
         QChar *end = dec.appendToBuffer(reinterpret_cast<QChar *>(out), QByteArrayView(p, n));
         written = end - reinterpret_cast<QChar *>(out);
@@ -103,10 +144,12 @@ void RowValues::resize(int n)
         cells[i] = m_cells[i];
         m_cells[i].type = Null; // moved
     }
+    const bool others = m_others;
     clear();
     m_cells = cells;
     m_n = n;
     m_borrowed = false;
+    m_others = others;
 }
 
 void RowValues::release(Cell &c)
@@ -119,14 +162,16 @@ void RowValues::release(Cell &c)
 
 void RowValues::clear()
 {
-    for (int i = 0; i < m_n; ++i)
-        if (m_cells[i].type == Other)
-            delete m_cells[i].other;
+    if (m_others)
+        for (int i = 0; i < m_n; ++i)
+            if (m_cells[i].type == Other)
+                delete m_cells[i].other;
     if (!m_borrowed)
         delete[] m_cells;
     m_cells = nullptr;
     m_n = 0;
     m_borrowed = false;
+    m_others = false;
 }
 
 void RowValues::assign(const RowValues &o)
@@ -135,12 +180,15 @@ void RowValues::assign(const RowValues &o)
     // a time then lie side by side as rows read do, and walks over every row (a footer's sum, a
     // sort's keys) wait on memory less.
     if (m_borrowed && m_n == o.m_n && m_n > 0) {
-        for (int i = 0; i < m_n; ++i)
-            release(m_cells[i]);
+        if (m_others)
+            for (int i = 0; i < m_n; ++i)
+                release(m_cells[i]);
         std::memcpy(static_cast<void *>(m_cells), o.m_cells, sizeof(Cell) * size_t(m_n));
-        for (int i = 0; i < m_n; ++i)
-            if (m_cells[i].type == Other)
-                m_cells[i].other = new QVariant(*o.m_cells[i].other);
+        m_others = o.m_others;
+        if (m_others)
+            for (int i = 0; i < m_n; ++i)
+                if (m_cells[i].type == Other)
+                    m_cells[i].other = new QVariant(*o.m_cells[i].other);
         return;
     }
     clear();
@@ -154,9 +202,11 @@ void RowValues::copyFrom(const RowValues &o)
     m_cells = new Cell[size_t(o.m_n)];
     m_n = o.m_n;
     std::memcpy(static_cast<void *>(m_cells), o.m_cells, sizeof(Cell) * size_t(m_n));
-    for (int i = 0; i < m_n; ++i)
-        if (m_cells[i].type == Other)
-            m_cells[i].other = new QVariant(*o.m_cells[i].other);
+    m_others = o.m_others;
+    if (m_others)
+        for (int i = 0; i < m_n; ++i)
+            if (m_cells[i].type == Other)
+                m_cells[i].other = new QVariant(*o.m_cells[i].other);
 }
 
 bool RowValues::isNull(int i) const
@@ -245,6 +295,7 @@ void RowValues::set(int i, const QVariant &v)
     default:
         c.type = Other;
         c.other = new QVariant(v);
+        m_others = true;
         return;
     }
 }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <new>
+#include <type_traits>
 #include <vector>
 
 namespace db {
@@ -60,11 +62,12 @@ public:
             assign(o);
         return *this;
     }
-    RowValues(RowValues &&o) noexcept : m_cells(o.m_cells), m_n(o.m_n), m_borrowed(o.m_borrowed)
+    RowValues(RowValues &&o) noexcept : m_cells(o.m_cells), m_n(o.m_n), m_borrowed(o.m_borrowed), m_others(o.m_others)
     {
         o.m_cells = nullptr;
         o.m_n = 0;
         o.m_borrowed = false;
+        o.m_others = false;
     }
     RowValues &operator=(RowValues &&o) noexcept
     {
@@ -73,13 +76,21 @@ public:
             m_cells = o.m_cells;
             m_n = o.m_n;
             m_borrowed = o.m_borrowed;
+            m_others = o.m_others;
             o.m_cells = nullptr;
             o.m_n = 0;
             o.m_borrowed = false;
+            o.m_others = false;
         }
         return *this;
     }
-    ~RowValues() { clear(); }
+    // Rows are moved about by the million as they are read and sorted: one moved from holds
+    // nothing and goes without a call.
+    ~RowValues()
+    {
+        if (m_cells)
+            clear();
+    }
 
     int size() const { return m_n; }
     bool isEmpty() const { return m_n == 0; }
@@ -93,11 +104,14 @@ public:
     const Cell &cell(int i) const { return m_cells[i]; }
     // The cell at i, or null past the end.
     const Cell *cellAt(int i) const { return i >= 0 && i < m_n ? m_cells + i : nullptr; }
+    // The cells to be written in place: numbers, dates and arena texts only (set() keeps what
+    // needs a QVariant).
     Cell *cells() { return m_cells; }
     // Uses n cells of a store's arena, which outlives the row (rows as read).
     void adopt(Cell *cells, int n)
     {
-        clear();
+        if (m_cells)
+            clear();
         m_cells = cells;
         m_n = n;
         m_borrowed = true;
@@ -127,6 +141,8 @@ private:
     Cell *m_cells = nullptr;
     int m_n = 0;
     bool m_borrowed = false; // the cells belong to an arena
+    // Some cell may hold a QVariant of its own (Other): without one, the cells go without a look.
+    bool m_others = false;
 };
 
 // A row's values as they were read, kept only for rows a cached edit changed (most rows
@@ -165,22 +181,31 @@ private:
 class CellArena
 {
 public:
+    // n empty (NULL) cells.
     RowValues::Cell *take(int n)
     {
         if (m_used + size_t(n) > m_cap) {
             // Blocks stay below malloc's mmap threshold, so that freed ones are reused, not unmapped.
+            // Their cells are set up as they are handed out, right before they are written: one
+            // pass over the memory, not two.
             const size_t size = std::max<size_t>(size_t(n), 4000);
-            m_blocks.push_back(std::make_unique<RowValues::Cell[]>(size));
+            m_blocks.emplace_back(static_cast<RowValues::Cell *>(::operator new(size * sizeof(RowValues::Cell))));
             m_used = 0;
             m_cap = size;
         }
         RowValues::Cell *c = m_blocks.back().get() + m_used;
+        std::uninitialized_default_construct_n(c, size_t(n));
         m_used += size_t(n);
         return c;
     }
 
 private:
-    std::vector<std::unique_ptr<RowValues::Cell[]>> m_blocks;
+    static_assert(std::is_trivially_destructible_v<RowValues::Cell>);
+    struct FreeBlock
+    {
+        void operator()(RowValues::Cell *p) const { ::operator delete(p); }
+    };
+    std::vector<std::unique_ptr<RowValues::Cell, FreeBlock>> m_blocks;
     size_t m_used = 0;
     size_t m_cap = 0;
 };

@@ -115,30 +115,32 @@ public:
     }
     bool fillCell(int c, RowValues::Cell &cell, TextArena &arena) const override
     {
-        sqlite3_stmt *st = m_s->st;
-        switch (sqlite3_column_type(st, c)) {
+        // The column's value once, then read through it: each sqlite3_column_* call looks the
+        // column up again and checks the connection's state on the way out, which is most of a
+        // cell's cost here. The statement is this thread's alone, so the value may be read so.
+        sqlite3_value *v = sqlite3_column_value(m_s->st, c);
+        switch (sqlite3_value_type(v)) {
         case SQLITE_NULL:
             cell.type = RowValues::Null;
             return true;
         case SQLITE_INTEGER:
             cell.type = RowValues::Int64;
-            cell.i = sqlite3_column_int64(st, c);
+            cell.i = sqlite3_value_int64(v);
             return true;
         case SQLITE_FLOAT:
             cell.type = RowValues::Double;
-            cell.d = sqlite3_column_double(st, c);
+            cell.d = sqlite3_value_double(v);
             return true;
         case SQLITE_TEXT: {
-            const char *p = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
-            const int n = sqlite3_column_bytes(st, c);
+            const char *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
+            const int n = sqlite3_value_bytes(v);
             if (m_types[size_t(c)] == QMetaType::QDateTime) {
-                QDate d;
-                QTime t;
                 bool hasTime = false;
-                if (parseDateText(p, n, &d, &t, &hasTime)) {
-                    const bool midnight = !hasTime || t == QTime(0, 0);
+                qint64 wall = 0;
+                if (parseDateWall(p, n, &wall, &hasTime)) {
+                    const bool midnight = wall % 86400000LL == 0;
                     cell.type = midnight ? RowValues::Date : RowValues::DateTime;
-                    cell.i = RowValues::wallMsecs(d, t);
+                    cell.i = wall;
                     return true;
                 }
             }

@@ -3,9 +3,11 @@
 #include "platform/data/Decimal.h"
 #include "platform/data/PendingResult.h"
 #include "platform/data/Query.h"
+#include "platform/data/RowValues.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QSignalSpy>
+#include <QStringDecoder>
 #include <QTest>
 #include <limits>
 #include <algorithm>
@@ -454,6 +456,53 @@ private slots:
     }
 
     // ---- texts handed out from the rows' blocks ----
+
+    // Texts read from the engines are decoded from UTF-8 as Qt's decoder decodes them, faults
+    // included: every sequence of one to three bytes, the four-byte ones by their first two
+    // bytes, and longer texts where a fault or a byte-order mark sits among good characters.
+    void textsDecodeAsQtDoes()
+    {
+        int mismatches = 0;
+        QString first;
+        auto checkBytes = [&](const QByteArray &bytes) {
+            db::TextArena arena;
+            quint32 len = 0;
+            const char16_t *text = arena.addUtf8(bytes.constData(), int(bytes.size()), &len);
+            const QString got = db::TextArena::string(text, len);
+            QStringDecoder dec(QStringDecoder::Utf8);
+            const QString want = dec.decode(bytes);
+            if (got != want && mismatches++ == 0)
+                first = QString::fromLatin1(bytes.toHex(' '));
+        };
+        auto check = [&](std::initializer_list<int> units) {
+            QByteArray bytes;
+            for (int u : units)
+                bytes.append(char(u));
+            checkBytes(bytes);
+        };
+        for (int a = 0; a < 256; ++a) {
+            check({a});
+            for (int b = 0; b < 256; ++b) {
+                check({a, b});
+                if (a >= 0xE0 && a <= 0xEF)
+                    for (int c = 0; c < 256; ++c)
+                        check({a, b, c});
+                if (a >= 0xF0 && a <= 0xF7)
+                    for (int c : {0x41, 0x80, 0xBF})
+                        for (int d : {0x41, 0x80, 0xBF})
+                            check({a, b, c, d});
+            }
+        }
+        const QByteArray good = QStringLiteral("客户 C1 ＡＢ 😀 ").toUtf8();
+        for (const QByteArray &bad : {QByteArray("\xEF\xBB\xBF"), QByteArray("\x80"), QByteArray("\xE5\xAE"),
+                                      QByteArray("\xF0\x9F\x98"), QByteArray("\xED\xA0\x80"), QByteArray("\xC0\xAF"),
+                                      QByteArray("\xEF\xBF\xBF"), QByteArray("\0", 1)}) {
+            checkBytes(bad + good);
+            checkBytes(good + bad);
+            checkBytes(good + bad + good);
+        }
+        QVERIFY2(mismatches == 0, qPrintable(QStringLiteral("%1 texts differ, the first: %2").arg(mismatches).arg(first)));
+    }
 
     // A text read from the rows shares their block: it stays right after rows came in slices, after
     // an edit and a deletion, after the dataset closed and after it is gone; a change to it

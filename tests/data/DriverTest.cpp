@@ -11,6 +11,7 @@
 #include <ctime>
 #include <limits>
 #include <thread>
+#include <tuple>
 
 using testsupport::ScratchDb;
 
@@ -286,6 +287,50 @@ private slots:
         tzset();
         QVERIFY2(differ.isEmpty(), qPrintable(differ.mid(0, 4).join(QStringLiteral(", "))));
         QCOMPARE(lookups, 731); // one a day
+    }
+
+    // Date texts as the engines send them read as QDate and QTime read their parts: the same
+    // days refused (no year 0, no 29 February out of leap years, no 24:00) and the same day and
+    // time of day kept.
+    void dateTextsReadAsQtReadsTheirParts()
+    {
+        QStringList differ;
+        for (int y : {0, 1, 4, 100, 200, 400, 1582, 1600, 1900, 1970, 2000, 2023, 2024, 2100, 9999})
+            for (int m = 0; m <= 13; ++m)
+                for (int d = 0; d <= 32; ++d)
+                    for (const auto &[h, mi, sec] : {std::tuple{-1, 0, 0}, {0, 0, 0}, {0, 0, 1}, {12, 30, 0}, {23, 59, 59},
+                                                      {24, 0, 0}, {23, 60, 0}, {23, 59, 60}, {99, 0, 0}})
+                        for (const char *frac : {"", ".5", ".123", ".9999"}) {
+                            QByteArray text = QByteArray::number(y).rightJustified(4, '0') + '-'
+                                              + QByteArray::number(m).rightJustified(2, '0') + '-'
+                                              + QByteArray::number(d).rightJustified(2, '0');
+                            int ms = 0;
+                            if (h >= 0) {
+                                text += ' ' + QByteArray::number(h).rightJustified(2, '0') + ':'
+                                        + QByteArray::number(mi).rightJustified(2, '0') + ':'
+                                        + QByteArray::number(sec).rightJustified(2, '0') + frac;
+                                ms = QByteArray(frac).isEmpty() ? 0 : QByteArray(frac).mid(1, 3).leftJustified(3, '0').toInt();
+                            } else if (*frac) {
+                                continue;
+                            }
+                            const QDate date(y, m, d);
+                            const QTime time = h >= 0 ? QTime(h, mi, sec, ms) : QTime(0, 0);
+                            const bool valid = date.isValid() && time.isValid();
+                            qint64 wall = -1;
+                            bool hasTime = false;
+                            const bool read = db::detail::parseDateWall(text.constData(), int(text.size()), &wall, &hasTime);
+                            QDate readDate;
+                            QTime readTime;
+                            bool readHasTime = false;
+                            const bool readText = db::detail::parseDateText(text.constData(), int(text.size()), &readDate,
+                                                                            &readTime, &readHasTime);
+                            const qint64 want = valid ? date.toJulianDay() * 86400000LL + time.msecsSinceStartOfDay() : -1;
+                            if (read != valid || readText != valid
+                                || (valid && (wall != want || hasTime != (h >= 0) || readDate != date || readTime != time
+                                              || readHasTime != (h >= 0))))
+                                differ << QString::fromLatin1(text);
+                        }
+        QVERIFY2(differ.isEmpty(), qPrintable(QStringLiteral("%1 differ: ").arg(differ.size()) + differ.mid(0, 6).join(u',')));
     }
 
     void textWithNulIsRefused()
