@@ -7,9 +7,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QHelpContentModel>
 #include <QHelpContentWidget>
 #include <QHelpEngine>
 #include <QHelpEngineCore>
+#include <QHelpIndexModel>
 #include <QHelpIndexWidget>
 #include <QHelpLink>
 #include <QHelpSearchEngine>
@@ -26,6 +28,7 @@
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QTextDocumentFragment>
+#include <QThread>
 #include <QToolButton>
 #include <QTranslator>
 #include <QVBoxLayout>
@@ -273,6 +276,20 @@ HelpWindow::HelpWindow(QHelpEngine *engine, const QString &shippedCollection)
         if (m_tabs->widget(i) == searchPage)
             startIndexing();
     });
+}
+
+HelpWindow::~HelpWindow()
+{
+    // The engine reads the collection's contents and keyword index on threads of its own, started
+    // once its setup is done. The index reader looks into the engine's collection handler as it
+    // begins, and the engine deletes that handler before it waits for its readers: a window
+    // deleted right after it opened (on a busy machine a reader begins late) would leave the
+    // reader reading freed memory. The engine, a child of this window, goes only once they are
+    // done; they read a small database, so the wait is short.
+    const QHelpContentModel *contents = m_engine->contentModel();
+    const QHelpIndexModel *index = m_engine->indexModel();
+    while (contents->isCreatingContents() || index->isCreatingIndex())
+        QThread::msleep(1);
 }
 
 QString HelpWindow::searchExpression(const QString &input)

@@ -7,9 +7,11 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QHelpContentModel>
 #include <QHelpContentWidget>
 #include <QHelpEngine>
 #include <QHelpEngineCore>
+#include <QHelpIndexModel>
 #include <QHelpIndexWidget>
 #include <QHelpSearchEngine>
 #include <QHelpSearchQueryWidget>
@@ -311,6 +313,30 @@ private slots:
         testsupport::pressKey(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(searched.count() == 1, 30000);
         QVERIFY(search->searchResultCount() > 0);
+    }
+
+    // A help window deleted the moment it opened, while the engine still reads the collection's
+    // contents and keyword index on threads of its own (a busy machine starts them late), goes
+    // only once those readers are done: the index reader looks into the engine as it begins, and
+    // the engine frees what it looks at before it waits for its readers. Deleted earlier, the
+    // reader reads freed memory and the program ends in a heap error.
+    void deletedWhileItsReadersRun()
+    {
+        QVERIFY(HelpWindow::showTopic(QStringLiteral("Market_Order_DocuFrm.htm")));
+        HelpWindow *w = HelpWindow::instance();
+        QHelpContentModel *contents = w->engine()->contentModel();
+        QHelpIndexModel *index = w->engine()->indexModel();
+        // The engine starts its readers by a queued call once its setup is done; only that call
+        // is let run, so the window is deleted while the readers have just begun.
+        QVERIFY(!index->isCreatingIndex());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        QVERIFY(index->isCreatingIndex());
+        // The window's children, the engine first, go after its destroyed signal.
+        bool readersRan = true;
+        connect(w, &QObject::destroyed, this, [&] { readersRan = contents->isCreatingContents() || index->isCreatingIndex(); });
+        delete w;
+        QVERIFY2(!readersRan, "the engine was deleted while its readers still ran");
+        QVERIFY(!HelpWindow::instance());
     }
 
     // The help opens wholly on the screen's free area, comes back onto it when it was left partly
