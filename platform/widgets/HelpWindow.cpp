@@ -402,6 +402,10 @@ bool HelpWindow::showTopic(const QString &topic)
             return false;
         }
         window = made;
+        // The help goes when the program's event loop ends, while the application still
+        // stands: the engine's readers and its search indexer work on threads of their own, and
+        // one still working after main() returns meets the libraries' statics destroyed.
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, made, [made] { delete made; });
     }
     if (!window->hasPage(url))
         return false;

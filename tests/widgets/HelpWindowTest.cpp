@@ -17,6 +17,7 @@
 #include <QHelpSearchQueryWidget>
 #include <QHelpSearchResultWidget>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -28,6 +29,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QToolButton>
 
 using widgets::HelpWindow;
@@ -336,6 +338,28 @@ private slots:
         connect(w, &QObject::destroyed, this, [&] { readersRan = contents->isCreatingContents() || index->isCreatingIndex(); });
         delete w;
         QVERIFY2(!readersRan, "the engine was deleted while its readers still ran");
+        QVERIFY(!HelpWindow::instance());
+    }
+
+    // The program's end takes the help with it while the application still stands, its search
+    // index half made: the engine's threads are stopped then, not left working while the
+    // libraries' statics are destroyed after main() returns (a crash as the program ends).
+    void programEndTakesTheHelp()
+    {
+        QTemporaryDir cache;
+        const QByteArray cacheBefore = qgetenv("XDG_CACHE_HOME");
+        qputenv("XDG_CACHE_HOME", cache.path().toLocal8Bit());
+        auto restore = qScopeGuard([&] { qputenv("XDG_CACHE_HOME", cacheBefore); });
+        QVERIFY(HelpWindow::showTopic(QStringLiteral("WELCOME.htm")));
+        QPointer<HelpWindow> w = HelpWindow::instance();
+        QVERIFY(testsupport::activate(w));
+        QSignalSpy started(w->engine()->searchEngine(), &QHelpSearchEngine::indexingStarted);
+        clickTab(w->findChild<QTabWidget *>(QStringLiteral("helpTabs")), QStringLiteral("搜索"));
+        QTRY_VERIFY_WITH_TIMEOUT(started.count() >= 1, 30000);
+        // The program's event loop, ended as the main window ends the program.
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QCoreApplication::exec();
+        QVERIFY(!w);
         QVERIFY(!HelpWindow::instance());
     }
 
