@@ -324,21 +324,27 @@ private slots:
     // reader reads freed memory and the program ends in a heap error.
     void deletedWhileItsReadersRun()
     {
-        QVERIFY(HelpWindow::showTopic(QStringLiteral("Market_Order_DocuFrm.htm")));
-        HelpWindow *w = HelpWindow::instance();
-        QHelpContentModel *contents = w->engine()->contentModel();
-        QHelpIndexModel *index = w->engine()->indexModel();
-        // The engine starts its readers by a queued call once its setup is done; only that call
-        // is let run, so the window is deleted while the readers have just begun.
-        QVERIFY(!index->isCreatingIndex());
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
-        QVERIFY(index->isCreatingIndex());
-        // The window's children, the engine first, go after its destroyed signal.
-        bool readersRan = true;
-        connect(w, &QObject::destroyed, this, [&] { readersRan = contents->isCreatingContents() || index->isCreatingIndex(); });
-        delete w;
-        QVERIFY2(!readersRan, "the engine was deleted while its readers still ran");
-        QVERIFY(!HelpWindow::instance());
+        // A reader may be done before the window is deleted (the machine let it run first); the
+        // help is opened again until its window is deleted while the index is still being read.
+        bool deletedWhileReading = false;
+        for (int attempt = 0; attempt < 10 && !deletedWhileReading; ++attempt) {
+            QVERIFY(HelpWindow::showTopic(QStringLiteral("Market_Order_DocuFrm.htm")));
+            HelpWindow *w = HelpWindow::instance();
+            QHelpContentModel *contents = w->engine()->contentModel();
+            QHelpIndexModel *index = w->engine()->indexModel();
+            // The engine starts its readers by a queued call once its setup is done; only that
+            // call is let run, so the window is deleted while the readers have just begun.
+            QVERIFY(!index->isCreatingIndex());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+            deletedWhileReading = index->isCreatingIndex();
+            // The window's children, the engine first, go after its destroyed signal.
+            bool readersRan = true;
+            connect(w, &QObject::destroyed, this, [&] { readersRan = contents->isCreatingContents() || index->isCreatingIndex(); });
+            delete w;
+            QVERIFY2(!readersRan, "the engine was deleted while its readers still ran");
+            QVERIFY(!HelpWindow::instance());
+        }
+        QVERIFY(deletedWhileReading);
     }
 
     // The program's end takes the help with it while the application still stands, its search
