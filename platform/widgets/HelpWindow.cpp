@@ -7,9 +7,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QHelpContentModel>
 #include <QHelpContentWidget>
 #include <QHelpEngine>
 #include <QHelpEngineCore>
+#include <QHelpIndexModel>
 #include <QHelpIndexWidget>
 #include <QHelpLink>
 #include <QHelpSearchEngine>
@@ -26,6 +28,7 @@
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QTextDocumentFragment>
+#include <QThread>
 #include <QToolButton>
 #include <QTranslator>
 #include <QVBoxLayout>
@@ -275,6 +278,20 @@ HelpWindow::HelpWindow(QHelpEngine *engine, const QString &shippedCollection)
     });
 }
 
+HelpWindow::~HelpWindow()
+{
+    // The engine reads the collection's contents and keyword index on threads of its own, started
+    // once its setup is done. The index reader looks into the engine's collection handler as it
+    // begins, and the engine deletes that handler before it waits for its readers: a window
+    // deleted right after it opened (on a busy machine a reader begins late) would leave the
+    // reader reading freed memory. The engine, a child of this window, goes only once they are
+    // done; they read a small database, so the wait is short.
+    const QHelpContentModel *contents = m_engine->contentModel();
+    const QHelpIndexModel *index = m_engine->indexModel();
+    while (contents->isCreatingContents() || index->isCreatingIndex())
+        QThread::msleep(1);
+}
+
 QString HelpWindow::searchExpression(const QString &input)
 {
     auto isHan = [](QChar c) { return c.script() == QChar::Script_Han; };
@@ -385,6 +402,10 @@ bool HelpWindow::showTopic(const QString &topic)
             return false;
         }
         window = made;
+        // The help goes when the program's event loop ends, while the application still
+        // stands: the engine's readers and its search indexer work on threads of their own, and
+        // one still working after main() returns meets the libraries' statics destroyed.
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, made, [made] { delete made; });
     }
     if (!window->hasPage(url))
         return false;

@@ -33,6 +33,8 @@ public:
     // ("刀模" -> "\"刀 模\""); everything else is passed on as typed.
     static QString searchExpression(const QString &input);
 
+    ~HelpWindow() override;
+
     QUrl currentPage() const;
     // The shown page's title.
     QString currentTitle() const;

@@ -7,14 +7,17 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QHelpContentModel>
 #include <QHelpContentWidget>
 #include <QHelpEngine>
 #include <QHelpEngineCore>
+#include <QHelpIndexModel>
 #include <QHelpIndexWidget>
 #include <QHelpSearchEngine>
 #include <QHelpSearchQueryWidget>
 #include <QHelpSearchResultWidget>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -26,6 +29,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QToolButton>
 
 using widgets::HelpWindow;
@@ -311,6 +315,58 @@ private slots:
         testsupport::pressKey(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(searched.count() == 1, 30000);
         QVERIFY(search->searchResultCount() > 0);
+    }
+
+    // A help window deleted the moment it opened, while the engine still reads the collection's
+    // contents and keyword index on threads of its own (a busy machine starts them late), goes
+    // only once those readers are done: the index reader looks into the engine as it begins, and
+    // the engine frees what it looks at before it waits for its readers. Deleted earlier, the
+    // reader reads freed memory and the program ends in a heap error.
+    void deletedWhileItsReadersRun()
+    {
+        // A reader may be done before the window is deleted (the machine let it run first); the
+        // help is opened again until its window is deleted while the index is still being read.
+        bool deletedWhileReading = false;
+        for (int attempt = 0; attempt < 10 && !deletedWhileReading; ++attempt) {
+            QVERIFY(HelpWindow::showTopic(QStringLiteral("Market_Order_DocuFrm.htm")));
+            HelpWindow *w = HelpWindow::instance();
+            QHelpContentModel *contents = w->engine()->contentModel();
+            QHelpIndexModel *index = w->engine()->indexModel();
+            // The engine starts its readers by a queued call once its setup is done; only that
+            // call is let run, so the window is deleted while the readers have just begun.
+            QVERIFY(!index->isCreatingIndex());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+            deletedWhileReading = index->isCreatingIndex();
+            // The window's children, the engine first, go after its destroyed signal.
+            bool readersRan = true;
+            connect(w, &QObject::destroyed, this, [&] { readersRan = contents->isCreatingContents() || index->isCreatingIndex(); });
+            delete w;
+            QVERIFY2(!readersRan, "the engine was deleted while its readers still ran");
+            QVERIFY(!HelpWindow::instance());
+        }
+        QVERIFY(deletedWhileReading);
+    }
+
+    // The program's end takes the help with it while the application still stands, its search
+    // index half made: the engine's threads are stopped then, not left working while the
+    // libraries' statics are destroyed after main() returns (a crash as the program ends).
+    void programEndTakesTheHelp()
+    {
+        QTemporaryDir cache;
+        const QByteArray cacheBefore = qgetenv("XDG_CACHE_HOME");
+        qputenv("XDG_CACHE_HOME", cache.path().toLocal8Bit());
+        auto restore = qScopeGuard([&] { qputenv("XDG_CACHE_HOME", cacheBefore); });
+        QVERIFY(HelpWindow::showTopic(QStringLiteral("WELCOME.htm")));
+        QPointer<HelpWindow> w = HelpWindow::instance();
+        QVERIFY(testsupport::activate(w));
+        QSignalSpy started(w->engine()->searchEngine(), &QHelpSearchEngine::indexingStarted);
+        clickTab(w->findChild<QTabWidget *>(QStringLiteral("helpTabs")), QStringLiteral("搜索"));
+        QTRY_VERIFY_WITH_TIMEOUT(started.count() >= 1, 30000);
+        // The program's event loop, ended as the main window ends the program.
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QCoreApplication::exec();
+        QVERIFY(!w);
+        QVERIFY(!HelpWindow::instance());
     }
 
     // The help opens wholly on the screen's free area, comes back onto it when it was left partly
