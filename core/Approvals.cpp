@@ -909,6 +909,13 @@ QString SendRequests(db::Connection &con, const QString &userId, const QString &
         if (!first)
             throw db::DbError(QStringLiteral("[APPROVAL_NO_PHASE] 审核模板\"%1\"没有审核阶段,未送审").arg(modelName));
         const QVariantMap key{{QStringLiteral("b"), billNo}, {QStringLiteral("m"), t.mbd}};
+        // An approval granted meanwhile for the bill as it stands (the last yes came while the
+        // hand-off was being typed) holds: it is not asked again.
+        if (const std::optional<Request> held = readRequest(con, QStringLiteral("fstrBillNumber = :b and MBD = :m"), key);
+            held && held->state == QLatin1String("已批准")
+            && (held->masterTable.isEmpty()
+                || held->digest == localDigest(con, held->masterTable, held->code, held->billNo, held->stateField)))
+            continue;
         if (!readRequest(con, QStringLiteral("fstrBillNumber = :b and MBD = :m"), key))
             con.execute(QStringLiteral("insert into CheckBillRequest (fstrBillNumber, MBD, fstrMBName, fstrKindName, fstrRequester, "
                                        "fstrState) values (:b, :m, :n, :k, :l, '待送审')"),

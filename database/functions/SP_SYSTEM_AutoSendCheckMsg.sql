@@ -1,6 +1,7 @@
 -- The hand-off, temporary pass and answers as before, with the acting user found by
 -- login name, the requester kept by id and the holder of a reply row matched by id. Each request
--- records the digest of the bill it asks approval for.
+-- records the digest of the bill it asks approval for; an approval already granted for the bill
+-- as it stands is not asked again.
 create or replace function SP_SYSTEM_AutoSendCheckMsg(loginname varchar, djh varchar, out returnstr varchar,
                                            out return_value integer) as $$
 declare
@@ -33,7 +34,15 @@ begin
                fstrTempPerson = null, fdatTempPass = null, fdatRequest = localtimestamp(0), fdatDone = null,
                fstrBillDigest = approval_bill_digest(fstrMasterTable, fstrBillNumber, fstrStateField)
          where fstrBillNumber = djh and MBD = m.MBD
+           -- An approval granted meanwhile for the bill as it stands (the last yes came while the
+           -- hand-off was being typed, and has audited the bill) holds: it is not asked again. The
+           -- condition is read again on the row as the answer left it when the update waited for it.
+           and not (fstrState = '已批准' and (fstrMasterTable is null
+                    or fstrBillDigest = approval_bill_digest(fstrMasterTable, fstrBillNumber, fstrStateField)))
         returning * into q;
+        if not found then
+            continue;
+        end if;
         update Base_SendReplyDetail set fbitClosed = 1
          where fintRequestID = q.fintID and fstrAnswer is null and coalesce(fbitClosed, 0) = 0;
         returnstr := returnstr || approval_send_phase(q.fintID, first);
