@@ -576,7 +576,14 @@ void TMarket_DeliverGoods_DocuFrm::TakePrintedItem(const QString &itemId, const 
 {
     if (!requireOpen())
         return;
-    delivery::TakePrintedItem(*MasterDetailDataSet1->Connection, *master(), *detail(), itemId, define, IsSimpleEdition());
+    DataSet &d = *detail();
+    const double before = d.isEmpty() ? 0.0 : d.value(QStringLiteral("fdblProductPrice")).toDouble();
+    if (!delivery::TakePrintedItem(*MasterDetailDataSet1->Connection, *master(), d, itemId, define, IsSimpleEdition()))
+        return;
+    // A price taken from the customer's contract on a line that already has a quantity: the
+    // amounts follow it as they follow a typed price.
+    if (d.value(QStringLiteral("fdblProductPrice")).toDouble() != before && d.value(QStringLiteral("fdblProductQuantity")).toDouble() != 0)
+        RecalcLine(false);
 }
 
 void TMarket_DeliverGoods_DocuFrm::ShowList(int tag)

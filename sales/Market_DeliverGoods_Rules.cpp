@@ -749,9 +749,13 @@ bool TakePrintedItem(db::Connection &con, const db::DataSet &m, db::DataSet &d, 
     if (!simple) {
         if (!define.isEmpty())
             d.setValue(QStringLiteral("fstr4"), define);
+        // The customer's contract price; without one (0) the line keeps the price it has, carried
+        // from its order or ticket or typed, which its amount was made of.
         const double price = GetCustomerPrice(customer, itemId, 0, m.value(QStringLiteral("fdatMakeDate")).toDate());
-        d.setValue(QStringLiteral("fdblProductPrice"), price);
-        d.setValue(QStringLiteral("Fdbllength"), PriceWithoutTax(price, numAt(d, QStringLiteral("fdblsl"))));
+        if (price != 0) {
+            d.setValue(QStringLiteral("fdblProductPrice"), price);
+            d.setValue(QStringLiteral("Fdbllength"), PriceWithoutTax(price, numAt(d, QStringLiteral("fdblsl"))));
+        }
     }
     return true;
 }
