@@ -574,15 +574,9 @@ void TMarket_DeliverGoods_DocuFrm::PrintedItemPick()
 
 void TMarket_DeliverGoods_DocuFrm::TakePrintedItem(const QString &itemId, const QString &define)
 {
-    if (!requireOpen())
-        return;
-    DataSet &d = *detail();
-    const double before = d.isEmpty() ? 0.0 : d.value(QStringLiteral("fdblProductPrice")).toDouble();
-    if (!delivery::TakePrintedItem(*MasterDetailDataSet1->Connection, *master(), d, itemId, define, IsSimpleEdition()))
-        return;
-    // A price taken from the customer's contract on a line that already has a quantity: the
-    // amounts follow it as they follow a typed price.
-    if (d.value(QStringLiteral("fdblProductPrice")).toDouble() != before && d.value(QStringLiteral("fdblProductQuantity")).toDouble() != 0)
+    bool repriced = false; // a contract price replaced the line's: its amounts follow it as a typed price
+    if (requireOpen() && delivery::TakePrintedItem(*MasterDetailDataSet1->Connection, *master(), *detail(), itemId, define,
+                                                   IsSimpleEdition(), &repriced) && repriced)
         RecalcLine(false);
 }
 
