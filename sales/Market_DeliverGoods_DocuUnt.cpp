@@ -574,9 +574,10 @@ void TMarket_DeliverGoods_DocuFrm::PrintedItemPick()
 
 void TMarket_DeliverGoods_DocuFrm::TakePrintedItem(const QString &itemId, const QString &define)
 {
-    if (!requireOpen())
-        return;
-    delivery::TakePrintedItem(*MasterDetailDataSet1->Connection, *master(), *detail(), itemId, define, IsSimpleEdition());
+    bool repriced = false; // a contract price replaced the line's: its amounts follow it as a typed price
+    if (requireOpen() && delivery::TakePrintedItem(*MasterDetailDataSet1->Connection, *master(), *detail(), itemId, define,
+                                                   IsSimpleEdition(), &repriced) && repriced)
+        RecalcLine(false);
 }
 
 void TMarket_DeliverGoods_DocuFrm::ShowList(int tag)

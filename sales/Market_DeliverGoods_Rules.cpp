@@ -727,8 +727,10 @@ void TakeCustomerTax(db::Connection &con, const db::DataSet &m, db::DataSet &d, 
 }
 
 bool TakePrintedItem(db::Connection &con, const db::DataSet &m, db::DataSet &d, const QString &itemId, const QString &define,
-                     bool simple)
+                     bool simple, bool *repriced)
 {
+    if (repriced)
+        *repriced = false;
     const QVariantMap item = PrintedItemRow(con, itemId);
     if (item.isEmpty())
         return false;
@@ -749,9 +751,15 @@ bool TakePrintedItem(db::Connection &con, const db::DataSet &m, db::DataSet &d, 
     if (!simple) {
         if (!define.isEmpty())
             d.setValue(QStringLiteral("fstr4"), define);
+        // The customer's contract price; without one (0) the line keeps the price it has, carried
+        // from its order or ticket or typed, which its amount was made of.
         const double price = GetCustomerPrice(customer, itemId, 0, m.value(QStringLiteral("fdatMakeDate")).toDate());
-        d.setValue(QStringLiteral("fdblProductPrice"), price);
-        d.setValue(QStringLiteral("Fdbllength"), PriceWithoutTax(price, numAt(d, QStringLiteral("fdblsl"))));
+        if (price != 0) {
+            if (repriced)
+                *repriced = price != numAt(d, QStringLiteral("fdblProductPrice")) && numAt(d, QStringLiteral("fdblProductQuantity")) != 0;
+            d.setValue(QStringLiteral("fdblProductPrice"), price);
+            d.setValue(QStringLiteral("Fdbllength"), PriceWithoutTax(price, numAt(d, QStringLiteral("fdblsl"))));
+        }
     }
     return true;
 }

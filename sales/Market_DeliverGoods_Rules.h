@@ -205,10 +205,12 @@ CopySources OfferedCopySources(bool simple);
 void TakeCustomerTax(db::Connection &con, const db::DataSet &header, db::DataSet &lines, bool simple);
 // A printed item into the current line (appended to empty lines): its name, size, unit and
 // batch; the full edition also the customer's tax, the user-defined item and the customer's
-// price, the simple edition the customer's tax rate when the line has none. False when the item
-// is missing.
+// contract price when there is one (without one the line keeps its own price), the simple
+// edition the customer's tax rate when the line has none. False when the item is missing.
+// repriced, when given: whether a contract price replaced the price of a line that has a
+// quantity (its amounts are then to be worked again).
 bool TakePrintedItem(db::Connection &con, const db::DataSet &header, db::DataSet &lines, const QString &itemId,
-                     const QString &define, bool simple);
+                     const QString &define, bool simple, bool *repriced = nullptr);
 // A line as it is posted (full edition): the customer's list price for its quantity and the
 // amount without tax.
 void PriceLineAtPost(const db::DataSet &header, db::DataSet &line);

@@ -163,6 +163,7 @@ void TMarket_Order_DocuFrm::TakePrintedItem(const QString &itemId)
     if (d.isEmpty()) {
         d.append();
     }
+    bool repriced = false;
     auto fill = [&] {
         if (!d.isEditing())
             d.edit();
@@ -172,13 +173,21 @@ void TMarket_Order_DocuFrm::TakePrintedItem(const QString &itemId)
         }
         d.setValue(QStringLiteral("FstrproductId"), itemId);
         docform::ApplyColumnMap(sales::kPrintedItemToOrderLine, item, d);
+        // The customer's contract price; without one (0) the line keeps its own price, pulled from
+        // a quotation or typed, which its amount was made of.
         const double price = GetCustomerPrice(customer, itemId, 0, made);
+        if (price == 0)
+            return;
+        repriced = price != num(d, "fdblPrintPrice") && num(d, "fstrPrintQuantity") != 0;
         d.setValue(QStringLiteral("fdblPrintPrice"), price);
         d.setValue(QStringLiteral("fdblbhsPrice"), sales::PriceWithoutTax(price, num(d, "fdblsl")));
     };
     if (variants.isEmpty()) {
         fill();
         d.setValue(QStringLiteral("fstr1"), item.value(QStringLiteral("fstr1")));
+        // A contract price on a line that has a quantity: its amounts follow as for a typed price.
+        if (repriced)
+            RecalcLine(false);
         return;
     }
     const bool newOrder = master()->state() == DataSet::State::Insert;

@@ -86,6 +86,20 @@ void GridView::currentChanged(const QModelIndex &current, const QModelIndex &pre
     verticalHeader()->viewport()->update();
 }
 
+bool GridView::event(QEvent *e)
+{
+    // Tab and Shift+Tab go to the grid as every other key does. On a cell without an editor (a
+    // read-only column) the view itself holds the focus, and the widget's own handling of these
+    // keys would pass the focus on to the window's next control before the grid saw them.
+    if (e->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(e);
+        if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)
+            && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && m_grid->handleKey(k, false))
+            return true;
+    }
+    return QTableView::event(e);
+}
+
 void GridView::keyPressEvent(QKeyEvent *e)
 {
     if (m_grid->handleKey(e, false))

@@ -24,6 +24,7 @@ public:
     bool openEditorAt(const QModelIndex &index);
 
 protected:
+    bool event(QEvent *e) override;
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void keyPressEvent(QKeyEvent *e) override;

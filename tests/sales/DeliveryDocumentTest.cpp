@@ -2,6 +2,7 @@
 // lines, the save refusals, the running numbers, the copy from job tickets, the audit with the
 // print lock, void and the closed note.
 #include "core/WindowRegistry.h"
+#include "masterdata/Choice_Product.h"
 #include "core/LoginContext.h"
 #include "core/SettlementDates.h"
 #include "platform/data/Connection.h"
@@ -19,6 +20,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 
@@ -529,6 +532,80 @@ private slots:
             // A voided note is never audited again.
             QCOMPARE(audit(no, true).answer, QStringLiteral("单据已作废,不能审核"));
         }
+    }
+    void pickingTheItemOfACarriedLine_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<double>("contractPrice"); // 0: the customer has no price for the item
+        QTest::addColumn<double>("price");
+        QTest::addColumn<double>("money");
+        QTest::addRow("postgres/no contract price keeps the carried price") << int(db::Dialect::PostgreSQL) << 0.0 << 2.26 << 22.6;
+        QTest::addRow("postgres/the contract price and the amount follows") << int(db::Dialect::PostgreSQL) << 3.0 << 3.0 << 30.0;
+        QTest::addRow("sqlite/the simple edition keeps the price") << int(db::Dialect::SQLite) << 3.0 << 2.26 << 22.6;
+    }
+    // A line carried from an order or a ticket by name alone (no item code) gets its item picked
+    // on the note: its price, and the amount that price gives, must still agree with each other,
+    // so the printed bill and the bills after it carry the price the amount was made of.
+    void pickingTheItemOfACarriedLine()
+    {
+        NOTE_ENV;
+        QFETCH(double, contractPrice);
+        if (contractPrice != 0)
+            con.execute(QStringLiteral("insert into Sale_CustomerPrice (fstrCustomerID, fstrProductID, fdblMinQty, fdblPrice) "
+                                       "values ('C1', 'CP2', 0, :p)"),
+                        {{QStringLiteral("p"), contractPrice}});
+        RegisterPrintedItemWindows();
+        auto unregister = qScopeGuard([] { ClearWindowRegistry(); });
+        TMarket_DeliverGoods_DocuFrm w;
+        w.master()->append();
+        QVERIFY(w.TakeCustomer(QStringLiteral("C1")));
+        w.master()->setValue(QStringLiteral("fdbl1"), 22.6);
+        db::DataSet &d = *w.detail();
+        if (d.isEmpty())
+            d.append();
+        else
+            d.edit();
+        // What the push from an order line typed by name leaves on the note.
+        d.setValue(QStringLiteral("fstrProductName"), QStringLiteral("手提袋"));
+        d.setValue(QStringLiteral("fdblsl"), 13.0);
+        d.setValue(QStringLiteral("fstrgrrz"), QStringLiteral("VAT13"));
+        d.setValue(QStringLiteral("fdblProductQuantity"), 10.0);
+        d.setValue(QStringLiteral("fdblProductPrice"), 2.26);
+        d.setValue(QStringLiteral("fdblProductPrice2"), 2.26);
+        d.setValue(QStringLiteral("Fdbllength"), 2.0);
+        d.setValue(QStringLiteral("fdblProductMoney"), 22.6);
+        d.setValue(QStringLiteral("Fdbl1"), 22.6);
+        d.setValue(QStringLiteral("Fdbljs"), 2.6);
+        d.setValue(QStringLiteral("fdbl3"), 2.6);
+        d.post();
+        d.first();
+        QVERIFY(testsupport::activate(&w));
+        bool picked = false;
+        dlg.onModal([&](QWidget *window) {
+            auto *p = qobject_cast<TChoice_Product1Frm *>(window);
+            if (!p)
+                return 0;
+            p->show();
+            if (!testsupport::activate(p))
+                return 0;
+            db::DataSet *items = p->dataSet();
+            for (int r = 0; items && r < items->recordCount(); ++r)
+                if (items->valueAt(r, items->fieldIndex(QStringLiteral("fstrCpid"))).toString().trimmed() == QLatin1String("CP2"))
+                    picked = testsupport::clickCell(p->ItemGrd, r, QStringLiteral("fstrCpname"));
+            QTest::mouseClick(p->BtnOk, Qt::LeftButton);
+            p->hide();
+            return p->result();
+        });
+        QVERIFY(testsupport::clickCellButton(w.DBGridEh1, 0, QStringLiteral("fstrProductName")));
+        QVERIFY(picked);
+        if (d.isEditing())
+            d.post();
+        QCOMPARE(d.value(QStringLiteral("fstrProductID")).toString(), QStringLiteral("CP2"));
+        QFETCH(double, price);
+        QFETCH(double, money);
+        QCOMPARE(d.value(QStringLiteral("fdblProductPrice")).toDouble(), price);
+        QCOMPARE(d.value(QStringLiteral("fdblProductMoney")).toDouble(), money);
+        QCOMPARE(w.master()->value(QStringLiteral("fdbl1")).toDouble(), money);
     }
 };
 

@@ -366,6 +366,76 @@ private slots:
             QCOMPARE(d.value(QStringLiteral("fstrPrintQuantity")).toDouble(), 100.0);
     }
 
+    void pickingTheItemOfAPulledLine_data()
+    {
+        QTest::addColumn<double>("contractPrice"); // 0: the customer has no price for the item
+        QTest::addColumn<double>("price");
+        QTest::addColumn<double>("money");
+        QTest::newRow("no contract price keeps the pulled price") << 0.0 << 0.3968 << 1984.0;
+        QTest::newRow("the contract price and the amount follows") << 0.5 << 0.5 << 2500.0;
+    }
+    // A line pulled from a quotation by name alone (no item code) gets its item picked on the
+    // order: its price and the amount made of it must still agree, on the order's print and on
+    // the ticket and the note that take the price from it.
+    void pickingTheItemOfAPulledLine()
+    {
+        ORDER_ENV;
+        QFETCH(double, contractPrice);
+        if (contractPrice != 0)
+            con.execute(QStringLiteral("insert into Sale_CustomerPrice (fstrCustomerID, fstrProductID, fdblMinQty, fdblPrice) "
+                                       "values ('C1', 'CP1', 0, :p)"),
+                        {{QStringLiteral("p"), contractPrice}});
+        RegisterPrintedItemWindows();
+        auto unregister = qScopeGuard([] { ClearWindowRegistry(); });
+        TMarket_Order_DocuFrm w;
+        w.master()->append();
+        w.TakeCustomer(QStringLiteral("C1"));
+        db::DataSet &d = *w.detail();
+        d.first();
+        if (!d.isEditing())
+            d.edit();
+        // What the pull from a quotation line typed by name leaves on the order.
+        d.setValue(QStringLiteral("fstrPrintName"), QStringLiteral("手提袋"));
+        d.setValue(QStringLiteral("fstrPrintQuantity"), 5000.0);
+        d.setValue(QStringLiteral("fdblPrintPrice"), 0.3968);
+        d.setValue(QStringLiteral("fdblsf"), 1984.0);
+        d.setValue(QStringLiteral("fdblMoney"), 1984.0);
+        d.post();
+        d.first();
+        QVERIFY(testsupport::activate(&w));
+        QVERIFY(testsupport::clickCell(w.DBGridEh1, 0, QStringLiteral("fstrPrintName")));
+        QLineEdit *cell = w.DBGridEh1->editor();
+        QVERIFY2(cell, qPrintable(testsupport::focusName()));
+        QList<QToolButton *> plus = cell->findChildren<QToolButton *>(QString(), Qt::FindDirectChildrenOnly);
+        QCOMPARE(plus.size(), 1);
+        bool picked = false;
+        dlg.onModal([&](QWidget *window) {
+            auto *p = qobject_cast<TChoice_Product1Frm *>(window);
+            if (!p)
+                return 0;
+            p->show();
+            if (!testsupport::activate(p))
+                return 0;
+            db::DataSet *items = p->dataSet();
+            for (int r = 0; items && r < items->recordCount(); ++r)
+                if (items->valueAt(r, items->fieldIndex(QStringLiteral("fstrCpid"))).toString().trimmed() == QLatin1String("CP1"))
+                    picked = testsupport::clickCell(p->ItemGrd, r, QStringLiteral("fstrCpname"));
+            QTest::mouseClick(p->BtnOk, Qt::LeftButton);
+            p->hide();
+            return p->result();
+        });
+        QTest::mouseClick(plus.first(), Qt::LeftButton);
+        QVERIFY(picked);
+        if (d.isEditing())
+            d.post();
+        d.first();
+        QCOMPARE(d.value(QStringLiteral("FstrproductId")).toString(), QStringLiteral("CP1"));
+        QFETCH(double, price);
+        QFETCH(double, money);
+        QCOMPARE(d.value(QStringLiteral("fdblPrintPrice")).toDouble(), price);
+        QCOMPARE(d.value(QStringLiteral("fdblMoney")).toDouble(), money);
+    }
+
     void printAndDemoOrder()
     {
         ORDER_ENV;

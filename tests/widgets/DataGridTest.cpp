@@ -407,6 +407,41 @@ private slots:
         QCOMPARE(m_grid->currentColumn(), 3); // Tab went on to the price
     }
 
+    // Tab and Shift+Tab on a cell that opens no editor (a read-only column) move to the next or
+    // prior cell as they do from an editor, and the focus stays in the grid: a person tabbing
+    // along a bill's line must not land on the window's buttons halfway through it.
+    void tabOnACellWithoutEditor_data()
+    {
+        QTest::addColumn<QString>("readOnly"); // besides "code", which always is
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("tab from the read-only first column") << QString() << "code" << int(Qt::Key_Tab) << "name";
+        QTest::newRow("tab from a read-only price") << "price" << "price" << int(Qt::Key_Tab) << "amount";
+        QTest::newRow("shift+tab from a read-only price") << "price" << "price" << int(Qt::Key_Backtab) << "qty";
+    }
+    void tabOnACellWithoutEditor()
+    {
+        QFETCH(QString, readOnly);
+        QFETCH(QString, from);
+        QFETCH(int, key);
+        QFETCH(QString, to);
+        makeGrid(3);
+        // Something after the grid in the window's focus chain, as a bill's buttons are.
+        auto *after = new QLineEdit(m_win.get());
+        after->setObjectName(QStringLiteral("AfterEdt"));
+        m_win->layout()->addWidget(after);
+        if (!readOnly.isEmpty())
+            m_grid->columnByField(readOnly)->setReadOnly(true);
+        QVERIFY(testsupport::activate(m_win.get()));
+        QVERIFY(testsupport::clickCell(m_grid, 1, from));
+        QVERIFY(!m_grid->editor());
+        testsupport::pressKey(Qt::Key(key), key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        QCOMPARE(m_grid->column(m_grid->currentColumn())->fieldName(), to);
+        QCOMPARE(m_grid->currentRow(), 1);
+        QVERIFY2(m_grid->isAncestorOf(QApplication::focusWidget()), qPrintable(testsupport::focusName()));
+    }
+
     // What a document worked out from the typing stays when the cell is left: the raw text the
     // grid already wrote is not written over it again.
     void leavingTheCellKeepsWhatTheDocumentWrote()
