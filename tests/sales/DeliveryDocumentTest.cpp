@@ -581,21 +581,7 @@ private slots:
         d.first();
         QVERIFY(testsupport::activate(&w));
         bool picked = false;
-        dlg.onModal([&](QWidget *window) {
-            auto *p = qobject_cast<TChoice_Product1Frm *>(window);
-            if (!p)
-                return 0;
-            p->show();
-            if (!testsupport::activate(p))
-                return 0;
-            db::DataSet *items = p->dataSet();
-            for (int r = 0; items && r < items->recordCount(); ++r)
-                if (items->valueAt(r, items->fieldIndex(QStringLiteral("fstrCpid"))).toString().trimmed() == QLatin1String("CP2"))
-                    picked = testsupport::clickCell(p->ItemGrd, r, QStringLiteral("fstrCpname"));
-            QTest::mouseClick(p->BtnOk, Qt::LeftButton);
-            p->hide();
-            return p->result();
-        });
+        linetyping::pickItemWhenAsked(dlg, QStringLiteral("CP2"), picked);
         QVERIFY(testsupport::clickCellButton(w.DBGridEh1, 0, QStringLiteral("fstrProductName")));
         QVERIFY(picked);
         if (d.isEditing())

@@ -1,5 +1,8 @@
 #include "tests/sales/LineTyping.h"
+#include "masterdata/Choice_Product.h"
+#include "platform/data/DataSet.h"
 #include "tests/support/GridTyping.h"
+#include "tests/support/ScriptedDialogs.h"
 #include <QApplication>
 
 namespace linetyping {
@@ -35,6 +38,25 @@ bool typeSteps(widgets::DataGrid *grid, int row, const QStringList &steps)
     }
     QApplication::processEvents();
     return true;
+}
+
+void pickItemWhenAsked(ScriptedDialogService &dlg, const QString &code, bool &picked)
+{
+    dlg.onModal([code, &picked](QWidget *window) {
+        auto *p = qobject_cast<TChoice_Product1Frm *>(window);
+        if (!p)
+            return 0;
+        p->show();
+        if (!testsupport::activate(p))
+            return 0;
+        db::DataSet *items = p->dataSet();
+        for (int r = 0; items && r < items->recordCount(); ++r)
+            if (items->valueAt(r, items->fieldIndex(QStringLiteral("fstrCpid"))).toString().trimmed() == code)
+                picked = testsupport::clickCell(p->ItemGrd, r, QStringLiteral("fstrCpname"));
+        QTest::mouseClick(p->BtnOk, Qt::LeftButton);
+        p->hide();
+        return p->result();
+    });
 }
 
 } // namespace linetyping

@@ -3,6 +3,7 @@
 // each cell, the keys into whatever holds the focus, Tab to leave the cell.
 #include <QStringList>
 
+class ScriptedDialogService;
 namespace widgets {
 class DataGrid;
 }
@@ -13,5 +14,9 @@ namespace linetyping {
 // the cell (F2, Ctrl+A, Backspace). Each cell is left with Tab. False when a cell could not be
 // clicked.
 bool typeSteps(widgets::DataGrid *grid, int row, const QStringList &steps);
+
+// When the customer's item picker comes up, the row of item `code` is clicked and 确定 clicked;
+// `picked` tells whether the row was there. `picked` must outlive the picker's opening.
+void pickItemWhenAsked(ScriptedDialogService &dlg, const QString &code, bool &picked);
 
 } // namespace linetyping

@@ -333,21 +333,7 @@ private slots:
         QList<QToolButton *> plus = cell->findChildren<QToolButton *>(QString(), Qt::FindDirectChildrenOnly);
         QCOMPARE(plus.size(), 1);
         bool picked = false;
-        dlg.onModal([&](QWidget *window) {
-            auto *p = qobject_cast<TChoice_Product1Frm *>(window);
-            if (!p)
-                return 0;
-            p->show();
-            if (!testsupport::activate(p))
-                return 0;
-            db::DataSet *items = p->dataSet();
-            for (int r = 0; items && r < items->recordCount(); ++r)
-                if (items->valueAt(r, items->fieldIndex(QStringLiteral("fstrCpid"))).toString().trimmed() == QLatin1String("CP1"))
-                    picked = testsupport::clickCell(p->ItemGrd, r, QStringLiteral("fstrCpname"));
-            QTest::mouseClick(p->BtnOk, Qt::LeftButton);
-            p->hide();
-            return p->result();
-        });
+        linetyping::pickItemWhenAsked(dlg, QStringLiteral("CP1"), picked);
         QTest::mouseClick(plus.first(), Qt::LeftButton);
         QVERIFY(picked);
         if (w.detail()->isEditing())
@@ -409,21 +395,7 @@ private slots:
         QList<QToolButton *> plus = cell->findChildren<QToolButton *>(QString(), Qt::FindDirectChildrenOnly);
         QCOMPARE(plus.size(), 1);
         bool picked = false;
-        dlg.onModal([&](QWidget *window) {
-            auto *p = qobject_cast<TChoice_Product1Frm *>(window);
-            if (!p)
-                return 0;
-            p->show();
-            if (!testsupport::activate(p))
-                return 0;
-            db::DataSet *items = p->dataSet();
-            for (int r = 0; items && r < items->recordCount(); ++r)
-                if (items->valueAt(r, items->fieldIndex(QStringLiteral("fstrCpid"))).toString().trimmed() == QLatin1String("CP1"))
-                    picked = testsupport::clickCell(p->ItemGrd, r, QStringLiteral("fstrCpname"));
-            QTest::mouseClick(p->BtnOk, Qt::LeftButton);
-            p->hide();
-            return p->result();
-        });
+        linetyping::pickItemWhenAsked(dlg, QStringLiteral("CP1"), picked);
         QTest::mouseClick(plus.first(), Qt::LeftButton);
         QVERIFY(picked);
         if (d.isEditing())
