@@ -65,9 +65,20 @@ begin
      where gzd_process_stage(r.fstr4, r.fstrGx) = '印前';
 
     select coalesce(max(w.fintOrder), 0) into base from WorkBillPGx w where w.GZD = dst;
-    insert into WorkBillPGx (GZD, fintOrder, fstrBj, Fstrgy, fstr4, Fstrbz, fdblCostQty)
-    select dst, base + row_number() over (order by r.fintOrder, r.fintID), r.bj, r.fstrGx, r.fstr1, r.FstrMemo, line_qty
-      from (select r.*, coalesce(map ->> trim(r.fstrBj), r.fstrBj) as bj from Sale_YWDGx r where r.YWD = src and r.fstrYWDXh = xh) r
+    -- A printing row takes the colours its part was costed with: the process colours as its front
+    -- colours, the spot colours as its front spot colours (none left empty).
+    insert into WorkBillPGx (GZD, fintOrder, fstrBj, Fstrgy, Fstrys, fstr6, fstr4, Fstrbz, fdblCostQty)
+    select dst, base + row_number() over (order by r.fintOrder, r.fintID), r.bj, r.fstrGx,
+           (select trim_scale(c.fdblYsQty1)::text from Sale_YWDControlGx c
+             where c.YWD = src and c.fstrYWDXh = xh and trim(c.fstrBj) = r.part and c.fdblYsQty1 > 0
+             order by c.fintID limit 1),
+           (select trim_scale(c.fdblYsQty2)::text from Sale_YWDControlGx c
+             where c.YWD = src and c.fstrYWDXh = xh and trim(c.fstrBj) = r.part and c.fdblYsQty2 > 0
+             order by c.fintID limit 1),
+           r.fstr1, r.FstrMemo, line_qty
+      from (select r.*, coalesce(map ->> trim(r.fstrBj), r.fstrBj) as bj,
+                   split_part(trim(coalesce(r.fstrBj, '')), '-', 1) as part
+              from Sale_YWDGx r where r.YWD = src and r.fstrYWDXh = xh) r
      where gzd_process_stage(r.fstr4, r.fstrGx) = '印刷';
 
     select coalesce(max(w.fintOrder), 0) into base from WorkbillGx w where w.GZD = dst;

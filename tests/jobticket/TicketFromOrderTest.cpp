@@ -8,12 +8,19 @@
 #include "jobticket/Manu_TicketParts_Rules.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportPreview.h"
+#include "platform/system/ProgramFolder.h"
 #include "shell/UserDefine_CheckPopUnt.h"
 #include "tests/core/DocFixture.h"
+#include "tests/support/ProgramFolderCopy.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QAction>
+#include <QDir>
+#include <QMenu>
+#include <QToolButton>
 #include <QListWidget>
 #include <QTest>
 #include <QPushButton>
@@ -114,6 +121,11 @@ QStringList column(db::Connection &con, const QString &sql, const QString &gzd)
     while (r.next())
         out << r.value(0).toString().trimmed();
     return out;
+}
+
+QString sourceFile(const QString &relative)
+{
+    return QDir(qEnvironmentVariable("TAVREL_SOURCE_DIR")).filePath(relative);
 }
 } // namespace
 
@@ -303,6 +315,54 @@ private slots:
         w.CopyFromOrder(pickOf(con, {1}));
         QVERIFY(dlg.texts(Kind::Message).contains(QStringLiteral("不能修改，请先消审单据")));
         QCOMPARE(count(con, QStringLiteral("select count(*) from WorkBillControlGx where GZD = :g"), no), 0);
+    }
+
+    // The printing rows of a pulled ticket carry the colours their part was costed with, so the
+    // ticket's print shows them: process colours as the front colours (the layout's 色数), spot
+    // colours as the front spot colours; a part without colours leaves both empty.
+    void printingRowsCarryThePartsColours_data()
+    {
+        QTest::addColumn<QString>("colours");
+        QTest::addColumn<QString>("spot");
+        QTest::addColumn<QString>("front");
+        QTest::addColumn<QString>("frontSpot");
+        QTest::newRow("four and a spot") << "4" << "1" << "4" << "1";
+        QTest::newRow("two, no spot") << "2" << "0" << "2" << "";
+        QTest::newRow("no colours") << "" << "" << "" << "";
+    }
+    void printingRowsCarryThePartsColours()
+    {
+        QFETCH(QString, colours);
+        QFETCH(QString, spot);
+        QFETCH(QString, front);
+        QFETCH(QString, frontSpot);
+        FROM_ORDER_ENV;
+        seedOrder(con);
+        const auto figure = [](const QString &t) { return t.isEmpty() ? QVariant() : QVariant(t.toDouble()); };
+        con.execute(QStringLiteral("update Sale_YWDControlGx set fdblYsQty1 = :c, fdblYsQty2 = :k where YWD = :y"),
+                    {{"c", figure(colours)}, {"k", figure(spot)}, {"y", Ywd}});
+        sys::setProgramFolder(testsupport::privateCopyOf(sourceFile(QStringLiteral("resources"))));
+        TManu_Printing_DocuFrm w;
+        w.show();
+        QVERIFY(w.master()->append());
+        const QString no = w.ticketNo();
+        w.CopyFromOrder(pickOf(con, {1}));
+        QVERIFY(w.master()->post());
+        w.MasterDetailDataSet1->OpenBill(no);
+        QString dump;
+        dlg.onModal([&](QWidget *win) {
+            if (auto *preview = qobject_cast<rpt::TReportPreviewFrm *>(win))
+                dump = preview->prepared().dump();
+            return 0;
+        });
+        QTest::mouseClick(w.FunBtn, Qt::LeftButton);
+        QTRY_VERIFY(w.FunPop->isVisible());
+        QTest::mouseClick(w.FunPop, Qt::LeftButton, {}, w.FunPop->actionGeometry(w.Print1Itm).center());
+        sys::setProgramFolder({});
+        QVERIFY2(dump.contains(QStringLiteral("工序：四色")), qPrintable(dump));
+        QVERIFY2(dump.contains(QStringLiteral("\"色数：%1\"").arg(front)), qPrintable(dump));
+        QCOMPARE(column(con, QStringLiteral("select coalesce(Fstrys, '') || '|' || coalesce(fstr6, '') from WorkBillPGx where GZD = :g"), no),
+                 QStringList{front + u'|' + frontSpot});
     }
 };
 
