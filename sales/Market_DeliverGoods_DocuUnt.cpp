@@ -683,12 +683,10 @@ void TMarket_DeliverGoods_DocuFrm::TakeOrderLines(const QVariantMap &order, cons
         m.edit();
     docform::ApplyPickedRow(delivery::OrderToNote, order, m);
     ApplySettlementDate(true);
-    m.setValue(QStringLiteral("fstr2"), orderNo);
-    m.setValue(QStringLiteral("fstr3"), QStringLiteral("YWD"));
-    m.setValue(QStringLiteral("fstr4"), QStringLiteral("基于销售订单") + docfields::shortBillNumber(orderNo));
-    // A saved note keeps its per-customer number.
-    if (m.state() == DataSet::State::Insert)
-        m.setValue(QStringLiteral("fstr8"), order.value(QStringLiteral("fstrcustomersh")));
+    delivery::NameOrderSource(m, order, orderNo);
+    // The totals are those of the lines taken (what is left of each), as after a ticket copy.
+    DBGridEh1->invalidateFooters();
+    delivery::TakeCopiedSums(m, DBGridEh1->footerSum(QStringLiteral("fdblProductMoney")), DBGridEh1->footerSum(QStringLiteral("Fdbljs")));
     setMoneyTitles();
     updateWindowState();
 }

@@ -10,6 +10,7 @@
 #include "core/TextUtils.h"
 #include "masterdata/PriceStockLookups.h"
 #include "core/ColumnMap.h"
+#include "core/DocumentFields.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DbError.h"
@@ -476,11 +477,8 @@ const docform::ColumnMap OrderTermsToNote{
 const docform::ColumnMap OrderToNote = docform::ColumnMap{
     {"fstrCustomerID", "fstrCustomerID"},
     {"fstrCustomerName", "fstrCustomerName"},
-    {"fdbl1", "fdbl1"},
     {"fdbl2", "fdbl2"},
-    {"fdbl5", "fdbl5"},
     {"fdblFyS", "fdblFyS"},
-    {"fdblWbMoney", "fdblWbMoney"},
 } + OrderTermsToNote;
 
 const docform::ColumnMap TicketRowToNoteLine{
@@ -553,6 +551,16 @@ void AppendOrderLines(db::DataSet &d, const QString &orderNo, const QList<QVaria
         }
         d.post();
     }
+}
+
+void NameOrderSource(db::DataSet &m, const QVariantMap &order, const QString &orderNo)
+{
+    m.setValue(QStringLiteral("fstr2"), orderNo);
+    m.setValue(QStringLiteral("fstr3"), QStringLiteral("YWD"));
+    m.setValue(QStringLiteral("fstr4"), QStringLiteral("基于销售订单") + docfields::shortBillNumber(orderNo));
+    // A saved note keeps its per-customer number.
+    if (m.state() == db::DataSet::State::Insert)
+        m.setValue(QStringLiteral("fstr8"), order.value(QStringLiteral("fstrcustomersh")));
 }
 
 TicketCopy AppendTicketLines(db::Connection &con, db::DataSet &d, const QList<QVariantMap> &rows, double rate, bool simple,

@@ -157,6 +157,7 @@ ListStatement ListOf(int tag, bool simple, const QString &customerId);
 extern const docform::ColumnMap OrderLineToNoteLine;
 extern const docform::ColumnMap OrderLineAmountsToNoteLine;
 // The order's header into the note's ("销售订单"), and the order's terms the job-ticket copy takes.
+// The note's totals are not copied: they follow the lines taken (TakeCopiedSums).
 extern const docform::ColumnMap OrderToNote;
 extern const docform::ColumnMap OrderTermsToNote;
 // A job-ticket row into a note line ("工艺单"); the full edition also takes the batch, tax code,
@@ -169,6 +170,9 @@ extern const docform::ColumnMap PrintedItemToNoteLine;
 // Appends a line for each ticked order line (rows by lower-case name) after dropping the lines
 // without an item; rate is the note's exchange rate.
 void AppendOrderLines(db::DataSet &lines, const QString &orderNo, const QList<QVariantMap> &rows, double rate, bool simple);
+// The order named as the note's source ("YWD" and its number, the remark saying so); a new note
+// takes the order's per-customer number.
+void NameOrderSource(db::DataSet &header, const QVariantMap &order, const QString &orderNo);
 // Appends a line for each ticked job-ticket row, filling a blank last line first. userValue is the
 // option saying what the line's user-defined item holds ("工单号码", "手工单号").
 struct TicketCopy

@@ -7,6 +7,7 @@
 #include "core/SettlementDates.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
+#include "sales/Choice_OrderFrm.h"
 #include "sales/Market_DeliverGoods_DocuUnt.h"
 #include "tests/sales/DeliveryFixture.h"
 #include "tests/sales/LineTyping.h"
@@ -459,6 +460,50 @@ private slots:
         const QString no = save(w, dlg);
         QVERIFY(stored(con, QStringLiteral("fbitIsCheck"), no).toInt() != 0);
         QCOMPARE(orderSent(con), 60.0);
+    }
+
+    // An order of 2000 with 400 of its 1000 delivered, picked by a click and OK: the header's
+    // totals are those of the copied line (600 for 1200), not the order's whole, before any save.
+    void copyFromOrderTotalsFollowTheLines()
+    {
+        if (!testsupport::postgresAvailable())
+            QSKIP("no PostgreSQL server in this run");
+        ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        db::Connection &con = sdb.con();
+        Session session(con);
+        seed(con);
+        ScriptedDialogService dlg;
+        con.execute(QStringLiteral("update OperationDetail set fdblsendSl = 400"));
+        con.execute(QStringLiteral("update OperationMaster set fdbl1 = 2000, fdbl5 = 230.09, fdblWbMoney = 2000, fdblBillMoney = 2000"));
+        ClearWindowRegistry();
+        RegisterWindow(QStringLiteral("TChoice_OrderFrm"), WindowKind::Picker, [] { return new TChoice_OrderFrm; });
+        auto unregister = qScopeGuard([] { ClearWindowRegistry(); });
+        TMarket_DeliverGoods_DocuFrm w;
+        w.master()->append();
+        QVERIFY(w.TakeCustomer(QStringLiteral("C1")));
+        dlg.onModal([](QWidget *win) {
+            auto *p = qobject_cast<TChoice_OrderFrm *>(win);
+            if (!p)
+                return int(QDialog::Rejected);
+            p->show();
+            testsupport::clickCell(p->SelGrd, 0, QStringLiteral("fstrCustomerName"));
+            QTest::mouseClick(p->BtnOk, Qt::LeftButton);
+            return p->result();
+        });
+        w.N5->trigger();
+        db::DataSet &d = *w.detail();
+        QCOMPARE(d.recordCount(), 1);
+        d.first();
+        QCOMPARE(d.value(QStringLiteral("fdblProductQuantity")).toDouble(), 600.0);
+        const double money = d.value(QStringLiteral("fdblProductMoney")).toDouble();
+        const double tax = d.value(QStringLiteral("Fdbljs")).toDouble();
+        QCOMPARE(money, 1200.0);
+        const db::DataSet &m = *w.master();
+        QCOMPARE(m.value(QStringLiteral("fdbl1")).toDouble(), money);
+        QCOMPARE(m.value(QStringLiteral("fdbl5")).toDouble(), tax);
+        QCOMPARE(m.value(QStringLiteral("fdblWbMoney")).toDouble(), money);
+        QCOMPARE(m.value(QStringLiteral("fdblBillMoney")).toDouble(), money);
     }
 
     void copyFromItems_data()
