@@ -47,6 +47,22 @@ const FollowUp FollowUps[] = {
      "select 1 from StockSettleDetail d join StockSettleMaster m on m.FKD = d.FKD "
      "where trim(d.fstrSrcId) = :n and trim(d.FKD) <> :n limit 1",
      "已被付款单调用,不好删除"},
+    // A delivery note names its order in its header, as a line's order, or as the source of a
+    // line pushed from the order.
+    {"YWD",
+     "select 1 from OWarehouseMaster o where trim(o.fstr2) = :n "
+     "or exists (select 1 from OWarehouseDetail d where d.CKD = o.CKD "
+     "and (trim(d.fstrDdId) = :n or (d.fstrSrcType = 'YWD' and trim(d.FstrSrcId) = :n))) limit 1",
+     "已被送货单调用,不好删除"},
+    // A later receipt's advance line uses a receipt's advance, or a payment pays it back.
+    {"SKD",
+     "select 1 from SaleSettleDetail d join SaleSettleMaster m on m.SKD = d.SKD "
+     "where trim(d.fstr4) = '预收款' and trim(d.fstrSrcId) = :n and trim(d.SKD) <> :n limit 1",
+     "已被收款单调用,不好删除"},
+    {"SKD",
+     "select 1 from StockSettleDetail d join StockSettleMaster m on m.FKD = d.FKD "
+     "where trim(d.fstr4) = '预收款' and trim(d.fstrSrcId) = :n limit 1",
+     "已被付款单调用,不好删除"},
     // A delivery note's line taken from a finished-goods receipt names it beside its ticket.
     {"PKD",
      "select 1 from OWarehouseDetail d join OWarehouseMaster o on o.CKD = d.CKD "

@@ -214,21 +214,6 @@ void TFinan_Gathering_DocuFrm::onFormCreate()
     connect(detail(), &DataSet::rowsReset, this, [this] { updateStates(); });
     // After the base's un-audit (connected before this) the receivables hold the receipt again.
     connect(CheckAct, &QAction::triggered, this, [this] { refreshPayerFigures(); });
-    disconnect(DelBillAct, &QAction::triggered, this, nullptr);
-    connect(DelBillAct, &QAction::triggered, this, [this] { DeleteReceipt(); });
-}
-
-void TFinan_Gathering_DocuFrm::DeleteReceipt()
-{
-    if (!hasBill() || master()->state() != DataSet::State::Browse)
-        return;
-    // A bill using its advance would go on naming a receipt that is gone.
-    if (const QString refusal = settle::ReceiptDeleteRefusal(*MasterDetailDataSet1->Connection, str(*master(), "SKD"));
-        !refusal.isEmpty()) {
-        ShowMsg(refusal);
-        return;
-    }
-    DelBillActExecute();
 }
 
 void TFinan_Gathering_DocuFrm::onFormShow()

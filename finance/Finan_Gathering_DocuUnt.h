@@ -66,9 +66,6 @@ public:
     bool TakeStaff(const QString &clerkId);
     // The customer's open items by the receivables basis, after deleting every line.
     void LoadOpenItems();
-    // "删除单据": refused while a later receipt or a payment uses the receipt's advance, else the
-    // base's delete.
-    void DeleteReceipt();
     // A write-off typed into the current line (the grid's key-up on 总计收款).
     void TypeWriteOff(const QString &text);
     // The advance amount typed.

@@ -106,19 +106,4 @@ std::optional<Receivables> ReadReceivables(db::Connection &con, const QString &c
     return Receivables{r.isNull(0) ? 0.0 : r.value(0).toDouble(), r.isNull(1) ? 0.0 : r.value(1).toDouble()};
 }
 
-QString ReceiptDeleteRefusal(db::Connection &con, const QString &receiptNo)
-{
-    const QVariantMap no{{QStringLiteral("no"), receiptNo.trimmed()}};
-    auto r = con.exec(QStringLiteral("select 1 from SaleSettleDetail d join SaleSettleMaster m on m.SKD = d.SKD "
-                                     "where trim(d.fstr4) = '预收款' and trim(d.fstrSrcId) = :no and d.SKD <> :no limit 1"),
-                      no);
-    if (r.next())
-        return QStringLiteral("已被收款单调用,不好删除");
-    r.finish();
-    r = con.exec(QStringLiteral("select 1 from StockSettleDetail d join StockSettleMaster m on m.FKD = d.FKD "
-                                "where trim(d.fstr4) = '预收款' and trim(d.fstrSrcId) = :no limit 1"),
-                 no);
-    return r.next() ? QStringLiteral("已被付款单调用,不好删除") : QString();
-}
-
 } // namespace settle

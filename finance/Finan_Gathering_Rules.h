@@ -40,9 +40,5 @@ struct Receivables
 std::optional<Receivables> ReadReceivables(db::Connection &con, const QString &customerId, const QString &date,
                                            const QString &basis);
 
-// Why the receipt may not be deleted, or empty: a later receipt's advance line uses its advance
-// ("已被收款单调用,不好删除"), or a payment pays it back ("已被付款单调用,不好删除"), audited or not.
-// The server's guard refuses the same.
-QString ReceiptDeleteRefusal(db::Connection &con, const QString &receiptNo);
 
 } // namespace settle

@@ -564,11 +564,6 @@ void TMarket_Order_DocuFrm::DeleteOrder()
         ShowMsg(QStringLiteral("已被工单调用,不好删除"));
         return;
     }
-    // A delivery note naming it would go on naming an order that is gone.
-    if (sales::OrderNamedByDelivery(*MasterDetailDataSet1->Connection, no)) {
-        ShowMsg(QStringLiteral("已被送货单调用,不好删除"));
-        return;
-    }
     DelBillActExecute();
 }
 

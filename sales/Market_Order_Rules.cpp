@@ -181,16 +181,6 @@ void DeleteOrderContent(db::Connection &con, const QString &orderNo)
     con.exec(QStringLiteral("select * from SP_Scgl_Opr_DelYwd(:ywd)"), {{QStringLiteral("ywd"), orderNo}});
 }
 
-bool OrderNamedByDelivery(db::Connection &con, const QString &orderNo)
-{
-    auto r = con.exec(QStringLiteral("select 1 from OWarehouseMaster o where trim(o.fstr2) = :ywd "
-                                     "or exists (select 1 from OWarehouseDetail d where d.CKD = o.CKD "
-                                     "and (trim(d.fstrDdId) = :ywd or (d.fstrSrcType = 'YWD' and trim(d.FstrSrcId) = :ywd))) "
-                                     "limit 1"),
-                      {{QStringLiteral("ywd"), orderNo.trimmed()}});
-    return r.next();
-}
-
 void BindQuotationContent(db::Connection &con, const QString &quotationNo, const QString &orderNo, const QString &userId)
 {
     con.exec(QStringLiteral("select * from SP_Sale_Opr_UpYWDGx(:bjd, :ywd, :uid)"),

@@ -109,10 +109,6 @@ QString CustomerNameOnTicket(db::Connection &con, const QString &customerId, con
 
 // The order's content goes with the order (inside the delete's transaction).
 void DeleteOrderContent(db::Connection &con, const QString &orderNo);
-// Whether a delivery note names the order, audited or not: in its header, as a line's order or
-// as the source of a line pushed from the order. Such an order is not deleted (the server's guard
-// refuses the same).
-bool OrderNamedByDelivery(db::Connection &con, const QString &orderNo);
 // Binds the staged content of the first line's quotation to the order (inside the save).
 void BindQuotationContent(db::Connection &con, const QString &quotationNo, const QString &orderNo, const QString &userId);
 // "下查": the first job ticket made from the order, and the first delivery note of the order
