@@ -809,15 +809,27 @@ private slots:
         db::Connection &con = sdb.con();
         Env env(con);
         setCrossMonth(con, true);
-        setPeriodClosed(con, LoginDate, true);
         // The data of an older version: the periods' guards did not exist then.
         if (con.dialect() == db::Dialect::PostgreSQL)
             con.execute(QStringLiteral("alter table AccountPeriod disable trigger user"));
         else
-            for (const char *t : {"AccountPeriod_NoOverlap", "AccountPeriod_NoOverlapEdit"})
+            for (const char *t : {"AccountPeriod_Guard", "AccountPeriod_DateGuard", "AccountPeriod_NoOverlap", "AccountPeriod_NoOverlapEdit"})
                 con.execute(QStringLiteral("drop trigger if exists %1").arg(QLatin1String(t)));
-        con.execute(QStringLiteral("insert into AccountPeriod (fstrPeriodID, fdatStart, fdatEnd, fstrIsUsed) values ('200001', :s, :e, 0)"),
-                    {{QStringLiteral("s"), midnight(LoginDate.addYears(-3))}, {QStringLiteral("e"), midnight(LoginDate.addYears(3))}});
+        // The wide open period comes first by id and, made before the closed month's row, first
+        // in the table too.
+        const QString month = PeriodOfDay(con, LoginDate);
+        QVERIFY(!month.isEmpty());
+        con.execute(QStringLiteral("delete from AccountPeriod where fstrPeriodID = :p"), {{QStringLiteral("p"), month}});
+        const QVariantMap rows[] = {
+            {{QStringLiteral("p"), QStringLiteral("200001")}, {QStringLiteral("s"), midnight(LoginDate.addYears(-3))},
+             {QStringLiteral("e"), midnight(LoginDate.addYears(3))}, {QStringLiteral("u"), 0}},
+            {{QStringLiteral("p"), month}, {QStringLiteral("s"), midnight(LoginDate.addDays(1 - LoginDate.day()))},
+             {QStringLiteral("e"), midnight(LoginDate.addDays(LoginDate.daysInMonth() - LoginDate.day()))},
+             {QStringLiteral("u"), db::dialect::trueFlag(con.dialect())}},
+        };
+        for (const QVariantMap &row : rows)
+            con.execute(QStringLiteral("insert into AccountPeriod (fstrPeriodID, fdatStart, fdatEnd, fstrIsUsed) values (:p, :s, :e, :u)"),
+                        row);
         insertBill(con, type, QStringLiteral("X1"), !audit, LoginDate);
         const QString before = billState(con, type, QStringLiteral("X1"));
         const BillAuditResult r = runAudit(type, QStringLiteral("X1"), audit);
