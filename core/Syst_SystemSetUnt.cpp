@@ -505,7 +505,7 @@ QString TSyst_SystemSetFrm::periodsRefusal() const
     // The other years' periods as stored, this year's as they are to be saved.
     QList<AccountPeriodRow> all;
     QHash<QString, AccountPeriodRow> closed;
-    auto r = CON().exec(QStringLiteral("select fstrPeriodID, fdatStart, fdatEnd, fstrIsUsed from AccountPeriod"));
+    auto r = CON().exec(systemset::AllPeriodsSql());
     while (r.next()) {
         const AccountPeriodRow p = period(r.value(0), r.value(1), r.value(2));
         if (p.id.left(4) != year)
