@@ -34,3 +34,22 @@ QList<AccountPeriodRow> MissingPeriods(int year, const QDate &start, const QSet<
             out << p;
     return out;
 }
+
+QString PeriodOverlap(QList<AccountPeriodRow> periods)
+{
+    periods.erase(std::remove_if(periods.begin(), periods.end(),
+                                 [](const AccountPeriodRow &p) { return !p.start.isValid() || !p.end.isValid(); }),
+                  periods.end());
+    std::sort(periods.begin(), periods.end(), [](const AccountPeriodRow &a, const AccountPeriodRow &b) {
+        return a.start != b.start ? a.start < b.start : a.id < b.id;
+    });
+    // Sorted by start, a period overlaps an earlier one exactly when it starts on or before the
+    // latest end so far.
+    for (int i = 1, last = 0; i < periods.size(); ++i) {
+        if (periods[i].start <= periods[last].end)
+            return QStringLiteral("会计期间%1与%2的日期重叠").arg(periods[last].id, periods[i].id);
+        if (periods[i].end > periods[last].end)
+            last = i;
+    }
+    return {};
+}

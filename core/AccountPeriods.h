@@ -20,3 +20,7 @@ struct AccountPeriodRow
 QList<AccountPeriodRow> TwelvePeriods(int year, const QDate &start);
 // Those of the twelve whose id is not in existing.
 QList<AccountPeriodRow> MissingPeriods(int year, const QDate &start, const QSet<QString> &existing);
+
+// A day lies in one period at most: the first two periods (by start) that share a day, as
+// "会计期间<a>与<b>的日期重叠"; empty when none do. Periods without both dates hold no day.
+QString PeriodOverlap(QList<AccountPeriodRow> periods);

@@ -75,9 +75,10 @@ BillAuditResult ServerBillAudit(const BillAuditRequest &request)
         proc.execProc();
         tx.commit();
     } catch (const db::DbError &e) {
-        // The server refuses a closed period, and the un-audit of a stock bill a later count took
-        // in, by raising, which takes back all the function wrote.
-        if (e.key() != QLatin1String("PERIOD_CLOSED") && e.key() != QLatin1String("STOCK_COUNTED"))
+        // The server refuses a closed period, an audit on no day, and the un-audit of a stock bill
+        // a later count took in, by raising, which takes back all the function wrote.
+        if (e.key() != QLatin1String("PERIOD_CLOSED") && e.key() != QLatin1String("AUDIT_DATE")
+            && e.key() != QLatin1String("STOCK_COUNTED"))
             throw;
         BillAuditResult refused;
         refused.returnValue = 1;
@@ -98,6 +99,9 @@ BillAuditResult LocalBillAudit(db::Connection &con, const BillAuditRequest &requ
     const bool audit = request.flag == QLatin1String("1");
     if (!audit && request.flag != QLatin1String("0"))
         throw db::DbError(QStringLiteral("[AUDIT_FLAG] 审核标志不正确: %1").arg(request.flag));
+    // A bill audited on no day lies in no period and could never be un-audited.
+    if (audit && !request.checkDate.isValid())
+        return {1, QStringLiteral("审核日期为空,不能审核单据")};
     db::Transaction tx(con);
     // Nothing is booked into a closed period, nor taken back from one, whoever calls (a window
     // that checked the login date before, or an approval completing later).
@@ -105,7 +109,7 @@ BillAuditResult LocalBillAudit(db::Connection &con, const BillAuditRequest &requ
         return {1, QStringLiteral("本月已经结帐,请重新选择登录日期")};
     // Nor into a day no period holds: no month says it is open, and the bill could never be
     // un-audited.
-    if (audit && PeriodOfDay(con, request.checkDate.isValid() ? request.checkDate : QDate::currentDate()).isEmpty())
+    if (audit && PeriodOfDay(con, request.checkDate).isEmpty())
         return {1, QStringLiteral("审核日期不在任何会计期间内,不能审核单据")};
     if (!audit) {
         auto r = con.exec(QStringLiteral("select fdatCheckDate from %1 where %2 = :no and coalesce(fbitIsCheck, 0) <> 0")

@@ -410,15 +410,21 @@ bool IsDayInClosedPeriod(db::Connection &con, const QDate &day)
 {
     if (!day.isValid())
         return false;
-    auto r = con.exec(QStringLiteral("select fstrIsUsed from AccountPeriod where fdatStart <= :d and fdatEnd >= :d"),
+    // Any closed period holding the day closes it: periods that overlap (kept apart only since
+    // a later version) must not let an open one speak for a closed month.
+    auto r = con.exec(QStringLiteral("select 1 from AccountPeriod where fdatStart <= :d and fdatEnd >= :d "
+                                     "and coalesce(fstrIsUsed, 0) <> 0"),
                       {{QStringLiteral("d"), midnight(day)}});
-    return r.next() && !r.value(0).isNull() && r.value(0).toInt() != 0;
+    return r.next();
 }
 
 bool IsInCurrentPeriod(const QDate &date)
 {
-    const QString period = PeriodOfDay(CON(), date);
-    return !period.isEmpty() && period == CurrentPeriodId.trimmed();
+    if (!date.isValid() || CurrentPeriodId.trimmed().isEmpty())
+        return false;
+    auto r = CON().exec(QStringLiteral("select 1 from AccountPeriod where fstrPeriodID = :p and fdatStart <= :d and fdatEnd >= :d"),
+                        {{QStringLiteral("p"), CurrentPeriodId.trimmed()}, {QStringLiteral("d"), midnight(date)}});
+    return r.next();
 }
 
 QString PeriodOfDay(db::Connection &con, const QDate &day)
@@ -439,7 +445,13 @@ bool MayUnauditCheckedOn(db::Connection &con, const QDate &checkDate, const QDat
     auto o = con.exec(QStringLiteral("select CodeRuls from CodeRuls where ProjName = 'YbszCbm29'"));
     const bool crossMonth = o.next() && o.value(0).toString().trimmed() == QLatin1String("-1");
     o.finish();
-    return crossMonth || period == PeriodOfDay(con, day);
+    if (crossMonth)
+        return true;
+    // Without cross-month changes the day of the un-audit lies in a period holding the check date.
+    auto both = con.exec(QStringLiteral("select 1 from AccountPeriod where fdatStart <= :c and fdatEnd >= :c "
+                                        "and fdatStart <= :d and fdatEnd >= :d"),
+                         {{QStringLiteral("c"), midnight(checkDate)}, {QStringLiteral("d"), midnight(day)}});
+    return both.next();
 }
 
 // ---------------------------------------------------------------- follow-up and blockers

@@ -57,6 +57,11 @@ bool ExecuteMainAction(const QString &name)
     return true;
 }
 
+bool MayDesignReports()
+{
+    return !s_main || MainActionGranted(QLatin1String(ReportDesignRight));
+}
+
 void SetNavigationPanelHost(std::function<void(QWidget *, bool)> host)
 {
     s_panelHost = std::move(host);

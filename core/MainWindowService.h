@@ -20,6 +20,11 @@ bool MainActionGranted(const QString &name);
 // Executes the action when it exists and is enabled; returns whether it ran.
 bool ExecuteMainAction(const QString &name);
 
+// The right to design print templates (报表设计): a designed template prints on every workstation.
+inline constexpr char ReportDesignRight[] = "Base_ReportDesignAct";
+// Whether the user holds it; true without a main window (tools and tests govern nothing).
+bool MayDesignReports();
+
 // Replaces the main window's child windows by one maximised navigation panel (created once and
 // kept in the registry): busy cursor, the other child windows closed, the loading window while a
 // new panel is made, then the main window's host shows it. The main window installs the host.

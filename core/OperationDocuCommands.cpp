@@ -212,10 +212,10 @@ void TVazozodarir_OperationDocuFrm::ActionList1Update()
     DelBillAct->setEnabled(browsing && !audited && (!IsSimpleEdition() || hasRight("_DelAct")));
     PrintActUpdate();
     IsOpenActUpdate();
+    addBtn->setEnabled(hasRight("_AddAct"));
     if (IsSimpleEdition()) {
         CheckBtn->setText(audited ? kUnaudit : kAudit);
         CheckBtn->setEnabled(!audited || hasRight("_CheckAct"));
-        addBtn->setEnabled(hasRight("_AddAct"));
     }
 }
 

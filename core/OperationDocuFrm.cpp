@@ -356,7 +356,8 @@ void TVazozodarir_OperationDocuFrm::ApplyBillState(const QString &state)
     DBGridEh1->setContextMenuPolicy(open ? Qt::CustomContextMenu : Qt::NoContextMenu);
     ctralEdt->setEnabled(true);
     const bool editing = master() && master()->isEditing();
-    addBtn->setVisible(!editing);
+    // 新增 stands in for 保存 while nothing is edited, and only for a user holding the add right.
+    addBtn->setVisible(!editing && hasRight("_AddAct"));
     const bool stored = master() && master()->isActive() && !master()->isEmpty();
     SpeedButton3->setVisible(editing || (SaveWhileOpen && open && stored));
     DBGridEh1->setEnabled(true);

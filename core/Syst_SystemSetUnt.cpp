@@ -201,6 +201,9 @@ TSyst_SystemSetFrm::TSyst_SystemSetFrm(QWidget *parent) : QDialog(parent), m_edi
     KjqjGrd->addColumn(QStringLiteral("fstrPeriodID"), QStringLiteral("会计期间"), 80)->setReadOnly(true);
     showDate(KjqjGrd->addColumn(QStringLiteral("fdatStart"), QStringLiteral("从"), 100), QStringLiteral("yyyy-MM-dd"));
     showDate(KjqjGrd->addColumn(QStringLiteral("fdatEnd"), QStringLiteral("到"), 100), QStringLiteral("yyyy-MM-dd"));
+    // A closed period keeps its dates: what was booked into it stays in it.
+    connect(KjqjQry, &db::DataSet::currentChanged, this, [this] { lockClosedDates(); });
+    connect(KjqjQry, &db::DataSet::rowsReset, this, [this] { lockClosedDates(); });
     auto *used = KjqjGrd->addColumn(QStringLiteral("fstrIsUsed"), QStringLiteral("启用"), 50);
     used->setCheckBoxes(true);
     used->setReadOnly(true);
@@ -482,12 +485,58 @@ void TSyst_SystemSetFrm::deletePeriod()
     q.deleteRecord();
 }
 
+void TSyst_SystemSetFrm::lockClosedDates()
+{
+    const db::Query &q = *KjqjQry;
+    const bool closed = q.isActive() && !q.isEmpty() && q.value(QStringLiteral("fstrIsUsed")).toInt() != 0;
+    for (const char *field : {"fdatStart", "fdatEnd"})
+        if (widgets::GridColumn *c = KjqjGrd->columnByField(QLatin1String(field)))
+            c->setReadOnly(closed);
+}
+
+QString TSyst_SystemSetFrm::periodsRefusal() const
+{
+    const db::Query &q = *KjqjQry;
+    const QString year = q.param(QStringLiteral("y")).toString();
+    auto period = [](const QVariant &id, const QVariant &start, const QVariant &end) {
+        return AccountPeriodRow{id.toString().trimmed(), db::Field::parseDateTime(start).date(),
+                                db::Field::parseDateTime(end).date()};
+    };
+    // The other years' periods as stored, this year's as they are to be saved.
+    QList<AccountPeriodRow> all;
+    QHash<QString, AccountPeriodRow> closed;
+    auto r = CON().exec(systemset::AllPeriodsSql());
+    while (r.next()) {
+        const AccountPeriodRow p = period(r.value(0), r.value(1), r.value(2));
+        if (p.id.left(4) != year)
+            all << p;
+        if (r.value(3).toInt() != 0)
+            closed.insert(p.id, p);
+    }
+    r.finish();
+    auto at = [&q](int row, const char *field) { return q.valueAt(row, q.fieldIndex(QLatin1String(field))); };
+    for (int i = 0; i < q.recordCount(); ++i) {
+        const AccountPeriodRow p = period(at(i, "fstrPeriodID"), at(i, "fdatStart"), at(i, "fdatEnd"));
+        const auto c = closed.constFind(p.id);
+        if (c != closed.cend() && (c->start != p.start || c->end != p.end))
+            return QStringLiteral("会计期间%1已结帐,不能修改起止日期！").arg(p.id);
+        all << p;
+    }
+    const QString overlap = PeriodOverlap(all);
+    return overlap.isEmpty() ? QString() : overlap + QStringLiteral(",不能保存！");
+}
+
 void TSyst_SystemSetFrm::savePeriods()
 {
     if (!KjqjQry->isActive() || !AskYesNo(PeriodQuestion))
         return;
+    KjqjQry->checkBrowseMode();
+    const QString refusal = periodsRefusal();
+    if (!refusal.isEmpty()) {
+        ShowMsg(refusal);
+        return;
+    }
     try {
-        KjqjQry->checkBrowseMode();
         KjqjQry->applyUpdates();
     } catch (const db::DbError &e) {
         qWarning("account periods not saved: %s", qPrintable(e.message()));

@@ -81,6 +81,8 @@ private:
     void linkDeliveryBoxes(QCheckBox *clicked);
     void setSaveVisible(bool on);
     void applyFormColor();
+    void lockClosedDates();
+    QString periodsRefusal() const;
 
     Edition m_edition;
     QList<SystemOptionDef> m_defs;

@@ -22,4 +22,9 @@ QString PeriodsOfYearSql()
     return QStringLiteral("select * from AccountPeriod where substr(fstrPeriodID, 1, 4) = :y order by fstrPeriodID");
 }
 
+QString AllPeriodsSql()
+{
+    return QStringLiteral("select fstrPeriodID, fdatStart, fdatEnd, fstrIsUsed from AccountPeriod");
+}
+
 } // namespace systemset

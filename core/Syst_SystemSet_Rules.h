@@ -9,5 +9,7 @@ QString UpdateOptionSql();
 QString InsertOptionSql();
 QString OptionsSql();
 QString PeriodsOfYearSql();
+// Every period with its dates and closing flag (the save keeps periods apart).
+QString AllPeriodsSql();
 
 } // namespace systemset

@@ -670,14 +670,7 @@ void TFinan_Payment_DocuFrm::OpenPayeeCard()
         w->setProperty("ClerkId", code);
         DialogService::current().execModal(w);
     } else {
-        db::Query *suppliers = partners::PartnerDataSet(partners::PartnerKind::Supplier);
-        if (!suppliers)
-            return;
-        if (!suppliers->isActive())
-            suppliers->open();
-        if (!suppliers->locate(QStringLiteral("fstrSupplyID"), code))
-            return;
-        OpenRegisteredWindow(QStringLiteral("TBaseData_SupplierCard_DocuFrm"));
+        openPartyCard(QStringLiteral("TBaseData_SupplierCard_DocuFrm"), QStringLiteral("fstrSupplyID"), code);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "masterdata/BaseData_GoodsStockPage.h"
 #include "masterdata/BaseData_InfoSetFrm.h"
 #include "masterdata/BaseData_OptionalProviderUnt.h"
+#include "masterdata/BaseData_Partners.h"
 #include "masterdata/MasterDataPickers.h"
 #include "masterdata/MasterDataWindows.h"
 
@@ -632,17 +633,12 @@ void TBaseData_Goods_DocuFrm::openSupplierCard()
     const QString id = ds->value(QStringLiteral("FstrCgSupplyId")).toString().trimmed();
     if (id.isEmpty())
         return;
+    // As from a document: the card holds the right to see the suppliers.
     try {
-        db::Query *suppliers = partners::PartnerDataSet(partners::PartnerKind::Supplier);
-        if (!suppliers->isActive())
-            suppliers->open();
-        if (!suppliers->locate(QStringLiteral("fstrSupplyID"), id))
-            return;
+        OpenPartnerCard(QStringLiteral("TBaseData_SupplierCard_DocuFrm"), QStringLiteral("fstrSupplyID"), id);
     } catch (...) {
         ReportApplicationException(std::current_exception());
-        return;
     }
-    OpenRegisteredWindow(QStringLiteral("TBaseData_SupplierCard_DocuFrm"));
 }
 
 void TBaseData_Goods_DocuFrm::openOptionalSuppliers()

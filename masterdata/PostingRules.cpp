@@ -431,19 +431,22 @@ void beforeDelete(db::DataSet &ds, PartnerKind kind)
 
 } // namespace
 
+// Suppliers have no rights of their own to add, delete or change: whoever reaches their list or
+// card holds the right to see them (Base_GysAct), and may keep them.
 QString AddRight(PartnerKind kind)
 {
-    return kind == PartnerKind::Customer ? QStringLiteral("Customer_3Act") : QStringLiteral("Base_GysAct");
+    return kind == PartnerKind::Customer ? QStringLiteral("Customer_3Act") : QString();
 }
 
 QString DeleteRight(PartnerKind kind)
 {
-    return kind == PartnerKind::Customer ? QStringLiteral("Customer_2Act") : QStringLiteral("Base_GysAct");
+    return kind == PartnerKind::Customer ? QStringLiteral("Customer_2Act") : QString();
 }
 
 bool MayAddPartner(PartnerKind kind)
 {
-    return !MainWindow() || MainActionEnabled(AddRight(kind));
+    const QString right = AddRight(kind);
+    return right.isEmpty() || !MainWindow() || MainActionEnabled(right);
 }
 
 QString ViewRight(PartnerKind kind)
@@ -458,17 +461,19 @@ bool MayViewPartners(PartnerKind kind)
 
 bool MayDeletePartner(PartnerKind kind)
 {
-    return !MainWindow() || MainActionEnabled(DeleteRight(kind));
+    const QString right = DeleteRight(kind);
+    return right.isEmpty() || !MainWindow() || MainActionEnabled(right);
 }
 
 QString ModifyRight(PartnerKind kind)
 {
-    return kind == PartnerKind::Customer ? QStringLiteral("Customer_5Act") : QStringLiteral("Base_GysAct");
+    return kind == PartnerKind::Customer ? QStringLiteral("Customer_5Act") : QString();
 }
 
 bool MayModifyPartner(PartnerKind kind)
 {
-    return !MainWindow() || MainActionGranted(ModifyRight(kind));
+    const QString right = ModifyRight(kind);
+    return right.isEmpty() || !MainWindow() || MainActionGranted(right);
 }
 
 void InstallCustomerRules(db::DataSet &ds, CategorySource categoryOfNewRow)

@@ -75,8 +75,8 @@ void WritePartnerChildren(PartnerKind kind, const QString &code, const QString &
 bool DeletePartner(db::DataSet &ds);
 
 // The rights that govern adding and deleting partners: customers "增加" (Customer_3Act) and
-// "删除" (Customer_2Act), suppliers their list's action (Base_GysAct). Without a main window
-// (tools, tests of the rules) nothing is governed.
+// "删除" (Customer_2Act); suppliers none (empty): the roads into their list and card hold the
+// right to see them. Without a main window (tools, tests of the rules) nothing is governed.
 QString AddRight(PartnerKind kind);
 QString DeleteRight(PartnerKind kind);
 bool MayAddPartner(PartnerKind kind);
@@ -85,8 +85,8 @@ bool MayDeletePartner(PartnerKind kind);
 // Base_GysAct). A card opened from a document holds it as the menu does.
 QString ViewRight(PartnerKind kind);
 bool MayViewPartners(PartnerKind kind);
-// The right to change a stored partner: customers "修改" (Customer_5Act), suppliers their list's
-// action. Without it the card shows the partner read-only.
+// The right to change a stored partner: customers "修改" (Customer_5Act), suppliers none. Without
+// it the card shows the partner read-only.
 QString ModifyRight(PartnerKind kind);
 bool MayModifyPartner(PartnerKind kind);
 

@@ -443,6 +443,8 @@ bool StoreLayoutTemplate(int id, const QString &formName, const QString &fileNam
 
 bool DesignReportRow(int id)
 {
+    if (!MayDesignReports())
+        return false;
     auto r = CON().exec(reportchoice::LayoutSql(),
                         {{QStringLiteral("id"), id}});
     if (!r.next())

@@ -1,6 +1,7 @@
 #include "printing/ReportTools.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
+#include "core/MainWindowService.h"
 #include "platform/data/Connection.h"
 #include "platform/report/ReportDesigner.h"
 #include <QDate>
@@ -111,6 +112,9 @@ void RunDatabaseBackup()
 
 void DesignTemplateFile(const QString &path)
 {
+    // Every road to a template's design holds the right to design (报表设计).
+    if (!MayDesignReports())
+        return;
     rpt::ReportTemplate t;
     QString err;
     if (!t.load(path, &err)) {

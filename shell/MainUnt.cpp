@@ -108,13 +108,16 @@ const QString NotAvailableTip = QStringLiteral("窗口尚未提供");
 
 using Command = TMainFrm::Command;
 
-// Actions that hang under no rights item but open administration windows: they also need the
-// right of the item whose window they reach.
+// Actions that hang under no rights item but reach a window another item governs (an
+// administration window, or a second entry to a list or report): they need that item's right.
 const QHash<QString, QString> &guardItems()
 {
     static const QHash<QString, QString> g{
         {QStringLiteral("Base_OpLogAct"), QStringLiteral("M_czrz")},
         {QStringLiteral("Base_productPowerAct"), QStringLiteral("M_xtgl")},
+        {QStringLiteral("Kcgl_Reg_LLDAct"), QStringLiteral("N52")},
+        {QStringLiteral("Kcgl_Rpt_CprkMXFrmAct"), QStringLiteral("N111")},
+        {QStringLiteral("Rpt_CashAct"), QStringLiteral("N155")},
     };
     return g;
 }
@@ -632,6 +635,7 @@ const QList<TMainFrm::FunctionActionDef> &TMainFrm::functionActionDefs()
         {"基础设置", "Base_AllBaseSetAct", "基础信息", Command::Window, "TBaseData_BaseSetEdtFrm"},
         {"基础设置", "Base_SaleManQxAct", "客户查看权限", Command::Window, "TSyst_CustomerPower_DocuFrm"},
         {"基础设置", "Base_FzSetAct", "放张设置", Command::Window, "TManu_DisplaySet_DocuFrm"},
+        {"基础设置", "Base_ReportDesignAct", "报表设计", Command::DesignMenu, ""},
         {"销售管理", "Sale_Reg_SaleBillAct", "销售发票", Command::Window, "TMarket_Invoice_ListFrm"},
         {"销售管理", "Sale_Reg_SaleOwAct", "送货单", Command::Window, "TMarket_DeliverGoods_ListFrm"},
         {"销售管理", "Sale_Rpt_CustomerPriceAct", "客户价格查询", Command::Window, "TMarket_CustomerPrice_ListRepFrm"},
@@ -755,6 +759,11 @@ const QList<TMainFrm::FunctionActionDef> &TMainFrm::functionActionDefs()
         {"简洁版", "SimpleAct", "简洁版", Command::None, ""},
     };
     return defs;
+}
+
+QString TMainFrm::guardItemOf(const QString &actionName)
+{
+    return guardItems().value(actionName);
 }
 
 TMainFrm::TMainFrm(QWidget *parent) : QMainWindow(parent)
@@ -964,10 +973,18 @@ void TMainFrm::buildMenus()
         connect(a, &QAction::triggered, this, [file] {
             // A missing template makes the item do nothing.
             const QString path = QDir(sys::programFolder()).filePath(QStringLiteral("ReportFile/") + file);
-            if (DesignReportTemplate && QFileInfo::exists(path))
+            if (DesignReportTemplate && MainActionEnabled(ReportDesignRight) && QFileInfo::exists(path))
                 DesignReportTemplate(path);
         });
     }
+
+    // The template items follow the design right as it changes.
+    if (QAction *design = fa(ReportDesignRight))
+        connect(design, &QAction::changed, this, [this, design] {
+            for (QAction *a : BbPop->findChildren<QAction *>())
+                if (a->property("templateFile").isValid())
+                    a->setEnabled(design->isEnabled());
+        });
 
     // The user-report menu under 自定义报表.
     Custom_Pop = new QMenu(this);
@@ -1030,6 +1047,9 @@ void TMainFrm::executeFunction(const FunctionActionDef &def)
     case Command::Backup:
         if (BackupDatabase)
             BackupDatabase();
+        return;
+    case Command::DesignMenu:
+        PopupMenu(BbPop, Image4);
         return;
     }
 }
@@ -1094,6 +1114,8 @@ bool TMainFrm::functionAvailable(const FunctionActionDef &def) const
     }
     case Command::Backup:
         return bool(BackupDatabase);
+    case Command::DesignMenu:
+        return bool(DesignReportTemplate);
     }
     return false;
 }
@@ -1114,9 +1136,11 @@ void TMainFrm::refreshActionAvailability()
     }
     CzrzMm->setEnabled(MainActionEnabled(QStringLiteral("Base_OpLogAct")));
 
+    // A designed template prints on every workstation: designing is the right of 报表设计.
+    const bool mayDesign = MainActionEnabled(ReportDesignRight);
     for (QAction *a : BbPop->findChildren<QAction *>()) {
         if (a->property("templateFile").isValid()) {
-            a->setEnabled(bool(DesignReportTemplate));
+            a->setEnabled(mayDesign);
             a->setToolTip(DesignReportTemplate ? a->text() : NotAvailableTip);
         }
     }
@@ -1173,7 +1197,7 @@ void TMainFrm::buildTopStrip()
     connect(XsImg, &TPictureButton::clicked, this, [this] { PopupMenu(jcPop, XsImg); });
     connect(Image3, &TPictureButton::clicked, this,
             [] { OpenRegisteredWindow(QStringLiteral("TSyst_UserSetFrm")); });
-    connect(Image4, &TPictureButton::clicked, this, [this] { PopupMenu(BbPop, Image4); });
+    connect(Image4, &TPictureButton::clicked, this, [] { ExecuteMainAction(ReportDesignRight); });
     connect(UserDefineImg, &TPictureButton::clicked, this, [this] { PopupMenu(Custom_Pop, UserDefineImg); });
     connect(WqImg, &TPictureButton::clicked, this, [this] { PopupMenu(WqPop, WqImg); });
 

@@ -74,7 +74,8 @@ public:
         Calculator, // the calculator dialog
         ClickItem,  // clicks an item of the user-control component (user, password, log)
         SendMessage, // a new internal message in the message editor
-        Backup       // the database backup (BackupDatabase)
+        Backup,      // the database backup (BackupDatabase)
+        DesignMenu   // the template design menu under 报表设计
     };
     struct FunctionActionDef
     {
@@ -86,6 +87,9 @@ public:
     };
     // The function actions in their design order.
     static const QList<FunctionActionDef> &functionActionDefs();
+    // The rights item whose right an action under no item of its own needs (it reaches a window
+    // that item governs), or empty.
+    static QString guardItemOf(const QString &actionName);
 
     explicit TMainFrm(QWidget *parent = nullptr);
     ~TMainFrm() override;

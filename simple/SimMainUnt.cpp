@@ -102,6 +102,7 @@ const FunctionAction FunctionActions[] = {
     {"Xtdh_xsMAct", "简洁版", nullptr},
     {"Base_BackupAct", "数据备份", nullptr},
     {"Base_BackAct", "数据还原", nullptr},
+    {"Base_ReportDesignAct", "报表设计", "TChoice_EditReportFrm"},
 };
 
 // Function actions without a command in this edition: they stay disabled.
@@ -394,6 +395,7 @@ void TSimMainFrm::buildRightsMenu()
     M_czrz->setObjectName(QStringLiteral("M_czrz"));
     functionItem(system, "Base_BackupAct");
     functionItem(system, "Base_BackAct");
+    functionItem(system, "Base_ReportDesignAct");
     functionItem(system, "Base_CalculatorAct");
     functionItem(system, "Xtdh_xsMAct");
     M_jsgl = system->addAction(QStringLiteral("角色管理"));
@@ -582,8 +584,12 @@ void TSimMainFrm::buildWindow()
     connect(XsImg, &PictureButton::clicked, this, &TSimMainFrm::popupSystemMenu);
     connect(Image3, &PictureButton::clicked, this,
             [this] { guarded([] { OpenRegisteredWindow(QStringLiteral("TSyst_UserSetFrm")); }); });
-    connect(Image4, &PictureButton::clicked, this,
-            [this] { guarded([] { OpenRegisteredWindow(QStringLiteral("TChoice_EditReportFrm")); }); });
+    connect(Image4, &PictureButton::clicked, this, [] { ExecuteMainAction(ReportDesignRight); });
+    QAction *design = action(QLatin1String(ReportDesignRight));
+    connect(design, &QAction::changed, Image4, [this, design] {
+        Image4->setEnabled(design->isEnabled());
+        Image4->setToolTip(design->toolTip());
+    });
     connect(Image9, &PictureButton::clicked, this, [] { ShowHelp(QStringLiteral("WELCOME.htm")); });
     connect(ExitImg, &PictureButton::clicked, this, &QWidget::close);
     connect(Label7, &LinkLabel::clicked, this, [this] { guarded([this] { startFullEdition(); }); });
@@ -617,9 +623,10 @@ void TSimMainFrm::refreshWindowAvailability()
     const bool inputSettings = IsWindowRegistered(QStringLiteral("TSyst_UserSetFrm"));
     Image3->setEnabled(inputSettings);
     Image3->setToolTip(inputSettings ? QStringLiteral("输入法设置") : unavailableTip());
-    const bool templates = IsWindowRegistered(QStringLiteral("TChoice_EditReportFrm"));
-    Image4->setEnabled(templates);
-    Image4->setToolTip(templates ? QStringLiteral("报表设计") : unavailableTip());
+    // The design button follows its action: the template window there and the right to design.
+    QAction *design = action(QLatin1String(ReportDesignRight));
+    Image4->setEnabled(design->isEnabled());
+    Image4->setToolTip(design->toolTip());
 }
 
 // ---- start and login ----

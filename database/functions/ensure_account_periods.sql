@@ -1,6 +1,8 @@
 -- Adds the calendar-month periods of the year of p_date, and of the following
 -- year when p_date lies in December, that are not there yet: id yyyymm,
--- first and last day of the month, open. Returns the number of rows added.
+-- first and last day of the month, open. A month some other period already
+-- covers a day of (periods of a plant whose months start on another day) is
+-- left to the plant: periods never overlap. Returns the number of rows added.
 -- Safe to call from several workstations at once.
 create or replace function ensure_account_periods(p_date date)
 returns integer
@@ -33,6 +35,9 @@ begin
       from generate_series(cast(make_date(v_first_year, 1, 1) as timestamp),
                            cast(make_date(v_last_year, 12, 1) as timestamp),
                            interval '1 month') as g(m)
+     where not exists (select 1 from AccountPeriod a
+                        where a.fdatStart::date <= (g.m + interval '1 month' - interval '1 day')::date
+                          and a.fdatEnd::date >= g.m::date)
     on conflict (fstrPeriodID) do nothing;
     get diagnostics v_added = row_count;
     return v_added;

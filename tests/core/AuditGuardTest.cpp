@@ -787,6 +787,82 @@ private slots:
         QCOMPARE(billState(con, type, QStringLiteral("X1")).section(u':', 1, 1), QStringLiteral("1"));
     }
 
+    // Periods that overlap (kept from before periods were kept apart): a wide open period of a
+    // lower id over a closed month does not open it. The audit on a day of the closed month and
+    // the un-audit of a bill checked in it are refused on both engines.
+    void overlappingPeriodsJudgedByTheClosedOne_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("audit");
+        for (const auto &[dialect, engine] : {std::pair{db::Dialect::SQLite, "sqlite"}, std::pair{db::Dialect::PostgreSQL, "postgres"}})
+            for (const Kind &k : kKinds)
+                for (const bool audit : {true, false})
+                    QTest::addRow("%s %s %s", engine, k.type, audit ? "audit" : "un-audit")
+                        << int(dialect) << QString::fromLatin1(k.type) << audit;
+    }
+    void overlappingPeriodsJudgedByTheClosedOne()
+    {
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        QFETCH(QString, type);
+        QFETCH(bool, audit);
+        db::Connection &con = sdb.con();
+        Env env(con);
+        setCrossMonth(con, true);
+        // The data of an older version: the periods' guards did not exist then.
+        if (con.dialect() == db::Dialect::PostgreSQL)
+            con.execute(QStringLiteral("alter table AccountPeriod disable trigger user"));
+        else
+            for (const char *t : {"AccountPeriod_Guard", "AccountPeriod_DateGuard", "AccountPeriod_NoOverlap", "AccountPeriod_NoOverlapEdit"})
+                con.execute(QStringLiteral("drop trigger if exists %1").arg(QLatin1String(t)));
+        // The wide open period comes first by id and, made before the closed month's row, first
+        // in the table too.
+        const QString month = PeriodOfDay(con, LoginDate);
+        QVERIFY(!month.isEmpty());
+        con.execute(QStringLiteral("delete from AccountPeriod where fstrPeriodID = :p"), {{QStringLiteral("p"), month}});
+        const QVariantMap rows[] = {
+            {{QStringLiteral("p"), QStringLiteral("200001")}, {QStringLiteral("s"), midnight(LoginDate.addYears(-3))},
+             {QStringLiteral("e"), midnight(LoginDate.addYears(3))}, {QStringLiteral("u"), 0}},
+            {{QStringLiteral("p"), month}, {QStringLiteral("s"), midnight(LoginDate.addDays(1 - LoginDate.day()))},
+             {QStringLiteral("e"), midnight(LoginDate.addDays(LoginDate.daysInMonth() - LoginDate.day()))},
+             {QStringLiteral("u"), db::dialect::trueFlag(con.dialect())}},
+        };
+        for (const QVariantMap &row : rows)
+            con.execute(QStringLiteral("insert into AccountPeriod (fstrPeriodID, fdatStart, fdatEnd, fstrIsUsed) values (:p, :s, :e, :u)"),
+                        row);
+        insertBill(con, type, QStringLiteral("X1"), !audit, LoginDate);
+        const QString before = billState(con, type, QStringLiteral("X1"));
+        const BillAuditResult r = runAudit(type, QStringLiteral("X1"), audit);
+        QCOMPARE(r.answer, audit ? u8("本月已经结帐,请重新选择登录日期") : u8("已经结帐,不能消审单据"));
+        QCOMPARE(r.returnValue, 1);
+        QCOMPARE(billState(con, type, QStringLiteral("X1")), before);
+    }
+
+    // An audit called with no check date is refused on both engines: the bill would be audited
+    // on no day and could never be un-audited.
+    void auditWithoutCheckDate_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<QString>("type");
+        for (const auto &[dialect, engine] : {std::pair{db::Dialect::SQLite, "sqlite"}, std::pair{db::Dialect::PostgreSQL, "postgres"}})
+            for (const Kind &k : kKinds)
+                QTest::addRow("%s %s", engine, k.type) << int(dialect) << QString::fromLatin1(k.type);
+    }
+    void auditWithoutCheckDate()
+    {
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        QFETCH(QString, type);
+        db::Connection &con = sdb.con();
+        Env env(con);
+        insertBill(con, type, QStringLiteral("X1"), false, LoginDate);
+        const QString before = billState(con, type, QStringLiteral("X1"));
+        LoginDate = QDate();
+        const BillAuditResult r = runAudit(type, QStringLiteral("X1"), true);
+        QCOMPARE(r.answer, u8("审核日期为空,不能审核单据"));
+        QCOMPARE(r.returnValue, 1);
+        QCOMPARE(billState(con, type, QStringLiteral("X1")), before);
+    }
+
     // An audited bill without a check date is in no period: its un-audit is refused on both
     // engines, whether the login month is open or closed.
     void unauditWithoutCheckDate_data()

@@ -6,6 +6,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/DbError.h"
 #include "tests/core/DocFixture.h"
+#include "tests/support/GridTyping.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
@@ -18,6 +19,7 @@
 using testsupport::ScratchDb;
 using namespace docfixture;
 using Kind = ScriptedDialogService::Kind;
+using State = db::DataSet::State;
 
 namespace {
 const QString Form = QStringLiteral("Test_Bill_DocuFrm");
@@ -213,6 +215,43 @@ private slots:
         QVERIFY(w.master()->edit());
         QCoreApplication::processEvents();
         QVERIFY(!w.DelBillAct->isEnabled() && w.CopyFromBtn->isEnabled());
+    }
+
+    // 新增 follows the add right from the start and after every change of state: a user without
+    // it edits, saves and audits a stored bill and never gets it back.
+    void addFollowsTheAddRight_data()
+    {
+        engineRows([](auto row) {
+            QTest::addColumn<bool>("held");
+            row("add right held") << true;
+            row("no add right") << false;
+        });
+    }
+    void addFollowsTheAddRight()
+    {
+        QFETCH(bool, held);
+        DOC_ENV;
+        Rights r(true, true, true, held);
+        storeBill(con, QStringLiteral("TSD1"), false);
+        con.execute(QStringLiteral("update TestBillDetail set fdatNeed = :d where TSD = 'TSD1'"),
+                    {{QStringLiteral("d"), QDateTime(QDate::currentDate(), QTime(0, 0))}});
+        w.OpenBill(QStringLiteral("TSD1"));
+        QVERIFY(testsupport::activate(&w));
+        QCoreApplication::processEvents();
+        auto offered = [&w] { return w.addBtn->isVisible() && w.addBtn->isEnabled(); };
+        QCOMPARE(offered(), held);
+
+        QVERIFY(testsupport::typeIntoCell(w.DBGridEh1, 0, QStringLiteral("fstrMemo"), QStringLiteral("改"), Qt::Key_Tab));
+        QCOMPARE(w.master()->state(), State::Edit);
+        QVERIFY(!w.addBtn->isVisible());
+        QVERIFY(w.SpeedButton3->isVisible());
+        dlg.answerYesNo(true);
+        QTest::mouseClick(w.SpeedButton3, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(w.master()->state(), State::Browse);
+        QVERIFY(flagOf(con, "fbitIsCheck", QStringLiteral("TSD1")) != 0); // the save audited it
+        QCOMPARE(offered(), held);
+        w.close();
     }
 
     // An audited bill that the un-audit put straight back into editing cannot be copied onwards.

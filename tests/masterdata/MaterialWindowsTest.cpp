@@ -2,6 +2,9 @@
 #include "masterdata/BaseData_GoodsInfo_ListRepUnt.h"
 #include "masterdata/BaseData_Goods_DocuUnt.h"
 #include "masterdata/BaseData_OptionalProviderUnt.h"
+#include "masterdata/BaseData_Partners.h"
+#include "core/MainWindowService.h"
+#include "core/MasterDetailDataSet.h"
 #include "masterdata/MasterDataWindows.h"
 
 #include "core/CommonSql.h"
@@ -225,6 +228,56 @@ private slots:
 
     // The optional-suppliers dialog refuses OK without a price or a supplier; with both it adds
     // the row and stays open.
+    // The main supplier's card is reached from the material card only with the right to see the
+    // suppliers (their list's Base_GysAct), as from a document; with it the card shows on the
+    // material's supplier.
+    void supplierCardHoldsTheViewRight_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<bool>("held");
+        for (const auto &[dialect, engine] : {std::pair{db::Dialect::SQLite, "sqlite"}, std::pair{db::Dialect::PostgreSQL, "postgres"}})
+            for (const bool held : {true, false})
+                QTest::addRow("%s %s", engine, held ? "right held" : "no right") << int(dialect) << held;
+    }
+    void supplierCardHoldsTheViewRight()
+    {
+        QFETCH(bool, held);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        UseConnection use(sdb.con());
+        addRows(sdb.con());
+        sdb.con().execute(QStringLiteral("insert into supplysort (SupplySortID, SupplySortName, SupplySortDh) values ('0001', '纸张', 'GS')"));
+        sdb.con().execute(QStringLiteral("insert into Supply (fstrSupplyID, fstrSupplyParentID, fstrSupplyName) values "
+                                         "('GS0001', '0001', '纸业')"));
+        QWidget main;
+        auto *right = new QAction(QStringLiteral("供应商信息"), &main);
+        right->setObjectName(QStringLiteral("Base_GysAct"));
+        right->setEnabled(held);
+        SetMainWindow(&main);
+        RegisterWindow(QStringLiteral("TBaseData_SupplierCard_DocuFrm"), WindowKind::Edit,
+                       [] { return new TBaseData_SupplierCard_DocuFrm; });
+        const auto reset = qScopeGuard([] {
+            SetMainWindow(nullptr);
+            ClearWindowRegistry();
+        });
+        auto *card = new TBaseData_Goods_DocuFrm;
+        db::DataSet *ds = card->dataSet();
+        ds->open();
+        QVERIFY(ds->locate(QStringLiteral("fstrProductID"), QStringLiteral("ZZ0001")));
+        QVERIFY(testsupport::activate(card));
+        ScriptedDialogService dialogs;
+        QString shownOn;
+        dialogs.onModal([&](QWidget *w) {
+            if (auto *supplier = qobject_cast<TPartnerCardFrm *>(w))
+                shownOn = supplier->EdtDbs->dataSet()->value(QStringLiteral("fstrSupplyID")).toString().trimmed();
+            return 0;
+        });
+        QTest::mouseClick(card->SupplyCardBtn, Qt::LeftButton);
+        QCOMPARE(shownOn, held ? QStringLiteral("GS0001") : QString());
+        QCOMPARE(dialogs.texts(ScriptedDialogService::Kind::Message).contains(QStringLiteral("您没有查看供应商信息的权限")), !held);
+        card->close();
+        delete card;
+    }
+
     void optionalSuppliers_data() { testsupport::addEngineRows(); }
     void optionalSuppliers()
     {

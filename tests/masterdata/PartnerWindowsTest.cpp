@@ -255,9 +255,10 @@ private slots:
         delete list;
     }
 
-    // Adding and deleting partners follow the rights: customers "增加" (Customer_3Act) and
-    // "删除" (Customer_2Act), suppliers Base_GysAct. Without the right the button and the command
-    // are disabled, and the change is refused when reached another way.
+    // Adding and deleting customers follow the rights "增加" (Customer_3Act) and "删除"
+    // (Customer_2Act): without the right the button and the command are disabled, and the change
+    // is refused when reached another way. Suppliers have no such rights: whoever reaches their
+    // list or card adds and deletes them.
     void rights_data()
     {
         QTest::addColumn<int>("dialect");
@@ -271,7 +272,7 @@ private slots:
             {"customer: delete only", true, {"Customer_2Act"}, false, true},
             {"customer: the supplier right is not enough", true, {"Base_GysAct"}, false, false},
             {"supplier: its list right", false, {"Base_GysAct"}, true, true},
-            {"supplier: customer rights are not enough", false, {"Customer_3Act", "Customer_2Act"}, false, false},
+            {"supplier: no right of its own", false, {}, true, true},
         };
         for (const char *engine : {"sqlite", "postgres"})
             for (const auto &r : rows)

@@ -7,6 +7,7 @@
 #include "login/QuvUserControl.h"
 #include "login/Rights.h"
 #include "platform/data/DbError.h"
+#include "platform/data/Query.h"
 #include "shell/MainUnt.h"
 #include "shell/UserDefine_SendMsgUnt.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -118,9 +119,10 @@ private slots:
         QSet<QString> names;
         for (QAction *a : w.functionActions())
             names.insert(a->objectName());
-        // 128 actions that open something and 25 that exist as names and rights only.
-        QCOMPARE(w.functionActions().size(), 153);
-        QCOMPARE(names.size(), 153);
+        // 129 actions that open something (报表设计 its design menu) and 25 that exist as names
+        // and rights only.
+        QCOMPARE(w.functionActions().size(), 154);
+        QCOMPARE(names.size(), 154);
     }
 
     void unregisteredWindowDisabled_data()

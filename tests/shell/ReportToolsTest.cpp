@@ -1,4 +1,5 @@
 #include "core/MainWindowService.h"
+#include "login/Rights.h"
 #include "core/WindowRegistry.h"
 #include "platform/report/ReportDesigner.h"
 #include "platform/system/ProgramFolder.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -81,6 +83,88 @@ private slots:
         QVERIFY(missing);
         missing->trigger();
         QVERIFY(dialogs.shown().size() == 1);
+    }
+
+    // Designing a template is the right of 报表设计: without it the menu's items are off, the
+    // banner's button shows no menu and no road saves a template.
+    void designNeedsItsRight()
+    {
+        QTemporaryDir dir;
+        QDir(dir.path()).mkdir(QStringLiteral("ReportFile"));
+        const QString ckd = dir.filePath(QStringLiteral("ReportFile/CKD.rmf"));
+        QVERIFY(QFile::copy(QDir(qEnvironmentVariable("TAVREL_SOURCE_DIR")).filePath(QStringLiteral("resources/ReportFile/CKD.rmf")), ckd));
+        sys::setProgramFolder(dir.path());
+        TMainFrm w;
+        RegisterShellWindows();
+        ScriptedDialogService dialogs; // any designer shown would be recorded
+        QAction *design = MainAction(QLatin1String(ReportDesignRight));
+        QVERIFY(design);
+        QCOMPARE(design->text(), QStringLiteral("报表设计"));
+        QCOMPARE(w.RightsItems.value(QStringLiteral("N969"))->text(), QStringLiteral("报表设计"));
+        SetActionGranted(design, false);
+        QAction *item = designItem(w, QStringLiteral("CKD.rmf"));
+        QVERIFY(!item->isEnabled());
+        item->trigger();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTest::mouseClick(w.Image4, Qt::LeftButton, {}, QPoint(10, 10));
+        QVERIFY(!w.BbPop->isVisible());
+        DesignReportTemplate(ckd);
+        QVERIFY(dialogs.shown().isEmpty());
+
+        SetActionGranted(design, true);
+        QVERIFY(item->isEnabled());
+        QTest::mouseClick(w.Image4, Qt::LeftButton, {}, QPoint(10, 10));
+        QTRY_VERIFY(w.BbPop->isVisible());
+        w.BbPop->hide();
+        w.hide();
+    }
+
+    // The build ships the templates beside the programs without overwriting what an office
+    // designed there: a designed template stays through every build, one still as shipped
+    // follows the tree, and the shipped layouts wait in ShippedReportFile; a designed file
+    // removed comes back as shipped.
+    void designedTemplatesSurviveTheBuild()
+    {
+        QTemporaryDir dir;
+        const QDir root(dir.path());
+        const QString source = root.filePath(QStringLiteral("source"));
+        QVERIFY(QDir().mkpath(source + QStringLiteral("/Simple")));
+        const QDir shipped(QDir(qEnvironmentVariable("TAVREL_SOURCE_DIR")).filePath(QStringLiteral("resources/ReportFile")));
+        for (const QString &f : {QStringLiteral("PDD.rmf"), QStringLiteral("CKD.rmf"), QStringLiteral("Simple/GZD.rmf")})
+            QVERIFY(QFile::copy(shipped.filePath(f), source + QLatin1Char('/') + f));
+        const QString target = root.filePath(QStringLiteral("programs/ReportFile"));
+        const QString kept = root.filePath(QStringLiteral("programs/ShippedReportFile"));
+        auto build = [&] {
+            QProcess cmake;
+            cmake.start(QStringLiteral(TAVREL_CMAKE_COMMAND),
+                        {QStringLiteral("-DSOURCE=") + source, QStringLiteral("-DTARGET=") + target, QStringLiteral("-DSHIPPED=") + kept,
+                         QStringLiteral("-P"),
+                         QDir(qEnvironmentVariable("TAVREL_SOURCE_DIR")).filePath(QStringLiteral("cmake/ship_report_files.cmake"))});
+            return cmake.waitForFinished(60000) && cmake.exitStatus() == QProcess::NormalExit && cmake.exitCode() == 0;
+        };
+        auto read = [](const QString &path) {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        auto write = [](const QString &path, const QByteArray &bytes) {
+            QFile f(path);
+            return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+        };
+        QVERIFY(build());
+        QCOMPARE(read(target + QStringLiteral("/Simple/GZD.rmf")), read(source + QStringLiteral("/Simple/GZD.rmf")));
+        const QByteArray designed = read(target + QStringLiteral("/PDD.rmf")).replace("</", "<!-- 本厂格式 --></");
+        QVERIFY(write(target + QStringLiteral("/PDD.rmf"), designed));
+        const QByteArray newer = read(source + QStringLiteral("/CKD.rmf")) + "\n";
+        QVERIFY(write(source + QStringLiteral("/CKD.rmf"), newer));
+        QVERIFY(build());
+        QVERIFY(build());
+        QCOMPARE(read(target + QStringLiteral("/PDD.rmf")), designed);
+        QCOMPARE(read(kept + QStringLiteral("/PDD.rmf")), read(source + QStringLiteral("/PDD.rmf")));
+        QCOMPARE(read(target + QStringLiteral("/CKD.rmf")), newer);
+        QVERIFY(QFile::remove(target + QStringLiteral("/PDD.rmf")));
+        QVERIFY(build());
+        QCOMPARE(read(target + QStringLiteral("/PDD.rmf")), read(source + QStringLiteral("/PDD.rmf")));
     }
 };
 

@@ -129,7 +129,7 @@ private slots:
     void treeKeys()
     {
         const QStringList keys = RightsCatalogueKeys();
-        QCOMPARE(keys.size(), 244);
+        QCOMPARE(keys.size(), 253);
         QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
         QStringList groups;
         for (const RightsItemDef &d : RightsTreeDefinition())
@@ -172,6 +172,12 @@ private slots:
         QTest::newRow("N9") << "N9" << "Scgl_Rpt_WshGzdAct" << "C1" << "未送货工艺单";
         QTest::newRow("N953") << "N953" << "Scgl_Rpt_WqsbAct" << "N154" << "未清产量上报";
         QTest::newRow("N160") << "N160" << "" << "" << "自定义报表";
+        // Items for what no item governed before.
+        QTest::newRow("N964") << "N964" << "Cwgl_Rpt_ARDetailAct" << "N15" << "应收款明细";
+        QTest::newRow("N965") << "N965" << "Scgl_Rpt_PerformanceAct" << "C1" << "员工绩效考核";
+        QTest::newRow("N969") << "N969" << "Base_ReportDesignAct" << "S1" << "报表设计";
+        QTest::newRow("N970") << "N970" << "YsYfAdjustEdtFrm_CheckAct" << "N20" << "修改";
+        QTest::newRow("N972") << "N972" << "WqyfAct" << "N961" << "调整";
     }
     void itemsCarryActions()
     {
@@ -262,7 +268,8 @@ private slots:
         QVERIFY(!c.items.value(earlier)->isEnabled());
     }
 
-    // Rights actions under no item keep their design state for every user.
+    // Rights actions under no item keep their design state for every user: the base-settings
+    // editor's pages, which no window reads.
     void actionsUnderNoItem()
     {
         Owner o;
@@ -275,7 +282,7 @@ private slots:
         for (QAction *a : c.ActionList2)
             if (!hung.contains(a))
                 free << a->objectName();
-        QStringList expected{"YsYfAdjustEdtFrm_CheckAct", "CwTranEdtFrm_CheckAct", "WqyfAct"};
+        QStringList expected;
         for (int i = 0; i < 14; ++i)
             expected << QStringLiteral("AllBaseEdtFrm_%1Act").arg(i);
         free.sort();

@@ -8,6 +8,8 @@
 #include "platform/data/Field.h"
 #include "platform/data/Query.h"
 #include "platform/system/IniFile.h"
+#include "platform/data/DbError.h"
+#include "tests/support/GridTyping.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
@@ -256,6 +258,110 @@ private slots:
         QCOMPARE(saved.size(), 12);
         QCOMPARE(saved.at(11).start, QDate(2031, 12, 31));
         QCOMPARE(saved.at(0).id, QStringLiteral("203101"));
+    }
+
+    // Whoever writes the periods, the database keeps them apart and keeps a closed one's dates:
+    // a closed period is not deleted nor given other dates (closing and re-opening stay free),
+    // and no period shares a day with another. Moving the boundary between two periods works.
+    void periodsGuardedOnTheServer_data() { testsupport::addEngineRows(); }
+    void periodsGuardedOnTheServer()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        db::Connection &con = sdb.con();
+        const bool pg = con.dialect() == db::Dialect::PostgreSQL;
+        auto refusal = [&con](const QString &sql) {
+            try {
+                con.execute(sql);
+            } catch (const db::DbError &e) {
+                return e.key();
+            }
+            return QString();
+        };
+        for (int m = 1; m <= 3; ++m)
+            con.execute(QStringLiteral("insert into AccountPeriod (fstrPeriodID, fdatStart, fdatEnd, fstrIsUsed) values (:p, :s, :e, 0)"),
+                        {{QStringLiteral("p"), QStringLiteral("20410%1").arg(m)},
+                         {QStringLiteral("s"), QDateTime(QDate(2041, m, 1), QTime(0, 0))},
+                         {QStringLiteral("e"), QDateTime(QDate(2041, m + 1, 1).addDays(-1), QTime(0, 0))}});
+        // Closing, as the login does, and re-opening.
+        QCOMPARE(refusal(QStringLiteral("update AccountPeriod set fstrIsUsed = 1, fstrCheckName = 'A', fdatJz = fdatEnd "
+                                        "where fstrPeriodID = '204101'")),
+                 QString());
+        QCOMPARE(refusal(QStringLiteral("update AccountPeriod set fdatEnd = fdatStart where fstrPeriodID = '204101'")),
+                 QStringLiteral("PERIOD_GUARD"));
+        QCOMPARE(refusal(QStringLiteral("delete from AccountPeriod where fstrPeriodID = '204101'")), QStringLiteral("PERIOD_GUARD"));
+        QCOMPARE(refusal(QStringLiteral("update AccountPeriod set fstrIsUsed = 0 where fstrPeriodID = '204101'")), QString());
+        QCOMPARE(refusal(QStringLiteral("update AccountPeriod set fstrIsUsed = 1 where fstrPeriodID = '204101'")), QString());
+        // A wide period over them, and a period widened into its neighbour.
+        QCOMPARE(refusal(QStringLiteral("insert into AccountPeriod (fstrPeriodID, fdatStart, fdatEnd, fstrIsUsed) "
+                                        "values ('204001', '2040-01-01', '2042-12-31', 0)")),
+                 QStringLiteral("PERIOD_OVERLAP"));
+        QCOMPARE(refusal(QStringLiteral("update AccountPeriod set fdatEnd = '2041-03-05' where fstrPeriodID = '204102'")),
+                 QStringLiteral("PERIOD_OVERLAP"));
+        // The boundary between February and March moves to the 20th: on the server in one
+        // transaction in either order (checked when it ends), statement by statement with the
+        // shrinking period first.
+        const QString widenMarch = QStringLiteral("update AccountPeriod set fdatStart = '2041-02-21' where fstrPeriodID = '204103'");
+        const QString shrinkFebruary = QStringLiteral("update AccountPeriod set fdatEnd = '2041-02-20' where fstrPeriodID = '204102'");
+        if (pg) {
+            con.begin();
+            con.execute(widenMarch);
+            con.execute(shrinkFebruary);
+            con.commit();
+        } else {
+            con.execute(shrinkFebruary);
+            con.execute(widenMarch);
+        }
+        auto r = con.exec(QStringLiteral("select fdatEnd, fdatStart from AccountPeriod where fstrPeriodID in ('204102', '204103') "
+                                         "order by fstrPeriodID"));
+        QVERIFY(r.next());
+        QCOMPARE(db::Field::parseDateTime(r.value(0)).date(), QDate(2041, 2, 20));
+        QVERIFY(r.next());
+        QCOMPARE(db::Field::parseDateTime(r.value(1)).date(), QDate(2041, 2, 21));
+        r.finish();
+        // An overlap made inside a transaction is refused when it ends.
+        if (pg) {
+            con.begin();
+            con.execute(QStringLiteral("update AccountPeriod set fdatEnd = '2041-02-23' where fstrPeriodID = '204102'"));
+            QString key;
+            try {
+                con.commit();
+            } catch (const db::DbError &e) {
+                key = e.key();
+            }
+            QCOMPARE(key, QStringLiteral("PERIOD_OVERLAP"));
+        }
+    }
+
+    // In the grid a closed period's dates take no typing, and a save that would leave two periods
+    // sharing a day is refused with the periods named, nothing saved.
+    void periodGridKeepsPeriodsApart_data() { testsupport::addEngineRows(); }
+    void periodGridKeepsPeriodsApart()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        UseConnection use(sdb.con());
+        ScriptedDialogService dialogs;
+        TSyst_SystemSetFrm w;
+        QVERIFY(testsupport::activate(&w));
+        w.showYear(2031);
+        QTest::mouseClick(w.CreateBtn, Qt::LeftButton);
+        dialogs.answerYesNo(true);
+        QTest::mouseClick(w.PeriodSaveBtn, Qt::LeftButton);
+        QCOMPARE(storedPeriods(sdb.con(), 2031).size(), 12);
+        sdb.con().execute(QStringLiteral("update AccountPeriod set fstrIsUsed = 1 where fstrPeriodID = '203101'"));
+        w.showYear(2031);
+
+        testsupport::typeIntoCell(w.KjqjGrd, 0, QStringLiteral("fdatEnd"), QStringLiteral("2031-02-10"), Qt::Key_Tab);
+        QCOMPARE(db::Field::parseDateTime(w.KjqjQry->valueAt(0, w.KjqjQry->fieldIndex(QStringLiteral("fdatEnd")))).date(),
+                 QDate(2031, 1, 31));
+        QVERIFY(testsupport::typeIntoCell(w.KjqjGrd, 1, QStringLiteral("fdatStart"), QStringLiteral("2031-01-20"), Qt::Key_Tab));
+        QCOMPARE(db::Field::parseDateTime(w.KjqjQry->valueAt(1, w.KjqjQry->fieldIndex(QStringLiteral("fdatStart")))).date(),
+                 QDate(2031, 1, 20));
+        dialogs.answerYesNo(true);
+        QTest::mouseClick(w.PeriodSaveBtn, Qt::LeftButton);
+        QCOMPARE(dialogs.texts(ScriptedDialogService::Kind::Message).last(),
+                 QStringLiteral("会计期间203101与203102的日期重叠,不能保存！"));
+        QCOMPARE(storedPeriods(sdb.con(), 2031).at(1).start, QDate(2031, 2, 1));
+        w.close();
     }
 
     // The input method lives in the settings file: empty without one, written by the save button.
