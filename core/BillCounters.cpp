@@ -17,11 +17,12 @@ QList<BillNumberTable> BillNumberTables(db::Connection &con)
         return true;
     };
     if (con.dialect() == db::Dialect::PostgreSQL) {
-        auto r = con.exec(QStringLiteral("select c.relname::text, a.attname::text from pg_index i "
-                                         "join pg_class c on c.oid = i.indrelid join pg_namespace n on n.oid = c.relnamespace "
-                                         "join pg_attribute a on a.attrelid = i.indrelid and a.attnum = i.indkey[0] "
-                                         "where i.indisprimary and i.indnkeyatts = 1 and n.nspname = current_schema() "
-                                         "and c.relkind = 'r' order by 1"));
+        // The tables of the program's schema keyed by one column.
+        auto r = con.exec(QStringLiteral("select k.table_name::text, min(k.column_name)::text from information_schema.key_column_usage k "
+                                         "join information_schema.table_constraints c on c.constraint_schema = k.constraint_schema "
+                                         "and c.constraint_name = k.constraint_name and c.table_name = k.table_name "
+                                         "where c.constraint_type = 'PRIMARY KEY' and k.table_schema = current_schema() "
+                                         "group by k.table_name having count(*) = 1 order by 1"));
         while (r.next())
             if (isCode(r.value(1).toString()))
                 out.append({r.value(0).toString(), r.value(1).toString().toUpper()});
@@ -53,7 +54,8 @@ int RaiseBillCountersToStored(db::Connection &con)
         const BillNumberForm f = BillNumberFormOn(con, b.key, today);
         const QString lead = BillNumberLead(b.key);
         const int length = int(f.prefix.size()) + f.serialWidth;
-        auto r = con.exec(QStringLiteral("select %1 from %2 where length(%1) = :n and substr(%1, 1, :l) = :lead")
+        auto r = con.exec(QStringLiteral("select %1 from %2 where length(cast(%1 as text)) = :n "
+                                         "and substr(cast(%1 as text), 1, :l) = :lead")
                               .arg(b.key, b.table),
                           {{QStringLiteral("n"), length}, {QStringLiteral("l"), int(lead.size())}, {QStringLiteral("lead"), lead}});
         while (r.next()) {

@@ -1,6 +1,7 @@
 -- What a job ticket gets back of a material stays within what it was issued of it: the audit of
 -- a material return (flag '1' on a bill with fbitRedOrBlue), and the un-audit of a requisition
--- (flag '0' on one without), answer a refusal when, for a ticket and material the bill's lines
+-- (flag '0' on one without; the refusal names the ticket's latest audited return of the
+-- material, to be un-audited first), answer a refusal when, for a ticket and material the bill's lines
 -- name, the audited returns (this return with them) come to more than the audited issues (this
 -- requisition no longer among them); null when the bill may go on. The tickets are locked first,
 -- in key order, so of two bills meeting on a ticket the second waits and then counts the first.
@@ -21,7 +22,11 @@ begin
     end loop;
     select case when red
                 then '第' || k.line || '行(' || k.pname || ')的退料数量超出工单' || k.gzd || '的领料数量'
-                else '工单' || k.gzd || '的' || k.pname || '已退料,退料数量将超出领料数量,不能消审' end
+                else '单据已被退料单调用,不能消审,请先消审退料单号：'
+                     || (select trim(o.LLD) from DrawMatDetail x join DrawMatMaster o on o.LLD = x.LLD
+                          where trim(coalesce(x.fstr1, '')) = k.gzd and trim(x.fstrProductID) = k.pid
+                            and coalesce(o.fbitRedOrBlue, 0) <> 0 and coalesce(o.fbitIsCheck, 0) <> 0
+                          order by o.fdatCheckDate desc, o.LLD desc limit 1) end
       into hit
       from (select trim(d.fstr1) as gzd, trim(d.fstrProductID) as pid, min(d.fintOrder) as line,
                    coalesce(max(trim(d.fstrProductName)), trim(d.fstrProductID)) as pname

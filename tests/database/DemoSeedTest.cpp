@@ -544,8 +544,8 @@ private slots:
             const QString prefix =
                 BillNumberFormFor(b.key, QDate::currentDate(), BillPeriodFormOf(form.toString())).prefix;
             QVERIFY2(next.startsWith(prefix), qPrintable(next));
-            const int held = scalar(con, QStringLiteral("select count(*) from %1 where length(%2) = :n and substr(%2, 1, :l) = :p "
-                                                        "and %2 >= :next")
+            const int held = scalar(con, QStringLiteral("select count(*) from %1 where length(cast(%2 as text)) = :n "
+                                                        "and substr(cast(%2 as text), 1, :l) = :p and cast(%2 as text) >= :next")
                                              .arg(b.table, b.key),
                                     {{QStringLiteral("n"), int(next.size())}, {QStringLiteral("l"), int(prefix.size())},
                                      {QStringLiteral("p"), prefix}, {QStringLiteral("next"), next}})

@@ -357,8 +357,7 @@ private slots:
         insertBill(con, QStringLiteral("T2"), QStringLiteral("生产退料"), {500}, true);
         forTicket(QStringLiteral("T2"));
         QCOMPARE(audit(QStringLiteral("T2"), true), 0);
-        QCOMPARE(answerOf(QStringLiteral("LLD"), QStringLiteral("L1"), false),
-                 QStringLiteral("工单G1的铜版纸已退料,退料数量将超出领料数量,不能消审"));
+        QCOMPARE(answerOf(QStringLiteral("LLD"), QStringLiteral("L1"), false), QStringLiteral("单据已被退料单调用,不能消审,请先消审退料单号：T2"));
         insertBill(con, QStringLiteral("T0"), QStringLiteral("生产退料"), {3000}, true);
         QCOMPARE(audit(QStringLiteral("T0"), true), 0);
 
