@@ -41,18 +41,6 @@ using db::DataSet;
 using namespace jobticket;
 
 namespace {
-// The ticket's amount: its lines' money.
-double linesMoney(const DataSet &d)
-{
-    double money = 0;
-    const int mi = d.fieldIndex(QStringLiteral("FdblProductMoney"));
-    for (int r = 0; r < d.recordCount(); ++r)
-        money += d.valueAt(r, mi).toDouble();
-    return RoundMoney(money);
-}
-} // namespace
-
-namespace {
 const QString kEditAct = QStringLiteral("Manu_Printing_DocuFrm_EditAct");
 const QString kClosedText = QStringLiteral("不能修改，请先消审单据");
 
@@ -527,7 +515,7 @@ void TManu_Printing_DocuFrm::onSaveChecks(DataSet &ds)
     ds.setValue(QStringLiteral("YWD"), lineValue("fstrYWD"));
     ds.setValue(QStringLiteral("fstrCustomerName"), lineValue("fstrCustomerName"));
     ds.setValue(QStringLiteral("fstrbilltype"), checkedBillKind());
-    ds.setValue(QStringLiteral("fdblBillMoney"), linesMoney(d));
+    ds.setValue(QStringLiteral("fdblBillMoney"), TicketLinesMoney(d));
     if (ds.state() == DataSet::State::Insert)
         ds.setValue(QStringLiteral("fstrPrintName"),
                     CustomerSalesman(*MasterDetailDataSet1->Connection, ds.fieldByName(QStringLiteral("fstrCustomerid"))->asString()));
@@ -749,7 +737,7 @@ void TManu_Printing_DocuFrm::CopyFromOrder(const OrderPick &pick)
         d.post();
     }
     // The header is its lines' sum at once, not at the ticket's next save.
-    m.setValue(QStringLiteral("fdblBillMoney"), linesMoney(d));
+    m.setValue(QStringLiteral("fdblBillMoney"), TicketLinesMoney(d));
     if (isNew) {
         if (OptionOn(QStringLiteral("YbszCbm41")))
             m.setValue(QStringLiteral("fstrManualID"), orderNo);
