@@ -25,13 +25,6 @@ begin
                  where g.ord is not null
                  order by g.gzd, g.ord, g.line) s
          where w.GZD = s.gzd and w.fintOrder = s.ord and trim(coalesce(w.fstrProductID, '')) = '';
-        update OperationDetail o
-           set FstrproductId = trim(w.fstrProductID)
-          from WorkbillProduct w
-         where w.GZD in (select trim(d.fstr1) from ProductIWDetail d where d.PKD = djh)
-           and trim(coalesce(w.fstrProductID, '')) <> '' and trim(coalesce(w.fstrYWD, '')) <> ''
-           and o.YWD = trim(w.fstrYWD) and o.fintOrder::text = trim(w.fstrYwdXh)
-           and trim(coalesce(o.FstrproductId, '')) = '';
     elsif p_type = 'CKD' then
         -- Lines from an order: the order line, then the ticket lines made from it.
         update OperationDetail o
@@ -67,13 +60,17 @@ begin
                  where g.ord is not null
                  order by g.gzd, g.ord, g.line) s
          where w.GZD = s.gzd and w.fintOrder = s.ord and trim(coalesce(w.fstrProductID, '')) = '';
-        update OperationDetail o
-           set FstrproductId = trim(w.fstrProductID)
-          from WorkbillProduct w
-         where w.GZD in (select trim(d.FstrSrcId) from OWarehouseDetail d where d.CKD = djh and d.fstrSrcType in ('GZD', 'PKD'))
-           and trim(coalesce(w.fstrProductID, '')) <> '' and trim(coalesce(w.fstrYWD, '')) <> ''
-           and o.YWD = trim(w.fstrYWD) and o.fintOrder::text = trim(w.fstrYwdXh)
-           and trim(coalesce(o.FstrproductId, '')) = '';
     end if;
+    -- The order line a ticket line named by the bill came from takes the code the line now has.
+    update OperationDetail o
+       set FstrproductId = trim(w.fstrProductID)
+      from WorkbillProduct w
+     where w.GZD in (select trim(d.fstr1) from ProductIWDetail d where p_type = 'PKD' and d.PKD = djh
+                     union
+                     select trim(d.FstrSrcId) from OWarehouseDetail d
+                      where p_type = 'CKD' and d.CKD = djh and d.fstrSrcType in ('GZD', 'PKD'))
+       and trim(coalesce(w.fstrProductID, '')) <> '' and trim(coalesce(w.fstrYWD, '')) <> ''
+       and o.YWD = trim(w.fstrYWD) and o.fintOrder::text = trim(w.fstrYwdXh)
+       and trim(coalesce(o.FstrproductId, '')) = '';
 end
 $$ language plpgsql;
