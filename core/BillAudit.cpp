@@ -76,9 +76,10 @@ BillAuditResult ServerBillAudit(const BillAuditRequest &request)
         tx.commit();
     } catch (const db::DbError &e) {
         // The server refuses a closed period, an audit on no day, and the un-audit of a stock bill
-        // a later count took in, by raising, which takes back all the function wrote.
+        // a later count took in or a later issue was valued by, by raising, which takes back all
+        // the function wrote.
         if (e.key() != QLatin1String("PERIOD_CLOSED") && e.key() != QLatin1String("AUDIT_DATE")
-            && e.key() != QLatin1String("STOCK_COUNTED"))
+            && e.key() != QLatin1String("STOCK_COUNTED") && e.key() != QLatin1String("STOCK_ISSUED"))
             throw;
         BillAuditResult refused;
         refused.returnValue = 1;

@@ -1,4 +1,5 @@
 #include "core/BillRules.h"
+#include "core/BillCounters.h"
 #include "core/LineCloses.h"
 #include "core/CommonSql.h"
 #include "core/Edition.h"
@@ -226,20 +227,26 @@ BillPeriodForm BillPeriodFormOf(const QString &optionValue)
     return BillPeriodForm::Month;
 }
 
+QString BillNumberLead(const QString &billType)
+{
+    const QString t = billType.trimmed().toUpper();
+    if (t == QLatin1String("YWD"))
+        return QStringLiteral("3");
+    if (t == QLatin1String("ROW"))
+        return QStringLiteral("5");
+    if (t == QLatin1String("SOD"))
+        return QStringLiteral("2");
+    if (t == QLatin1String("RIW"))
+        return QStringLiteral("6");
+    if (t == QLatin1String("GZD"))
+        return QStringLiteral("4");
+    return t;
+}
+
 BillNumberForm BillNumberFormFor(const QString &billType, const QDate &day, BillPeriodForm form)
 {
     const QString t = billType.trimmed().toUpper();
-    QString lead = t;
-    if (t == QLatin1String("YWD"))
-        lead = QStringLiteral("3");
-    else if (t == QLatin1String("ROW"))
-        lead = QStringLiteral("5");
-    else if (t == QLatin1String("SOD"))
-        lead = QStringLiteral("2");
-    else if (t == QLatin1String("RIW"))
-        lead = QStringLiteral("6");
-    else if (t == QLatin1String("GZD"))
-        lead = QStringLiteral("4");
+    const QString lead = BillNumberLead(t);
 
     auto fmt = [&](const char *monthForm, const char *dayForm) {
         switch (form) {
@@ -332,6 +339,11 @@ QString DrawBillNumber(db::Connection &con, const QString &billType, const QDate
     const qlonglong serial = r.value(0).toLongLong();
     r.finish();
     return formatBillNumber(t, f.prefix, f.serialWidth, serial);
+}
+
+BillNumberForm BillNumberFormOn(db::Connection &con, const QString &billType, const QDate &day)
+{
+    return localNumberForm(con, checkedBillType(billType), day);
 }
 
 QString PeekBillNumber(db::Connection &con, const QString &billType, const QDate &day)

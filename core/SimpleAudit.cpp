@@ -31,6 +31,33 @@ QVariant dayBeforeMaking(db::Connection &con, const QString &masterTable, const 
     return QVariant();
 }
 
+// The item code a clerk picked on an audited receipt or note line for a printed item its job
+// ticket only had typed by name is written back to that ticket line, with the size picked: the
+// received and delivered quantities kept by item code then find it. Only a line still without a
+// code takes one: the line the bill line names (lineColumn, when it names one), else the ticket's
+// first line without a code of the same name. ticketColumn holds the ticket number.
+void writeBackItemCodes(db::Connection &con, const BillAuditRequest &request, const QString &detailTable, const QString &key,
+                        const QString &ticketColumn, const QString &lineColumn)
+{
+    const QString names =
+        QStringLiteral("from %1 d where d.%2 = :no and trim(coalesce(d.%3, '')) = WorkbillProduct.GZD "
+                       "and trim(coalesce(d.fstrProductID, '')) <> '' and (%4(WorkbillProduct.fintOrder = (select min(p.fintOrder) "
+                       "from WorkbillProduct p where p.GZD = WorkbillProduct.GZD and trim(coalesce(p.fstrProductID, '')) = '' "
+                       "and trim(p.fstrProductName) = trim(d.fstrProductName))))")
+            .arg(detailTable, key, ticketColumn,
+                 lineColumn.isEmpty()
+                     ? QString()
+                     : QStringLiteral("cast(WorkbillProduct.fintOrder as text) = trim(coalesce(d.%1, '')) or (trim(coalesce(d.%1, '')) = '' and ")
+                           .arg(lineColumn));
+    const QString closing = lineColumn.isEmpty() ? QString() : QStringLiteral(")");
+    con.execute(QStringLiteral("update WorkbillProduct set fstrProductID = (select trim(d.fstrProductID) %1%2 order by d.fintOrder limit 1), "
+                               "fstrProductStyle = (select d.fstrProductStyle %1%2 order by d.fintOrder limit 1) "
+                               "where trim(coalesce(fstrProductID, '')) = '' and GZD in (select trim(x.%3) from %4 x where x.%5 = :no) "
+                               "and exists (select 1 %1%2)")
+                    .arg(names, closing, ticketColumn, detailTable, key),
+                billOnly(request));
+}
+
 // ---- CKD: delivery note
 
 void deliveryEffects(db::Connection &con, const BillAuditRequest &request, bool audit)
@@ -66,6 +93,9 @@ void deliveryEffects(db::Connection &con, const BillAuditRequest &request, bool 
     } else {
         con.execute(QStringLiteral("delete from Kcgl_CalcCPKc where fstrBillType = 'CKD' and fstrBillNo = :no"), no);
     }
+    if (audit)
+        writeBackItemCodes(con, request, QStringLiteral("OWarehouseDetail"), QStringLiteral("CKD"), QStringLiteral("FstrSrcId"),
+                           QString());
     // The ticket's lowest line of each item and size a note line names takes the quantities.
     const QString sign = audit ? QStringLiteral("+") : QStringLiteral("-");
     const QString named = QStringLiteral(
@@ -303,6 +333,8 @@ void productReceiptEffects(db::Connection &con, const BillAuditRequest &request,
                         "coalesce(fddblProductQuantity, fdblProductQuantity, 0), coalesce(fdblProductMoney, 0) "
                         "from ProductIWDetail where PKD = :no and trim(coalesce(fstrProductID, '')) <> '' order by fintOrder"),
                     {{QStringLiteral("no"), request.billNo}, {QStringLiteral("d"), checkDay(request)}});
+        writeBackItemCodes(con, request, QStringLiteral("ProductIWDetail"), QStringLiteral("PKD"), QStringLiteral("fstr1"),
+                           QStringLiteral("FstrSrcOrder"));
     } else {
         con.execute(QStringLiteral("delete from Kcgl_CalcCPKc where fstrBillType = 'PKD' and fstrBillNo = :no"), no);
     }
@@ -519,6 +551,20 @@ QString NumberRefusal(db::Connection &con, const BillAuditRequest &request)
             return (r.value(1).isNull() ? QStringLiteral("采购订单未审核,不能审核,请先审核采购订单号：")
                                         : QStringLiteral("发外加工单未审核,不能审核,请先审核发外加工单号："))
                    + r.value(0).toString();
+    }
+    // A receipt or material return stays audited once a requisition audited after it issued its
+    // material: the issue was valued at the price this bill's stock made.
+    if ((QLatin1String(type->code) == QLatin1String("RKD") || QLatin1String(type->code) == QLatin1String("LLD"))
+        && request.flag == QLatin1String("0")) {
+        auto r = con.exec(QStringLiteral("select x.fstrBillNo from Kcgl_CalcKc x join DrawMatMaster o on o.LLD = x.fstrBillNo "
+                                         "and coalesce(o.fbitRedOrBlue, 0) = 0 where x.fstrBillType = 'LLD' "
+                                         "and x.fstrBillNo <> :no and x.fstrProductID in (select k.fstrProductID from Kcgl_CalcKc k "
+                                         "where k.fstrBillType = :t and k.fstrBillNo = :no and coalesce(k.fdblSl, 0) > 0) "
+                                         "and x.fintID > (select min(k.fintID) from Kcgl_CalcKc k where k.fstrBillType = :t "
+                                         "and k.fstrBillNo = :no and coalesce(k.fdblSl, 0) > 0) order by x.fintID desc limit 1"),
+                          {{QStringLiteral("no"), request.billNo}, {QStringLiteral("t"), QString::fromLatin1(type->code)}});
+        if (r.next())
+            return QStringLiteral("物料已领用,不能消审,请先消审领料单：") + r.value(0).toString().trimmed();
     }
     if (QLatin1String(type->code) == QLatin1String("SOD") && request.flag == QLatin1String("0")) {
         auto r = con.exec(QStringLiteral("select d.RKD from IWarehouseDetail d join IWarehouseMaster m on m.RKD = d.RKD "

@@ -515,11 +515,7 @@ void TManu_Printing_DocuFrm::onSaveChecks(DataSet &ds)
     ds.setValue(QStringLiteral("YWD"), lineValue("fstrYWD"));
     ds.setValue(QStringLiteral("fstrCustomerName"), lineValue("fstrCustomerName"));
     ds.setValue(QStringLiteral("fstrbilltype"), checkedBillKind());
-    double money = 0;
-    const int mi = d.fieldIndex(QStringLiteral("FdblProductMoney"));
-    for (int r = 0; r < d.recordCount(); ++r)
-        money += d.valueAt(r, mi).toDouble();
-    ds.setValue(QStringLiteral("fdblBillMoney"), RoundMoney(money));
+    ds.setValue(QStringLiteral("fdblBillMoney"), TicketLinesMoney(d));
     if (ds.state() == DataSet::State::Insert)
         ds.setValue(QStringLiteral("fstrPrintName"),
                     CustomerSalesman(*MasterDetailDataSet1->Connection, ds.fieldByName(QStringLiteral("fstrCustomerid"))->asString()));
@@ -740,6 +736,8 @@ void TManu_Printing_DocuFrm::CopyFromOrder(const OrderPick &pick)
         sales::CopyLineContentToTicket(con, orderNo, line, no);
         d.post();
     }
+    // The header is its lines' sum at once, not at the ticket's next save.
+    m.setValue(QStringLiteral("fdblBillMoney"), TicketLinesMoney(d));
     if (isNew) {
         if (OptionOn(QStringLiteral("YbszCbm41")))
             m.setValue(QStringLiteral("fstrManualID"), orderNo);

@@ -351,4 +351,13 @@ QString FillTicketLineFromOrder(db::DataSet &d, const QVariantMap &orderLine, co
     return line;
 }
 
+double TicketLinesMoney(const db::DataSet &lines)
+{
+    double money = 0;
+    const int mi = lines.fieldIndex(QStringLiteral("FdblProductMoney"));
+    for (int r = 0; r < lines.recordCount(); ++r)
+        money += lines.valueAt(r, mi).toDouble();
+    return RoundMoney(money);
+}
+
 } // namespace jobticket

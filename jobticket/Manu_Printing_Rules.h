@@ -123,4 +123,7 @@ QString CustomerSalesman(db::Connection &con, const QString &customerId);
 // Part names of a ticket in stored order, blanks skipped.
 QStringList TicketPartNames(db::Connection &con, const QString &ticket);
 
+// The ticket's amount: its lines' money (FdblProductMoney), rounded.
+double TicketLinesMoney(const db::DataSet &lines);
+
 } // namespace jobticket

@@ -378,11 +378,15 @@ void TManu_OutProcessInStorage_DocuFrm::onNewBill(db::DataSet &ds)
 
 void TManu_OutProcessInStorage_DocuFrm::onSaveChecks(db::DataSet &ds)
 {
-    const QList<Line> lines = allLines();
+    totalsFromLines(ds);
+}
+
+void TManu_OutProcessInStorage_DocuFrm::totalsFromLines(db::DataSet &m)
+{
     Totals t = totals();
-    SaveTotals(t, lines, num(ds, "fdblRMBHL"));
+    SaveTotals(t, allLines(), num(m, "fdblRMBHL"));
     writeTotals(t);
-    ds.setValue(QStringLiteral("fdblBillMoney"), t.billMoney);
+    m.setValue(QStringLiteral("fdblBillMoney"), t.billMoney);
 }
 
 void TManu_OutProcessInStorage_DocuFrm::onBeforeAudit(bool unaudit)
@@ -553,6 +557,8 @@ void TManu_OutProcessInStorage_DocuFrm::appendOrderLines(const QString &wxd, con
             d.setValue(it.key(), it.value());
         d.post();
     }
+    // The header is the lines' sum from the start, not the order's whole until the save.
+    totalsFromLines(*master());
 }
 
 void TManu_OutProcessInStorage_DocuFrm::FillFromOrder(const QString &wxd)

@@ -68,6 +68,8 @@ private:
     void printBill();
     outrec::Totals totals() const;
     void writeTotals(const outrec::Totals &t);
+    // The header totals from the lines, as the save works them out.
+    void totalsFromLines(db::DataSet &master);
     QList<outrec::Line> allLines() const;
     void writeLines(const QList<outrec::Line> &lines);
     outrec::Line m_snap;

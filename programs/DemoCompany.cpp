@@ -1,4 +1,5 @@
 #include "programs/DemoCompany.h"
+#include "core/BillCounters.h"
 #include "core/costing/ProcessCost.h"
 #include "database/Schema.h"
 #include "platform/data/Connection.h"
@@ -278,6 +279,9 @@ QString RunDemoAudit(db::Connection &c, const schema::DemoAudit &a)
 void LoadDemo(db::Connection &con)
 {
     schema::loadDemo(con, RunDemoAudit);
+    // The seeds write their bills with the numbers the counter would have given: the counter
+    // goes past them, so a bill the user makes never draws a number the demo holds.
+    RaiseBillCountersToStored(con);
 }
 
 } // namespace plant

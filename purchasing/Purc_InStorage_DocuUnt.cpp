@@ -284,6 +284,8 @@ void TPurc_InStorage_DocuFrm::FillFromOrder(const db::DataSet &order, bool push,
     m.setValue(QStringLiteral("fstrMemo"), o("fstrMemo").toString() + QStringLiteral(" 基于订单 ") + tail);
     const double rate = o("fdblRMBHL").toDouble();
     AppendCarriedLines(d, CarryOrderLines(CON(), orderNo, lines, model(), rate, simple), names);
+    // The header is the lines' sum from the start, not the order's whole until the save.
+    SumTotals();
 }
 
 void TPurc_InStorage_DocuFrm::DrillUpClick()

@@ -373,6 +373,8 @@ void TPurc_ReturnGoods_DocuFrm::takeReceipt(const QVariantMap &r, const QList<QV
     }
     if (!d.isEmpty())
         d.first();
+    // The header is the lines' sum from the start, not the receipt's whole until the save.
+    SumTotals();
 }
 
 // ---------------------------------------------------------------- header lists and supplier card

@@ -281,6 +281,7 @@ void AppendReceiptLine(const TicketRow &row, db::DataSet &d)
     const double quantity = row.quantity - row.received;
     d.setValue(QStringLiteral("fdblProductQuantity"), quantity);
     d.setValue(QStringLiteral("fstr1"), row.ticket);
+    d.setValue(QStringLiteral("FstrSrcOrder"), QString::number(row.line));
     d.setValue(QStringLiteral("fstrMemo"), row.memo);
     d.setValue(QStringLiteral("fdblProductPrice"), row.price);
     // What is left to receive carries its own amount and tax; the whole line's only while nothing

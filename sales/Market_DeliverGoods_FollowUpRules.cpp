@@ -148,9 +148,15 @@ void FillInvoice(db::Connection &con, DataSet &m, DataSet &d, const QString &not
         d.deleteRecord();
     }
     const QString customer = note.value(QStringLiteral("fstrcustomerid")).toString().trimmed();
-    invoice::PlaceOpeningLine(d, invoice::OpeningBalanceToInvoice(con, customer), sales::ReadCustomerTax(con, customer), rate);
+    const std::optional<double> opening = invoice::OpeningBalanceToInvoice(con, customer);
+    invoice::PlaceOpeningLine(d, opening, sales::ReadCustomerTax(con, customer), rate);
     if (!d.isEmpty())
         m.setValue(QStringLiteral("fdbl3"), RoundQty(note.value(QStringLiteral("fdbl3")).toDouble()));
+    // The customer's opening balance not yet invoiced comes along as a line of its own: the remark
+    // says so, as the amount is more than the note's.
+    if (opening)
+        m.setValue(QStringLiteral("fstrStockPerson"), str(m, "fstrStockPerson") + QStringLiteral(" 另加期初欠票 ")
+                                                           + QString::number(RoundMoney(*opening), 'f', 2));
     for (const QVariantMap &row : salesreturn::ReadNoteLines(con, noteNo)) {
         if (!IsInvoicedLine(row))
             continue;
@@ -162,6 +168,9 @@ void FillInvoice(db::Connection &con, DataSet &m, DataSet &d, const QString &not
         d.post();
     }
     d.first();
+    // The header is the lines' sum (the opening line's included) from the start, not the note's
+    // until the save works it out.
+    invoice::UpdateTotals(d, m, true);
 }
 
 QString OrderOfNote(db::Connection &con, const QString &fstr2, const QString &fstr3)

@@ -1,4 +1,5 @@
 #include "sales/Market_Order_Rules.h"
+#include "sales/Market_DeliverGoods_Rules.h"
 #include "core/CarriedFigures.h"
 #include "core/LineCloses.h"
 #include "core/LoginContext.h"
@@ -324,6 +325,13 @@ void FillDeliveryFromOrder(const db::DataSet &m, const db::DataSet &d, const QSe
         nl.setValue(QStringLiteral("fstrSrcType"), QStringLiteral("YWD"));
         nl.post();
     }
+    // The note's totals are those of the lines taken (what is left of each), not the order's whole.
+    double money = 0, tax = 0;
+    for (int r = 0; r < nl.recordCount(); ++r) {
+        money += at(nl, r, "fdblProductMoney").toDouble();
+        tax += at(nl, r, "Fdbljs").toDouble();
+    }
+    delivery::TakeCopiedSums(nm, money, tax);
 }
 
 namespace {

@@ -63,6 +63,13 @@ void TMarket_Quotation_DocuFrm::PushToOrder()
         ol.post();
     }
     ol.first();
+    // The order's header is its lines' sum from the start, as after a pull from quotations.
+    double moneySum = 0, taxSum = 0;
+    for (int r = 0; r < ol.recordCount(); ++r) {
+        moneySum += ol.valueAt(r, ol.fieldIndex(QStringLiteral("fdblMoney"))).toDouble();
+        taxSum += ol.valueAt(r, ol.fieldIndex(QStringLiteral("fdblslMoney"))).toDouble();
+    }
+    sales::WritePulledTotals(om, moneySum, taxSum);
     order->move(pos() + QPoint(20, 20));
     DialogService::current().execModal(order);
 }

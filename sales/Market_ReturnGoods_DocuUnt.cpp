@@ -494,6 +494,8 @@ void TMarket_ReturnGoods_DocuFrm::takeNote(const QString &noteNo, const QList<in
     auto priceNow = qScopeGuard([this] { m_linesPricedLater = false; });
     salesreturn::TakeNote(*MasterDetailDataSet1->Connection, *master(), *detail(), noteNo, lineNos, push, LoginDate);
     DataSet &d = *detail();
+    // The header is the lines' sum from the start (a push took the note's lines, not its totals).
+    salesreturn::UpdateTotals(d, *master());
     QList<int> rows;
     QList<QPair<QString, double>> items;
     for (int r = 0; r < d.recordCount(); ++r) {

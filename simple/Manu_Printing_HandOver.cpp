@@ -302,6 +302,7 @@ void TManu_Printing_DocuFrm::PushToReceipt()
         setIf(d, "Fdbl1", rowValue(t.lines, r, "fdblProductQuantity"));
         setIf(d, "FstrOrderNo", rowValue(t.lines, r, "fstrywd"));
         setIf(d, "fstr1", no);
+        setIf(d, "FstrSrcOrder", rowValue(t.lines, r, "fintOrder"));
         setIf(d, "Fdbllength", rowValue(t.lines, r, "fdbl6"));
         setIf(d, "fstrgrrz", rowValue(t.lines, r, "fstr6"));
     }

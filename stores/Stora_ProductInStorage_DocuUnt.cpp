@@ -331,6 +331,9 @@ void TStora_ProductInStorage_DocuFrm::TakeTicketLine(const QString &ticket, cons
                ticketMoney != 0 ? CarriedShare(ticketMoney, taken, quantity) : RoundMoney(taken * price));
     d.setValue(QStringLiteral("fdblslMoney"), CarriedShare(dbl(line, "fdbl2"), taken, quantity));
     d.setValue(QStringLiteral("fstr1"), ticket);
+    // The ticket line itself, so that an item code picked here for an item the ticket only typed
+    // by name reaches that line at the audit.
+    d.setValue(QStringLiteral("FstrSrcOrder"), QString::number(line.value(QStringLiteral("fintorder")).toInt()));
     const QString manual = txt(head, "fstrmanualid");
     if (!m_simple) {
         d.setValue(QStringLiteral("fstrpjh"), manual);

@@ -470,12 +470,13 @@ TStora_InOutSaveStorage_ListRepFrm::TStora_InOutSaveStorage_ListRepFrm(QWidget *
                            {"riwjs", "采购退货", 80},
                            {"lldjs", "生产领料", 80},
                            {"tldjs", "生产退料", 80},
+                           {"pddjs", "材料盘点", 80},
                            {"qmjs", "本期结存|辅助数量", 90},
                            {"qmsl", "本期结存|数量", 90}});
-    sumFooters(DBGridEh1, {"qcjs", "qcsl", "rkdjs", "riwjs", "lldjs", "tldjs", "qmjs", "qmsl"});
+    sumFooters(DBGridEh1, {"qcjs", "qcsl", "rkdjs", "riwjs", "lldjs", "tldjs", "pddjs", "qmjs", "qmsl"});
     unitColumns(this, {QStringLiteral("qcjs"), QStringLiteral("qmjs")}, QStringLiteral("fstrshowunit"), true);
     unitColumns(this, {QStringLiteral("qcsl"), QStringLiteral("qmsl")}, QStringLiteral("fstrProductUnit"), true);
-    for (const char *f : {"rkdjs", "riwjs", "lldjs", "tldjs"}) {
+    for (const char *f : {"rkdjs", "riwjs", "lldjs", "tldjs", "pddjs"}) {
         widgets::GridColumn *c = DBGridEh1->columnByField(QLatin1String(f));
         c->setTextHook([](int, const QVariant &v) { return stockui::QtyWithUnit(v, QString(), true).trimmed(); });
         c->setQuantityHook();

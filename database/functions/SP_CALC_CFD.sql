@@ -31,6 +31,28 @@ begin
             return_value := 1;
             return;
         end if;
+        -- No receipt line is invoiced past what it received, less what went back to the supplier:
+        -- this invoice with the audited ones. The receipts are locked above, so of two invoices
+        -- audited at once the second waits and then counts the first.
+        select '第' || min(d.fintOrder) || '行的发票数量超出入库单' || trim(d.fstrSrcId) || '第' || trim(d.fstrSrcOrder)
+               || '行的入库数量'
+          into returnstr
+          from Cggl_CgglFareDetail d
+          left join IWarehouseDetail i on i.RKD = trim(d.fstrSrcId) and i.fintOrder::text = trim(d.fstrSrcOrder)
+         where d.CFD = djh and lower(trim(coalesce(d.fstr1, ''))) = 'rkd' and trim(coalesce(d.fstrSrcOrder, '')) <> ''
+           and round(coalesce((select sum(coalesce(x.fdblproductquantity, 0))
+                                 from Cggl_CgglFareDetail x join Cggl_CgglFareMaster o on o.CFD = x.CFD
+                                where (coalesce(o.fbitIsCheck, 0) <> 0 or o.CFD = djh)
+                                  and lower(trim(coalesce(x.fstr1, ''))) = 'rkd'
+                                  and trim(x.fstrSrcId) = trim(d.fstrSrcId) and trim(x.fstrSrcOrder) = trim(d.fstrSrcOrder)), 0), 4)
+               > round(coalesce(i.fdblProductQuantity, 0) - coalesce(i.fdblxs2, 0), 4)
+         group by trim(d.fstrSrcId), trim(d.fstrSrcOrder)
+         order by min(d.fintOrder) limit 1;
+        if coalesce(returnstr, '') <> '' then
+            return_value := 1;
+            return;
+        end if;
+        returnstr := '';
         returnstr := approval_models('CFD', djh, checkperson, kjqj,
                                      jsonb_build_object('单据总额(元)', coalesce(m.fdblBillMoney, 0)),
                                      'Cggl_CgglFareMaster', 'fstr5');

@@ -116,6 +116,10 @@ begin
         delete from Kcgl_CalcCPKc where fstrBillType = 'CKD' and fstrBillNo = djh;
         update OWarehouseMaster set fdblwq2 = 0, fdblwq3 = 0 where CKD = djh;
     end if;
+    -- An item typed by name upstream takes the code picked here, so the write-backs find its line.
+    if flag = '1' then
+        perform item_code_write_back('CKD', djh);
+    end if;
     perform ckd_recompute_tickets(djh);
     perform ckd_recompute_orders(djh);
 end

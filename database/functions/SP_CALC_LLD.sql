@@ -17,8 +17,18 @@ begin
     perform audit_period_guard('DrawMatMaster', 'LLD', flag, djh, checkdate);
     if flag <> '1' then
         perform stock_count_guard('LLD', djh);
+        -- A return's material may have been issued again since, at the price the return made.
+        if coalesce(m.fbitRedOrBlue, 0) <> 0 then
+            perform stock_issue_guard('LLD', djh);
+        end if;
     end if;
     sign := case when coalesce(m.fbitRedOrBlue, 0) <> 0 then 1 else -1 end;
+    -- No ticket gets back more of a material than it was issued.
+    returnstr := coalesce(lld_ticket_return_refusal(djh, flag), '');
+    if returnstr <> '' then
+        return_value := 1;
+        return;
+    end if;
     if flag = '1' then
         returnstr := approval_models('LLD', djh, checkperson, kjqj,
                                      jsonb_build_object('单据总额(元)',

@@ -98,6 +98,10 @@ begin
     else
         delete from Kcgl_CalcCPKc where fstrBillType = 'PKD' and fstrBillNo = djh;
     end if;
+    -- An item typed by name upstream takes the code picked here, so the write-backs find its line.
+    if flag = '1' then
+        perform item_code_write_back('PKD', djh);
+    end if;
     perform pkd_recompute_tickets(djh);
 end
 $$ language plpgsql;

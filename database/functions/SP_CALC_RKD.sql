@@ -31,6 +31,7 @@ begin
     perform audit_period_guard('IWarehouseMaster', 'RKD', flag, djh, checkdate);
     if flag <> '1' then
         perform stock_count_guard('RKD', djh);
+        perform stock_issue_guard('RKD', djh);
     end if;
     if flag = '1' then
         if coalesce(m.fbitIsCheck, 0) = 0 and source is not null then

@@ -1,12 +1,14 @@
--- The in/out/balance report read the period's movements from the day index bounded by the end
--- only (the start stood behind an "or"), so every movement of the years before the period was
--- read and thrown away: both bounds now reach the index.
+-- The in/out/balance report: per material, size and custom item, the opening, each kind of
+-- movement of the period in its column and the closing, so that every row adds up (opening +
+-- receipts - purchase returns - requisitions + material returns + counts = closing). An opening
+-- row dated inside the period is opening stock entered then: it counts in the opening. The
+-- period's movements are read from the day index bounded on both sides.
 create or replace function SP_Kcgl_Rpt_CKZ(STARTDATE timestamp, ENDDATE timestamp, IPID varchar default '',
                                             PType varchar default '')
 returns table (fstrproductid varchar, fstrProductName text, fstrProductstyle varchar, fstrProductUnit text,
                fstrshowunit text, fstrdefine varchar, qcjs numeric, qcsl numeric, rkdjs numeric, rkd numeric,
                riwjs numeric, riw numeric, lldjs numeric, lld numeric, tldjs numeric, tld numeric,
-               qmjs numeric, qmsl numeric) as $$
+               pddjs numeric, pdd numeric, qmjs numeric, qmsl numeric) as $$
     with c as (
         select cast(STARTDATE as date) as s, cast(ENDDATE as date) + 1 as e,
                case when STARTDATE is not null then least(cast(STARTDATE as date), cast(ENDDATE as date) + 1) end as qcut,
@@ -26,7 +28,7 @@ returns table (fstrproductid varchar, fstrProductName text, fstrProductstyle var
         select i.FSTRPRODUCTID, coalesce(i.fstrproductstyle, ''), coalesce(i.fstr1, ''), coalesce(i.fdblQcsl, 0),
                coalesce(i.Fdbljs, i.fdblQcsl, 0),
                case when coalesce(i.fdblQcsl, 0) <> 0 or coalesce(i.Fdbljs, i.fdblQcsl, 0) <> 0 then 1 else 0 end, i.fstrBatch,
-               case when coalesce(i.fdatPdDate, '1900-01-01 00:00:00') < c.qcut then 'QC' else 'OTHER' end
+               'QC'
           from StockInit i, c
          where coalesce(i.fdatPdDate, '1900-01-01 00:00:00') < c.e and (c.pid is null or i.FSTRPRODUCTID = c.pid)
         union all
@@ -34,7 +36,7 @@ returns table (fstrproductid varchar, fstrProductName text, fstrProductstyle var
                coalesce(k.fdblJs, 0), 0, null,
                case when k.fstrBillType = 'LLD' then
                         case when coalesce(r.fbitRedOrBlue, 0) <> 0 then 'TLD' else 'LLD' end
-                    when k.fstrBillType in ('RKD', 'RIW') then k.fstrBillType
+                    when k.fstrBillType in ('RKD', 'RIW', 'PDD') then k.fstrBillType
                     else 'OTHER' end
           from Kcgl_CalcKc k
           cross join c
@@ -49,6 +51,7 @@ returns table (fstrproductid varchar, fstrProductName text, fstrProductstyle var
            -sum(case when kind = 'RIW' then l.js else 0 end), -sum(case when kind = 'RIW' then l.sl else 0 end),
            -sum(case when kind = 'LLD' then l.js else 0 end), -sum(case when kind = 'LLD' then l.sl else 0 end),
            sum(case when kind = 'TLD' then l.js else 0 end), sum(case when kind = 'TLD' then l.sl else 0 end),
+           sum(case when kind = 'PDD' then l.js else 0 end), sum(case when kind = 'PDD' then l.sl else 0 end),
            sum(l.js), sum(l.sl)
       from led l join Product p on p.fstrProductID = l.p
      where coalesce(PType, '') = '' or p.fstrParentProduct like PType || '%'

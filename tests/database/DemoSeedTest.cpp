@@ -1,3 +1,5 @@
+#include "core/BillCounters.h"
+#include "core/BillRules.h"
 #include "core/costing/ProcessCost.h"
 #include "database/PortableDdl.h"
 #include "programs/DemoCompany.h"
@@ -520,6 +522,38 @@ private slots:
         }
         QVERIFY(numbers > 20);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+    }
+
+    // The next number the counter draws of every kind, and every one after it, is free: no demo
+    // bill holds it, so the user's next bills save (a job ticket numbered past the counter made
+    // the 17th new ticket of the month fail on the key). Every table whose key is a bill number.
+    void nextNumbersAreFree_data() { testsupport::addEngineRows(); }
+    void nextNumbersAreFree()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Demo);
+        auto &con = sdb.con();
+        const QList<BillNumberTable> tables = BillNumberTables(con);
+        QVERIFY(tables.size() >= 18);
+        QStringList taken;
+        for (const BillNumberTable &b : tables) {
+            const QString next = DrawBillNumber(con, b.key, QDate::currentDate());
+            const QString option = BillNumberOptionKey(b.key);
+            const QVariant form = option.isEmpty() ? QVariant()
+                                                   : scalar(con, QStringLiteral("select CodeRuls from CodeRuls where ProjName = :k"),
+                                                            {{QStringLiteral("k"), option}});
+            const QString prefix =
+                BillNumberFormFor(b.key, QDate::currentDate(), BillPeriodFormOf(form.toString())).prefix;
+            QVERIFY2(next.startsWith(prefix), qPrintable(next));
+            const int held = scalar(con, QStringLiteral("select count(*) from %1 where length(cast(%2 as text)) = :n "
+                                                        "and substr(cast(%2 as text), 1, :l) = :p and cast(%2 as text) >= :next")
+                                             .arg(b.table, b.key),
+                                    {{QStringLiteral("n"), int(next.size())}, {QStringLiteral("l"), int(prefix.size())},
+                                     {QStringLiteral("p"), prefix}, {QStringLiteral("next"), next}})
+                                 .toInt();
+            if (held > 0)
+                taken << QStringLiteral("%1 %2: %3 bills at or after it").arg(b.table, next).arg(held);
+        }
+        QVERIFY2(taken.isEmpty(), qPrintable(taken.join(QLatin1Char('\n'))));
     }
 
     // The road a plant uses most is in the demo: an audited sales order pushed into a job ticket

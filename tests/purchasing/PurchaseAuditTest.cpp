@@ -5,6 +5,7 @@
 #include "database/Schema.h"
 #include "platform/data/Connection.h"
 #include "tests/purchasing/PurchaseFixture.h"
+#include "tests/support/AuditUnwind.h"
 #include "tests/support/DemoDays.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
@@ -197,12 +198,18 @@ private slots:
         QCOMPARE(movements(con, testsupport::demoNo(QStringLiteral("RKD"), -13, QStringLiteral("000002"))).size(), 1);
         const QStringList booked = movements(con, testsupport::demoNo(QStringLiteral("RKD"), -13, QStringLiteral("000001")));
         const QString open = openAmounts(con, testsupport::demoNo(QStringLiteral("RKD"), -13, QStringLiteral("000001")));
-        QCOMPARE(audit(QStringLiteral("RKD"), testsupport::demoNo(QStringLiteral("RKD"), -13, QStringLiteral("000001")), false), 0);
+        // Its paper was issued since, at the price it made: what stands on it is taken back first.
+        QString refused;
+        QList<testsupport::AuditedBill> unwound =
+            testsupport::UnauditThrough(QStringLiteral("RKD"), testsupport::demoNo(QStringLiteral("RKD"), -13, QStringLiteral("000001")), &refused);
+        QVERIFY2(unwound.size() > 1 && unwound.last().type == QLatin1String("RKD"), qPrintable(refused));
+        unwound.removeLast();
         QCOMPARE(arrivals(con, testsupport::demoOrderNo(-13, QStringLiteral("00001"))), (QStringList{QStringLiteral("1:0"), QStringLiteral("2:0")}));
         QCOMPARE(audit(QStringLiteral("RKD"), testsupport::demoNo(QStringLiteral("RKD"), -13, QStringLiteral("000001")), true), 0);
         QCOMPARE(movements(con, testsupport::demoNo(QStringLiteral("RKD"), -13, QStringLiteral("000001"))), booked);
         QCOMPARE(openAmounts(con, testsupport::demoNo(QStringLiteral("RKD"), -13, QStringLiteral("000001"))), open);
         QCOMPARE(arrivals(con, testsupport::demoOrderNo(-13, QStringLiteral("00001"))), (QStringList{QStringLiteral("1:5000"), QStringLiteral("2:2")}));
+        QVERIFY(testsupport::AuditAgain(unwound));
         QCOMPARE(arrivals(con, testsupport::demoOrderNo(-13, QStringLiteral("00002"))), (QStringList{QStringLiteral("1:4000"), QStringLiteral("2:0")}));
         QCOMPARE(audit(QStringLiteral("RKD"), testsupport::demoNo(QStringLiteral("RKD"), -13, QStringLiteral("000003")), true), 0);
         QCOMPARE(arrivals(con, testsupport::demoOrderNo(-13, QStringLiteral("00002"))), (QStringList{QStringLiteral("1:7000"), QStringLiteral("2:0")}));

@@ -97,8 +97,12 @@ int audit(const QString &type, const QString &no, bool on)
     r.periodId = CurrentPeriodId;
     r.checkPerson = LoginUserName;
     r.checkDate = LoginDate;
-    r.masterTable = type == QLatin1String("SOD") ? QStringLiteral("StockOrderMaster") : QStringLiteral("IWarehouseMaster");
-    r.stateField = type == QLatin1String("SOD") ? QStringLiteral("fstr4") : QStringLiteral("fstrFk");
+    r.masterTable = type == QLatin1String("SOD")   ? QStringLiteral("StockOrderMaster")
+                    : type == QLatin1String("LLD") ? QStringLiteral("DrawMatMaster")
+                                                   : QStringLiteral("IWarehouseMaster");
+    r.stateField = type == QLatin1String("SOD")   ? QStringLiteral("fstr4")
+                   : type == QLatin1String("LLD") ? QStringLiteral("fstrWorkPeriod")
+                                                  : QStringLiteral("fstrFk");
     return RunBillAudit(r).returnValue;
 }
 

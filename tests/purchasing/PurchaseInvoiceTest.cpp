@@ -21,6 +21,7 @@
 #include "tests/support/DemoDays.h"
 #include "tests/support/GridTyping.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/SecondConnection.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QApplication>
@@ -385,6 +386,61 @@ private slots:
         QCOMPARE(r.value(1).toInt(), 1);
         QCOMPARE(state(con, QStringLiteral("Cggl_CgglFareMaster"), QStringLiteral("CFD"), QStringLiteral("fstr5"), QStringLiteral("CFD1")),
                  QStringLiteral("已审核:1"));
+    }
+
+    // A receipt line of 10 with 1 sent back leaves 9 to invoice: invoices of 5 and 4 audit and
+    // one of 1 more is refused by its line, nothing written back; of two invoices of 3 audited
+    // at once on two workstations after the 4 is taken back, the second waits for the first and
+    // is refused.
+    void invoicingStopsAtWhatWasReceived()
+    {
+        if (!testsupport::postgresAvailable())
+            QSKIP("no PostgreSQL server in this run");
+        ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        db::Connection &con = sdb.con();
+        Session session(con);
+        insertReceipt(con, QStringLiteral("RKD1"), QString(), {{0, 10}});
+        QCOMPARE(audit(QStringLiteral("RKD"), QStringLiteral("RKD1"), true), 0);
+        con.execute(QStringLiteral("update IWarehouseDetail set fdblProductQuantity = 10, fdblxs2 = 1 where RKD = 'RKD1'"));
+        for (const auto &[no, quantity] : {std::pair{"CFD1", 5}, std::pair{"CFD2", 4}, std::pair{"CFD3", 1}, std::pair{"CFD4", 3},
+                                           std::pair{"CFD5", 3}}) {
+            const QVariantMap p{{QStringLiteral("no"), QString::fromLatin1(no)}, {QStringLiteral("q"), double(quantity)},
+                                {QStringLiteral("m"), quantity * 2.0}, {QStringLiteral("d"), QDateTime(LoginDate, QTime(0, 0))}};
+            con.execute(QStringLiteral("insert into Cggl_CgglFareMaster (CFD, fstrSupplyID, fstrSupplyName, fstr5, fbitIsCheck, "
+                                       "fdatMakeDate, fdblRMBHL, fdblWbMoney, fdblBillMoney) values (:no, 'S001', '供应商一', '未定', 0, "
+                                       ":d, 1, :m, :m)"),
+                        p);
+            con.execute(QStringLiteral("insert into Cggl_CgglFareDetail (CFD, fintOrder, fstrProductID, fstr1, fstrSrcId, "
+                                       "fstrSrcOrder, fdblproductquantity, fdbl5, fdblProductMoney) values (:no, 1, 'M9', 'rkd', "
+                                       "'RKD1', '1', :q, :q, :m)"),
+                        p);
+        }
+        auto answer = [](db::Connection &c, const QString &no) {
+            auto r = c.exec(QStringLiteral("select return_value, returnstr from SP_CALC_CFD('1', :k, :no, '测试员', :d)"),
+                            {{QStringLiteral("k"), CurrentPeriodId}, {QStringLiteral("no"), no},
+                             {QStringLiteral("d"), QDateTime(LoginDate, QTime(0, 0))}});
+            return r.next() ? QStringLiteral("%1 %2").arg(r.value(0).toInt()).arg(r.value(1).toString()) : QStringLiteral("none");
+        };
+        const QString refused = QStringLiteral("1 第1行的发票数量超出入库单RKD1第1行的入库数量");
+        QCOMPARE(answer(con, QStringLiteral("CFD1")), QStringLiteral("0 "));
+        QCOMPARE(answer(con, QStringLiteral("CFD2")), QStringLiteral("0 "));
+        QCOMPARE(answer(con, QStringLiteral("CFD3")), refused);
+        QCOMPARE(invoiced(con, QStringLiteral("RKD1")), QStringList{QStringLiteral("9/9")});
+        QCOMPARE(auditInvoice(QStringLiteral("CFD2"), false), 0);
+
+        con.begin();
+        QCOMPARE(answer(con, QStringLiteral("CFD4")), QStringLiteral("0 "));
+        QString second;
+        testsupport::SecondConnection other(sdb.settings(), [&](db::Connection &c) { second = answer(c, QStringLiteral("CFD5")); });
+        // The second audit waits on the receipt this transaction holds.
+        QVERIFY(other.waitBlockedOrDone(con));
+        QVERIFY(!other.finishedEarly());
+        con.commit();
+        QCOMPARE(other.join(), QString());
+        QCOMPARE(second, refused);
+        QCOMPARE(invoiced(con, QStringLiteral("RKD1")), QStringList{QStringLiteral("8/8")});
+        QCOMPARE(figure(con, QStringLiteral("select count(*) from Cggl_CgglFareMaster where coalesce(fbitIsCheck, 0) <> 0")), 2.0);
     }
 
     // The demo company's audited invoice un-audits and audits again to the figures it was loaded

@@ -6,6 +6,7 @@
 #include "core/LoginContext.h"
 #include "database/Schema.h"
 #include "platform/data/Connection.h"
+#include "tests/support/AuditUnwind.h"
 #include "tests/purchasing/PurchaseFixture.h"
 #include "tests/support/DemoDays.h"
 #include "tests/support/SecondConnection.h"
@@ -272,8 +273,13 @@ private slots:
         QCOMPARE(openAmounts(con, receipt), QStringLiteral("964.53/964.53"));
         // The receipt's own figures are what its audit books.
         const QStringList receiptMoves = booked(con, QStringLiteral("RKD"), receipt);
-        QCOMPARE(audit(QStringLiteral("RKD"), receipt, false), 0);
+        // What was issued of its materials since (valued at its price) is taken back first.
+        QString refused;
+        QList<testsupport::AuditedBill> unwound = testsupport::UnauditThrough(QStringLiteral("RKD"), receipt, &refused);
+        QVERIFY2(!unwound.isEmpty() && unwound.last().no == receipt, qPrintable(refused));
+        unwound.removeLast();
         QCOMPARE(audit(QStringLiteral("RKD"), receipt, true), 0);
+        QVERIFY(testsupport::AuditAgain(unwound));
         QCOMPARE(booked(con, QStringLiteral("RKD"), receipt), receiptMoves);
         QCOMPARE(auditReturn(audited, true), 0);
         QCOMPARE(booked(con, QStringLiteral("RIW"), audited), moves);

@@ -298,8 +298,12 @@ private slots:
         QCOMPARE(text(m, "fstrManualID"), QStringLiteral("0769-1"));
         QCOMPARE(text(m, "fstr1"), QStringLiteral("陈静"));
         QCOMPARE(text(m, "fstrJHfs"), QStringLiteral("自提"));
-        QCOMPARE(number(m, "fdbl1"), 90.0);
+        // The header is the line taken from the pull on, as the save works it out (the receipt's
+        // discount amount kept), not the whole receipt's until the save.
+        QCOMPARE(number(m, "fdbl1"), 10.0);
         QCOMPARE(number(m, "fdbl4"), 4.5);
+        QCOMPARE(number(m, "fdbl3"), 45.0);
+        QCOMPARE(number(m, "fdblWbMoney"), 5.5);
 
         QTest::mouseClick(w.findChild<QToolButton *>(QStringLiteral("SupplierBtn")), Qt::LeftButton);
         QCOMPARE(lastMessage(dlg), QStringLiteral("已经输入物料,不能更换供应商"));

@@ -114,6 +114,7 @@ private slots:
         QVERIFY(w.N_Market_ReturnGoods_DocuFrm->isVisible());
         QList<QVariantList> lines;
         QString memo, column;
+        double headerTotal = -1;
         dlg.onModal([&](QWidget *win) {
             auto *inv = qobject_cast<TMarket_Invoice_DocuFrm *>(win);
             if (!inv)
@@ -123,6 +124,10 @@ private slots:
                 lines << QVariantList{text(d, r, "fstrSrcId"), text(d, r, "fstrProductName"), at(d, r, "fdblProductQuantity"),
                                       at(d, r, "fdblProductMoney"), at(d, r, "fdblslMoney"), at(d, r, "fdbl5")};
             memo = inv->master()->value(QStringLiteral("fstrStockPerson")).toString();
+            double sum = 0;
+            for (int r = 0; r < d.recordCount(); ++r)
+                sum += at(d, r, "fdblWBMoney");
+            headerTotal = inv->master()->value(QStringLiteral("fdbl1")).toDouble() - sum;
             column = inv->DBGridEh1->columnByField(QStringLiteral("fdblWBMoney"))->title();
             inv->master()->cancel();
             return 0;
@@ -134,7 +139,9 @@ private slots:
         QCOMPARE(lines[0].value(3).toDouble(), 50.0);
         QCOMPARE(lines[1], (QVariantList{kNote, QStringLiteral("彩盒"), 60.0, 120.0, 17.44, 102.56}));
         QCOMPARE(lines[2], (QVariantList{kNote, QStringLiteral("彩盒"), 10.0, 21.0, 3.05, 17.95}));
-        QCOMPARE(memo, QStringLiteral("B 基于送货单 200"));
+        // The remark says the opening line came along; the header is the lines' sum with it.
+        QCOMPARE(memo, QStringLiteral("B 基于送货单 200 另加期初欠票 50.00"));
+        QVERIFY(qAbs(headerTotal) < 0.005);
         QCOMPARE(column, QStringLiteral("总计(RMB)"));
         QCOMPARE(dlg.texts(Kind::YesNo), QStringList());
     }

@@ -7,6 +7,7 @@
 #include "core/OperationDocuFrm.h"
 #include "core/WindowRegistry.h"
 #include "database/Schema.h"
+#include "masterdata/Choice_Product.h"
 #include "masterdata/MasterDataPickers.h"
 #include "masterdata/MasterDataWindows.h"
 #include "platform/data/Connection.h"
@@ -226,6 +227,59 @@ private slots:
         QTest::mouseClick(w.SpeedButton3, Qt::LeftButton);
         QCOMPARE(lastMessage(dlg), QStringLiteral("第1行(彩盒)没有印件编号,请选择印件"));
         QCOMPARE(QueryFloat(QStringLiteral("select count(*) as n from ProductIWDetail"), QStringLiteral("n")), 0.0);
+    }
+
+    void typedItemReachesItsTicket_data() { testsupport::addEngineRows(); }
+    // A ticket line typed by name (no item code, no size) comes to the receipt without a code; the
+    // clerk picks the customer's catalogue item there (彩盒, CP9, 210*140), saves and audits: the
+    // ticket line takes the code and size (in the full edition its order line the code too), and
+    // its received quantity is the receipt's.
+    void typedItemReachesItsTicket()
+    {
+        WINDOW_ENV;
+        seed(con, 0);
+        con.execute(QStringLiteral("update WorkbillProduct set fstrProductID = '', fstrProductStyle = '', fstrYwdXh = '1' "
+                                   "where GZD = 'G1'"));
+        con.execute(QStringLiteral("insert into OperationDetail (YWD, fintOrder, fstrPrintName, FstrproductId) values ('Y1', 1, '彩盒', '')"));
+        con.execute(QStringLiteral("insert into Base_CpName (fstrCpid, fstrCpName, fstrCustomerid, fstrCpStyle, fstrCpUnit) "
+                                   "values ('CP9', '彩盒', 'C1', '210*140', '个')"));
+        RegisterPrintedItemWindows();
+        TStora_ProductInStorage_DocuFrm w;
+        QVERIFY(testsupport::activate(&w));
+        w.master()->append();
+        pickTicketLine(dlg);
+        w.N2->trigger();
+        QCOMPARE(w.detail()->value(QStringLiteral("fstrProductID")).toString(), QString());
+        dlg.onModal([](QWidget *win) {
+            auto *p = qobject_cast<TChoice_Product1Frm *>(win);
+            if (!p)
+                return int(QDialog::Rejected);
+            p->show();
+            if (!testsupport::activate(p) || !testsupport::clickCell(p->ItemGrd, 0, QStringLiteral("fstrCpname")))
+                return int(QDialog::Rejected);
+            QTest::mouseClick(p->BtnOk, Qt::LeftButton);
+            p->hide();
+            return p->result();
+        });
+        QVERIFY(testsupport::clickCellButton(w.DBGridEh1, 0, QStringLiteral("fstrProductName")));
+        QVERIFY2(dlg.pending() == 0, qPrintable(dlg.texts(Kind::Message).join(u'|')));
+        QCOMPARE(w.detail()->value(QStringLiteral("fstrProductID")).toString(), QStringLiteral("CP9"));
+        if (!IsSimpleEdition()) {
+            pickFirstRow(dlg);
+            QTest::mouseClick(w.StaffBtn, Qt::LeftButton);
+        }
+        dlg.answerYesNo(true);
+        QTest::mouseClick(w.SpeedButton3, Qt::LeftButton);
+        QCOMPARE(QueryFloat(QStringLiteral("select count(*) as n from ProductIWMaster where coalesce(fbitIsCheck, 0) <> 0"),
+                            QStringLiteral("n")),
+                 1.0);
+        QCOMPARE(QueryString(QStringLiteral("select fstrProductID || '/' || fstrProductStyle as s from WorkbillProduct where GZD = 'G1'"),
+                             QStringLiteral("s")),
+                 QStringLiteral("CP9/210*140"));
+        QCOMPARE(QueryFloat(QStringLiteral("select Fdbl1 as q from WorkbillProduct where GZD = 'G1'"), QStringLiteral("q")), 1000.0);
+        if (!IsSimpleEdition())
+            QCOMPARE(QueryString(QStringLiteral("select FstrproductId as s from OperationDetail where YWD = 'Y1'"), QStringLiteral("s")),
+                     QStringLiteral("CP9"));
     }
 
     void auditRefusesALineWithoutItemCode_data()

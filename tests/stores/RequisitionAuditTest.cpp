@@ -7,6 +7,7 @@
 #include "platform/data/DbError.h"
 #include "stores/Stora_RecMater_Rules.h"
 #include "stores/Stora_StockQuery_Rules.h"
+#include "tests/support/SecondConnection.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QDateTime>
@@ -117,6 +118,42 @@ QString serial(db::Connection &con, const QString &no)
 {
     auto r = con.exec(QStringLiteral("select fstr1 from DrawMatMaster where LLD = :no"), {{QStringLiteral("no"), no}});
     return r.next() ? r.value(0).toString() : QString();
+}
+
+// The answer of an audit (on) or un-audit of a bill of type with its master table and state
+// column: "done", or the refusal's words.
+QString answerOf(const QString &type, const QString &no, bool on)
+{
+    BillAuditRequest r;
+    r.billType = type;
+    r.billNo = no;
+    r.flag = on ? QStringLiteral("1") : QStringLiteral("0");
+    r.periodId = CurrentPeriodId;
+    r.checkPerson = LoginUserName;
+    r.checkDate = LoginDate;
+    r.masterTable = type == QLatin1String("RKD") ? QStringLiteral("IWarehouseMaster") : QStringLiteral("DrawMatMaster");
+    r.stateField = type == QLatin1String("RKD") ? QStringLiteral("fstrFk") : QStringLiteral("fstrWorkPeriod");
+    try {
+        const BillAuditResult res = RunBillAudit(r);
+        return res.returnValue == 0 ? QStringLiteral("done") : res.answer;
+    } catch (const db::DbError &e) {
+        return e.message();
+    }
+}
+
+// A purchase receipt of `quantity` of material M1 (size 787*1092, warehouse 01) at price 3.
+void insertReceipt(db::Connection &con, const QString &no, double quantity)
+{
+    const QVariantMap p{{QStringLiteral("no"), no}, {QStringLiteral("q"), quantity}, {QStringLiteral("m"), quantity * 3},
+                        {QStringLiteral("d"), QDateTime(LoginDate, QTime(0, 0))}};
+    con.execute(QStringLiteral("insert into IWarehouseMaster (RKD, fstr4, fstrFk, fbitIsCheck, fstrSupplyID, fstrSupplyName, "
+                               "fdatMakeDate, fdblRMBHL, fdblWbMoney, fdblBillMoney, fstrMakePerson) values (:no, '采购入库', '未定', 0, "
+                               "'S001', '供应商一', :d, 1, :m, :m, '测试员')"),
+                p);
+    con.execute(QStringLiteral("insert into IWarehouseDetail (RKD, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, "
+                               "fstrckid, fstrckName, fdbl5, fdblProductQuantity, fdbl4, fdblProductPrice, fdblProductMoney) "
+                               "values (:no, 1, 'M1', '铜版纸', '787*1092', '01', '原料仓', :q, :q, :q, 3, :m)"),
+                p);
 }
 
 } // namespace
@@ -248,6 +285,102 @@ private slots:
         con.execute(QStringLiteral("delete from DrawMatMaster where LLD = 'L2'"));
         insertBill(con, QStringLiteral("L6"), requisition::TypeIssue, {1});
         QCOMPARE(serial(con, QStringLiteral("L6")), QStringLiteral("000003"));
+    }
+
+    void unauditUnderALaterIssue_data() { testsupport::addEngineRows(); }
+    // A receipt or material return whose material a later requisition issued (at the price its
+    // stock made) is not un-audited: the refusal names the latest such requisition and nothing
+    // changes. An issue before it, or of another material, does not count; once the issue is
+    // taken back the un-audit goes through.
+    void unauditUnderALaterIssue()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        db::Connection &con = sdb.con();
+        Session session(con);
+        seedStock(con);
+        insertBill(con, QStringLiteral("L0"), requisition::TypeIssue, {10});
+        QCOMPARE(audit(QStringLiteral("L0"), true), 0);
+        insertReceipt(con, QStringLiteral("R1"), 50);
+        QCOMPARE(answerOf(QStringLiteral("RKD"), QStringLiteral("R1"), true), QStringLiteral("done"));
+        insertBill(con, QStringLiteral("T1"), QStringLiteral("生产退料"), {5}, true);
+        QCOMPARE(audit(QStringLiteral("T1"), true), 0);
+        insertBill(con, QStringLiteral("L9"), requisition::TypeIssue, {1});
+        con.execute(QStringLiteral("update DrawMatDetail set fstrProductID = 'M9' where LLD = 'L9' and fintOrder = 1"));
+        QCOMPARE(audit(QStringLiteral("L9"), true), 0);
+        // Only an issue of another material since: both may be taken back.
+        QCOMPARE(answerOf(QStringLiteral("LLD"), QStringLiteral("T1"), false), QStringLiteral("done"));
+        QCOMPARE(answerOf(QStringLiteral("LLD"), QStringLiteral("T1"), true), QStringLiteral("done"));
+        insertBill(con, QStringLiteral("L1"), requisition::TypeIssue, {30});
+        QCOMPARE(audit(QStringLiteral("L1"), true), 0);
+        insertBill(con, QStringLiteral("L2"), requisition::TypeIssue, {2});
+        QCOMPARE(audit(QStringLiteral("L2"), true), 0);
+        const double stock =
+            QueryFloat(QStringLiteral("select sum(fdblSl) as s from Kcgl_StockLedger_View where fstrProductID = 'M1'"), QStringLiteral("s"));
+        QCOMPARE(answerOf(QStringLiteral("RKD"), QStringLiteral("R1"), false), QStringLiteral("物料已领用,不能消审,请先消审领料单：L2"));
+        QCOMPARE(answerOf(QStringLiteral("LLD"), QStringLiteral("T1"), false), QStringLiteral("物料已领用,不能消审,请先消审领料单：L2"));
+        QCOMPARE(QueryFloat(QStringLiteral("select sum(fdblSl) as s from Kcgl_StockLedger_View where fstrProductID = 'M1'"),
+                            QStringLiteral("s")),
+                 stock);
+        QCOMPARE(QueryFloat(QStringLiteral("select fbitIsCheck as c from IWarehouseMaster where RKD = 'R1'"), QStringLiteral("c")) != 0,
+                 true);
+        QCOMPARE(audit(QStringLiteral("L2"), false), 0);
+        QCOMPARE(answerOf(QStringLiteral("RKD"), QStringLiteral("R1"), false), QStringLiteral("物料已领用,不能消审,请先消审领料单：L1"));
+        QCOMPARE(audit(QStringLiteral("L1"), false), 0);
+        QCOMPARE(answerOf(QStringLiteral("LLD"), QStringLiteral("T1"), false), QStringLiteral("done"));
+        QCOMPARE(answerOf(QStringLiteral("RKD"), QStringLiteral("R1"), false), QStringLiteral("done"));
+    }
+
+    // A ticket issued 2,500 of a material gets back no more than that: a return of 3,000 is
+    // refused by its line, one of 500 goes through, and the issue may then not be un-audited; of
+    // two returns of 1,500 audited at once on two workstations (2,000 left to return), the
+    // second waits for the first and is refused. A return naming no ticket is not capped.
+    void returnCappedByTheTicketsIssue()
+    {
+        if (!testsupport::postgresAvailable())
+            QSKIP("no PostgreSQL server in this run");
+        ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        db::Connection &con = sdb.con();
+        Session session(con);
+        seedStock(con);
+        auto forTicket = [&con](const QString &no) {
+            con.execute(QStringLiteral("update DrawMatDetail set fstr1 = 'G1' where LLD = :no and fstrProductID = 'M1'"),
+                        {{QStringLiteral("no"), no}});
+        };
+        insertBill(con, QStringLiteral("L1"), requisition::TypeIssue, {2000, 500});
+        forTicket(QStringLiteral("L1"));
+        QCOMPARE(audit(QStringLiteral("L1"), true), 0);
+        insertBill(con, QStringLiteral("T1"), QStringLiteral("生产退料"), {3000}, true);
+        forTicket(QStringLiteral("T1"));
+        QCOMPARE(answerOf(QStringLiteral("LLD"), QStringLiteral("T1"), true), QStringLiteral("第1行(铜版纸)的退料数量超出工单G1的领料数量"));
+        QVERIFY(movements(con, QStringLiteral("T1")).isEmpty());
+        insertBill(con, QStringLiteral("T2"), QStringLiteral("生产退料"), {500}, true);
+        forTicket(QStringLiteral("T2"));
+        QCOMPARE(audit(QStringLiteral("T2"), true), 0);
+        QCOMPARE(answerOf(QStringLiteral("LLD"), QStringLiteral("L1"), false), QStringLiteral("单据已被退料单调用,不能消审,请先消审退料单号：T2"));
+        insertBill(con, QStringLiteral("T0"), QStringLiteral("生产退料"), {3000}, true);
+        QCOMPARE(audit(QStringLiteral("T0"), true), 0);
+
+        insertBill(con, QStringLiteral("T3"), QStringLiteral("生产退料"), {1500}, true);
+        insertBill(con, QStringLiteral("T4"), QStringLiteral("生产退料"), {1500}, true);
+        forTicket(QStringLiteral("T3"));
+        forTicket(QStringLiteral("T4"));
+        auto answer = [](db::Connection &c, const QString &no) {
+            auto r = c.exec(QStringLiteral("select return_value, returnstr from SP_CALC_LLD('1', :k, :no, '测试员', :d)"),
+                            {{QStringLiteral("k"), CurrentPeriodId}, {QStringLiteral("no"), no},
+                             {QStringLiteral("d"), QDateTime(LoginDate, QTime(0, 0))}});
+            return r.next() ? QStringLiteral("%1 %2").arg(r.value(0).toInt()).arg(r.value(1).toString()) : QStringLiteral("none");
+        };
+        con.begin();
+        QCOMPARE(answer(con, QStringLiteral("T3")), QStringLiteral("0 "));
+        QString second;
+        testsupport::SecondConnection other(sdb.settings(), [&](db::Connection &c) { second = answer(c, QStringLiteral("T4")); });
+        QVERIFY(other.waitBlockedOrDone(con));
+        QVERIFY(!other.finishedEarly());
+        con.commit();
+        QCOMPARE(other.join(), QString());
+        QCOMPARE(second, QStringLiteral("1 第1行(铜版纸)的退料数量超出工单G1的领料数量"));
+        QVERIFY(movements(con, QStringLiteral("T4")).isEmpty());
     }
 };
 

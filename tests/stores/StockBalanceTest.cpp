@@ -10,6 +10,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
 #include "stores/Stora_ProductStock_Rules.h"
+#include "tests/support/AuditUnwind.h"
 #include "tests/support/DemoDays.h"
 #include "tests/support/SecondConnection.h"
 #include "tests/support/TestDb.h"
@@ -95,9 +96,9 @@ const char *const OldMaterialList =
 const char *const NewMaterialList = "select * from SP_Stor_Rpt_MatStorList('', '', '', :d)";
 const char *const OldInOut =
     "with led as (select v.fstrProductID, v.fstrProductStyle, v.fstrDefine, v.fdblSl, v.fdblJs, v.fstrUnit,"
-    "   case when v.fdatDate < cast(:s as date) then 'QC' when v.fstrBillType = 'LLD' then"
+    "   case when v.fdatDate < cast(:s as date) or v.fstrBillType = 'QC' then 'QC' when v.fstrBillType = 'LLD' then"
     "     case when coalesce(r.fbitRedOrBlue, 0) <> 0 then 'TLD' else 'LLD' end"
-    "   when v.fstrBillType in ('RKD', 'RIW') then v.fstrBillType else 'OTHER' end as kind"
+    "   when v.fstrBillType in ('RKD', 'RIW', 'PDD') then v.fstrBillType else 'OTHER' end as kind"
     "  from Kcgl_StockLedger_View v join Product p on p.fstrProductID = v.fstrProductID"
     "  left join DrawMatMaster r on v.fstrBillType = 'LLD' and r.LLD = v.fstrBillNo"
     " where v.fdatDate < cast(:e as date) + 1)"
@@ -108,6 +109,7 @@ const char *const OldInOut =
     "  -sum(case when kind = 'RIW' then l.fdblJs else 0 end), -sum(case when kind = 'RIW' then l.fdblSl else 0 end),"
     "  -sum(case when kind = 'LLD' then l.fdblJs else 0 end), -sum(case when kind = 'LLD' then l.fdblSl else 0 end),"
     "  sum(case when kind = 'TLD' then l.fdblJs else 0 end), sum(case when kind = 'TLD' then l.fdblSl else 0 end),"
+    "  sum(case when kind = 'PDD' then l.fdblJs else 0 end), sum(case when kind = 'PDD' then l.fdblSl else 0 end),"
     "  sum(l.fdblJs), sum(l.fdblSl)"
     " from led l join Product p on p.fstrProductID = l.fstrProductID"
     " group by l.fstrProductID, l.fstrProductStyle, l.fstrDefine"
@@ -282,10 +284,19 @@ private slots:
             for (const QString &count : counts)
                 QCOMPARE(audit(QStringLiteral("CCP"), count, false), 0);
         }
-        // The first bill of the kind whose un-audit goes through.
+        // The first bill of the kind whose un-audit goes through. A receipt or material return
+        // that requisitions issued its material from afterwards (at the price it made) stays
+        // audited under them: they are taken back first, and what stands on them.
+        const bool stockIn = ledger == QLatin1String("Kcgl_CalcKc") && (type == QLatin1String("RKD") || bills.contains(QLatin1String("<>")));
+        auto unaudited = [&](const QString &candidate) {
+            if (!stockIn)
+                return audit(type, candidate, false) == 0;
+            const QList<testsupport::AuditedBill> done = testsupport::UnauditThrough(type, candidate);
+            return !done.isEmpty() && done.last().no == candidate;
+        };
         QString bill;
         for (const QString &candidate : table(con, bills)) {
-            if (audit(type, candidate, false) == 0) {
+            if (unaudited(candidate)) {
                 bill = candidate;
                 break;
             }

@@ -1,7 +1,7 @@
 // The stock figures the stock queries read (full edition): the stock list with the days since a
 // row last went out, the journal of one stock row whose closing balance is the stock list's
-// stock, the in/out/balance report whose closing is the opening plus its columns plus the other
-// movements, the rows outside their limits, the finished-goods stock, and the bills-held search
+// stock, the in/out/balance report whose rows add up (the opening plus its columns, counts
+// included, is the closing), the rows outside their limits, the finished-goods stock, and the bills-held search
 // taking % and _ as typed.
 #include "core/CommonSql.h"
 #include "core/Edition.h"
@@ -140,19 +140,18 @@ private slots:
         QTest::addColumn<QDate>("end");
         QTest::addColumn<QString>("ipid");
         QTest::addColumn<QString>("ptype");
-        QTest::addColumn<QString>("expected"); // id: opening/receipts/returns/issues/material returns/closing
-        QTest::addColumn<QString>("others");   // per row, the count and opening movements of the period
+        QTest::addColumn<QString>("expected"); // id: opening/receipts/returns/issues/material returns/counts/closing
         QTest::newRow("March") << QDate(2026, 3, 1) << QDate(2026, 3, 31) << "" << ""
-                               << "M1:580/100/10/30/5/643 M2:2.4/0.2/0/0/0/2.6" << "-2 0";
-        QTest::newRow("category") << QDate(2026, 3, 1) << QDate(2026, 3, 31) << "" << "02" << "M2:2.4/0.2/0/0/0/2.6"
-                                  << "0";
-        QTest::newRow("quiet period") << QDate(2026, 3, 10) << QDate(2026, 3, 19) << "M1" << "" << "M1:643/0/0/0/0/643"
-                                      << "0";
-        QTest::newRow("April") << QDate(2026, 4, 1) << QDate(2026, 4, 30) << "M1" << "" << "M1:643/50/0/0/0/693" << "0";
-        QTest::newRow("from the count day") << QDate(2020, 1, 1) << QDate(2026, 3, 31) << "M1" << ""
-                                            << "M1:0/100/10/50/5/643" << "598";
+                               << "M1:580/100/10/30/5/-2/643 M2:2.4/0.2/0/0/0/0/2.6";
+        QTest::newRow("category") << QDate(2026, 3, 1) << QDate(2026, 3, 31) << "" << "02" << "M2:2.4/0.2/0/0/0/0/2.6";
+        QTest::newRow("quiet period") << QDate(2026, 3, 10) << QDate(2026, 3, 19) << "M1" << "" << "M1:643/0/0/0/0/0/643";
+        QTest::newRow("April") << QDate(2026, 4, 1) << QDate(2026, 4, 30) << "M1" << "" << "M1:643/50/0/0/0/0/693";
+        // The opening rows lie inside this period: they are the opening, not a leftover of the closing.
+        QTest::newRow("from before the openings") << QDate(2020, 1, 1) << QDate(2026, 3, 31) << "M1" << ""
+                                                  << "M1:600/100/10/50/5/-2/643";
     }
-    // closing = opening + receipts − returns − issues + material returns + the other movements.
+    // Every row adds up: closing = opening + receipts − returns − issues + material returns + counts,
+    // in quantity and in count.
     void inOutBalance()
     {
         QFETCH(QDate, start);
@@ -160,22 +159,17 @@ private slots:
         QFETCH(QString, ipid);
         QFETCH(QString, ptype);
         QFETCH(QString, expected);
-        QFETCH(QString, others);
         PG_ENV;
         const QList<QVariantMap> got = rows(con, stockquery::InOutBalance(start, end, ipid, ptype));
         QStringList text;
-        const QStringList other = others.split(u' ');
-        QCOMPARE(got.size(), other.size());
-        for (int i = 0; i < got.size(); ++i) {
-            const QVariantMap &r = got[i];
+        for (const QVariantMap &r : got) {
             auto v = [&r](const char *f) { return r.value(QLatin1String(f)).toDouble(); };
             text << r.value(QStringLiteral("fstrproductid")).toString() + u':'
-                        + QStringList{num(v("qcsl")), num(v("rkd")), num(v("riw")), num(v("lld")), num(v("tld")), num(v("qmsl"))}
+                        + QStringList{num(v("qcsl")), num(v("rkd")), num(v("riw")), num(v("lld")), num(v("tld")), num(v("pdd")),
+                                      num(v("qmsl"))}
                               .join(u'/');
-            QVERIFY(qAbs(v("qmsl") - (v("qcsl") + v("rkd") - v("riw") - v("lld") + v("tld") + other[i].toDouble())) < 1e-9);
-            QVERIFY(qAbs(v("qmjs") - (v("qcjs") + v("rkdjs") - v("riwjs") - v("lldjs") + v("tldjs") + other[i].toDouble()
-                                       * (r.value(QStringLiteral("fstrproductid")) == QLatin1String("M2") ? 5 : 1)))
-                    < 1e-9);
+            QVERIFY(qAbs(v("qmsl") - (v("qcsl") + v("rkd") - v("riw") - v("lld") + v("tld") + v("pdd"))) < 1e-9);
+            QVERIFY(qAbs(v("qmjs") - (v("qcjs") + v("rkdjs") - v("riwjs") - v("lldjs") + v("tldjs") + v("pddjs"))) < 1e-9);
         }
         QCOMPARE(text.join(u' '), expected);
     }
