@@ -2,6 +2,7 @@
 #include "core/BillAudit.h"
 #include "core/BillNavigation.h"
 #include "core/BillRules.h"
+#include "core/BaseFormParts.h"
 #include "core/CaptionBarSkin.h"
 #include "core/ColumnControl.h"
 #include "core/CommonSql.h"
@@ -746,14 +747,9 @@ bool TVazozodarir_OperationDocuFrm::eventFilter(QObject *watched, QEvent *event)
 void TVazozodarir_OperationDocuFrm::keyPressEvent(QKeyEvent *event)
 {
     EditedByUser = true;
-    if (event->key() == Qt::Key_F1) {
-        ShowWindowHelp(*this);
+    // Enter in a header edit or combo box moves on as Tab does, as in every dialog.
+    if (HandleFormHelpKeys(this, event, true) || HandleEnterMovesOn(this, event))
         return;
-    }
-    if (event->key() == Qt::Key_F4) {
-        ExecuteMainAction(QStringLiteral("Base_CalculatorAct"));
-        return;
-    }
     QWidget::keyPressEvent(event);
 }
 
