@@ -240,6 +240,15 @@ void TFinan_SettleDocuFrm::showMatchButtonOnAdvanceLines()
     if (!buttons.isEmpty() && buttons[0].visible != advance) {
         buttons[0].visible = advance;
         c->setEditButtons(buttons);
+        // The cell's editor opens as the grid reaches the line, before the line is current here:
+        // one open in the column is opened again with the line's button.
+        const int column = DBGridEh1->columnIndex(c);
+        QMetaObject::invokeMethod(this, [this, column] {
+            if (DBGridEh1->isEditorOpen() && DBGridEh1->currentColumn() == column) {
+                DBGridEh1->closeEditor();
+                DBGridEh1->openEditor();
+            }
+        }, Qt::QueuedConnection);
     }
 }
 
