@@ -29,12 +29,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 using db::DataSet;
+
+namespace {
+// Set while the audit a save runs is under way (the GUI thread saves one bill at a time).
+bool s_auditAfterSave = false;
+} // namespace
 
 namespace {
 const QString kOpenState = QStringLiteral("未定");
@@ -531,8 +537,12 @@ void TVazozodarir_OperationDocuFrm::DataSetPost1Execute()
         return;
     if (!postMaster() || master()->isEditing())
         return;
-    if (!master()->isEmpty() && !master()->fieldByName(QStringLiteral("fbitIsCheck"))->asBoolean())
+    // Stored: closing asks nothing until the bill is typed into again.
+    EditedByUser = false;
+    if (!master()->isEmpty() && !master()->fieldByName(QStringLiteral("fbitIsCheck"))->asBoolean()) {
+        QScopedValueRollback afterSave(s_auditAfterSave, true);
         CheckActExecute();
+    }
 }
 
 void TVazozodarir_OperationDocuFrm::MasterBeforePost(DataSet &ds)
@@ -679,7 +689,10 @@ void TVazozodarir_OperationDocuFrm::CheckActExecute()
         }
     }
     DataSet &now = *master();
-    if (!now.isEmpty() && !now.fieldByName(QStringLiteral("fbitIsCheck"))->asBoolean()
+    // An un-audited bill is open for change at once; a bill just saved and left unaudited (its
+    // approval sent, a refusal) stays as stored, browsing: nothing waits to be saved, and its
+    // function menu offers the audit and the delete.
+    if (!s_auditAfterSave && !now.isEmpty() && !now.fieldByName(QStringLiteral("fbitIsCheck"))->asBoolean()
         && !now.fieldByName(QStringLiteral("FbitPrint"))->asBoolean() && now.state() == DataSet::State::Browse) {
         now.edit();
         EditedByUser = false;
