@@ -94,6 +94,7 @@ struct Sweep
     QStringList faults;
     int cells = 0;    // cells a figure was typed into and left with each key
     int refused = 0;  // cells whose window took no figure on the new row (a rule of its own)
+    int ticks = 0;    // tick boxes clicked
     QMap<QString, int> perWindow; // cells typed into, by window
 };
 
@@ -105,6 +106,16 @@ void sweepGrid(const QString &window, widgets::DataGrid *g, Sweep &out)
         || g->model()->rowCount() == 0)
         return;
     for (int c = 0; c < g->columnCount(); ++c) {
+        // A tick box is turned by a click: no text editor shows its flag.
+        if (g->column(c)->isVisible() && g->column(c)->checkBoxes() && g->model()->isCellEditable(c)) {
+            if (testsupport::clickCell(g, 0, g->column(c)->fieldName()) && g->currentColumn() == c) {
+                ++out.ticks;
+                if (g->isEditorOpen())
+                    out.faults << QStringLiteral("%1 %2 %3: the tick box shows an editor \"%4\"")
+                                      .arg(window, g->objectName(), g->column(c)->lowerTitle(), g->editorText());
+            }
+            continue;
+        }
         if (!figureCell(*g, c))
             continue;
         const QString field = g->column(c)->fieldName();
@@ -264,8 +275,8 @@ private slots:
         QStringList typedIn;
         for (auto i = sweep.perWindow.cbegin(); i != sweep.perWindow.cend(); ++i)
             typedIn << QStringLiteral("%1 %2").arg(i.key()).arg(i.value());
-        qInfo("%d windows, %d figure cells typed into, %d refused a figure: %s", windows, sweep.cells, sweep.refused,
-              qPrintable(typedIn.join(QStringLiteral(", "))));
+        qInfo("%d windows, %d tick boxes, %d figure cells typed into, %d refused a figure: %s", windows, sweep.ticks, sweep.cells,
+              sweep.refused, qPrintable(typedIn.join(QStringLiteral(", "))));
         QVERIFY(sweep.cells > 0);
         QVERIFY2(sweep.faults.isEmpty(), qPrintable(sweep.faults.join(u'\n')));
     }
