@@ -606,9 +606,17 @@ void TFinan_SettleDocuFrm::wireLineGrid(std::function<void()> showMatch, std::fu
             showMatchButtonOnAdvanceLines();
     });
     docform::OnFocusEntering(DBGridEh1, this, [this] {
-        if (hasBill() && master()->isEditing()
-            && (payerId().isEmpty() || master()->value(m_side.payerNameField).toString().trimmed().isEmpty()))
-            ShowMsg(GetRequiredMsg(QStringLiteral("名称")));
+        if (!hasBill() || !master()->isEditing()
+            || (!payerId().isEmpty() && !master()->value(m_side.payerNameField).toString().trimmed().isEmpty()))
+            return;
+        ShowMsg(GetRequiredMsg(QStringLiteral("名称")));
+        // The clerk goes to the payer's code: left in the lines, the focus coming back from the
+        // message would enter them again and bring the message back without end.
+        for (widgets::DbEditBase *e : findChildren<widgets::DbEditBase *>())
+            if (e->isVisible() && e->dataField().compare(m_side.payerIdField, Qt::CaseInsensitive) == 0) {
+                e->setFocus(Qt::OtherFocusReason);
+                break;
+            }
     });
     // A closed bill's grid takes no typing at all; a figure typed into it is refused in words.
     connect(DBGridEh1, &widgets::DataGrid::keyPressed, this, [this](QKeyEvent *e) {

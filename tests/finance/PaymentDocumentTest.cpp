@@ -3,6 +3,7 @@
 // money, money lines following the bill's number, closed-bill refusals, adjustment and the
 // windows it opens by class name (stand-ins here).
 #include "core/BillAudit.h"
+#include "core/ColumnControl.h"
 #include "core/CommonSql.h"
 #include "core/LoginContext.h"
 #include "core/WindowRegistry.h"
@@ -21,6 +22,8 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "platform/widgets/GridView.h"
+#include <QApplication>
 #include <QTest>
 
 using testsupport::ScratchDb;
@@ -248,6 +251,20 @@ private slots:
         const QString faults = financetest::matchListFaults(&w, w.DBGridEh1, row, QStringLiteral("fstr1"), w.ListGrd);
         QVERIFY2(faults.isEmpty(), qPrintable(faults));
         QCOMPARE(w.ListGrd->dataSet()->recordCount(), 2);
+    }
+
+    // Entering the lines of a new payment without its payee says so once and takes the clerk to
+    // the payee's code, so that the focus coming back does not bring the message again.
+    void linesWithoutPayeeGoToTheCode()
+    {
+        PAYMENT_ENV;
+        TFinan_Payment_DocuFrm w;
+        QVERIFY(testsupport::activate(&w));
+        w.master()->append();
+        QTest::mouseClick(w.DBGridEh1->view()->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+        QCOMPARE(dlg.texts(Kind::Message), QStringList{GetRequiredMsg(QStringLiteral("名称"))});
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.SupplyIdEdt));
+        w.master()->cancel();
     }
 
     // Without a payables-opening period the opening line has an empty source date.
