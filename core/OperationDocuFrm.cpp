@@ -38,11 +38,7 @@
 using db::DataSet;
 
 namespace {
-// Set while the audit a save runs is under way (the GUI thread saves one bill at a time).
-bool s_auditAfterSave = false;
-} // namespace
-
-namespace {
+bool s_auditAfterSave = false; // while the audit a save runs is under way
 const QString kOpenState = QStringLiteral("未定");
 const QString LayoutFileName = QStringLiteral("MDBillSet.ini");
 
@@ -537,8 +533,7 @@ void TVazozodarir_OperationDocuFrm::DataSetPost1Execute()
         return;
     if (!postMaster() || master()->isEditing())
         return;
-    // Stored: closing asks nothing until the bill is typed into again.
-    EditedByUser = false;
+    EditedByUser = false; // stored: closing asks nothing until it is typed into again
     if (!master()->isEmpty() && !master()->fieldByName(QStringLiteral("fbitIsCheck"))->asBoolean()) {
         QScopedValueRollback afterSave(s_auditAfterSave, true);
         CheckActExecute();
@@ -689,9 +684,8 @@ void TVazozodarir_OperationDocuFrm::CheckActExecute()
         }
     }
     DataSet &now = *master();
-    // An un-audited bill is open for change at once; a bill just saved and left unaudited (its
-    // approval sent, a refusal) stays as stored, browsing: nothing waits to be saved, and its
-    // function menu offers the audit and the delete.
+    // An un-audited bill is open for change at once; one just saved and left unaudited (approval
+    // sent, a refusal) browses as stored, its function menu offering the audit and the delete.
     if (!s_auditAfterSave && !now.isEmpty() && !now.fieldByName(QStringLiteral("fbitIsCheck"))->asBoolean()
         && !now.fieldByName(QStringLiteral("FbitPrint"))->asBoolean() && now.state() == DataSet::State::Browse) {
         now.edit();
