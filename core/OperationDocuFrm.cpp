@@ -2,6 +2,7 @@
 #include "core/BillAudit.h"
 #include "core/BillNavigation.h"
 #include "core/BillRules.h"
+#include "core/BaseFormParts.h"
 #include "core/CaptionBarSkin.h"
 #include "core/ColumnControl.h"
 #include "core/CommonSql.h"
@@ -28,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -36,6 +38,7 @@
 using db::DataSet;
 
 namespace {
+bool s_auditAfterSave = false; // while the audit a save runs is under way
 const QString kOpenState = QStringLiteral("未定");
 const QString LayoutFileName = QStringLiteral("MDBillSet.ini");
 
@@ -531,8 +534,11 @@ void TVazozodarir_OperationDocuFrm::DataSetPost1Execute()
         return;
     if (!postMaster() || master()->isEditing())
         return;
-    if (!master()->isEmpty() && !master()->fieldByName(QStringLiteral("fbitIsCheck"))->asBoolean())
+    EditedByUser = false; // stored: closing asks nothing until it is typed into again
+    if (!master()->isEmpty() && !master()->fieldByName(QStringLiteral("fbitIsCheck"))->asBoolean()) {
+        QScopedValueRollback afterSave(s_auditAfterSave, true);
         CheckActExecute();
+    }
 }
 
 void TVazozodarir_OperationDocuFrm::MasterBeforePost(DataSet &ds)
@@ -679,7 +685,9 @@ void TVazozodarir_OperationDocuFrm::CheckActExecute()
         }
     }
     DataSet &now = *master();
-    if (!now.isEmpty() && !now.fieldByName(QStringLiteral("fbitIsCheck"))->asBoolean()
+    // An un-audited bill is open for change at once; one just saved and left unaudited (approval
+    // sent, a refusal) browses as stored, its function menu offering the audit and the delete.
+    if (!s_auditAfterSave && !now.isEmpty() && !now.fieldByName(QStringLiteral("fbitIsCheck"))->asBoolean()
         && !now.fieldByName(QStringLiteral("FbitPrint"))->asBoolean() && now.state() == DataSet::State::Browse) {
         now.edit();
         EditedByUser = false;
@@ -747,14 +755,9 @@ bool TVazozodarir_OperationDocuFrm::eventFilter(QObject *watched, QEvent *event)
 void TVazozodarir_OperationDocuFrm::keyPressEvent(QKeyEvent *event)
 {
     EditedByUser = true;
-    if (event->key() == Qt::Key_F1) {
-        ShowWindowHelp(*this);
+    // Enter in a header edit or combo box moves on as Tab does, as in every dialog.
+    if (HandleFormHelpKeys(this, event, true) || HandleEnterMovesOn(this, event))
         return;
-    }
-    if (event->key() == Qt::Key_F4) {
-        ExecuteMainAction(QStringLiteral("Base_CalculatorAct"));
-        return;
-    }
     QWidget::keyPressEvent(event);
 }
 

@@ -7,12 +7,15 @@
 #include "core/LoginContext.h"
 #include "core/ReportInputs.h"
 #include "core/WindowRegistry.h"
+#include "core/CommonSql.h"
+#include "finance/Finan_Settle_Rules.h"
 #include "finance/Finan_AR_ListRepUnt.h"
 #include "finance/Finan_AR_StatementUnt.h"
 #include "platform/data/DataSet.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -86,9 +89,12 @@ TFinan_ARCondition_Frm::TFinan_ARCondition_Frm(Family family, QWidget *parent)
     SpeedButton2 = new QToolButton(this);
     SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
     SpeedButton2->setText(QStringLiteral("…"));
-    // The customer boxes are filled by the picker only; Backspace empties them.
+    // The customer comes from the picker or as its code typed into the code box (the name box
+    // takes no typing; Backspace empties it). A typed code stands without a name until it is
+    // looked up as the box is left.
     CidEdt->installEventFilter(this);
     DBEditEh1->installEventFilter(this);
+    connect(CidEdt, &QLineEdit::textEdited, DBEditEh1, &QLineEdit::clear);
     lay->addWidget(CidLbl, row, 0);
     lay->addWidget(CidEdt, row, 2);
     lay->addWidget(SpeedButton2, row++, 3);
@@ -127,9 +133,33 @@ void TFinan_ARCondition_Frm::onFormShow()
 
 bool TFinan_ARCondition_Frm::eventFilter(QObject *watched, QEvent *event)
 {
-    if ((watched == CidEdt || watched == DBEditEh1) && event->type() == QEvent::KeyPress)
-        return PickedBoxKeyPress(static_cast<QLineEdit *>(watched), static_cast<QKeyEvent *>(event));
+    if (watched == DBEditEh1 && event->type() == QEvent::KeyPress)
+        return PickedBoxKeyPress(DBEditEh1, static_cast<QKeyEvent *>(event));
+    // Leaving the code box (Tab, Enter, a click elsewhere) looks a typed code up.
+    if (watched == CidEdt && event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            takeTypedCustomer();
+    }
     return TVazozodarir_FormatAllBillEdtFrm::eventFilter(watched, event);
+}
+
+bool TFinan_ARCondition_Frm::takeTypedCustomer()
+{
+    const QString code = CidEdt->text().trimmed();
+    if (code.isEmpty() || !DBEditEh1->text().trimmed().isEmpty())
+        return true;
+    const std::optional<QVariantMap> customer = settle::ReadCustomer(CON(), code);
+    if (!customer) {
+        CidEdt->clear();
+        ShowMsg(QStringLiteral("客户不存在,请重新选择客户"));
+        return false;
+    }
+    // Column names come back as the engine spells them.
+    for (auto i = customer->cbegin(); i != customer->cend(); ++i)
+        if (i.key().compare(QLatin1String("fstrCustomerName"), Qt::CaseInsensitive) == 0)
+            DBEditEh1->setText(i.value().toString().trimmed());
+    return true;
 }
 
 void TFinan_ARCondition_Frm::groupingChanged()
@@ -160,6 +190,8 @@ QString TFinan_ARCondition_Frm::TargetClass() const
 
 void TFinan_ARCondition_Frm::confirm()
 {
+    if (db4->isChecked() && !takeTypedCustomer())
+        return;
     QWidget *w = reportinputs::ReportWindow(TargetClass());
     if (!w)
         return;

@@ -101,6 +101,9 @@ protected:
 private:
     void groupingChanged();
     void pickCustomer();
+    // A code typed into the customer box without its name: the customer's name from the table;
+    // false (said, and both boxes emptied) for an unknown code.
+    bool takeTypedCustomer();
     void confirm();
     const arrep::Family m_family;
 };

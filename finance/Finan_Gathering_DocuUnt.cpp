@@ -487,8 +487,7 @@ void TFinan_Gathering_DocuFrm::ShowMatchList()
     if (!isAdvanceLine())
         return;
     const QString sql = settle::ReceiptMatchListSql(Basis() == QStringLiteral("销售发票"));
-    const QPoint at = DBGridEh1->mapTo(this, QPoint(0, 0)) + QPoint(DBGridEh1->width() / 2, DBGridEh1->height() / 3);
-    showMatchList(ListGrd, sql, {{QStringLiteral("c"), payerId()}}, at, 130);
+    showMatchList(ListGrd, sql, {{QStringLiteral("c"), payerId()}});
 }
 
 bool TFinan_Gathering_DocuFrm::TakeMatch(const QString &documentNo)

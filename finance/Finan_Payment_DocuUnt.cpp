@@ -545,8 +545,7 @@ void TFinan_Payment_DocuFrm::ShowAdvanceMatchList()
 {
     if (!isAdvanceLine(detail()->currentRow()) || !requireOpen())
         return;
-    const QPoint at = DBGridEh1->mapTo(this, QPoint(DBGridEh1->width() - 135, 40));
-    showMatchList(ListGrd, settle::PaymentMatchListSql(byInvoice()), {{QStringLiteral("id"), payerId()}}, at, 135);
+    showMatchList(ListGrd, settle::PaymentMatchListSql(byInvoice()), {{QStringLiteral("id"), payerId()}});
 }
 
 void TFinan_Payment_DocuFrm::TakeAdvanceMatch(const QString &document)

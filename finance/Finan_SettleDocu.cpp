@@ -16,9 +16,11 @@
 #include "core/TextUtils.h"
 #include "core/WindowRegistry.h"
 #include "platform/data/DbError.h"
+#include "platform/data/Field.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DataGridModel.h"
 #include "platform/widgets/GridColumn.h"
+#include "platform/widgets/GridView.h"
 #include "platform/widgets/DbCheckBox.h"
 #include "platform/widgets/DbEdit.h"
 #include <QAction>
@@ -32,6 +34,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QScrollBar>
 #include <QToolButton>
 #include <cmath>
 
@@ -138,19 +141,43 @@ bool TFinan_SettleDocuFrm::beginLineTyping()
     return true;
 }
 
-void TFinan_SettleDocuFrm::showMatchList(widgets::DataGrid *grid, const QString &sql, const QVariantMap &params, const QPoint &at,
-                                         int width)
+void TFinan_SettleDocuFrm::showMatchList(widgets::DataGrid *grid, const QString &sql, const QVariantMap &params)
 {
     constexpr int kMatchList = 2;
+    constexpr int kListWidth = 135;
+    widgets::GridColumn *matched = DBGridEh1->columnByField(m_side.columns.matched);
+    if (!matched)
+        return;
+    // Under the cell of the line it matches (a drop-down goes one list line, 16 pixels, below
+    // the point it is given).
+    constexpr int kListLine = 16;
+    widgets::GridView *view = DBGridEh1->view();
+    const QRect cell = view->visualRect(DBGridEh1->model()->index(detail()->currentRow(), DBGridEh1->columnIndex(matched)));
+    const QPoint at = view->viewport()->mapTo(this, QPoint(cell.left(), cell.bottom() + 1 - kListLine));
     grid->setProperty("listNo", kMatchList);
     grid->setDataSet(nullptr);
     grid->clearColumns();
-    ShowDropDownGrid(kMatchList, grid, sql, detail()->value(m_side.columns.matched).toString().trimmed(), at, width, false, params);
-    if (grid->columnCount() >= 2) {
-        grid->column(0)->setWidth(95);
-        grid->column(1)->setVisible(true);
-        grid->column(1)->setWidth(40);
-    }
+    ShowDropDownGrid(kMatchList, grid, sql, detail()->value(m_side.columns.matched).toString().trimmed(), at,
+                     kListWidth, false, params);
+    if (grid->columnCount() < 2)
+        return;
+    grid->column(0)->setWidth(95);
+    grid->column(1)->setVisible(true);
+    grid->column(1)->setWidth(40);
+    // The clerk picks the bill by its number and amount: both show whole, whatever the font.
+    grid->fitColumnsToContent();
+    int width = 2 * grid->view()->frameWidth() + 2;
+    for (int i = 0; i < grid->columnCount(); ++i)
+        if (grid->column(i)->isVisible())
+            width += grid->column(i)->width();
+    if (grid->view()->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn)
+        width += grid->view()->verticalScrollBar()->sizeHint().width();
+    QRect r = grid->geometry();
+    r.setWidth(std::max(width, kListWidth));
+    // Kept inside the window, its right edge drawn in when the cell lies near the window's edge.
+    if (r.right() >= this->width())
+        r.moveLeft(std::max(0, this->width() - r.width()));
+    grid->setGeometry(r);
 }
 
 QString TFinan_SettleDocuFrm::payerId() const
@@ -213,6 +240,15 @@ void TFinan_SettleDocuFrm::showMatchButtonOnAdvanceLines()
     if (!buttons.isEmpty() && buttons[0].visible != advance) {
         buttons[0].visible = advance;
         c->setEditButtons(buttons);
+        // The cell's editor opens as the grid reaches the line, before the line is current here:
+        // one open in the column is opened again with the line's button.
+        const int column = DBGridEh1->columnIndex(c);
+        QMetaObject::invokeMethod(this, [this, column] {
+            if (DBGridEh1->isEditorOpen() && DBGridEh1->currentColumn() == column) {
+                DBGridEh1->closeEditor();
+                DBGridEh1->openEditor();
+            }
+        }, Qt::QueuedConnection);
     }
 }
 
@@ -561,10 +597,26 @@ void TFinan_SettleDocuFrm::wireLineGrid(std::function<void()> showMatch, std::fu
         if (c && c->fieldName() == QLatin1String("fstrSrcId"))
             openSourceBill();
     });
+    // The matched column's button follows the line the clerk stands on and its kind, on a new
+    // bill as on a saved one.
+    connect(detail(), &DataSet::currentChanged, this, [this] { showMatchButtonOnAdvanceLines(); });
+    connect(detail(), &DataSet::rowsReset, this, [this] { showMatchButtonOnAdvanceLines(); });
+    connect(detail(), &DataSet::fieldChanged, this, [this](db::Field *f) {
+        if (f && f->name().compare(QLatin1String("fstr4"), Qt::CaseInsensitive) == 0)
+            showMatchButtonOnAdvanceLines();
+    });
     docform::OnFocusEntering(DBGridEh1, this, [this] {
-        if (hasBill() && master()->isEditing()
-            && (payerId().isEmpty() || master()->value(m_side.payerNameField).toString().trimmed().isEmpty()))
-            ShowMsg(GetRequiredMsg(QStringLiteral("名称")));
+        if (!hasBill() || !master()->isEditing()
+            || (!payerId().isEmpty() && !master()->value(m_side.payerNameField).toString().trimmed().isEmpty()))
+            return;
+        ShowMsg(GetRequiredMsg(QStringLiteral("名称")));
+        // The clerk goes to the payer's code: left in the lines, the focus coming back from the
+        // message would enter them again and bring the message back without end.
+        for (widgets::DbEditBase *e : findChildren<widgets::DbEditBase *>())
+            if (e->isVisible() && e->dataField().compare(m_side.payerIdField, Qt::CaseInsensitive) == 0) {
+                e->setFocus(Qt::OtherFocusReason);
+                break;
+            }
     });
     // A closed bill's grid takes no typing at all; a figure typed into it is refused in words.
     connect(DBGridEh1, &widgets::DataGrid::keyPressed, this, [this](QKeyEvent *e) {

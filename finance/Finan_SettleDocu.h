@@ -90,7 +90,7 @@ protected:
     void roundWriteOffWhenPosted();
     bool isAdvanceLine(int row) const;
     // The matched-document column shows its button on the current line only when that is an
-    // advance line (called on every control update).
+    // advance line (called on every control update, and as the current line or its kind changes).
     void showMatchButtonOnAdvanceLines();
     // True (and said) when a line already comes from a source document: the payer is fixed.
     bool payerFixedByLines();
@@ -115,8 +115,9 @@ protected:
     // The sum of the payer's unused advances; null when none.
     QVariant advanceBalance(bool auditedOnly = true);
     void setCurrency(const QString &currency, double rate);
-    // The drop-down of documents an advance line may be matched to, below `at`.
-    void showMatchList(widgets::DataGrid *grid, const QString &sql, const QVariantMap &params, const QPoint &at, int width);
+    // The drop-down of documents an advance line may be matched to, under the line's cell of the
+    // matched column, wide enough for every bill number and amount it lists.
+    void showMatchList(widgets::DataGrid *grid, const QString &sql, const QVariantMap &params);
     // The matched document of the current advance line; false when it is no advance line or the
     // bill is closed.
     bool setMatchedDocument(const QString &document);

@@ -626,7 +626,7 @@ bool TManu_TicketParts::eventFilter(QObject *watched, QEvent *event)
         // The paper and the board come from their pickers: only backspace is typed, and for the
         // paper only while the customer brings it.
         const auto *k = static_cast<QKeyEvent *>(event);
-        const bool typing = !k->text().isEmpty() && k->key() != Qt::Key_Backspace;
+        const bool typing = !k->text().isEmpty() && k->text().at(0).isPrint();
         if (typing && (watched == p->WlNameEdt || !p->CheckBox5->isChecked()))
             return true;
     }

@@ -591,6 +591,11 @@ void TChoice_ReportFrm::cancelEdit()
 
 void TChoice_ReportFrm::exitClicked()
 {
+    // "退出" leaves what is open: the name panel first, else the chooser itself.
+    if (!isEditing() && !Panel1->isVisible()) {
+        close();
+        return;
+    }
     Panel1->hide();
     m_mode = Mode::None;
     Report_GridEh->setEnabled(true);
@@ -642,8 +647,7 @@ void TChoice_ReportFrm::toggleDefault()
 
 void TChoice_ReportFrm::keyPressEvent(QKeyEvent *e)
 {
-    // Escape closes the window as its caption's close button does (an open name asks first);
-    // "退出" only leaves the name panel.
+    // Escape closes the window as its caption's close button does (an open name asks first).
     if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
         close();
         return;

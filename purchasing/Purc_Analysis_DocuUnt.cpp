@@ -3,6 +3,7 @@
 #include "core/AppErrorHandler.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
+#include "core/PickerBoxKeys.h"
 #include "core/FormatSelFrm.h"
 #include "core/LoginContext.h"
 #include "core/WindowRegistry.h"
@@ -456,7 +457,7 @@ bool TPurc_Analysis_DocuFrm::eventFilter(QObject *watched, QEvent *event)
             SupplierIdEdt->clear();
             SupplierNameEdt->clear();
         }
-        return static_cast<QKeyEvent *>(event)->key() != Qt::Key_Tab && static_cast<QKeyEvent *>(event)->key() != Qt::Key_Backtab;
+        return !PickerBoxPassesKey(static_cast<QKeyEvent *>(event)->key());
     }
     return TVazozodarir_FormatAllBillEdtFrm::eventFilter(watched, event);
 }

@@ -66,9 +66,13 @@ void TPurc_DocuFrm::buildPanels(const QList<docform::Field> &headerFields, const
     HeaderPnl = header.panel;
     if (auto *outer = qobject_cast<QVBoxLayout *>(layout()))
         outer->insertWidget(0, HeaderPnl);
-    // The picker button beside the supplier reads as the other windows' "...".
-    if (QToolButton *b = header.button("SupplierBtn"))
+    // The picker button beside the supplier reads as the other windows' "...". A code typed into
+    // the box is taken as the button's choice would be.
+    if (QToolButton *b = header.button("SupplierBtn")) {
         b->setText(QStringLiteral("..."));
+        if (QLineEdit *box = header.edit("fstrSupplyIDEdt"))
+            takeTypedSupplier(box, [b] { b->click(); });
+    }
     other = docform::BuildHeader(TabSheet2, otherFields, "OtherPnl");
     OtherPnl = other.panel;
     // The second page and the footer keep the style's spacing.
@@ -335,6 +339,12 @@ void TPurc_DocuFrm::lineBeforePost(db::DataSet &ds)
 
 bool TPurc_DocuFrm::PickSupplier(QVariantMap &row)
 {
+    if (!m_typedSupplier.isEmpty()) {
+        const std::optional<QVariantMap> typed = purchase::SupplierRow(CON(), m_typedSupplier);
+        if (typed)
+            row = *typed;
+        return typed.has_value();
+    }
     const db::DataSet *picked = PickRegistered(QStringLiteral("TChoice_SupplyFrm"));
     if (!picked)
         return false;
@@ -342,6 +352,34 @@ bool TPurc_DocuFrm::PickSupplier(QVariantMap &row)
     for (int i = 0; i < q.fieldCount(); ++i)
         row.insert(q.field(i)->name().toLower(), q.valueAt(q.currentRow(), i));
     return true;
+}
+
+void TPurc_DocuFrm::takeTypedSupplier(QLineEdit *box, std::function<void()> take)
+{
+    connect(box, &QLineEdit::textEdited, this, [this] { m_supplierTyped = true; });
+    connect(box, &QLineEdit::editingFinished, this, [this, take] {
+        if (!m_supplierTyped)
+            return;
+        m_supplierTyped = false;
+        db::DataSet &m = *master();
+        const QString code = masterText(QStringLiteral("fstrSupplyID"));
+        if (code.isEmpty() || !m.isActive() || m.isEmpty())
+            return;
+        const QString heldName = masterText(QStringLiteral("fstrSupplyName"));
+        const std::optional<QVariantMap> typed = purchase::SupplierRow(CON(), code);
+        if (!typed) {
+            ShowMsg(QStringLiteral("供应商不存在,请重新选择供应商"));
+        } else {
+            m_typedSupplier = code;
+            take();
+            m_typedSupplier.clear();
+        }
+        // The typing went into the code at once: where the supplier was not taken (unknown, or
+        // refused on a bill with materials), the code goes back to the supplier the bill names.
+        const QString takenName = typed ? typed->value(QStringLiteral("fstrsupplyname")).toString().trimmed() : QString();
+        if ((!typed || masterText(QStringLiteral("fstrSupplyName")) != takenName) && m.isEditing())
+            m.setValue(QStringLiteral("fstrSupplyID"), purchase::SupplierIdOfName(CON(), heldName));
+    });
 }
 
 bool TPurc_DocuFrm::PickMaterial(QVariantMap &material, QVariantMap &sizeRow)

@@ -8,6 +8,9 @@
 #include "purchasing/PurchaseDocuRules.h"
 #include "purchasing/PurchaseLineRows.h"
 #include <QHash>
+#include <functional>
+
+class QLineEdit;
 
 class QToolButton;
 namespace widgets {
@@ -34,8 +37,13 @@ public:
     void CountMoney();
     // The totals of all lines into the master (save).
     void SumTotals();
-    // The supplier picker; false when cancelled. The picked row's values by column name.
+    // The supplier picker; false when cancelled. The picked row's values by column name. While a
+    // code typed into the supplier box is being taken, that supplier's row instead.
     bool PickSupplier(QVariantMap &row);
+    // A supplier code typed into the box and left (Tab, Enter, a click elsewhere) is taken as
+    // the picker's choice through the window's supplier command `take`; an unknown code says so
+    // and the box returns to the bill's supplier.
+    void takeTypedSupplier(QLineEdit *box, std::function<void()> take);
     // The material picker for the current line; false when cancelled.
     bool PickMaterial(QVariantMap &material, QVariantMap &sizeRow);
     // The current line takes a picked material and size: names, units, size (with its warehouse
@@ -101,5 +109,7 @@ private:
     purchase::PurchaseLine m_beforeKey;
     int m_beforeKeyRow = -1;
     QHash<QObject *, QWidget *> m_supplierAreas; // watched widget -> where the focus goes
+    QString m_typedSupplier;                      // the code PickSupplier answers with, while set
+    bool m_supplierTyped = false;                 // typed into the supplier box since it was taken
     bool relocateLine(int row);
 };

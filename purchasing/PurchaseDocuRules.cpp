@@ -24,6 +24,26 @@ SupplierTaxInfo SupplierTax(db::Connection &con, const QString &supplierId)
     return t;
 }
 
+std::optional<QVariantMap> SupplierRow(db::Connection &con, const QString &supplierId)
+{
+    auto r = con.exec(QStringLiteral("select * from Supply where fstrSupplyID = :id"), {{QStringLiteral("id"), supplierId}});
+    if (!r.next())
+        return std::nullopt;
+    QVariantMap row;
+    for (int i = 0; i < r.columnCount(); ++i)
+        row.insert(r.fieldName(i).toLower(), r.value(i));
+    return row;
+}
+
+QString SupplierIdOfName(db::Connection &con, const QString &name)
+{
+    if (name.trimmed().isEmpty())
+        return {};
+    return firstValue(con, QStringLiteral("select min(fstrSupplyID) from Supply where fstrSupplyName = :id"), name.trimmed())
+        .toString()
+        .trimmed();
+}
+
 QString SupplierGroupName(db::Connection &con, const QString &supplierId)
 {
     return firstValue(con, QStringLiteral("select fstrSupplyParentName from Supply where fstrSupplyId = :id"), supplierId)

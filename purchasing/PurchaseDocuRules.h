@@ -2,6 +2,8 @@
 // What the purchase order and receipt windows read while a line or the supplier is filled in:
 // the supplier's tax, a material's units, purchase factor and group, without a window.
 #include <QString>
+#include <QVariantMap>
+#include <optional>
 
 namespace db {
 class Connection;
@@ -17,6 +19,13 @@ struct SupplierTaxInfo
     double rate = 0;
 };
 SupplierTaxInfo SupplierTax(db::Connection &con, const QString &supplierId);
+
+// The supplier's row as the supplier picker gives it (every column, by its lower-case name);
+// none for an unknown code.
+std::optional<QVariantMap> SupplierRow(db::Connection &con, const QString &supplierId);
+
+// The code of the supplier of that name; empty for an empty or unknown name.
+QString SupplierIdOfName(db::Connection &con, const QString &name);
 
 // The simple edition's supplier group name of a supplier.
 QString SupplierGroupName(db::Connection &con, const QString &supplierId);

@@ -227,7 +227,8 @@ bool TFinan_MarketAnalysisFrm::eventFilter(QObject *watched, QEvent *event)
     }
     if (event->type() == QEvent::KeyPress && qobject_cast<QLineEdit *>(watched)) {
         const int key = static_cast<QKeyEvent *>(event)->key();
-        if (watched == DBEditEh3 && key != Qt::Key_Tab && key != Qt::Key_Backtab)
+        if (watched == DBEditEh3 && key != Qt::Key_Tab && key != Qt::Key_Backtab && key != Qt::Key_Return
+            && key != Qt::Key_Enter && key != Qt::Key_F1)
             return true;
         if (!PickerBoxPassesKey(key))
             return true;

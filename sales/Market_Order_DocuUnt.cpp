@@ -335,7 +335,17 @@ void TMarket_Order_DocuFrm::onFormCreate()
     md->setBetweenLinesAndMasterHook([this] { checkStoredOrderInSave(); });
     disconnect(DelBillAct, &QAction::triggered, this, nullptr);
     connect(DelBillAct, &QAction::triggered, this, [this] { DeleteOrder(); });
-    connect(CheckAct, &QAction::triggered, this, [this] { afterAudit(); });
+    // The audit command: an un-audit reopens the order for change and asks first, as the job
+    // ticket's does; the order then follows it (afterAudit).
+    disconnect(CheckAct, &QAction::triggered, this, nullptr);
+    connect(CheckAct, &QAction::triggered, this, [this] {
+        const DataSet &m = *master();
+        if (m.isActive() && !m.isEmpty() && m.fieldByName(QStringLiteral("fbitIsCheck"))->asBoolean()
+            && !AskYesNo(QStringLiteral("确定 消审单据 操作吗?")))
+            return;
+        CheckActExecute();
+        afterAudit();
+    });
     connect(detail(), &DataSet::currentChanged, this, [this] {
         LineContentEdt->setText(detail()->isActive() && !detail()->isEmpty() ? str(*detail(), "fstr2") : QString());
     });

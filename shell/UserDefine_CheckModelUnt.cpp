@@ -344,7 +344,8 @@ TUserDefine_CheckModelFrm::TUserDefine_CheckModelFrm(QWidget *parent) : TVazozod
     ConditionPnl = new QWidget;
     ConditionPnl->setObjectName(QStringLiteral("ConditionPnl"));
     auto *grid = new QGridLayout(ConditionPnl);
-    const char *heads[] = {"选择", "条款", "编号", "值"};
+    // The third column holds the comparison ("大于", "在范围内", …), and is titled so.
+    const char *heads[] = {"选择", "条款", "比较", "值"};
     for (int c = 0; c < 4; ++c)
         grid->addWidget(new QLabel(QString::fromUtf8(heads[c])), 0, c);
     for (int i = 1; i <= 6; ++i) {

@@ -75,10 +75,12 @@ const LineColumn kLineColumns[] = {
 
 const char *const kSheetColumns[] = {"fdblSumMachineQty", "fdblMaterialsSFty", "fdblMaterialsKQty"};
 
+// The picker button of a column filled by its picker: F2 presses it too.
 widgets::EditButton ellipsis()
 {
     widgets::EditButton b;
     b.style = widgets::EditButtonStyle::Ellipsis;
+    b.shortcut = QKeySequence(Qt::Key_F2);
     return b;
 }
 
@@ -480,6 +482,17 @@ void TManu_Printing_DocuFrm::onFormCreate()
             else if (f == QLatin1String("FstrPGx"))
                 ShowList(7);
         });
+    });
+    // The printed item and the material come from their pickers: a character typed into either
+    // cell opens the picker instead of vanishing.
+    DBGridEh1->setKeyFilter([this](int column, QKeyEvent *e) {
+        const widgets::GridColumn *c = DBGridEh1->column(column);
+        const QString t = e->text();
+        if (!c || t.isEmpty() || !t.at(0).isPrint() || (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+            || (c->fieldName() != QLatin1String("fstrProductName") && c->fieldName() != QLatin1String("FstrMatName")))
+            return false;
+        DBGridEh1->clickEditButton(column, 0);
+        return true;
     });
     // Pressing elsewhere hides the drop-down grid.
     for (QWidget *w : std::initializer_list<QWidget *>{this, DBGridEh1, PostGrd, MemoEdt, BottomShp})

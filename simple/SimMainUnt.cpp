@@ -20,6 +20,8 @@
 #include <QDate>
 #include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -195,6 +197,15 @@ QString defaultFileDialog(QWidget *parent, const TSimMainFrm::FileRequest &r, co
     dialog.setDefaultSuffix(r.defaultSuffix);
     if (!r.fileName.isEmpty())
         dialog.selectFile(r.fileName);
+    // Qt's own dialog (where the desktop gives none) lists size, kind and date in columns as
+    // narrow as their titles: each is sized to its texts, the name takes the rest.
+    if (auto *list = dialog.findChild<QTreeView *>(QStringLiteral("treeView"))) {
+        QHeaderView *header = list->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(QHeaderView::ResizeToContents);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        dialog.resize(std::max(dialog.width(), 760), std::max(dialog.height(), 440));
+    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();

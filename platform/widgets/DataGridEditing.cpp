@@ -119,16 +119,29 @@ bool DataGrid::revertEditor()
 
 // ---------------------------------------------------------------- keys
 
+namespace {
+// Tab, Shift+Tab, Enter and Escape move to another cell or leave the editor.
+bool isCellMoveKey(int key)
+{
+    return key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Return || key == Qt::Key_Enter
+           || key == Qt::Key_Escape;
+}
+} // namespace
+
 bool DataGrid::handleKey(QKeyEvent *e, bool inEditor)
 {
     emit keyPressed(e);
     const int col = currentColumn();
     GridColumn *c = column(col);
-    if (m_baseKeyFilter && m_baseKeyFilter(col, e))
-        return true;
-    if (m_keyFilter && m_keyFilter(col, e))
-        return true;
     const int key = e->key();
+    // Moving between cells and leaving the editor are the grid's own keys: a window's filter
+    // judges what is typed into a cell (digits only, say) and never holds the clerk in it.
+    if (!isCellMoveKey(key)) {
+        if (m_baseKeyFilter && m_baseKeyFilter(col, e))
+            return true;
+        if (m_keyFilter && m_keyFilter(col, e))
+            return true;
+    }
     const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
     if (c) {
         const QKeySequence pressed(e->keyCombination());

@@ -162,6 +162,9 @@ bool DataGridModel::isCellEditable(int col) const
 
 bool DataGridModel::opensEditor(int col) const
 {
+    // A tick box is turned by a click or Space: it never shows a text editor with its flag.
+    if (const GridColumn *c = column(col); c && c->checkBoxes())
+        return false;
     if (isCellEditable(col))
         return true;
     if (m_readOnly || !m_ds || !m_ds->isActive() || m_ds->isReadOnly())

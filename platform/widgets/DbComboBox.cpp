@@ -273,7 +273,9 @@ void DbComboBox::keyPressEvent(QKeyEvent *e)
     if (!m_canInput) {
         const int k = e->key();
         const bool opens = (k == Qt::Key_Down && e->modifiers() == Qt::AltModifier) || k == Qt::Key_F4;
-        if (!opens && k != Qt::Key_Tab && k != Qt::Key_Backtab && k != Qt::Key_Escape) {
+        // Moving on (Tab, Enter) and help (F1) still reach the window.
+        if (!opens && k != Qt::Key_Tab && k != Qt::Key_Backtab && k != Qt::Key_Escape && k != Qt::Key_Return
+            && k != Qt::Key_Enter && k != Qt::Key_F1) {
             e->accept();
             return;
         }

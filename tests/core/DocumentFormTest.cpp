@@ -2,6 +2,7 @@
 #include "core/BillRules.h"
 #include "core/Edition.h"
 #include "core/LoginContext.h"
+#include "core/MainWindowService.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DbError.h"
@@ -18,7 +19,9 @@
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QDateTime>
+#include <QAction>
 #include <QDialog>
+#include <QMenu>
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QToolButton>
@@ -420,6 +423,42 @@ private slots:
         w.CheckActExecute();
         QCOMPARE(dlg.texts(Kind::Message).value(1), QStringLiteral("=====操作失败,请检查数据输入是否正确====="));
         QVERIFY(!audited(con, no));
+    }
+
+    // A save whose audit leaves the bill unaudited (its approval sent) leaves it as stored,
+    // browsing: the function menu offers 审核单据 and 删除单据, and closing asks nothing.
+    void savedUnauditedBillBrowses()
+    {
+        if (!testsupport::postgresAvailable())
+            QSKIP("no PostgreSQL server in this run");
+        ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        db::Connection &con = sdb.con();
+        createTables(con);
+        Session session(con);
+        ScriptedDialogService dlg;
+        // The main window holds the bill kind's audit and delete rights.
+        QWidget main;
+        for (const char *right : {"Test_Bill_DocuFrm_CheckAct", "Test_Bill_DocuFrm_DelAct"})
+            (new QAction(QLatin1String(right), &main))->setObjectName(QLatin1String(right));
+        SetMainWindow(&main);
+        auto noMain = qScopeGuard([] { SetMainWindow(nullptr); });
+        TTest_Bill_DocuFrm w;
+        SetApprovalHandOffStep([](const QString &) { return 1; });
+        QVERIFY(testsupport::activate(&w));
+        const QString no = savedBill(w, dlg, QStringLiteral("approval"));
+        SetApprovalHandOffStep({});
+        QVERIFY(!audited(con, no));
+        QCOMPARE(w.master()->state(), State::Browse);
+        QTest::mouseClick(w.FunBtn, Qt::LeftButton);
+        QVERIFY(w.FunPop->isVisible());
+        QVERIFY(w.CheckItm->isVisible() && w.CheckItm->isEnabled());
+        QCOMPARE(w.CheckItm->text(), QStringLiteral("审核单据"));
+        QVERIFY(w.SendItm->isVisible() && w.SendItm->isEnabled());
+        w.FunPop->close();
+        w.close();
+        QVERIFY(!w.isVisible());
+        QCOMPARE(dlg.texts(Kind::YesNoCancel), QStringList());
     }
 
     void cancelRestoresStoredLines_data() { testsupport::addEngineRows(); }

@@ -3,6 +3,7 @@
 // money, money lines following the bill's number, closed-bill refusals, adjustment and the
 // windows it opens by class name (stand-ins here).
 #include "core/BillAudit.h"
+#include "core/ColumnControl.h"
 #include "core/CommonSql.h"
 #include "core/LoginContext.h"
 #include "core/WindowRegistry.h"
@@ -16,10 +17,13 @@
 #include <QLineEdit>
 #include <QToolButton>
 #include "tests/core/DocFixture.h"
+#include "tests/finance/AdvanceMatchList.h"
 #include "tests/support/GridTyping.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "platform/widgets/GridView.h"
+#include <QApplication>
 #include <QTest>
 
 using testsupport::ScratchDb;
@@ -227,6 +231,40 @@ private slots:
         const widgets::GridColumn *c = w.DBGridEh1->columnByField(QStringLiteral("fstr1"));
         QVERIFY(c && !c->editButtons().isEmpty());
         QTEST(c->editButtons().first().visible, "button");
+    }
+
+    // On a new bill the clerk clicks an advance line's 预付款对应单据 cell: the button is there,
+    // and the list it opens stands under the cell with every bill number and amount whole.
+    void matchListUnderTheAdvanceCell()
+    {
+        PAYMENT_ENV;
+        PaymentSourceType = QStringLiteral("采购发票");
+        con.execute(QStringLiteral("insert into Cggl_CgglFareMaster (CFD, fstrSupplyID, fbitIsCheck, fdatMakeDate, fdatjsDate, "
+                                   "fdblBillMoney, fdblwqje1) values ('CFD202612000123', 'S1', 1, '2026-11-05', '2026-12-05', "
+                                   "1234567.89, 1000)"));
+        TFinan_Payment_DocuFrm w;
+        QVERIFY(testsupport::activate(&w));
+        newSupplierPayment(w);
+        const int row = w.detail()->locate(QStringLiteral("fstrSrcId"), QStringLiteral("P1")) ? w.detail()->currentRow() : -1;
+        QVERIFY(row > 0);
+        w.detail()->first();
+        const QString faults = financetest::matchListFaults(&w, w.DBGridEh1, row, QStringLiteral("fstr1"), w.ListGrd);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults));
+        QCOMPARE(w.ListGrd->dataSet()->recordCount(), 2);
+    }
+
+    // Entering the lines of a new payment without its payee says so once and takes the clerk to
+    // the payee's code, so that the focus coming back does not bring the message again.
+    void linesWithoutPayeeGoToTheCode()
+    {
+        PAYMENT_ENV;
+        TFinan_Payment_DocuFrm w;
+        QVERIFY(testsupport::activate(&w));
+        w.master()->append();
+        QTest::mouseClick(w.DBGridEh1->view()->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+        QCOMPARE(dlg.texts(Kind::Message), QStringList{GetRequiredMsg(QStringLiteral("名称"))});
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.SupplyIdEdt));
+        w.master()->cancel();
     }
 
     // Without a payables-opening period the opening line has an empty source date.

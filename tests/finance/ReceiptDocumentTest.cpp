@@ -15,6 +15,7 @@
 #include "core/CommonSql.h"
 #include "tests/core/DocFixture.h"
 #include "tests/finance/FinanceServerFixture.h"
+#include "tests/finance/AdvanceMatchList.h"
 #include "tests/support/GridTyping.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
@@ -184,6 +185,28 @@ private slots:
             moveToSource(d, QStringLiteral("N1"));
             QCOMPARE(d.value(QStringLiteral("fstrDdId")).toString(), QStringLiteral("Y1"));
         }
+    }
+
+    // On a new bill the clerk clicks the advance line's 预收款对应单据 cell: the button is there,
+    // and the list it opens stands under the cell with every bill number and amount whole.
+    void matchListUnderTheAdvanceCell()
+    {
+        RECEIPT_ENV;
+        ReceiptSourceType = QStringLiteral("销售发票");
+        con.execute(QStringLiteral("insert into SaleBillMaster (SSD, fstrCustomerID, fstrCustomerName, fbitIsCheck, fdblBillMoney, "
+                                   "fdblSkMoney, fdatMakeDate, fdatjsDate) values ('SSD202612000456', 'C1', '甲印务', 1, "
+                                   "17345.5, 0, '2026-10-03', '2026-11-02')"));
+        TFinan_Gathering_DocuFrm w;
+        QVERIFY(testsupport::activate(&w));
+        w.master()->append();
+        QVERIFY(w.TakeCustomer(QStringLiteral("C1")));
+        QVERIFY(moveToSource(*w.detail(), QStringLiteral("K1")));
+        const int row = w.detail()->currentRow();
+        w.detail()->first();
+        QVERIFY(row > 0);
+        const QString faults = financetest::matchListFaults(&w, w.DBGridEh1, row, QStringLiteral("fstrMemo"), w.ListGrd);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults));
+        QCOMPARE(w.ListGrd->dataSet()->recordCount(), 2);
     }
 
     // With a flagged opening period its date dates the opening line.

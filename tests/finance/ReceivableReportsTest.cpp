@@ -15,6 +15,7 @@
 #include "platform/widgets/GridColumn.h"
 #include "tests/core/DocFixture.h"
 #include "tests/finance/FinanceServerFixture.h"
+#include "tests/support/GridTyping.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
@@ -555,6 +556,58 @@ private slots:
         QTest::mouseClick(dlg->db4, Qt::LeftButton, {}, QPoint(4, dlg->db4->height() / 2));
         QVERIFY(!dlg->CidEdt->isHidden());
         QCOMPARE(dlg->CidEdt->text(), QString());
+        delete dlg;
+    }
+
+    // A customer code typed into the statistics dialog's 客户 and left: the name comes, OK lists
+    // that customer alone, and the dialog holds the customer again when the report closes. An
+    // unknown code says so and empties the box.
+    void typedCustomerListsThatCustomer()
+    {
+        if (!testsupport::postgresAvailable())
+            QSKIP("no PostgreSQL server in this run");
+        testsupport::ClassScratchRow sdbRow(db::Dialect::PostgreSQL, testsupport::ScratchDb::Schema::Migrated);
+        QVERIFY2(sdbRow.ok(), qPrintable(sdbRow.error()));
+        db::Connection &con = sdbRow.db().con();
+        docfixture::Session session(con);
+        LoginDate = QDate(2024, 5, 28);
+        ReconcileDay = QStringLiteral("26");
+        PeriodStartDate = QDate(2024, 5, 1);
+        PeriodEndDate = QDate(2024, 5, 31);
+        ReceiptSourceType = QStringLiteral("销售发票");
+        con.execute(QStringLiteral("insert into Customer (fstrCustomerID, fstrCustomerName) values ('K3', '客户三'), ('K4', '客户四')"));
+        con.execute(QStringLiteral("insert into SaleBillMaster (SSD, fbitIsCheck, fstrCustomerID, fstrCustomerName, fdblBillMoney, "
+                                   "fdblSkMoney, fdatMakeDate, fdatjsDate) values "
+                                   "('SSD3', 1, 'K3', '客户三', 70, 0, '2024-05-10', '2024-05-10'), "
+                                   "('SSD4', 1, 'K4', '客户四', 40, 0, '2024-05-11', '2024-05-11')"));
+        ScriptedDialogService dialogs;
+        auto *dlg = new TFinan_ARCondition_Frm(arrep::Family::Statistics);
+        QVERIFY(testsupport::activate(dlg));
+        QTest::mouseClick(dlg->CidEdt, Qt::LeftButton);
+        testsupport::typeKeys(QStringLiteral("K9"));
+        testsupport::pressKey(Qt::Key_Tab);
+        QCOMPARE(dialogs.texts(ScriptedDialogService::Kind::Message), QStringList{QStringLiteral("客户不存在,请重新选择客户")});
+        QCOMPARE(dlg->CidEdt->text(), QString());
+        QTest::mouseClick(dlg->CidEdt, Qt::LeftButton);
+        testsupport::typeKeys(QStringLiteral("K4"));
+        testsupport::pressKey(Qt::Key_Tab);
+        QCOMPARE(dlg->DBEditEh1->text(), QStringLiteral("客户四"));
+        QStringList listed;
+        dialogs.onModal([&](QWidget *report) {
+            report->show();
+            if (auto *list = qobject_cast<TFinan_ARReport_ListRepFrm *>(report)) {
+                db::Query *q = list->listQuery();
+                for (int r = 0; q->isActive() && r < q->recordCount() && q->moveTo(r); ++r)
+                    listed << q->value(QStringLiteral("FSTRCID")).toString().trimmed();
+            }
+            report->close();
+            return int(QDialog::Accepted);
+        });
+        QTest::mouseClick(dlg->ConfirmBtn, Qt::LeftButton);
+        QCOMPARE(listed, QStringList{QStringLiteral("K4")});
+        QVERIFY(dlg->isVisible());
+        QCOMPARE(dlg->CidEdt->text(), QStringLiteral("K4"));
+        QCOMPARE(dlg->DBEditEh1->text(), QStringLiteral("客户四"));
         delete dlg;
     }
 };

@@ -242,7 +242,8 @@ private slots:
         w.master()->cancel();
     }
 
-    // "发外" is a tick box: a click on the cell ticks it, Space clears it again.
+    // "发外" is a tick box: a click on the cell ticks it (no text editor shows its flag), Space
+    // clears it again.
     void outsourcedFlagTicks()
     {
         LINES_ENV;
@@ -251,6 +252,7 @@ private slots:
         db::DataSet &d = *w.detail();
         QCOMPARE(d.value(QStringLiteral("fbitFw")).toInt(), 0);
         QVERIFY(testsupport::clickCell(w.DBGridEh1, 0, QStringLiteral("fbitFw")));
+        QVERIFY(!w.DBGridEh1->isEditorOpen());
         QCOMPARE(d.value(QStringLiteral("fbitFw")).toInt(), 1);
         testsupport::pressKey(Qt::Key_Space);
         QCOMPARE(d.value(QStringLiteral("fbitFw")).toInt(), 0);

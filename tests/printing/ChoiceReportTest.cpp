@@ -520,17 +520,18 @@ private slots:
         QCOMPARE(TChoice_ReportFrm::moduleOf(key, QStringLiteral("previous")), module);
     }
 
-    // The chooser closes from inside, as every window of the program: Escape and its caption's
-    // close button; "退出" only leaves the name panel.
+    // The chooser closes from inside, as every window of the program: Escape, its caption's
+    // close button, and "退出" once no name panel is open (with one open, "退出" leaves the panel).
     void closesFromInside_data()
     {
-        QTest::addColumn<bool>("escape");
-        QTest::newRow("Escape") << true;
-        QTest::newRow("caption close button") << false;
+        QTest::addColumn<int>("how");
+        QTest::newRow("Escape") << 0;
+        QTest::newRow("caption close button") << 1;
+        QTest::newRow("退出") << 2;
     }
     void closesFromInside()
     {
-        QFETCH(bool, escape);
+        QFETCH(int, how);
         TAVREL_CLASS_SCRATCH_ROW(sdb, db::Dialect::SQLite, ScratchDb::Schema::Migrated);
         Plant plant(sdb);
         ScriptedDialogService dialogs;
@@ -545,12 +546,14 @@ private slots:
             QTest::mouseClick(f->SpeedButton1, Qt::LeftButton);
             QTest::mouseClick(f->ExitBtn, Qt::LeftButton);
             exitKeptIt = f->isVisible() && !f->Panel1->isVisible() && f->Report_GridEh->isEnabled();
-            if (escape) {
+            if (how == 0) {
                 QWidget *focus = QApplication::focusWidget();
                 QTest::keyClick(focus && focus->window() == f ? focus : f, Qt::Key_Escape);
-            } else {
+            } else if (how == 1) {
                 QVERIFY(f->CaptionBarParts.closeButton->isVisible());
                 QTest::mouseClick(f->CaptionBarParts.closeButton, Qt::LeftButton);
+            } else {
+                QTest::mouseClick(f->ExitBtn, Qt::LeftButton);
             }
         });
         ShowReportChoice(Form, QStringLiteral("测试单据"), QStringLiteral("FixBillMaster"), QStringLiteral("FixBillDetail"),

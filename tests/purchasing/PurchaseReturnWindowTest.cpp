@@ -255,6 +255,8 @@ private slots:
         QVERIFY(w.master()->append());
         w.InStorageItm->trigger();
         QCOMPARE(lastMessage(dlg), QStringLiteral("'供应商'不能为空"));
+        // A typed code is looked up as the box is left: the supplier stands in the table.
+        con.execute(QStringLiteral("insert into Supply (fstrSupplyID, fstrSupplyName) values ('S001', '供应商一')"));
         typeInto(w.SupplierEdt, QStringLiteral("S001"));
         typeInto(w.SupplierNameEdt, QStringLiteral("供应商一"));
         QCOMPARE(text(*w.master(), "fstrSupplyID"), QStringLiteral("S001"));

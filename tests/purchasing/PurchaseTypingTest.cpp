@@ -7,6 +7,8 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DbEdit.h"
 #include "purchasing/Purc_InStorage_DocuUnt.h"
+#include "purchasing/Purc_Invoice_EdtUnt.h"
+#include "purchasing/Purc_ReturnGoods_DocuUnt.h"
 #include "purchasing/Purc_Order_DocuUnt.h"
 #include "purchasing/PurchasingWindows.h"
 #include "tests/purchasing/PurchaseFixture.h"
@@ -249,6 +251,60 @@ private slots:
         QVERIFY(w->master()->append());
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(shown, QStringLiteral("TChoice_SupplyFrm"));
+    }
+
+    // Every purchase window with a supplier box: a code typed into it and left with Tab takes that
+    // supplier as the picker would; an unknown code says so and the bill keeps its supplier.
+    void typedSupplierCodeIsTaken_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<int>("window");
+        const int sqlite = int(db::Dialect::SQLite), postgres = int(db::Dialect::PostgreSQL);
+        QTest::newRow("order, simple") << sqlite << 0;
+        QTest::newRow("receipt, simple") << sqlite << 1;
+        QTest::newRow("order") << postgres << 0;
+        QTest::newRow("receipt") << postgres << 1;
+        // The full edition's own windows.
+        QTest::newRow("invoice") << postgres << 2;
+        QTest::newRow("return") << postgres << 3;
+    }
+    void typedSupplierCodeIsTaken()
+    {
+        QFETCH(int, window);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        Session session(sdb.con());
+        sdb.con().execute(QStringLiteral("insert into Supply (fstrSupplyID, fstrSupplyName, fstrSupplyContactName) values "
+                                         "('G7', '七星纸业', '王七'), ('G8', '八方纸业', '李八')"));
+        ScriptedDialogService dlg;
+        std::unique_ptr<TPurc_DocuFrm> w;
+        switch (window) {
+        case 0: w = std::make_unique<TPurc_Order_DocuFrm>(); break;
+        case 1: w = std::make_unique<TPurc_InStorage_DocuFrm>(); break;
+        case 2: w = std::make_unique<TPurc_Invoice_EdtFrm>(); break;
+        default: w = std::make_unique<TPurc_ReturnGoods_DocuFrm>(); break;
+        }
+        w->resize(1000, 700);
+        QVERIFY(testsupport::activate(w.get()));
+        QVERIFY(w->master()->append());
+        auto *box = w->findChild<widgets::DbEdit *>(QStringLiteral("fstrSupplyIDEdt"));
+        QVERIFY(box && box->isVisible() && box->isEnabled());
+        auto type = [&](const QString &code) {
+            QTest::mouseClick(box, Qt::LeftButton);
+            testsupport::pressKey(Qt::Key_A, Qt::ControlModifier);
+            testsupport::typeKeys(code);
+            testsupport::pressKey(Qt::Key_Tab);
+        };
+        type(QStringLiteral("G7"));
+        QCOMPARE(w->master()->value(QStringLiteral("fstrSupplyID")).toString().trimmed(), QStringLiteral("G7"));
+        QCOMPARE(w->master()->value(QStringLiteral("fstrSupplyName")).toString().trimmed(), QStringLiteral("七星纸业"));
+        QCOMPARE(dlg.texts(Kind::Message), QStringList());
+        type(QStringLiteral("G9"));
+        QCOMPARE(dlg.texts(Kind::Message), QStringList{QStringLiteral("供应商不存在,请重新选择供应商")});
+        QCOMPARE(w->master()->value(QStringLiteral("fstrSupplyID")).toString().trimmed(), QStringLiteral("G7"));
+        QCOMPARE(w->master()->value(QStringLiteral("fstrSupplyName")).toString().trimmed(), QStringLiteral("七星纸业"));
+        type(QStringLiteral("G8"));
+        QCOMPARE(w->master()->value(QStringLiteral("fstrSupplyName")).toString().trimmed(), QStringLiteral("八方纸业"));
+        w->master()->cancel();
     }
 };
 

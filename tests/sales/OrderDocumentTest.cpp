@@ -528,7 +528,14 @@ private slots:
         QCOMPARE(count(con, QStringLiteral("select count(*) from Sale_YWDGx where YWD = :n"), {{"n", no}}), 1);
         QCOMPARE(count(con, QStringLiteral("select count(*) from Sale_YWDControlGx where YWD = ''")), 0);
 
-        // Un-audit (the function menu's item runs the action): open again, in edit state, three more lines.
+        // Un-audit (the function menu's item runs the action) asks first; no keeps the order audited.
+        dlg.answerYesNo(false);
+        w.CheckAct->trigger();
+        QCOMPARE(dlg.texts(Kind::YesNo).last(), QStringLiteral("确定 消审单据 操作吗?"));
+        QCOMPARE(w.master()->value(QStringLiteral("fstr5")).toString().trimmed(), QStringLiteral("已审核"));
+        QCOMPARE(w.master()->state(), State::Browse);
+        // Yes: open again, in edit state, three more lines.
+        dlg.answerYesNo(true);
         w.CheckAct->trigger();
         QCOMPARE(w.master()->value(QStringLiteral("fstr5")).toString().trimmed(), QStringLiteral("未定"));
         QCOMPARE(w.master()->state(), State::Edit);
@@ -575,6 +582,7 @@ private slots:
         w.show();
         fillOrder(w);
         const QString no = save(w, dlg);
+        dlg.answerYesNo(true);
         w.CheckAct->trigger(); // open again
         w.master()->cancel();
         if (!followUp.isEmpty())

@@ -198,6 +198,7 @@ private slots:
         TMarket_Order_DocuFrm &o = *s.order;
         o.show();
         o.OpenBill(no);
+        dlg.answerYesNo(true); // the un-audit asks first
         o.CheckItm->trigger();
         QCOMPARE(taken(), QStringLiteral("0,0"));
         QCOMPARE(int(o.master()->state()), int(State::Edit));

@@ -16,6 +16,7 @@
 #include "tests/support/TestRegistry.h"
 #include <QCheckBox>
 #include <QComboBox>
+#include "platform/widgets/DbComboBox.h"
 #include <QDateTime>
 #include <QPushButton>
 #include <QToolButton>
@@ -28,6 +29,8 @@
 #include <QTabWidget>
 #include "tests/support/GridTyping.h"
 #include "tests/support/ModalDriver.h"
+#include <QLabel>
+#include <QAbstractItemView>
 #include <QTest>
 
 using testsupport::ScratchDb;
@@ -630,6 +633,55 @@ private slots:
     // A condition value typed as a person types it: one that does not read for its comparison
     // ("1,000", "1000元") is refused with its message when the user leaves it, and the save
     // refuses it too, keeping the stored value; a number or a range is stored.
+    // The 条件 page: the comparison column is titled for what it holds, and each row's
+    // comparison list opens under its own box.
+    void modelConditionComparisonList()
+    {
+        if (!testsupport::postgresAvailable())
+            QSKIP("no PostgreSQL server in this run");
+        ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        db::Connection &con = sdb.con();
+        Session session(con);
+        World world(con);
+        ScriptedDialogService dlg;
+        auto *model = qobject_cast<TUserDefine_CheckModelFrm *>(EnsureRegisteredWindow(QStringLiteral("TUserDefine_CheckModelFrm")));
+        QVERIFY(model);
+        model->prepare();
+        QVERIFY(model->locateModel(QStringLiteral("M1")));
+        // Widened as a clerk may widen it: the boxes keep their size, the list stays at the arrow.
+        model->resize(1300, 700);
+        QVERIFY(testsupport::activate(model));
+        QTabBar *tabs = model->PageControl1->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(3).center());
+        QCOMPARE(model->PageControl1->currentIndex(), 3);
+        QStringList heads;
+        for (QLabel *l : model->ConditionPnl->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
+            heads << l->text();
+        QCOMPARE(heads, (QStringList{QStringLiteral("选择"), QStringLiteral("条款"), QStringLiteral("比较"), QStringLiteral("值")}));
+        for (int i : {0, 5}) {
+            QComboBox *code = model->CodeBoxes[i];
+            QVERIFY(code->isVisible());
+            QVERIFY(code->isEnabled());
+            // The list opens on a press on the box's arrow.
+            QTest::mousePress(code, Qt::LeftButton, {}, QPoint(code->width() - 8, code->height() / 2));
+            QWidget *popup = code->view()->window();
+            QTRY_VERIFY(popup->isVisible());
+            const QRect box(code->mapToGlobal(QPoint(0, 0)), code->size());
+            const QRect list = popup->geometry();
+            code->hidePopup();
+            // As wide as its longest comparison needs: the arrow the clerk presses sits at the
+            // right end of the words, not far off across the page.
+            int widest = 0;
+            for (int k = 0; k < code->count(); ++k)
+                widest = std::max(widest, code->fontMetrics().horizontalAdvance(code->itemText(k)));
+            QVERIFY2(code->width() <= widest + 60, qPrintable(QStringLiteral("a box of %1 px for texts of %2 px").arg(code->width()).arg(widest)));
+            QVERIFY2(std::abs(list.left() - box.left()) <= 4 && list.right() >= box.right() - 4,
+                     qPrintable(QStringLiteral("row %1: box at x %2..%3, list at x %4..%5")
+                                    .arg(i + 1).arg(box.left()).arg(box.right()).arg(list.left()).arg(list.right())));
+        }
+    }
+
     void modelConditionValueTyped_data()
     {
         QTest::addColumn<int>("dialect");

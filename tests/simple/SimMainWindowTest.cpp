@@ -36,6 +36,11 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QRegularExpression>
+#include <QFileDialog>
+#include <QTreeView>
+#include <QHeaderView>
+#include <QTimer>
+#include <QApplication>
 #include <QTest>
 #include <memory>
 
@@ -438,6 +443,50 @@ private slots:
         QVERIFY(!QFile::exists(target + QStringLiteral("-wal")));
         QCOMPARE(fileBytes(target).mid(18, 2), QByteArray("\x01\x01", 2));
         QCOMPARE(markerIn(target), QStringLiteral("备份前"));
+    }
+
+    // The backup's own file dialog shows each column of its list whole: a file's date, size and
+    // kind are read, not guessed from "16 Dec…" or "JET…ase".
+    void backupFileDialogColumnsWhole()
+    {
+        ScriptedDialogService dialogs;
+        QVERIFY(startWindow(dialogs, {QStringLiteral("M_Base_BackupAct")}));
+        dialogs.answerYesNo(true);
+        bool seen = false;
+        QStringList cut;
+        std::function<void()> inspect = [&] {
+            auto *fd = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!fd) {
+                QTimer::singleShot(50, inspect);
+                return;
+            }
+            seen = true;
+            auto *tree = fd->findChild<QTreeView *>(QStringLiteral("treeView"));
+            if (!tree) {
+                fd->reject();
+                return;
+            }
+            // The folder's files come in the background.
+            QTRY_VERIFY_WITH_TIMEOUT(tree->model()->rowCount(tree->rootIndex()) > 0, 5000);
+            QApplication::processEvents();
+            const QFontMetrics fm(tree->font());
+            QHeaderView *header = tree->header();
+            for (int c = 1; c < header->count(); ++c) {
+                if (header->isSectionHidden(c))
+                    continue;
+                for (int r = 0; r < tree->model()->rowCount(tree->rootIndex()); ++r) {
+                    const QString text = tree->model()->index(r, c, tree->rootIndex()).data().toString();
+                    // Drawn 3 pixels in from either edge.
+                    if (fm.horizontalAdvance(text) + 6 > header->sectionSize(c))
+                        cut << QStringLiteral("\"%1\" (%2 px) in %3 px").arg(text).arg(fm.horizontalAdvance(text)).arg(header->sectionSize(c));
+                }
+            }
+            fd->reject();
+        };
+        QTimer::singleShot(0, inspect);
+        m_win->N189->trigger();
+        QVERIFY(seen);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
     }
 
     void backupIntoMissingFolderFails()

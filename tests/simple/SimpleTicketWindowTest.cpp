@@ -166,6 +166,54 @@ private slots:
         w->close();
     }
 
+    // The printed item and the material come from their pickers: a character typed into either
+    // cell, or F2 there, presses its picker button (the item's picker opens; the material's
+    // refusal without a prepress process shows the button was pressed) instead of vanishing.
+    void pickerCellsAnswerTypingAndF2_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("typed");
+        QTest::newRow("印件名称 typed") << "fstrProductName" << true;
+        QTest::newRow("印件名称 F2") << "fstrProductName" << false;
+        QTest::newRow("材料名称 typed") << "FstrMatName" << true;
+        QTest::newRow("材料名称 F2") << "FstrMatName" << false;
+    }
+    void pickerCellsAnswerTypingAndF2()
+    {
+        QFETCH(QString, field);
+        QFETCH(bool, typed);
+        ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        db::Connection &con = sdb.con();
+        Session session(con);
+        seed(con);
+        ScriptedDialogService dlg;
+        simple::TManu_Printing_DocuFrm *w = openTicket(QString());
+        QVERIFY(testsupport::activate(w));
+        pickFirstRow(dlg);
+        clickEditButton(w->CustomerEdt);
+        QVERIFY(testsupport::activate(w));
+        const bool item = field == QLatin1String("fstrProductName");
+        QString picker;
+        if (item)
+            dlg.onModal([&picker](QWidget *shown) {
+                picker = QString::fromLatin1(shown->metaObject()->className());
+                return int(QDialog::Rejected);
+            });
+        QVERIFY(testsupport::clickCell(w->DBGridEh1, 0, field));
+        if (typed)
+            testsupport::typeKeys(QStringLiteral("a"));
+        else
+            testsupport::pressKey(Qt::Key_F2);
+        if (item)
+            QCOMPARE(picker, QStringLiteral("TChoice_Product1Frm"));
+        else
+            QCOMPARE(lastMessage(dlg), QStringLiteral("请先在'菲林/CTP'中选择印前工序,再选材料"));
+        QCOMPARE(w->detail()->value(field).toString(), QString());
+        dlg.answerYesNoCancel(AnswerNo);
+        w->close();
+    }
+
     // The material of a line without its prepress process: the refusal names the cell to fill
     // and goes there; the material picker does not open.
     void materialNeedsProcess()
