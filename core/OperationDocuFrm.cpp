@@ -685,8 +685,7 @@ void TVazozodarir_OperationDocuFrm::CheckActExecute()
         }
     }
     DataSet &now = *master();
-    // An un-audited bill is open for change at once; one just saved and left unaudited (approval
-    // sent, a refusal) browses as stored, its function menu offering the audit and the delete.
+    // An unaudited bill opens for change at once; one a save just left unaudited browses as stored.
     if (!s_auditAfterSave && !now.isEmpty() && !now.fieldByName(QStringLiteral("fbitIsCheck"))->asBoolean()
         && !now.fieldByName(QStringLiteral("FbitPrint"))->asBoolean() && now.state() == DataSet::State::Browse) {
         now.edit();
