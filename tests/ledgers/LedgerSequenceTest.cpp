@@ -54,7 +54,7 @@ enum class Push { InvoiceOfNote, ReturnOfNote, ReceiptOfNoteMoney, PurchaseInvoi
 
 // The partners' reports: checked every kReportsEvery operations, the other rules every
 // kCheckEvery (both after each on a replay, which so names the operation that broke the books).
-const QStringList kReportRules = {QStringLiteral("receivable-reports"), QStringLiteral("payable-reports"),
+const QStringList kReportRules = {QStringLiteral("receivable-reports"), QStringLiteral("payable-reports"), QStringLiteral("receivable-from-bills"),
                                   QStringLiteral("payable-from-bills"), QStringLiteral("dashboard-balances")};
 constexpr int kReportsEvery = 40;
 constexpr int kCheckEvery = 8;
@@ -583,7 +583,7 @@ private:
 
     // A sales return pushed from a delivery note's first line as the return's copy takes it
     // (the open quantity after earlier returns, the return's rules), its quantity typed over.
-    QString pushReturn(const QString &src, int amount)
+    QString pushReturn(const QString &src, int amount, double part = -1)
     {
         const QList<QVariantMap> noteLines = salesreturn::ReadNoteLines(m_con, src);
         if (noteLines.isEmpty())
@@ -597,7 +597,10 @@ private:
         d.baseMoney = v("fdbl1");
         d.taxRate = v("fdblsl");
         salesreturn::Line l = salesreturn::CopiedLine(d, 1.0);
-        if (amount != 1) {
+        if (part >= 0) {
+            l.quantity = std::max(1.0, std::round(l.quantity * part));
+            salesreturn::RecalcLine(l, 1.0);
+        } else if (amount != 1) {
             l.quantity = typedQuantity(l.quantity, amount);
             salesreturn::RecalcLine(l, 1.0);
         }
@@ -628,6 +631,8 @@ private:
                    {QStringLiteral("fdblslMoney"), l.tax}, {QStringLiteral("fdblslRMBMoney"), l.baseTax}});
         tx.commit();
         m_bills.push_back({kindIndex(QStringLiteral("ROW")), made});
+        if (part >= 0)
+            return made;
         return QStringLiteral("push ROW %1 from %2%3").arg(made, src, amountText(amount));
     }
 
@@ -719,8 +724,7 @@ private:
                                  : QStringLiteral("(coalesce(%1, 0) + 1)").arg(q);
         };
         // The finished-goods warehouse the plant's receipts use.
-        const QString warehouse = QStringLiteral("(select fstrWarehouseID as id, fstrWarehouseName as name from ProductIWDetail "
-                                                 "where trim(coalesce(fstrWarehouseID, '')) <> '' order by PKD, fintOrder limit 1) w");
+        const QString warehouse = finishedGoodsWarehouse();
         QStringList statements;
         if (code == QLatin1String("YWD")) {
             const QString q = part(QStringLiteral("d.fdblProductQuantity"));
@@ -756,17 +760,7 @@ private:
                        << QStringLiteral("update WorkBillMaster set fdblBillMoney = (select coalesce(sum(FdblProductMoney), 0) "
                                          "from WorkbillProduct where GZD = :no) where GZD = :no");
         } else if (code == QLatin1String("PKD")) {
-            const QString q = part(QStringLiteral("p.fdblProductQuantity"));
-            statements << QStringLiteral("insert into ProductIWMaster (PKD, fstrWorkRatio, fbitIsCheck, fbitPrint, fbitbillzf, "
-                                         "fstrMakePerson, fdatMakeDate) values (:no, '未定', 0, 0, 0, 'Admin', :d)")
-                       << QStringLiteral("insert into ProductIWDetail (PKD, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, "
-                                         "fdblProductQuantity, fddblProductQuantity, fdblProductPrice, fdblProductMoney, "
-                                         "fstrProductUnit, fstrWarehouseID, fstrWarehouseName, fstr1, fstr2, fstr3, fstr5) "
-                                         "select :no, p.fintOrder, p.fstrProductID, p.fstrProductName, coalesce(p.fstrProductStyle, ''), "
-                                         "%1, %1, coalesce(p.fdblProductPrice, 0), round(%1 * coalesce(p.fdblProductPrice, 0), 2), "
-                                         "p.fstrproductUnit, w.id, w.name, p.GZD, p.fstrCustomerID, p.fstrCustomerName, '' "
-                                         "from WorkbillProduct p cross join %2 where p.GZD = :src")
-                              .arg(q, warehouse);
+            statements << productReceiptStatements(part(QStringLiteral("p.fdblProductQuantity")));
         } else {
             const QString q = part(QStringLiteral("p.fdblProductQuantity"));
             const QString price = QStringLiteral("round(coalesce(p.fdblProductPrice, 0) * 1.3, 2)");
@@ -796,6 +790,37 @@ private:
         m_bills.push_back({kind, made});
         return QStringLiteral("push %1 %2 from %3%4%5")
             .arg(code, made, src, amount == 0 ? u" (half)" : amount == 2 ? u" (more)" : u"", typed ? u", a line typed by name" : u"");
+    }
+
+    // The finished-goods warehouse the plant's receipts use, as a row source w (id, name).
+    static QString finishedGoodsWarehouse()
+    {
+        return QStringLiteral("(select fstrWarehouseID as id, fstrWarehouseName as name from ProductIWDetail "
+                              "where trim(coalesce(fstrWarehouseID, '')) <> '' order by PKD, fintOrder limit 1) w");
+    }
+    // A finished-goods receipt of every line of a ticket, each of quantity `q` (an expression over
+    // the ticket line p), into the finished-goods warehouse the plant's receipts use.
+    static QStringList productReceiptStatements(const QString &q)
+    {
+        const QString warehouse = finishedGoodsWarehouse();
+        return {QStringLiteral("insert into ProductIWMaster (PKD, fstrWorkRatio, fbitIsCheck, fbitPrint, fbitbillzf, "
+                               "fstrMakePerson, fdatMakeDate) values (:no, '未定', 0, 0, 0, 'Admin', :d)"),
+                QStringLiteral("insert into ProductIWDetail (PKD, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, "
+                               "fdblProductQuantity, fddblProductQuantity, fdblProductPrice, fdblProductMoney, "
+                               "fstrProductUnit, fstrWarehouseID, fstrWarehouseName, fstr1, fstr2, fstr3, fstr5) "
+                               "select :no, p.fintOrder, p.fstrProductID, p.fstrProductName, coalesce(p.fstrProductStyle, ''), "
+                               "%1, %1, coalesce(p.fdblProductPrice, 0), round(%1 * coalesce(p.fdblProductPrice, 0), 2), "
+                               "p.fstrproductUnit, w.id, w.name, p.GZD, p.fstrCustomerID, p.fstrCustomerName, '' "
+                               "from WorkbillProduct p cross join %2 where p.GZD = :src")
+                    .arg(q, warehouse)};
+    }
+    QString pushProductReceipt(const QString &src, const QString &q)
+    {
+        const int kind = kindIndex(QStringLiteral("PKD"));
+        const QString made = m_kinds[kind].prefix + QStringLiteral("Q%1").arg(++m_made, 5, 10, QLatin1Char('0'));
+        runStatements(productReceiptStatements(q), {{QStringLiteral("no"), made}, {QStringLiteral("src"), src}});
+        m_bills.push_back({kind, made});
+        return made;
     }
 
     // A finished-goods scrap or count over a product in stock (the full edition's): a scrap of half
@@ -1476,6 +1501,14 @@ private:
     {
         if (m_con.dialect() != db::Dialect::PostgreSQL)
             return QStringLiteral("race: nothing to race on one workstation");
+        switch (pick(4)) {
+        case 0:
+            return raceTwoReturns();
+        case 1:
+            return raceTwoReceipts();
+        default:
+            break;
+        }
         const Push what = pick(2) == 0 ? Push::ReceiptOfNoteMoney : Push::PaymentOfReceipt;
         const Bill *src = moneySource(what, true);
         if (!src)
@@ -1487,6 +1520,35 @@ private:
             return QStringLiteral("race: no open figure on %1 to write off twice").arg(source.no);
         const int kind = kindIndex(what == Push::ReceiptOfNoteMoney ? QStringLiteral("SKD") : QStringLiteral("FKD"));
         return QStringLiteral("race two over %1: ").arg(source.no) + together(request({kind, a}, true), request({kind, b}, true));
+    }
+
+    // Two sales returns of one delivery note's first line, each of 60% of what is left to return
+    // of it, audited at once: the second refuses what the line no longer delivered.
+    QString raceTwoReturns()
+    {
+        const Bill *b = randomBill(true, {QStringLiteral("CKD")});
+        if (!b)
+            return QStringLiteral("race: no delivery note to return twice");
+        const QString src = b->no;
+        const QString a = pushReturn(src, 1, 0.6);
+        const QString c = pushReturn(src, 1, 0.6);
+        if (a.startsWith(QLatin1String("push ")) || c.startsWith(QLatin1String("push ")))
+            return QStringLiteral("race: no line of %1 to return twice").arg(src);
+        const int kind = kindIndex(QStringLiteral("ROW"));
+        return QStringLiteral("race two returns over %1: ").arg(src) + together(request({kind, a}, true), request({kind, c}, true));
+    }
+
+    // Two finished-goods receipts of one ticket, each of 60% of every line, audited at once.
+    QString raceTwoReceipts()
+    {
+        const Bill *b = randomBill(true, {QStringLiteral("GZD")});
+        if (!b)
+            return QStringLiteral("race: no ticket to receive twice");
+        const QString src = b->no;
+        const QString a = pushProductReceipt(src, QStringLiteral("round(coalesce(p.fdblProductQuantity, 0) * 0.6, 0)"));
+        const QString c = pushProductReceipt(src, QStringLiteral("round(coalesce(p.fdblProductQuantity, 0) * 0.6, 0)"));
+        const int kind = kindIndex(QStringLiteral("PKD"));
+        return QStringLiteral("race two receipts over %1: ").arg(src) + together(request({kind, a}, true), request({kind, c}, true));
     }
 
     ScratchDb &m_db;

@@ -288,20 +288,23 @@ private slots:
         QCOMPARE(p.unknownNames, QStringList{QStringLiteral("Sum(D.Nothing, Unit)")});
     }
 
-    // A text fits its box as the painter draws it: wrapped lines within the box's height, no
-    // word wider than the box.
+    // A text fits its box as the painter draws it: wrapped lines within the box's height, a word
+    // wider than the box broken inside it (a number or code then needs two lines).
     void textFitsItsBox_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<double>("width");
         QTest::addColumn<double>("height");
         QTest::addColumn<bool>("fits");
+        QTest::addColumn<int>("lines");
         const QString name = QStringLiteral("深圳市美味食品有限公司");
-        QTest::newRow("one line") << name << 40.0 << 6.0 << true;
-        QTest::newRow("wrapped past the height") << name << 36.0 << 6.0 << false;
-        QTest::newRow("wrapped within the height") << name << 36.0 << 9.0 << true;
-        QTest::newRow("a word wider than the box") << QStringLiteral("CKD202511000001") << 20.0 << 20.0 << false;
-        QTest::newRow("empty") << QString() << 1.0 << 1.0 << true;
+        QTest::newRow("one line") << name << 40.0 << 6.0 << true << 1;
+        QTest::newRow("wrapped past the height") << name << 36.0 << 6.0 << false << 2;
+        QTest::newRow("wrapped within the height") << name << 36.0 << 9.0 << true << 2;
+        QTest::newRow("a word wider than the box, one line high") << QStringLiteral("CKD202511000001") << 20.0 << 6.0 << false << 2;
+        QTest::newRow("a word wider than the box, broken inside it") << QStringLiteral("CKD202511000001") << 20.0 << 9.0 << true << 2;
+        QTest::newRow("words wrap at their spaces") << QStringLiteral("210x140 x60mm") << 15.0 << 9.0 << true << 2;
+        QTest::newRow("empty") << QString() << 1.0 << 1.0 << true << 1;
     }
     void textFitsItsBox()
     {
@@ -309,12 +312,14 @@ private slots:
         QFETCH(double, width);
         QFETCH(double, height);
         QFETCH(bool, fits);
+        QFETCH(int, lines);
         rpt::RenderObject o;
         o.text = text;
         o.rect = QRectF(10, 10, width, height);
         o.fontFamily = QStringLiteral("SimSun");
         o.fontSize = 9;
         QCOMPARE(rpt::textFits(o), fits);
+        QCOMPARE(rpt::textLines(o), lines);
     }
 
     void tallBandDoesNotLoop()
