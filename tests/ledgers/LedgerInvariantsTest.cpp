@@ -113,6 +113,7 @@ private slots:
             {"received-on-outsourcing-line",
              "insert into Scgl_WaixieDetail (WXD, fintOrder, fdbl3) values ('WXDX1', 1, 2)", "WXDX1/1", pgOnly},
             {"arrived-on-purchase-order-line",
+             "insert into StockOrderMaster (SOD, fbitIsCheck) values ('SODX1', 1);"
              "insert into IWarehouseMaster (RKD, fbitIsCheck, fstr4) values ('RKDX3', 1, '采购入库');"
              "insert into IWarehouseDetail (RKD, fintOrder, FstrSrcId, FstrSrcOrder, fdbl5, fddbl5) values ('RKDX3', 1, 'SODX1', '1', 4, 4);"
              "insert into StockOrderDetail (SOD, fintOrder, fdblArriveQuantity) values ('SODX1', 1, 0)",
@@ -135,7 +136,7 @@ private slots:
              "values ('SSDX3', 1, 'KX1', 100, 0, '2025-01-02', '2025-01-02');"
              "insert into SaleBillDetail (ssd, fintOrder, fdblProductMoney) values ('SSDX3', 1, 100);"
              "update Cwgl_YskOpenItem set fdblwq = 50 where djh = 'SSDX3'",
-             "customer KX1 on the 销售发票 basis", pgOnly, "dashboard-balances"},
+             "customer KX1 on the 销售发票 basis", pgOnly, "dashboard-balances receivable-from-bills"},
             // ---- An audited follow-up over a source that is not audited.
             {"return-over-delivery-note",
              "insert into OWarehouseMaster (CKD, fbitIsCheck) values ('CKDY1', 0);"
@@ -394,7 +395,7 @@ private slots:
              "insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle, fstrDefine, "
              "fstrOhID, fdblSl, fdblJs, fdblMoney) values ('LLD', 'LLDZ4', 1, '2025-01-02', 'MZ8', '', '', '01', -1, 0, -10);"
              "insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle, fstrDefine, "
-             "fstrOhID, fdblSl, fdblJs, fdblMoney) values ('PDD', 'PDDZ4', 1, '2025-01-02', 'MZ8', '', '', '01', 2, 0, 20)",
+             "fstrOhID, fdblSl, fdblJs, fdblPrice, fdblMoney) values ('PDD', 'PDDZ4', 1, '2025-01-02', 'MZ8', '', '', '01', 2, 0, 10, 20)",
              "", pgOnly, "stock-movement-of-line stock-balance stock-value"},
             // A finished-goods count of 12 where the book held 10 and the stock nothing: its
             // movement of 2 leaves 2.
@@ -528,9 +529,9 @@ private slots:
              "values ('MM1', '', '01', '', 0, 10, 100);"
              "insert into CheckBillMaster (PDD, fbitIsCheck, fstrWarehouseID) values ('PDDM1', 1, '01');"
              "insert into CheckBillDetail (PDD, fintorder, fstrProductID, fstrProductStyle, fstrWarehouseID, fdblStockQuantity, "
-             "fdblCheckQuantity, fdblYKQuantity, fdbljs, fdblCheckJs) values ('PDDM1', 1, 'MM1', '', '01', 10, 12, 2, 0, 0);"
+             "fdblCheckQuantity, fdblYKQuantity, fdbljs, fdblCheckJs) values ('PDDM1', 1, 'MM1', '', '01', 10, 12, 2, 10, 12);"
              "insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle, fstrDefine, "
-             "fstrOhID, fdblSl, fdblJs, fdblPrice, fdblMoney) values ('PDD', 'PDDM1', 1, '2025-01-02', 'MM1', '', '', '01', 2, 0, 10, 25)",
+             "fstrOhID, fdblSl, fdblJs, fdblPrice, fdblMoney) values ('PDD', 'PDDM1', 1, '2025-01-02', 'MM1', '', '', '01', 2, 2, 10, 25)",
              "count line PDDM1/1 of material MM1", pgOnly},
             // A count that leaves the key at nothing takes its value with it, whatever the price.
             {"",
@@ -538,9 +539,9 @@ private slots:
              "values ('MM2', '', '01', '', 0, 10, 100);"
              "insert into CheckBillMaster (PDD, fbitIsCheck, fstrWarehouseID) values ('PDDM2', 1, '01');"
              "insert into CheckBillDetail (PDD, fintorder, fstrProductID, fstrProductStyle, fstrWarehouseID, fdblStockQuantity, "
-             "fdblCheckQuantity, fdblYKQuantity, fdbljs, fdblCheckJs) values ('PDDM2', 1, 'MM2', '', '01', 10, 0, -10, 0, 0);"
+             "fdblCheckQuantity, fdblYKQuantity, fdbljs, fdblCheckJs) values ('PDDM2', 1, 'MM2', '', '01', 10, 0, -10, 10, 0);"
              "insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle, fstrDefine, "
-             "fstrOhID, fdblSl, fdblJs, fdblPrice, fdblMoney) values ('PDD', 'PDDM2', 1, '2025-01-02', 'MM2', '', '', '01', -10, 0, 12, -100)",
+             "fstrOhID, fdblSl, fdblJs, fdblPrice, fdblMoney) values ('PDD', 'PDDM2', 1, '2025-01-02', 'MM2', '', '', '01', -10, -10, 12, -100)",
              "", pgOnly},
             // A finished-goods count dated before a delivery booked ahead of it: the count saw the
             // stock of its day, and leaves it at what it counted.
@@ -562,7 +563,7 @@ private slots:
              "insert into OWarehouseMaster (CKD, fbitIsCheck, fstrCustomerID, fdblBillMoney, fdblwq2, fdblwq3, fdatMakeDate, fdatJsdate) "
              "values ('CKDR1', 1, 'KR1', 100.01, 100, 0.01, '2025-01-02', '2025-01-02');"
              "insert into OWarehouseDetail (CKD, fintOrder, fdblProductMoney) values ('CKDR1', 1, 100.01)",
-             "customer KR1 on the 送货单 basis: the audited bills give 100.01, the statement 100.01, the stored open items 100.00", pgOnly,
+             "customer KR1 on the 送货单 basis", pgOnly,
              "receivable-reports dashboard-balances receivable-months"},
             // ---- Books that agree: an invoice's opening line names no note, a ticket line an
             // order number no order has (typed).
