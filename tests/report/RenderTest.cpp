@@ -322,6 +322,54 @@ private slots:
         QCOMPARE(rpt::textLines(o), lines);
     }
 
+    // A row whose text needs more lines than its cell holds grows: the text shows whole, the
+    // other cells of its row grow with it (one height for the row's frames), what lies below in
+    // the band moves down as far, and the next row starts below it.
+    void aRowGrowsToItsText()
+    {
+        rpt::ReportTemplate t = rpt::ReportTemplate::blank(QStringLiteral("p"));
+        rpt::Band b;
+        b.type = rpt::BandType::DetailData;
+        b.dataset = QStringLiteral("Detail");
+        b.height = 8;
+        auto cell = [](double x, double y, double w, double h, const QString &text) {
+            rpt::ReportObject o;
+            o.rect = QRectF(x, y, w, h);
+            o.text = text;
+            o.fontSize = 9;
+            o.frame = true;
+            return o;
+        };
+        b.objects << cell(0, 0, 20, 6, QStringLiteral("[name]")) << cell(20, 0, 30, 6, QStringLiteral("[qty]"))
+                  << cell(0, 6, 50, 2, QString());
+        t.pages[0].bands << b;
+        db::DataSet ds;
+        ds.addField(QStringLiteral("name"), QMetaType::QString);
+        ds.addField(QStringLiteral("qty"), QMetaType::Double);
+        ds.open();
+        ds.appendRecord({QStringLiteral("深圳市美味食品有限公司月饼礼盒"), 5.0});
+        ds.appendRecord({QStringLiteral("彩盒"), 6.0});
+        rpt::Report r;
+        r.setTemplate(t);
+        r.addDataSet(QStringLiteral("Detail"), &ds);
+        const rpt::PreparedReport p = r.prepare();
+        QCOMPARE(p.pages.size(), 1);
+        const QVector<rpt::RenderObject> &o = p.pages[0].objects;
+        QCOMPARE(o.size(), 6);
+        // The long name: whole in its grown cell, its row's other cell as tall.
+        QVERIFY(rpt::textFits(o[0]));
+        QVERIFY(rpt::textLines(o[0]) > 1);
+        QVERIFY(o[0].rect.height() > 6);
+        QCOMPARE(o[1].rect.height(), o[0].rect.height());
+        // The band's lower cell moved down by the growth; the next row starts below the band.
+        const double grown = o[0].rect.height() - 6;
+        QCOMPARE(o[2].rect.top(), o[0].rect.top() + 6 + grown);
+        QCOMPARE(o[2].rect.height(), 2.0);
+        QCOMPARE(o[3].rect.top(), o[0].rect.top() + 8 + grown);
+        // A row that fits keeps its height.
+        QCOMPARE(o[3].rect.height(), 6.0);
+    }
+
     void tallBandDoesNotLoop()
     {
         rpt::ReportTemplate t = rpt::ReportTemplate::blank(QStringLiteral("p"), QPageSize::A5);

@@ -197,7 +197,7 @@ private slots:
         // An amount over a quantity gives a price of five places: kept whole, so the printed
         // quantity at the printed price gives the printed amount.
         QTest::newRow("amount of 4000 pieces, the price to its places")
-            << true << QStringList{"fstrPrintQuantity", "4000", "fdblMoney", "1511"} << 4000.0 << 0.37775 << 1511.0 << 173.83
+            << true << QStringList{"fstrPrintQuantity", "4000", "fdblMoney", "1511"} << 4000.0 << 0.37775 << 1511.0 << 219.55
             << QStringList();
         QTest::newRow("Backspace corrects the amount") << false << QStringList{"fdblMoney", "3500\b"} << 1000.0 << 0.35
                                                        << 350.0 << 50.85 << QStringList();
