@@ -61,17 +61,26 @@ QHash<QString, ColumnKind> schemaColumns(db::Connection &con)
 }
 
 // A plant's widest figure: seven places before the point (ten million sheets, or yuan); a price,
-// five; a count of colours, of cuts from a sheet or of ups on it, two.
+// five; a sheet's size in millimetres, four; a count of colours, of cuts from a sheet or of ups
+// on it, two (a ticket's part: its press and cut sizes, cuts, ups, colours and spot colours).
 constexpr double kWidestWhole = 8888888;
 constexpr double kWidestPrice = 88888;
+constexpr double kWidestSize = 8888;
 constexpr double kWidestSmallCount = 88;
 bool isSmallCount(const QString &name)
 {
     static const QStringList counts{QStringLiteral("fdblpositivecolor"), QStringLiteral("fdblpositivespecialcolor"),
                                     QStringLiteral("fdbloppositecolor"), QStringLiteral("fdbloppositespecialcolor"),
                                     QStringLiteral("fdblks"), QStringLiteral("fdblmaterialskqty"), QStringLiteral("fdblmatqty6"),
-                                    QStringLiteral("fdblmatqty7")};
+                                    QStringLiteral("fdblmatqty7"), QStringLiteral("fdbl6"), QStringLiteral("fdbl8"),
+                                    QStringLiteral("fdbl15")};
     return counts.contains(name.toLower());
+}
+bool isSheetSize(const QString &name)
+{
+    static const QStringList sizes{QStringLiteral("fdblmatqty1"), QStringLiteral("fdblmatqty2"), QStringLiteral("fdblmatqty3"),
+                                   QStringLiteral("fdblmatqty4")};
+    return sizes.contains(name.toLower());
 }
 // A text is measured at the width its column declares, up to this many characters (a memo of
 // no declared width, too): longer notes wrap alike, their row only grows.
@@ -86,6 +95,7 @@ QVariant widestValue(const QString &name, const ColumnKind &k)
         for (int i = 0; i < k.scale; ++i, place /= 10)
             fraction += 8 * place;
         return (isSmallCount(name)                                 ? kWidestSmallCount
+                : isSheetSize(name)                                  ? kWidestSize
                 : name.contains(QLatin1String("price"), Qt::CaseInsensitive) ? kWidestPrice
                                                                              : kWidestWhole)
                + fraction;
