@@ -285,6 +285,22 @@ private:
         return nullptr;
     }
 
+    // A random audited purchase receipt of material (the plant's outsourcing receipts share the
+    // kind and table), or none after a few tries.
+    const Bill *randomMaterialReceipt()
+    {
+        for (int tries = 0; tries < 8; ++tries) {
+            const Bill *b = randomBill(true, {QStringLiteral("RKD")});
+            if (!b)
+                return nullptr;
+            auto r = m_con.exec(QStringLiteral("select trim(coalesce(fstr4, '')) from IWarehouseMaster where RKD = :n"),
+                                {{QStringLiteral("n"), b->no}});
+            if (r.next() && r.value(0).toString() == u8("采购入库"))
+                return b;
+        }
+        return nullptr;
+    }
+
     BillAuditRequest request(const Bill &b, bool on) const
     {
         BillAuditRequest req;
@@ -432,17 +448,7 @@ private:
             break;
         }
         default: {
-            // Purchase receipts: the plant's outsourcing receipts share the kind; only the material ones.
-            const Bill *b = nullptr;
-            for (int tries = 0; tries < 8 && !b; ++tries) {
-                b = randomBill(true, {QStringLiteral("RKD")});
-                if (b) {
-                    auto r = m_con.exec(QStringLiteral("select trim(coalesce(fstr4, '')) from IWarehouseMaster where RKD = :n"),
-                                        {{QStringLiteral("n"), b->no}});
-                    if (!r.next() || r.value(0).toString() != u8("采购入库"))
-                        b = nullptr;
-                }
-            }
+            const Bill *b = randomMaterialReceipt();
             if (!b)
                 return QStringLiteral("no purchase receipt to push");
             src = b->no;
@@ -731,7 +737,9 @@ private:
         const QString src = b->no;
         const QString code = QLatin1String(l.code);
         const int kind = kindIndex(code);
-        const QString made = m_kinds[kind].prefix + QStringLiteral("Q%1").arg(++m_made, 5, 10, QLatin1Char('0'));
+        if (code == QLatin1String("GZD"))
+            return pushTicketOfOrder(src, pick(3));
+        const QString made = madeNumber(code);
         const int amount = pick(3);
         const auto part = [&](const QString &q) {
             return amount == 0 ? QStringLiteral("round(coalesce(%1, 0) / 2, 0)").arg(q)
@@ -755,25 +763,6 @@ private:
                               .arg(q)
                        << QStringLiteral("update OperationMaster set fdblBillMoney = (select coalesce(sum(fdblMoney), 0) "
                                          "from OperationDetail where YWD = :no) where YWD = :no");
-        } else if (code == QLatin1String("GZD")) {
-            const QString q = part(QStringLiteral("d.fstrPrintQuantity"));
-            statements << QStringLiteral("insert into WorkBillMaster (GZD, fstrStatus, fstrbilltype, fbitIsCheck, fbitPrint, fbitbillzf, "
-                                         "fstrMakePerson, fdatMakeDate, fstrCustomerid, fstrCustomerName, YWD, fdblBillMoney, "
-                                         "fstrPrintName, fstrFlow, fdbl1, fdbl2, fstrManualID, fstr1) "
-                                         "select :no, '未定', '工单', 0, 0, 0, 'Admin', :d, o.fstrCustomerID, o.fstrCustomerName, "
-                                         "o.YWD, 0, '', '', 0, 0, '', '' from OperationMaster o where o.YWD = :src")
-                       << QStringLiteral("insert into WorkbillProduct (GZD, fintOrder, fbitFw, fstrCustomerID, fstrCustomerName, "
-                                         "fstrProductID, fstrProductName, fstrProductStyle, fdblYwdQty, fdblProductQuantity, Fdbl5, "
-                                         "fdbl6, fdbl2, fstrproductUnit, fdblProductPrice, FdblProductMoney, fdatJhdate, fstrYWD, "
-                                         "fstrYwdXh, Fdbl1, Fdbl3, Fdbl7) "
-                                         "select :no, d.fintOrder, 0, o.fstrCustomerID, o.fstrCustomerName, d.FstrproductId, "
-                                         "d.fstrPrintName, coalesce(d.fstrPrintStyle, ''), d.fstrPrintQuantity, %1, %1, 0, 0, "
-                                         "d.fstrPrintUnit, coalesce(d.fdblPrintPrice, 0), round(%1 * coalesce(d.fdblPrintPrice, 0), 2), "
-                                         "o.fdatJhDate, d.YWD, cast(d.fintOrder as text), 0, 0, 0 "
-                                         "from OperationMaster o join OperationDetail d on d.YWD = o.YWD where o.YWD = :src")
-                              .arg(q)
-                       << QStringLiteral("update WorkBillMaster set fdblBillMoney = (select coalesce(sum(FdblProductMoney), 0) "
-                                         "from WorkbillProduct where GZD = :no) where GZD = :no");
         } else if (code == QLatin1String("PKD")) {
             statements << productReceiptStatements(part(QStringLiteral("p.fdblProductQuantity")));
         } else {
@@ -805,6 +794,51 @@ private:
         m_bills.push_back({kind, made});
         return QStringLiteral("push %1 %2 from %3%4%5")
             .arg(code, made, src, amount == 0 ? u" (half)" : amount == 2 ? u" (more)" : u"", typed ? u", a line typed by name" : u"");
+    }
+
+    // A ticket pulled from an order as the ticket window takes it: every order line filled as
+    // the window fills it (its item, the order's price as its amount gives it, its content), the
+    // quantity then kept, halved or a piece more as typed over.
+    QString pushTicketOfOrder(const QString &src, int amount)
+    {
+        const QList<QVariantMap> heads = docform::ReadRows(m_con, QStringLiteral("select * from OperationMaster where YWD = :no"),
+                                                           {{QStringLiteral("no"), src}});
+        const QList<QVariantMap> orderLines = docform::ReadRows(
+            m_con, QStringLiteral("select * from OperationDetail where YWD = :no order by fintOrder"), {{QStringLiteral("no"), src}});
+        if (heads.isEmpty() || orderLines.isEmpty())
+            return QStringLiteral("push GZD from %1: the order has no lines").arg(src);
+        const QVariantMap &order = heads.first();
+        const QString made = madeNumber(QStringLiteral("GZD"));
+        const QString customer = order.value(QStringLiteral("fstrcustomerid")).toString().trimmed();
+        const QString customerName = sales::CustomerNameOnTicket(m_con, customer, order.value(QStringLiteral("fstrcustomername")).toString());
+        db::Transaction tx(m_con);
+        m_con.execute(QStringLiteral("insert into WorkBillMaster (GZD, fstrStatus, fstrbilltype, fbitIsCheck, fbitPrint, fbitbillzf, "
+                                     "fstrMakePerson, fdatMakeDate, fstrCustomerid, fstrCustomerName, YWD, fdblBillMoney, fstrPrintName, "
+                                     "fstrFlow, fdbl1, fdbl2, fstrManualID, fstr1, fstr4) select :no, '未定', '工单', 0, 0, 0, 'Admin', :d, "
+                                     "o.fstrCustomerID, :name, o.YWD, 0, '', '', 0, 0, '', '', o.fstrFkModeid "
+                                     "from OperationMaster o where o.YWD = :src"),
+                      {{QStringLiteral("no"), made}, {QStringLiteral("src"), src}, {QStringLiteral("name"), customerName},
+                       {QStringLiteral("d"), QDateTime(m_day, QTime(0, 0))}});
+        auto lines = billLines(QStringLiteral("WorkbillProduct"), QStringLiteral("GZD"), made);
+        double total = 0;
+        for (const QVariantMap &orderLine : orderLines) {
+            lines->append();
+            const QString line = jobticket::FillTicketLineFromOrder(*lines, orderLine, order, customerName);
+            sales::CopyLineContentToTicket(m_con, src, line, made);
+            const double quantity = typedQuantity(lines->value(QStringLiteral("fdblProductQuantity")).toDouble(), amount);
+            const double money = std::round(quantity * lines->value(QStringLiteral("fdblProductPrice")).toDouble() * 100) / 100;
+            for (const auto &[f, v] : std::initializer_list<std::pair<const char *, QVariant>>{
+                     {"fdblProductQuantity", quantity}, {"Fdbl5", quantity}, {"FdblProductMoney", money}, {"fbitFw", 0}, {"Fdbl1", 0},
+                     {"Fdbl3", 0}, {"Fdbl7", 0}, {"fdatJhdate", order.value(QStringLiteral("fdatjhdate"))}})
+                lines->setValue(QLatin1String(f), v);
+            lines->post();
+            total += money;
+        }
+        m_con.execute(QStringLiteral("update WorkBillMaster set fdblBillMoney = :t where GZD = :no"),
+                      {{QStringLiteral("t"), std::round(total * 100) / 100}, {QStringLiteral("no"), made}});
+        tx.commit();
+        m_bills.push_back({kindIndex(QStringLiteral("GZD")), made});
+        return QStringLiteral("push GZD %1 from %2%3").arg(made, src, amountText(amount));
     }
 
     // The finished-goods warehouse the plant's receipts use, as a row source w (id, name).
@@ -954,16 +988,7 @@ private:
     // kept, halved or a piece more as typed over (the line model works the money again).
     QString pushPurchaseReturn(double part = -1)
     {
-        const Bill *b = nullptr;
-        for (int tries = 0; tries < 8 && !b; ++tries) {
-            b = randomBill(true, {QStringLiteral("RKD")});
-            if (b) {
-                auto r = m_con.exec(QStringLiteral("select trim(coalesce(fstr4, '')) from IWarehouseMaster where RKD = :n"),
-                                    {{QStringLiteral("n"), b->no}});
-                if (!r.next() || r.value(0).toString() != u8("采购入库"))
-                    b = nullptr;
-            }
-        }
+        const Bill *b = randomMaterialReceipt();
         if (!b)
             return QStringLiteral("no purchase receipt to return");
         return pushPurchaseReturnOf(b->no, part);
