@@ -42,7 +42,8 @@ LineRowsPrint LineRowsOf(const QString &keyField)
                     "where GZD = :bill) s order by s.fintStage, s.fintOrder, s.fintID"),
                 {},
                 // The ticket's own sets as its window shows them, each by part.
-                {{QStringLiteral("Prepress"), QStringLiteral("select * from WorkBillDMGx where GZD = :bill order by fstrBj, fintOrder, fintID")},
+                {{QStringLiteral("Parts"), QStringLiteral("select * from WorkBillControlGx where GZD = :bill order by fintOrder, fintID")},
+                 {QStringLiteral("Prepress"), QStringLiteral("select * from WorkBillDMGx where GZD = :bill order by fstrBj, fintOrder, fintID")},
                  {QStringLiteral("Printing"), QStringLiteral("select * from WorkBillPGx where GZD = :bill order by fstrBj, fintOrder, fintID")},
                  {QStringLiteral("PostPress"), QStringLiteral("select * from WorkbillGx where GZD = :bill order by fstrBj, fintOrder, fintID")},
                  {QStringLiteral("Materials"), QStringLiteral("select * from WorkBillDetail where GZD = :bill order by fintOrder, fintID")},

@@ -254,9 +254,12 @@ Summary Generate(db::Connection &con, const Options &o, const std::function<void
                                "select %2, '供应商' || %2, '联系人' || cast(i % 89 as text), 0 from s")
                     .arg(Sql::series(QStringLiteral(":ns")), Sql::id(QStringLiteral("PS"), QStringLiteral("i"), 5)),
                 params({"ns"}));
+    // The packing and purchase factors 1, as the material card gives a new material: a line's
+    // stock quantity is its quantity by the purchase factor.
     con.execute(QStringLiteral("with recursive %1 insert into Product (fstrProductID, fstrProductName, fstrProductUnit, "
-                               "fstrWarehouseName, fstrProductInPrice, fbitCg, fbitXs, fbitSc, fbitIsFreeze) "
-                               "select %2, '材料' || %2, '张', :whname, (100 + %3 % 4900) / 100.0, :t, :t, 0, 0 from s")
+                               "fstrWarehouseName, fstrProductInPrice, fbitCg, fbitXs, fbitSc, fbitIsFreeze, fdblcgbz, fdblXsbz, "
+                               "fdbl6, fdbl7, fdblmcgsl) "
+                               "select %2, '材料' || %2, '张', :whname, (100 + %3 % 4900) / 100.0, :t, :t, 0, 0, 1, 1, 1, 1, 1 from s")
                     .arg(Sql::series(QStringLiteral(":nm")), Sql::id(QStringLiteral("PM"), QStringLiteral("i"), 6),
                          Sql::rnd(QStringLiteral("i"), 7)),
                 params({"nm", "seed", "whname", "t"}));

@@ -324,17 +324,7 @@ void TPurc_DocuFrm::SumTotals()
 
 void TPurc_DocuFrm::lineBeforePost(db::DataSet &ds)
 {
-    const QString id = ds.value(QStringLiteral("fstrProductID")).toString().trimmed();
-    if (id.isEmpty())
-        return;
-    if (IsSimpleEdition() && m_model.kind() == DocKind::Order) {
-        ds.setValue(QStringLiteral("fdstr1"), MaterialGroupName(CON(), id));
-        return;
-    }
-    PurchaseLine line = ReadLine(ds, ds.currentRow(), names);
-    m_model.completeLine(line, MaterialPurchaseFactor(CON(), id));
-    ds.setValue(QStringLiteral("fdbl4"), line.stockQuantity);
-    ds.setValue(QStringLiteral("fdblZkl"), line.discount);
+    CompleteLineRow(CON(), ds, m_model, names, IsSimpleEdition());
 }
 
 bool TPurc_DocuFrm::PickSupplier(QVariantMap &row)

@@ -1,4 +1,5 @@
 #include "purchasing/PurchaseLineRows.h"
+#include "purchasing/PurchaseDocuRules.h"
 #include "core/LineCloses.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
@@ -177,6 +178,21 @@ QList<CarriedLine> CarryOrderLines(db::Connection &con, const QString &orderNo, 
         out << c;
     }
     return out;
+}
+
+void CompleteLineRow(db::Connection &con, db::DataSet &ds, const PurchaseLineModel &model, const LineFieldNames &names, bool simple)
+{
+    const QString id = ds.value(QStringLiteral("fstrProductID")).toString().trimmed();
+    if (id.isEmpty())
+        return;
+    if (simple && model.kind() == DocKind::Order) {
+        ds.setValue(QStringLiteral("fdstr1"), MaterialGroupName(con, id));
+        return;
+    }
+    PurchaseLine line = ReadLine(ds, ds.currentRow(), names);
+    model.completeLine(line, MaterialPurchaseFactor(con, id));
+    ds.setValue(QStringLiteral("fdbl4"), line.stockQuantity);
+    ds.setValue(QStringLiteral("fdblZkl"), line.discount);
 }
 
 void AppendCarriedLines(db::DataSet &ds, const QList<CarriedLine> &carried, const LineFieldNames &n)

@@ -28,6 +28,12 @@ QList<PurchaseLine> ReadLines(const db::DataSet &lines, const LineFieldNames &na
 DocumentTotals ReadTotals(const db::DataSet &master);
 void WriteTotals(db::DataSet &master, const DocumentTotals &totals);
 
+// Completes the current row of a document's lines as it is posted: the stock quantity by the
+// material's purchase factor and the discount against the reference price (a simple edition's
+// order line: the material's group name instead).
+void CompleteLineRow(db::Connection &con, db::DataSet &lines, const PurchaseLineModel &model, const LineFieldNames &names,
+                     bool simple);
+
 // The column a grid field stands for.
 LineColumn ColumnOfField(const QString &field, const LineFieldNames &names);
 

@@ -2,6 +2,7 @@
 #include "platform/export/GridWriters.h"
 #include "platform/data/RuntimeLibrary.h"
 #include "platform/export/CsvRows.h"
+#include "platform/widgets/DayFormat.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -255,18 +256,22 @@ bool writeXlsxBlocks(RowBlocks &rows, const QString &target, QString *error)
     lxw_format *dayTime = lib.workbook_add_format(wb);
     lib.format_set_border(dayTime, LXW_BORDER_THIN);
     lib.format_set_num_format(dayTime, "yyyy-mm-dd hh:mm:ss");
-    // A column whose grid shows its dates in a format of its own keeps that format.
+    // A column whose grid shows its dates in a format of its own keeps that format; a day without
+    // a time of day shows, as in the grid, the format's day part alone.
     QHash<QString, lxw_format *> dateFormats;
     auto dateFormat = [&](const Column &column, bool withTime) {
-        if (column.dateFormat.isEmpty())
+        QString qtFormat = column.dateFormat;
+        if (!withTime && !widgets::dayPartOfFormat(qtFormat).isEmpty())
+            qtFormat = widgets::dayPartOfFormat(qtFormat);
+        if (qtFormat.isEmpty())
             return withTime ? dayTime : day;
-        auto it = dateFormats.find(column.dateFormat);
+        auto it = dateFormats.find(qtFormat);
         if (it != dateFormats.end())
             return it.value();
         lxw_format *f = lib.workbook_add_format(wb);
         lib.format_set_border(f, LXW_BORDER_THIN);
-        lib.format_set_num_format(f, excelDateFormat(column.dateFormat).toUtf8().constData());
-        dateFormats.insert(column.dateFormat, f);
+        lib.format_set_num_format(f, excelDateFormat(qtFormat).toUtf8().constData());
+        dateFormats.insert(qtFormat, f);
         return f;
     };
     lxw_format *text = lib.workbook_add_format(wb);

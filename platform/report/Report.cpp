@@ -1,4 +1,5 @@
 #include "platform/report/Report.h"
+#include "platform/report/ReportOutput.h"
 #include "platform/data/DataSet.h"
 #include "platform/report/Code128.h"
 #include <QDate>
@@ -228,6 +229,54 @@ void Report::notifyPrinted()
 
 namespace {
 
+// A band's objects (band-relative) stretched to their texts: a text that needs more lines than
+// its box holds grows its box, every object of its row (the same top and bottom) grows as far
+// so a row's frames keep one height, and whatever lies below moves down by what grew above it.
+// Answers the band's height.
+double stretchBand(QVector<RenderObject> &objects, double bandHeight)
+{
+    constexpr double eps = 0.05;
+    struct Text
+    {
+        double top, bottom, growth;
+        double shift = 0; // how far its top moves
+    };
+    QVector<Text> texts;
+    bool any = false;
+    for (const RenderObject &o : std::as_const(objects))
+        if (o.type == ObjectType::Text) {
+            const double growth = o.text.isEmpty() ? 0 : std::max(0.0, textHeightNeeded(o) - o.rect.height());
+            any = any || growth > eps;
+            texts.append({o.rect.top(), o.rect.bottom(), growth});
+        }
+    if (!any)
+        return bandHeight;
+    // A row grows by its tallest need.
+    for (Text &t : texts)
+        for (const Text &u : std::as_const(texts))
+            if (std::abs(u.top - t.top) < eps && std::abs(u.bottom - t.bottom) < eps)
+                t.growth = std::max(t.growth, u.growth);
+    std::sort(texts.begin(), texts.end(), [](const Text &a, const Text &b) { return a.top < b.top || (a.top == b.top && a.bottom < b.bottom); });
+    // How far an edge at `at` moves: as far as the texts ending above it moved their bottoms.
+    const auto moved = [&texts](double at, qsizetype upTo) {
+        double d = 0;
+        for (qsizetype i = 0; i < upTo; ++i)
+            if (texts[i].bottom <= at + eps)
+                d = std::max(d, texts[i].shift + texts[i].growth);
+        return d;
+    };
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        texts[i].shift = moved(texts[i].top, i);
+    const qsizetype all = texts.size();
+    for (RenderObject &o : objects) {
+        const double top = o.rect.top(), bottom = o.rect.bottom();
+        const double newTop = top + moved(top, all);
+        const double newBottom = bottom - top < eps ? newTop + (bottom - top) : bottom + moved(bottom, all);
+        o.rect = QRectF(o.rect.left(), newTop, o.rect.width(), newBottom - newTop);
+    }
+    return bandHeight + moved(bandHeight, all);
+}
+
 struct Layout
 {
     const Report &report;
@@ -424,14 +473,19 @@ struct Layout
         return QImage(QDir(baseFolder).filePath(rel));
     }
 
-    void place(const Band &b, double atY)
+    // The band's objects as printed with the band's top at 0, and the height the band takes:
+    // grown where a text needs more lines than its box holds (`grow`).
+    QVector<RenderObject> render(const Band &b, bool grow, double *height)
     {
-        RenderPage &page = out.pages.last();
+        const QString saved = bandDataset;
+        bandDataset = b.dataset;
+        QVector<RenderObject> objects;
+        objects.reserve(b.objects.size());
         for (const ReportObject &o : b.objects) {
             RenderObject r;
             r.type = o.type;
             r.name = o.name;
-            r.rect = o.rect.translated(left, atY);
+            r.rect = o.rect;
             r.fontFamily = o.fontFamily;
             r.fontSize = o.fontSize;
             r.bold = o.bold;
@@ -454,7 +508,19 @@ struct Layout
                 r.barModules = Code128::modules(r.text);
             } else if (o.type == ObjectType::Picture)
                 r.picture = pictureOf(o);
-            page.objects.append(r);
+            objects.append(r);
+        }
+        bandDataset = saved;
+        *height = grow ? stretchBand(objects, b.height) : b.height;
+        return objects;
+    }
+
+    void put(QVector<RenderObject> objects, double atY)
+    {
+        RenderPage &page = out.pages.last();
+        for (RenderObject &r : objects) {
+            r.rect.translate(left, atY);
+            page.objects.append(std::move(r));
         }
     }
 
@@ -475,10 +541,8 @@ struct Layout
     void finishPage()
     {
         if (const Band *f = sheetPage->band(BandType::PageFooter)) {
-            const QString saved = bandDataset;
-            bandDataset = f->dataset;
-            place(*f, bottom - f->height);
-            bandDataset = saved;
+            double height = 0;
+            put(render(*f, false, &height), bottom - f->height);
         }
     }
 
@@ -497,22 +561,23 @@ struct Layout
 
     void emitRaw(const Band &b)
     {
-        const QString saved = bandDataset;
-        bandDataset = b.dataset;
-        place(b, y);
-        y += b.height;
-        bandDataset = saved;
+        double height = 0;
+        put(render(b, true, &height), y);
+        y += height;
     }
 
     void emitBand(const Band *b)
     {
         if (!b)
             return;
-        if (y + b->height > bottom - footerHeight() + 1e-6 && !fresh) {
+        double height = 0;
+        QVector<RenderObject> objects = render(*b, true, &height);
+        if (y + height > bottom - footerHeight() + 1e-6 && !fresh) {
             finishPage();
             newPage();
         }
-        emitRaw(*b);
+        put(std::move(objects), y);
+        y += height;
         fresh = false;
     }
 

@@ -85,24 +85,67 @@ QRectF textBox(const QRectF &r, double k)
 }
 } // namespace
 
+namespace {
+// How a text wraps in its box: at word boundaries, or anywhere when one of its words (a size
+// "210x140x60mm", a code) is wider than the box, so the word prints whole over two lines.
+int wrapFlag(const RenderObject &o, const QFontMetricsF &fm, double boxWidth)
+{
+    const QRectF byWords = fm.boundingRect(QRectF(0, 0, boxWidth, 1e6), int(o.align & Qt::AlignHorizontal_Mask) | Qt::TextWordWrap,
+                                           o.text);
+    return byWords.width() > boxWidth + 0.5 ? Qt::TextWrapAnywhere : Qt::TextWordWrap;
+}
+
+// The lines a text wraps to in its box at k pixels per mm, with the font.
+int wrappedLines(const RenderObject &o, const QFont &font, double boxWidth)
+{
+    const QFontMetricsF fm(font);
+    // Most texts are one line that fits.
+    if (!o.text.contains(QLatin1Char('\n')) && fm.horizontalAdvance(o.text) <= boxWidth)
+        return 1;
+    const QRectF need = fm.boundingRect(QRectF(0, 0, boxWidth, 1e6), int(o.align & Qt::AlignHorizontal_Mask) | wrapFlag(o, fm, boxWidth),
+                                        o.text);
+    return std::max(1, int(std::lround(need.height() / fm.lineSpacing())));
+}
+
+// Measured at a fine resolution so rounding of the pixel size does not decide.
+constexpr double MeasureK = 20;
+} // namespace
+
+int textLines(const RenderObject &o)
+{
+    if (o.type != ObjectType::Text || o.text.isEmpty())
+        return 1;
+    return wrappedLines(o, textFont(o, MeasureK), textBox(toPx(o.rect, MeasureK), MeasureK).width());
+}
+
+double textWidthNeeded(const RenderObject &o)
+{
+    if (o.type != ObjectType::Text || o.text.isEmpty())
+        return 0;
+    const QFontMetricsF fm(textFont(o, MeasureK));
+    double widest = 0;
+    for (const QString &line : o.text.split(QLatin1Char('\n')))
+        widest = std::max(widest, fm.horizontalAdvance(line));
+    // The text's box is its frame less the padding either side.
+    return (widest + toPx(o.rect, MeasureK).width() - textBox(toPx(o.rect, MeasureK), MeasureK).width()) / MeasureK;
+}
+
+double textHeightNeeded(const RenderObject &o)
+{
+    if (o.type != ObjectType::Text || o.text.isEmpty())
+        return 0;
+    const QFont font = textFont(o, MeasureK);
+    const int lines = wrappedLines(o, font, textBox(toPx(o.rect, MeasureK), MeasureK).width());
+    // The wrapped lines' ink: one em for each, a line's spacing between them.
+    return ((lines - 1) * QFontMetricsF(font).lineSpacing() + font.pixelSize()) / MeasureK;
+}
+
 bool textFits(const RenderObject &o)
 {
     if (o.type != ObjectType::Text || o.text.isEmpty())
         return true;
-    // Measured at a fine resolution so rounding of the pixel size does not decide.
-    const double k = 20;
-    const QRectF box = textBox(toPx(o.rect, k), k);
-    const QFont font = textFont(o, k);
-    const QFontMetricsF fm(font);
-    const QRectF need = fm.boundingRect(QRectF(0, 0, box.width(), 1e6), int(o.align & Qt::AlignHorizontal_Mask) | Qt::TextWordWrap,
-                                        o.text);
-    // A word wider than the box runs over its edge.
-    if (need.width() > box.width() + 0.5)
-        return false;
-    // The painter clips at the box: the wrapped lines' ink (one em for each, a line's spacing
-    // between them) must lie within its height.
-    const int lines = std::max(1, int(std::lround(need.height() / fm.lineSpacing())));
-    return (lines - 1) * fm.lineSpacing() + font.pixelSize() <= box.height() + 0.5;
+    // The painter clips at the box: the wrapped lines' ink must lie within its height.
+    return textHeightNeeded(o) * MeasureK <= o.rect.height() * MeasureK + 0.5;
 }
 
 void paintPage(QPainter &p, const RenderPage &page, double k, const QString &highlight)
@@ -122,9 +165,11 @@ void paintPage(QPainter &p, const RenderPage &page, double k, const QString &hig
                 p.setBrush(Qt::NoBrush);
                 p.drawRect(r);
             }
-            p.setFont(textFont(o, k));
+            const QFont font = textFont(o, k);
+            p.setFont(font);
             p.setPen(Qt::black);
-            p.drawText(textBox(r, k), int(o.align) | Qt::TextWordWrap, o.text);
+            const QRectF box = textBox(r, k);
+            p.drawText(box, int(o.align) | wrapFlag(o, QFontMetricsF(font), box.width()), o.text);
             break;
         }
         case ObjectType::Line:

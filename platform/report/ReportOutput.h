@@ -12,9 +12,16 @@ namespace rpt {
 // Texts containing highlight are drawn on a yellow ground (the preview's find).
 void paintPage(QPainter &p, const RenderPage &page, double pxPerMm, const QString &highlight = {});
 
-// Whether a text object's text shows whole in its box at its font, as painted: wrapped lines
-// within the box's height, no word wider than the box.
+// Whether a text object's text shows whole in its box at its font, as painted: its wrapped lines
+// (at word boundaries, inside a word only where the word is wider than the box) within the box's
+// height.
 bool textFits(const RenderObject &o);
+// The lines a text object's text wraps to in its box's width.
+int textLines(const RenderObject &o);
+// The width in mm a text object's text needs on one line, its box's padding included.
+double textWidthNeeded(const RenderObject &o);
+// The height in mm a text object's text needs in its box's width (0 for no text).
+double textHeightNeeded(const RenderObject &o);
 
 bool exportPdf(const PreparedReport &r, const QString &path, QString *error = nullptr);
 // One PNG per page: "<path without .png>_<n>.png"; a one-page report writes path itself.

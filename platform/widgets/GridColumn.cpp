@@ -1,4 +1,5 @@
 #include "platform/widgets/GridColumn.h"
+#include "platform/widgets/DayFormat.h"
 #include "platform/data/Decimal.h"
 #include "platform/data/Field.h"
 #include "platform/widgets/DataGrid.h"
@@ -43,21 +44,6 @@ QString isoDate(const QDateTime &dt)
     return db::IsoDateText(dt);
 }
 
-// A date format's day part ("yyyy-MM-dd HH:mm:ss" -> "yyyy-MM-dd"): a day without a time of day
-// shows no "00:00:00". Empty when the format shows no day.
-QString dayPart(const QString &qtFormat)
-{
-    qsizetype hour = -1;
-    for (qsizetype i = 0; i < qtFormat.size() && hour < 0; ++i)
-        if (qtFormat.at(i) == u'h' || qtFormat.at(i) == u'H')
-            hour = i;
-    if (hour < 0)
-        return qtFormat;
-    QString day = qtFormat.left(hour);
-    while (!day.isEmpty() && !day.back().isLetter())
-        day.chop(1);
-    return day;
-}
 
 bool looksNumeric(const QString &format)
 {
@@ -511,8 +497,8 @@ QString GridColumn::formatValue(const QVariant &v, const db::Field *field) const
     if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate || fieldDate) {
         const QDateTime dt = db::Field::parseDateTime(v);
         QString qtFormat = dateFormatFor(field);
-        if (dt.isValid() && dt.time() == QTime(0, 0) && !dayPart(qtFormat).isEmpty())
-            qtFormat = dayPart(qtFormat);
+        if (dt.isValid() && dt.time() == QTime(0, 0) && !dayPartOfFormat(qtFormat).isEmpty())
+            qtFormat = dayPartOfFormat(qtFormat);
         if (!qtFormat.isEmpty() && dt.isValid()) {
             if (qtFormat == QLatin1String("yyyy-MM-dd"))
                 return isoDate(dt).left(10);
@@ -562,8 +548,8 @@ bool GridColumn::formatCell(const db::RowValues::Cell &cell, const db::Field *fi
         if (!RowValues::stampText(cell, &stamp))
             return false;
         QString qtFormat = dateFormatFor(field);
-        if (cell.i % 86400000LL == 0 && !dayPart(qtFormat).isEmpty())
-            qtFormat = dayPart(qtFormat);
+        if (cell.i % 86400000LL == 0 && !dayPartOfFormat(qtFormat).isEmpty())
+            qtFormat = dayPartOfFormat(qtFormat);
         if (qtFormat.isEmpty()) {
             *out = stamp;
         } else if (qtFormat == QLatin1String("yyyy-MM-dd")) {

@@ -1,4 +1,5 @@
 #include "platform/widgets/GridStyle.h"
+#include "platform/widgets/DayFormat.h"
 
 namespace widgets {
 
@@ -17,6 +18,20 @@ ControlStyle &ControlStyle::shared()
 {
     static ControlStyle s;
     return s;
+}
+
+QString dayPartOfFormat(const QString &qtFormat)
+{
+    qsizetype hour = -1;
+    for (qsizetype i = 0; i < qtFormat.size() && hour < 0; ++i)
+        if (qtFormat.at(i) == u'h' || qtFormat.at(i) == u'H')
+            hour = i;
+    if (hour < 0)
+        return qtFormat;
+    QString day = qtFormat.left(hour);
+    while (!day.isEmpty() && !day.back().isLetter())
+        day.chop(1);
+    return day;
 }
 
 QString toQtDateFormat(const QString &format)

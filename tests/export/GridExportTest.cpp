@@ -521,6 +521,33 @@ private slots:
         QVERIFY(cells.value(QStringLiteral("B3")).value.isEmpty());
     }
 
+    // A column shown in a format of its own with the time of day (the stock journal's 日期) holds
+    // days and times: a day goes to the sheet as the grid shows it, the day alone, and a time
+    // with its time.
+    void aDayInATimeFormatGoesOutAsTheDay()
+    {
+        db::DataSet ds;
+        ds.addField(QStringLiteral("fdatMakedate"), QMetaType::QDateTime);
+        ds.open();
+        ds.appendRecord({QDateTime(QDate(2024, 1, 5), QTime(0, 0))});
+        ds.appendRecord({QDateTime(QDate(2024, 1, 6), QTime(10, 30))});
+        ds.first();
+        widgets::DataGrid grid;
+        grid.setDataSet(&ds);
+        grid.addColumn(QStringLiteral("fdatMakedate"), QStringLiteral("日期"), 130)->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        QTemporaryDir dir;
+        QString error;
+        const QString path = dir.filePath(QStringLiteral("journal.xlsx"));
+        QVERIFY2(exportGridTo(grid, Format::Xlsx, path, &error), qPrintable(error));
+        const QByteArray sheet = unzip(path, QStringLiteral("xl/worksheets/sheet1.xml"));
+        const QHash<QString, SheetCell> cells = readSheet(sheet, nullptr);
+        const QHash<QString, QString> formats = readCellFormats(sheet, unzip(path, QStringLiteral("xl/styles.xml")));
+        QCOMPARE(cells.value(QStringLiteral("A2")).value.toDouble(), 45296.0);
+        QCOMPARE(formats.value(QStringLiteral("A2")), QStringLiteral("yyyy-mm-dd"));
+        QCOMPARE(cells.value(QStringLiteral("A3")).value.toDouble(), 45297.4375);
+        QCOMPARE(formats.value(QStringLiteral("A3")), QStringLiteral("yyyy-mm-dd hh:mm:ss"));
+    }
+
     void failedWriteLeavesNothing_data()
     {
         QTest::addColumn<int>("format");

@@ -12,6 +12,7 @@
 #include "masterdata/MaterialDataSet.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
+#include "platform/report/ReportPreview.h"
 #include "platform/system/ProgramFolder.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridColumn.h"
@@ -32,6 +33,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <QDir>
 #include <QFile>
 #include <QToolButton>
 
@@ -296,6 +298,56 @@ private slots:
         QCOMPARE(r.value(1).toDouble(), 500.0);
         QCOMPARE(r.value(2).toDouble(), rowPrice);
         QCOMPARE(r.value(3).toDouble(), rowMoney);
+    }
+
+    // A ticket typed today prints its part as typed: press size, cuts, sheets, spoilage and the
+    // colours, from the ticket window's print; a part on the customer's paper (no paper row) too.
+    void aTypedPartPrints_data()
+    {
+        QTest::addColumn<bool>("customerPaper");
+        QTest::newRow("our paper") << false;
+        QTest::newRow("the customer's paper") << true;
+    }
+    void aTypedPartPrints()
+    {
+        QFETCH(bool, customerPaper);
+        PARTS_ENV;
+        QTemporaryDir folder;
+        QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("ReportFile")));
+        QVERIFY(QFile::copy(QDir(qEnvironmentVariable("TAVREL_SOURCE_DIR")).filePath(QStringLiteral("resources/ReportFile/GZD.rmf")),
+                            QDir(folder.path()).filePath(QStringLiteral("ReportFile/GZD.rmf"))));
+        sys::setProgramFolder(folder.path());
+        typePart(w, QStringLiteral("内页"));
+        if (customerPaper) {
+            QTest::mouseClick(p->CheckBox5, Qt::LeftButton);
+        } else {
+            pickMaterial(dlg, QStringLiteral("P1"));
+            QTest::mouseClick(p->PaperBtn, Qt::LeftButton);
+            QVERIFY(testsupport::activate(&w)); // back from the picker
+        }
+        for (auto [box, text] : {std::pair{p->KlLenEdt, "787"}, {p->KlWidEdt, "1092"}, {p->PwidEdt, "546"}, {p->PlenEdt, "787"},
+                                 {p->PqtyEdt, "2000"}, {p->FzEdt, "100"}, {p->KsEdt, "2"}})
+            typeInto(box, QString::fromLatin1(text));
+        if (customerPaper)
+            typeInto(p->KlQtyEdt, QStringLiteral("1050"));
+        QTest::mouseClick(p->zhenfanCmb, Qt::LeftButton);
+        typeInto(p->Zhengfan1Edt, QStringLiteral("4"));
+        typeInto(p->Zhengfan2Edt, QStringLiteral("1"));
+        QTest::mouseClick(p->Button5, Qt::LeftButton);
+        QString dump;
+        dlg.onModal([&dump](QWidget *win) {
+            auto *preview = qobject_cast<rpt::TReportPreviewFrm *>(win);
+            if (!preview)
+                return int(QDialog::Rejected);
+            dump = preview->prepared().dump();
+            return int(QDialog::Accepted);
+        });
+        w.Print1Itm->trigger();
+        QVERIFY2(!dump.isEmpty(), qPrintable(dlg.texts(Kind::Error).join(u'\n')));
+        // The part's row: 上机尺寸 546*787, 开数 2, 正数 2000, 放数 100, 4 colours.
+        for (const QString &shown : {QStringLiteral("\"内页\""), QStringLiteral("\"546*787\""), QStringLiteral("\"2\""),
+                                     QStringLiteral("\"2000\""), QStringLiteral("\"100\""), QStringLiteral("\"4/0\"")})
+            QVERIFY2(dump.contains(shown), qPrintable(shown + QStringLiteral(" missing from:\n") + dump));
     }
 
     // A customer-supplied part saves without a paper and stores a paper cost of 0; the plates

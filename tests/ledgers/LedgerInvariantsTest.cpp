@@ -113,6 +113,7 @@ private slots:
             {"received-on-outsourcing-line",
              "insert into Scgl_WaixieDetail (WXD, fintOrder, fdbl3) values ('WXDX1', 1, 2)", "WXDX1/1", pgOnly},
             {"arrived-on-purchase-order-line",
+             "insert into StockOrderMaster (SOD, fbitIsCheck) values ('SODX1', 1);"
              "insert into IWarehouseMaster (RKD, fbitIsCheck, fstr4) values ('RKDX3', 1, '采购入库');"
              "insert into IWarehouseDetail (RKD, fintOrder, FstrSrcId, FstrSrcOrder, fdbl5, fddbl5) values ('RKDX3', 1, 'SODX1', '1', 4, 4);"
              "insert into StockOrderDetail (SOD, fintOrder, fdblArriveQuantity) values ('SODX1', 1, 0)",
@@ -135,7 +136,7 @@ private slots:
              "values ('SSDX3', 1, 'KX1', 100, 0, '2025-01-02', '2025-01-02');"
              "insert into SaleBillDetail (ssd, fintOrder, fdblProductMoney) values ('SSDX3', 1, 100);"
              "update Cwgl_YskOpenItem set fdblwq = 50 where djh = 'SSDX3'",
-             "customer KX1 on the 销售发票 basis", pgOnly, "dashboard-balances"},
+             "customer KX1 on the 销售发票 basis", pgOnly, "dashboard-balances receivable-from-bills"},
             // ---- An audited follow-up over a source that is not audited.
             {"return-over-delivery-note",
              "insert into OWarehouseMaster (CKD, fbitIsCheck) values ('CKDY1', 0);"
@@ -394,7 +395,7 @@ private slots:
              "insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle, fstrDefine, "
              "fstrOhID, fdblSl, fdblJs, fdblMoney) values ('LLD', 'LLDZ4', 1, '2025-01-02', 'MZ8', '', '', '01', -1, 0, -10);"
              "insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle, fstrDefine, "
-             "fstrOhID, fdblSl, fdblJs, fdblMoney) values ('PDD', 'PDDZ4', 1, '2025-01-02', 'MZ8', '', '', '01', 2, 0, 20)",
+             "fstrOhID, fdblSl, fdblJs, fdblPrice, fdblMoney) values ('PDD', 'PDDZ4', 1, '2025-01-02', 'MZ8', '', '', '01', 2, 0, 10, 20)",
              "", pgOnly, "stock-movement-of-line stock-balance stock-value"},
             // A finished-goods count of 12 where the book held 10 and the stock nothing: its
             // movement of 2 leaves 2.
@@ -491,6 +492,79 @@ private slots:
              "insert into WasteBook (BillNo, CwInMoney, CwOutMoney) values ('FKDZ6', 0, 10);"
              "insert into StockSettleDetail (FKD, fintOrder, fstr4, fstrSrcId, fdblFKMoney) values ('FKDZ6', 1, '采购入库', 'RKDZ9', 10)",
              "FKDZ6 names RKDZ9, which does not exist", false},
+            // A purchase invoice naming a receipt that is gone; a delivery note naming a ticket
+            // that is gone.
+            {"follow-up-source-gone",
+             "insert into Cggl_CgglFareMaster (CFD, fbitIsCheck, fdblBillMoney) values ('CFDG1', 1, 0);"
+             "insert into Cggl_CgglFareDetail (CFD, fintOrder, fstrSrcId, fstrSrcOrder, fdblproductquantity, fdblProductMoney) "
+             "values ('CFDG1', 1, 'RKDG9', '1', 0, 0)",
+             "CFDG1 names RKDG9, which does not exist", false},
+            {"follow-up-source-gone",
+             "insert into OWarehouseMaster (CKD, fbitIsCheck, fdblBillMoney) values ('CKDG1', 1, 0);"
+             "insert into OWarehouseDetail (CKD, fintOrder, fstrSrcType, FstrSrcId, fdblProductQuantity, fdblProductMoney) "
+             "values ('CKDG1', 1, 'GZD', 'GZDG9', 0, 0)",
+             "CKDG1 names GZDG9, which does not exist", false},
+            // A receipt of paper kept in tonnes written in kilograms, its movement booked alike.
+            {"stock-line-unit",
+             "insert into Product (fstrProductID, fstrProductName, fstrProductUnit, fstrProductUnit2, fdblXs) "
+             "values ('MU1', '卷筒纸', '吨', '吨', 0);"
+             "insert into IWarehouseMaster (RKD, fbitIsCheck, fstr4, fdblBillMoney) values ('RKDU1', 1, '采购入库', 0);"
+             "insert into IWarehouseDetail (RKD, fintOrder, fstrProductID, fstrProductUnit, fdbl4, fdbl5, fddbl5, fdblProductQuantity, "
+             "fdblProductMoney) values ('RKDU1', 1, 'MU1', 'kg', 500, 0, 0, 500, 0);"
+             "insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle, fstrDefine, "
+             "fstrOhID, fdblSl, fdblJs, fdblMoney) values ('RKD', 'RKDU1', 1, '2025-01-02', 'MU1', '', '', '', 500, 0, 0)",
+             "stock line RKD RKDU1/1 of material MU1 is in 'kg'", false},
+            // A movement of a bill type no bill books.
+            {"stock-movement-kind",
+             "insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle, fstrDefine, "
+             "fstrOhID, fdblSl, fdblJs, fdblMoney) values ('XXD', 'XXDK1', 1, '2025-01-02', 'MK1', '', '', '', 5, 0, 0)",
+             "material movements of bill type XXD", false, "stock-balance"},
+            {"stock-movement-kind",
+             "insert into Kcgl_CalcCPKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle, fstrDefine, "
+             "fstrCustomerID, fdblSl, fdblMoney) values ('XXD', 'XXDK2', 1, '2025-01-02', 'PK1', '', '', 'CK1', 5, 0)",
+             "finished goods movements of bill type XXD", false, "product-stock-balance"},
+            // Counted 12 of 10 at the cost price 10: the 2 booked at 25.
+            {"count-money",
+             "insert into StockInit (FSTRPRODUCTID, fstrproductstyle, fstrOhID, fstrproductunit, Fdbljs, fdblQcsl, fdblQcje) "
+             "values ('MM1', '', '01', '', 0, 10, 100);"
+             "insert into CheckBillMaster (PDD, fbitIsCheck, fstrWarehouseID) values ('PDDM1', 1, '01');"
+             "insert into CheckBillDetail (PDD, fintorder, fstrProductID, fstrProductStyle, fstrWarehouseID, fdblStockQuantity, "
+             "fdblCheckQuantity, fdblYKQuantity, fdbljs, fdblCheckJs) values ('PDDM1', 1, 'MM1', '', '01', 10, 12, 2, 10, 12);"
+             "insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle, fstrDefine, "
+             "fstrOhID, fdblSl, fdblJs, fdblPrice, fdblMoney) values ('PDD', 'PDDM1', 1, '2025-01-02', 'MM1', '', '', '01', 2, 2, 10, 25)",
+             "count line PDDM1/1 of material MM1", pgOnly},
+            // A count that leaves the key at nothing takes its value with it, whatever the price.
+            {"",
+             "insert into StockInit (FSTRPRODUCTID, fstrproductstyle, fstrOhID, fstrproductunit, Fdbljs, fdblQcsl, fdblQcje) "
+             "values ('MM2', '', '01', '', 0, 10, 100);"
+             "insert into CheckBillMaster (PDD, fbitIsCheck, fstrWarehouseID) values ('PDDM2', 1, '01');"
+             "insert into CheckBillDetail (PDD, fintorder, fstrProductID, fstrProductStyle, fstrWarehouseID, fdblStockQuantity, "
+             "fdblCheckQuantity, fdblYKQuantity, fdbljs, fdblCheckJs) values ('PDDM2', 1, 'MM2', '', '01', 10, 0, -10, 10, 0);"
+             "insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle, fstrDefine, "
+             "fstrOhID, fdblSl, fdblJs, fdblPrice, fdblMoney) values ('PDD', 'PDDM2', 1, '2025-01-02', 'MM2', '', '', '01', -10, -10, 12, -100)",
+             "", pgOnly},
+            // A finished-goods count dated before a delivery booked ahead of it: the count saw the
+            // stock of its day, and leaves it at what it counted.
+            {"",
+             "insert into CpStockInit (fstrProductID, fstrproductstyle, fstrdefine, fstrCustomerid, Fdblqcsl) values ('PB1', '', '', 'CB1', 10);"
+             "insert into OWarehouseMaster (CKD, fbitIsCheck, fstrCustomerID, fdblBillMoney, fdatMakeDate) values ('CKDB1', 1, 'CB1', 0, '2025-01-05');"
+             "insert into OWarehouseDetail (CKD, fintOrder, fstrProductID, fstrProductStyle, fdblProductQuantity, fdblProductMoney) "
+             "values ('CKDB1', 1, 'PB1', '', 3, 0);"
+             "insert into Kcgl_CalcCPKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle, fstrDefine, "
+             "fstrCustomerID, fdblSl, fdblMoney) values ('CKD', 'CKDB1', 1, '2025-01-05', 'PB1', '', '', 'CB1', -3, 0);"
+             "insert into Kcgl_CpPDMaster (CCP, fbitIsCheck) values ('CCPB1', 1);"
+             "insert into Kcgl_CpPDDetail (CCP, fintOrder, fstr1, fstrProductID, fstrProductStyle, fstr5, FDBL1, fdblProductQuantity) "
+             "values ('CCPB1', 1, 'CB1', 'PB1', '', '', 10, 12);"
+             "insert into Kcgl_CalcCPKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle, fstrDefine, "
+             "fstrCustomerID, fdblSl, fdblMoney) values ('CCP', 'CCPB1', 1, '2025-01-02', 'PB1', '', '', 'CB1', 2, 0)",
+             "", pgOnly},
+            // A customer's note of 100.01 whose open amount the server keeps at 100.
+            {"receivable-from-bills",
+             "insert into OWarehouseMaster (CKD, fbitIsCheck, fstrCustomerID, fdblBillMoney, fdblwq2, fdblwq3, fdatMakeDate, fdatJsdate) "
+             "values ('CKDR1', 1, 'KR1', 100.01, 100, 0.01, '2025-01-02', '2025-01-02');"
+             "insert into OWarehouseDetail (CKD, fintOrder, fdblProductMoney) values ('CKDR1', 1, 100.01)",
+             "customer KR1 on the 送货单 basis", pgOnly,
+             "receivable-reports dashboard-balances receivable-months"},
             // ---- Books that agree: an invoice's opening line names no note, a ticket line an
             // order number no order has (typed).
             {"",

@@ -1,5 +1,6 @@
 #include "core/Approvals.h"
 #include "core/BillAudit.h"
+#include "core/CommonSql.h"
 #include "core/LineCloses.h"
 #include "database/Schema.h"
 #include "jobticket/Manu_Printing_Rules.h"
@@ -9,6 +10,12 @@
 #include "programs/PlantGenerator.h"
 #include "purchasing/Purc_InStorage_Rules.h"
 #include "purchasing/Purc_Invoice_Rules.h"
+#include "purchasing/Purc_ReturnGoods_Rules.h"
+#include "purchasing/PurchaseDocuRules.h"
+#include "purchasing/PurchaseLineRows.h"
+#include "core/ColumnMap.h"
+#include "core/FollowUpDeleteRules.h"
+#include "platform/data/Query.h"
 #include "sales/Market_DeliverGoods_Rules.h"
 #include "sales/Market_Invoice_Rules.h"
 #include "sales/Market_Order_Rules.h"
@@ -21,6 +28,7 @@
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
@@ -54,7 +62,7 @@ enum class Push { InvoiceOfNote, ReturnOfNote, ReceiptOfNoteMoney, PurchaseInvoi
 
 // The partners' reports: checked every kReportsEvery operations, the other rules every
 // kCheckEvery (both after each on a replay, which so names the operation that broke the books).
-const QStringList kReportRules = {QStringLiteral("receivable-reports"), QStringLiteral("payable-reports"),
+const QStringList kReportRules = {QStringLiteral("receivable-reports"), QStringLiteral("payable-reports"), QStringLiteral("receivable-from-bills"),
                                   QStringLiteral("payable-from-bills"), QStringLiteral("dashboard-balances")};
 constexpr int kReportsEvery = 40;
 constexpr int kCheckEvery = 8;
@@ -146,6 +154,9 @@ public:
                                QStringLiteral("CTD"), QString()});
             m_kinds.push_back({QStringLiteral("TJD"), QStringLiteral("YsYfAdjust"), QString(), QStringLiteral("fstrMemo"),
                                QStringLiteral("TJD"), QString()});
+            // Purchase returns the walk pushes from receipts.
+            m_kinds.push_back({QStringLiteral("RIW"), QStringLiteral("REIWarehouseMaster"), QStringLiteral("REIWarehouseDetail"),
+                               QStringLiteral("fstr4"), QStringLiteral("6"), QString()});
         }
         // Big sales orders go to approval: the demo company's model made active, its threshold
         // the amount two thirds of the orders stay under. Admin asks and answers.
@@ -182,7 +193,11 @@ public:
             kind = QStringLiteral("un-audit"), did = audit(false);
         else if (r < 68) {
             // The production chain on both engines, the money and return pushes on the server.
-            did = m_con.dialect() != db::Dialect::PostgreSQL || pick(5) < 2 ? pushChain() : push(Push(pick(6)));
+            const int which = pick(10);
+            did = which < 3                                      ? pushChain()
+                  : which < 5                                    ? pushPurchase()
+                  : m_con.dialect() != db::Dialect::PostgreSQL ? pushChain()
+                                                                 : push(Push(pick(6)));
             kind = did.startsWith(QLatin1String("push ")) ? QStringLiteral("push ") + did.section(u' ', 1, 1) : QStringLiteral("push");
         } else if (r < 73)
             kind = QStringLiteral("delete"), did = remove();
@@ -267,6 +282,22 @@ private:
         for (size_t i : candidates)
             if (audited(m_bills[i]) == isAudited)
                 return &m_bills[i];
+        return nullptr;
+    }
+
+    // A random audited purchase receipt of material (the plant's outsourcing receipts share the
+    // kind and table), or none after a few tries.
+    const Bill *randomMaterialReceipt()
+    {
+        for (int tries = 0; tries < 8; ++tries) {
+            const Bill *b = randomBill(true, {QStringLiteral("RKD")});
+            if (!b)
+                return nullptr;
+            auto r = m_con.exec(QStringLiteral("select trim(coalesce(fstr4, '')) from IWarehouseMaster where RKD = :n"),
+                                {{QStringLiteral("n"), b->no}});
+            if (r.next() && r.value(0).toString() == u8("采购入库"))
+                return b;
+        }
         return nullptr;
     }
 
@@ -417,17 +448,7 @@ private:
             break;
         }
         default: {
-            // Purchase receipts: the plant's outsourcing receipts share the kind; only the material ones.
-            const Bill *b = nullptr;
-            for (int tries = 0; tries < 8 && !b; ++tries) {
-                b = randomBill(true, {QStringLiteral("RKD")});
-                if (b) {
-                    auto r = m_con.exec(QStringLiteral("select trim(coalesce(fstr4, '')) from IWarehouseMaster where RKD = :n"),
-                                        {{QStringLiteral("n"), b->no}});
-                    if (!r.next() || r.value(0).toString() != u8("采购入库"))
-                        b = nullptr;
-                }
-            }
+            const Bill *b = randomMaterialReceipt();
             if (!b)
                 return QStringLiteral("no purchase receipt to push");
             src = b->no;
@@ -583,7 +604,7 @@ private:
 
     // A sales return pushed from a delivery note's first line as the return's copy takes it
     // (the open quantity after earlier returns, the return's rules), its quantity typed over.
-    QString pushReturn(const QString &src, int amount)
+    QString pushReturn(const QString &src, int amount, double part = -1)
     {
         const QList<QVariantMap> noteLines = salesreturn::ReadNoteLines(m_con, src);
         if (noteLines.isEmpty())
@@ -597,7 +618,10 @@ private:
         d.baseMoney = v("fdbl1");
         d.taxRate = v("fdblsl");
         salesreturn::Line l = salesreturn::CopiedLine(d, 1.0);
-        if (amount != 1) {
+        if (part >= 0) {
+            l.quantity = std::max(1.0, std::round(l.quantity * part));
+            salesreturn::RecalcLine(l, 1.0);
+        } else if (amount != 1) {
             l.quantity = typedQuantity(l.quantity, amount);
             salesreturn::RecalcLine(l, 1.0);
         }
@@ -628,6 +652,8 @@ private:
                    {QStringLiteral("fdblslMoney"), l.tax}, {QStringLiteral("fdblslRMBMoney"), l.baseTax}});
         tx.commit();
         m_bills.push_back({kindIndex(QStringLiteral("ROW")), made});
+        if (part >= 0)
+            return made;
         return QStringLiteral("push ROW %1 from %2%3").arg(made, src, amountText(amount));
     }
 
@@ -711,7 +737,9 @@ private:
         const QString src = b->no;
         const QString code = QLatin1String(l.code);
         const int kind = kindIndex(code);
-        const QString made = m_kinds[kind].prefix + QStringLiteral("Q%1").arg(++m_made, 5, 10, QLatin1Char('0'));
+        if (code == QLatin1String("GZD"))
+            return pushTicketOfOrder(src, pick(3));
+        const QString made = madeNumber(code);
         const int amount = pick(3);
         const auto part = [&](const QString &q) {
             return amount == 0 ? QStringLiteral("round(coalesce(%1, 0) / 2, 0)").arg(q)
@@ -719,8 +747,7 @@ private:
                                  : QStringLiteral("(coalesce(%1, 0) + 1)").arg(q);
         };
         // The finished-goods warehouse the plant's receipts use.
-        const QString warehouse = QStringLiteral("(select fstrWarehouseID as id, fstrWarehouseName as name from ProductIWDetail "
-                                                 "where trim(coalesce(fstrWarehouseID, '')) <> '' order by PKD, fintOrder limit 1) w");
+        const QString warehouse = finishedGoodsWarehouse();
         QStringList statements;
         if (code == QLatin1String("YWD")) {
             const QString q = part(QStringLiteral("d.fdblProductQuantity"));
@@ -736,37 +763,8 @@ private:
                               .arg(q)
                        << QStringLiteral("update OperationMaster set fdblBillMoney = (select coalesce(sum(fdblMoney), 0) "
                                          "from OperationDetail where YWD = :no) where YWD = :no");
-        } else if (code == QLatin1String("GZD")) {
-            const QString q = part(QStringLiteral("d.fstrPrintQuantity"));
-            statements << QStringLiteral("insert into WorkBillMaster (GZD, fstrStatus, fstrbilltype, fbitIsCheck, fbitPrint, fbitbillzf, "
-                                         "fstrMakePerson, fdatMakeDate, fstrCustomerid, fstrCustomerName, YWD, fdblBillMoney, "
-                                         "fstrPrintName, fstrFlow, fdbl1, fdbl2, fstrManualID, fstr1) "
-                                         "select :no, '未定', '工单', 0, 0, 0, 'Admin', :d, o.fstrCustomerID, o.fstrCustomerName, "
-                                         "o.YWD, 0, '', '', 0, 0, '', '' from OperationMaster o where o.YWD = :src")
-                       << QStringLiteral("insert into WorkbillProduct (GZD, fintOrder, fbitFw, fstrCustomerID, fstrCustomerName, "
-                                         "fstrProductID, fstrProductName, fstrProductStyle, fdblYwdQty, fdblProductQuantity, Fdbl5, "
-                                         "fdbl6, fdbl2, fstrproductUnit, fdblProductPrice, FdblProductMoney, fdatJhdate, fstrYWD, "
-                                         "fstrYwdXh, Fdbl1, Fdbl3, Fdbl7) "
-                                         "select :no, d.fintOrder, 0, o.fstrCustomerID, o.fstrCustomerName, d.FstrproductId, "
-                                         "d.fstrPrintName, coalesce(d.fstrPrintStyle, ''), d.fstrPrintQuantity, %1, %1, 0, 0, "
-                                         "d.fstrPrintUnit, coalesce(d.fdblPrintPrice, 0), round(%1 * coalesce(d.fdblPrintPrice, 0), 2), "
-                                         "o.fdatJhDate, d.YWD, cast(d.fintOrder as text), 0, 0, 0 "
-                                         "from OperationMaster o join OperationDetail d on d.YWD = o.YWD where o.YWD = :src")
-                              .arg(q)
-                       << QStringLiteral("update WorkBillMaster set fdblBillMoney = (select coalesce(sum(FdblProductMoney), 0) "
-                                         "from WorkbillProduct where GZD = :no) where GZD = :no");
         } else if (code == QLatin1String("PKD")) {
-            const QString q = part(QStringLiteral("p.fdblProductQuantity"));
-            statements << QStringLiteral("insert into ProductIWMaster (PKD, fstrWorkRatio, fbitIsCheck, fbitPrint, fbitbillzf, "
-                                         "fstrMakePerson, fdatMakeDate) values (:no, '未定', 0, 0, 0, 'Admin', :d)")
-                       << QStringLiteral("insert into ProductIWDetail (PKD, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, "
-                                         "fdblProductQuantity, fddblProductQuantity, fdblProductPrice, fdblProductMoney, "
-                                         "fstrProductUnit, fstrWarehouseID, fstrWarehouseName, fstr1, fstr2, fstr3, fstr5) "
-                                         "select :no, p.fintOrder, p.fstrProductID, p.fstrProductName, coalesce(p.fstrProductStyle, ''), "
-                                         "%1, %1, coalesce(p.fdblProductPrice, 0), round(%1 * coalesce(p.fdblProductPrice, 0), 2), "
-                                         "p.fstrproductUnit, w.id, w.name, p.GZD, p.fstrCustomerID, p.fstrCustomerName, '' "
-                                         "from WorkbillProduct p cross join %2 where p.GZD = :src")
-                              .arg(q, warehouse);
+            statements << productReceiptStatements(part(QStringLiteral("p.fdblProductQuantity")));
         } else {
             const QString q = part(QStringLiteral("p.fdblProductQuantity"));
             const QString price = QStringLiteral("round(coalesce(p.fdblProductPrice, 0) * 1.3, 2)");
@@ -796,6 +794,276 @@ private:
         m_bills.push_back({kind, made});
         return QStringLiteral("push %1 %2 from %3%4%5")
             .arg(code, made, src, amount == 0 ? u" (half)" : amount == 2 ? u" (more)" : u"", typed ? u", a line typed by name" : u"");
+    }
+
+    // A ticket pulled from an order as the ticket window takes it: every order line filled as
+    // the window fills it (its item, the order's price as its amount gives it, its content), the
+    // quantity then kept, halved or a piece more as typed over.
+    QString pushTicketOfOrder(const QString &src, int amount)
+    {
+        const QList<QVariantMap> heads = docform::ReadRows(m_con, QStringLiteral("select * from OperationMaster where YWD = :no"),
+                                                           {{QStringLiteral("no"), src}});
+        const QList<QVariantMap> orderLines = docform::ReadRows(
+            m_con, QStringLiteral("select * from OperationDetail where YWD = :no order by fintOrder"), {{QStringLiteral("no"), src}});
+        if (heads.isEmpty() || orderLines.isEmpty())
+            return QStringLiteral("push GZD from %1: the order has no lines").arg(src);
+        const QVariantMap &order = heads.first();
+        const QString made = madeNumber(QStringLiteral("GZD"));
+        const QString customer = order.value(QStringLiteral("fstrcustomerid")).toString().trimmed();
+        const QString customerName = sales::CustomerNameOnTicket(m_con, customer, order.value(QStringLiteral("fstrcustomername")).toString());
+        db::Transaction tx(m_con);
+        m_con.execute(QStringLiteral("insert into WorkBillMaster (GZD, fstrStatus, fstrbilltype, fbitIsCheck, fbitPrint, fbitbillzf, "
+                                     "fstrMakePerson, fdatMakeDate, fstrCustomerid, fstrCustomerName, YWD, fdblBillMoney, fstrPrintName, "
+                                     "fstrFlow, fdbl1, fdbl2, fstrManualID, fstr1, fstr4) select :no, '未定', '工单', 0, 0, 0, 'Admin', :d, "
+                                     "o.fstrCustomerID, :name, o.YWD, 0, '', '', 0, 0, '', '', o.fstrFkModeid "
+                                     "from OperationMaster o where o.YWD = :src"),
+                      {{QStringLiteral("no"), made}, {QStringLiteral("src"), src}, {QStringLiteral("name"), customerName},
+                       {QStringLiteral("d"), QDateTime(m_day, QTime(0, 0))}});
+        auto lines = billLines(QStringLiteral("WorkbillProduct"), QStringLiteral("GZD"), made);
+        double total = 0;
+        for (const QVariantMap &orderLine : orderLines) {
+            lines->append();
+            const QString line = jobticket::FillTicketLineFromOrder(*lines, orderLine, order, customerName);
+            sales::CopyLineContentToTicket(m_con, src, line, made);
+            const double quantity = typedQuantity(lines->value(QStringLiteral("fdblProductQuantity")).toDouble(), amount);
+            const double money = std::round(quantity * lines->value(QStringLiteral("fdblProductPrice")).toDouble() * 100) / 100;
+            for (const auto &[f, v] : std::initializer_list<std::pair<const char *, QVariant>>{
+                     {"fdblProductQuantity", quantity}, {"Fdbl5", quantity}, {"FdblProductMoney", money}, {"fbitFw", 0}, {"Fdbl1", 0},
+                     {"Fdbl3", 0}, {"Fdbl7", 0}, {"fdatJhdate", order.value(QStringLiteral("fdatjhdate"))}})
+                lines->setValue(QLatin1String(f), v);
+            lines->post();
+            total += money;
+        }
+        m_con.execute(QStringLiteral("update WorkBillMaster set fdblBillMoney = :t where GZD = :no"),
+                      {{QStringLiteral("t"), std::round(total * 100) / 100}, {QStringLiteral("no"), made}});
+        tx.commit();
+        m_bills.push_back({kindIndex(QStringLiteral("GZD")), made});
+        return QStringLiteral("push GZD %1 from %2%3").arg(made, src, amountText(amount));
+    }
+
+    // The finished-goods warehouse the plant's receipts use, as a row source w (id, name).
+    static QString finishedGoodsWarehouse()
+    {
+        return QStringLiteral("(select fstrWarehouseID as id, fstrWarehouseName as name from ProductIWDetail "
+                              "where trim(coalesce(fstrWarehouseID, '')) <> '' order by PKD, fintOrder limit 1) w");
+    }
+    // A bill's lines as its window's line set holds them: the rows of the bill, each new row
+    // given the bill's number and the next line number, posted through the data layer.
+    std::unique_ptr<db::Query> billLines(const QString &table, const QString &key, const QString &no)
+    {
+        auto q = std::make_unique<db::Query>(&m_con, QStringLiteral("select * from %1 where %2 = :no").arg(table, key));
+        q->setParam(QStringLiteral("no"), no);
+        q->open();
+        auto order = std::make_shared<int>(q->recordCount());
+        q->on(db::DataSet::Event::NewRecord, [key, no, order](db::DataSet &d) {
+            d.setValue(key, no);
+            d.setValue(QStringLiteral("fintOrder"), ++*order);
+        });
+        return q;
+    }
+    // A purchase document's lines: each completed as it is posted, as the document's lines are.
+    std::unique_ptr<db::Query> purchaseLines(const QString &table, const QString &key, const QString &no, purchase::DocKind kind)
+    {
+        auto q = billLines(table, key, no);
+        const bool lite = simple();
+        q->on(db::DataSet::Event::BeforePost, [this, kind, lite](db::DataSet &d) {
+            purchase::CompleteLineRow(m_con, d, purchase::PurchaseLineModel(kind, QStringLiteral("cm"), lite),
+                                      purchase::LineFieldNames::forEdition(lite), lite);
+        });
+        return q;
+    }
+    QString madeNumber(const QString &code)
+    {
+        return m_kinds[size_t(kindIndex(code))].prefix + QStringLiteral("Q%1").arg(++m_made, 5, 10, QLatin1Char('0'));
+    }
+    bool simple() const { return m_con.dialect() != db::Dialect::PostgreSQL; }
+
+    // The purchasing chain as its windows make it: a purchase order typed for a supplier, a
+    // receipt pulled from an audited order (the order's open lines, their counts typed over), a
+    // return pushed from an audited receipt (the server's).
+    QString pushPurchase()
+    {
+        switch (pick(simple() ? 2 : 3)) {
+        case 0:
+            return typePurchaseOrder();
+        case 1:
+            return pushReceiptOfOrder();
+        default:
+            return pushPurchaseReturn();
+        }
+    }
+
+    // A purchase order typed by a person: a supplier of the plant, two lines of materials it
+    // delivers (as on one of its earlier orders), each count typed and its price kept, the money
+    // and totals as the line model works them.
+    QString typePurchaseOrder()
+    {
+        auto r = m_con.exec(QStringLiteral("select d.SOD, d.fintOrder from StockOrderDetail d join StockOrderMaster m on m.SOD = d.SOD "
+                                           "where trim(coalesce(d.fstrProductID, '')) <> '' order by d.SOD, d.fintOrder"));
+        QList<std::pair<QString, int>> earlier;
+        while (r.next())
+            earlier << std::pair{r.value(0).toString().trimmed(), r.value(1).toInt()};
+        r.finish();
+        if (earlier.isEmpty())
+            return QStringLiteral("no purchase order line to type after");
+        const auto [model, modelLine] = earlier[pick(int(earlier.size()))];
+        const QString made = madeNumber(QStringLiteral("SOD"));
+        const purchase::LineFieldNames names = purchase::LineFieldNames::forEdition(simple());
+        const purchase::PurchaseLineModel lineModel(purchase::DocKind::Order, QStringLiteral("cm"), simple());
+        db::Transaction tx(m_con);
+        m_con.execute(QStringLiteral("insert into StockOrderMaster (SOD, fstr4, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, "
+                                     "fdatMakeDate, fdatJHDate, fstrSupplyID, fstrSupplyName, fstrRMBType, fdblRMBHL, fdblBillMoney) "
+                                     "select :no, '未定', 0, 0, 0, 'Admin', :d, :d, fstrSupplyID, fstrSupplyName, fstrRMBType, 1, 0 "
+                                     "from StockOrderMaster where SOD = :model"),
+                      {{QStringLiteral("no"), made}, {QStringLiteral("model"), model}, {QStringLiteral("d"), QDateTime(m_day, QTime(0, 0))}});
+        auto source = billLines(QStringLiteral("StockOrderDetail"), QStringLiteral("SOD"), model);
+        auto lines = purchaseLines(QStringLiteral("StockOrderDetail"), QStringLiteral("SOD"), made, purchase::DocKind::Order);
+        QList<purchase::PurchaseLine> typed;
+        purchase::DocumentTotals totals;
+        for (int i = 0; i < source->recordCount() && typed.size() < 2; ++i) {
+            if (source->valueAt(i, source->fieldIndex(QStringLiteral("fintOrder"))).toInt() < modelLine)
+                continue;
+            purchase::PurchaseLine line = purchase::ReadLine(*source, i, names);
+            lines->append();
+            for (const char *f : {"fstrProductID", "fstrProductName", "fstrProductStyle", "fstrProductUnit", "fstrjcdw", "fstrgrrz"})
+                lines->setValue(QLatin1String(f), source->valueAt(i, source->fieldIndex(QLatin1String(f))));
+            // The count typed, as its cell takes it: the quantity and money follow.
+            line.auxQuantity = 0;
+            line.quantity = 0;
+            lineModel.keyUp(line, purchase::LineColumn::AuxQuantity, QString::number(100 * (1 + pick(40))), typed, totals);
+            purchase::WriteLine(*lines, line, names);
+            lines->post();
+            typed << line;
+        }
+        purchase::PurchaseLineModel::sumTotals(typed, totals);
+        m_con.execute(QStringLiteral("update StockOrderMaster set fdbl1 = :b, fdbl5 = :t, fdblWbMoney = :w, fdblBillMoney = :m "
+                                     "where SOD = :no"),
+                      {{QStringLiteral("b"), totals.beforeDiscount}, {QStringLiteral("t"), totals.taxTotal},
+                       {QStringLiteral("w"), totals.total}, {QStringLiteral("m"), totals.total}, {QStringLiteral("no"), made}});
+        tx.commit();
+        m_bills.push_back({kindIndex(QStringLiteral("SOD")), made});
+        return QStringLiteral("push SOD %1 typed after %2").arg(made, model);
+    }
+
+    // A purchase receipt pulled from an audited order: the order's lines as the pull carries them
+    // (what is left to arrive), each count kept, halved or a piece more as typed over.
+    QString pushReceiptOfOrder()
+    {
+        const Bill *b = randomBill(true, {QStringLiteral("SOD")});
+        if (!b)
+            return QStringLiteral("no purchase order to receive");
+        const QString src = b->no;
+        const purchase::PurchaseLineModel lineModel(purchase::DocKind::Receipt, QStringLiteral("cm"), simple());
+        QList<purchase::CarriedLine> carried = purchase::CarryOrderLines(m_con, src, {}, lineModel, 1.0, simple());
+        if (carried.isEmpty())
+            return QStringLiteral("push RKD from %1: nothing left to receive").arg(src);
+        const int amount = pick(3);
+        QList<purchase::PurchaseLine> others;
+        purchase::DocumentTotals totals;
+        for (purchase::CarriedLine &c : carried) {
+            if (amount != 1)
+                lineModel.keyUp(c.line, purchase::LineColumn::AuxQuantity, QString::number(typedQuantity(c.line.auxQuantity, amount)),
+                                others, totals);
+            others << c.line;
+        }
+        purchase::PurchaseLineModel::sumTotals(others, totals);
+        const QString made = madeNumber(QStringLiteral("RKD"));
+        db::Transaction tx(m_con);
+        m_con.execute(QStringLiteral("insert into IWarehouseMaster (RKD, fstr4, fstrFk, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, "
+                                     "fdatMakeDate, fdatJsdate, fstrSupplyID, fstrSupplyName, fstrRMBType, fdblRMBHL, fstr3, fdbl1, fdbl5, "
+                                     "fdblWbMoney, fdblBillMoney) select :no, '采购入库', '未定', 0, 0, 0, 'Admin', :d, :d, fstrSupplyID, "
+                                     "fstrSupplyName, fstrRMBType, 1, SOD, :b, :t, :w, :m from StockOrderMaster where SOD = :src"),
+                      {{QStringLiteral("no"), made}, {QStringLiteral("src"), src}, {QStringLiteral("d"), QDateTime(m_day, QTime(0, 0))},
+                       {QStringLiteral("b"), totals.beforeDiscount}, {QStringLiteral("t"), totals.taxTotal},
+                       {QStringLiteral("w"), totals.total}, {QStringLiteral("m"), totals.total}});
+        auto lines = purchaseLines(QStringLiteral("IWarehouseDetail"), QStringLiteral("RKD"), made, purchase::DocKind::Receipt);
+        purchase::AppendCarriedLines(*lines, carried, purchase::LineFieldNames::forEdition(simple()));
+        tx.commit();
+        m_bills.push_back({kindIndex(QStringLiteral("RKD")), made});
+        return QStringLiteral("push RKD %1 from %2%3").arg(made, src, amountText(amount));
+    }
+
+    // A purchase return pushed from an audited material receipt's first line, as the return's
+    // push copies it (the receipt's header and line, its money as it stands), the quantity then
+    // kept, halved or a piece more as typed over (the line model works the money again).
+    QString pushPurchaseReturn(double part = -1)
+    {
+        const Bill *b = randomMaterialReceipt();
+        if (!b)
+            return QStringLiteral("no purchase receipt to return");
+        return pushPurchaseReturnOf(b->no, part);
+    }
+    QString pushPurchaseReturnOf(const QString &src, double part)
+    {
+        const QVariantMap head = purchase::ReceiptHeader(m_con, src);
+        const QList<QVariantMap> received = purchase::ReceiptLines(m_con, src);
+        if (head.isEmpty() || received.isEmpty())
+            return QStringLiteral("push RIW from %1: the receipt has no first line").arg(src);
+        const purchase::LineFieldNames names = purchase::LineFieldNames::forEdition(false);
+        const purchase::PurchaseLineModel lineModel(purchase::DocKind::Return);
+        const QString made = madeNumber(QStringLiteral("RIW"));
+        const int amount = pick(3);
+        db::Transaction tx(m_con);
+        db::Query master(&m_con, QStringLiteral("select * from REIWarehouseMaster where RIW = :no"));
+        master.setParam(QStringLiteral("no"), made);
+        master.open();
+        master.append();
+        docform::ApplyColumnMap(purchase::ReceiptToReturn, head, master);
+        master.setValue(QStringLiteral("RIW"), made);
+        master.setValue(QStringLiteral("fstrSrcId"), src);
+        for (const auto &[f, v] : std::initializer_list<std::pair<const char *, QVariant>>{
+                 {"fstr4", u8("未定")}, {"fbitIsCheck", 0}, {"fbitPrint", 0}, {"fbitbillzf", 0}, {"fstrMakePerson", QStringLiteral("Admin")},
+                 {"fdatMakeDate", QDateTime(m_day, QTime(0, 0))}, {"fdatJsdate", QDateTime(m_day, QTime(0, 0))}, {"fdblRMBHL", 1}})
+            master.setValue(QLatin1String(f), v);
+        auto lines = purchaseLines(QStringLiteral("REIWarehouseDetail"), QStringLiteral("RIW"), made, purchase::DocKind::Return);
+        lines->append();
+        docform::ApplyColumnMap(purchase::ReceiptLineToReturnLine, received.first(), *lines);
+        lines->setValue(QStringLiteral("fstrSrcId"), src);
+        lines->setValue(QStringLiteral("fstrSrcIdOrder"), QString::number(received.first().value(QStringLiteral("fintorder")).toInt()));
+        docform::ApplyColumnMap(purchase::ReceiptLineMoneyToReturnLine, received.first(), *lines);
+        purchase::PurchaseLine line = purchase::ReadLine(*lines, lines->currentRow(), names);
+        purchase::DocumentTotals totals;
+        const double quantity = part >= 0 ? std::max(1.0, std::round(line.quantity * part)) : typedQuantity(line.quantity, amount);
+        if (part >= 0 || amount != 1)
+            lineModel.keyUp(line, purchase::LineColumn::Quantity, QString::number(quantity), {}, totals);
+        purchase::WriteLine(*lines, line, names);
+        lines->post();
+        purchase::PurchaseLineModel::sumTotals({line}, totals);
+        purchase::WriteTotals(master, totals);
+        // The bill's amount: its line's money (the plant's receipts keep no amount with tax on
+        // their lines, which the window's total would add).
+        master.setValue(QStringLiteral("fdblBillMoney"), line.baseMoney);
+        master.post();
+        tx.commit();
+        m_bills.push_back({kindIndex(QStringLiteral("RIW")), made});
+        if (part >= 0)
+            return made;
+        return QStringLiteral("push RIW %1 from %2%3").arg(made, src, amountText(amount));
+    }
+
+    // A finished-goods receipt of every line of a ticket, each of quantity `q` (an expression over
+    // the ticket line p), into the finished-goods warehouse the plant's receipts use.
+    static QStringList productReceiptStatements(const QString &q)
+    {
+        const QString warehouse = finishedGoodsWarehouse();
+        return {QStringLiteral("insert into ProductIWMaster (PKD, fstrWorkRatio, fbitIsCheck, fbitPrint, fbitbillzf, "
+                               "fstrMakePerson, fdatMakeDate) values (:no, '未定', 0, 0, 0, 'Admin', :d)"),
+                QStringLiteral("insert into ProductIWDetail (PKD, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, "
+                               "fdblProductQuantity, fddblProductQuantity, fdblProductPrice, fdblProductMoney, "
+                               "fstrProductUnit, fstrWarehouseID, fstrWarehouseName, fstr1, fstr2, fstr3, fstr5) "
+                               "select :no, p.fintOrder, p.fstrProductID, p.fstrProductName, coalesce(p.fstrProductStyle, ''), "
+                               "%1, %1, coalesce(p.fdblProductPrice, 0), round(%1 * coalesce(p.fdblProductPrice, 0), 2), "
+                               "p.fstrproductUnit, w.id, w.name, p.GZD, p.fstrCustomerID, p.fstrCustomerName, '' "
+                               "from WorkbillProduct p cross join %2 where p.GZD = :src")
+                    .arg(q, warehouse)};
+    }
+    QString pushProductReceipt(const QString &src, const QString &q)
+    {
+        const int kind = kindIndex(QStringLiteral("PKD"));
+        const QString made = m_kinds[kind].prefix + QStringLiteral("Q%1").arg(++m_made, 5, 10, QLatin1Char('0'));
+        runStatements(productReceiptStatements(q), {{QStringLiteral("no"), made}, {QStringLiteral("src"), src}});
+        m_bills.push_back({kind, made});
+        return made;
     }
 
     // A finished-goods scrap or count over a product in stock (the full edition's): a scrap of half
@@ -1163,12 +1431,25 @@ private:
                                        QStringLiteral("SSD"), QStringLiteral("CFD"), QStringLiteral("ROW"), QStringLiteral("SKD"),
                                        QStringLiteral("FKD"), QStringLiteral("PKD"), QStringLiteral("BGJ"), QStringLiteral("GZD"),
                                        QStringLiteral("BFD"), QStringLiteral("CCP"), QStringLiteral("PDD"), QStringLiteral("CTD"),
-                                       QStringLiteral("TJD")};
+                                       QStringLiteral("TJD"), QStringLiteral("RIW")};
         const Bill *b = randomBill(false, deletable);
         if (!b)
             return QStringLiteral("nothing to delete");
         const Bill gone = *b;
         const plant::KindInfo &k = m_kinds[gone.kind];
+        // The window asks first what names the bill, and refuses the delete with its text.
+        QString refusal;
+        if (k.code == QLatin1String("GZD")) {
+            auto r = m_con.exec(QStringLiteral("select trim(coalesce(YWD, '')) from WorkBillMaster where GZD = :n"),
+                                {{QStringLiteral("n"), gone.no}});
+            const QString order = r.next() ? r.value(0).toString() : QString();
+            r.finish();
+            refusal = jobticket::TicketDeleteRefusal(m_con, gone.no, order);
+        } else {
+            refusal = FollowUpDeleteRefusal(m_con, k.code, gone.no);
+        }
+        if (!refusal.isEmpty())
+            return QStringLiteral("delete %1 %2 refused: %3").arg(k.code, gone.no, refusal);
         try {
             db::Transaction tx(m_con);
             const QVariantMap p{{QStringLiteral("n"), gone.no}};
@@ -1476,6 +1757,16 @@ private:
     {
         if (m_con.dialect() != db::Dialect::PostgreSQL)
             return QStringLiteral("race: nothing to race on one workstation");
+        switch (pick(5)) {
+        case 0:
+            return raceTwoReturns();
+        case 1:
+            return raceTwoReceipts();
+        case 2:
+            return raceTwoPurchaseReturns();
+        default:
+            break;
+        }
         const Push what = pick(2) == 0 ? Push::ReceiptOfNoteMoney : Push::PaymentOfReceipt;
         const Bill *src = moneySource(what, true);
         if (!src)
@@ -1487,6 +1778,56 @@ private:
             return QStringLiteral("race: no open figure on %1 to write off twice").arg(source.no);
         const int kind = kindIndex(what == Push::ReceiptOfNoteMoney ? QStringLiteral("SKD") : QStringLiteral("FKD"));
         return QStringLiteral("race two over %1: ").arg(source.no) + together(request({kind, a}, true), request({kind, b}, true));
+    }
+
+    // Two sales returns of one delivery note's first line, each of 60% of what is left to return
+    // of it, audited at once: the second refuses what the line no longer delivered.
+    QString raceTwoReturns()
+    {
+        const Bill *b = randomBill(true, {QStringLiteral("CKD")});
+        if (!b)
+            return QStringLiteral("race: no delivery note to return twice");
+        const QString src = b->no;
+        const QString a = pushReturn(src, 1, 0.6);
+        const QString c = pushReturn(src, 1, 0.6);
+        if (a.startsWith(QLatin1String("push ")) || c.startsWith(QLatin1String("push ")))
+            return QStringLiteral("race: no line of %1 to return twice").arg(src);
+        const int kind = kindIndex(QStringLiteral("ROW"));
+        return QStringLiteral("race two returns over %1: ").arg(src) + together(request({kind, a}, true), request({kind, c}, true));
+    }
+
+    // Two purchase returns of one receipt's first line, each of 60% of it, audited at once: the
+    // second refuses what the line no longer holds.
+    QString raceTwoPurchaseReturns()
+    {
+        const QString a = pushPurchaseReturn(0.6);
+        if (!a.startsWith(m_kinds[size_t(kindIndex(QStringLiteral("RIW")))].prefix + QLatin1Char('Q')))
+            return QStringLiteral("race: ") + a;
+        QString src;
+        {
+            auto r = m_con.exec(QStringLiteral("select fstrSrcId from REIWarehouseMaster where RIW = :n"), {{QStringLiteral("n"), a}});
+            if (r.next())
+                src = r.value(0).toString().trimmed();
+        }
+        // The second return of the same receipt, as the first.
+        const QString c = pushPurchaseReturnOf(src, 0.6);
+        if (!c.startsWith(a.left(2)))
+            return QStringLiteral("race: ") + c;
+        const int kind = kindIndex(QStringLiteral("RIW"));
+        return QStringLiteral("race two purchase returns over %1: ").arg(src) + together(request({kind, a}, true), request({kind, c}, true));
+    }
+
+    // Two finished-goods receipts of one ticket, each of 60% of every line, audited at once.
+    QString raceTwoReceipts()
+    {
+        const Bill *b = randomBill(true, {QStringLiteral("GZD")});
+        if (!b)
+            return QStringLiteral("race: no ticket to receive twice");
+        const QString src = b->no;
+        const QString a = pushProductReceipt(src, QStringLiteral("round(coalesce(p.fdblProductQuantity, 0) * 0.6, 0)"));
+        const QString c = pushProductReceipt(src, QStringLiteral("round(coalesce(p.fdblProductQuantity, 0) * 0.6, 0)"));
+        const int kind = kindIndex(QStringLiteral("PKD"));
+        return QStringLiteral("race two receipts over %1: ").arg(src) + together(request({kind, a}, true), request({kind, c}, true));
     }
 
     ScratchDb &m_db;
@@ -1582,6 +1923,9 @@ private slots:
                                                                              : 200;
         ScratchDb db(d, ScratchDb::Schema::Demo);
         QVERIFY2(db.ok(), qPrintable(db.error()));
+        // The program's connection, which some of the documents' rules read through.
+        SetCommonConnection(&db.con());
+        const auto noConnection = qScopeGuard([] { SetCommonConnection(nullptr); });
         Walk walk(db, seed);
         const QString ready = walk.prepare();
         QVERIFY2(ready.isEmpty(), qPrintable(QStringLiteral("seed %1: %2").arg(seed).arg(ready)));

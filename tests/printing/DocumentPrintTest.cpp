@@ -107,6 +107,11 @@ QList<DemoPrint> demoPrints()
     // A purchase order line whose material's reference price moved on since the order was typed.
     const QString referenceMoved = S("update StockOrderDetail set fdblhsPrice = 45 where SOD = '%1' and fintOrder = 2").arg(O(-13, "00001"));
     // A receipt line whose material's reference price differs from the price typed on it.
+    // A receipt's count and its unit, and its contact, print as the receipt holds them.
+    const QString receiptCount = S("select d.fdbl5, d.fstr5, m.fstrManualID from IWarehouseMaster m join IWarehouseDetail d on d.RKD = m.RKD "
+                                   "where m.RKD = :bill and d.fintOrder = 1");
+    const QString simpleReceiptCount = S("select d.fddbl5, d.fdstr5, m.fstrManualID from IWarehouseMaster m "
+                                         "join IWarehouseDetail d on d.RKD = m.RKD where m.RKD = :bill and d.fintOrder = 1");
     const QString receiptReference = S("update IWarehouseDetail set fdblhsPrice = 45 where RKD = '%1' and fintOrder = 2").arg(N("RKD", -13, "000001"));
     const QString orderFigures = S("select m.fstrSupplyName, d.fstrProductName, d.fdblProductQuantity, d.fdblProductPrice, "
                                    "d.fdblProductMoney, m.fdblBillMoney, '审核：' || m.fstrCheckPerson from StockOrderMaster m "
@@ -137,10 +142,11 @@ QList<DemoPrint> demoPrints()
         {"SOD", pg, "TPurc_Order_DocuFrm", O(-13, "00001"),
          {paper, S("铜版不干胶"), "2.8000", "224.00", "2,355.33", S("贰仟叁佰伍拾伍元叁角叁分"), S("辅助数量"), "\"5000\"", S("\"张\"")}, 0,
          "Purc_Order_DocuFrm", "SOD", referenceMoved, orderFigures, {"45.0000"}},
-        // The receipt prints the price typed on its line.
+        // The receipt prints the price typed on its line, each line's count beside its quantity,
+        // and its contact as the contact.
         {"RKD", pg, "TPurc_InStorage_DocuFrm", N("RKD", -13, "000001"),
-         {paper, S("铜版不干胶"), "224.00", "2.8000", "2,355.33", S("贰仟叁佰伍拾伍元叁角叁分")}, 0, "Purc_InStorage_DocuFrm", "RKD",
-         receiptReference, {}, {"45.0000"}},
+         {paper, S("铜版不干胶"), "224.00", "2.8000", "2,355.33", S("贰仟叁佰伍拾伍元叁角叁分"), S("辅助数量"), S("联系人：")}, 0,
+         "Purc_InStorage_DocuFrm", "RKD", receiptReference, receiptCount, {"45.0000", S("手工单号")}},
         // The requisition prints each line's price and amount beside the total.
         {"LLD", pg, "TStora_RecMater_DocuFrm", N("LLD", -13, "000001"), {S("张师傅"), S("四色油墨(黑)"), N("4", -23, "000001"), "427.15"}, 0,
          "Stora_RecMater_DocuFrm", "LLD", {}, requisitionFigures},
@@ -150,7 +156,7 @@ QList<DemoPrint> demoPrints()
          "Manu_Dispatching_DocuFrm", "SWK"},
         {"GZD", pg, "TManu_Printing_DocuFrm", N("4", -23, "000001"),
          {meiwei, S("月饼礼盒"), "200*150*80", "5000", S("印前"), S("工序：菲林"), S("部件：盒身"), S("工序：四色"), S("海德堡四色机"),
-          S("部件：内托"), S("印后"), S("工序：糊盒"), S("350克灰底白板纸"), "787*546", "2500"},
+          S("部件：内托"), S("印后"), S("工序：糊盒"), S("350克灰底白板纸"), "546*787", "2500"},
          0, "Manu_Printing_DocuFrm", "GZD"},
         {"GZD2", pg, "TManu_Printing_DocuFrm", N("4", -23, "000001"), {meiwei, S("月饼礼盒")}, 1, "Manu_Printing_DocuFrm", "GZD2"},
         {"SKD", pg, "TFinan_Gathering_DocuFrm", N("SKD", -12, "000001"), {meiwei, N("CKD", -23, "000001"), "5,000.00", "5,500.00", S("伍仟伍佰元整")},
@@ -211,8 +217,8 @@ QList<DemoPrint> demoPrints()
          "Purc_Order_DocuFrm", "SOD", referenceMoved, orderFigures, {"45.0000"}},
         {"SOD1 simple", lite, "TPurc_Order_DocuFrm", O(-13, "00001"), {paper, S("铜版不干胶")}, 1, "Purc_Order_DocuFrm", "SOD1"},
         {"RKD simple", lite, "TPurc_InStorage_DocuFrm", N("RKD", -13, "000001"),
-         {paper, S("铜版不干胶"), "224.00", "2.8000", "2,355.33", S("贰仟叁佰伍拾伍元叁角叁分")}, 0, "Purc_InStorage_DocuFrm", "RKD",
-         receiptReference, {}, {"45.0000"}},
+         {paper, S("铜版不干胶"), "224.00", "2.8000", "2,355.33", S("贰仟叁佰伍拾伍元叁角叁分"), S("辅助数量"), S("联系人：")}, 0,
+         "Purc_InStorage_DocuFrm", "RKD", receiptReference, simpleReceiptCount, {"45.0000", S("手工单号")}},
         {"LLD simple", lite, "TStora_RecMater_DocuFrm", N("LLD", -13, "000001"), {S("张师傅"), S("四色油墨(黑)"), "438.13"}, 0,
          "Stora_RecMater_DocuFrm", "LLD", {}, requisitionFigures},
         {"LLD1 simple", lite, "TStora_RecMater_DocuFrm", N("LLD", -13, "000001"), {S("生产补料单")}, 1, "Stora_RecMater_DocuFrm", "LLD1", {},

@@ -288,20 +288,23 @@ private slots:
         QCOMPARE(p.unknownNames, QStringList{QStringLiteral("Sum(D.Nothing, Unit)")});
     }
 
-    // A text fits its box as the painter draws it: wrapped lines within the box's height, no
-    // word wider than the box.
+    // A text fits its box as the painter draws it: wrapped lines within the box's height, a word
+    // wider than the box broken inside it (a number or code then needs two lines).
     void textFitsItsBox_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<double>("width");
         QTest::addColumn<double>("height");
         QTest::addColumn<bool>("fits");
+        QTest::addColumn<int>("lines");
         const QString name = QStringLiteral("深圳市美味食品有限公司");
-        QTest::newRow("one line") << name << 40.0 << 6.0 << true;
-        QTest::newRow("wrapped past the height") << name << 36.0 << 6.0 << false;
-        QTest::newRow("wrapped within the height") << name << 36.0 << 9.0 << true;
-        QTest::newRow("a word wider than the box") << QStringLiteral("CKD202511000001") << 20.0 << 20.0 << false;
-        QTest::newRow("empty") << QString() << 1.0 << 1.0 << true;
+        QTest::newRow("one line") << name << 40.0 << 6.0 << true << 1;
+        QTest::newRow("wrapped past the height") << name << 36.0 << 6.0 << false << 2;
+        QTest::newRow("wrapped within the height") << name << 36.0 << 9.0 << true << 2;
+        QTest::newRow("a word wider than the box, one line high") << QStringLiteral("CKD202511000001") << 20.0 << 6.0 << false << 2;
+        QTest::newRow("a word wider than the box, broken inside it") << QStringLiteral("CKD202511000001") << 20.0 << 9.0 << true << 2;
+        QTest::newRow("words wrap at their spaces") << QStringLiteral("210x140 x60mm") << 15.0 << 9.0 << true << 2;
+        QTest::newRow("empty") << QString() << 1.0 << 1.0 << true << 1;
     }
     void textFitsItsBox()
     {
@@ -309,12 +312,62 @@ private slots:
         QFETCH(double, width);
         QFETCH(double, height);
         QFETCH(bool, fits);
+        QFETCH(int, lines);
         rpt::RenderObject o;
         o.text = text;
         o.rect = QRectF(10, 10, width, height);
         o.fontFamily = QStringLiteral("SimSun");
         o.fontSize = 9;
         QCOMPARE(rpt::textFits(o), fits);
+        QCOMPARE(rpt::textLines(o), lines);
+    }
+
+    // A row whose text needs more lines than its cell holds grows: the text shows whole, the
+    // other cells of its row grow with it (one height for the row's frames), what lies below in
+    // the band moves down as far, and the next row starts below it.
+    void aRowGrowsToItsText()
+    {
+        rpt::ReportTemplate t = rpt::ReportTemplate::blank(QStringLiteral("p"));
+        rpt::Band b;
+        b.type = rpt::BandType::DetailData;
+        b.dataset = QStringLiteral("Detail");
+        b.height = 8;
+        auto cell = [](double x, double y, double w, double h, const QString &text) {
+            rpt::ReportObject o;
+            o.rect = QRectF(x, y, w, h);
+            o.text = text;
+            o.fontSize = 9;
+            o.frame = true;
+            return o;
+        };
+        b.objects << cell(0, 0, 20, 6, QStringLiteral("[name]")) << cell(20, 0, 30, 6, QStringLiteral("[qty]"))
+                  << cell(0, 6, 50, 2, QString());
+        t.pages[0].bands << b;
+        db::DataSet ds;
+        ds.addField(QStringLiteral("name"), QMetaType::QString);
+        ds.addField(QStringLiteral("qty"), QMetaType::Double);
+        ds.open();
+        ds.appendRecord({QStringLiteral("深圳市美味食品有限公司月饼礼盒"), 5.0});
+        ds.appendRecord({QStringLiteral("彩盒"), 6.0});
+        rpt::Report r;
+        r.setTemplate(t);
+        r.addDataSet(QStringLiteral("Detail"), &ds);
+        const rpt::PreparedReport p = r.prepare();
+        QCOMPARE(p.pages.size(), 1);
+        const QVector<rpt::RenderObject> &o = p.pages[0].objects;
+        QCOMPARE(o.size(), 6);
+        // The long name: whole in its grown cell, its row's other cell as tall.
+        QVERIFY(rpt::textFits(o[0]));
+        QVERIFY(rpt::textLines(o[0]) > 1);
+        QVERIFY(o[0].rect.height() > 6);
+        QCOMPARE(o[1].rect.height(), o[0].rect.height());
+        // The band's lower cell moved down by the growth; the next row starts below the band.
+        const double grown = o[0].rect.height() - 6;
+        QCOMPARE(o[2].rect.top(), o[0].rect.top() + 6 + grown);
+        QCOMPARE(o[2].rect.height(), 2.0);
+        QCOMPARE(o[3].rect.top(), o[0].rect.top() + 8 + grown);
+        // A row that fits keeps its height.
+        QCOMPARE(o[3].rect.height(), 6.0);
     }
 
     void tallBandDoesNotLoop()

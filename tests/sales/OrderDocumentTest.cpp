@@ -194,6 +194,11 @@ private slots:
                                              << 2000.0 << 0.35 << 700.0 << 101.71 << QStringList();
         QTest::newRow("price then quantity") << true << QStringList{"fdblPrintPrice", "0.35", "fstrPrintQuantity", "2000"}
                                              << 2000.0 << 0.35 << 700.0 << 101.71 << QStringList();
+        // An amount over a quantity gives a price of five places: kept whole, so the printed
+        // quantity at the printed price gives the printed amount.
+        QTest::newRow("amount of 4000 pieces, the price to its places")
+            << true << QStringList{"fstrPrintQuantity", "4000", "fdblMoney", "1511"} << 4000.0 << 0.37775 << 1511.0 << 219.55
+            << QStringList();
         QTest::newRow("Backspace corrects the amount") << false << QStringList{"fdblMoney", "3500\b"} << 1000.0 << 0.35
                                                        << 350.0 << 50.85 << QStringList();
         QTest::newRow("full-width stop") << true << QStringList{"fstrPrintQuantity", "12。5", "fdblPrintPrice", "2"} << 12.5

@@ -221,6 +221,29 @@ private slots:
         QCOMPARE(lineValue(d, p2, QStringLiteral("fstr5")).toString(), QStringLiteral("G7"));
     }
 
+    // An item of the general catalogue, in stock by its receipts alone (no opening names it),
+    // loads with the catalogue's name, size and unit: the count prints them.
+    void loadsAGeneralCatalogueItem()
+    {
+        PG_WINDOW_ENV;
+        seed(con);
+        con.execute(QStringLiteral("insert into Base_CpName1 (fstrCpid, fstrCpName, fstrCpStyle, fstrCpUnit) "
+                                   "values ('P9', '说明书', '210x140x60mm', '张')"));
+        con.execute(QStringLiteral("insert into Kcgl_CalcCPKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, "
+                                   "fstrProductStyle, fstrDefine, fstrCustomerID, fstrOhID, fdblSl) "
+                                   "values ('PKD', 'K9', 1, :d, 'P9', '210x140x60mm', '', 'C1', '02', 40)"),
+                    {{QStringLiteral("d"), QDateTime(LoginDate.addDays(-1), QTime(0, 0))}});
+        TStora_CheckProduct_DocuFrm w;
+        QVERIFY(testsupport::activate(&w));
+        newLoadedCount(w);
+        db::DataSet &d = *w.detail();
+        const int p9 = rowOf(d, QStringLiteral("P9"));
+        QVERIFY(p9 >= 0);
+        QCOMPARE(lineValue(d, p9, QStringLiteral("FDBL1")).toDouble(), 40.0);
+        QCOMPARE(lineValue(d, p9, QStringLiteral("fstrProductName")).toString(), QStringLiteral("说明书"));
+        QCOMPARE(lineValue(d, p9, QStringLiteral("fstrProductUnit")).toString(), QStringLiteral("张"));
+    }
+
     // No stock at all leaves ten blank lines to type into.
     void loadWithoutStock()
     {
@@ -538,6 +561,34 @@ private slots:
         QVERIFY(audited(*w.master()));
         QVERIFY(w.DBGridEh1->isReadOnly());
         QVERIFY(!w.LoadBtn->isEnabled());
+    }
+
+    // A line of a count typed from the pickers (a customer, then an item of its catalogue)
+    // keeps the item's name, size and unit as saved: the count prints them.
+    void aCatalogueItemKeepsItsNameAndUnit()
+    {
+        PG_WINDOW_ENV;
+        seed(con);
+        TStora_CheckProduct_DocuFrm w;
+        QVERIFY(testsupport::activate(&w));
+        w.master()->append();
+        pickFirstRow(dlg);
+        QVERIFY(testsupport::clickCellButton(w.DBGridEh1, 0, QStringLiteral("fstr2")));
+        pickFirstProduct(dlg);
+        QVERIFY(testsupport::clickCellButton(w.DBGridEh1, 0, QStringLiteral("fstrProductName")));
+        QVERIFY(testsupport::typeIntoCell(w.DBGridEh1, 0, QStringLiteral("fdblProductQuantity"), "5"));
+        dlg.answerYesNo(true);
+        QTest::mouseClick(w.SpeedButton3, Qt::LeftButton);
+        const QString no = w.master()->value(QStringLiteral("CCP")).toString().trimmed();
+        QVERIFY(!no.isEmpty());
+        auto r = con.exec(QStringLiteral("select fstrProductID, fstrProductName, fstrProductStyle, fstrProductUnit from Kcgl_CpPDDetail "
+                                         "where CCP = :no and trim(coalesce(fstrProductID, '')) <> ''"),
+                          {{QStringLiteral("no"), no}});
+        QVERIFY(r.next());
+        QCOMPARE(r.value(0).toString().trimmed(), QStringLiteral("P2"));
+        QCOMPARE(r.value(1).toString().trimmed(), QStringLiteral("外箱"));
+        QCOMPARE(r.value(2).toString().trimmed(), QStringLiteral("400*300"));
+        QCOMPARE(r.value(3).toString().trimmed(), QStringLiteral("个"));
     }
 
     // A scrap line typed from the pickers is saved and audited at once, booked out for the

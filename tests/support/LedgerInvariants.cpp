@@ -11,6 +11,9 @@ namespace testsupport {
 namespace {
 
 const QString kAudited = QStringLiteral("coalesce(m.fbitIsCheck, 0) <> 0");
+// The bills whose movements the rules below judge line by line: every kind that books stock.
+const QString kMaterialMovementKinds = QStringLiteral("'RKD', 'RIW', 'LLD', 'PDD'");
+const QString kProductMovementKinds = QStringLiteral("'PKD', 'CKD', 'ROW', 'BFD', 'CCP'");
 
 // A stored figure against the figure its audited follow-ups give, per key: both sides answer
 // rows (k, q, b), the key, the figure and the bill the row comes from; a key on one side only
@@ -219,31 +222,25 @@ std::vector<LedgerRule> makeRules()
                            "OperationMaster src where src.YWD = trim(m.fstr2) and coalesce(src.fbitIsCheck, 0) = 0) order by 1")
                 .arg(kAudited),
             QStringLiteral("audited %1 names %2 in its header, which is not audited"));
-    // A follow-up whose audit refuses a source that does not exist names none that is gone since:
-    // invoice and return lines (and a return's header) their note, the opening line "QCQP"
-    // apart; money lines with an amount their note, invoice, receipt or advance.
-    const QString gone = QStringLiteral(
-        "select x.f, x.s from ("
-        "select m.SSD as f, trim(d.fstrSrcId) as s from SaleBillDetail d join SaleBillMaster m on m.SSD = d.SSD "
-        "where %1 and trim(coalesce(d.fstrSrcId, '')) not in ('', 'QCQP') "
-        "and not exists (select 1 from OWarehouseMaster o where o.CKD = trim(d.fstrSrcId)) "
-        "union select m.ROW, trim(d.fstrSrcId) from ReOWarehouseDetail d join ReOWarehouseMaster m on m.ROW = d.ROW "
-        "where %1 and trim(coalesce(d.fstrSrcId, '')) <> '' and not exists (select 1 from OWarehouseMaster o where o.CKD = trim(d.fstrSrcId)) "
-        "union select m.ROW, trim(m.fstrSrcId) from ReOWarehouseMaster m "
-        "where %1 and trim(coalesce(m.fstrSrcId, '')) <> '' and not exists (select 1 from OWarehouseMaster o where o.CKD = trim(m.fstrSrcId)) "
-        "union select m.SKD, trim(d.fstrSrcId) from SaleSettleDetail d join SaleSettleMaster m on m.SKD = d.SKD "
-        "where %1 and round(coalesce(d.fdblSkMoney, 0), 4) <> 0 and ("
-        "(trim(coalesce(d.fstr4, '')) = '送货单' and not exists (select 1 from OWarehouseMaster o where o.CKD = trim(d.fstrSrcId))) "
-        "or (trim(coalesce(d.fstr4, '')) = '销售发票' and not exists (select 1 from SaleBillMaster o where o.SSD = trim(d.fstrSrcId))) "
-        "or (trim(coalesce(d.fstr4, '')) = '预收款' and not exists (select 1 from SaleSettleMaster o where o.SKD = trim(d.fstrSrcId)))) "
-        "union select m.FKD, trim(d.fstrSrcId) from StockSettleDetail d join StockSettleMaster m on m.FKD = d.FKD "
-        "where %1 and round(coalesce(d.fdblFKMoney, 0), 4) <> 0 and ("
-        "(trim(coalesce(d.fstr4, '')) = '采购发票' and not exists (select 1 from Cggl_CgglFareMaster o where o.CFD = trim(d.fstrSrcId))) "
-        "or (trim(coalesce(d.fstr4, '')) in ('采购入库', '发外入库') "
-        "and not exists (select 1 from IWarehouseMaster o where o.RKD = trim(d.fstrSrcId))) "
-        "or (trim(coalesce(d.fstr4, '')) = '预付款' and not exists (select 1 from StockSettleMaster o where o.FKD = trim(d.fstrSrcId))) "
-        "or (trim(coalesce(d.fstr4, '')) = '预收款' and not exists (select 1 from SaleSettleMaster o where o.SKD = trim(d.fstrSrcId))))"
-        ") x order by 1, 2").arg(kAudited);
+    // A follow-up whose audit refuses a source that does not exist names none that is gone since,
+    // of every kind above: its lines (a ticket's line may name an order number typed by hand,
+    // which its audit passes; an invoice's opening line "QCQP" names none), a return's and a
+    // note's header.
+    QStringList goneParts;
+    for (const Pair &p : pairs) {
+        if (QLatin1String(p.name) == QLatin1String("ticket-over-sales-order"))
+            continue;
+        goneParts << QStringLiteral("select m.%1 as f, trim(%2) as s from %3 d join %4 m on m.%1 = d.%1 where %5 and %6 "
+                                    "and trim(coalesce(%2, '')) not in ('', 'QCQP') "
+                                    "and not exists (select 1 from %7 o where o.%8 = trim(%2))")
+                         .arg(QLatin1String(p.followKey), QLatin1String(p.named), QLatin1String(p.followDetail),
+                              QLatin1String(p.followMaster), kAudited, QString::fromUtf8(p.where), QLatin1String(p.sourceMaster),
+                              QLatin1String(p.sourceKey));
+    }
+    goneParts << QStringLiteral("select m.ROW, trim(m.fstrSrcId) from ReOWarehouseMaster m where %1 and trim(coalesce(m.fstrSrcId, '')) <> '' "
+                                "and not exists (select 1 from OWarehouseMaster o where o.CKD = trim(m.fstrSrcId))")
+                     .arg(kAudited);
+    const QString gone = QStringLiteral("select distinct x.f, x.s from (%1) x order by 1, 2").arg(goneParts.join(QStringLiteral(" union all ")));
     addBoth(QStringLiteral("follow-up-source-gone"), gone, QStringLiteral("audited %1 names %2, which does not exist"));
 
     // ---- Written-back figures: each equals the sum over the audited follow-ups naming it. A
@@ -557,13 +554,72 @@ std::vector<LedgerRule> makeRules()
                    "where coalesce(mv.n, 0) <> coalesce(ln.n, 0) or abs(coalesce(mv.sl, 0) - coalesce(ln.sl, 0)) > %3 "
                    "or abs(coalesce(mv.js, 0) - coalesce(ln.js, 0)) > {tol} or abs(coalesce(mv.mo, 0) - coalesce(ln.mo, 0)) > {tol} "
                    "order by 1")
-            .arg(lines, QStringLiteral("'RKD', 'RIW', 'LLD', 'PDD'"),
+            .arg(lines, kMaterialMovementKinds,
                  quantityTolerance(QStringLiteral("(select max(pu.fstrProductUnit) from Product pu "
                                                   "where pu.fstrProductID = trim(coalesce(ln.p, mv.p)))")));
     };
     add(QStringLiteral("stock-movement-of-line"), movements(serverMovementLines), movements(movementLines.arg(QStringLiteral("fddbl5"))),
         QStringLiteral("stock line %1: %2 movements for %3 audited lines, quantity %4 against %5, count %6 against %7, "
                        "value %8 against %9"));
+
+    // Every movement is of a kind the rules above judge: a movement of another bill type would
+    // change the stock with no line behind it.
+    addBoth(QStringLiteral("stock-movement-kind"),
+            QStringLiteral("select 'material', fstrBillType, min(fstrBillNo), count(*) from Kcgl_CalcKc where fstrBillType not in (%1) "
+                           "group by fstrBillType union all select 'finished goods', fstrBillType, min(fstrBillNo), count(*) "
+                           "from Kcgl_CalcCPKc where fstrBillType not in (%2) group by fstrBillType order by 1, 2")
+                .arg(kMaterialMovementKinds, kProductMovementKinds),
+            QStringLiteral("%1 movements of bill type %2 (%3, %4 rows), a kind no bill books"));
+
+    // A stock line is written in its material's unit or its auxiliary one (its movement is in the
+    // material's unit): a line in kilograms of a material kept in tonnes books a thousand times
+    // its weight. Audited material receipts, returns to the supplier, requisitions and their
+    // returns, counts.
+    addBoth(QStringLiteral("stock-line-unit"),
+            QStringLiteral(
+                "select x.k, x.p, x.u, trim(coalesce(pr.fstrProductUnit, '')), trim(coalesce(pr.fstrProductUnit2, '')) from ("
+                "select 'RKD ' || d.RKD || '/' || cast(d.fintOrder as varchar) as k, trim(d.fstrProductID) as p, "
+                "trim(coalesce(d.fstrProductUnit, '')) as u from IWarehouseDetail d join IWarehouseMaster m on m.RKD = d.RKD "
+                "where %1 and coalesce(nullif(trim(m.fstr4), ''), '采购入库') = '采购入库' "
+                "union all select 'RIW ' || d.RIW || '/' || cast(d.fintOrder as varchar), trim(d.fstrProductID), "
+                "trim(coalesce(d.fstrProductUnit, '')) from REIWarehouseDetail d join REIWarehouseMaster m on m.RIW = d.RIW where %1 "
+                "union all select 'LLD ' || d.LLD || '/' || cast(d.fintOrder as varchar), trim(d.fstrProductID), "
+                "trim(coalesce(d.fstrProductUnit, '')) from DrawMatDetail d join DrawMatMaster m on m.LLD = d.LLD where %1 "
+                "union all select 'PDD ' || d.PDD || '/' || cast(d.fintorder as varchar), trim(d.fstrProductID), "
+                "trim(coalesce(d.fstrproductUnit, '')) from CheckBillDetail d join CheckBillMaster m on m.PDD = d.PDD where %1) x "
+                "join Product pr on pr.fstrProductID = x.p where x.u <> '' and x.u <> trim(coalesce(pr.fstrProductUnit, '')) "
+                "and x.u <> trim(coalesce(pr.fstrProductUnit2, '')) order by 1")
+                .arg(kAudited),
+            QStringLiteral("stock line %1 of material %2 is in '%3'; the material is kept in '%4' (or '%5')"));
+
+    // A count's movement is valued at the cost price it carries: its quantity at that price, or,
+    // where the count leaves the key at nothing or lifts it from below nothing, the key's value
+    // after it is its quantity after it at that price (the book the count saw: the movements
+    // booked before it up to its day, its own).
+    add(QStringLiteral("count-money"),
+        QStringLiteral(
+            "with c as (select k.fintID as id, k.fstrBillNo as pdd, k.fintOrder as line, k.fstrProductID as p, "
+            "coalesce(k.fstrProductStyle, '') as s, coalesce(k.fstrDefine, '') as dd, coalesce(k.fstrOhID, '') as w, "
+            "coalesce(k.fdblSl, 0) as sl, coalesce(k.fdblPrice, 0) as price, coalesce(k.fdblMoney, 0) as money, "
+            "cast(k.fdatDate as date) as day, (select min(x.fintID) from Kcgl_CalcKc x where x.fstrBillType = 'PDD' "
+            "and x.fstrBillNo = k.fstrBillNo) as pos from Kcgl_CalcKc k where k.fstrBillType = 'PDD'), "
+            "a as (select c.*, coalesce((select sum(coalesce(i.fdblQcsl, 0)) from StockInit i where trim(i.FSTRPRODUCTID) = c.p "
+            "and coalesce(trim(i.fstrproductstyle), '') = c.s and coalesce(trim(i.fstr1), '') = c.dd "
+            "and coalesce(trim(i.fstrOhID), '') = c.w), 0) + coalesce((select sum(coalesce(k.fdblSl, 0)) from Kcgl_CalcKc k "
+            "where k.fstrProductID = c.p and coalesce(k.fstrProductStyle, '') = c.s and coalesce(k.fstrDefine, '') = c.dd "
+            "and coalesce(k.fstrOhID, '') = c.w and ((k.fintID < c.pos and cast(k.fdatDate as date) <= c.day) or k.fintID = c.id)), 0) "
+            "as after, coalesce((select sum(coalesce(i.fdblQcje, 0)) from StockInit i where trim(i.FSTRPRODUCTID) = c.p "
+            "and coalesce(trim(i.fstrproductstyle), '') = c.s and coalesce(trim(i.fstr1), '') = c.dd "
+            "and coalesce(trim(i.fstrOhID), '') = c.w), 0) + coalesce((select sum(coalesce(k.fdblMoney, 0)) from Kcgl_CalcKc k "
+            "where k.fstrProductID = c.p and coalesce(k.fstrProductStyle, '') = c.s and coalesce(k.fstrDefine, '') = c.dd "
+            "and coalesce(k.fstrOhID, '') = c.w and ((k.fintID < c.pos and cast(k.fdatDate as date) <= c.day) or k.fintID = c.id)), 0) "
+            "as valueafter from c) "
+            "select a.pdd || '/' || cast(a.line as varchar), a.p, round(a.sl, 4), round(a.price, 4), round(a.money, 4), "
+            "round(a.valueafter, 4), round(a.after, 4) from a "
+            "where abs(a.money - round(a.sl * a.price, 4)) > {tol} and abs(a.valueafter - round(a.after * a.price, 4)) > 0.01 "
+            "order by 1"),
+        QString(),
+        QStringLiteral("count line %1 of material %2: %3 at the cost price %4 booked as %5, leaving %6 for %7"));
 
     // The finished goods alike: receipts in, deliveries out (the given-away pieces with them, at the
     // sales value), and on the server returns back in, scraps out and the product counts'
@@ -602,13 +658,15 @@ std::vector<LedgerRule> makeRules()
             .arg(lines, types);
     };
     add(QStringLiteral("product-movement-of-line"),
-        productMovements(serverProductLines, QStringLiteral("'PKD', 'CKD', 'ROW', 'BFD', 'CCP'")),
+        productMovements(serverProductLines, kProductMovementKinds),
         productMovements(productLines.arg(QStringLiteral("coalesce(d.fddblProductQuantity, d.fdblProductQuantity)")),
                          QStringLiteral("'PKD', 'CKD'")),
         QStringLiteral("finished-goods line %1: %2 movements for %3 audited lines, quantity %4 against %5, value %6 against %7"));
 
     // A confirmed count leaves the stock at the counted quantity: the opening and every movement
-    // of the line's key up to the count's own give it. A material count's key is the material,
+    // of the line's key booked before the count's own and dated up to its day (the book its
+    // audit measures, by date: a count dated back leaves out what was booked after its day), with
+    // its own, give it. A material count's key is the material,
     // size, custom item and warehouse; a finished-goods count's (a counted line) the customer,
     // product, size and custom item, over all warehouses, as finished goods are kept and counted.
     // A material count is judged where it was confirmed over the book it loaded: it books counted
@@ -619,20 +677,22 @@ std::vector<LedgerRule> makeRules()
             "with c as (select d.PDD as pdd, d.fintorder as line, trim(d.fstrProductID) as p, coalesce(trim(d.fstrProductStyle), '') as s, "
             "coalesce(trim(d.fstrReason), '') as dd, coalesce(nullif(trim(d.fstrWarehouseID), ''), trim(m.fstrWarehouseID), '') as w, "
             "coalesce(d.fdblCheckQuantity, 0) as counted, coalesce(d.fdblStockQuantity, 0) as loaded, d.fstrproductUnit as u, "
-            "(select min(k.fintID) from Kcgl_CalcKc k where k.fstrBillType = 'PDD' and k.fstrBillNo = d.PDD) as pos "
+            "(select min(k.fintID) from Kcgl_CalcKc k where k.fstrBillType = 'PDD' and k.fstrBillNo = d.PDD) as pos, "
+            "(select min(cast(k.fdatDate as date)) from Kcgl_CalcKc k where k.fstrBillType = 'PDD' and k.fstrBillNo = d.PDD) as day "
             "from CheckBillDetail d join CheckBillMaster m on m.PDD = d.PDD where %1 and trim(coalesce(d.fstrProductID, '')) <> ''), "
             "b as (select c.*, coalesce((select sum(coalesce(i.fdblQcsl, 0)) from StockInit i where trim(i.FSTRPRODUCTID) = c.p "
             "and coalesce(trim(i.fstrproductstyle), '') = c.s and coalesce(trim(i.fstr1), '') = c.dd "
             "and coalesce(trim(i.fstrOhID), '') = c.w), 0) "
             "+ coalesce((select sum(coalesce(k.fdblSl, 0)) from Kcgl_CalcKc k where k.fstrProductID = c.p "
             "and coalesce(k.fstrProductStyle, '') = c.s and coalesce(k.fstrDefine, '') = c.dd and coalesce(k.fstrOhID, '') = c.w "
-            "and (k.fintID < c.pos or (k.fstrBillType = 'PDD' and k.fstrBillNo = c.pdd))), 0) as book, "
+            "and ((k.fintID < c.pos and cast(k.fdatDate as date) <= c.day) or (k.fstrBillType = 'PDD' and k.fstrBillNo = c.pdd))), 0) as book, "
             "coalesce((select sum(coalesce(k.fdblSl, 0)) from Kcgl_CalcKc k where k.fstrBillType = 'PDD' and k.fstrBillNo = c.pdd "
             "and k.fstrProductID = c.p and coalesce(k.fstrProductStyle, '') = c.s and coalesce(k.fstrDefine, '') = c.dd "
             "and coalesce(k.fstrOhID, '') = c.w), 0) as own from c where c.pos is not null), "
             "pc as (select d.CCP as ccp, d.fintOrder as line, trim(d.fstrProductID) as p, coalesce(trim(d.fstrProductStyle), '') as s, "
             "coalesce(trim(d.fstr5), '') as dd, trim(coalesce(d.fstr1, '')) as cu, d.fdblProductQuantity as counted, "
-            "(select min(k.fintID) from Kcgl_CalcCPKc k where k.fstrBillType = 'CCP' and k.fstrBillNo = d.CCP) as pos "
+            "(select min(k.fintID) from Kcgl_CalcCPKc k where k.fstrBillType = 'CCP' and k.fstrBillNo = d.CCP) as pos, "
+            "(select min(cast(k.fdatDate as date)) from Kcgl_CalcCPKc k where k.fstrBillType = 'CCP' and k.fstrBillNo = d.CCP) as day "
             "from Kcgl_CpPDDetail d join Kcgl_CpPDMaster m on m.CCP = d.CCP where %1 and trim(coalesce(d.fstrProductID, '')) <> '' "
             "and d.fdblProductQuantity is not null), "
             "pb as (select pc.*, coalesce((select sum(coalesce(i.Fdblqcsl, 0)) from CpStockInit i where trim(i.fstrProductID) = pc.p "
@@ -641,7 +701,8 @@ std::vector<LedgerRule> makeRules()
             "+ coalesce((select sum(coalesce(k.fdblSl, 0)) from Kcgl_CalcCPKc k where trim(k.fstrProductID) = pc.p "
             "and coalesce(trim(k.fstrProductStyle), '') = pc.s and coalesce(trim(k.fstrDefine), '') = pc.dd "
             "and trim(coalesce(k.fstrCustomerID, '')) = pc.cu "
-            "and (k.fintID < pc.pos or (k.fstrBillType = 'CCP' and k.fstrBillNo = pc.ccp))), 0) as book from pc where pc.pos is not null) "
+            "and ((k.fintID < pc.pos and cast(k.fdatDate as date) <= pc.day) or (k.fstrBillType = 'CCP' and k.fstrBillNo = pc.ccp))), 0) "
+            "as book from pc where pc.pos is not null) "
             "select b.pdd || '/' || cast(b.line as varchar), 'material ' || b.p, round(b.counted, 4), round(b.book, 4) from b "
             "where abs(b.counted - b.book) > %2 and abs(b.book - b.own - b.loaded) <= %2 "
             "union all select pb.ccp || '/' || cast(pb.line as varchar), 'product ' || pb.p || ' of customer ' || pb.cu, "
@@ -869,6 +930,45 @@ std::vector<LedgerRule> makeRules()
             "select s, basis, round(bills, 2), round(statement, 2), round(postings, 2) from w "
             "where abs(bills - statement) > {tol} or abs(bills - postings) > {tol} order by 1, 2"),
         QString(), QStringLiteral("supplier %1 on the %2 basis: the audited bills give %3, the statement %4, the stored postings %5"));
+    // Each customer's receivable on both bases worked afresh from the audited bills (notes +,
+    // returns -, invoices +, receipts -, money paid back +, "应收款" adjustments ±, the logged
+    // hand changes and advance closes, the openings with what receipts wrote off them), against
+    // the statement's closing figure and the open items the server keeps as the bills change.
+    add(QStringLiteral("receivable-from-bills"),
+        QStringLiteral(
+            "with b as (select trim(fstrCustomerID) as c, coalesce(fdblBillMoney, 0) as dn, 0 as inv from OWarehouseMaster "
+            "where coalesce(fbitIsCheck, 0) <> 0 "
+            "union all select trim(fstrCustomerID), -coalesce(fdblBillMoney, 0), 0 from ReOWarehouseMaster where coalesce(fbitIsCheck, 0) <> 0 "
+            "union all select trim(fstrCustomerID), 0, coalesce(fdblBillMoney, 0) from SaleBillMaster where coalesce(fbitIsCheck, 0) <> 0 "
+            "union all select trim(fstrCustomerID), -coalesce(fdblBillMoney, 0), -coalesce(fdblBillMoney, 0) from SaleSettleMaster "
+            "where coalesce(fbitIsCheck, 0) <> 0 and coalesce(trim(fstrBillType), '') in ('', '客户') "
+            "union all select trim(fstrSupplyID), coalesce(fdblBillMoney, 0), coalesce(fdblBillMoney, 0) from StockSettleMaster "
+            "where coalesce(fbitIsCheck, 0) <> 0 and trim(fstrBillType) = '客户' "
+            "union all select trim(fstrID), coalesce(fdblBILLMoney, 0), coalesce(fdblBILLMoney, 0) from YsYfAdjust "
+            "where coalesce(fbitIsCheck, 0) <> 0 and trim(fstrBillType) = '应收款' "
+            "union all select trim(fstrPartyID), case when trim(fstrSourceType) = '送货单' then coalesce(fdblNew, 0) - coalesce(fdblOld, 0) else 0 end, "
+            "case when trim(fstrSourceType) = '销售发票' then coalesce(fdblNew, 0) - coalesce(fdblOld, 0) else 0 end from Cwgl_AlterWqLog "
+            "where fstrSide = '应收' and trim(fstrSourceType) in ('送货单', '销售发票') "
+            "union all select trim(fstrPartyID), coalesce(fdblOld, 0) - coalesce(fdblNew, 0), coalesce(fdblOld, 0) - coalesce(fdblNew, 0) "
+            "from Cwgl_AlterWqLog where fstrSide = '应收' and trim(fstrSourceType) = '预收款' "
+            "union all select trim(i.fstrCustomerID), coalesce(i.fdblbalancewai, 0), coalesce(i.Fdbl1, 0) from CustomerINIT i "
+            "union all select trim(m.fstrCustomerID), "
+            "case when coalesce(m.fstrBasis, '') = '送货单' then w.v else 0 end, case when coalesce(m.fstrBasis, '') = '销售发票' then w.v else 0 end "
+            "from SaleSettleMaster m join (select d.SKD, sum(case when trim(d.fstr4) = '期初应收' then coalesce(d.fdblSkMoney, 0) "
+            "else -coalesce(d.fdblSkMoney, 0) end) as v from SaleSettleDetail d where trim(d.fstr4) in ('期初应收', '期初预付') "
+            "group by d.SKD) w on w.SKD = m.SKD where coalesce(m.fbitIsCheck, 0) <> 0 "
+            "and exists (select 1 from CustomerINIT i where i.fstrCustomerID = m.fstrCustomerID)), "
+            "f as (select c, sum(dn) as dn, sum(inv) as inv from b where coalesce(c, '') <> '' group by c), "
+            "k as (select c from f union select trim(fstrCustomerID) from Cwgl_YskOpenItem where trim(coalesce(fstrCustomerID, '')) <> ''), "
+            "p as (select cast(:asof as varchar) as d, x.basis from (values ('送货单'), ('销售发票')) x(basis)), "
+            "w as (select k.c, p.basis, case when p.basis = '销售发票' then coalesce(f.inv, 0) else coalesce(f.dn, 0) end as bills, "
+            "coalesce((select t.QMMONEY from SP_Cwgl_Rpt_CustomerDzbDetail(k.c, p.basis, '1900-01-02', p.d) t "
+            "where t.QMMONEY is not null order by t.IDS desc limit 1), 0) as statement, "
+            "coalesce((select sum(o.fdblwq) from Cwgl_YskOpenItem o where trim(o.fstrCustomerID) = k.c and o.fstrBasis = p.basis), 0) "
+            "as items from k cross join p left join f on f.c = k.c) "
+            "select c, basis, round(bills, 2), round(statement, 2), round(items, 2) from w "
+            "where abs(bills - statement) > {tol} or abs(bills - items) > {tol} order by 1, 2"),
+        QString(), QStringLiteral("customer %1 on the %2 basis: the audited bills give %3, the statement %4, the stored open items %5"));
     // No audited bill lies outside every account period: the audits refuse a day no period holds,
     // and such a bill could never be un-audited.
     {
