@@ -531,7 +531,7 @@ void TChoice_PrintedItemFrm::DeleteItemClick()
     const bool simple = IsSimpleEdition();
     // The in-use test runs before the question, so an item in use is refused at once.
     if (m_catalogue == printed::Catalogue::Customer) {
-        const QString reason = printed::ItemInUseReason(code, simple);
+        const QString reason = printed::ItemInUseReason(code);
         if (!reason.isEmpty()) {
             ShowMsg(reason);
             return;
