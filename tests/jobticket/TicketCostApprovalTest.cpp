@@ -570,7 +570,7 @@ private slots:
             con.execute(QStringLiteral("update WorkBillMaster set fdblBillMoney = 100 where GZD = :g"), g);
         }
         auto r = con.exec(QStringLiteral("select returnstr from SP_CALC_GZD(flag => '1', kjqj => :k, djh => :g, checkperson => :p, "
-                                         "checkdate => localtimestamp(0))"),
+                                         "checkdate => localtimestamp(0), returnstr => ''::varchar)"),
                           {{QStringLiteral("g"), no}, {QStringLiteral("k"), QDate::currentDate().toString(QStringLiteral("yyyyMM"))},
                            {QStringLiteral("p"), LoginUserName}});
         QVERIFY(r.next());
