@@ -145,7 +145,7 @@ QString ItemInUseReason(const QString &code)
     return UsageMessage.isEmpty() ? GetInUseMsg(QStringLiteral("印件")) : UsageMessage;
 }
 
-QString DeleteItem(db::Connection &con, Catalogue c, const QString &code, bool simpleEdition)
+QString DeleteItem(db::Connection &con, Catalogue c, const QString &code)
 {
     if (c == Catalogue::Customer) {
         const QString reason = ItemInUseReason(code);
@@ -154,7 +154,7 @@ QString DeleteItem(db::Connection &con, Catalogue c, const QString &code, bool s
     }
     const QVariantMap p{{QStringLiteral("code"), code}};
     db::Transaction tx(con);
-    if (c == Catalogue::Customer && !simpleEdition) {
+    if (c == Catalogue::Customer) {
         // Only empty stock rows are left once the in-use test passed: they go with the item.
         con.execute(QStringLiteral("delete from CpStockInit where fstrProductID = :code"), p);
         con.execute(QStringLiteral("delete from Kcgl_CalcCPKc where fstrProductID = :code"), p);

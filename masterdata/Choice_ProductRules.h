@@ -70,7 +70,7 @@ QString ItemInUseReason(const QString &code);
 // Deletes an item that nothing refers to: its opening-stock and stock rows, its sample picture
 // and the item itself, in one transaction. Returns the in-use reason, without deleting
 // anything, when something refers to it; empty after the delete.
-QString DeleteItem(db::Connection &con, Catalogue c, const QString &code, bool simpleEdition);
+QString DeleteItem(db::Connection &con, Catalogue c, const QString &code);
 
 // Whether a category has items in the catalogue (its code exactly).
 bool CategoryHasItems(db::Connection &con, Catalogue c, const QString &sortId);
