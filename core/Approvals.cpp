@@ -64,17 +64,43 @@ QString text(const QVariant &v)
     return v.toString().trimmed();
 }
 
-// What an approval is about (the server's approval_bill_digest): a digest of the bill's header
-// row and its lines, without the marks an audit, a print or a lock writes and without the lines'
-// generated ids, which a save renews. Empty when the bill is not there.
-QString localDigest(db::Connection &con, const QString &master, const QString &key, const QString &billNo,
+// The columns of table that others write on a bill (ApprovalWrittenBack), in lower case.
+QStringList writtenBack(db::Connection &con, const QString &table)
+{
+    QStringList out;
+    auto r = con.exec(QStringLiteral("select fstrColumn from ApprovalWrittenBack where lower(fstrTable) = lower(:t)"),
+                      {{QStringLiteral("t"), table}});
+    while (r.next())
+        out << r.value(0).toString().trimmed().toLower();
+    return out;
+}
+
+// What an approval is about (the server's approval_bill_digest): a digest of what a person
+// entered on the bill's header row and its lines, without the marks an audit, a print or a lock
+// writes, without the lines' generated ids, which a save renews, and without what others write on
+// the bill (ApprovalWrittenBack). The bill is found by the header table's one-column primary key
+// (a request made without an audit names no audit code), else by key. Empty when the bill is not
+// there or no header table is named.
+QString localDigest(db::Connection &con, const QString &master, const QString &auditKey, const QString &billNo,
                     const QString &state)
 {
-    if (!IsPlainIdentifier(master) || !IsPlainIdentifier(key))
+    if (!IsPlainIdentifier(master))
         return {};
-    const QStringList skip{QStringLiteral("fbitischeck"), QStringLiteral("fstrcheckperson"), QStringLiteral("fdatcheckdate"),
-                           QStringLiteral("fintversion"), QStringLiteral("fbitprint"),       QStringLiteral("fbitbillzf"),
-                           state.trimmed().toLower()};
+    QString key = auditKey;
+    {
+        QStringList pk;
+        auto p = con.exec(QStringLiteral("select name from pragma_table_info(:t) where pk > 0"), {{QStringLiteral("t"), master}});
+        while (p.next())
+            pk << p.value(0).toString();
+        if (pk.size() == 1)
+            key = pk.first();
+    }
+    if (!IsPlainIdentifier(key))
+        return {};
+    QStringList skip{QStringLiteral("fbitischeck"), QStringLiteral("fstrcheckperson"), QStringLiteral("fdatcheckdate"),
+                     QStringLiteral("fintversion"), QStringLiteral("fbitprint"),       QStringLiteral("fbitbillzf"),
+                     state.trimmed().toLower()};
+    skip << writtenBack(con, master);
     const auto rowText = [](const db::Result &r, const QStringList &leave) {
         QStringList parts;
         for (int i = 0; i < r.columnCount(); ++i) {
@@ -111,6 +137,7 @@ QString localDigest(db::Connection &con, const QString &master, const QString &k
             }
         if (keys.size() == 1 && keyType.compare(QLatin1String("integer"), Qt::CaseInsensitive) == 0)
             generated = keys;
+        generated << writtenBack(con, detail);
         QStringList lines;
         auto r = con.exec(QStringLiteral("select * from %1 where %2 = :n").arg(detail, key), {{QStringLiteral("n"), billNo}});
         while (r.next())
@@ -186,12 +213,12 @@ QString localModels(db::Connection &con, const Bill &bill, const QVariantMap &fi
         bool granted = false;
         while (done.next() && !granted) {
             const QString digest = text(done.value(1)), master = text(done.value(2));
-            granted = master.isEmpty()
-                      || (!digest.isEmpty()
-                          && digest == localDigest(con, master, bill.code.trimmed(), bill.billNo, text(done.value(3))));
+            granted = !master.isEmpty() && !digest.isEmpty()
+                      && digest == localDigest(con, master, bill.code.trimmed(), bill.billNo, text(done.value(3)));
         }
         done.finish();
         // An approval holds only for the bill as it was handed off: a bill changed since asks again.
+        // A request that records no bill approved nothing that can still be shown to stand.
         if (granted)
             continue;
         if (!initiatorMayStart(con, m.mbd, bill.person))
@@ -898,13 +925,22 @@ QString SendRequests(db::Connection &con, const QString &userId, const QString &
             continue;
         }
         const QString modelName = m.value(QStringLiteral("fstrMBName")).toString();
-        QString kindName;
-        auto k = con.exec(QStringLiteral("select fstrKindFlag, fstrKindName from CheckBillKind order by fstrBillCode"));
-        while (k.next() && kindName.isEmpty()) {
+        QString kindName, billTable, billState;
+        auto k = con.exec(QStringLiteral("select fstrKindFlag, fstrKindName, fstrMasterTable, fstrStateField, fstrBillCode "
+                                         "from CheckBillKind order by fstrBillCode"));
+        while (k.next()) {
             const QString flag = text(k.value(0));
-            if (KindFlags().contains(flag, Qt::CaseInsensitive) && flagOn(m.value(flag)))
+            if (!KindFlags().contains(flag, Qt::CaseInsensitive) || !flagOn(m.value(flag)))
+                continue;
+            if (kindName.isEmpty())
                 kindName = k.value(1).toString();
+            // The request records the bill it asks for: the model's kind whose header table holds it.
+            if (billTable.isEmpty() && !localDigest(con, text(k.value(2)), text(k.value(4)), billNo, text(k.value(3))).isEmpty()) {
+                billTable = text(k.value(2));
+                billState = text(k.value(3));
+            }
         }
+        k.finish();
         const std::optional<int> first = nextLevel(con, t.mbd, std::nullopt);
         if (!first)
             throw db::DbError(QStringLiteral("[APPROVAL_NO_PHASE] 审核模板\"%1\"没有审核阶段,未送审").arg(modelName));
@@ -912,9 +948,8 @@ QString SendRequests(db::Connection &con, const QString &userId, const QString &
         // An approval granted meanwhile for the bill as it stands (the last yes came while the
         // hand-off was being typed) holds: it is not asked again.
         if (const std::optional<Request> held = readRequest(con, QStringLiteral("fstrBillNumber = :b and MBD = :m"), key);
-            held && held->state == QLatin1String("已批准")
-            && (held->masterTable.isEmpty()
-                || held->digest == localDigest(con, held->masterTable, held->code, held->billNo, held->stateField)))
+            held && held->state == QLatin1String("已批准") && !held->masterTable.isEmpty()
+            && held->digest == localDigest(con, held->masterTable, held->code, held->billNo, held->stateField))
             continue;
         if (!readRequest(con, QStringLiteral("fstrBillNumber = :b and MBD = :m"), key))
             con.execute(QStringLiteral("insert into CheckBillRequest (fstrBillNumber, MBD, fstrMBName, fstrKindName, fstrRequester, "
@@ -924,6 +959,11 @@ QString SendRequests(db::Connection &con, const QString &userId, const QString &
                          {QStringLiteral("n"), modelName},
                          {QStringLiteral("k"), kindName},
                          {QStringLiteral("l"), loginName}});
+        if (!billTable.isEmpty())
+            con.execute(QStringLiteral("update CheckBillRequest set fstrMasterTable = :t, fstrStateField = :s "
+                                       "where fstrBillNumber = :b and MBD = :m and fstrMasterTable is null"),
+                        {{QStringLiteral("t"), billTable}, {QStringLiteral("s"), billState}, {QStringLiteral("b"), billNo},
+                         {QStringLiteral("m"), t.mbd}});
         con.execute(QStringLiteral("update CheckBillRequest set fstrState = '审批中', fstrRequester = :l, fstrRequesterID = :uid, "
                                    "fstrMemo = :memo, "
                                    "fbitTempPass = 0, fstrTempPerson = null, fdatTempPass = null, fdatRequest = :now, fdatDone = null "

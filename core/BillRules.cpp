@@ -129,45 +129,6 @@ std::vector<Blocker> &addedBlockers()
 }
 
 // ---- records in use ----
-enum class UseText { Fixed, PlusFirst, TypeAndNumber };
-struct UseCheck
-{
-    int kind;
-    const char *relation;
-    const char *sql; // :id is the record
-    const char *message;
-    UseText form;
-};
-
-const UseCheck kUseChecks[] = {
-    {1, "cwgl_calcysk", "select fstrBillType, fstrBillNo from cwgl_calcysk where fstrcustomerid = :id limit 1",
-     "客户已被系统调用,详情:", UseText::TypeAndNumber},
-    {1, "CustomerInit",
-     "select 1 from CustomerInit where fstrcustomerid = :id and (coalesce(fdblqmsl, 0) > 0 or coalesce(fdblqmykp, 0) > 0) limit 1",
-     "客户已被系统调用,详情:期初应收款中金额不为零", UseText::Fixed},
-    {1, "ProductIWDetail", "select PKD from ProductIWDetail where FSTR2 = :id limit 1", "客户已被系统调用,详情:成品入库单号",
-     UseText::PlusFirst},
-    {2, "cwgl_calcyfk", "select fstrBillType, fstrBillNo from cwgl_calcyfk where fstrSupplyid = :id limit 1",
-     "供应商已被系统调用,详情:", UseText::TypeAndNumber},
-    {2, "SupplyInit",
-     "select 1 from SupplyInit where fstrSupplyid = :id and (coalesce(fdblqmsl, 0) > 0 or coalesce(fdblqmykp, 0) > 0) limit 1",
-     "供应商已被系统调用,详情:期初应收款中金额不为零", UseText::Fixed},
-    {3, "Kcgl_CalcKc", "select fstrBillType, fstrBillNo from Kcgl_CalcKc where FstrProductID = :id limit 1",
-     "物料已被系统调用,详情:", UseText::TypeAndNumber},
-    {3, "StockInit", "select 1 from StockInit where fstrProductid = :id and coalesce(fdblqcsl, 0) > 0 limit 1",
-     "物料已被系统调用,详情:期初库存中数据不为零", UseText::Fixed},
-    {3, "stockorderDetail", "select SOD from stockorderDetail where fstrProductid = :id limit 1",
-     "物料已被采购订单调用,详情:单号", UseText::PlusFirst},
-    {13, "Kcgl_CalcCPKc", "select fstrBillType, fstrBillNo from Kcgl_CalcCPKc where fstrProductID = :id limit 1",
-     "产品已被系统调用,详情:", UseText::TypeAndNumber},
-    {13, "CpStockInit", "select 1 from CpStockInit where fstrProductid = :id and coalesce(fdblqcsl, 0) > 0 limit 1",
-     "产品已被系统调用,详情:期初库存中数据不为零", UseText::Fixed},
-    {13, "OperationDetail", "select YWD from OperationDetail where FstrproductId = :id limit 1",
-     "产品已被销售订单调用,详情:单号", UseText::PlusFirst},
-    {13, "WorkbillProduct", "select GZD from WorkbillProduct where FstrproductId = :id limit 1",
-     "产品已被印刷工单调用,详情:单号", UseText::PlusFirst},
-};
-
 struct UsePair
 {
     int kind;
@@ -550,30 +511,24 @@ bool IsRecordInUse(const QString &id, int kind)
         }
         return false;
     }
-    if (IsSimpleEdition())
+    const char *useKind = kind == 1 ? "CUSTOMER" : kind == 2 ? "SUPPLIER" : kind == 3 ? "MATERIAL" : kind == 13 ? "PRODUCT" : nullptr;
+    if (!useKind)
         return false;
-    for (const UseCheck &c : kUseChecks) {
-        if (c.kind != kind)
-            continue;
-        const QVariantList row = firstRow(QLatin1String(c.relation), QLatin1String(c.sql), {{QStringLiteral("id"), id}}, 
-                                          c.form == UseText::TypeAndNumber ? 2 : 1);
-        if (row.isEmpty())
-            continue;
-        const QString head = QString::fromUtf8(c.message);
-        switch (c.form) {
-        case UseText::Fixed:
-            UsageMessage = head;
-            break;
-        case UseText::PlusFirst:
-            UsageMessage = head + text(row[0]);
-            break;
-        case UseText::TypeAndNumber:
-            UsageMessage = head + text(row[0]) + QStringLiteral(" 单号") + text(row[1]);
-            break;
-        }
-        return true;
-    }
-    return false;
+    const QString refusal = MasterDataUseRefusal(CON(), QLatin1String(useKind), id);
+    if (refusal.isEmpty())
+        return false;
+    UsageMessage = refusal;
+    return true;
+}
+
+QString MasterDataUseRefusal(db::Connection &con, const QString &kind, const QString &code)
+{
+    const QString c = code.trimmed();
+    if (c.isEmpty())
+        return {};
+    auto r = con.exec(QStringLiteral("select message from MasterDataUse where kind = :k and code = :c order by ord, message limit 1"),
+                      {{QStringLiteral("k"), kind}, {QStringLiteral("c"), c}});
+    return r.next() ? r.value(0).toString() : QString();
 }
 
 // ---------------------------------------------------------------- follow-ups of a job ticket

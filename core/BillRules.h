@@ -106,10 +106,17 @@ void ClearAddedUncheckBlockers();
 
 // ---- records in use ----
 
-// Whether master record id of kind may not be changed or deleted (kinds 1 to 13); kinds 1, 2,
-// 3 and 13 leave the reason in UsageMessage. Any other kind: false. The simple edition knows
-// only kinds 4 to 12.
+// Whether master record id of kind may not be changed or deleted (kinds 1 to 13); kinds 1
+// (customers), 2 (suppliers), 3 (materials) and 13 (printed items) leave the reason in
+// UsageMessage, the first use MasterDataUseRefusal finds, on both editions. Any other kind: false.
 bool IsRecordInUse(const QString &id, int kind);
+
+// Why master record code of kind may not be deleted: the window's text of the first row of the
+// view MasterDataUse that names it ("员工已被系统调用,详情:客户 KH0002"), empty when none does. kind
+// is the view's ("CUSTOMER", "SUPPLIER", "MATERIAL", "PRODUCT", "CLERK", "PROCESS", "MACHINE",
+// "DIE"); code the record's key (the name of a process item or machine). The delete guards of
+// both engines refuse the same uses.
+QString MasterDataUseRefusal(db::Connection &con, const QString &kind, const QString &code);
 
 // ---- follow-ups of a job ticket ----
 

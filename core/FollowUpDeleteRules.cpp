@@ -47,6 +47,11 @@ const FollowUp FollowUps[] = {
      "select 1 from StockSettleDetail d join StockSettleMaster m on m.FKD = d.FKD "
      "where trim(d.fstrSrcId) = :n and trim(d.FKD) <> :n limit 1",
      "已被付款单调用,不好删除"},
+    // A job ticket names the order it was made from on a product line, or in its header.
+    {"YWD",
+     "select 1 from WorkbillProduct p join WorkBillMaster w on w.GZD = p.GZD where trim(p.fstrYWD) = :n union all "
+     "select 1 from WorkBillMaster w where trim(w.YWD) = :n limit 1",
+     "已被工单调用,不好删除"},
     // A delivery note names its order in its header, as a line's order, or as the source of a
     // line pushed from the order.
     {"YWD",
@@ -54,6 +59,13 @@ const FollowUp FollowUps[] = {
      "or exists (select 1 from OWarehouseDetail d where d.CKD = o.CKD "
      "and (trim(d.fstrDdId) = :n or (d.fstrSrcType = 'YWD' and trim(d.FstrSrcId) = :n))) limit 1",
      "已被送货单调用,不好删除"},
+    // A sales return names the order in its header.
+    {"YWD", "select 1 from ReOWarehouseMaster r where trim(r.fstr1) = :n limit 1", "已被退货单调用,不好删除"},
+    // An order names the quotation on a line, or only on a process row of its content.
+    {"BGJ",
+     "select 1 from OperationDetail d join OperationMaster o on o.YWD = d.YWD where trim(d.fstr3) = :n union all "
+     "select 1 from Sale_YWDGx g join OperationMaster o on o.YWD = g.YWD where trim(g.fstrBJD) = :n limit 1",
+     "已被订单调用,不好删除"},
     // A later receipt's advance line uses a receipt's advance, or a payment pays it back.
     {"SKD",
      "select 1 from SaleSettleDetail d join SaleSettleMaster m on m.SKD = d.SKD "

@@ -11,9 +11,10 @@ class DbError;
 
 // Why bill no of billType may not be deleted: the refusal naming the first kind of document that
 // names it, audited or not ("已被采购发票调用,不好删除"), empty when none does or the type keeps
-// no such rule. Sales orders ("YWD"), customer receipts ("SKD"), purchase orders ("SOD"),
-// outsourcing orders ("WXD"), goods receipts ("RKD"), purchase invoices ("CFD"), payments ("FKD")
-// and finished-goods receipts ("PKD").
+// no such rule. Quotations ("BGJ"), sales orders ("YWD"), customer receipts ("SKD"), purchase
+// orders ("SOD"), outsourcing orders ("WXD"), goods receipts ("RKD"), purchase invoices ("CFD"),
+// payments ("FKD") and finished-goods receipts ("PKD"); a delivery note's and an invoice's
+// follow-ups are refused by the server's guards, whose texts the window shows.
 QString FollowUpDeleteRefusal(db::Connection &con, const QString &billType, const QString &no);
 
 // The text a window shows for a delete a server guard refused ("[RKD_IN_USE] 已被…" gives

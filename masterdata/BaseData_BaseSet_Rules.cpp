@@ -486,34 +486,7 @@ QString DeleteRefusal(const ListDef &def, const QVariantMap &row)
 
 QString MachineDeleteRefusal(db::Connection &con, const QString &name)
 {
-    // Documents keep the machine's name; a name another machine bears may be that one's.
-    struct Use
-    {
-        const char *sql;     // :n the name; first column the number shown
-        const char *caption; // what names it
-    };
-    static const Use uses[] = {
-        {"select GZD from WorkBillPGx where trim(Fstrjt) = :n order by 1 limit 1", "工单 单号"},
-        {"select GZD from WorkbillGx where trim(FstrMemo) = :n order by 1 limit 1", "工单 单号"},
-        {"select SWK from Scgl_SendWorkerMaster where trim(fstrWorkerCenter) = :n order by 1 limit 1", "派工单 单号"},
-        {"select SWK from Scgl_SendWorkerDetail where trim(fstrEquipment) = :n order by 1 limit 1", "派工单 单号"},
-        {"select FstrTeamID from WorkerQty where trim(Fstr4) = :n order by 1 limit 1", "产量上报 工单号"},
-        {"select LLD from DrawMatDetail where trim(fstrXh) = :n order by 1 limit 1", "领料单 单号"},
-        {"select fstrClerkID from clerkinfo where trim(fstrGX) = :n order by 1 limit 1", "员工 "},
-    };
-    const QString n = name.trimmed();
-    if (n.isEmpty())
-        return {};
-    auto other = con.exec(QStringLiteral("select count(*) from SaleType where trim(fstrMachinName) = :n"), {{QStringLiteral("n"), n}});
-    if (other.next() && other.value(0).toInt() > 1)
-        return {};
-    other.finish();
-    for (const Use &u : uses) {
-        auto r = con.exec(QString::fromLatin1(u.sql), {{QStringLiteral("n"), n}});
-        if (r.next())
-            return QStringLiteral("设备已被系统调用,详情:") + QString::fromUtf8(u.caption) + r.value(0).toString().trimmed();
-    }
-    return {};
+    return MasterDataUseRefusal(con, QStringLiteral("MACHINE"), name);
 }
 
 QVariant SaveRow(db::Connection &con, const ListDef &def, const QVariantMap &values, const QVariant &ownKey,

@@ -105,8 +105,8 @@ QString EditRefusal(const ListDef &def, const QVariantMap &row, bool *nameLocked
 QString DeleteRefusal(const ListDef &def, const QVariantMap &row);
 // Why a machine may not be deleted: a job ticket's printing or post-press row, a dispatch note, an
 // output row, a requisition or return line or a staff member's work assignment names it (by name,
-// while no other machine bears it); empty when it may. The server's delete guard of SaleType
-// holds the same uses.
+// while no other machine bears it); empty when it may. The uses are the view MasterDataUse, which
+// the server's delete guard of SaleType reads too.
 QString MachineDeleteRefusal(db::Connection &con, const QString &name);
 
 // Saves a row in one transaction with what travels with it (a bank's balance row, a fee's

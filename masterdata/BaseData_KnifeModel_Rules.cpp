@@ -1,4 +1,5 @@
 #include "masterdata/BaseData_KnifeModel_Rules.h"
+#include "core/BillRules.h"
 #include "core/ColumnControl.h"
 #include "core/CommonSql.h"
 #include "core/TextUtils.h"
@@ -133,14 +134,7 @@ bool DieNumberTaken(db::Connection &con, const QString &dmid, qint64 exceptId)
 
 QString DieDeleteRefusal(db::Connection &con, const QString &dmid)
 {
-    const QString number = dmid.trimmed();
-    if (number.isEmpty())
-        return {};
-    // Other pre-press rows keep their own numbers in the same column: only die rows count.
-    auto r = con.exec(QStringLiteral("select GZD from WorkBillDMGx where trim(FstrGx) = '刀模' and trim(fstr10) = :d "
-                                     "order by 1 limit 1"),
-                      {{QStringLiteral("d"), number}});
-    return r.next() ? QStringLiteral("刀模已被系统调用,详情:工单 单号") + r.value(0).toString().trimmed() : QString();
+    return MasterDataUseRefusal(con, QStringLiteral("DIE"), dmid);
 }
 
 qint64 InsertDie(db::Connection &con, const QVariantMap &values, QString *refusal)

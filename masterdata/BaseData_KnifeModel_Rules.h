@@ -59,7 +59,8 @@ QString DrawingFileName(const QString &path);
 bool DieNumberTaken(db::Connection &con, const QString &dmid, qint64 exceptId = 0);
 
 // Why a die may not be deleted: a job ticket's die row names its number ("刀模已被系统调用,详情:工单
-// 单号…"); empty when it may. The server's delete guard of Dminfo holds the same use.
+// 单号…"); empty when it may. The use is the view MasterDataUse's, which the server's delete guard
+// of Dminfo reads too.
 QString DieDeleteRefusal(db::Connection &con, const QString &dmid);
 
 // Inserts a die row (columns from the program, values bound) and returns its id; refuses a

@@ -530,7 +530,8 @@ void TPartnerCardFrm::applyInUseLock()
     const QString id = code();
     bool used = false;
     QString why;
-    if (!id.isEmpty() && CommonConnection()) {
+    // The simple edition never locks the code of a partner in use; its delete is refused all the same.
+    if (!id.isEmpty() && CommonConnection() && !IsSimpleEdition()) {
         try {
             UsageMessage.clear();
             used = IsRecordInUse(id, m_kind == PartnerKind::Customer ? 1 : 2);

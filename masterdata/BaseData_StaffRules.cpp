@@ -1,5 +1,6 @@
 #include "masterdata/BaseData_StaffRules.h"
 #include <algorithm>
+#include "core/BillRules.h"
 #include "core/ColumnControl.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
@@ -50,47 +51,9 @@ QString ClerkCheckMessage(db::Connection &con, db::DataSet &ds)
     return {};
 }
 
-namespace {
-// Where a staff member is named: by code where the row keeps one, by name where it keeps only the
-// name (a name counts only while no other staff member bears it). The first use found is the
-// reason; the server's delete guard of clerkinfo holds the same uses for every caller.
-struct ClerkUse
-{
-    const char *sql;     // :id the code, :name the name; first column the number shown
-    const char *caption; // what names him
-};
-const ClerkUse kClerkUses[] = {
-    {"select fstrCustomerID from Customer where trim(Fstrobligate1) = :id order by 1 limit 1", "客户 "},
-    {"select YWD from OperationMaster where trim(fstr4) = :id order by 1 limit 1", "销售订单 单号"},
-    {"select CKD from OWarehouseMaster where trim(fstr6) = :id order by 1 limit 1", "送货单 单号"},
-    {"select GZD from WorkBillMaster where :name <> '' and trim(fstrPrintName) = :name order by 1 limit 1", "工单 单号"},
-    {"select PKD from ProductIWMaster where trim(Fstr1) = :id order by 1 limit 1", "成品入库单 单号"},
-    {"select fstrManCode from Sale_SaleMan where trim(fstrManCode) = :id order by 1 limit 1", "销售人员 "},
-};
-} // namespace
-
 QString ClerkDeleteRefusal(db::Connection &con, const QString &clerkId)
 {
-    const QString id = clerkId.trimmed();
-    auto r = con.exec(QStringLiteral("select 1 from WorkerWage where trim(fstrWorkerID) = :id limit 1"), {{QStringLiteral("id"), id}});
-    if (r.next())
-        return QStringLiteral("员工已经计件，不好删除");
-    r.finish();
-    // The name is his alone, or rows naming it may be another's.
-    QString name;
-    auto n = con.exec(QStringLiteral("select trim(fstrClerkName) from clerkinfo c where trim(c.fstrClerkID) = :id "
-                                     "and not exists (select 1 from clerkinfo o where trim(o.fstrClerkName) = trim(c.fstrClerkName) "
-                                     "and trim(o.fstrClerkID) <> :id)"),
-                      {{QStringLiteral("id"), id}});
-    if (n.next())
-        name = n.value(0).toString();
-    n.finish();
-    for (const ClerkUse &u : kClerkUses) {
-        auto q = con.exec(QString::fromLatin1(u.sql), {{QStringLiteral("id"), id}, {QStringLiteral("name"), name}});
-        if (q.next())
-            return QStringLiteral("员工已被系统调用,详情:") + QString::fromUtf8(u.caption) + q.value(0).toString().trimmed();
-    }
-    return {};
+    return MasterDataUseRefusal(con, QStringLiteral("CLERK"), clerkId);
 }
 
 void InstallClerkRules(db::DataSet &ds)

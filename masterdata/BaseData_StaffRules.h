@@ -17,9 +17,11 @@ namespace staff {
 
 // The first failed check of a staff row about to be posted; empty when it may be posted.
 QString ClerkCheckMessage(db::Connection &con, db::DataSet &ds);
-// Why a staff member may not be deleted: piece-work reported for him, or a customer, order,
-// delivery note, job ticket, finished-goods receipt or the salesman list naming him; empty when he
-// may.
+// Why a staff member may not be deleted: piece-work reported for him, or a document or record
+// naming him (customer, quotation, order, delivery note, job ticket, return, invoice, receipt or
+// payment, purchase or outsourcing receipt, requisition, count, inside-cooperation note, supplier's
+// buyer, the salesman list); empty when he may. The uses are the view MasterDataUse, which the
+// server's delete guard of clerkinfo reads too.
 QString ClerkDeleteRefusal(db::Connection &con, const QString &clerkId);
 // Installs both checks on a staff dataset (the messages are shown and the action aborted); a
 // delete that may go asks first.

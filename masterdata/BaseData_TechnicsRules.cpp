@@ -1,4 +1,5 @@
 #include "masterdata/BaseData_TechnicsRules.h"
+#include "core/BillRules.h"
 #include "platform/data/Connection.h"
 #include <QDateTime>
 #include <QUuid>
@@ -184,31 +185,7 @@ bool ItemNameTaken(db::Connection &con, const QString &name, qint64 exceptOrder)
 
 QString ItemDeleteRefusal(db::Connection &con, const QString &name)
 {
-    struct Use
-    {
-        const char *sql;
-        const char *caption;
-    };
-    static const Use uses[] = {
-        {"select BGJ from BJDYqGx where trim(FstrStyle) = :n or (trim(coalesce(FstrStyle, '')) = '' and trim(fstrGx) = :n) order by 1 limit 1",
-         "报价单 单号"},
-        {"select YWD from Sale_YWDGx where trim(fstrStyle) = :n or (trim(coalesce(fstrStyle, '')) = '' and trim(fstrGx) = :n) order by 1 limit 1",
-         "销售订单 单号"},
-        {"select GZD from WorkBillDMGx where trim(fstr3) = :n or (trim(coalesce(fstr3, '')) = '' and trim(FstrGx) = :n) order by 1 limit 1",
-         "工单 单号"},
-        {"select GZD from WorkBillPGx where trim(Fstrgy) = :n order by 1 limit 1", "工单 单号"},
-        {"select GZD from WorkbillGx where trim(fstrStyle) = :n or (trim(coalesce(fstrStyle, '')) = '' and trim(fstrGx) = :n) order by 1 limit 1",
-         "工单 单号"},
-    };
-    const QString n = name.trimmed();
-    if (n.isEmpty())
-        return {};
-    for (const Use &u : uses) {
-        auto r = con.exec(QString::fromLatin1(u.sql), {{QStringLiteral("n"), n}});
-        if (r.next())
-            return text("工序已被系统调用,详情:") + text(u.caption) + r.value(0).toString().trimmed();
-    }
-    return {};
+    return MasterDataUseRefusal(con, QStringLiteral("PROCESS"), name);
 }
 
 void DeleteItem(db::Connection &con, qint64 order, const QString &name)

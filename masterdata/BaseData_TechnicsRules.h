@@ -61,7 +61,7 @@ bool ItemNameTaken(db::Connection &con, const QString &name, qint64 exceptOrder 
 
 // Why a priced item may not be deleted: a quotation, an order or a job ticket names it in a
 // process row (the item's column, or the process column of a row without an item); empty when
-// it may. The server's delete guard of gxprice holds the same uses.
+// it may. The uses are the view MasterDataUse, which the server's delete guard of gxprice reads too.
 QString ItemDeleteRefusal(db::Connection &con, const QString &name);
 
 // Deletes an item and its graded steps in one transaction.

@@ -528,10 +528,9 @@ void TChoice_PrintedItemFrm::DeleteItemClick()
     if (!DeleteItemAct->isEnabled() || !SelQry->isActive() || SelQry->recordCount() == 0)
         return;
     const QString code = SelQry->value(QStringLiteral("fstrCpid")).toString();
-    const bool simple = IsSimpleEdition();
     // The in-use test runs before the question, so an item in use is refused at once.
     if (m_catalogue == printed::Catalogue::Customer) {
-        const QString reason = printed::ItemInUseReason(code, simple);
+        const QString reason = printed::ItemInUseReason(code);
         if (!reason.isEmpty()) {
             ShowMsg(reason);
             return;
@@ -539,7 +538,7 @@ void TChoice_PrintedItemFrm::DeleteItemClick()
     }
     if (!AskYesNo(QStringLiteral("确定删除印件") + code + QStringLiteral("吗？")))
         return;
-    const QString reason = printed::DeleteItem(CON(), m_catalogue, code, simple);
+    const QString reason = printed::DeleteItem(CON(), m_catalogue, code);
     if (!reason.isEmpty()) {
         ShowMsg(reason);
         return;

@@ -137,33 +137,32 @@ bool CustomerFrozen(db::Connection &con, const QString &customerId)
     return r.next() && !r.isNull(0) && r.value(0).toInt() != 0;
 }
 
-QString ItemInUseReason(const QString &code, bool simpleEdition)
+QString ItemInUseReason(const QString &code)
 {
-    if (simpleEdition)
-        return {};
     UsageMessage.clear();
     if (!IsRecordInUse(code, 13))
         return {};
     return UsageMessage.isEmpty() ? GetInUseMsg(QStringLiteral("印件")) : UsageMessage;
 }
 
-QString DeleteItem(db::Connection &con, Catalogue c, const QString &code, bool simpleEdition)
+QString DeleteItem(db::Connection &con, Catalogue c, const QString &code)
 {
     if (c == Catalogue::Customer) {
-        const QString reason = ItemInUseReason(code, simpleEdition);
+        const QString reason = ItemInUseReason(code);
         if (!reason.isEmpty())
             return reason;
     }
     const QVariantMap p{{QStringLiteral("code"), code}};
     db::Transaction tx(con);
-    if (c == Catalogue::Customer && !simpleEdition) {
+    if (c == Catalogue::Customer) {
         // Only empty stock rows are left once the in-use test passed: they go with the item.
         con.execute(QStringLiteral("delete from CpStockInit where fstrProductID = :code"), p);
         con.execute(QStringLiteral("delete from Kcgl_CalcCPKc where fstrProductID = :code"), p);
     }
     if (c == Catalogue::Customer) {
-        // A later item may get the same code again: it must not inherit this one's picture.
+        // A later item may get the same code again: it must not inherit this one's picture or variants.
         con.execute(QStringLiteral("delete from Base_CpNameDetail1 where fstrCpid = :code"), p);
+        con.execute(QStringLiteral("delete from Base_CpNameDetail where fstrCpid = :code"), p);
         con.execute(QStringLiteral("delete from Base_CpName where fstrCpid = :code"), p);
     } else {
         con.execute(QStringLiteral("delete from Base_CpName1 where fstrCpid = :code"), p);

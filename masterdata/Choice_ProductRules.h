@@ -63,15 +63,14 @@ void InsertItem(db::Connection &con, Catalogue c, const NewItem &item);
 // Whether the customer is frozen (FbitDongJie set).
 bool CustomerFrozen(db::Connection &con, const QString &customerId);
 
-// The reason why an item may not be deleted, empty when nothing refers to it. The full edition
-// asks IsRecordInUse kind 13; the simple edition keeps no finished-goods movements of printed
-// items, so it never refuses.
-QString ItemInUseReason(const QString &code, bool simpleEdition);
+// The reason why an item may not be deleted, empty when nothing refers to it: IsRecordInUse kind
+// 13 on both editions (the server's delete guard of Base_CpName refuses the same uses).
+QString ItemInUseReason(const QString &code);
 
 // Deletes an item that nothing refers to: its opening-stock and stock rows, its sample picture
 // and the item itself, in one transaction. Returns the in-use reason, without deleting
 // anything, when something refers to it; empty after the delete.
-QString DeleteItem(db::Connection &con, Catalogue c, const QString &code, bool simpleEdition);
+QString DeleteItem(db::Connection &con, Catalogue c, const QString &code);
 
 // Whether a category has items in the catalogue (its code exactly).
 bool CategoryHasItems(db::Connection &con, Catalogue c, const QString &sortId);

@@ -210,25 +210,7 @@ QString MaterialCheckMessage(db::DataSet &ds)
 
 bool MaterialInUse(const QString &id)
 {
-    auto &con = CON();
-    if (!IsSimpleEdition() && RelationExists(con, QStringLiteral("Kcgl_CalcKc"))
-        && RelationExists(con, QStringLiteral("stockorderDetail")))
-        return IsRecordInUse(id, 3);
-    // Until the purchase orders exist, a material is in use by its opening stock or by an audited
-    // stock movement.
-    auto r = con.exec(QStringLiteral("select 1 from StockInit where FSTRPRODUCTID = :id and coalesce(fdblQcsl, 0) <> 0 "
-                                     "limit 1"),
-                      {{QStringLiteral("id"), id}});
-    if (r.next()) {
-        UsageMessage = QStringLiteral("物料已被系统调用,详情:期初库存中数据不为零");
-        return true;
-    }
-    auto m = con.exec(QStringLiteral("select 1 from Kcgl_CalcKc where fstrProductID = :id limit 1"),
-                      {{QStringLiteral("id"), id}});
-    if (!m.next())
-        return false;
-    UsageMessage = QStringLiteral("物料已被系统调用,详情:库存进出记录中有该物料");
-    return true;
+    return IsRecordInUse(id, 3);
 }
 
 void InstallMaterialRules(db::DataSet &ds, partners::CategorySource categoryOfNewRow)

@@ -40,9 +40,8 @@ bool PostMaterial(db::DataSet &ds);
 // and the user's confirmation. False when refused.
 bool DeleteMaterial(db::DataSet &ds);
 
-// Whether the material is used (stock ledger, opening stock, purchase orders); the reason is
-// left in UsageMessage. Where the stock ledger or the purchase orders are not installed yet,
-// the opening stock alone decides.
+// Whether the material is used (stock ledger, opening stock, the purchase, stores and job ticket
+// documents naming it: IsRecordInUse kind 3); the reason is left in UsageMessage.
 bool MaterialInUse(const QString &id);
 
 // ---- sizes of stock rows ----

@@ -399,6 +399,8 @@ void deleteChildren(PartnerKind kind, const QString &id)
     if (kind == PartnerKind::Customer) {
         con.execute(QStringLiteral("delete from CustomerAddressInfo where fstrCustomerID = :id"), p);
         con.execute(QStringLiteral("delete from LinkManInfo where fstrCustomerID = :id"), p);
+        // Who may see the customer goes with it too.
+        con.execute(QStringLiteral("delete from CustomerPower where fstrCPID = :id"), p);
     } else {
         con.execute(QStringLiteral("delete from ProductSupply where fstrSupplyID = :id"), p);
         con.execute(QStringLiteral("delete from SupplyLMInfo where fstrSupplyID = :id"), p);

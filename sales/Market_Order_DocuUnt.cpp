@@ -567,13 +567,7 @@ void TMarket_Order_DocuFrm::DeleteOrder()
 {
     if (!master()->isActive() || master()->isEmpty())
         return;
-    const QString no = str(*master(), "YWD");
-    // Without the job-ticket tables no ticket can have been made from the order.
-    if (RelationExists(*MasterDetailDataSet1->Connection, QStringLiteral("WorkBillProduct"))
-        && !GetFollowUpWarning(QStringLiteral("YWD"), no, QStringLiteral("GZD")).isEmpty()) {
-        ShowMsg(QStringLiteral("已被工单调用,不好删除"));
-        return;
-    }
+    // A ticket, delivery note or return naming the order is refused by the document base's rules.
     DelBillActExecute();
 }
 

@@ -589,11 +589,7 @@ void TMarket_Quotation_DocuFrm::DeleteQuotation()
 {
     if (!master()->isActive() || master()->isEmpty())
         return;
-    const QString no = str(*master(), "BGJ");
-    if (!GetFollowUpWarning(QStringLiteral("BGJ"), no, QStringLiteral("YWD")).isEmpty()) {
-        ShowMsg(QStringLiteral("已被订单调用,不好删除"));
-        return;
-    }
+    // An order naming the quotation (a line or a process row) is refused by the document base's rules.
     DelBillActExecute();
 }
 

@@ -27,12 +27,12 @@ begin
             continue;
         end if;
         -- An approval holds only for the bill as it was handed off: a bill changed since asks again.
-        -- (A request that names no header table was raised outside an audit, by the job ticket's
-        -- cost check at its save, which asks again on every save.)
+        -- A request that records no bill (no header table, no digest) approved nothing that can
+        -- still be shown to stand, so it does not count.
         if exists (select 1 from CheckBillRequest r where r.fstrBillNumber = p_djh and r.MBD = m.MBD
                       and (r.fstrState = '已批准' or (r.fstrState = '审批中' and coalesce(r.fbitTempPass, 0) <> 0))
-                      and (r.fstrMasterTable is null
-                           or r.fstrBillDigest = approval_bill_digest(r.fstrMasterTable, r.fstrBillNumber, r.fstrStateField))) then
+                      and r.fstrMasterTable is not null
+                      and r.fstrBillDigest = approval_bill_digest(r.fstrMasterTable, r.fstrBillNumber, r.fstrStateField)) then
             continue;
         end if;
         if not approval_initiator(m.MBD, p_person) then

@@ -1,14 +1,16 @@
--- A purchase or outsourcing order a receipt was made from, a receipt that a purchase invoice, a
--- payment or a purchase return names, a purchase invoice a payment names and a payment whose
--- advance another payment takes from cannot be deleted, whether the follow-up is audited or not
--- (a finished-goods receipt under a delivery note: sale_document_delete_guard):
--- it would go on naming a bill that is gone, and could later be audited over nothing. The windows
+-- An audited bill cannot be deleted (audited_bill_delete_refusal). A purchase or outsourcing
+-- order a receipt was made from, a receipt that a purchase invoice, a payment or a purchase return
+-- names, a purchase invoice a payment names and a payment whose advance another payment takes
+-- from cannot be deleted, whether the follow-up is audited or not (a finished-goods receipt under
+-- a delivery note: sale_document_delete_guard): it would go on naming a bill that is gone, and
+-- could later be audited over nothing. The windows
 -- refuse first with the same texts (core/FollowUpDeleteRules); the triggers hold them for every
 -- caller. A line counts only under a header of its own.
 create or replace function purchase_stores_delete_guard() returns trigger as $$
 declare
     no varchar := trim(coalesce(to_jsonb(old) ->> lower(TG_ARGV[0]), ''));
 begin
+    perform audited_bill_delete_refusal(to_jsonb(old), TG_ARGV[0]);
     if no = '' then
         return old;
     end if;

@@ -1,7 +1,7 @@
--- A die a job ticket's die row names cannot be deleted: the delete raises "刀模已被系统调用,不好删除".
+-- A die a job ticket die row names cannot be deleted: the delete raises "刀模已被系统调用,不好删除"
+-- (the uses: the view MasterDataUse, kind DIE).
 create trigger Dminfo_DeleteGuard before delete on Dminfo
-when trim(coalesce(old.Dmid, '')) <> ''
- and exists (select 1 from WorkBillDMGx where trim(FstrGx) = '刀模' and trim(fstr10) = trim(old.Dmid))
 begin
-    select raise(abort, '[DIE_IN_USE] 刀模已被系统调用,不好删除');
+    select raise(abort, '[DIE_IN_USE] 刀模已被系统调用,不好删除')
+     where exists (select 1 from MasterDataUse u where u.kind = 'DIE' and u.code = trim(old.Dmid));
 end;

@@ -1,12 +1,19 @@
--- A sales order a job ticket or a delivery note names cannot be deleted: the delete raises
--- "已被工单调用,不好删除" ("已被送货单调用,不好删除").
+-- An audited sales order cannot be deleted ("单据审核后不能删除"), nor one a job ticket (a product
+-- line or the header), a delivery note or a return's header names: the delete raises
+-- "已被工单调用,不好删除" ("已被送货单调用,不好删除", "已被退货单调用,不好删除").
 create trigger OperationMaster_DeleteGuard before delete on OperationMaster
-when trim(coalesce(old.YWD, '')) <> ''
 begin
+    select raise(abort, '[BILL_AUDITED] 单据审核后不能删除') where coalesce(old.fbitIsCheck, 0) <> 0;
     select raise(abort, '[YWD_IN_USE] 已被工单调用,不好删除')
-     where exists (select 1 from WorkbillProduct p join WorkBillMaster w on w.GZD = p.GZD where trim(p.fstrYWD) = trim(old.YWD));
+     where trim(coalesce(old.YWD, '')) <> ''
+       and (exists (select 1 from WorkbillProduct p join WorkBillMaster w on w.GZD = p.GZD where trim(p.fstrYWD) = trim(old.YWD))
+            or exists (select 1 from WorkBillMaster w where trim(w.YWD) = trim(old.YWD)));
     select raise(abort, '[YWD_IN_USE] 已被送货单调用,不好删除')
-     where exists (select 1 from OWarehouseMaster o where trim(o.fstr2) = trim(old.YWD))
-        or exists (select 1 from OWarehouseDetail d join OWarehouseMaster o on o.CKD = d.CKD
-                    where trim(d.fstrDdId) = trim(old.YWD) or (d.fstrSrcType = 'YWD' and trim(d.FstrSrcId) = trim(old.YWD)));
+     where trim(coalesce(old.YWD, '')) <> ''
+       and (exists (select 1 from OWarehouseMaster o where trim(o.fstr2) = trim(old.YWD))
+            or exists (select 1 from OWarehouseDetail d join OWarehouseMaster o on o.CKD = d.CKD
+                        where trim(d.fstrDdId) = trim(old.YWD) or (d.fstrSrcType = 'YWD' and trim(d.FstrSrcId) = trim(old.YWD))));
+    select raise(abort, '[YWD_IN_USE] 已被退货单调用,不好删除')
+     where trim(coalesce(old.YWD, '')) <> ''
+       and exists (select 1 from ReOWarehouseMaster r where trim(r.fstr1) = trim(old.YWD));
 end;

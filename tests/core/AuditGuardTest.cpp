@@ -10,6 +10,10 @@
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
 #include <QScopeGuard>
 #include <QTest>
 
@@ -752,6 +756,122 @@ private slots:
         QCOMPARE(done.value(0).toInt(), 0);
         done.finish();
         QCOMPARE(billState(con, QStringLiteral("RKD"), QStringLiteral("R1")).section(u':', 0, 1), AuditedStateText + u8(":1"));
+    }
+
+    // A follow-up writing back onto an approved order leaves it the order approved: a job ticket
+    // made from it, finished, reopened and deleted, writes 0 where the order line held nothing,
+    // and the order's granted request still stands (its save withdraws nothing). An order changed
+    // by hand is no longer the order approved.
+    void writtenBackFiguresLeaveTheApproval_data()
+    {
+        QTest::addColumn<bool>("changedByHand");
+        QTest::newRow("written back") << false;
+        QTest::newRow("changed by hand") << true;
+    }
+    void writtenBackFiguresLeaveTheApproval()
+    {
+        QFETCH(bool, changedByHand);
+        NEED_PG();
+        insertBill(con, QStringLiteral("YWD"), QStringLiteral("Y1"), false, LoginDate);
+        con.execute(QStringLiteral("insert into OperationDetail (YWD, fintOrder, fstrPrintName, fstrPrintQuantity) "
+                                   "values ('Y1', 1, 'Box', 1000)"));
+        QVERIFY(addApprovalModel(con, QStringLiteral("YWD")));
+        QCOMPARE(runAudit(QStringLiteral("YWD"), QStringLiteral("Y1"), true).answer, u8("[M1]审批|"));
+        con.execute(QStringLiteral("update CheckBillRequest set fstrState = :s, fstrBillDigest = approval_bill_digest(fstrMasterTable, "
+                                   "fstrBillNumber, fstrStateField) where fstrBillNumber = 'Y1'"),
+                    {{QStringLiteral("s"), u8("已批准")}});
+        QCOMPARE(runAudit(QStringLiteral("YWD"), QStringLiteral("Y1"), true).answer, QString());
+        insertBill(con, QStringLiteral("GZD"), QStringLiteral("T1"), false, LoginDate);
+        con.execute(QStringLiteral("insert into WorkbillProduct (GZD, fintOrder, fstrYWD, fstrYwdXh, fdblProductQuantity) "
+                                   "values ('T1', 1, 'Y1', '1', 1000)"));
+        QCOMPARE(runAudit(QStringLiteral("GZD"), QStringLiteral("T1"), true).returnValue, 0);
+        QCOMPARE(runAudit(QStringLiteral("GZD"), QStringLiteral("T1"), false).returnValue, 0);
+        con.execute(QStringLiteral("select SP_Scgl_Opr_DelGZD('T1')"));
+        auto xs = con.exec(QStringLiteral("select fdblxs2 from OperationDetail where YWD = 'Y1'"));
+        QVERIFY(xs.next() && !xs.isNull(0)); // the write-back left its 0 where nothing was
+        xs.finish();
+        if (changedByHand)
+            con.execute(QStringLiteral("update OperationDetail set fstrPrintQuantity = 2000 where YWD = 'Y1'"));
+        auto changed = con.exec(QStringLiteral("select approval_bill_changed('Y1')"));
+        QVERIFY(changed.next());
+        QCOMPARE(changed.value(0).toString(), changedByHand ? u8("审批\n") : QString());
+        changed.finish();
+        auto state = con.exec(QStringLiteral("select fstrState from CheckBillRequest where fstrBillNumber = 'Y1'"));
+        QVERIFY(state.next());
+        QCOMPARE(state.value(0).toString().trimmed(), changedByHand ? u8("已消审") : u8("已批准"));
+    }
+
+    // Whole class: every column a server function or trigger writes with an update on the header
+    // or line table of an approval kind is left out of the approval digest (an audit mark, the
+    // state column or approval_written_back), so no write-back counts as a change of what was
+    // approved. The copy functions write the new bill they make and are left out.
+    void digestLeavesWhatOthersWrite()
+    {
+        NEED_PG();
+        QHash<QString, QSet<QString>> left;
+        const QSet<QString> marks{QStringLiteral("fbitischeck"), QStringLiteral("fstrcheckperson"), QStringLiteral("fdatcheckdate"),
+                                  QStringLiteral("fintversion"), QStringLiteral("fbitprint"),       QStringLiteral("fbitbillzf")};
+        auto r = con.exec(QStringLiteral(
+            "select distinct lower(x.tbl), lower(coalesce(x.state, '')), array_to_string(approval_written_back(x.tbl), ',') "
+            "  from (select fstrMasterTable as tbl, fstrStateField as state from CheckBillKind "
+            "        union all select regexp_replace(lower(fstrMasterTable), 'master$', 'detail'), null from CheckBillKind) x "
+            " where x.tbl is not null"));
+        while (r.next()) {
+            QSet<QString> cols = marks;
+            cols.insert(r.value(1).toString());
+            for (const QString &c : r.value(2).toString().split(u',', Qt::SkipEmptyParts))
+                cols.insert(c);
+            left.insert(r.value(0).toString(), cols);
+        }
+        r.finish();
+        QVERIFY(left.size() >= 24);
+        const QRegularExpression update(QStringLiteral("update\\s+(\\w+)(?:\\s+(?:as\\s+)?\\w+)?\\s+set\\s+(.*?)(?=\\s+where\\s|\\s+from\\s|"
+                                                       "\\s+returning\\s|;|'\\s*(?:\\|\\||$))"),
+                                        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+        const QRegularExpression column(QStringLiteral("^\\s*(?:\\w+\\.)?(\\w+)\\s*="));
+        QStringList unlisted;
+        int writes = 0;
+        const QDir root(qEnvironmentVariable("TAVREL_SOURCE_DIR") + QStringLiteral("/database"));
+        for (const QString &folder : {QStringLiteral("functions"), QStringLiteral("triggers")}) {
+            const QDir dir(root.filePath(folder));
+            for (const QString &name : dir.entryList({QStringLiteral("*.sql")}, QDir::Files)) {
+                if (name.startsWith(QLatin1String("copy_bill_")) || name.contains(QLatin1String("Copy")) || name.endsWith(QLatin1String(".sqlite.sql")))
+                    continue;
+                QFile f(dir.filePath(name));
+                QVERIFY(f.open(QIODevice::ReadOnly));
+                const QString text = QString::fromUtf8(f.readAll());
+                for (auto m = update.globalMatch(text); m.hasNext();) {
+                    const auto u = m.next();
+                    const QString table = u.captured(1).toLower();
+                    if (!left.contains(table))
+                        continue;
+                    int depth = 0;
+                    QString part;
+                    QStringList parts;
+                    for (const QChar ch : u.captured(2)) {
+                        depth += ch == u'(' ? 1 : ch == u')' ? -1 : 0;
+                        if (ch == u',' && depth == 0) {
+                            parts << part;
+                            part.clear();
+                        } else {
+                            part += ch;
+                        }
+                    }
+                    parts << part;
+                    for (const QString &p : parts) {
+                        const auto c = column.match(p);
+                        if (!c.hasMatch())
+                            continue;
+                        ++writes;
+                        if (!left.value(table).contains(c.captured(1).toLower()))
+                            unlisted << name + u' ' + table + u'.' + c.captured(1).toLower();
+                    }
+                }
+            }
+        }
+        QVERIFY(writes > 20);
+        unlisted.removeDuplicates();
+        QCOMPARE(unlisted, QStringList());
     }
 
     // An audit on a day no period holds is refused on both engines, as its un-audit would be:

@@ -254,6 +254,8 @@ private slots:
             {"the receipt renumbered", "update SaleSettleMaster set SKD = 'SKD202506000009' where SKD = 'SKD202506000001'"},
             {"its lines follow", "update WasteBook set BillNo = 'SKD202506000009' where BillNo = 'SKD202506000001'"},
             {"a line deleted", "delete from WasteBook where BillNo = 'FKD202506000001'"},
+            // An audited bill goes only un-audited (its delete guard refuses it).
+            {"the receipt un-audited", "update SaleSettleMaster set fbitIsCheck = 0 where SKD = 'SKD202506000009'"},
             {"the receipt deleted", "delete from SaleSettleMaster where SKD = 'SKD202506000009'"},
         };
         for (const Step &st : steps) {

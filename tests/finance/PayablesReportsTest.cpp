@@ -515,6 +515,8 @@ private slots:
             {"a second opening", "insert into SupplyINIT (fstrSupplyID, fstrSupplyName, fdblQmsl, fdblQmykp, Fdbl1, fdblbalancewai) "
                                  "values ('S2', '供应商二', 10, 0, 10, 10)"},
             {"the payables' opening date", "update AccountPeriod set fbitIsYFK = 1, fdatYFK = '2025-01-01'"},
+            // An audited bill goes only un-audited (its delete guard refuses it).
+            {"un-audit the return", "update REIWarehouseMaster set fbitIsCheck = 0 where RIW = 'RIW202506000001'"},
             {"delete the return", "delete from REIWarehouseMaster where RIW = 'RIW202506000001'"},
             {"delete the opening", "delete from SupplyINIT where fstrSupplyID = 'S1'"},
             {"the advance close taken out of the log", "delete from Cwgl_AlterWqLog where fstrSourceType = '预付款'"},

@@ -181,6 +181,12 @@ int storedDifferences(db::Connection &con)
 // Runs a touching statement: an audit function's return value (first column) must be 0.
 void touch(db::Connection &con, const QString &sql)
 {
+    // Statements one after the other (";" and a line break between them).
+    if (sql.contains(QLatin1String(";\n"))) {
+        for (const QString &one : sql.split(QStringLiteral(";\n")))
+            touch(con, one);
+        return;
+    }
     if (!sql.startsWith(QLatin1String("select"))) {
         con.execute(sql);
         return;
@@ -411,8 +417,9 @@ private slots:
         while (n.next())
             names << n.value(0).toString().right(1) + (n.isNull(1) ? QStringLiteral(" null") : u' ' + n.value(1).toString());
         QCOMPARE(names, (QStringList{"1 客户|一", "2 null", "1 客户|一", "2 null", "2 null"}));
-        // No item with a category: every ticket adds its figures whole to the empty one.
-        con.execute(QStringLiteral("delete from Base_CpName"));
+        // No item with a category (the tickets' items cannot be deleted while the tickets name
+        // them): every ticket adds its figures whole to the empty one.
+        con.execute(QStringLiteral("update Base_CpName set fstrCpSortID = null"));
         c = con.exec(QStringLiteral("select psortname, fdblProductMoney, fdbllr from SP_Cwgl_Rpt_LrtjDetail4('2025-06-01', '2025-06-30')"));
         sorts.clear();
         while (c.next())
@@ -615,8 +622,9 @@ private slots:
         QTest::newRow("fee invoice moved to July")
             << QStringList{} << "update Cggl_CgglFareMaster set fdatMakeDate = '2025-07-01'"
             << "update Cggl_CgglFareMaster set fdatMakeDate = '2025-06-05'" << "" << "fees" << "331.01" << "31.00" << "331.01";
+        // An audited bill goes only un-audited (its delete guard refuses it).
         QTest::newRow("fee invoice deleted")
-            << QStringList{} << "delete from Cggl_CgglFareMaster"
+            << QStringList{} << "update Cggl_CgglFareMaster set fbitIsCheck = 0;\ndelete from Cggl_CgglFareMaster"
             << kFixture.at(15) << "" << "fees" << "331.01" << "31.00" << "331.01";
         QTest::newRow("common requisition")
             << QStringList{"update DrawMatMaster set fbitIsCheck = 0 where LLD = 'LLD202506000003'",

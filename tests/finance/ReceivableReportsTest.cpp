@@ -276,10 +276,14 @@ private slots:
             {"the receivables' opening date", "insert into AccountPeriod (fstrPeriodID, fdatStart, fdatEnd, fbitIsYSK, fdatYSK) values "
                                               "('202501', '2025-01-01', '2025-01-31', 1, '2025-01-01') on conflict (fstrPeriodID) "
                                               "do update set fbitIsYSK = 1, fdatYSK = excluded.fdatYSK"},
+            // An audited bill goes only un-audited (its delete guard refuses it).
+            {"un-audit the return", "update ReOWarehouseMaster set fbitIsCheck = 0 where ROW = 'ROW1'"},
             {"delete the return", "delete from ReOWarehouseMaster where ROW = 'ROW1'"},
             // The note goes only after the receipt naming it.
+            {"un-audit the receipt", "update SaleSettleMaster set fbitIsCheck = 0 where SKD = 'SKD1'"},
             {"delete the receipt's lines", "delete from SaleSettleDetail where SKD = 'SKD1'"},
             {"delete the receipt", "delete from SaleSettleMaster where SKD = 'SKD1'"},
+            {"un-audit the note", "update OWarehouseMaster set fbitIsCheck = 0 where CKD = 'CKD1'"},
             {"delete the note", "delete from OWarehouseMaster where CKD = 'CKD1'"},
             {"delete the opening", "delete from CustomerINIT where fstrCustomerID = 'C1'"},
         };
@@ -328,7 +332,10 @@ private slots:
             "update YsYfAdjust set fstrBillType = '应收款' where TJD = 'TJD7'",
             "update YsYfAdjust set fstrBillType = '销售欠票', fbitIsCheck = 0 where TJD = 'TJD7'",
             "update OWarehouseMaster set fdblwq2 = 100 where CKD = 'CKD7'",
+            // An audited bill goes only un-audited (its delete guard refuses it).
+            "update ReOWarehouseMaster set fbitIsCheck = 0 where ROW = 'ROW7'",
             "delete from ReOWarehouseMaster where ROW = 'ROW7'",
+            "update OWarehouseMaster set fbitIsCheck = 0 where CKD = 'CKD7'",
             "delete from OWarehouseMaster where CKD = 'CKD7'",
         };
         for (const QString &step : steps) {

@@ -536,6 +536,49 @@ private slots:
                  0);
     }
 
+    // The cost approval answers for the ticket as it was approved: the request records the
+    // ticket (its header table and digest); once the sale is cut after the approval the ticket's
+    // audit asks again, while the ticket left as approved audits on it (the approval's own mark on
+    // the ticket changing nothing).
+    void costApprovalBindsTheTicket_data()
+    {
+        QTest::addColumn<bool>("saleCut");
+        QTest::newRow("left as approved") << false;
+        QTest::newRow("sale cut") << true;
+    }
+    void costApprovalBindsTheTicket()
+    {
+        testsupport::ownScratchDbForNextRow();
+        QFETCH(bool, saleCut);
+        COST_ENV(1, "10");
+        Options options({{QStringLiteral("XsCbm10"), QStringLiteral("-1")}});
+        TManu_Printing_DocuFrm w;
+        w.show();
+        const QString no = newTicket(w, 1500);
+        seedCosts(con, no, {}, {1845}, {}, {});
+        PopAnswer seen;
+        save(w, dlg, [&] { answerPop(dlg, seen, true); });
+        QVERIFY(seen.shown);
+        const QVariantMap g{{QStringLiteral("g"), no}};
+        QCOMPARE(number(con, QStringLiteral("select count(*) from CheckBillRequest where fstrBillNumber = :g "
+                                            "and fstrMasterTable = 'WorkBillMaster' and fstrBillDigest is not null"), g),
+                 1);
+        approval::SendAnswer(con, approverAnswer(con, no, QStringLiteral("1")));
+        QCOMPARE(number(con, QStringLiteral("select FBIT5 from WorkBillMaster where GZD = :g"), g), 1);
+        if (saleCut) {
+            con.execute(QStringLiteral("update WorkbillProduct set FdblProductMoney = 100 where GZD = :g"), g);
+            con.execute(QStringLiteral("update WorkBillMaster set fdblBillMoney = 100 where GZD = :g"), g);
+        }
+        auto r = con.exec(QStringLiteral("select returnstr from SP_CALC_GZD(flag => '1', kjqj => :k, djh => :g, checkperson => :p, "
+                                         "checkdate => localtimestamp(0), returnstr => ''::varchar)"),
+                          {{QStringLiteral("g"), no}, {QStringLiteral("k"), QDate::currentDate().toString(QStringLiteral("yyyyMM"))},
+                           {QStringLiteral("p"), LoginUserName}});
+        QVERIFY(r.next());
+        QCOMPARE(r.value(0).toString(), saleCut ? QStringLiteral("[G1]工单成本审批1|") : QString());
+        r.finish();
+        QCOMPARE(number(con, QStringLiteral("select coalesce(fbitIsCheck, 0) from WorkBillMaster where GZD = :g"), g), saleCut ? 0 : 1);
+    }
+
     // The temporary pass: the ticket is stored approved and the running request marked passed
     // for now; the ticket is not finished by it.
     void temporaryPass()

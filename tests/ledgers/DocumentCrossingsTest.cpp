@@ -449,6 +449,8 @@ private slots:
         const QString no = scalar(con, used).toString();
         QVERIFY(!no.isEmpty());
         const QVariantMap p{{QStringLiteral("n"), no}};
+        // Open, so the rule refusing it is the follow-up's (an audited bill is refused as audited first).
+        con.execute(QStringLiteral("update %1 set fbitIsCheck = 0 where %2 = :n").arg(master, key), p);
         QString raised;
         try {
             con.execute(QStringLiteral("delete from %1 where %2 = :n").arg(master, key), p);

@@ -128,6 +128,8 @@ public:
             for (const plant::KindInfo &k : m_kinds)
                 if (!simpleKinds().contains(k.code)) {
                     m_con.execute(QStringLiteral("delete from %1").arg(k.detail));
+                    // An audited bill refuses a plain delete: these go as the fixture's, unmarked first.
+                    m_con.execute(QStringLiteral("update %1 set fbitIsCheck = 0").arg(k.master));
                     m_con.execute(QStringLiteral("delete from %1").arg(k.master));
                 }
             m_con.execute(QStringLiteral("delete from WasteBook"));

@@ -87,12 +87,6 @@ std::unique_ptr<db::Query> openStockRows(db::Connection &con, const QString &id,
 
 // The purchase-order lines the in-use test reads come with the schema; a database without them
 // is one whose purchasing tables are gone.
-void dropUsageTables(db::Connection &con)
-{
-    con.execute(con.dialect() == db::Dialect::PostgreSQL ? QStringLiteral("drop table stockorderDetail cascade")
-                                                         : QStringLiteral("drop table stockorderDetail"));
-}
-
 QString one(db::Connection &con, const QString &sql, const QVariantMap &p = {})
 {
     auto r = con.exec(sql, p);
@@ -326,29 +320,22 @@ private slots:
     {
         addEngineColumn();
         QTest::addColumn<QString>("usage");  // ledger, opening, order, none
-        QTest::addColumn<bool>("tables");    // the purchase-order table exists
         QTest::addColumn<bool>("option");    // YbszCbm36: delete regardless of stock
         QTest::addColumn<QString>("refusal"); // empty: deleted
-        using R = std::tuple<QString, bool, bool, QString>;
-        engineRows<R>({{"unused", {"none", true, false, ""}},
-                       {"opening stock", {"opening", true, false, "物料已被系统调用,详情:期初库存中数据不为零"}},
-                       {"opening stock without order table", {"opening", false, false, "物料已被系统调用,详情:期初库存中数据不为零"}},
-                       {"stock movement without order table", {"ledger", false, false, "物料已被系统调用,详情:库存进出记录中有该物料"}},
-                       {"option ignores stock", {"opening", true, true, ""}},
-                       {"unused without order table", {"none", false, false, ""}}},
-                      [](QTestData &t, const R &r) { t << std::get<0>(r) << std::get<1>(r) << std::get<2>(r) << std::get<3>(r); });
-        // The full edition also reads the stock ledger and the purchase orders.
-        QTest::newRow("postgres/ledger") << int(db::Dialect::PostgreSQL) << "ledger" << true << false
-                                         << "物料已被系统调用,详情:RKD 单号RKD202612000001";
-        QTest::newRow("postgres/order") << int(db::Dialect::PostgreSQL) << "order" << true << false
-                                        << "物料已被采购订单调用,详情:单号2612001";
+        // Both editions read the stock ledger and the purchase orders (the view MasterDataUse).
+        using R = std::tuple<QString, bool, QString>;
+        engineRows<R>({{"unused", {"none", false, ""}},
+                       {"opening stock", {"opening", false, "物料已被系统调用,详情:期初库存中数据不为零"}},
+                       {"ledger", {"ledger", false, "物料已被系统调用,详情:RKD 单号RKD202612000001"}},
+                       {"order", {"order", false, "物料已被采购订单调用,详情:单号2612001"}},
+                       {"option ignores stock", {"opening", true, ""}}},
+                      [](QTestData &t, const R &r) { t << std::get<0>(r) << std::get<1>(r) << std::get<2>(r); });
     }
     void remove()
     {
         TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         UseConnection use(sdb.con());
         QFETCH(QString, usage);
-        QFETCH(bool, tables);
         QFETCH(bool, option);
         QFETCH(QString, refusal);
         if (db::Dialect(sdb.con().dialect()) == db::Dialect::SQLite)
@@ -359,15 +346,17 @@ private slots:
         addStockRow(con, QStringLiteral("ZZ0001"), QStringLiteral("787*1092"), QStringLiteral("01"),
                     usage == QLatin1String("opening") ? 300 : 0);
         addStockRow(con, QStringLiteral("ZZ0002"), QStringLiteral("787*1092"), QStringLiteral("01"), 50);
-        if (!tables)
-            dropUsageTables(con);
         if (usage == QLatin1String("ledger"))
             con.execute(QStringLiteral("insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fstrProductID) "
                                         "values ('RKD', 'RKD202612000001', 'ZZ0001')"));
         if (usage == QLatin1String("order"))
             con.execute(QStringLiteral("insert into stockorderDetail (SOD, fintOrder, fstrProductid) values ('2612001', 1, 'ZZ0001')"));
-        if (option)
+        if (option) {
+            // As the options window stores it: the window and the server's guard both read it.
             OptionList.insert(QStringLiteral("YbszCbm36"), QStringLiteral("-1"));
+            con.execute(QStringLiteral("delete from CodeRuls where ProjName = 'YbszCbm36'"));
+            con.execute(QStringLiteral("insert into CodeRuls (ProjName, CodeRuls) values ('YbszCbm36', '-1')"));
+        }
         ScriptedDialogService dialogs;
         if (refusal.isEmpty())
             dialogs.answerYesNo(true);

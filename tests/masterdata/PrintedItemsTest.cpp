@@ -496,7 +496,7 @@ private slots:
         con.execute(QStringLiteral("alter table Base_CpNameDetail1 rename to Base_CpNameDetail1_gone"));
         bool threw = false;
         try {
-            printed::DeleteItem(con, printed::Catalogue::Customer, QStringLiteral("C1-250105-00002"), false);
+            printed::DeleteItem(con, printed::Catalogue::Customer, QStringLiteral("C1-250105-00002"));
         } catch (const std::exception &) {
             threw = true;
         }
@@ -506,8 +506,9 @@ private slots:
         QCOMPARE(count(con, QStringLiteral("select count(*) from Base_CpName where fstrCpid = 'C1-250105-00002'")), 1);
     }
 
-    // The simple edition keeps no finished-goods movements of printed items: no in-use test,
-    // no stock delete, no stock grid.
+    // The simple edition shows no stock grid, but an item its opening stock or a document names
+    // stays there too (the server's guard refuses the same delete); once nothing holds it, it
+    // goes with its empty stock rows.
     void simpleEditionDeletes_data() { testsupport::addEngineRows(); }
     void simpleEditionDeletes()
     {
@@ -526,8 +527,12 @@ private slots:
         QVERIFY(!p->HistoryBtn->isVisibleTo(p));
         QVERIFY(p->SelQry->locate(QStringLiteral("fstrCpid"), QStringLiteral("C1-250105-00002")));
         p->DeleteItemAct->trigger();
+        QCOMPARE(dialogs.texts(ScriptedDialogService::Kind::Message), QStringList{QStringLiteral("产品已被系统调用,详情:期初库存中数据不为零")});
+        QCOMPARE(count(con, QStringLiteral("select count(*) from Base_CpName where fstrCpid = 'C1-250105-00002'")), 1);
+        con.execute(QStringLiteral("update CpStockInit set Fdblqcsl = 0 where fstrProductID = 'C1-250105-00002'"));
+        p->DeleteItemAct->trigger();
         QCOMPARE(count(con, QStringLiteral("select count(*) from Base_CpName where fstrCpid = 'C1-250105-00002'")), 0);
-        QCOMPARE(count(con, QStringLiteral("select count(*) from CpStockInit where fstrProductID = 'C1-250105-00002'")), 1);
+        QCOMPARE(count(con, QStringLiteral("select count(*) from CpStockInit where fstrProductID = 'C1-250105-00002'")), 0);
         p->close();
     }
 

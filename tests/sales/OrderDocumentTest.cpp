@@ -564,6 +564,10 @@ private slots:
         QTest::newRow("job ticket") << "insert into WorkBillMaster (GZD, fbitIsCheck) values ('4T', 0); "
                                        "insert into WorkBillProduct (GZD, fintOrder, FSTRYWD) values ('4T', 1, :n)"
                                     << "已被工单调用,不好删除";
+        QTest::newRow("job ticket's header") << "insert into WorkBillMaster (GZD, fbitIsCheck, YWD) values ('4H', 0, :n)"
+                                             << "已被工单调用,不好删除";
+        QTest::newRow("sales return's header") << "insert into ReOWarehouseMaster (ROW, fbitIsCheck, fstr1) values ('5R', 0, :n)"
+                                               << "已被退货单调用,不好删除";
         const QString note = QStringLiteral("insert into OWarehouseMaster (CKD, fstr5, fbitIsCheck, fstr2) values ('5N', '未定', 0, %1); "
                                             "insert into OWarehouseDetail (CKD, fintOrder, fstrSrcType, FstrSrcId, fstrDdId) "
                                             "values ('5N', 1, %2, %3, %4)");

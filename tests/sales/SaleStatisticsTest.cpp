@@ -351,7 +351,9 @@ private slots:
         QTest::newRow("receipt line moved to the other note")
             << QStringList{QStringLiteral("update SaleSettleDetail set fstrSrcId = 'CKD1' where SKD = 'SKD1'")}
             << QStringList{u8("华南食品:100/80/20"), u8("康宁药业:50/0/50")};
-        QTest::newRow("receipt deleted") << QStringList{QStringLiteral("delete from SaleSettleDetail where SKD = 'SKD1'"),
+        // An audited receipt goes only un-audited (its delete guard refuses it).
+        QTest::newRow("receipt deleted") << QStringList{QStringLiteral("update SaleSettleMaster set fbitIsCheck = 0 where SKD = 'SKD1'"),
+                                                        QStringLiteral("delete from SaleSettleDetail where SKD = 'SKD1'"),
                                                         QStringLiteral("delete from SaleSettleMaster where SKD = 'SKD1'")}
                                          << QStringList{hn, u8("康宁药业:50/0/50")};
         QTest::newRow("advance matched to the note")

@@ -807,6 +807,69 @@ private slots:
                  1);
     }
 
+    // A request made by a hand-off without an audit before it (as the job ticket's cost check
+    // makes one at its save) records the bill it asks for: the header table of the model's kind
+    // that holds it and its digest. Approved, it stands while the bill is as approved, and a bill
+    // changed since is no longer the bill approved.
+    void handOffWithoutAuditBinds_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<bool>("changed");
+        for (const auto &[dialect, engine] : {std::pair{db::Dialect::SQLite, "sqlite"}, std::pair{db::Dialect::PostgreSQL, "postgres"}})
+            for (bool changed : {false, true})
+                QTest::addRow("%s/%s", engine, changed ? "changed" : "as approved") << int(dialect) << changed;
+    }
+    void handOffWithoutAuditBinds()
+    {
+        QFETCH(bool, changed);
+        testsupport::ownScratchDbForNextRow(); // reads on after a statement the server refused
+        APPROVAL_ENV(1);
+        con.execute(QStringLiteral("update CheckBillKind set fstrMasterTable = 'TestBillMaster', fstrStateField = 'fstrState' "
+                                   "where fstrBillCode = 'TSD'"));
+        con.execute(QStringLiteral("insert into TestBillMaster (TSD, fstrState, fbitIsCheck) values ('H1', '未定', 0)"));
+        con.execute(QStringLiteral("insert into TestBillDetail (TSD, fintOrder, fstrStyle, fdblQuantity) values ('H1', 1, 'P1', 2)"));
+        con.execute(QStringLiteral("insert into Base_CheckTemp (fstrBillNumber, fstrCheckMbid, fstrCheckMbName) values ('H1', 'M1', '大单审批')"));
+        approval::SendRequests(con, QStringLiteral("200"), QStringLiteral("H1"));
+        QCOMPARE(world.n(QStringLiteral("select count(*) from CheckBillRequest where fstrBillNumber = 'H1' "
+                                        "and fstrMasterTable = 'TestBillMaster' and fstrBillDigest is not null")),
+                 1);
+        QVERIFY(answerAs(QStringLiteral("审批甲"), requestOf(con, QStringLiteral("审批甲"), QStringLiteral("H1")), 1, QStringLiteral("同意")));
+        QCOMPARE(world.n(QStringLiteral("select count(*) from CheckBillRequest where fstrBillNumber = 'H1' and fstrState = '已批准'")), 1);
+        if (changed)
+            con.execute(QStringLiteral("update TestBillDetail set fdblQuantity = 9999999 where TSD = 'H1'"));
+        QCOMPARE(approval::BillChanged(con, QStringLiteral("H1")), changed ? QStringLiteral("大单审批") : QString());
+    }
+
+    // What others write on a bill (the columns ApprovalWrittenBack lists) is not what was
+    // approved: the granted request of an audited bill stands when only such a column changed,
+    // and is withdrawn when what a person entered changed.
+    void writtenBackLeavesTheApproval_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("stands");
+        for (const auto &[dialect, engine] : {std::pair{db::Dialect::SQLite, "sqlite"}, std::pair{db::Dialect::PostgreSQL, "postgres"}}) {
+            QTest::addRow("%s/written back", engine) << int(dialect) << "update TestBillDetail set fstrMemo = '0' where TSD = :b" << true;
+            QTest::addRow("%s/entered", engine) << int(dialect) << "update TestBillDetail set fstrStyle = 'P9' where TSD = :b" << false;
+        }
+    }
+    void writtenBackLeavesTheApproval()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, stands);
+        testsupport::ownScratchDbForNextRow(); // reads on after a statement the server refused
+        APPROVAL_ENV(1);
+        con.execute(QStringLiteral("insert into ApprovalWrittenBack (fstrTable, fstrColumn) values ('TestBillDetail', 'fstrMemo')"));
+        const QString no = saveBill(w, dlg, 2, [&] { confirmHandOff(dlg, nullptr); });
+        QVERIFY(answerAs(QStringLiteral("审批甲"), requestOf(con, QStringLiteral("审批甲"), no), 1, QStringLiteral("同意")));
+        QVERIFY(audited(con, no));
+        con.execute(change, {{QStringLiteral("b"), no}});
+        QCOMPARE(approval::BillChanged(con, no).isEmpty(), stands);
+        QCOMPARE(world.n(QStringLiteral("select count(*) from CheckBillRequest where fstrBillNumber = :b and fstrState = '已批准'"),
+                         {{QStringLiteral("b"), no}}),
+                 stands ? 1 : 0);
+    }
+
     // A save that changes a bill under approval withdraws its requests and says so; a save that
     // changes nothing keeps them; a deleted open bill takes its requests with it.
     void saveAndDeleteUnderApproval_data() { testsupport::addEngineRows(); }

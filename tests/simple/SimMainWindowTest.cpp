@@ -569,7 +569,10 @@ private slots:
             else if (kind == QLatin1String("no table"))
                 other.execute(QStringLiteral("drop table Customer"));
             else if (kind == QLatin1String("no column"))
+                // The rename would check the triggers that read the table (a delete guard reads
+                // the options): the broken file is made without that check.
                 other.executeScript(QStringLiteral(
+                    "pragma legacy_alter_table = on;\n"
                     "create table CodeRuls2 as select ProjName from CodeRuls;\n"
                     "drop table CodeRuls;\n"
                     "alter table CodeRuls2 rename to CodeRuls;\n"));
@@ -598,17 +601,18 @@ private slots:
         QVERIFY(simdb::BackupDatabase(DM->CON, backup).ok);
         putMarker(QStringLiteral("现有数据"));
         // The swapped-in file loses a table once opened: its check fails after the swap.
-        simdb::SetRestoreReopenHook([](db::Connection &con) { con.execute(QStringLiteral("drop table Supply")); });
+        // (A table no view reads: a view over a dropped table is reported first, as it breaks too.)
+        simdb::SetRestoreReopenHook([](db::Connection &con) { con.execute(QStringLiteral("drop table SupplyLMInfo")); });
         const auto unhook = qScopeGuard([] { simdb::SetRestoreReopenHook({}); });
         m_win->fileDialog = [&](const TSimMainFrm::FileRequest &) { return backup; };
         dialogs.answerYesNo(true);
         m_win->N36->trigger();
         const QString shown = dialogs.texts(Kind::Message).last();
         QVERIFY2(shown.startsWith(ImportFailed), qPrintable(shown));
-        QVERIFY2(shown.contains(QStringLiteral("supply")), qPrintable(shown));
+        QVERIFY2(shown.contains(QStringLiteral("supplylminfo")), qPrintable(shown));
         QVERIFY(DM->CON.isOpen());
         QCOMPARE(marker(), QStringLiteral("现有数据"));
-        QCOMPARE(count(QStringLiteral("select count(*) from Supply")), 0); // the table is there again
+        QCOMPARE(count(QStringLiteral("select count(*) from SupplyLMInfo")), 0); // the table is there again
         QVERIFY(QDir(m_folder->path()).entryList({QStringLiteral(".Morvane*")}, QDir::Files | QDir::Hidden).isEmpty());
     }
 

@@ -531,7 +531,8 @@ private slots:
         QCOMPARE(shown->detail()->value(QStringLiteral("fdblProductPrice")).toDouble(), 0.5004);
         shown->master()->cancel();
 
-        con.execute(QStringLiteral("delete from Customer where fstrCustomerID = 'C1'"));
+        // The customer gone from under the receipt (its delete is refused while the receipt names it).
+        con.execute(QStringLiteral("update Customer set fstrCustomerID = 'C1-gone' where fstrCustomerID = 'C1'"));
         w.N_Market_DeliverGoods_DocuFrm->trigger();
         QCOMPARE(lastMessage(dlg), QStringLiteral("客户不存在,请重新选择客户"));
     }

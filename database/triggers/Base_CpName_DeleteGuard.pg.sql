@@ -1,0 +1,4 @@
+-- A printed item of a customer that documents, stock or prices name cannot be deleted: the delete raises "产品已被系统调用,不好删除"
+-- (the uses: the view MasterDataUse, kind PRODUCT).
+create trigger Base_CpName_DeleteGuard before delete on Base_CpName
+    for each row execute function master_data_delete_guard('PRODUCT', 'fstrCpid');

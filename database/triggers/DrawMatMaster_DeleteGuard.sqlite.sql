@@ -1,0 +1,6 @@
+-- An audited requisition or return cannot be deleted: the delete raises "单据审核后不能删除" (un-audit first).
+create trigger DrawMatMaster_DeleteGuard before delete on DrawMatMaster
+when coalesce(old.fbitIsCheck, 0) <> 0
+begin
+    select raise(abort, '[BILL_AUDITED] 单据审核后不能删除');
+end;

@@ -1,0 +1,4 @@
+-- An audited finished-goods scrap note cannot be deleted: the delete raises "单据:" + number + "审核后不能删除"
+-- (audited_bill_delete_refusal).
+create trigger Kcgl_CpbfMaster_DeleteGuard before delete on Kcgl_CpbfMaster
+    for each row execute function audited_bill_delete_guard('BFD');

@@ -1,0 +1,6 @@
+-- An audited purchase return cannot be deleted: the delete raises "单据审核后不能删除" (un-audit first).
+create trigger REIWarehouseMaster_DeleteGuard before delete on REIWarehouseMaster
+when coalesce(old.fbitIsCheck, 0) <> 0
+begin
+    select raise(abort, '[BILL_AUDITED] 单据审核后不能删除');
+end;

@@ -1,0 +1,4 @@
+-- An audited dispatch note cannot be deleted: the delete raises "单据:" + number + "审核后不能删除"
+-- (audited_bill_delete_refusal).
+create trigger Scgl_SendWorkerMaster_DeleteGuard before delete on Scgl_SendWorkerMaster
+    for each row execute function audited_bill_delete_guard('SWK');
