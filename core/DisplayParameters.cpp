@@ -33,7 +33,7 @@ void ApplyDisplayParametersToWidgets()
 
     // A failure inside a grid or edit is what an event handler's failure is: the application's
     // error box, and the program goes on.
-    widgets::setErrorReporter([](const QString &message) { ShowMsg(ApplicationErrorText(message)); });
+    widgets::setErrorReporter([](const QString &message) { ShowMsg(ErrorBoxText(message)); });
     widgets::setConfirmer([](QWidget *, const QString &question) { return AskYesNo(question); });
     widgets::CategoryTree::setDefaultMessageHandler(
         [](const QString &caption, const QString &text) { DialogService::current().showPlainMessage(text, caption); });

@@ -1,4 +1,5 @@
 #include "core/Syst_SystemSetUnt.h"
+#include <QHash>
 #include "core/Syst_SystemSet_Rules.h"
 #include "core/AccountPeriods.h"
 #include "core/CommonSql.h"
@@ -417,8 +418,20 @@ void TSyst_SystemSetFrm::saveOptions()
 {
     db::Connection &con = CON();
     db::Transaction tx(con);
-    for (const SystemOptionDef &d : m_defs)
-        SaveOption(con, d.key, optionValue(d.key));
+    QHash<QString, QString> stored;
+    for (auto r = con.exec(systemset::OptionsSql()); r.next();)
+        stored.insert(r.value(0).toString().trimmed().toLower(), r.value(1).toString());
+    QStringList changed;
+    for (const SystemOptionDef &d : m_defs) {
+        const QString value = optionValue(d.key);
+        const auto was = stored.constFind(d.key.toLower());
+        if (was == stored.constEnd() || *was != (value.isEmpty() ? QStringLiteral("0") : value))
+            changed << d.label;
+        SaveOption(con, d.key, value);
+    }
+    // Which options changed, written once they are saved.
+    if (!changed.isEmpty())
+        WriteOperationLog(QStringLiteral("修改系统选项：") + changed.join(u','));
     tx.commit();
 }
 

@@ -2,6 +2,7 @@
 #include "core/BillAudit.h"
 #include "core/ColumnControl.h"
 #include "core/CommonSql.h"
+#include "core/DisplayParameters.h"
 #include "core/LoginContext.h"
 #include "core/WindowRegistry.h"
 #include "platform/data/DbError.h"
@@ -799,6 +800,111 @@ private slots:
         QCOMPARE(world.n(QStringLiteral("select count(*) from TestBillMaster where TSD = :b"), bill), 0);
         QCOMPARE(world.n(QStringLiteral("select count(*) from CheckBillRequest where fstrBillNumber = :b"), bill), 0);
         QCOMPARE(world.n(QStringLiteral("select count(*) from Base_CheckTemp where fstrBillNumber = :b"), bill), 0);
+    }
+
+    // A request that no longer waits for the approver says where it stands and takes no answer:
+    // withdrawn by a change of the bill (and, handed off anew, beside the live one in the inbox),
+    // its bill deleted. One withdrawn while its window was open is refused with a plain message.
+    void withdrawnRequestShowsItsState_data() { testsupport::addEngineRows(); }
+    void withdrawnRequestShowsItsState()
+    {
+        testsupport::ownScratchDbForNextRow(); // reads on after a statement the server refused
+        APPROVAL_ENV(1);
+        ApplyDisplayParametersToWidgets(); // a refusal in a window goes to the program's box
+        const QString no = saveBill(w, dlg, 2, [&] { confirmHandOff(dlg, nullptr); });
+        const QString first = requestOf(con, QStringLiteral("审批甲"), no);
+        QVERIFY(!first.isEmpty());
+        const auto asApprover = [&](const std::function<void()> &f) {
+            const QString savedName = LoginUserName, savedId = LoginUserId;
+            LoginUserName = QStringLiteral("审批甲");
+            LoginUserId = QStringLiteral("201");
+            f();
+            LoginUserName = savedName;
+            LoginUserId = savedId;
+        };
+        const auto copyOf = [&](const QString &smd) {
+            return world.n(QStringLiteral("select fintID from Base_SendMsgMaster where SMD = :s and fstrOwnerID = '201'"),
+                           {{QStringLiteral("s"), smd}});
+        };
+        // What the approver sees of a message: the inbox's state, the detail window's 审批 button,
+        // the answer window's state and whether it takes an answer.
+        struct Seen
+        {
+            QString listed, shown;
+            bool answerButton = false, answerable = false;
+        };
+        const auto seen = [&](const QString &smd) {
+            Seen out;
+            asApprover([&] {
+                TUserDefine_SendMsgFrm list;
+                list.showInbox();
+                for (int r = 0; r < list.MasterQry->recordCount(); ++r) {
+                    list.MasterQry->moveTo(r);
+                    if (list.MasterQry->value(QStringLiteral("SMD")).toString() == smd)
+                        out.listed = list.MasterQry->value(QStringLiteral("fstrState")).toString();
+                }
+                TUserDefine_MsgDetailFrm opened;
+                opened.showCopy(copyOf(smd));
+                out.answerButton = opened.AnswerBtn->isVisibleTo(&opened);
+                auto *info = qobject_cast<TUserDefine_CheckInfoFrm *>(EnsureRegisteredWindow(QStringLiteral("TUserDefine_CheckInfoFrm")));
+                info->MessageNo = smd;
+                info->loadMessage();
+                out.shown = info->StateEdt->text();
+                out.answerable = info->AddBtn->isEnabled() && info->AnswerCbx->isEnabled();
+            });
+            return out;
+        };
+        Seen live = seen(first);
+        QCOMPARE(live.listed, QStringLiteral("审批中"));
+        QCOMPARE(live.shown, QStringLiteral("审批中"));
+        QVERIFY(live.answerButton && live.answerable);
+
+        // The approver opens the answer window; meanwhile the requester changes a line.
+        auto *info = qobject_cast<TUserDefine_CheckInfoFrm *>(EnsureRegisteredWindow(QStringLiteral("TUserDefine_CheckInfoFrm")));
+        asApprover([&] {
+            info->MessageNo = first;
+            info->loadMessage();
+        });
+        w.ReloadBill(no);
+        w.master()->edit();
+        w.detail()->moveTo(0);
+        w.detail()->edit();
+        w.detail()->setValue(QStringLiteral("fdblQuantity"), 9999999);
+        w.detail()->post();
+        dlg.answerYesNo(true);
+        cancelHandOff(dlg);
+        w.DataSetPost1Execute();
+        const qsizetype shownBefore = dlg.texts(Kind::Message).size();
+        asApprover([&] {
+            info->AnswerCbx->setCurrentIndex(1);
+            QTest::mouseClick(info->AddBtn, Qt::LeftButton);
+        });
+        QCOMPARE(dlg.texts(Kind::Message).mid(shownBefore), QStringList{QStringLiteral("您没有此消息待回复的审批")});
+        QCOMPARE(info->StateEdt->text(), QStringLiteral("已撤回"));
+        QVERIFY(!info->AddBtn->isEnabled());
+
+        const Seen withdrawn = seen(first);
+        QCOMPARE(withdrawn.listed, QStringLiteral("已撤回"));
+        QCOMPARE(withdrawn.shown, QStringLiteral("已撤回"));
+        QVERIFY(!withdrawn.answerButton && !withdrawn.answerable);
+
+        // Audited again: a new request beside the withdrawn one; only the new one is live.
+        confirmHandOff(dlg, nullptr);
+        w.ReloadBill(no);
+        auditCommand(w);
+        const QString second = requestOf(con, QStringLiteral("审批甲"), no);
+        QVERIFY(!second.isEmpty() && second != first);
+        QCOMPARE(seen(second).listed, QStringLiteral("审批中"));
+        QCOMPARE(seen(first).listed, QStringLiteral("已撤回"));
+
+        // The bill deleted: its request goes with it, and the message says so.
+        w.ReloadBill(no);
+        dlg.answerYesNo(true);
+        w.DelBillActExecute();
+        const Seen deleted = seen(second);
+        QCOMPARE(deleted.listed, QStringLiteral("单据已删除"));
+        QCOMPARE(deleted.shown, QStringLiteral("单据已删除"));
+        QVERIFY(!deleted.answerButton && !deleted.answerable);
     }
 
     // A condition the engine cannot read stops the audit, naming the model and the condition,

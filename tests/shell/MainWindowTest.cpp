@@ -343,6 +343,10 @@ private slots:
                  qPrintable(w.StatusPanels[1]->text()));
         QCOMPARE(w.StatusPanels[0]->width(), 300);
         QCOMPARE(w.StatusPanels[2]->width(), 200);
+        // The time goes on after the login, it does not stay at the moment of it.
+        const QString atLogin = w.StatusPanels[1]->text();
+        QTRY_VERIFY_WITH_TIMEOUT(w.StatusPanels[1]->text() != atLogin, 3000);
+        QVERIFY(w.StatusPanels[1]->text().startsWith(QStringLiteral("服务器时间:2024-03-05 ")));
     }
 
     void messageCount()
@@ -371,6 +375,52 @@ private slots:
         QCOMPARE(TMainFrm::unreadMessageCount(QStringLiteral("8")), 1);
         QCOMPARE(TMainFrm::unreadMessageCount(QStringLiteral("10")), 0);
         SetCommonConnection(nullptr);
+    }
+
+    // Messages that come while the user works show in the notice; once the list has shown them,
+    // only later ones count.
+    void messageNoticeFollowsNewMessages()
+    {
+        testsupport::ScratchDb db(db::Dialect::SQLite, testsupport::ScratchDb::Schema::Migrated);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        SetCommonConnection(&db.con());
+        LoginUserName = QStringLiteral("张三");
+        LoginUserId = QStringLiteral("7");
+        RegisterMessageWindows();
+        ScriptedDialogService dialogs;
+        TMainFrm w;
+        SetMainWindow(&w);
+        auto restore = qScopeGuard([] {
+            SetMainWindow(nullptr);
+            ClearWindowRegistry();
+            SetCommonConnection(nullptr);
+            ResetLoginContext();
+        });
+        const auto arrives = [&](const QString &smd) {
+            db.con().execute(QStringLiteral("insert into Base_SendMsgMaster (SMD, fstrTitle, fstr3, fstrOwnerID, fbitSentCopy) "
+                                            "values (:s, '交货提醒', '张三', '7', 0)"),
+                             {{QStringLiteral("s"), smd}});
+        };
+        w.show();
+        w.checkNewMessages();
+        QVERIFY(w.MsgLbl->text().isEmpty());
+        w.MsgCheckTm->setInterval(20);
+        w.MsgCheckTm->start();
+        arrives(QStringLiteral("SMD1"));
+        QTRY_COMPARE(w.MsgLbl->text(), QStringLiteral("1条未读信息    "));
+        arrives(QStringLiteral("SMD2"));
+        QTRY_COMPARE(w.MsgLbl->text(), QStringLiteral("2条未读信息    "));
+        dialogs.onModal([](QWidget *list) {
+            list->show();
+            list->close();
+            return 0;
+        });
+        QTest::mouseDClick(w.MsgLbl, Qt::LeftButton);
+        QVERIFY(w.MsgLbl->text().isEmpty());
+        QTest::qWait(100);
+        QVERIFY2(w.MsgLbl->text().isEmpty(), qPrintable(w.MsgLbl->text()));
+        arrives(QStringLiteral("SMD3"));
+        QTRY_COMPARE(w.MsgLbl->text(), QStringLiteral("1条未读信息    "));
     }
 
     void messageNotice()
