@@ -1,4 +1,5 @@
 #include "core/AppErrorHandler.h"
+#include "core/ErrorBox.h"
 #include "core/DialogService.h"
 #include "platform/data/DbError.h"
 #include "platform/data/Refusal.h"

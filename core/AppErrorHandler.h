@@ -21,16 +21,12 @@ public:
 bool DeliverGuarded(const std::function<bool()> &deliver);
 
 // Reports an exception caught at the top of an event delivery: nothing for db::Abort, else the
-// message box of ErrorBoxText. Never throws.
+// message box of ErrorBoxText (core/ErrorBox.h): a refusal's own text, any other error in the
+// wording of ApplicationErrorText. Never throws.
 void ReportApplicationException(std::exception_ptr error);
 
 // "操作错误，导致软件异常" + CR + message + ",请同时按CTRL+ALT+DEL,结束任务".
 QString ApplicationErrorText(const QString &message);
-
-// The text of the box that shows an error's message: a refusal ("[KEY] text", from a server
-// function, a trigger or the program's own rules) as its plain text, anything else as
-// ApplicationErrorText.
-QString ErrorBoxText(const QString &message);
 
 // The readable message of an exception (a database error's text, a component's text, what()).
 QString ExceptionMessage(std::exception_ptr error);

@@ -1,5 +1,6 @@
 #include "core/DisplayParameters.h"
 #include "core/AppErrorHandler.h"
+#include "core/ErrorBox.h"
 #include "core/DialogService.h"
 #include "core/LoginContext.h"
 #include "platform/widgets/CategoryTree.h"

@@ -1,5 +1,4 @@
 #include "core/Syst_SystemSetUnt.h"
-#include <QHash>
 #include "core/Syst_SystemSet_Rules.h"
 #include "core/AccountPeriods.h"
 #include "core/CommonSql.h"
@@ -409,6 +408,7 @@ void TSyst_SystemSetFrm::loadOptions()
         const auto it = stored.constFind(d.key.toLower());
         if (it != stored.cend())
             setValue(d, *it);
+        m_shown.insert(d.key, optionValue(d.key));
     }
     m_loading = false;
     setSaveVisible(false);
@@ -418,21 +418,19 @@ void TSyst_SystemSetFrm::saveOptions()
 {
     db::Connection &con = CON();
     db::Transaction tx(con);
-    QHash<QString, QString> stored;
-    for (auto r = con.exec(systemset::OptionsSql()); r.next();)
-        stored.insert(r.value(0).toString().trimmed().toLower(), r.value(1).toString());
     QStringList changed;
     for (const SystemOptionDef &d : m_defs) {
         const QString value = optionValue(d.key);
-        const auto was = stored.constFind(d.key.toLower());
-        if (was == stored.constEnd() || *was != (value.isEmpty() ? QStringLiteral("0") : value))
+        if (m_shown.value(d.key) != value)
             changed << d.label;
         SaveOption(con, d.key, value);
     }
-    // Which options changed, written once they are saved.
+    // Which options the user changed, written once they are saved.
     if (!changed.isEmpty())
         WriteOperationLog(QStringLiteral("修改系统选项：") + changed.join(u','));
     tx.commit();
+    for (const SystemOptionDef &d : m_defs)
+        m_shown.insert(d.key, optionValue(d.key));
 }
 
 void TSyst_SystemSetFrm::showYear(int year)

@@ -3,6 +3,7 @@
 // text, without the key and without the application's error wording, whichever way it reaches
 // the user (an event the application delivers, or an operation a grid or an edit runs).
 #include "core/AppErrorHandler.h"
+#include "core/ErrorBox.h"
 #include "core/DisplayParameters.h"
 #include "database/Definitions.h"
 #include "platform/data/DbError.h"

@@ -3,6 +3,7 @@
 #include "core/ColumnControl.h"
 #include "core/CommonSql.h"
 #include "core/DisplayParameters.h"
+#include "login/SimpleData.h"
 #include "core/LoginContext.h"
 #include "core/WindowRegistry.h"
 #include "platform/data/DbError.h"
@@ -19,6 +20,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QToolButton>
 #include "platform/widgets/DbCheckBox.h"
 #include "platform/widgets/DbEdit.h"
@@ -180,6 +182,21 @@ void cancelHandOff(ScriptedDialogService &dlg)
         pop->SpeedButton1->click();
         return pop->result();
     });
+}
+
+// The bill's first line raised far beyond what was handed off and the bill saved again, the
+// hand-off its save offers cancelled.
+void growFirstLineAndSave(TTest_Bill_DocuFrm &w, ScriptedDialogService &dlg, const QString &no)
+{
+    w.ReloadBill(no);
+    w.master()->edit();
+    w.detail()->moveTo(0);
+    w.detail()->edit();
+    w.detail()->setValue(QStringLiteral("fdblQuantity"), 9999999);
+    w.detail()->post();
+    dlg.answerYesNo(true);
+    cancelHandOff(dlg);
+    w.DataSetPost1Execute();
 }
 } // namespace
 
@@ -345,7 +362,9 @@ private slots:
         LoginUserName = Requester;
         LoginUserId = QStringLiteral("200");
 
-        // Only holders of an open reply row may answer.
+        // Only holders of an open reply row may answer; each answer given is in the operation log.
+        InstallSimpleOperationLog();
+        const auto restoreLog = qScopeGuard([] { SetOperationLogWriter({}); });
         QVERIFY(!answerAs(QStringLiteral("外人"), smd, 1, QStringLiteral("我也同意")));
         QVERIFY(answerAs(QStringLiteral("审批甲"), smd, 1, QStringLiteral("同意")));
         QVERIFY(!answerAs(QStringLiteral("审批甲"), smd, 1, QStringLiteral("再次同意"))); // answered already
@@ -362,6 +381,9 @@ private slots:
         QCOMPARE(world.n(QStringLiteral("select count(*) from Base_SendReplyDetail where SMD = :s and fstrMemo = '同意'"),
                          {{QStringLiteral("s"), smd}}),
                  2);
+        QCOMPARE(world.n(QStringLiteral("select count(*) from UCLog where MSG = :m"), {{QStringLiteral("m"), QStringLiteral("审批回复：") + no + QStringLiteral(" 已批准 同意")}}),
+                 2);
+        QCOMPARE(world.n(QStringLiteral("select count(*) from UCLog where MSG like '审批回复：%'")), 2); // the refused ones are not
     }
 
     // A refusal ends the request; the bill stays unaudited until it is handed off again.
@@ -779,15 +801,7 @@ private slots:
         QCOMPARE(world.n(inFlight, bill), 1);
         QCOMPARE(dlg.texts(Kind::Plain).size(), before);
         // A line changed: the request is withdrawn, the user told, the approver's answer refused.
-        w.ReloadBill(no);
-        w.master()->edit();
-        w.detail()->moveTo(0);
-        w.detail()->edit();
-        w.detail()->setValue(QStringLiteral("fdblQuantity"), 9999999);
-        w.detail()->post();
-        dlg.answerYesNo(true);
-        cancelHandOff(dlg);
-        w.DataSetPost1Execute();
+        growFirstLineAndSave(w, dlg, no);
         QVERIFY2(dlg.texts(Kind::Plain).join(u'|').contains(QStringLiteral("单据已修改,已撤回审批:大单审批")),
                  qPrintable(dlg.texts(Kind::Plain).join(u'|')));
         QCOMPARE(world.n(inFlight, bill), 0);
@@ -865,15 +879,7 @@ private slots:
             info->MessageNo = first;
             info->loadMessage();
         });
-        w.ReloadBill(no);
-        w.master()->edit();
-        w.detail()->moveTo(0);
-        w.detail()->edit();
-        w.detail()->setValue(QStringLiteral("fdblQuantity"), 9999999);
-        w.detail()->post();
-        dlg.answerYesNo(true);
-        cancelHandOff(dlg);
-        w.DataSetPost1Execute();
+        growFirstLineAndSave(w, dlg, no);
         const qsizetype shownBefore = dlg.texts(Kind::Message).size();
         asApprover([&] {
             info->AnswerCbx->setCurrentIndex(1);

@@ -65,6 +65,40 @@ void flushDeletes()
 
 } // namespace
 
+// The full edition's main window on a migrated SQLite file, with the message windows, user 张三
+// (id 7) logged in; arrives() delivers a message to him.
+struct NoticeWorld
+{
+    NoticeWorld()
+    {
+        if (!db.ok())
+            return;
+        SetCommonConnection(&db.con());
+        LoginUserName = QStringLiteral("张三");
+        LoginUserId = QStringLiteral("7");
+        RegisterMessageWindows();
+        w = std::make_unique<TMainFrm>();
+        SetMainWindow(w.get());
+    }
+    ~NoticeWorld()
+    {
+        SetMainWindow(nullptr);
+        w.reset();
+        ClearWindowRegistry();
+        SetCommonConnection(nullptr);
+        ResetLoginContext();
+    }
+    void arrives(const QString &smd)
+    {
+        db.con().execute(QStringLiteral("insert into Base_SendMsgMaster (SMD, fstrTitle, fstr3, fstrOwnerID, fbitSentCopy) "
+                                        "values (:s, '交货提醒', '张三', '7', 0)"),
+                         {{QStringLiteral("s"), smd}});
+    }
+    testsupport::ScratchDb db{db::Dialect::SQLite, testsupport::ScratchDb::Schema::Migrated};
+    ScriptedDialogService dialogs;
+    std::unique_ptr<TMainFrm> w;
+};
+
 class MainWindowTest : public QObject
 {
     Q_OBJECT
@@ -381,36 +415,19 @@ private slots:
     // only later ones count.
     void messageNoticeFollowsNewMessages()
     {
-        testsupport::ScratchDb db(db::Dialect::SQLite, testsupport::ScratchDb::Schema::Migrated);
-        QVERIFY2(db.ok(), qPrintable(db.error()));
-        SetCommonConnection(&db.con());
-        LoginUserName = QStringLiteral("张三");
-        LoginUserId = QStringLiteral("7");
-        RegisterMessageWindows();
-        ScriptedDialogService dialogs;
-        TMainFrm w;
-        SetMainWindow(&w);
-        auto restore = qScopeGuard([] {
-            SetMainWindow(nullptr);
-            ClearWindowRegistry();
-            SetCommonConnection(nullptr);
-            ResetLoginContext();
-        });
-        const auto arrives = [&](const QString &smd) {
-            db.con().execute(QStringLiteral("insert into Base_SendMsgMaster (SMD, fstrTitle, fstr3, fstrOwnerID, fbitSentCopy) "
-                                            "values (:s, '交货提醒', '张三', '7', 0)"),
-                             {{QStringLiteral("s"), smd}});
-        };
+        NoticeWorld world;
+        QVERIFY2(world.db.ok(), qPrintable(world.db.error()));
+        TMainFrm &w = *world.w;
         w.show();
         w.checkNewMessages();
         QVERIFY(w.MsgLbl->text().isEmpty());
         w.MsgCheckTm->setInterval(20);
         w.MsgCheckTm->start();
-        arrives(QStringLiteral("SMD1"));
+        world.arrives(QStringLiteral("SMD1"));
         QTRY_COMPARE(w.MsgLbl->text(), QStringLiteral("1条未读信息    "));
-        arrives(QStringLiteral("SMD2"));
+        world.arrives(QStringLiteral("SMD2"));
         QTRY_COMPARE(w.MsgLbl->text(), QStringLiteral("2条未读信息    "));
-        dialogs.onModal([](QWidget *list) {
+        world.dialogs.onModal([](QWidget *list) {
             list->show();
             list->close();
             return 0;
@@ -419,7 +436,7 @@ private slots:
         QVERIFY(w.MsgLbl->text().isEmpty());
         QTest::qWait(100);
         QVERIFY2(w.MsgLbl->text().isEmpty(), qPrintable(w.MsgLbl->text()));
-        arrives(QStringLiteral("SMD3"));
+        world.arrives(QStringLiteral("SMD3"));
         QTRY_COMPARE(w.MsgLbl->text(), QStringLiteral("1条未读信息    "));
     }
 
@@ -440,23 +457,11 @@ private slots:
     // the notice of unread ones goes when the list is closed again.
     void messageNoticeGoesOnceTheListShowsThem()
     {
-        testsupport::ScratchDb db(db::Dialect::SQLite, testsupport::ScratchDb::Schema::Migrated);
-        QVERIFY2(db.ok(), qPrintable(db.error()));
-        SetCommonConnection(&db.con());
-        db.con().execute(QStringLiteral("insert into Base_SendMsgMaster (SMD, fstrTitle, fstr3, fstrOwnerID, fbitSentCopy) "
-                                        "values ('SMD1', '交货提醒', '张三', '7', 0)"));
-        LoginUserName = QStringLiteral("张三");
-        LoginUserId = QStringLiteral("7");
-        RegisterMessageWindows();
-        ScriptedDialogService dialogs;
-        TMainFrm w;
-        SetMainWindow(&w);
-        auto restore = qScopeGuard([] {
-            SetMainWindow(nullptr);
-            ClearWindowRegistry();
-            SetCommonConnection(nullptr);
-            ResetLoginContext();
-        });
+        NoticeWorld world;
+        QVERIFY2(world.db.ok(), qPrintable(world.db.error()));
+        world.arrives(QStringLiteral("SMD1"));
+        TMainFrm &w = *world.w;
+        ScriptedDialogService &dialogs = world.dialogs;
         w.show();
         w.showMessageNotice(TMainFrm::unreadMessageCount(LoginUserId));
         QCOMPARE(w.MsgLbl->text(), QStringLiteral("1条未读信息    "));
