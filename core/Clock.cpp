@@ -5,7 +5,6 @@
 #include "platform/data/Dialect.h"
 #include "platform/data/Field.h"
 #include <QDateTime>
-#include <QLabel>
 #include <QTimer>
 
 namespace {
@@ -31,7 +30,7 @@ QString ServerTimeText(const QDateTime &moment)
     return QStringLiteral("服务器时间:") + moment.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
 
-void ShowServerTime(QLabel *label, const QDate &loginDay)
+void ShowServerTime(QObject *label, const QDate &loginDay)
 {
     QDateTime server = QDateTime::currentDateTime();
     if (db::Connection *con = CommonConnection(); con && con->isOpen()) {
@@ -57,7 +56,7 @@ void ShowServerTime(QLabel *label, const QDate &loginDay)
         timer->start();
     }
     timer->disconnect();
-    const auto show = [label, offset] { label->setText(ServerTimeText(QDateTime::currentDateTime().addSecs(offset))); };
+    const auto show = [label, offset] { label->setProperty("text", ServerTimeText(QDateTime::currentDateTime().addSecs(offset))); };
     QObject::connect(timer, &QTimer::timeout, label, show);
     show();
 }
