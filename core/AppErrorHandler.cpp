@@ -1,6 +1,8 @@
 #include "core/AppErrorHandler.h"
+#include "core/ErrorBox.h"
 #include "core/DialogService.h"
 #include "platform/data/DbError.h"
+#include "platform/data/Refusal.h"
 #include "platform/system/LocaleService.h"
 #include <QDebug>
 
@@ -30,6 +32,15 @@ QString ApplicationErrorText(const QString &message)
     return QStringLiteral("操作错误，导致软件异常") + QChar(13) + message + QStringLiteral(",请同时按CTRL+ALT+DEL,结束任务");
 }
 
+QString ErrorBoxText(const QString &message)
+{
+    // A rule the database or the program refused is the user's to read, not a failure of the
+    // program: its own text, without the key it travelled with.
+    if (!db::RefusalKey(message).isEmpty())
+        return db::RefusalText(message);
+    return ApplicationErrorText(message);
+}
+
 QString ExceptionMessage(std::exception_ptr error)
 {
     try {
@@ -54,7 +65,7 @@ void ReportApplicationException(std::exception_ptr error)
     }
     const QString message = ExceptionMessage(error);
     try {
-        ShowMsg(ApplicationErrorText(message));
+        ShowMsg(ErrorBoxText(message));
     } catch (...) {
         // The message box itself failed: the log is all that is left.
         qWarning().noquote() << "unhandled error:" << message;

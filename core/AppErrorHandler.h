@@ -21,7 +21,8 @@ public:
 bool DeliverGuarded(const std::function<bool()> &deliver);
 
 // Reports an exception caught at the top of an event delivery: nothing for db::Abort, else the
-// message box of ApplicationErrorText. Never throws.
+// message box of ErrorBoxText (core/ErrorBox.h): a refusal's own text, any other error in the
+// wording of ApplicationErrorText. Never throws.
 void ReportApplicationException(std::exception_ptr error);
 
 // "操作错误，导致软件异常" + CR + message + ",请同时按CTRL+ALT+DEL,结束任务".

@@ -4,6 +4,7 @@
 #include "core/CommonSql.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
+#include "platform/data/Refusal.h"
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QHash>
@@ -488,7 +489,7 @@ int runAudit(db::Connection &con, const Request &q, const QString &checker, QStr
     } catch (const db::DbError &e) {
         if (e.key().isEmpty())
             throw;
-        refusal = e.message().mid(e.message().indexOf(u']') + 1).trimmed();
+        refusal = db::RefusalText(e.message());
         if (refusal.isEmpty())
             refusal = QStringLiteral("=====操作失败,请检查数据输入是否正确=====");
         return 1;

@@ -9,6 +9,7 @@
 #include "core/WindowRegistry.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
+#include "platform/data/Refusal.h"
 #include "platform/data/Field.h"
 #include "platform/data/StoredProc.h"
 #include <QDateTime>
@@ -39,9 +40,11 @@ BillAuditResult RunBillAudit(const BillAuditRequest &request)
         out = auditStep()(request);
     else
         out = IsSimpleEdition() ? LocalBillAudit(CON(), request) : ServerBillAudit(request);
-    // An un-audit reopens what others may have relied on: the administrator can trace it.
-    if (request.flag == QLatin1String("0") && out.returnValue == 0 && out.answer.isEmpty())
-        WriteOperationLog(QStringLiteral("消审单据") + request.billNo.trimmed() + QStringLiteral(" 类型:") + request.billType);
+    // Audits and un-audits (an un-audit reopens what others may have relied on): the
+    // administrator can trace them. Inside the caller's transaction the line waits for its commit.
+    if (out.returnValue == 0 && out.answer.isEmpty())
+        WriteOperationLog((request.flag == QLatin1String("0") ? QStringLiteral("消审单据") : QStringLiteral("审核单据"))
+                          + request.billNo.trimmed() + QStringLiteral(" 类型:") + request.billType);
     return out;
 }
 
@@ -83,7 +86,7 @@ BillAuditResult ServerBillAudit(const BillAuditRequest &request)
             throw;
         BillAuditResult refused;
         refused.returnValue = 1;
-        refused.answer = e.message().mid(e.message().indexOf(u']') + 1).trimmed();
+        refused.answer = db::RefusalText(e.message());
         return refused;
     }
     BillAuditResult out;

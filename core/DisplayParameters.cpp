@@ -1,5 +1,6 @@
 #include "core/DisplayParameters.h"
 #include "core/AppErrorHandler.h"
+#include "core/ErrorBox.h"
 #include "core/DialogService.h"
 #include "core/LoginContext.h"
 #include "platform/widgets/CategoryTree.h"
@@ -33,7 +34,7 @@ void ApplyDisplayParametersToWidgets()
 
     // A failure inside a grid or edit is what an event handler's failure is: the application's
     // error box, and the program goes on.
-    widgets::setErrorReporter([](const QString &message) { ShowMsg(ApplicationErrorText(message)); });
+    widgets::setErrorReporter([](const QString &message) { ShowMsg(ErrorBoxText(message)); });
     widgets::setConfirmer([](QWidget *, const QString &question) { return AskYesNo(question); });
     widgets::CategoryTree::setDefaultMessageHandler(
         [](const QString &caption, const QString &text) { DialogService::current().showPlainMessage(text, caption); });

@@ -1,6 +1,7 @@
 #include "core/FollowUpDeleteRules.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
+#include "platform/data/Refusal.h"
 
 namespace {
 
@@ -103,6 +104,5 @@ QString DeleteGuardRefusal(const db::DbError &e)
 {
     if (!e.key().endsWith(QLatin1String("_IN_USE")))
         return {};
-    const QString m = e.message();
-    return m.mid(m.indexOf(u']') + 1).trimmed();
+    return db::RefusalText(e.message());
 }

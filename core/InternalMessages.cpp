@@ -285,9 +285,18 @@ bool DeleteOwnCopy(db::Connection &con, int copyId, const QString &ownerId)
     return true;
 }
 
-int CountInbox(db::Connection &con, const QString &ownerId)
+int CountInbox(db::Connection &con, const QString &ownerId, int afterId)
 {
-    auto r = con.exec(QStringLiteral("select count(*) from Base_SendMsgMaster where fstrOwnerID = :owner and fbitSentCopy = 0"),
+    auto r = con.exec(QStringLiteral("select count(*) from Base_SendMsgMaster where fstrOwnerID = :owner and fbitSentCopy = 0 "
+                                     "and fintID > :after"),
+                      {{QStringLiteral("owner"), ownerId.trimmed()}, {QStringLiteral("after"), afterId}});
+    return r.next() ? r.value(0).toInt() : 0;
+}
+
+int LastInboxId(db::Connection &con, const QString &ownerId)
+{
+    auto r = con.exec(QStringLiteral("select coalesce(max(fintID), 0) from Base_SendMsgMaster where fstrOwnerID = :owner "
+                                     "and fbitSentCopy = 0"),
                       {{QStringLiteral("owner"), ownerId.trimmed()}});
     return r.next() ? r.value(0).toInt() : 0;
 }
@@ -330,17 +339,46 @@ bool CopyAsDraft(db::Connection &con, int copyId, const QString &ownerId, Messag
     return true;
 }
 
+// The state a copy m shows its owner. An approval request ("2") is live while the owner holds an
+// open reply row of it; otherwise the owner answered it, the bill was deleted (its request went
+// with it), the request was withdrawn (the bill changed or was un-audited, or it was handed to
+// approval anew, which closes the rows of the earlier message), or it ended without the owner
+// (decided, or the phase passed on by the other approvers). Other kinds show the state the
+// sender wrote (a result message's outcome).
+#define COPY_STATE                                                                                      \
+    "case when m.fstr5 = '2' then coalesce((select case "                                               \
+    "when r.fstrAnswer is not null then '" MSG_APPROVAL_ANSWERED "' "                                       \
+    "when coalesce(r.fbitClosed, 0) = 0 then '" MSG_APPROVAL_LIVE "' "                                      \
+    "when q.fintID is null then '" MSG_APPROVAL_BILL_DELETED "' "                                           \
+    "when q.fstrState in ('已消审', '待送审') then '" MSG_APPROVAL_WITHDRAWN "' "                           \
+    "when exists (select 1 from Base_SendReplyDetail n where n.fintRequestID = r.fintRequestID "         \
+    "and n.fintID > r.fintID and n.fintLevel <= r.fintLevel) then '" MSG_APPROVAL_WITHDRAWN "' "            \
+    "when q.fstrState in ('已批准', '未批准') then q.fstrState else '" MSG_APPROVAL_PASSED_ON "' end "      \
+    "from Base_SendReplyDetail r left join CheckBillRequest q on q.fintID = r.fintRequestID "           \
+    "where r.SMD = m.SMD and r.fstrToUserID = m.fstrOwnerID "                                           \
+    "order by case when r.fstrAnswer is null and coalesce(r.fbitClosed, 0) = 0 then 0 else 1 end, "     \
+    "r.fintID desc limit 1), '" MSG_APPROVAL_BILL_DELETED "') else coalesce(m.fstr4, '') end"
+
 bool ReadCopyHead(db::Connection &con, int copyId, const QString &ownerId, CopyHead &head)
 {
-    auto r = con.exec(QStringLiteral("select SMD, fstrTitle, fstrFirstGrade, fstrContent, fstrSendName, fstrSendMachine, fdatSend, "
-                                     "fstr5 from Base_SendMsgMaster where fintID = :id and fstrOwnerID = :owner"),
+    auto r = con.exec(QStringLiteral("select m.SMD, m.fstrTitle, m.fstrFirstGrade, m.fstrContent, m.fstrSendName, m.fstrSendMachine, "
+                                     "m.fdatSend, m.fstr5, " COPY_STATE " from Base_SendMsgMaster m "
+                                     "where m.fintID = :id and m.fstrOwnerID = :owner"),
                       {{QStringLiteral("id"), copyId}, {QStringLiteral("owner"), ownerId}});
     if (!r.next())
         return false;
     head = CopyHead{r.value(0).toString(), r.value(1).toString(), r.value(2).toString(), r.value(3).toString(),
                     r.value(4).toString(), r.value(5).toString(), db::Field::parseDateTime(r.value(6)),
-                    r.value(7).toString().trimmed()};
+                    r.value(7).toString().trimmed(), r.value(8).toString()};
     return true;
+}
+
+QString ApprovalState(db::Connection &con, const QString &smd, const QString &ownerId)
+{
+    auto r = con.exec(QStringLiteral("select " COPY_STATE " from Base_SendMsgMaster m "
+                                     "where m.SMD = :smd and m.fstrOwnerID = :owner and m.fbitSentCopy = 0 order by m.fintID"),
+                      {{QStringLiteral("smd"), smd}, {QStringLiteral("owner"), ownerId}});
+    return r.next() ? r.value(0).toString() : QString();
 }
 
 void UpdateOwnCopyText(db::Connection &con, int copyId, const QString &ownerId, const QString &text)
@@ -358,8 +396,8 @@ void UpdateOwnCopyText(db::Connection &con, int copyId, const QString &ownerId, 
 QString InboxSql()
 {
     return QStringLiteral("select fintID, SMD, " SUBJECT ", fstrTitle, fstrFirstGrade, fstrContent, fstr5, fdbl1, fdbl2, "
-                          "fstrSendMachine, fstrSendName, fdatSend from Base_SendMsgMaster where fstrOwnerID = :owner and fbitSentCopy = 0 "
-                          "order by fdatSend desc, fintID desc");
+                          "fstrSendMachine, fstrSendName, fdatSend, " COPY_STATE " as fstrState from Base_SendMsgMaster m "
+                          "where fstrOwnerID = :owner and fbitSentCopy = 0 order by fdatSend desc, fintID desc");
 }
 
 QString SentSql()

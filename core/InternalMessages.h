@@ -99,8 +99,11 @@ MessageDraft ForwardDraft(db::Connection &con, int copyId, const QString &ownerI
 // receivers, attachments and bill rows go too. Returns whether a copy was deleted.
 bool DeleteOwnCopy(db::Connection &con, int copyId, const QString &ownerId);
 
-// Messages in owner's inbox (copies delivered to the owner).
-int CountInbox(db::Connection &con, const QString &ownerId);
+// Messages in owner's inbox (copies delivered to the owner), those after copy afterId only when
+// it is given.
+int CountInbox(db::Connection &con, const QString &ownerId, int afterId = 0);
+// The newest copy in owner's inbox (its fintID), 0 when there is none.
+int LastInboxId(db::Connection &con, const QString &ownerId);
 
 // The users a message can go to (users, not roles), by name: id, name and login; never the
 // password column.
@@ -128,7 +131,24 @@ struct CopyHead
     QString senderMachine;
     QDateTime sent;
     QString kind; // fstr5: "2" an approval request, "3" its result
+    QString state; // what the message stands at for its owner (ApprovalState)
 };
+// The states an approval request shows its receiver. Only a live one is answered.
+#define MSG_APPROVAL_LIVE "审批中"
+#define MSG_APPROVAL_ANSWERED "已回复"
+#define MSG_APPROVAL_WITHDRAWN "已撤回"
+#define MSG_APPROVAL_BILL_DELETED "单据已删除"
+#define MSG_APPROVAL_PASSED_ON "已由他人审批"
+// The state approval message smd stands at for owner: MSG_APPROVAL_LIVE while owner holds an open
+// reply row of it (the one state that takes an answer), else why not: answered, withdrawn (the
+// bill changed, was un-audited or handed to approval anew), the bill deleted, decided ("已批准",
+// "未批准") or passed on by the phase's other approvers. Empty when owner holds no copy of it.
+QString ApprovalState(db::Connection &con, const QString &smd, const QString &ownerId);
+inline bool ApprovalAnswerable(const QString &state)
+{
+    return state == QStringLiteral(MSG_APPROVAL_LIVE);
+}
+
 // False when owner holds no such copy.
 bool ReadCopyHead(db::Connection &con, int copyId, const QString &ownerId, CopyHead &head);
 // Rewrites the text of owner's own copy only: the sender's and other receivers' copies keep theirs.

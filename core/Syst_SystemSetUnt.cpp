@@ -411,6 +411,7 @@ void TSyst_SystemSetFrm::loadOptions()
         const auto it = stored.constFind(d.key.toLower());
         if (it != stored.cend())
             setValue(d, *it);
+        m_shown.insert(d.key, optionValue(d.key));
     }
     m_loading = false;
     setSaveVisible(false);
@@ -420,9 +421,19 @@ void TSyst_SystemSetFrm::saveOptions()
 {
     db::Connection &con = CON();
     db::Transaction tx(con);
-    for (const SystemOptionDef &d : m_defs)
-        SaveOption(con, d.key, optionValue(d.key));
+    QStringList changed;
+    for (const SystemOptionDef &d : m_defs) {
+        const QString value = optionValue(d.key);
+        if (m_shown.value(d.key) != value)
+            changed << d.label;
+        SaveOption(con, d.key, value);
+    }
+    // Which options the user changed, written once they are saved.
+    if (!changed.isEmpty())
+        WriteOperationLog(QStringLiteral("修改系统选项：") + changed.join(u','));
     tx.commit();
+    for (const SystemOptionDef &d : m_defs)
+        m_shown.insert(d.key, optionValue(d.key));
 }
 
 void TSyst_SystemSetFrm::showYear(int year)

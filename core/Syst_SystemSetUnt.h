@@ -88,4 +88,5 @@ private:
     QList<SystemOptionDef> m_defs;
     QHash<QString, QWidget *> m_controls;
     bool m_loading = false;
+    QHash<QString, QString> m_shown; // each option's value as loaded or last saved
 };

@@ -13,6 +13,7 @@
 #include "core/WindowRegistry.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
+#include "platform/data/Refusal.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridColumn.h"
@@ -305,7 +306,7 @@ bool TVazozodarir_UserdefinedRptListFrm::run(const Call &call)
         OpenSQL(*DataSource1, visible.sql, visible.params);
     } catch (const db::DbError &e) {
         // A function that refuses its values: the message, the window stays open.
-        ShowErrorBox(e.message());
+        ShowErrorBox(db::RefusalText(e.message()));
         return false;
     }
     m_call = call;

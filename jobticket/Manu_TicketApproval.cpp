@@ -20,6 +20,7 @@
 #include "platform/widgets/UiErrors.h"
 #include "printing/BillPrintRows.h"
 #include "printing/Choice_ReportUnt.h"
+#include <QFileInfo>
 #include <QCheckBox>
 #include <QListWidget>
 #include <QMenu>
@@ -272,7 +273,12 @@ void TManu_Printing_DocuFrm::PrintFormat(int format)
         rpt::TReportDesignerFrm designer(rep.templ(), this);
         designer.setPreviewReport(&rep);
         designer.setErrorHandler([](const QString &t) { ShowErrorBox(t); });
-        designer.setSaveHandler([&path](const rpt::ReportTemplate &t, QString *err) { return t.save(path, err); });
+        designer.setSaveHandler([&path](const rpt::ReportTemplate &t, QString *err) {
+            if (!t.save(path, err))
+                return false;
+            WriteOperationLog(QStringLiteral("保存报表模板：") + QFileInfo(path).completeBaseName());
+            return true;
+        });
         DialogService::current().execModal(&designer);
         if (!designer.saved())
             return false;

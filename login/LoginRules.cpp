@@ -164,6 +164,7 @@ LoginOutcome PerformLogin(TQuvUserControl &uc, const QString &typedUser, const Q
     LoadPeriodDates();
     ApplyReconcileDay();
     LoginUserName = uc.CurrentUser.UserName;
+    WriteOperationLog(QStringLiteral("登录成功：") + user);
     if (applyUserRights)
         applyUserRights();
     return LoginOutcome::LoggedIn;

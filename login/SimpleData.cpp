@@ -231,17 +231,34 @@ QString GetNextBillNo(const QString &code, const QDate &today)
 void WriteSimpleOperationLog(const QString &text)
 {
     bool ok = false;
-    const qlonglong userId = LoginUserId.trimmed().toLongLong(&ok);
-    // A row under a made-up user would tell a wrong story: without a user id nothing is written.
+    qlonglong userId = LoginUserId.trimmed().toLongLong(&ok);
+    // What happens before anyone is logged in (a failed login) belongs to no user: it is written
+    // under id 0, which no user has, so the log viewer shows it without a user name.
     if (!ok)
-        throw db::DbError(QStringLiteral("操作日志的用户编号无效: '%1'").arg(LoginUserId));
-    const QString sql = QStringLiteral("insert into UCLog (IdUser, MSG, Data, ComputerName) "
-                                       "values (:user, :msg, :data, :computer)");
-    ExecCommand(SimpleDialectStep(sql),
-                {{QStringLiteral("user"), userId},
-                 {QStringLiteral("msg"), cutToWidth(text, kLogTextWidth)},
-                 {QStringLiteral("data"), QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"))},
-                 {QStringLiteral("computer"), cutToWidth(WorkstationName, kLogComputerNameWidth)}});
+        userId = 0;
+    const QString sql = SimpleDialectStep(QStringLiteral("insert into UCLog (IdUser, MSG, Data, ComputerName) "
+                                                         "values (:user, :msg, :data, :computer)"));
+    const QVariantMap row{{QStringLiteral("user"), userId},
+                          {QStringLiteral("msg"), cutToWidth(text, kLogTextWidth)},
+                          {QStringLiteral("data"), QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"))},
+                          {QStringLiteral("computer"), cutToWidth(WorkstationName, kLogComputerNameWidth)}};
+    db::Connection &con = CON();
+    if (!con.inTransaction()) {
+        ExecCommand(sql, row);
+        return;
+    }
+    // A line about a change made in a transaction tells of it once it is committed, and not at
+    // all when it is rolled back: the log never records what did not happen.
+    con.whenSettled([&con, sql, row](bool committed) {
+        if (!committed)
+            return;
+        try {
+            con.execute(sql, row);
+        } catch (const db::DbError &e) {
+            // The change itself is committed: its caller must not take it for failed.
+            qWarning("operation log not written: %s", qPrintable(e.message()));
+        }
+    });
 }
 
 void InstallSimpleOperationLog()

@@ -34,7 +34,8 @@ QString GetNextBillNo(const QString &code, const QDate &today = QDate());
 // Writes one operation-log row to UCLog: IdUser = LoginUserId as a number (0 when it is not
 // one), MSG = text cut to the column's 250 characters, Data = the current time
 // "yyyyMMddhhmmss", ComputerName = WorkstationName (cut to 50), Level NULL. Values are bound.
-// Database errors propagate.
+// Inside a transaction the row is written when the transaction commits, and not at all when it
+// rolls back. Database errors propagate (after a commit they are only logged: the change stands).
 void WriteSimpleOperationLog(const QString &text);
 // Makes WriteSimpleOperationLog the writer behind core's WriteOperationLog; the simple program
 // calls it at start.

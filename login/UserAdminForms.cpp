@@ -9,6 +9,7 @@
 #include "login/UserAdmin.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
+#include "platform/data/Refusal.h"
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -327,7 +328,7 @@ void TIncUserForm::btGravarClick()
         try {
             admin.changeUser(u);
         } catch (const db::DbError &e) {
-            warn(e.message());
+            warn(db::RefusalText(e.message()));
             EditLogin->setFocus();
             return;
         }
@@ -356,7 +357,7 @@ void TIncUserForm::btGravarClick()
         m_savedId = admin.addUser(u, password);
     } catch (const db::DbError &e) {
         // Another administrator took the name in the same moment: said as the check says it.
-        warn(e.message());
+        warn(db::RefusalText(e.message()));
         EditLogin->setFocus();
         return;
     }

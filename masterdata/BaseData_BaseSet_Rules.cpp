@@ -547,6 +547,9 @@ void DeleteRow(db::Connection &con, const ListDef &def, const QVariantMap &row)
                     {{QStringLiteral("n"), str(row.value(QStringLiteral("kmmc")))}});
     con.execute(QStringLiteral("delete from %1 where %2 = :k").arg(def.table, def.key),
                 {{QStringLiteral("k"), row.value(def.key)}});
+    // Written once the delete commits.
+    WriteOperationLog(QStringLiteral("删除") + QString(def.caption).remove(QStringLiteral("设置")) + QStringLiteral("：")
+                      + str(row.value(def.nameField.isEmpty() ? def.key : def.nameField)));
     tx.commit();
 }
 

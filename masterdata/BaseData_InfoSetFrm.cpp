@@ -133,7 +133,7 @@ TBaseData_InfoSetFrm::TBaseData_InfoSetFrm(QWidget *parent) : TVazozodarir_Forma
     // The server refuses a row a document names meanwhile on another workstation: say so.
     connect(DelBtn, &QPushButton::clicked, this, [this] {
         try {
-            InfoQry->deleteRecord();
+            DeleteRecordInTransaction(*InfoQry);
         } catch (...) {
             ReportApplicationException(std::current_exception());
         }
@@ -180,6 +180,7 @@ void TBaseData_InfoSetFrm::bindEvents()
         }
         if (!AskYesNo(QStringLiteral("确定删除吗？")))
             db::abort();
+        WriteOperationLog(QStringLiteral("删除") + Title + QStringLiteral("：") + InfoQry->value(NameField).toString().trimmed());
     });
 }
 

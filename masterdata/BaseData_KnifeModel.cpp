@@ -89,6 +89,7 @@ void InstallDieRules(db::Query &q)
         }
         if (!AskYesNo(QStringLiteral("确定删除吗？")))
             throw db::Abort{};
+        WriteOperationLog(QStringLiteral("删除刀模：") + d.value(QStringLiteral("Dmid")).toString().trimmed());
     });
 }
 

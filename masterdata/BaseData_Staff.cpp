@@ -11,6 +11,7 @@
 #include "core/WindowRegistry.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
+#include "platform/data/Refusal.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DbComboBox.h"
@@ -403,7 +404,7 @@ bool TBaseData_CorpInfoFrm::post()
         if (!CorpQry->post())
             return false;
     } catch (const db::DbError &e) {
-        ShowMsg(e.message());
+        ShowMsg(db::RefusalText(e.message()));
         return false;
     }
     m_changed = false;

@@ -562,6 +562,7 @@ bool TBaseData_TechnicsManage_DocuFrm::DeleteItem()
         if (ItemQry->isEditing())
             ItemQry->cancel();
         technics::DeleteItem(CON(), ItemQry->value(QStringLiteral("fintorder")).toLongLong(), m_loadedName);
+        WriteOperationLog(QStringLiteral("删除工序：") + m_loadedName.trimmed());
     } catch (...) {
         ReportApplicationException(std::current_exception());
         return false;

@@ -3,6 +3,7 @@
 #include "core/ColumnControl.h"
 #include "core/LoginContext.h"
 #include "platform/data/Connection.h"
+#include "core/CommonSql.h"
 #include <cmath>
 
 namespace printed {
@@ -167,6 +168,8 @@ QString DeleteItem(db::Connection &con, Catalogue c, const QString &code)
     } else {
         con.execute(QStringLiteral("delete from Base_CpName1 where fstrCpid = :code"), p);
     }
+    // Written once the delete commits.
+    WriteOperationLog(QStringLiteral("删除印件：") + code.trimmed());
     tx.commit();
     return {};
 }

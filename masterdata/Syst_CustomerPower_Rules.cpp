@@ -1,4 +1,5 @@
 #include "masterdata/Syst_CustomerPower_Rules.h"
+#include "core/CommonSql.h"
 #include "platform/data/Connection.h"
 #include <QSet>
 #include <QStringList>
@@ -26,6 +27,18 @@ QString UserCustomersSql()
 namespace {
 // Rows per statement: few round trips, well under either engine's limit of bound values.
 constexpr int Batch = 200;
+
+// The grant or withdrawal in the operation log, with the user's login name and how many
+// customers it concerned; written once the change commits.
+void logChange(db::Connection &con, const QString &what, const QString &userId, int customers)
+{
+    if (customers <= 0)
+        return;
+    auto r = con.exec(QStringLiteral("select LoginName from UserTable where IdUser = :u"), {{QStringLiteral("u"), userId.toInt()}});
+    const QString login = r.next() ? r.value(0).toString().trimmed() : userId;
+    r.finish();
+    WriteOperationLog(what + login + QStringLiteral(" %1个客户").arg(customers));
+}
 } // namespace
 
 int Assign(db::Connection &con, const QString &userId, const QList<QPair<QString, QString>> &customers)
@@ -58,6 +71,7 @@ int Assign(db::Connection &con, const QString &userId, const QList<QPair<QString
             flush();
     }
     flush();
+    logChange(con, QStringLiteral("增加客户查看权限："), userId, added);
     tx.commit();
     return added;
 }
@@ -69,6 +83,7 @@ int Remove(db::Connection &con, const QString &userId, const QStringList &custom
     for (const QString &id : customerIds)
         removed += con.execute(QStringLiteral("delete from CustomerPower where fstrUserid = :u and fstrCPID = :c"),
                                {{QStringLiteral("u"), userId}, {QStringLiteral("c"), id}});
+    logChange(con, QStringLiteral("取消客户查看权限："), userId, removed);
     tx.commit();
     return removed;
 }

@@ -304,7 +304,9 @@ void TSyst_DailyStyleEdtFrm::deleteSize()
         }
         if (ds->isEditing())
             ds->cancel();
-        DeleteRecordInTransaction(*ds);
+        const QString name = ds->value(QStringLiteral("fstrStyleName")).toString().trimmed();
+        if (DeleteRecordInTransaction(*ds))
+            WriteOperationLog(QStringLiteral("删除常用规格：") + name);
     } catch (...) {
         ReportApplicationException(std::current_exception());
     }

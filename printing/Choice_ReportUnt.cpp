@@ -426,6 +426,7 @@ bool StoreLayoutTemplate(int id, const QString &formName, const QString &fileNam
         // as it is, for the main window's design menu and for the next new layout.
         CON().execute(reportchoice::StoreLayoutTextSql(),
                       {{QStringLiteral("t"), QString::fromUtf8(t.toXml())}, {QStringLiteral("id"), id}});
+        WriteOperationLog(QStringLiteral("保存报表模板：") + fileName);
         return true;
     }
     const QString path = rpt::layoutPath(sys::programFolder(), formName, fileName);
@@ -438,7 +439,10 @@ bool StoreLayoutTemplate(int id, const QString &formName, const QString &fileNam
                   {{QStringLiteral("t"), QString::fromUtf8(t.toXml())}, {QStringLiteral("id"), id}});
     // The local copy; another workstation may not have the window's folder yet.
     QDir(rpt::reportFolder(sys::programFolder())).mkdir(formName);
-    return t.save(path, error);
+    if (!t.save(path, error))
+        return false;
+    WriteOperationLog(QStringLiteral("保存报表模板：") + formName + u'\\' + fileName);
+    return true;
 }
 
 bool DesignReportRow(int id)

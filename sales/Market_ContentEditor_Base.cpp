@@ -10,6 +10,7 @@
 #include "masterdata/Choice_Technics.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
+#include "platform/data/Refusal.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridColumn.h"
@@ -218,7 +219,7 @@ bool Frm::write(const std::function<void()> &fn)
     } catch (const sales::ContentRefused &e) {
         ShowMsg(e.message());
     } catch (const db::DbError &e) {
-        ShowErrorBox(e.message());
+        ShowErrorBox(db::RefusalText(e.message()));
     } catch (const NumberTextError &e) {
         ShowMsg(e.message());
     } catch (const costing::CostingError &e) {
@@ -423,7 +424,7 @@ void Frm::storeRows()
         ShowMsg(e.message());
     } catch (const db::DbError &e) {
         reloadRows();
-        ShowErrorBox(e.message());
+        ShowErrorBox(db::RefusalText(e.message()));
     }
 }
 

@@ -1,7 +1,9 @@
 #include "shell/MainUnt.h"
+#include "core/Clock.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
 #include "core/InternalMessages.h"
+#include "platform/data/DbError.h"
 #include "core/LoginContext.h"
 #include "core/MainWindowService.h"
 #include "core/UserdefinedRptListUnt.h"
@@ -12,6 +14,7 @@
 #include "platform/system/ProgramFolder.h"
 #include "platform/system/Shell.h"
 #include "platform/system/SoundService.h"
+#include <algorithm>
 #include <QDateTime>
 #include <QAction>
 #include <QApplication>
@@ -1338,6 +1341,10 @@ void TMainFrm::buildStatusBar()
     FlashImg->setObjectName(QStringLiteral("FlashImg"));
     FlashImg->setPicture(envelopePicture());
     FlashImg->setGeometry(134 - 16, 0, 16, 16);
+    MsgCheckTm = new QTimer(this);
+    MsgCheckTm->setObjectName(QStringLiteral("MsgCheckTm"));
+    MsgCheckTm->setInterval(30 * 1000);
+    connect(MsgCheckTm, &QTimer::timeout, this, [this] { checkNewMessages(); });
     ImgFlashTm = new QTimer(this);
     ImgFlashTm->setObjectName(QStringLiteral("ImgFlashTm"));
     ImgFlashTm->setInterval(500);
@@ -1438,7 +1445,9 @@ bool TMainFrm::runLogin()
 {
     if (!m_session->runLogin())
         return false;
-    showMessageNotice(unreadMessageCount(LoginUserId));
+    m_seenMessageId = 0;
+    checkNewMessages();
+    MsgCheckTm->start();
     return true;
 }
 
@@ -1450,8 +1459,8 @@ bool TMainFrm::startAndLogin(const QString &programFolder)
 void TMainFrm::showLoginInfo(const QString &userName, bool superUser)
 {
     StatusPanels[0]->setText(QStringLiteral("【") + CompanyName + QStringLiteral("】"));
-    // The login day with the moment the user logged in.
-    StatusPanels[1]->setText(QStringLiteral("服务器时间:") + QDateTime(LoginDate, QTime::currentTime()).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    // The server's time from the login day on, kept current.
+    ShowServerTime(StatusPanels[1], LoginDate);
     for (QWidget *w : {static_cast<QWidget *>(StatusBar1), MsgPnl}) {
         QPalette pal = w->palette();
         pal.setColor(QPalette::Window, BottomPanelColor);
@@ -1463,27 +1472,56 @@ void TMainFrm::showLoginInfo(const QString &userName, bool superUser)
     YwyItm->setVisible(CustomerFilterOn);
 }
 
-int TMainFrm::unreadMessageCount(const QString &userId)
+int TMainFrm::unreadMessageCount(const QString &userId, int afterId)
 {
     db::Connection *con = CommonConnection();
     if (!con || !con->isOpen())
         return -1;
     if (con->tableColumns(QStringLiteral("Base_SendMsgMaster")).isEmpty())
         return -1;
-    return msg::CountInbox(*con, userId);
+    return msg::CountInbox(*con, userId, afterId);
 }
 
 void TMainFrm::showMessageNotice(int count)
 {
+    const int before = m_noticeCount;
+    m_noticeCount = std::max(count, 0);
     if (count <= 0) {
         MsgLbl->clear();
         ImgFlashTm->stop();
         FlashImg->show();
         return;
     }
-    sys::SoundService::play(sys::SoundService::toneForOption(Option(QStringLiteral("XsCbm1"))));
+    if (count > before)
+        sys::SoundService::play(sys::SoundService::toneForOption(Option(QStringLiteral("XsCbm1"))));
     MsgLbl->setText(QString::number(count) + QStringLiteral("条未读信息    "));
     ImgFlashTm->start();
+}
+
+void TMainFrm::resetMessageNotice()
+{
+    if (db::Connection *con = CommonConnection(); con && con->isOpen() && !LoginUserId.isEmpty()) {
+        try {
+            m_seenMessageId = msg::LastInboxId(*con, LoginUserId);
+        } catch (const db::DbError &) {
+            // Without the table there is nothing to count later either.
+        }
+    }
+    showMessageNotice(0);
+}
+
+void TMainFrm::checkNewMessages()
+{
+    int count = -1;
+    try {
+        count = unreadMessageCount(LoginUserId, m_seenMessageId);
+    } catch (const db::DbError &e) {
+        // A lost connection is the next statement's to report; the notice waits for the next round.
+        qWarning("message notice: %s", qPrintable(e.message()));
+        return;
+    }
+    if (count != m_noticeCount)
+        showMessageNotice(count);
 }
 
 // ---- showing, keys and closing ----

@@ -119,14 +119,18 @@ public:
     // ---- after the login ----
     // Status bar, user line and colours from the login context and the user-control component.
     void showLoginInfo(const QString &userName, bool superUser);
-    // The number of internal messages addressed to the user; -1 when the message table is not
-    // there (or no connection).
-    static int unreadMessageCount(const QString &userId);
-    // Shows count in the message notice, plays the message tone and starts the blink; an empty
-    // notice for count <= 0.
+    // The number of internal messages addressed to the user (those after copy afterId only, when
+    // given); -1 when the message table is not there (or no connection).
+    static int unreadMessageCount(const QString &userId, int afterId = 0);
+    // Shows count in the message notice and starts the blink, with the message tone when the
+    // count grew; an empty notice for count <= 0.
     void showMessageNotice(int count);
-    // The message list calls it after a deletion: the notice starts over.
-    Q_INVOKABLE void resetMessageNotice() { showMessageNotice(0); }
+    // The message list calls it when it shows the inbox, and after a deletion: the messages are
+    // before the user, and only later ones count again.
+    Q_INVOKABLE void resetMessageNotice();
+    // Counts the messages that came since the user last saw the inbox and shows them; MsgCheckTm
+    // runs it while the user is logged in, so the notice follows new messages.
+    void checkNewMessages();
     // Sets the strip entry n (1 … 7) as selected and executes its action, as a click does.
     void selectStripEntry(int n);
     // The selected strip entry, 0 for none.
@@ -173,6 +177,7 @@ public:
     QLabel *MsgLbl = nullptr;
     TPictureButton *FlashImg = nullptr;
     QTimer *ImgFlashTm = nullptr;
+    QTimer *MsgCheckTm = nullptr; // 30 s: new messages for the notice
     QTimer *exitcontTmer = nullptr;
 
     QObject *ActionList1 = nullptr;
@@ -219,6 +224,8 @@ private:
     bool m_ending = false;
     bool m_shown = false;
     int m_idleMinutes = 0;
+    int m_seenMessageId = 0;  // the newest inbox copy the user has seen in the list
+    int m_noticeCount = 0;    // what the notice shows
 };
 
 // The tools of the report designer and the backup, installed by the work that provides them;

@@ -1,4 +1,5 @@
 #include "shell/UserDefine_CheckPopUnt.h"
+#include "core/InternalMessages.h"
 #include "core/BaseFormParts.h"
 #include "shell/UserDefine_Check_Rules.h"
 #include "core/Approvals.h"
@@ -343,7 +344,13 @@ void TUserDefine_CheckInfoFrm::loadMessage()
     auto d = [this](const char *f) { return DataQry->isEmpty() ? QString() : DataQry->value(QLatin1String(f)).toString(); };
     UserEdt->setText(m("fstrSendName").toString());
     KindEdt->setText(m("fstr1").toString());
-    StateEdt->setText(m("fstr4").toString());
+    // Where the request stands for this user now, not the state it was sent with: a withdrawn
+    // request, or one whose bill is gone, takes no answer.
+    const QString state = msg::ApprovalState(CON(), MessageNo, LoginUserId);
+    StateEdt->setText(state.isEmpty() ? m("fstr4").toString() : state);
+    const bool answerable = msg::ApprovalAnswerable(state);
+    for (QWidget *w : {static_cast<QWidget *>(AnswerCbx), static_cast<QWidget *>(AnswerMemoEdt), static_cast<QWidget *>(AddBtn)})
+        w->setEnabled(answerable);
     BillDateEdt->setText(dateText(m("fdat1")));
     BillNoEdt->setText(m("fstr2").toString());
     RequestDateEdt->setText(dateText(m("fdatSend")));
@@ -377,8 +384,13 @@ bool TUserDefine_CheckInfoFrm::AddBtnClick()
     a.check = AnswerCbx->currentData().toString();
     a.memo = AnswerMemoEdt->text();
     QString notice;
-    if (!widgets::guarded([&] { notice = approval::SendAnswer(CON(), a); }))
+    if (!widgets::guarded([&] { notice = approval::SendAnswer(CON(), a); })) {
+        // Refused (the request was withdrawn meanwhile): the window shows where it stands now.
+        widgets::guarded([&] { loadMessage(); });
         return false;
+    }
+    WriteOperationLog(QStringLiteral("审批回复：") + a.billNo.trimmed() + u' ' + AnswerCbx->currentText()
+                      + (a.memo.trimmed().isEmpty() ? QString() : u' ' + a.memo.trimmed()));
     // The answer is recorded; the person who gave it learns that the bill is still not audited.
     if (!notice.isEmpty())
         ShowMsg(notice);

@@ -546,7 +546,8 @@ void TUserDefine_MsgDetailFrm::showCopy(int copyId)
         return;
     const QString smd = head.smd;
     m_smd = smd;
-    AnswerBtn->setVisible(head.kind == QLatin1String("2"));
+    // Only a request still waiting for this user takes an answer.
+    AnswerBtn->setVisible(head.kind == QLatin1String("2") && msg::ApprovalAnswerable(head.state));
     CopyId = copyId;
     m_shownText = head.content;
     fstrTitle->setText(head.title);
@@ -588,6 +589,9 @@ TUserDefine_SendMsgFrm::TUserDefine_SendMsgFrm(QWidget *parent) : QDialog(parent
     TopGrd = readOnlyGrid(QStringLiteral("TopGrd"), MasterQry);
     listColumns(TopGrd);
     TopGrd->addColumn(QStringLiteral("fstrSendName"), QStringLiteral("从"), 90);
+    // Where an approval request stands for this user: two requests for one bill (the earlier one
+    // withdrawn) read alike but for this.
+    TopGrd->addColumn(QStringLiteral("fstrState"), QStringLiteral("状态"), 80);
     TopGrd->addColumn(QStringLiteral("fstrFJ"), QStringLiteral("附件"), 50);
     TopGrd->addColumn(QStringLiteral("fstrBill"), QStringLiteral("单据"), 50);
     DetailPnl = new QWidget;

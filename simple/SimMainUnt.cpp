@@ -1,4 +1,5 @@
 #include "simple/SimMainUnt.h"
+#include "core/Clock.h"
 #include "core/InternalMessages.h"
 #include "login/RightsActions.h"
 #include "core/DialogService.h"
@@ -12,6 +13,7 @@
 #include "simple/SimArtwork.h"
 #include "simple/SimDatabaseFile.h"
 #include "platform/data/DbError.h"
+#include "platform/data/Refusal.h"
 #include "platform/system/ProgramFolder.h"
 #include <QDateTime>
 #include <QAction>
@@ -283,7 +285,7 @@ void TSimMainFrm::guarded(const std::function<void()> &command)
         command();
     } catch (const db::Abort &) {
     } catch (const db::DbError &e) {
-        show(e.message());
+        show(db::RefusalText(e.message()));
     } catch (const std::exception &e) {
         show(QString::fromUtf8(e.what()));
     }
@@ -676,8 +678,8 @@ void TSimMainFrm::afterLoginSuccess()
 {
     ensureWindow();
     StatusPanel0->setText(QStringLiteral("【") + CompanyName + QStringLiteral("】"));
-    // The login day with the moment the user logged in.
-    StatusPanel1->setText(QStringLiteral("服务器时间:") + QDateTime(LoginDate, QTime::currentTime()).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    // The server's time from the login day on, kept current.
+    ShowServerTime(StatusPanel1, LoginDate);
     for (QWidget *w : {static_cast<QWidget *>(StatusBar1), static_cast<QWidget *>(MsgPnl)}) {
         QPalette p = w->palette();
         p.setColor(QPalette::Window, BottomPanelColor);

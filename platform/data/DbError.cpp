@@ -1,4 +1,5 @@
 #include "platform/data/DbError.h"
+#include "platform/data/Refusal.h"
 #include <QRegularExpression>
 
 namespace db {
@@ -8,12 +9,31 @@ DbError::DbError(const QString &message, const QString &sql, const QString &nati
 {
 }
 
-QString DbError::key() const
+namespace {
+const QRegularExpression &refusalLead()
 {
-    static const QRegularExpression re(QStringLiteral("^\\[([A-Za-z0-9_.]+)\\]"));
-    const auto m = re.match(m_message);
+    static const QRegularExpression re(QStringLiteral("^\\[([A-Za-z0-9_.]+)\\]\\s*"));
+    return re;
+}
+} // namespace
+
+QString RefusalKey(const QString &message)
+{
+    const auto m = refusalLead().match(message);
     return m.hasMatch() ? m.captured(1) : QString();
 }
+
+QString RefusalText(const QString &message)
+{
+    const auto m = refusalLead().match(message);
+    return m.hasMatch() ? message.mid(m.capturedEnd()).trimmed() : message;
+}
+
+QString DbError::key() const
+{
+    return RefusalKey(m_message);
+}
+
 
 void abort()
 {

@@ -1015,8 +1015,8 @@ private slots:
         QCOMPARE(billState(con, type, QStringLiteral("X1")), before);
     }
 
-    // An un-audit that went through is written to the operation log with its bill; a refused
-    // one and an audit are not.
+    // An audit and an un-audit that went through are written to the operation log with their
+    // bill; a refused one is not.
     void unauditIsLogged_data() { testsupport::addEngineRows(); }
     void unauditIsLogged()
     {
@@ -1032,7 +1032,7 @@ private slots:
         QCOMPARE(runAudit(QStringLiteral("SOD"), QStringLiteral("X1"), false).returnValue, 0);
         setPeriodClosed(con, LoginDate, true);
         QCOMPARE(runAudit(QStringLiteral("SOD"), QStringLiteral("X2"), false).returnValue, 1);
-        QCOMPARE(logged, QStringList{u8("消审单据X1 类型:SOD")});
+        QCOMPARE(logged, (QStringList{u8("审核单据X2 类型:SOD"), u8("消审单据X1 类型:SOD")}));
     }
 
     // The close of a month, as the login makes it, on a second workstation while a bill of that

@@ -254,6 +254,24 @@ private slots:
         w.close();
     }
 
+    // The audit and the un-audit of a bill are in the operation log, each once it went through.
+    void auditAndUnauditAreLogged_data() { testsupport::addEngineRows(); }
+    void auditAndUnauditAreLogged()
+    {
+        DOC_ENV;
+        Rights r;
+        LogToTable log(con);
+        storeBill(con, QStringLiteral("TSD1"), false);
+        w.OpenBill(QStringLiteral("TSD1"));
+        w.CheckAct->trigger();
+        QVERIFY(flagOf(con, "fbitIsCheck", QStringLiteral("TSD1")) != 0);
+        QCOMPARE(logRows(con, QStringLiteral("审核单据TSD1 类型:TSD")), 1);
+        QCOMPARE(logRows(con, QStringLiteral("消审单据TSD1 类型:TSD")), 0);
+        w.CheckAct->trigger();
+        QVERIFY(flagOf(con, "fbitIsCheck", QStringLiteral("TSD1")) == 0);
+        QCOMPARE(logRows(con, QStringLiteral("消审单据TSD1 类型:TSD")), 1);
+    }
+
     // An audited bill that the un-audit put straight back into editing cannot be copied onwards.
     void copyToOffWhileEditingAnUnauditedBill_data() { testsupport::addEngineRows(); }
     void copyToOffWhileEditingAnUnauditedBill()

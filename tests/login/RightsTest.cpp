@@ -1,6 +1,9 @@
 #include "core/AppErrorHandler.h"
+#include "core/CommonSql.h"
+#include "core/LoginContext.h"
 #include "login/QuvUserControl.h"
 #include "login/Rights.h"
+#include "login/SimpleData.h"
 #include "platform/data/Connection.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
@@ -11,6 +14,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -465,6 +469,19 @@ private slots:
                                        "execute function refuse_a2()"));
         }
         const QStringList before = rows(con, 10);
+        SetCommonConnection(&con);
+        LoginUserId = QStringLiteral("1");
+        InstallSimpleOperationLog();
+        const auto restoreLog = qScopeGuard([] {
+            SetOperationLogWriter({});
+            SetCommonConnection(nullptr);
+        });
+        const auto logged = [&con] {
+            QStringList out;
+            for (auto r = con.exec(QStringLiteral("select MSG from UCLog order by fintID")); r.next();)
+                out << r.value(0).toString();
+            return out;
+        };
         Fixture f;
         TQuvUserControl uc;
         uc.Connection = &con;
@@ -489,6 +506,19 @@ private slots:
                  qPrintable(shown.first()));
         QCOMPARE(rows(con, 10), before);
         QVERIFY(!con.inTransaction());
+        // Nothing went in, so nothing is in the operation log; the save that goes is.
+        QCOMPARE(logged(), QStringList());
+        dialogs.onModal([&](QWidget *w) {
+            TUserPermis *d = permis(w);
+            if (!d)
+                return 0;
+            d->toggleNode(d->findNode(QStringLiteral("G1")));
+            d->BtGrava->click();
+            return d->result();
+        });
+        uc.OpenUserRights(10);
+        QVERIFY(rows(con, 10) != before);
+        QCOMPARE(logged(), QStringList{QStringLiteral("修改用户权限：zhang")});
     }
 
     // A role's dialog: no role marks, "全选" on the page in view, groups of the action page never

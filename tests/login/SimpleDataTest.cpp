@@ -258,6 +258,11 @@ private slots:
             row << QStringLiteral("12") << (long250 + QStringLiteral("多出的字")) << 12 << long250;
         });
         addEngineCase("exactly 250", [&](QTestData &row) { row << QStringLiteral("12") << long250 << 12 << long250; });
+        // Before anyone is logged in (a failed login) the row belongs to no user: id 0, never a
+        // refusal that would stop the login.
+        for (const QString &id : {QString(), QStringLiteral("abc"), QStringLiteral("12a"), QStringLiteral(" ")})
+            addEngineCase(qPrintable(QStringLiteral("no user '%1'").arg(id)),
+                          [&](QTestData &row) { row << id << QStringLiteral("登录失败：wang") << 0 << QStringLiteral("登录失败：wang"); });
         // A character outside the basic plane counts once and is never split.
         const QString clef = QString::fromUtf8("\xF0\x9D\x84\x9E");
         addEngineCase("cut at a wide character", [&](QTestData &row) {
@@ -265,33 +270,13 @@ private slots:
         });
     }
 
-    void logRowNeedsAUserId_data()
-    {
-        QTest::addColumn<int>("dialect");
-        QTest::addColumn<QString>("userId");
-        for (const QString &id : {QString(), QStringLiteral("abc"), QStringLiteral("12a"), QStringLiteral(" ")}) {
-            QTest::addRow("sqlite '%s'", qPrintable(id)) << int(db::Dialect::SQLite) << id;
-            QTest::addRow("postgres '%s'", qPrintable(id)) << int(db::Dialect::PostgreSQL) << id;
-        }
-    }
-    void logRowNeedsAUserId()
-    {
-        QFETCH(QString, userId);
-        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
-        SetCommonConnection(&sdb.con());
-        LoginUserId = userId;
-        InstallSimpleOperationLog();
-        QVERIFY_THROWS_EXCEPTION(db::DbError, WriteOperationLog(QStringLiteral("打印")));
-        auto q = sdb.con().exec(QStringLiteral("select count(*) from UCLog"));
-        QVERIFY(q.next());
-        QCOMPARE(q.value(0).toInt(), 0);
-    }
     void logRow()
     {
         QFETCH(QString, userId);
         QFETCH(QString, text);
         QFETCH(int, expectedUser);
         QFETCH(QString, expectedText);
+        testsupport::ownScratchDbForNextRow(); // the row is written outside any transaction
         TAVREL_CLASS_SCRATCH_DB(db, ScratchDb::Schema::Migrated);
         SetCommonConnection(&db.con());
         LoginUserId = userId;
@@ -310,6 +295,39 @@ private slots:
         QCOMPARE(q.value(3).toString(), QStringLiteral("PC-01"));
         QVERIFY(q.value(4).isNull());
         QVERIFY(!q.next());
+    }
+
+    // A line about a change in a transaction is written when the change commits, never for one
+    // rolled back.
+    void logWaitsForTheCommit_data() { testsupport::addEngineRows(); }
+    void logWaitsForTheCommit()
+    {
+        testsupport::ownScratchDbForNextRow(); // commits
+        TAVREL_CLASS_SCRATCH_DB(db, ScratchDb::Schema::Migrated);
+        SetCommonConnection(&db.con());
+        LoginUserId = QStringLiteral("1");
+        InstallSimpleOperationLog();
+        const auto lines = [&] {
+            QStringList out;
+            auto q = db.con().exec(QStringLiteral("select MSG from UCLog order by fintID"));
+            while (q.next())
+                out << q.value(0).toString();
+            return out;
+        };
+        {
+            db::Transaction tx(db.con());
+            WriteOperationLog(QStringLiteral("删除员工：E1"));
+            QCOMPARE(lines(), QStringList());
+            tx.commit();
+        }
+        QCOMPARE(lines(), QStringList{QStringLiteral("删除员工：E1")});
+        {
+            db::Transaction tx(db.con());
+            WriteOperationLog(QStringLiteral("删除员工：E2"));
+        } // rolled back
+        QCOMPARE(lines(), QStringList{QStringLiteral("删除员工：E1")});
+        WriteOperationLog(QStringLiteral("打印员工"));
+        QCOMPARE(lines(), (QStringList{QStringLiteral("删除员工：E1"), QStringLiteral("打印员工")}));
     }
 
     void getFloatOrOne_data()

@@ -1,6 +1,8 @@
 // 客户查看权限: users only in the user list, the arrow buttons assign and take away at once, a
 // repeated assignment adds nothing, the name filters limit "<<" and ">>" to the rows shown.
 #include "core/CommonSql.h"
+#include "core/LoginContext.h"
+#include "login/SimpleData.h"
 #include "core/Edition.h"
 #include "core/WindowRegistry.h"
 #include "masterdata/Syst_CustomerPower_DocuUnt.h"
@@ -14,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 using testsupport::ScratchDb;
@@ -64,6 +67,9 @@ private slots:
         con.execute(QStringLiteral("insert into Customer (fstrCustomerID, fstrCustomerName) values "
                                    "('C1', '甲印务'), ('C2', '乙纸品'), ('C3', '丙包装')"));
         con.execute(QStringLiteral("insert into CustomerPower (fstrUserid, fstrCPID, fstrCPName) values ('9', 'C1', '甲印务')"));
+        LoginUserId = QStringLiteral("1");
+        InstallSimpleOperationLog();
+        const auto restoreLog = qScopeGuard([] { SetOperationLogWriter({}); });
         RegisterCustomerPowerWindow();
         auto *w = qobject_cast<TSyst_CustomerPower_DocuFrm *>(EnsureRegisteredWindow(QStringLiteral("TSyst_CustomerPower_DocuFrm")));
         QVERIFY(w);
@@ -116,6 +122,14 @@ private slots:
         QTest::mouseClick(w->SpeedButton2, Qt::LeftButton);
         QCOMPARE(assigned(con, QStringLiteral("7")), (QStringList{"C1", "C3"}));
         QCOMPARE(assigned(con, QStringLiteral("9")), QStringList{"C1"});
+        // Each grant and withdrawal that changed something is in the operation log (the second
+        // "<" on one customer changed nothing).
+        QStringList logged;
+        for (auto r = con.exec(QStringLiteral("select MSG from UCLog order by fintID")); r.next();)
+            logged << r.value(0).toString();
+        QCOMPARE(logged, (QStringList{QStringLiteral("增加客户查看权限：wang 1个客户"), QStringLiteral("增加客户查看权限：wang 2个客户"),
+                                      QStringLiteral("取消客户查看权限：wang 1个客户"), QStringLiteral("取消客户查看权限：wang 1个客户"),
+                                      QStringLiteral("增加客户查看权限：wang 1个客户")}));
         w->close();
     }
 
@@ -136,6 +150,9 @@ private slots:
         con.execute(QStringLiteral("insert into Customer (fstrCustomerID, fstrCustomerName) values ('C1', '新名称')"));
         con.execute(QStringLiteral("insert into CustomerPower (fstrUserid, fstrCPID, fstrCPName) values "
                                    "('7', 'C1', '旧名称'), ('7', 'GONE', '已删客户')"));
+        LoginUserId = QStringLiteral("1");
+        InstallSimpleOperationLog();
+        const auto restoreLog = qScopeGuard([] { SetOperationLogWriter({}); });
         RegisterCustomerPowerWindow();
         auto *w = qobject_cast<TSyst_CustomerPower_DocuFrm *>(EnsureRegisteredWindow(QStringLiteral("TSyst_CustomerPower_DocuFrm")));
         QVERIFY(testsupport::activate(w));

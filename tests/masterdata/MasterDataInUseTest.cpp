@@ -3,6 +3,8 @@
 // card refuse with the first use found (and ask before a delete that may go), and the server
 // refuses the same delete from any caller.
 #include "core/CommonSql.h"
+#include "core/LoginContext.h"
+#include "login/SimpleData.h"
 #include "core/DialogService.h"
 #include "core/Edition.h"
 #include "core/WindowRegistry.h"
@@ -25,6 +27,7 @@
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QPointer>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -60,6 +63,8 @@ struct Case
     const char *usedSimple; // the same on the simple edition's demo, which has other documents
     const char *plant = ""; // a use written first (%2: the outsourced ticket both demos have)
 };
+// The operation-log line a delete that went writes, per kind (%1: the key).
+const char *const kDeleteLog[] = {"删除员工：%1 备用员工", "删除工序：%1", "删除生产设备：%1", "删除刀模：%1"};
 const Case kCases[] = {
     // 王芳 is the salesman of customer KH0002, of orders, delivery notes and job tickets.
     {"staff in use", What::Staff, "003", "员工已被系统调用,详情:客户 KH0002", "员工已被系统调用,详情:客户 KH0002"},
@@ -202,6 +207,7 @@ private slots:
 
     // 删除 on the card: a record in use stays with the first use named; one unused goes after
     // the question.
+    // A delete that went is in the operation log once it is committed; a refused one is not.
     void cardDelete_data() { addCaseRows(); }
     void cardDelete()
     {
@@ -209,9 +215,20 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QString, used);
         QFETCH(QString, plant);
+        testsupport::ownScratchDbForNextRow(); // the delete commits, and its log line with it
         TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Demo);
         db::Connection &con = sdb.con();
         SetCommonConnection(&con);
+        LoginUserId = QStringLiteral("1");
+        InstallSimpleOperationLog();
+        const auto restoreLog = qScopeGuard([] { SetOperationLogWriter({}); });
+        const auto logged = [&con] {
+            QStringList out;
+            for (auto r = con.exec(QStringLiteral("select MSG from UCLog where MSG like '删除%' order by fintID")); r.next();)
+                out << r.value(0).toString();
+            return out;
+        };
+        const QStringList before = logged();
         addUnused(con);
         plantUse(con, plant);
         QCOMPARE(stored(con, What(what), key), 1);
@@ -254,14 +271,17 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(dlg.pending(), 0);
+        QVERIFY(!con.inTransaction());
         if (used.isEmpty()) {
             QCOMPARE(dlg.texts(Kind::Message), QStringList());
             QCOMPARE(dlg.texts(Kind::YesNo), QStringList{QStringLiteral("确定删除吗？")});
             QCOMPARE(stored(con, What(what), key), 0);
+            QCOMPARE(logged(), before + QStringList{QString::fromUtf8(kDeleteLog[what]).arg(key)});
         } else {
             QCOMPARE(dlg.texts(Kind::Message), QStringList{used});
             QCOMPARE(dlg.texts(Kind::YesNo), QStringList());
             QCOMPARE(stored(con, What(what), key), 1);
+            QCOMPARE(logged(), before);
         }
     }
 

@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 
@@ -424,9 +425,14 @@ private slots:
             }
             return 0;
         });
+        QStringList logged;
+        SetOperationLogWriter([&logged](const QString &text) { logged << text; });
+        const auto restoreLog = qScopeGuard([] { SetOperationLogWriter({}); });
         f->printCurrent();
         const QString stamp = f->rowFileName(0);
         QVERIFY(templateOf(stamp).contains(QStringLiteral("一号机设计")));
+        // The saved design is in the operation log.
+        QVERIFY2(logged.contains(QStringLiteral("保存报表模板：%1\\%2").arg(Form, stamp)), qPrintable(logged.join(u'|')));
 
         // The second workstation: its own connection and a program folder without the file.
         db::Connection second;

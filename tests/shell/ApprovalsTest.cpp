@@ -2,6 +2,8 @@
 #include "core/BillAudit.h"
 #include "core/ColumnControl.h"
 #include "core/CommonSql.h"
+#include "core/DisplayParameters.h"
+#include "login/SimpleData.h"
 #include "core/LoginContext.h"
 #include "core/WindowRegistry.h"
 #include "platform/data/DbError.h"
@@ -19,6 +21,7 @@
 #include "platform/widgets/DbComboBox.h"
 #include <QDateTime>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QToolButton>
 #include "platform/widgets/DbCheckBox.h"
 #include "platform/widgets/DbEdit.h"
@@ -182,6 +185,21 @@ void cancelHandOff(ScriptedDialogService &dlg)
         pop->SpeedButton1->click();
         return pop->result();
     });
+}
+
+// The bill's first line raised far beyond what was handed off and the bill saved again, the
+// hand-off its save offers cancelled.
+void growFirstLineAndSave(TTest_Bill_DocuFrm &w, ScriptedDialogService &dlg, const QString &no)
+{
+    w.ReloadBill(no);
+    w.master()->edit();
+    w.detail()->moveTo(0);
+    w.detail()->edit();
+    w.detail()->setValue(QStringLiteral("fdblQuantity"), 9999999);
+    w.detail()->post();
+    dlg.answerYesNo(true);
+    cancelHandOff(dlg);
+    w.DataSetPost1Execute();
 }
 } // namespace
 
@@ -347,7 +365,9 @@ private slots:
         LoginUserName = Requester;
         LoginUserId = QStringLiteral("200");
 
-        // Only holders of an open reply row may answer.
+        // Only holders of an open reply row may answer; each answer given is in the operation log.
+        InstallSimpleOperationLog();
+        const auto restoreLog = qScopeGuard([] { SetOperationLogWriter({}); });
         QVERIFY(!answerAs(QStringLiteral("外人"), smd, 1, QStringLiteral("我也同意")));
         QVERIFY(answerAs(QStringLiteral("审批甲"), smd, 1, QStringLiteral("同意")));
         QVERIFY(!answerAs(QStringLiteral("审批甲"), smd, 1, QStringLiteral("再次同意"))); // answered already
@@ -364,6 +384,9 @@ private slots:
         QCOMPARE(world.n(QStringLiteral("select count(*) from Base_SendReplyDetail where SMD = :s and fstrMemo = '同意'"),
                          {{QStringLiteral("s"), smd}}),
                  2);
+        QCOMPARE(world.n(QStringLiteral("select count(*) from UCLog where MSG = :m"), {{QStringLiteral("m"), QStringLiteral("审批回复：") + no + QStringLiteral(" 已批准 同意")}}),
+                 2);
+        QCOMPARE(world.n(QStringLiteral("select count(*) from UCLog where MSG like '审批回复：%'")), 2); // the refused ones are not
     }
 
     // A refusal ends the request; the bill stays unaudited until it is handed off again.
@@ -893,15 +916,7 @@ private slots:
         QCOMPARE(world.n(inFlight, bill), 1);
         QCOMPARE(dlg.texts(Kind::Plain).size(), before);
         // A line changed: the request is withdrawn, the user told, the approver's answer refused.
-        w.ReloadBill(no);
-        w.master()->edit();
-        w.detail()->moveTo(0);
-        w.detail()->edit();
-        w.detail()->setValue(QStringLiteral("fdblQuantity"), 9999999);
-        w.detail()->post();
-        dlg.answerYesNo(true);
-        cancelHandOff(dlg);
-        w.DataSetPost1Execute();
+        growFirstLineAndSave(w, dlg, no);
         QVERIFY2(dlg.texts(Kind::Plain).join(u'|').contains(QStringLiteral("单据已修改,已撤回审批:大单审批")),
                  qPrintable(dlg.texts(Kind::Plain).join(u'|')));
         QCOMPARE(world.n(inFlight, bill), 0);
@@ -914,6 +929,103 @@ private slots:
         QCOMPARE(world.n(QStringLiteral("select count(*) from TestBillMaster where TSD = :b"), bill), 0);
         QCOMPARE(world.n(QStringLiteral("select count(*) from CheckBillRequest where fstrBillNumber = :b"), bill), 0);
         QCOMPARE(world.n(QStringLiteral("select count(*) from Base_CheckTemp where fstrBillNumber = :b"), bill), 0);
+    }
+
+    // A request that no longer waits for the approver says where it stands and takes no answer:
+    // withdrawn by a change of the bill (and, handed off anew, beside the live one in the inbox),
+    // its bill deleted. One withdrawn while its window was open is refused with a plain message.
+    void withdrawnRequestShowsItsState_data() { testsupport::addEngineRows(); }
+    void withdrawnRequestShowsItsState()
+    {
+        testsupport::ownScratchDbForNextRow(); // reads on after a statement the server refused
+        APPROVAL_ENV(1);
+        ApplyDisplayParametersToWidgets(); // a refusal in a window goes to the program's box
+        const QString no = saveBill(w, dlg, 2, [&] { confirmHandOff(dlg, nullptr); });
+        const QString first = requestOf(con, QStringLiteral("审批甲"), no);
+        QVERIFY(!first.isEmpty());
+        const auto asApprover = [&](const std::function<void()> &f) {
+            const QString savedName = LoginUserName, savedId = LoginUserId;
+            LoginUserName = QStringLiteral("审批甲");
+            LoginUserId = QStringLiteral("201");
+            f();
+            LoginUserName = savedName;
+            LoginUserId = savedId;
+        };
+        const auto copyOf = [&](const QString &smd) {
+            return world.n(QStringLiteral("select fintID from Base_SendMsgMaster where SMD = :s and fstrOwnerID = '201'"),
+                           {{QStringLiteral("s"), smd}});
+        };
+        // What the approver sees of a message: the inbox's state, the detail window's 审批 button,
+        // the answer window's state and whether it takes an answer.
+        struct Seen
+        {
+            QString listed, shown;
+            bool answerButton = false, answerable = false;
+        };
+        const auto seen = [&](const QString &smd) {
+            Seen out;
+            asApprover([&] {
+                TUserDefine_SendMsgFrm list;
+                list.showInbox();
+                for (int r = 0; r < list.MasterQry->recordCount(); ++r) {
+                    list.MasterQry->moveTo(r);
+                    if (list.MasterQry->value(QStringLiteral("SMD")).toString() == smd)
+                        out.listed = list.MasterQry->value(QStringLiteral("fstrState")).toString();
+                }
+                TUserDefine_MsgDetailFrm opened;
+                opened.showCopy(copyOf(smd));
+                out.answerButton = opened.AnswerBtn->isVisibleTo(&opened);
+                auto *info = qobject_cast<TUserDefine_CheckInfoFrm *>(EnsureRegisteredWindow(QStringLiteral("TUserDefine_CheckInfoFrm")));
+                info->MessageNo = smd;
+                info->loadMessage();
+                out.shown = info->StateEdt->text();
+                out.answerable = info->AddBtn->isEnabled() && info->AnswerCbx->isEnabled();
+            });
+            return out;
+        };
+        Seen live = seen(first);
+        QCOMPARE(live.listed, QStringLiteral("审批中"));
+        QCOMPARE(live.shown, QStringLiteral("审批中"));
+        QVERIFY(live.answerButton && live.answerable);
+
+        // The approver opens the answer window; meanwhile the requester changes a line.
+        auto *info = qobject_cast<TUserDefine_CheckInfoFrm *>(EnsureRegisteredWindow(QStringLiteral("TUserDefine_CheckInfoFrm")));
+        asApprover([&] {
+            info->MessageNo = first;
+            info->loadMessage();
+        });
+        growFirstLineAndSave(w, dlg, no);
+        const qsizetype shownBefore = dlg.texts(Kind::Message).size();
+        asApprover([&] {
+            info->AnswerCbx->setCurrentIndex(1);
+            QTest::mouseClick(info->AddBtn, Qt::LeftButton);
+        });
+        QCOMPARE(dlg.texts(Kind::Message).mid(shownBefore), QStringList{QStringLiteral("您没有此消息待回复的审批")});
+        QCOMPARE(info->StateEdt->text(), QStringLiteral("已撤回"));
+        QVERIFY(!info->AddBtn->isEnabled());
+
+        const Seen withdrawn = seen(first);
+        QCOMPARE(withdrawn.listed, QStringLiteral("已撤回"));
+        QCOMPARE(withdrawn.shown, QStringLiteral("已撤回"));
+        QVERIFY(!withdrawn.answerButton && !withdrawn.answerable);
+
+        // Audited again: a new request beside the withdrawn one; only the new one is live.
+        confirmHandOff(dlg, nullptr);
+        w.ReloadBill(no);
+        auditCommand(w);
+        const QString second = requestOf(con, QStringLiteral("审批甲"), no);
+        QVERIFY(!second.isEmpty() && second != first);
+        QCOMPARE(seen(second).listed, QStringLiteral("审批中"));
+        QCOMPARE(seen(first).listed, QStringLiteral("已撤回"));
+
+        // The bill deleted: its request goes with it, and the message says so.
+        w.ReloadBill(no);
+        dlg.answerYesNo(true);
+        w.DelBillActExecute();
+        const Seen deleted = seen(second);
+        QCOMPARE(deleted.listed, QStringLiteral("单据已删除"));
+        QCOMPARE(deleted.shown, QStringLiteral("单据已删除"));
+        QVERIFY(!deleted.answerButton && !deleted.answerable);
     }
 
     // A condition the engine cannot read stops the audit, naming the model and the condition,

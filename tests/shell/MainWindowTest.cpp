@@ -66,6 +66,40 @@ void flushDeletes()
 
 } // namespace
 
+// The full edition's main window on a migrated SQLite file, with the message windows, user 张三
+// (id 7) logged in; arrives() delivers a message to him.
+struct NoticeWorld
+{
+    NoticeWorld()
+    {
+        if (!db.ok())
+            return;
+        SetCommonConnection(&db.con());
+        LoginUserName = QStringLiteral("张三");
+        LoginUserId = QStringLiteral("7");
+        RegisterMessageWindows();
+        w = std::make_unique<TMainFrm>();
+        SetMainWindow(w.get());
+    }
+    ~NoticeWorld()
+    {
+        SetMainWindow(nullptr);
+        w.reset();
+        ClearWindowRegistry();
+        SetCommonConnection(nullptr);
+        ResetLoginContext();
+    }
+    void arrives(const QString &smd)
+    {
+        db.con().execute(QStringLiteral("insert into Base_SendMsgMaster (SMD, fstrTitle, fstr3, fstrOwnerID, fbitSentCopy) "
+                                        "values (:s, '交货提醒', '张三', '7', 0)"),
+                         {{QStringLiteral("s"), smd}});
+    }
+    testsupport::ScratchDb db{db::Dialect::SQLite, testsupport::ScratchDb::Schema::Migrated};
+    ScriptedDialogService dialogs;
+    std::unique_ptr<TMainFrm> w;
+};
+
 class MainWindowTest : public QObject
 {
     Q_OBJECT
@@ -345,6 +379,10 @@ private slots:
                  qPrintable(w.StatusPanels[1]->text()));
         QCOMPARE(w.StatusPanels[0]->width(), 300);
         QCOMPARE(w.StatusPanels[2]->width(), 200);
+        // The time goes on after the login, it does not stay at the moment of it.
+        const QString atLogin = w.StatusPanels[1]->text();
+        QTRY_VERIFY_WITH_TIMEOUT(w.StatusPanels[1]->text() != atLogin, 3000);
+        QVERIFY(w.StatusPanels[1]->text().startsWith(QStringLiteral("服务器时间:2024-03-05 ")));
     }
 
     void messageCount()
@@ -375,6 +413,35 @@ private slots:
         SetCommonConnection(nullptr);
     }
 
+    // Messages that come while the user works show in the notice; once the list has shown them,
+    // only later ones count.
+    void messageNoticeFollowsNewMessages()
+    {
+        NoticeWorld world;
+        QVERIFY2(world.db.ok(), qPrintable(world.db.error()));
+        TMainFrm &w = *world.w;
+        w.show();
+        w.checkNewMessages();
+        QVERIFY(w.MsgLbl->text().isEmpty());
+        w.MsgCheckTm->setInterval(20);
+        w.MsgCheckTm->start();
+        world.arrives(QStringLiteral("SMD1"));
+        QTRY_COMPARE(w.MsgLbl->text(), QStringLiteral("1条未读信息    "));
+        world.arrives(QStringLiteral("SMD2"));
+        QTRY_COMPARE(w.MsgLbl->text(), QStringLiteral("2条未读信息    "));
+        world.dialogs.onModal([](QWidget *list) {
+            list->show();
+            list->close();
+            return 0;
+        });
+        QTest::mouseDClick(w.MsgLbl, Qt::LeftButton);
+        QVERIFY(w.MsgLbl->text().isEmpty());
+        QTest::qWait(100);
+        QVERIFY2(w.MsgLbl->text().isEmpty(), qPrintable(w.MsgLbl->text()));
+        world.arrives(QStringLiteral("SMD3"));
+        QTRY_COMPARE(w.MsgLbl->text(), QStringLiteral("1条未读信息    "));
+    }
+
     void messageNotice()
     {
         TMainFrm w;
@@ -392,23 +459,11 @@ private slots:
     // the notice of unread ones goes when the list is closed again.
     void messageNoticeGoesOnceTheListShowsThem()
     {
-        testsupport::ScratchDb db(db::Dialect::SQLite, testsupport::ScratchDb::Schema::Migrated);
-        QVERIFY2(db.ok(), qPrintable(db.error()));
-        SetCommonConnection(&db.con());
-        db.con().execute(QStringLiteral("insert into Base_SendMsgMaster (SMD, fstrTitle, fstr3, fstrOwnerID, fbitSentCopy) "
-                                        "values ('SMD1', '交货提醒', '张三', '7', 0)"));
-        LoginUserName = QStringLiteral("张三");
-        LoginUserId = QStringLiteral("7");
-        RegisterMessageWindows();
-        ScriptedDialogService dialogs;
-        TMainFrm w;
-        SetMainWindow(&w);
-        auto restore = qScopeGuard([] {
-            SetMainWindow(nullptr);
-            ClearWindowRegistry();
-            SetCommonConnection(nullptr);
-            ResetLoginContext();
-        });
+        NoticeWorld world;
+        QVERIFY2(world.db.ok(), qPrintable(world.db.error()));
+        world.arrives(QStringLiteral("SMD1"));
+        TMainFrm &w = *world.w;
+        ScriptedDialogService &dialogs = world.dialogs;
         w.show();
         w.showMessageNotice(TMainFrm::unreadMessageCount(LoginUserId));
         QCOMPARE(w.MsgLbl->text(), QStringLiteral("1条未读信息    "));

@@ -5,6 +5,7 @@
 #include "core/Syst_SystemSetUnt.h"
 #include "core/Syst_UserSetUnt.h"
 #include "login/LoginRules.h"
+#include "login/SimpleData.h"
 #include "platform/data/Field.h"
 #include "platform/data/Query.h"
 #include "platform/system/IniFile.h"
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -167,9 +169,19 @@ private slots:
         qobject_cast<QComboBox *>(w.optionControl("YbszCbm7"))->setCurrentText(QStringLiteral("送货单"));
         QVERIFY(!w.optionControl("YbszCbm7")->isEnabled());
 
+        LoginUserId = QStringLiteral("1");
+        InstallSimpleOperationLog();
+        const auto restoreLog = qScopeGuard([] { SetOperationLogWriter({}); });
+        const auto logged = [&] {
+            QStringList out;
+            for (auto r = sdb.con().exec(QStringLiteral("select MSG from UCLog order by fintID")); r.next();)
+                out << r.value(0).toString();
+            return out;
+        };
         dialogs.answerYesNo(false);
         w.SaveBtn->click();
         QCOMPARE(stored(sdb.con(), "YbszCbm4"), QStringLiteral("<none>"));
+        QCOMPARE(logged(), QStringList());
         QVERIFY(dialogs.texts(ScriptedDialogService::Kind::YesNo).last().startsWith("系统设定操作一般在软件启用时已经设定"));
         QCOMPARE(qobject_cast<QLineEdit *>(w.optionControl("XsCbm3"))->text(), QStringLiteral("4")); // kept on screen
 
@@ -178,6 +190,19 @@ private slots:
         dialogs.answerYesNo(true);
         w.SaveBtn->click();
         QVERIFY(w.SaveBtn->isHidden() && !w.CloseBtn->isHidden());
+        // The save is in the log with the options it changed (one ticked twice is not).
+        const QStringList lines = logged();
+        QCOMPARE(lines.size(), 1);
+        const auto label = [](const char *key) {
+            for (const auto &d : SystemOptions(Edition::Full))
+                if (d.key == QLatin1String(key))
+                    return d.label;
+            return QString();
+        };
+        QVERIFY2(lines[0].startsWith(QStringLiteral("修改系统选项：")), qPrintable(lines[0]));
+        for (const char *key : {"YbszCbm4", "XsCbm3", "XsCbm11", "YbszCbm7"})
+            QVERIFY2(lines[0].contains(label(key)), qPrintable(lines[0] + QStringLiteral(" / ") + label(key)));
+        QVERIFY2(!lines[0].contains(label("YbszCbm6")), qPrintable(lines[0]));
         QCOMPARE(stored(sdb.con(), "YbszCbm4"), QStringLiteral("-1"));
         QCOMPARE(stored(sdb.con(), "YbszCbm1"), QStringLiteral("0"));
         QCOMPARE(stored(sdb.con(), "XsCbm12"), QStringLiteral("0")); // empty edit

@@ -1,15 +1,22 @@
 #include "tests/support/TestRegistry.h"
+#include "tests/support/ProgramDriver.h"
 #include "platform/system/ProgramFolder.h"
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
+#include <cstring>
 
 namespace testsupport {
 std::map<std::string, Factory> &registry()
 {
     static std::map<std::string, Factory> r;
     return r;
+}
+std::map<std::string, ProgramDriver> &programDrivers()
+{
+    static std::map<std::string, ProgramDriver> d;
+    return d;
 }
 } // namespace testsupport
 
@@ -24,6 +31,15 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A program's own main, run by a test in a child process: no application object here.
+    if (argc >= 3 && std::strcmp(argv[1], "--program") == 0) {
+        auto it = testsupport::programDrivers().find(argv[2]);
+        if (it == testsupport::programDrivers().end()) {
+            std::fprintf(stderr, "unknown program driver %s\n", argv[2]);
+            return 2;
+        }
+        return it->second(std::vector<std::string>(argv + 3, argv + argc));
+    }
     QApplication app(argc, argv);
     // What the windows store beside the program (column layouts, window places, settings) goes to
     // a folder of this run, not the build folder: a layout one test class saved must not change
