@@ -20,6 +20,7 @@
 #include "platform/widgets/GridLayoutStore.h"
 #include "platform/widgets/GridColumn.h"
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QFrame>
@@ -28,10 +29,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <memory>
 
 using db::DataSet;
 
@@ -59,6 +62,42 @@ QAction *action(QObject *list, const char *name, const QString &text)
 {
     auto *a = named(new QAction(text, list), name);
     return a;
+}
+
+// The edit actions work on the focused single-line text: a field or the line cell's editor.
+enum class EditCommand { Cut, Copy, Paste };
+
+bool editCommandEnabled(const QLineEdit *e, EditCommand c)
+{
+    if (!e || !e->isEnabled())
+        return false;
+    const bool hidden = e->echoMode() != QLineEdit::Normal;
+    switch (c) {
+    case EditCommand::Cut:
+        return e->hasSelectedText() && !e->isReadOnly() && !hidden;
+    case EditCommand::Copy:
+        return e->hasSelectedText() && !hidden;
+    case EditCommand::Paste:
+        return !e->isReadOnly() && !QGuiApplication::clipboard()->text().isEmpty();
+    }
+    return false;
+}
+
+void runEditCommand(QLineEdit *e, EditCommand c)
+{
+    if (!editCommandEnabled(e, c))
+        return;
+    switch (c) {
+    case EditCommand::Cut:
+        e->cut();
+        break;
+    case EditCommand::Copy:
+        e->copy();
+        break;
+    case EditCommand::Paste:
+        e->paste();
+        break;
+    }
 }
 } // namespace
 
@@ -184,6 +223,8 @@ void TVazozodarir_OperationDocuFrm::buildComponents()
             [this](const QPoint &p) { PopupMenu1->popup(DBGridEh1->mapToGlobal(p)); });
     connect(AddItm, &QAction::triggered, this, [this] { AddItmClick(); });
     connect(DelItm, &QAction::triggered, this, [this] { DelItmClick(); });
+    if (IsSimpleEdition())
+        buildEditActions();
     FirstTabImg->installEventFilter(this);
     SecondTabImg->installEventFilter(this);
     // Only a key pressed in the grid counts when it is released there: the Enter that answered a
@@ -302,6 +343,40 @@ void TVazozodarir_OperationDocuFrm::FormCreate()
     connect(master(), &DataSet::rowChanged, this, [this] { scheduleActionUpdate(); });
     onFormCreate();
     ActionList1Update();
+}
+
+void TVazozodarir_OperationDocuFrm::buildEditActions()
+{
+    EditCut1 = action(ActionList1, "EditCut1", QStringLiteral("剪切"));
+    EditCopy1 = action(ActionList1, "EditCopy1", QStringLiteral("复制"));
+    EditPaste1 = action(ActionList1, "EditPaste1", QStringLiteral("粘贴"));
+    // The text they act on is the one focused when the menu opened: the menu takes the focus.
+    auto target = std::make_shared<QPointer<QLineEdit>>();
+    auto focused = [this]() -> QLineEdit * {
+        auto *e = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        return e && isAncestorOf(e) && e != ctralEdt ? e : nullptr;
+    };
+    const QList<std::pair<QAction *, EditCommand>> commands{
+        {EditCut1, EditCommand::Cut}, {EditCopy1, EditCommand::Copy}, {EditPaste1, EditCommand::Paste}};
+    PopupMenu1->addSeparator();
+    for (const auto &[a, c] : commands) {
+        PopupMenu1->addAction(a);
+        connect(a, &QAction::triggered, this, [target, focused, c = c] {
+            QLineEdit *e = *target ? target->data() : focused();
+            runEditCommand(e, c);
+            if (e)
+                e->setFocus();
+        });
+    }
+    connect(PopupMenu1, &QMenu::aboutToShow, this, [target, focused, commands] {
+        *target = focused();
+        for (const auto &[a, c] : commands)
+            a->setEnabled(editCommandEnabled(*target, c));
+    });
+    connect(PopupMenu1, &QMenu::aboutToHide, this, [target] {
+        // The chosen item runs after the menu is hidden: forget the target once it has.
+        QMetaObject::invokeMethod(qApp, [target] { *target = nullptr; }, Qt::QueuedConnection);
+    });
 }
 
 void TVazozodarir_OperationDocuFrm::FormShow()

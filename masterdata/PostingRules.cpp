@@ -11,6 +11,8 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DbError.h"
+#include "platform/data/Field.h"
+#include <QHash>
 
 #include <QDateTime>
 #include <memory>
@@ -99,13 +101,20 @@ void renumber(db::DataSet &ds, PartnerKind kind, const QString &categoryId)
 {
     const auto &k = info(kind);
     auto &con = CON();
-    const QString prefix = CategoryPrefix(con, kind, categoryId);
-    if (prefix.isEmpty())
-        return;
     const QString code = text(ds, k.codeField);
-    if (!code.startsWith(prefix))
+    QString next;
+    // A look-up that fails keeps the row's code and the save goes on (the key still refuses a
+    // taken code); its own savepoint leaves the save's transaction usable.
+    try {
+        db::Transaction lookups(con);
+        const QString prefix = CategoryPrefix(con, kind, categoryId);
+        if (prefix.isEmpty() || !code.startsWith(prefix))
+            return;
+        next = NextPartnerCode(con, kind, prefix, g_minSerial);
+        lookups.commit();
+    } catch (const db::DbError &) {
         return;
-    const QString next = NextPartnerCode(con, kind, prefix, g_minSerial);
+    }
     if (code != next)
         ds.setValue(k.codeField, next);
     if (g_codeDrawnHook)
@@ -315,23 +324,31 @@ QString nowStamp()
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"));
 }
 
-// A new customer waiting for review is announced in the operation log of the server.
-void announceNewCustomer(const QString &name)
+// A new customer waiting for review is announced: in the full edition as a customer notice in
+// the inbox of the users who review customers (the server's procedure), in the simple edition,
+// which has no message windows, in the operation log.
+void announceNewCustomer(const db::DataSet &d)
 {
     auto &con = CON();
-    const QVariantMap p{{QStringLiteral("u"), LoginUserName},
-                        {QStringLiteral("m"), WorkstationName},
-                        {QStringLiteral("n"), name}};
+    const QString name = text(d, QStringLiteral("fstrCustomerName"));
     if (con.dialect() == db::Dialect::PostgreSQL) {
-        con.exec(QStringLiteral("select * from SP_SYSTEM_ManualAddCusMsg(:u, :m, :n)"), p);
+        con.exec(QStringLiteral("select * from SP_SYSTEM_ManualAddCusMsg(UserName => :u, Machine => :m, CNAME => :n, "
+                                "CID => :c, CONTACT => :k, PHONE => :p)"),
+                 {{QStringLiteral("u"), LoginUserName},
+                  {QStringLiteral("m"), WorkstationName},
+                  {QStringLiteral("n"), name},
+                  {QStringLiteral("c"), text(d, QStringLiteral("fstrCustomerID"))},
+                  {QStringLiteral("k"), text(d, QStringLiteral("fstrCustomerContactName"))},
+                  {QStringLiteral("p"), text(d, QStringLiteral("fstOfficePhotoNumber"))}});
         return;
     }
-    auto q = p;
-    q.insert(QStringLiteral("d"), nowStamp());
-    q.insert(QStringLiteral("id"), LoginUserId.toInt());
     con.execute(QStringLiteral("insert into UCLog (IdUser, ComputerName, MSG, Data, Level) "
                                "values (:id, :m, '新客户待审核：' || :n || '(' || :u || ')', :d, 0)"),
-                q);
+                {{QStringLiteral("u"), LoginUserName},
+                 {QStringLiteral("m"), WorkstationName},
+                 {QStringLiteral("n"), name},
+                 {QStringLiteral("d"), nowStamp()},
+                 {QStringLiteral("id"), LoginUserId.toInt()}});
 }
 
 // The salesman and the user who entered the customer may see it.
@@ -471,8 +488,45 @@ bool MayModifyPartner(PartnerKind kind)
     return !MainWindow() || MainActionGranted(ModifyRight(kind));
 }
 
+namespace {
+// A partner's category shows as its name (the list's 客户组): each category is read once per
+// open of the partners, at its first showing.
+void installCategoryDisplay(db::DataSet &ds, PartnerKind kind)
+{
+    const QString field = kind == PartnerKind::Customer ? QStringLiteral("fstrCustomerParentID")
+                                                        : QStringLiteral("fstrSupplyParentID");
+    auto names = std::make_shared<QHash<QString, QString>>();
+    auto install = [names, kind, field](db::DataSet &d) {
+        names->clear();
+        db::Field *f = d.findField(field);
+        if (!f)
+            return;
+        f->setGetText([names, kind](const db::Field &fld) {
+            const QString id = fld.value().toString().trimmed();
+            if (id.isEmpty())
+                return QString();
+            auto it = names->constFind(id);
+            if (it == names->constEnd()) {
+                QString name;
+                try {
+                    name = CategoryName(CON(), kind, id).trimmed();
+                } catch (const db::DbError &) {
+                    return id; // shown as stored while the category cannot be read
+                }
+                it = names->insert(id, name);
+            }
+            return *it;
+        });
+    };
+    ds.on(db::DataSet::Event::AfterOpen, install);
+    if (ds.isActive())
+        install(ds);
+}
+} // namespace
+
 void InstallCustomerRules(db::DataSet &ds, CategorySource categoryOfNewRow)
 {
+    installCategoryDisplay(ds, PartnerKind::Customer);
     ds.on(db::DataSet::Event::BeforeInsert, [](db::DataSet &) { beforeInsert(PartnerKind::Customer); });
     auto rememberedName = std::make_shared<QString>();
     auto rememberedCode = std::make_shared<QString>();
@@ -496,7 +550,7 @@ void InstallCustomerRules(db::DataSet &ds, CategorySource categoryOfNewRow)
                 refuse(full.message);
             }
             if (OptionOn(QStringLiteral("YbszCbm26")))
-                announceNewCustomer(text(d, QStringLiteral("fstrCustomerName")));
+                announceNewCustomer(d);
             if (CustomerFilterOn)
                 grantNewCustomer(text(d, QStringLiteral("fstrCustomerID")), text(d, QStringLiteral("fstrCustomerName")),
                                  text(d, QStringLiteral("Fstrobligate2")));
@@ -517,6 +571,7 @@ void InstallCustomerRules(db::DataSet &ds, CategorySource categoryOfNewRow)
 
 void InstallSupplierRules(db::DataSet &ds, CategorySource categoryOfNewRow)
 {
+    installCategoryDisplay(ds, PartnerKind::Supplier);
     ds.on(db::DataSet::Event::BeforeInsert, [](db::DataSet &) { beforeInsert(PartnerKind::Supplier); });
     auto rememberedCode = std::make_shared<QString>();
     ds.on(db::DataSet::Event::AfterInsert, [categoryOfNewRow, rememberedCode](db::DataSet &d) {

@@ -2,6 +2,7 @@
 // What the purchase order and receipt windows read while a line or the supplier is filled in:
 // the supplier's tax, a material's units, purchase factor and group, without a window.
 #include <QString>
+#include <QVariantMap>
 
 namespace db {
 class Connection;
@@ -45,5 +46,10 @@ struct MaterialUnits
     double gramWeight = 0;
 };
 MaterialUnits MaterialUnitsOf(db::Connection &con, const QString &materialId);
+
+// The purchase tax codes a line chooses from (code, name, rate, in the codes' order); the
+// statement's values.
+QString PurchaseTaxCodesSql();
+QVariantMap PurchaseTaxCodesParams();
 
 } // namespace purchase

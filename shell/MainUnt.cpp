@@ -2,6 +2,7 @@
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
 #include "core/InternalMessages.h"
+#include "core/MessageNotices.h"
 #include "core/LoginContext.h"
 #include "core/MainWindowService.h"
 #include "core/UserdefinedRptListUnt.h"
@@ -9,6 +10,7 @@
 #include "login/LoginSession.h"
 #include "login/QuvUserControl.h"
 #include "platform/data/Connection.h"
+#include "platform/data/DbError.h"
 #include "platform/system/ProgramFolder.h"
 #include "platform/system/Shell.h"
 #include "platform/system/SoundService.h"
@@ -1414,6 +1416,7 @@ bool TMainFrm::runLogin()
 {
     if (!m_session->runLogin())
         return false;
+    postStockWarning();
     showMessageNotice(unreadMessageCount(LoginUserId));
     return true;
 }
@@ -1437,6 +1440,19 @@ void TMainFrm::showLoginInfo(const QString &userName, bool superUser)
     Label1->setText(QStringLiteral("当前用户:") + userName +
                     (superUser ? QStringLiteral(" 类型:超级用户") : QStringLiteral(" 类型:普通用户")));
     YwyItm->setVisible(CustomerFilterOn);
+}
+
+void TMainFrm::postStockWarning()
+{
+    db::Connection *con = CommonConnection();
+    if (!con || !con->isOpen())
+        return;
+    // The day's warning is a notice on top of the stock warning list: a failure to write it
+    // does not stand in the way of the login.
+    try {
+        msg::PostStockWarning(*con, LoginUserId, LoginDate, WorkstationName);
+    } catch (const db::DbError &) {
+    }
 }
 
 int TMainFrm::unreadMessageCount(const QString &userId)

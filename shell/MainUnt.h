@@ -118,6 +118,8 @@ public:
     // The number of internal messages addressed to the user; -1 when the message table is not
     // there (or no connection).
     static int unreadMessageCount(const QString &userId);
+    // The day's stock warning into the inbox of the user who logged in (full edition).
+    static void postStockWarning();
     // Shows count in the message notice, plays the message tone and starts the blink; an empty
     // notice for count <= 0.
     void showMessageNotice(int count);
