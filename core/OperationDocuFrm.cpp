@@ -353,7 +353,8 @@ void TVazozodarir_OperationDocuFrm::buildEditActions()
     // The text they act on is the one focused when the menu opened: the menu takes the focus.
     auto target = std::make_shared<QPointer<QLineEdit>>();
     auto focused = [this]() -> QLineEdit * {
-        auto *e = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        // The window's focus child: the menu that offers the actions is active meanwhile.
+        auto *e = qobject_cast<QLineEdit *>(window()->focusWidget());
         return e && isAncestorOf(e) && e != ctralEdt ? e : nullptr;
     };
     const QList<std::pair<QAction *, EditCommand>> commands{

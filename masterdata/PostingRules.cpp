@@ -11,8 +11,6 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DbError.h"
-#include "platform/data/Field.h"
-#include <QHash>
 
 #include <QDateTime>
 #include <memory>
@@ -488,45 +486,8 @@ bool MayModifyPartner(PartnerKind kind)
     return !MainWindow() || MainActionGranted(ModifyRight(kind));
 }
 
-namespace {
-// A partner's category shows as its name (the list's 客户组): each category is read once per
-// open of the partners, at its first showing.
-void installCategoryDisplay(db::DataSet &ds, PartnerKind kind)
-{
-    const QString field = kind == PartnerKind::Customer ? QStringLiteral("fstrCustomerParentID")
-                                                        : QStringLiteral("fstrSupplyParentID");
-    auto names = std::make_shared<QHash<QString, QString>>();
-    auto install = [names, kind, field](db::DataSet &d) {
-        names->clear();
-        db::Field *f = d.findField(field);
-        if (!f)
-            return;
-        f->setGetText([names, kind](const db::Field &fld) {
-            const QString id = fld.value().toString().trimmed();
-            if (id.isEmpty())
-                return QString();
-            auto it = names->constFind(id);
-            if (it == names->constEnd()) {
-                QString name;
-                try {
-                    name = CategoryName(CON(), kind, id).trimmed();
-                } catch (const db::DbError &) {
-                    return id; // shown as stored while the category cannot be read
-                }
-                it = names->insert(id, name);
-            }
-            return *it;
-        });
-    };
-    ds.on(db::DataSet::Event::AfterOpen, install);
-    if (ds.isActive())
-        install(ds);
-}
-} // namespace
-
 void InstallCustomerRules(db::DataSet &ds, CategorySource categoryOfNewRow)
 {
-    installCategoryDisplay(ds, PartnerKind::Customer);
     ds.on(db::DataSet::Event::BeforeInsert, [](db::DataSet &) { beforeInsert(PartnerKind::Customer); });
     auto rememberedName = std::make_shared<QString>();
     auto rememberedCode = std::make_shared<QString>();
@@ -571,7 +532,6 @@ void InstallCustomerRules(db::DataSet &ds, CategorySource categoryOfNewRow)
 
 void InstallSupplierRules(db::DataSet &ds, CategorySource categoryOfNewRow)
 {
-    installCategoryDisplay(ds, PartnerKind::Supplier);
     ds.on(db::DataSet::Event::BeforeInsert, [](db::DataSet &) { beforeInsert(PartnerKind::Supplier); });
     auto rememberedCode = std::make_shared<QString>();
     ds.on(db::DataSet::Event::AfterInsert, [categoryOfNewRow, rememberedCode](db::DataSet &d) {

@@ -240,8 +240,10 @@ private slots:
         popup();
         QVERIFY(!cut->isEnabled() && !copy->isEnabled() && !paste->isEnabled());
         w.PopupMenu1->hide();
+        QVERIFY(testsupport::activate(&w));
         editor->setFocus();
         testsupport::pressKey(Qt::Key_A, Qt::ControlModifier);
+        QVERIFY(editor->hasSelectedText());
         popup();
         QVERIFY(cut->isEnabled() && copy->isEnabled());
         choose(copy);
@@ -256,7 +258,8 @@ private slots:
         choose(paste);
         QCOMPARE(editor->text(), QStringLiteral("红色"));
         testsupport::pressKey(Qt::Key_Tab);
-        QCOMPARE(w.detail()->value(QStringLiteral("fstrMemo")).toString(), QStringLiteral("红色"));
+        const db::DataSet &d = *w.detail();
+        QCOMPARE(d.valueAt(0, d.fieldIndex(QStringLiteral("fstrMemo"))).toString(), QStringLiteral("红色"));
     }
 
     // A press on a line's row arrow opens the material card on the line's material, then the

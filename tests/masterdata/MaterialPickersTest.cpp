@@ -102,7 +102,11 @@ public:
 // The ticket rows the picker shows, by number, in the order shown.
 QStringList tickets(TChoice_MaterialsFrm *p)
 {
-    return listed(*p->TicketQry, "GZD");
+    QStringList out;
+    const db::DataSet &q = *p->TicketQry;
+    for (int r = 0; r < q.recordCount(); ++r)
+        out << q.valueAt(r, q.fieldIndex(QStringLiteral("GZD"))).toString().trimmed();
+    return out;
 }
 
 void clickTitle(widgets::DataGrid *grid, const QString &field)
@@ -364,14 +368,19 @@ private slots:
     // The ticket page: the tickets not yet audited; a title click sorts by its column (marker
     // down); 工单号 and 手工单号 each search their own column; only the labels of the page's own
     // edits show; the arrow before a ticket number opens that job ticket, modally.
-    void requisitionTickets_data() { testsupport::addEngineRows(); }
+    // The requisition picker is the full edition's (its tickets' needs come from the server).
+    void requisitionTickets_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::newRow("postgres") << int(db::Dialect::PostgreSQL);
+    }
     void requisitionTickets()
     {
         TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         UseConnection use(sdb.con());
         stockfixture::seed(sdb.con());
         sdb.con().execute("insert into WorkBillMaster (GZD, fstrManualID, fstrCustomerName, fbitIsCheck) values "
-                          "('GZD202501000001', 'A-17', '甲印务', 0), ('GZD202501000002', 'B-27', '乙包装', 0), "
+                          "('GZD202501000001', 'A-17', 'B印务', 0), ('GZD202501000002', 'B-27', 'A包装', 0), "
                           "('GZD202501000003', 'A-37', '丙纸品', 1)");
         ScriptedDialogService dialogs;
         RegisterWindow("TManu_Printing_DocuFrm", WindowKind::Document, [] { return new FakeTicketWindow; });
@@ -401,7 +410,8 @@ private slots:
         QCOMPARE(tickets(p), (QStringList{"GZD202501000001", "GZD202501000002"}));
         QCOMPARE(p->TicketGrd->columnByField("fstrManualID")->sortMarker(), widgets::SortMarker::Ascending);
         clickTitle(p->TicketGrd, "fstrCustomerName");
-        QCOMPARE(tickets(p), (QStringList{"GZD202501000001", "GZD202501000002"}));
+        QCOMPARE(tickets(p), (QStringList{"GZD202501000002", "GZD202501000001"}));
+        QCOMPARE(p->TicketGrd->columnByField("fstrCustomerName")->sortMarker(), widgets::SortMarker::Ascending);
 
         p->Edit2->setFocus();
         QTest::keyClicks(p->Edit2, QStringLiteral("B-"));
@@ -416,8 +426,8 @@ private slots:
         QTest::keyClick(p->Edit1, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(p->Edit1, Qt::Key_Backspace);
 
-        // The arrow of the second row's number opens that ticket; a click on the number itself
-        // only chooses the ticket.
+        // The arrow before a ticket's number opens that ticket; a click on the number itself only
+        // chooses the ticket.
         QString shown;
         dialogs.onModal([&shown](QWidget *w) {
             if (auto *doc = qobject_cast<TVazozodarir_OperationDocuFrm *>(w))
@@ -426,7 +436,9 @@ private slots:
         });
         widgets::GridView *v = p->TicketGrd->view();
         const int col = p->TicketGrd->columnIndex(p->TicketGrd->columnByField("GZD"));
-        const QRect cell = v->visualRect(v->model()->index(1, col));
+        const int second = int(tickets(p).indexOf(QStringLiteral("GZD202501000002")));
+        QVERIFY(second >= 0);
+        const QRect cell = v->visualRect(v->model()->index(second, col));
         QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, QPoint(cell.right() - 5, cell.center().y()));
         QCOMPARE(shown, QString());
         QCOMPARE(p->ticketNo(), QStringLiteral("GZD202501000002"));

@@ -643,15 +643,14 @@ private slots:
         LoginDate = QDate(2026, 3, 2);
         TUserDefine_MsgDetailFrm detail;
         detail.showCopy(copyOf(con, smd, "Bob"));
-        detail.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&detail));
+        QVERIFY(testsupport::activate(&detail));
         QCOMPARE(shownColumns(detail.DataGrd), (QStringList{"#", "备注", "重联系时间", "单据号", "日期", "客户", "起息日"}));
         QCOMPARE(cellText(detail.DataGrd, 0, "fstrBillNumber"), QStringLiteral("17"));
         QVERIFY(detail.fstrTitle->isReadOnly());
 
         // A changed text, closed without 确定: asked; no keeps the stored text.
         detail.fstrContent->setFocus();
-        QTest::keyClicks(detail.fstrContent, QStringLiteral("已阅"));
+        testsupport::typeKeys(QStringLiteral("已阅"));
         dlg.answerYesNo(false);
         QTest::mouseClick(detail.CancelBtn, Qt::LeftButton);
         QCOMPARE(dlg.texts(ScriptedDialogService::Kind::YesNo), QStringList{QStringLiteral("当前数据正在编辑，保存吗？")});
@@ -659,9 +658,10 @@ private slots:
         QCOMPARE(ownText(con, copyOf(con, smd, "Bob")), QStringLiteral("请确认订单交期"));
 
         detail.showCopy(copyOf(con, smd, "Bob"));
-        detail.show();
+        QVERIFY(testsupport::activate(&detail));
         detail.fstrContent->setFocus();
-        QTest::keyClicks(detail.fstrContent, QStringLiteral("已阅"));
+        testsupport::pressKey(Qt::Key_End, Qt::ControlModifier);
+        testsupport::typeKeys(QStringLiteral("已阅"));
         QTest::mouseClick(detail.AddBtn, Qt::LeftButton);
         QCOMPARE(ownText(con, copyOf(con, smd, "Bob")), QStringLiteral("请确认订单交期已阅"));
         // Now a new message: its title is typed too.
@@ -671,12 +671,12 @@ private slots:
         QCOMPARE(detail.fdatSend->text().left(10), QStringLiteral("2026-03-02"));
         const int before = msg::CountInbox(con, QStringLiteral("102"));
         detail.fstrTitle->setFocus();
-        QTest::keyClicks(detail.fstrTitle, QStringLiteral("备忘"));
+        testsupport::typeKeys(QStringLiteral("备忘"));
         QTest::mouseClick(detail.AddBtn, Qt::LeftButton);
         QCOMPARE(dlg.texts(ScriptedDialogService::Kind::Message), QStringList{GetRequiredMsg(QStringLiteral("内容"))});
         QCOMPARE(msg::CountInbox(con, QStringLiteral("102")), before);
         detail.fstrContent->setFocus();
-        QTest::keyClicks(detail.fstrContent, QStringLiteral("明天对账"));
+        testsupport::typeKeys(QStringLiteral("明天对账"));
         QTest::mouseClick(detail.AddBtn, Qt::LeftButton);
         QCOMPARE(msg::CountInbox(con, QStringLiteral("102")), before + 1);
         auto r = con.exec(QStringLiteral("select fstrTitle, fstrContent, fstr5, fstrSendName from Base_SendMsgMaster "
@@ -688,7 +688,7 @@ private slots:
 
         // A new message with a title only, closed: yes tries to keep it and the check keeps the
         // window open; no then drops it.
-        QTest::keyClicks(detail.fstrTitle, QStringLiteral("草稿"));
+        testsupport::typeKeys(QStringLiteral("草稿"));
         dlg.answerYesNo(true);
         QTest::keyClick(&detail, Qt::Key_Escape);
         QVERIFY(detail.isVisible());
