@@ -20,7 +20,6 @@
 #include "platform/widgets/GridLayoutStore.h"
 #include "platform/widgets/GridColumn.h"
 #include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QFrame>
@@ -29,12 +28,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPointer>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <memory>
 
 using db::DataSet;
 
@@ -64,41 +61,6 @@ QAction *action(QObject *list, const char *name, const QString &text)
     return a;
 }
 
-// The edit actions work on the focused single-line text: a field or the line cell's editor.
-enum class EditCommand { Cut, Copy, Paste };
-
-bool editCommandEnabled(const QLineEdit *e, EditCommand c)
-{
-    if (!e || !e->isEnabled())
-        return false;
-    const bool hidden = e->echoMode() != QLineEdit::Normal;
-    switch (c) {
-    case EditCommand::Cut:
-        return e->hasSelectedText() && !e->isReadOnly() && !hidden;
-    case EditCommand::Copy:
-        return e->hasSelectedText() && !hidden;
-    case EditCommand::Paste:
-        return !e->isReadOnly() && !QGuiApplication::clipboard()->text().isEmpty();
-    }
-    return false;
-}
-
-void runEditCommand(QLineEdit *e, EditCommand c)
-{
-    if (!editCommandEnabled(e, c))
-        return;
-    switch (c) {
-    case EditCommand::Cut:
-        e->cut();
-        break;
-    case EditCommand::Copy:
-        e->copy();
-        break;
-    case EditCommand::Paste:
-        e->paste();
-        break;
-    }
-}
 } // namespace
 
 TVazozodarir_OperationDocuFrm::TVazozodarir_OperationDocuFrm(QWidget *parent) : QWidget(parent)
@@ -343,41 +305,6 @@ void TVazozodarir_OperationDocuFrm::FormCreate()
     connect(master(), &DataSet::rowChanged, this, [this] { scheduleActionUpdate(); });
     onFormCreate();
     ActionList1Update();
-}
-
-void TVazozodarir_OperationDocuFrm::buildEditActions()
-{
-    EditCut1 = action(ActionList1, "EditCut1", QStringLiteral("剪切"));
-    EditCopy1 = action(ActionList1, "EditCopy1", QStringLiteral("复制"));
-    EditPaste1 = action(ActionList1, "EditPaste1", QStringLiteral("粘贴"));
-    // The text they act on is the one focused when the menu opened: the menu takes the focus.
-    auto target = std::make_shared<QPointer<QLineEdit>>();
-    auto focused = [this]() -> QLineEdit * {
-        // The window's focus child: the menu that offers the actions is active meanwhile.
-        auto *e = qobject_cast<QLineEdit *>(window()->focusWidget());
-        return e && isAncestorOf(e) && e != ctralEdt ? e : nullptr;
-    };
-    const QList<std::pair<QAction *, EditCommand>> commands{
-        {EditCut1, EditCommand::Cut}, {EditCopy1, EditCommand::Copy}, {EditPaste1, EditCommand::Paste}};
-    PopupMenu1->addSeparator();
-    for (const auto &[a, c] : commands) {
-        PopupMenu1->addAction(a);
-        connect(a, &QAction::triggered, this, [target, focused, c = c] {
-            QLineEdit *e = *target ? target->data() : focused();
-            runEditCommand(e, c);
-            if (e)
-                e->setFocus();
-        });
-    }
-    connect(PopupMenu1, &QMenu::aboutToShow, this, [target, focused, commands] {
-        *target = focused();
-        for (const auto &[a, c] : commands)
-            a->setEnabled(editCommandEnabled(*target, c));
-    });
-    connect(PopupMenu1, &QMenu::aboutToHide, this, [target] {
-        // The chosen item runs after the menu is hidden: forget the target once it has.
-        QMetaObject::invokeMethod(qApp, [target] { *target = nullptr; }, Qt::QueuedConnection);
-    });
 }
 
 void TVazozodarir_OperationDocuFrm::FormShow()

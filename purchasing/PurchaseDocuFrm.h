@@ -79,7 +79,8 @@ protected:
     // A row chosen (click or Enter) in the drop-down grid while it shows one of the window's own
     // lists (its number as shown with); the line's lists are handled here.
     virtual void onListRowChosen(int no) { Q_UNUSED(no) }
-    // Anchors the drop-down grid for the window's own list no under anchor (its position and width).
+    // Readies the drop-down grid for the window's own list no: the list box goes, the grid
+    // forgets the previous list's rows and columns.
     void prepareListGrid(int no);
     void showEvent(QShowEvent *event) override;
     // The header, the second page and the footer from their tables, bound to the master.

@@ -98,8 +98,8 @@ void showDate(widgets::GridColumn *c, const QString &format)
 
 // The data rows of a message: the customer's or material's columns, the remark, the approval's
 // bill kind and model, the next contact; then a user's typed bill rows. Each kind shows its own
-// (applyDataColumns). The # and 备注 cells carry the arrow; a press on 备注's opens what the row
-// names.
+// (applyDataColumns). The # and 备注 cells carry the arrow; a press on 备注's arrow opens what
+// the row names.
 void addDataColumns(widgets::DataGrid *g)
 {
     g->addColumn(QStringLiteral("fintOrder"), QStringLiteral("#"), 36)->setTextIndent(widgets::RowArrowRoom());

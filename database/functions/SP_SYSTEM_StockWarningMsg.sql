@@ -32,7 +32,8 @@ begin
             0, 1, d, left(coalesce(Machine, ''), 50), '系统', localtimestamp(0), 0, r.IdUser::varchar);
     insert into Base_SendDataDetail (SMD, fintOrder, fstrSendUserID, fstrSendUser, fstrMingXi, fstr2)
     select smd, row_number() over (order by w.above, w.id, w.style), left(w.id, 50), left(w.name, 50),
-           left((case when w.above then '库存超量: ' else '库存不足: ' end) || coalesce(nullif(w.style, ''), '-')
+           left((case when w.above then '库存超量: ' else '库存不足: ' end) || coalesce(w.name, w.id) || ' '
+                || coalesce(nullif(w.style, ''), '-')
                 || ' 库存 ' || trim_scale(w.qty) || coalesce(' ' || w.unit, '')
                 || (case when w.above then ', 最高 ' else ', 最低 ' end) || trim_scale(w.lim), 200),
            '库存预警'
