@@ -63,6 +63,7 @@ QAction *action(QObject *list, const char *name, const QString &text)
     auto *a = named(new QAction(text, list), name);
     return a;
 }
+
 } // namespace
 
 TVazozodarir_OperationDocuFrm::TVazozodarir_OperationDocuFrm(QWidget *parent) : QWidget(parent)
@@ -187,6 +188,8 @@ void TVazozodarir_OperationDocuFrm::buildComponents()
             [this](const QPoint &p) { PopupMenu1->popup(DBGridEh1->mapToGlobal(p)); });
     connect(AddItm, &QAction::triggered, this, [this] { AddItmClick(); });
     connect(DelItm, &QAction::triggered, this, [this] { DelItmClick(); });
+    if (IsSimpleEdition())
+        buildEditActions();
     FirstTabImg->installEventFilter(this);
     SecondTabImg->installEventFilter(this);
     // Only a key pressed in the grid counts when it is released there: the Enter that answered a

@@ -67,6 +67,11 @@ public:
     QAction *IsOpenAct = nullptr;
     QAction *CancelAct = nullptr;
     QAction *DelBillAct = nullptr;
+    // The simple edition's edit actions ("剪切", "复制", "粘贴") on the text being edited (the
+    // line cell's editor or a field); offered in the line popup. nullptr in the full edition.
+    QAction *EditCut1 = nullptr;
+    QAction *EditCopy1 = nullptr;
+    QAction *EditPaste1 = nullptr;
     TDataSource *MasterSrc = nullptr;
     TDataSource *DetailSrc = nullptr;
     TMasterDetailDataSet *MasterDetailDataSet1 = nullptr;
@@ -220,6 +225,7 @@ private:
     void MasterSrcStateChange();
     void MasterBeforeDelete(db::DataSet &ds);
     void buildCommands();
+    void buildEditActions();
     void scheduleActionUpdate();
     bool hasRight(const char *suffix) const;
     bool isBrowsingBill() const;

@@ -29,11 +29,11 @@ QStringList InstalledInputMethods()
     return out;
 }
 
-TSyst_UserSetFrm::TSyst_UserSetFrm(QWidget *parent) : QDialog(parent)
+TSyst_UserSetFrm::TSyst_UserSetFrm(QWidget *parent) : TVazozodarir_FormatAllBillEdtFrm(parent)
 {
     setObjectName(QStringLiteral("TSyst_UserSetFrm"));
     setWindowTitle(QStringLiteral("输入法设置"));
-    setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
+    // A single border without a maximise box: the size stays.
     setFixedSize(360, 200);
 
     YbszCbm8 = new QLineEdit(this);
@@ -78,7 +78,7 @@ TSyst_UserSetFrm::TSyst_UserSetFrm(QWidget *parent) : QDialog(parent)
     layout->addLayout(row);
     layout->addStretch();
     layout->addLayout(buttons);
-    setSaveVisible(false);
+    FormCreate();
 }
 
 void TSyst_UserSetFrm::setSaveVisible(bool on)
@@ -93,7 +93,8 @@ void TSyst_UserSetFrm::load()
     // Shown empty when the file or the key is missing.
     YbszCbm8->setText(settings.ini().readString(QStringLiteral("Input"), QStringLiteral("Inputname"), QString()));
     ListBox1->hide();
-    setSaveVisible(false);
+    // The window opens with 保存 where 关闭 stands after a save.
+    setSaveVisible(true);
 }
 
 bool TSyst_UserSetFrm::save()
@@ -115,9 +116,8 @@ void TSyst_UserSetFrm::showList()
     ListBox1->show();
 }
 
-void TSyst_UserSetFrm::showEvent(QShowEvent *event)
+void TSyst_UserSetFrm::onFormShow()
 {
-    QDialog::showEvent(event);
     load();
 }
 
@@ -128,5 +128,5 @@ bool TSyst_UserSetFrm::eventFilter(QObject *watched, QEvent *event)
         showList();
         return true;
     }
-    return QDialog::eventFilter(watched, event);
+    return TVazozodarir_FormatAllBillEdtFrm::eventFilter(watched, event);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The workstation settings window ("输入法设置"): the default input method of this computer,
 // kept in [Input] Inputname of the settings file beside the program, not in the database.
-#include <QDialog>
+#include "core/FormatAllBillEdtFrm.h"
 
 class QLineEdit;
 class QListWidget;
@@ -12,7 +12,7 @@ class QToolButton;
 // named by the environment), in a fixed order.
 QStringList InstalledInputMethods();
 
-class TSyst_UserSetFrm : public QDialog
+class TSyst_UserSetFrm : public TVazozodarir_FormatAllBillEdtFrm
 {
     Q_OBJECT
 public:
@@ -33,7 +33,7 @@ public:
     void showList();
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void onFormShow() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

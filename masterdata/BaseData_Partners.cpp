@@ -45,6 +45,9 @@
 #include <QToolButton>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include "platform/widgets/GridColumn.h"
+#include <QHash>
+#include <memory>
 
 using partners::Config;
 
@@ -1045,6 +1048,28 @@ TPartnerListFrm::TPartnerListFrm(PartnerKind kind, TPartnerCardFrm *card, QWidge
     DBGridEh1->addColumn(QStringLiteral("PICARR"), QString(), 18);
     for (const auto &[field, caption] : c.columns)
         DBGridEh1->addColumn(field, caption, field == c.nameField ? 180 : 90);
+    // The category shows by its name (客户组): each category is read once per load of the list,
+    // at its first showing.
+    if (widgets::GridColumn *group = DBGridEh1->columnByField(c.parentField)) {
+        auto names = std::make_shared<QHash<QString, QString>>();
+        connect(ds, &db::DataSet::rowsReset, this, [names] { names->clear(); });
+        group->setTextHook([names, kind](int, const QVariant &v) {
+            const QString id = v.toString().trimmed();
+            if (id.isEmpty())
+                return QString();
+            auto it = names->constFind(id);
+            if (it == names->constEnd()) {
+                QString name;
+                try {
+                    name = partners::CategoryName(CON(), kind, id).trimmed();
+                } catch (const db::DbError &) {
+                    return id; // shown as stored while the categories cannot be read
+                }
+                it = names->insert(id, name);
+            }
+            return *it;
+        });
+    }
 
     // The tree and the search box sit left of the grid.
     const CategoryTreePanel tree = AddCategoryTreePanel(this, c.sortTable, c.sortId, c.sortName);

@@ -1,5 +1,6 @@
 #include "masterdata/Choice_MaterialsFrm.h"
 #include "masterdata/Choice_Materials_Rules.h"
+#include "core/BillNavigation.h"
 #include "core/CommonSql.h"
 #include "core/Edition.h"
 #include "core/LoginContext.h"
@@ -13,6 +14,8 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridColumn.h"
 #include <QBoxLayout>
+#include <QImage>
+#include <QPainter>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +25,7 @@
 
 namespace {
 const QString CardClass = QStringLiteral("TBaseData_Goods_DocuFrm");
+const QString TicketClass = QStringLiteral("TManu_Printing_DocuFrm");
 
 template<class T>
 T *named(T *object, const char *name)
@@ -70,12 +74,14 @@ TChoice_MaterialsFrm::TChoice_MaterialsFrm(QWidget *parent) : TVazozodarir_Forma
         e->setAttribute(Qt::WA_InputMethodEnabled, true);
     GgBtn = named(new QPushButton(QStringLiteral("新规格"), Panel1), "GgBtn");
     GgBtn->setAutoDefault(false);
+    DefineLbl = named(new QLabel(QStringLiteral("自定义项目"), Panel1), "DefineLbl");
+    StyleLbl = named(new QLabel(QStringLiteral("规格"), Panel1), "StyleLbl");
     if (auto *row = qobject_cast<QBoxLayout *>(Panel1->layout())) {
         row->insertWidget(0, StockRadio);
         row->insertWidget(0, GzdRadio);
-        row->addWidget(new QLabel(QStringLiteral("自定义项目"), Panel1));
+        row->addWidget(DefineLbl);
         row->addWidget(Edit3, 1);
-        row->addWidget(new QLabel(QStringLiteral("规格"), Panel1));
+        row->addWidget(StyleLbl);
         row->addWidget(Edit2, 1);
         row->addWidget(GgBtn);
     }
@@ -91,11 +97,29 @@ TChoice_MaterialsFrm::TChoice_MaterialsFrm(QWidget *parent) : TVazozodarir_Forma
     TicketQry = named(new db::Query(this), "TicketQry");
     TicketGrd = named(new widgets::DataGrid(TicketPnl), "TicketGrd");
     TicketGrd->setReadOnly(true);
-    TicketGrd->addColumn(QStringLiteral("GZD"), QStringLiteral("工单号"), 120);
+    // The ticket number starts after the arrow that opens the ticket.
+    TicketGrd->addColumn(QStringLiteral("GZD"), QStringLiteral("工单号"), 120)->setTextIndent(widgets::RowArrowRoom());
     TicketGrd->addColumn(QStringLiteral("fstrManualID"), QStringLiteral("手工单号"), 100);
     TicketGrd->addColumn(QStringLiteral("fstrCustomerName"), QStringLiteral("客户名称"), 200);
     TicketGrd->addColumn(QStringLiteral("fdatMakeDate"), QStringLiteral("制单日期"), 90);
     TicketGrd->setDataSet(TicketQry);
+    TicketGrd->setCellDrawHook([](widgets::DataGrid::CellPaint &cell) {
+        cell.drawDefault();
+        if (cell.gridColumn && cell.gridColumn->fieldName() == QLatin1String("GZD") && !cell.text.trimmed().isEmpty()) {
+            const QImage img = widgets::RowArrowImage();
+            cell.painter->drawImage(QPoint(cell.rect.left() + 1, cell.rect.center().y() - img.height() / 2), img);
+        }
+    });
+    connect(TicketGrd, &widgets::DataGrid::cellPressed, this, [this](int row, int column, const QPoint &pos) {
+        widgets::GridColumn *c = TicketGrd->column(column);
+        if (row < 0 || !c || c->fieldName() != QLatin1String("GZD") || pos.x() - TicketGrd->columnLeft(column) > 17)
+            return;
+        TicketQry->moveTo(row);
+        TicketArrowClick();
+    });
+    // A title click sorts the tickets by that column, the marker pointing down.
+    connect(TicketGrd, &widgets::DataGrid::titleClicked, this,
+            [this](int column) { TicketGrd->sortByColumn(column, widgets::SortMarker::Ascending); });
     NeedsQry = named(new db::Query(this), "NeedsQry");
     NeedsGrd = named(new widgets::DataGrid(TicketPnl), "NeedsGrd");
     NeedsGrd->setReadOnly(true);
@@ -143,9 +167,18 @@ void TChoice_MaterialsFrm::setJobTicketMode(bool on)
         GzdRadio->setChecked(on);
     TicketPnl->setVisible(on);
     SelGrd->setVisible(!on);
-    for (QWidget *w : {static_cast<QWidget *>(Edit2), static_cast<QWidget *>(Edit3), static_cast<QWidget *>(GgBtn)})
+    // The ticket mode searches the ticket number and the manual number (in the size's edit); the
+    // custom-item search and the new size belong to the stock.
+    for (QWidget *w : {static_cast<QWidget *>(Edit3), static_cast<QWidget *>(DefineLbl), static_cast<QWidget *>(GgBtn)})
         w->setVisible(!on);
     Label1->setText(on ? QStringLiteral("工单号") : QStringLiteral("物料名称"));
+    StyleLbl->setText(on ? QStringLiteral("手工单号") : QStringLiteral("规格"));
+    for (QLineEdit *e : {Edit1, Edit2, Edit3}) {
+        const QSignalBlocker block(e);
+        e->clear();
+    }
+    TicketQry->setFiltered(false);
+    Kcgl_KcfindQry->setFiltered(false);
     if (on) {
         CountPnl->hide();
         NeedsGrd->clearTicks();
@@ -247,13 +280,17 @@ void TChoice_MaterialsFrm::SearchChange()
 {
     if (jobTicketMode()) {
         const QString no = Edit1->text().trimmed();
-        if (no.isEmpty()) {
+        const QString manual = Edit2->text().trimmed();
+        if (no.isEmpty() && manual.isEmpty()) {
             TicketQry->setFiltered(false);
             return;
         }
-        TicketQry->setFilterFunction([no](const db::DataSet &row) {
-            return row.fieldByName(QStringLiteral("GZD"))->asString().contains(no, Qt::CaseInsensitive)
-                || row.fieldByName(QStringLiteral("fstrManualID"))->asString().contains(no, Qt::CaseInsensitive);
+        // The ticket number and the manual number each narrow on their own column.
+        TicketQry->setFilterFunction([no, manual](const db::DataSet &row) {
+            auto has = [&row](const char *field, const QString &text) {
+                return text.isEmpty() || row.fieldByName(QLatin1String(field))->asString().contains(text, Qt::CaseInsensitive);
+            };
+            return has("GZD", no) && has("fstrManualID", manual);
         });
         TicketQry->setFiltered(true);
         return;
@@ -286,6 +323,14 @@ void TChoice_MaterialsFrm::ArrowClick()
     if (QWidget *card = EnsureRegisteredWindow(CardClass))
         QMetaObject::invokeMethod(card, "locateMaterial", Q_ARG(QString, id));
     OpenRegisteredWindow(CardClass);
+}
+
+void TChoice_MaterialsFrm::TicketArrowClick()
+{
+    const QString no = ticketNo();
+    if (no.isEmpty() || !IsWindowRegistered(TicketClass))
+        return;
+    ShowBillModal(TicketClass, no, QString());
 }
 
 void TChoice_MaterialsFrm::GgBtnClick()

@@ -24,8 +24,10 @@ public:
     QRadioButton *GzdRadio = nullptr;   // "工艺单"
     QRadioButton *StockRadio = nullptr; // "物料库"
     db::Query *Kcgl_KcfindQry = nullptr;
-    QLineEdit *Edit2 = nullptr; // "规格"
+    QLineEdit *Edit2 = nullptr; // "规格" (the stock), "手工单号" (the tickets)
     QLineEdit *Edit3 = nullptr; // "自定义项目"
+    QLabel *StyleLbl = nullptr;  // Edit2's label
+    QLabel *DefineLbl = nullptr; // Edit3's label
     QPushButton *GgBtn = nullptr;
     TStockSizePanel *CountPnl = nullptr;
 
@@ -49,6 +51,8 @@ public:
     QList<QVariantMap> tickedNeeds() const;
     void SearchChange();
     void ArrowClick();
+    // The arrow of the current ticket's number: the job ticket window on that ticket, modally.
+    void TicketArrowClick();
     void GgBtnClick();
 
 protected:

@@ -84,13 +84,20 @@ QString presetCode(db::Connection &con)
 void renumber(db::DataSet &ds)
 {
     auto &con = CON();
-    const QString prefix = CategoryPrefix(con, text(ds, QStringLiteral("fstrParentProduct")));
-    if (prefix.isEmpty())
-        return;
     const QString code = text(ds, QStringLiteral("fstrProductID"));
-    if (!code.startsWith(prefix))
+    QString next;
+    // A look-up that fails keeps the row's code and the save goes on (the key still refuses a
+    // taken code); its own savepoint leaves the save's transaction usable.
+    try {
+        db::Transaction lookups(con);
+        const QString prefix = CategoryPrefix(con, text(ds, QStringLiteral("fstrParentProduct")));
+        if (prefix.isEmpty() || !code.startsWith(prefix))
+            return;
+        next = NextMaterialCode(con, prefix, g_minSerial);
+        lookups.commit();
+    } catch (const db::DbError &) {
         return;
-    const QString next = NextMaterialCode(con, prefix, g_minSerial);
+    }
     if (code != next)
         ds.setValue(QStringLiteral("fstrProductID"), next);
 }

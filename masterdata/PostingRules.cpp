@@ -99,13 +99,20 @@ void renumber(db::DataSet &ds, PartnerKind kind, const QString &categoryId)
 {
     const auto &k = info(kind);
     auto &con = CON();
-    const QString prefix = CategoryPrefix(con, kind, categoryId);
-    if (prefix.isEmpty())
-        return;
     const QString code = text(ds, k.codeField);
-    if (!code.startsWith(prefix))
+    QString next;
+    // A look-up that fails keeps the row's code and the save goes on (the key still refuses a
+    // taken code); its own savepoint leaves the save's transaction usable.
+    try {
+        db::Transaction lookups(con);
+        const QString prefix = CategoryPrefix(con, kind, categoryId);
+        if (prefix.isEmpty() || !code.startsWith(prefix))
+            return;
+        next = NextPartnerCode(con, kind, prefix, g_minSerial);
+        lookups.commit();
+    } catch (const db::DbError &) {
         return;
-    const QString next = NextPartnerCode(con, kind, prefix, g_minSerial);
+    }
     if (code != next)
         ds.setValue(k.codeField, next);
     if (g_codeDrawnHook)
@@ -315,23 +322,31 @@ QString nowStamp()
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"));
 }
 
-// A new customer waiting for review is announced in the operation log of the server.
-void announceNewCustomer(const QString &name)
+// A new customer waiting for review is announced: in the full edition as a customer notice in
+// the inbox of the users who review customers (the server's procedure), in the simple edition,
+// which has no message windows, in the operation log.
+void announceNewCustomer(const db::DataSet &d)
 {
     auto &con = CON();
-    const QVariantMap p{{QStringLiteral("u"), LoginUserName},
-                        {QStringLiteral("m"), WorkstationName},
-                        {QStringLiteral("n"), name}};
+    const QString name = text(d, QStringLiteral("fstrCustomerName"));
     if (con.dialect() == db::Dialect::PostgreSQL) {
-        con.exec(QStringLiteral("select * from SP_SYSTEM_ManualAddCusMsg(:u, :m, :n)"), p);
+        con.exec(QStringLiteral("select * from SP_SYSTEM_ManualAddCusMsg(UserName => :u, Machine => :m, CNAME => :n, "
+                                "CID => :c, CONTACT => :k, PHONE => :p)"),
+                 {{QStringLiteral("u"), LoginUserName},
+                  {QStringLiteral("m"), WorkstationName},
+                  {QStringLiteral("n"), name},
+                  {QStringLiteral("c"), text(d, QStringLiteral("fstrCustomerID"))},
+                  {QStringLiteral("k"), text(d, QStringLiteral("fstrCustomerContactName"))},
+                  {QStringLiteral("p"), text(d, QStringLiteral("fstOfficePhotoNumber"))}});
         return;
     }
-    auto q = p;
-    q.insert(QStringLiteral("d"), nowStamp());
-    q.insert(QStringLiteral("id"), LoginUserId.toInt());
     con.execute(QStringLiteral("insert into UCLog (IdUser, ComputerName, MSG, Data, Level) "
                                "values (:id, :m, '新客户待审核：' || :n || '(' || :u || ')', :d, 0)"),
-                q);
+                {{QStringLiteral("u"), LoginUserName},
+                 {QStringLiteral("m"), WorkstationName},
+                 {QStringLiteral("n"), name},
+                 {QStringLiteral("d"), nowStamp()},
+                 {QStringLiteral("id"), LoginUserId.toInt()}});
 }
 
 // The salesman and the user who entered the customer may see it.
@@ -503,7 +518,7 @@ void InstallCustomerRules(db::DataSet &ds, CategorySource categoryOfNewRow)
                 refuse(full.message);
             }
             if (OptionOn(QStringLiteral("YbszCbm26")))
-                announceNewCustomer(text(d, QStringLiteral("fstrCustomerName")));
+                announceNewCustomer(d);
             if (CustomerFilterOn)
                 grantNewCustomer(text(d, QStringLiteral("fstrCustomerID")), text(d, QStringLiteral("fstrCustomerName")),
                                  text(d, QStringLiteral("Fstrobligate2")));

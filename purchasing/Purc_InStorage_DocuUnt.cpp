@@ -157,6 +157,7 @@ TPurc_InStorage_DocuFrm::TPurc_InStorage_DocuFrm(QWidget *parent) : TPurc_DocuFr
         else if (c && c->fieldName() == QLatin1String("fstrckName"))
             WarehouseBtnClick();
     });
+    hideDropDownsOnClickElsewhere();
 }
 
 void TPurc_InStorage_DocuFrm::onFormShow()

@@ -60,7 +60,7 @@ TPurc_Invoice_EdtFrm::TPurc_Invoice_EdtFrm(QWidget *parent) : TPurc_DocuFrm(DocK
     auto *count = add(QStringLiteral("fdbl5"), QStringLiteral("辅助数量"), 60, 1);
     count->setFormatMarker(widgets::FormatMarker::Quantity);
     count->setRequired(true);
-    add(QStringLiteral("fstr5"), QStringLiteral("辅助单位"), 50, 1)->setCanInput(false);
+    add(QStringLiteral("fstr5"), QStringLiteral("辅助单位"), 50, 1);
     auto *quantity = add(QStringLiteral("fdblProductQuantity"), QStringLiteral("数量"), 60, 1);
     quantity->setFormatMarker(widgets::FormatMarker::Quantity);
     quantity->setRequired(true);
@@ -70,7 +70,6 @@ TPurc_Invoice_EdtFrm::TPurc_Invoice_EdtFrm(QWidget *parent) : TPurc_DocuFrm(DocK
     price->setFormatMarker(widgets::FormatMarker::Price);
     price->setRequired(true);
     auto *taxCode = add(QStringLiteral("fstrgrrz"), QStringLiteral("税收代码"), 60, 1);
-    taxCode->setCanInput(false);
     taxCode->setRequired(true);
     auto *amount = add(names.amount, QStringLiteral("金额"), 80, 1);
     amount->setFormatMarker(widgets::FormatMarker::Money);
@@ -131,19 +130,7 @@ TPurc_Invoice_EdtFrm::TPurc_Invoice_EdtFrm(QWidget *parent) : TPurc_DocuFrm(DocK
     requireSupplierOnEntry(OtherPnl, header.edit("fstrSupplyIDEdt"));
     SupplierCardBtn = addSupplierCardButton(header.edit("fstrSupplyIDEdt"));
     PayTermsEdt = header.edit("fstrFkModeidEdt");
-    ListGrd = new widgets::DataGrid(this);
-    ListGrd->setObjectName(QStringLiteral("ListGrd"));
-    PrepareDropDownGrid(ListGrd);
-    ListGrd->hide();
     connect(PayTermsEdt, &widgets::DbEdit::editButtonClicked, this, [this](int) { ShowPayTerms(); });
-    connect(ListGrd, &widgets::DataGrid::cellPressed, this, [this](int, int, const QPoint &) { ApplyPayTerm(); });
-    // The list is walked with the arrow keys; Enter takes the row, Escape closes the list.
-    connect(ListGrd, &widgets::DataGrid::keyPressed, this, [this](QKeyEvent *e) {
-        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
-            ApplyPayTerm();
-        else if (e->key() == Qt::Key_Escape)
-            ListGrd->hide();
-    });
     for (const char *f : {"fdbl3", "fdbl4", "fdblWbMoney"})
         if (auto *e = qobject_cast<QLineEdit *>(footer.control(QLatin1String(f) + QStringLiteral("Edt"))))
             connect(e, &QLineEdit::textEdited, this, [this, f](const QString &text) { discountTyped(f, text); });
@@ -166,6 +153,7 @@ TPurc_Invoice_EdtFrm::TPurc_Invoice_EdtFrm(QWidget *parent) : TPurc_DocuFrm(DocK
     connect(FunPop, &QMenu::aboutToShow, this, [this] { updateCommands(); });
     connect(CopyToPop, &QMenu::aboutToShow, this, [this] { updateCommands(); });
     updateCommands();
+    hideDropDownsOnClickElsewhere();
 }
 
 void TPurc_Invoice_EdtFrm::updateCommands()
@@ -185,7 +173,6 @@ void TPurc_Invoice_EdtFrm::updateCommands()
 
 void TPurc_Invoice_EdtFrm::onFormShow()
 {
-    ListGrd->hide();
     setCurrencyTitles(masterText(QStringLiteral("fstrRMBType")));
     updateCommands();
 }
@@ -501,24 +488,10 @@ void TPurc_Invoice_EdtFrm::PushToPayment()
 
 // ---------------------------------------------------------------- payment terms
 
-bool TPurc_Invoice_EdtFrm::eventFilter(QObject *watched, QEvent *event)
-{
-    // While the list is open, a click anywhere else on the window closes it.
-    if (event->type() == QEvent::MouseButtonPress && ListGrd) {
-        auto *w = qobject_cast<QWidget *>(watched);
-        if (!ListGrd->isVisible())
-            qApp->removeEventFilter(this);
-        else if (w && (w == this || isAncestorOf(w)) && w != ListGrd && !ListGrd->isAncestorOf(w))
-            ListGrd->hide();
-    }
-    return TPurc_DocuFrm::eventFilter(watched, event);
-}
-
 void TPurc_Invoice_EdtFrm::ShowPayTerms()
 {
     const ListStatement list = InvoicePayTermsList();
-    ListGrd->setDataSet(nullptr);
-    ListGrd->clearColumns();
+    prepareListGrid(OrderListPayTerms);
     ShowDropDownGrid(OrderListPayTerms, ListGrd, list.sql, PayTermsEdt->text(), PayTermsEdt->mapTo(this, QPoint(0, 0)),
                      PayTermsEdt->width(), true, list.params);
     // The term's name takes most of the width, its days the rest.
@@ -529,7 +502,6 @@ void TPurc_Invoice_EdtFrm::ShowPayTerms()
         days->setWidth(width * 30 / 100);
     ListGrd->raise();
     ListGrd->setFocus();
-    qApp->installEventFilter(this);
 }
 
 void TPurc_Invoice_EdtFrm::ApplyPayTerm()

@@ -22,7 +22,6 @@ public:
     QAction *DownItm = nullptr; // "下查"
     QAction *N_Finan_Payment_DocuFrm = nullptr; // copy-to "付款单"
     QToolButton *SupplierCardBtn = nullptr;     // the supplier card, while a supplier is set
-    widgets::DataGrid *ListGrd = nullptr;       // the payment-terms drop-down
     widgets::DbEdit *PayTermsEdt = nullptr;     // 付款日期: chosen from its list only
 
     void SupplierBtnClick();
@@ -48,7 +47,7 @@ protected:
     void checksBeforeSave(db::DataSet &ds) override;
     void onSaveChecks(db::DataSet &ds) override;
     void onFormShow() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void onListRowChosen(int) override { ApplyPayTerm(); }
 
 private:
     bool isFeeInvoice() const;

@@ -133,6 +133,7 @@ TPurc_Order_DocuFrm::TPurc_Order_DocuFrm(QWidget *parent) : TPurc_DocuFrm(DocKin
     buildDropDowns();
     const bool push = MainActionEnabled(QStringLiteral("Purc_InStorage_DocuFrm_AddAct"));
     N_Purc_InStorage_DocuFrm->setVisible(push);
+    hideDropDownsOnClickElsewhere();
 }
 
 void TPurc_Order_DocuFrm::onFormShow()
@@ -479,13 +480,6 @@ void TPurc_Order_DocuFrm::DrillDownClick()
 
 void TPurc_Order_DocuFrm::buildDropDowns()
 {
-    ListGrd = new widgets::DataGrid(this);
-    ListGrd->setObjectName(QStringLiteral("ListGrd"));
-    PrepareDropDownGrid(ListGrd);
-    ListGrd->hide();
-    connect(ListGrd, &widgets::DataGrid::cellPressed, this, [this](int, int, const QPoint &) {
-        ApplyListRow(ListGrd->property("listNo").toInt());
-    });
     const QList<std::pair<widgets::DbEdit *, int>> lists{
         {DeliveryEdt, ListDelivery}, {ContactEdt, ListContact}, {ShipperEdt, ListShipper},
         {PayTermsEdt, ListPayTerms}, {QualityEdt, ListQuality}};
@@ -525,9 +519,7 @@ void TPurc_Order_DocuFrm::ShowList(int no)
                             : no == ListPayTerms ? PayTermsEdt
                                                  : QualityEdt;
     const QPoint at = anchor->mapTo(this, QPoint(0, 0));
-    ListGrd->setProperty("listNo", no);
-    ListGrd->setDataSet(nullptr);
-    ListGrd->clearColumns();
+    prepareListGrid(no);
     const ListStatement list = OrderListStatement(no, IsSimpleEdition(), supplier);
     // The contact and pay-terms lists offer a new row too.
     ShowDropDownGrid(no, ListGrd, list.sql, anchor->text(), at, anchor->width(), no == ListContact || no == ListPayTerms,

@@ -19,7 +19,6 @@ public:
     QAction *DownItm = nullptr;                  // "下查"
     QToolButton *DownBtn = nullptr;              // simple edition "下查"
     QToolButton *SupplierCardBtn = nullptr;      // the supplier card, while a supplier is set
-    widgets::DataGrid *ListGrd = nullptr;        // the header drop-downs
     widgets::DbEdit *SupplierEdt = nullptr;               // the supplier code, its picker button beside it
     widgets::DbEdit *DeliveryEdt = nullptr, *ContactEdt = nullptr, *ShipperEdt = nullptr, *PayTermsEdt = nullptr,
                     *QualityEdt = nullptr, *DiscountRateEdt = nullptr, *DiscountEdt = nullptr;
@@ -57,6 +56,7 @@ protected:
     void checksBeforeSave(db::DataSet &ds) override;
     void onSaveChecks(db::DataSet &ds) override;
     void onFormShow() override;
+    void onListRowChosen(int no) override { ApplyListRow(no); }
 
 private:
     void buildDropDowns();

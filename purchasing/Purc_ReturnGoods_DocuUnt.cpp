@@ -61,8 +61,6 @@ TPurc_ReturnGoods_DocuFrm::TPurc_ReturnGoods_DocuFrm(QWidget *parent) : TPurc_Do
             // Hidden by design (the column settings show a column by its tag).
             c->setTag(3);
             c->setVisible(false);
-        } else if (f == names.countUnit || f == QLatin1String("fstrgrrz")) {
-            c->addEditButton(widgets::EditButton{});
         } else if (f == QLatin1String("fstrProductStyle")) {
             c->setTitle(QStringLiteral("规格型号"));
             c->setReadOnly(true);
@@ -149,10 +147,6 @@ TPurc_ReturnGoods_DocuFrm::TPurc_ReturnGoods_DocuFrm(QWidget *parent) : TPurc_Do
             MaterialBtnClick();
         else if (c && c->fieldName() == QLatin1String("fstrckName"))
             WarehouseBtnClick();
-        else if (c && c->fieldName() == names.countUnit)
-            AuxUnitBtnClick();
-        else if (c && c->fieldName() == QLatin1String("fstrgrrz"))
-            TaxCodeBtnClick();
     });
     buildLists();
     SupplierCardBtn = addSupplierCardButton(SupplierEdt);
@@ -162,23 +156,17 @@ TPurc_ReturnGoods_DocuFrm::TPurc_ReturnGoods_DocuFrm(QWidget *parent) : TPurc_Do
     };
     connect(master(), &db::DataSet::currentChanged, this, follow);
     connect(master(), &db::DataSet::fieldChanged, this, follow);
-    connect(detail(), &db::DataSet::currentChanged, this, [this] { followAuxUnitButton(); });
-    connect(detail(), &db::DataSet::fieldChanged, this, [this] { followAuxUnitButton(); });
 
     // Lines, the other page and the typed totals need the supplier first.
     requireSupplierOnEntry(DBGridEh1, SupplierEdt);
     requireSupplierOnEntry(OtherPnl, SupplierNameEdt);
     for (widgets::DbEdit *e : {DiscountRateEdt, DiscountEdt, footer.edit("fdblWbMoneyEdt")})
         requireSupplierOnEntry(e, SupplierNameEdt);
-    hideOnClickElsewhere({ListGrd, ListBox});
+    hideDropDownsOnClickElsewhere();
 }
 
 void TPurc_ReturnGoods_DocuFrm::onFormShow()
 {
-    if (ListGrd)
-        ListGrd->hide();
-    if (ListBox)
-        ListBox->hide();
     HidePageC->setCurrentIndex(0);
     setCurrencyTitles(masterText(QStringLiteral("fstrRMBType")));
 }
@@ -381,21 +369,6 @@ void TPurc_ReturnGoods_DocuFrm::takeReceipt(const QVariantMap &r, const QList<QV
 
 void TPurc_ReturnGoods_DocuFrm::buildLists()
 {
-    ListGrd = new widgets::DataGrid(this);
-    ListGrd->setObjectName(QStringLiteral("ListGrd"));
-    PrepareDropDownGrid(ListGrd);
-    ListGrd->hide();
-    connect(ListGrd, &widgets::DataGrid::cellPressed, this, [this](int, int, const QPoint &) {
-        ApplyListRow(ListGrd->property("listNo").toInt());
-    });
-    ListBox = new QListWidget(this);
-    ListBox->setObjectName(QStringLiteral("ListBox"));
-    ListBox->hide();
-    connect(ListBox, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
-        ListBox->hide();
-        const QString unit = item->text();
-        applyAuxUnit(m_listLine, unit, m_unitFactors.value(unit));
-    });
     const QList<std::pair<widgets::DbEdit *, int>> lists{
         {DeliveryEdt, ReturnListDelivery}, {ContactEdt, ReturnListContact}, {ConsigneeEdt, ReturnListConsignee},
         {PayTermsEdt, ReturnListPayTerms}};
@@ -412,15 +385,12 @@ void TPurc_ReturnGoods_DocuFrm::ShowList(int no)
     }
     if (!openForChange())
         return;
-    ListBox->hide();
     widgets::DbEdit *anchor = no == ReturnListDelivery  ? DeliveryEdt
                             : no == ReturnListContact   ? ContactEdt
                             : no == ReturnListConsignee ? ConsigneeEdt
                                                         : PayTermsEdt;
     const QPoint at = anchor->mapTo(this, QPoint(0, 0));
-    ListGrd->setProperty("listNo", no);
-    ListGrd->setDataSet(nullptr);
-    ListGrd->clearColumns();
+    prepareListGrid(no);
     const ReturnListStatement list = ReturnListSql(no, supplier);
     ShowDropDownGrid(no, ListGrd, list.sql, anchor->text(), at, anchor->width(), no != ReturnListDelivery, list.params);
 }
@@ -431,10 +401,6 @@ void TPurc_ReturnGoods_DocuFrm::ApplyListRow(int no)
     if (!rows || !rows->isActive() || rows->isEmpty())
         return;
     ListGrd->hide();
-    if (no == ReturnListTaxCode) {
-        applyTaxCode(m_listLine, rows->field(0)->asString().trimmed(), rows->field(2)->asFloat());
-        return;
-    }
     if (!openForChange())
         return;
     const QString first = rows->field(0)->asString();
@@ -457,62 +423,4 @@ void TPurc_ReturnGoods_DocuFrm::ApplyListRow(int no)
     default:
         TakePayTerms(*rows);
     }
-}
-
-// ---------------------------------------------------------------- the line's drop-downs
-
-void TPurc_ReturnGoods_DocuFrm::followAuxUnitButton()
-{
-    for (int i = 0; i < DBGridEh1->columnCount(); ++i) {
-        widgets::GridColumn *c = DBGridEh1->column(i);
-        if (c->fieldName() != names.countUnit)
-            continue;
-        QList<widgets::EditButton> buttons = c->editButtons();
-        const bool shown = auxUnitChoosable();
-        if (!buttons.isEmpty() && buttons.first().visible != shown) {
-            buttons.first().visible = shown;
-            c->setEditButtons(buttons);
-        }
-    }
-}
-
-QPoint TPurc_ReturnGoods_DocuFrm::underEditor(int *width) const
-{
-    QWidget *anchor = DBGridEh1->isEditorOpen() && DBGridEh1->editor() ? static_cast<QWidget *>(DBGridEh1->editor())
-                                                                        : static_cast<QWidget *>(DBGridEh1);
-    *width = anchor == DBGridEh1 ? 120 : anchor->width();
-    return anchor->mapTo(this, QPoint(0, 0));
-}
-
-void TPurc_ReturnGoods_DocuFrm::TaxCodeBtnClick()
-{
-    db::DataSet &d = *detail();
-    if (d.isEmpty() || d.value(QStringLiteral("fstrProductID")).toString().trimmed().isEmpty())
-        return;
-    ListBox->hide();
-    m_listLine = d.currentRow();
-    int width = 0;
-    const QPoint at = underEditor(&width);
-    ListGrd->setProperty("listNo", int(ReturnListTaxCode));
-    ListGrd->setDataSet(nullptr);
-    ListGrd->clearColumns();
-    const ReturnListStatement list = ReturnListSql(ReturnListTaxCode, QString());
-    ShowDropDownGrid(ReturnListTaxCode, ListGrd, list.sql, d.value(QStringLiteral("fstrgrrz")).toString().trimmed(), at,
-                     120, false, list.params);
-}
-
-void TPurc_ReturnGoods_DocuFrm::AuxUnitBtnClick()
-{
-    db::DataSet &d = *detail();
-    // A hidden button still answers its shortcut: the rule holds for it too.
-    if (d.isEmpty() || !auxUnitChoosable())
-        return;
-    ListGrd->hide();
-    m_listLine = d.currentRow();
-    const QString units = GetPurchaseUnits(d.value(QStringLiteral("fstrProductID")).toString().trimmed());
-    m_unitFactors = UnitFactorList;
-    int width = 0;
-    const QPoint at = underEditor(&width);
-    ShowDropDownList(ReturnListAuxUnit, ListBox, units, DBGridEh1->isEditorOpen() ? DBGridEh1->editorText() : QString(),
-                     at, width);
 }

@@ -2,7 +2,6 @@
 // The purchase return ("采购退货", bill type RIW): goods sent back to a supplier out of an
 // audited purchase receipt.
 #include "purchasing/PurchaseDocuFrm.h"
-#include <QMap>
 
 class QListWidget;
 class QMenu;
@@ -21,8 +20,6 @@ public:
     QAction *PrintMoneyItm = nullptr;  // "有金额"
     QAction *PrintNoMoneyItm = nullptr; // "无金额"
     QToolButton *SupplierCardBtn = nullptr; // the supplier card, while a supplier is set
-    widgets::DataGrid *ListGrd = nullptr;   // the header drop-downs and the line's tax codes
-    QListWidget *ListBox = nullptr;         // the line's auxiliary units
     widgets::DbEdit *SupplierEdt = nullptr, *SupplierNameEdt = nullptr, *ContactEdt = nullptr, *ConsigneeEdt = nullptr,
                     *DeliveryEdt = nullptr, *PayTermsEdt = nullptr, *DiscountRateEdt = nullptr, *DiscountEdt = nullptr;
 
@@ -37,24 +34,17 @@ public:
     // The header drop-downs: shown under their edit; a chosen row fills the header.
     void ShowList(int no);
     void ApplyListRow(int no);
-    // The line's drop-downs under the cell's editor: tax codes (a line with a material only)
-    // and the material's purchase units.
-    void TaxCodeBtnClick();
-    void AuxUnitBtnClick();
 
 protected:
     void onNewBill(db::DataSet &ds) override;
     void checksBeforeSave(db::DataSet &ds) override;
     void onFormShow() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void onListRowChosen(int no) override { ApplyListRow(no); }
 
 private:
     void takeReceipt(const QVariantMap &receipt, const QList<QVariantMap> &lines, bool push);
     // The discount rate or amount typed: the other figure and the totals.
     void discountTyped(bool rate, const QString &text);
     void buildLists();
-    void followAuxUnitButton();
-    QPoint underEditor(int *width) const;
-    int m_listLine = -1;           // the line a line drop-down was opened on
-    QMap<QString, double> m_unitFactors;
 };

@@ -60,10 +60,6 @@ ReturnListStatement ReturnListSql(int list, const QString &supplierId)
         return {QStringLiteral("select FstrLMName from SupplyLMInfo where fstrSupplyID = :s and FstrLMName <> '定义新的'"), s};
     case ReturnListConsignee:
         return {QStringLiteral("select FstrLMName from SupplyLMInfo where fstrSupplyID = :s"), s};
-    case ReturnListTaxCode:
-        return {QStringLiteral("select fstr1, fstrRevenueName, fdblRevenueRate from RevenueCode "
-                               "where fstrRevenueType = :type order by fstrRevenueId"),
-                {{QStringLiteral("type"), QStringLiteral("进项税")}}};
     default: {
         // The same payment terms the order offers.
         const ListStatement terms = OrderListStatement(OrderListPayTerms, false, QString());

@@ -112,8 +112,7 @@ QString ReceiptSerial(const QString &receiptNo);
 QString ReturnOfReceipt(db::Connection &con, const QString &receiptNo);
 
 // The return header's lists.
-enum ReturnList { ReturnListDelivery = 1, ReturnListContact, ReturnListConsignee, ReturnListPayTerms, ReturnListTaxCode,
-                  ReturnListAuxUnit };
+enum ReturnList { ReturnListDelivery = 1, ReturnListContact, ReturnListConsignee, ReturnListPayTerms };
 struct ReturnListStatement
 {
     QString sql;

@@ -4,6 +4,7 @@
 #include "core/PopupHelpers.h"
 #include "core/FormatSelFrm.h"
 #include "core/ColumnControl.h"
+#include "core/GridHelpers.h"
 #include "core/AppErrorHandler.h"
 #include "core/BaseDataEdtFrm.h"
 #include "core/CommonSql.h"
@@ -29,6 +30,8 @@
 #include <QHBoxLayout>
 #include <QToolButton>
 #include <QKeyEvent>
+#include <QListWidget>
+#include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -57,6 +60,69 @@ TPurc_DocuFrm::TPurc_DocuFrm(DocKind kind, QWidget *parent)
         const LineColumn lc = ColumnOfField(c->fieldName(), names);
         return !PurchaseLineModel::acceptKey(lc, e->text().at(0), DBGridEh1->editorText());
     });
+    buildDropDowns();
+}
+
+void TPurc_DocuFrm::buildDropDowns()
+{
+    ListGrd = new widgets::DataGrid(this);
+    ListGrd->setObjectName(QStringLiteral("ListGrd"));
+    PrepareDropDownGrid(ListGrd);
+    ListGrd->hide();
+    connect(ListGrd, &widgets::DataGrid::cellPressed, this, [this](int, int, const QPoint &) { listRowChosen(); });
+    // The list is walked with the arrow keys; Enter takes the row, Escape closes the list.
+    connect(ListGrd, &widgets::DataGrid::keyPressed, this, [this](QKeyEvent *e) {
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+            listRowChosen();
+        else if (e->key() == Qt::Key_Escape)
+            ListGrd->hide();
+    });
+    ListBox = new QListWidget(this);
+    ListBox->setObjectName(QStringLiteral("ListBox"));
+    ListBox->hide();
+    connect(ListBox, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
+        ListBox->hide();
+        const QString unit = item->text();
+        applyAuxUnit(m_listLine, unit, m_unitFactors.value(unit));
+    });
+    connect(DBGridEh1, &widgets::DataGrid::editButtonClicked, this, [this](int column, int) {
+        widgets::GridColumn *c = DBGridEh1->column(column);
+        if (c && c->fieldName() == names.countUnit)
+            AuxUnitBtnClick();
+        else if (c && c->fieldName() == QLatin1String("fstrgrrz"))
+            TaxCodeBtnClick();
+    });
+}
+
+void TPurc_DocuFrm::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous()) {
+        ListGrd->hide();
+        ListBox->hide();
+    }
+    TVazozodarir_OperationDocuFrm::showEvent(event);
+}
+
+void TPurc_DocuFrm::prepareListGrid(int no)
+{
+    ListBox->hide();
+    ListGrd->setProperty("listNo", no);
+    ListGrd->setDataSet(nullptr);
+    ListGrd->clearColumns();
+}
+
+void TPurc_DocuFrm::listRowChosen()
+{
+    const int no = ListGrd->property("listNo").toInt();
+    if (no != LineListTaxCode) {
+        onListRowChosen(no);
+        return;
+    }
+    db::DataSet *rows = ListGrd->dataSet();
+    if (!rows || !rows->isActive() || rows->isEmpty())
+        return;
+    ListGrd->hide();
+    applyTaxCode(m_listLine, rows->field(0)->asString().trimmed(), rows->field(2)->asFloat());
 }
 
 void TPurc_DocuFrm::buildPanels(const QList<docform::Field> &headerFields, const QList<docform::Field> &otherFields,
@@ -157,14 +223,16 @@ void TPurc_DocuFrm::addLineColumns(bool withCustomItem)
     if (withCustomItem)
         add(QStringLiteral("fstrmlbh"), QStringLiteral("自定义项"), 70, 1);
     add(names.count, QStringLiteral("辅助数量"), 60, 1)->setFormatMarker(widgets::FormatMarker::Quantity);
-    add(names.countUnit, QStringLiteral("辅助单位"), 50, 1)->setCanInput(false);
+    add(names.countUnit, QStringLiteral("辅助单位"), 50, 1);
     add(QStringLiteral("fdblProductQuantity"), QStringLiteral("数量"), 60, 1)
         ->setFormatMarker(widgets::FormatMarker::Quantity);
     add(QStringLiteral("fstrProductUnit"), QStringLiteral("单位"), 40, 2);
     add(QStringLiteral("fdblbhsPrice"), QStringLiteral("不含税价"), 60, 1)->setFormatMarker(widgets::FormatMarker::Price);
     add(QStringLiteral("fdblProductPrice"), QStringLiteral("价格"), 60, 1)->setFormatMarker(widgets::FormatMarker::Price);
-    add(QStringLiteral("fstrgrrz"), QStringLiteral("税收代码"), 60, 1)->setCanInput(false);
-    widgets::GridColumn *amount = add(names.amount, QStringLiteral("含税总计"), 80, 2);
+    add(QStringLiteral("fstrgrrz"), QStringLiteral("税收代码"), 60, 1);
+    // The amount is typed on a receipt or return line (the price stays); the order's follows
+    // its quantity and price only.
+    widgets::GridColumn *amount = add(names.amount, QStringLiteral("含税总计"), 80, m_model.kind() == DocKind::Order ? 2 : 1);
     amount->setFormatMarker(widgets::FormatMarker::Money);
     amount->setFooterKind(widgets::FooterKind::Sum);
     widgets::GridColumn *tax = add(QStringLiteral("fdblslMoney"), QStringLiteral("税收金额"), 70, 2);
@@ -174,7 +242,20 @@ void TPurc_DocuFrm::addLineColumns(bool withCustomItem)
 
 void TPurc_DocuFrm::finishCreate()
 {
+    // The auxiliary unit and the tax code are chosen from their drop-downs (button or F2); typing
+    // into them is dropped.
+    for (int i = 0; i < DBGridEh1->columnCount(); ++i) {
+        widgets::GridColumn *c = DBGridEh1->column(i);
+        if (c->fieldName() != names.countUnit && c->fieldName() != QLatin1String("fstrgrrz"))
+            continue;
+        widgets::EditButton list;
+        list.shortcut = QKeySequence(Qt::Key_F2);
+        c->setEditButtons({list});
+        c->setCanInput(false);
+    }
     FormCreate();
+    connect(detail(), &db::DataSet::currentChanged, this, [this] { followAuxUnitButton(); });
+    connect(detail(), &db::DataSet::fieldChanged, this, [this] { followAuxUnitButton(); });
     // Lines are made by picking their material: a click on a line without one goes to the first
     // such line, at its material code, where the picker fills it. A return's lines come from its
     // receipts only.
@@ -461,9 +542,9 @@ void TPurc_DocuFrm::requireSupplierOnEntry(QWidget *area, QWidget *focusTo)
     }
 }
 
-void TPurc_DocuFrm::hideOnClickElsewhere(const QList<QWidget *> &dropDowns)
+void TPurc_DocuFrm::hideDropDownsOnClickElsewhere()
 {
-    HideDropDownsOnClickElsewhere(this, dropDowns);
+    HideDropDownsOnClickElsewhere(this, {ListGrd, ListBox});
 }
 
 bool TPurc_DocuFrm::eventFilter(QObject *watched, QEvent *event)
@@ -553,4 +634,56 @@ bool TPurc_DocuFrm::auxUnitChoosable() const
         return false;
     return d->value(QStringLiteral("fstrjcdw")).toString().trimmed().toUpper() != QLatin1String("M2")
         && d->value(QStringLiteral("fdblkcz")).toDouble() == 0;
+}
+
+// ---------------------------------------------------------------- the line's drop-downs
+
+void TPurc_DocuFrm::followAuxUnitButton()
+{
+    widgets::GridColumn *c = DBGridEh1->columnByField(names.countUnit);
+    if (!c)
+        return;
+    QList<widgets::EditButton> buttons = c->editButtons();
+    const bool shown = auxUnitChoosable();
+    if (!buttons.isEmpty() && buttons.first().visible != shown) {
+        buttons.first().visible = shown;
+        c->setEditButtons(buttons);
+    }
+}
+
+QPoint TPurc_DocuFrm::underEditor(int *width) const
+{
+    QWidget *anchor = DBGridEh1->isEditorOpen() && DBGridEh1->editor() ? static_cast<QWidget *>(DBGridEh1->editor())
+                                                                        : static_cast<QWidget *>(DBGridEh1);
+    *width = anchor == DBGridEh1 ? 120 : anchor->width();
+    return anchor->mapTo(this, QPoint(0, 0));
+}
+
+void TPurc_DocuFrm::TaxCodeBtnClick()
+{
+    db::DataSet &d = *detail();
+    if (!d.isActive() || d.isEmpty() || d.value(QStringLiteral("fstrProductID")).toString().trimmed().isEmpty())
+        return;
+    m_listLine = d.currentRow();
+    int width = 0;
+    const QPoint at = underEditor(&width);
+    prepareListGrid(LineListTaxCode);
+    ShowDropDownGrid(LineListTaxCode, ListGrd, PurchaseTaxCodesSql(), d.value(QStringLiteral("fstrgrrz")).toString().trimmed(),
+                     at, 120, false, PurchaseTaxCodesParams());
+}
+
+void TPurc_DocuFrm::AuxUnitBtnClick()
+{
+    db::DataSet &d = *detail();
+    // A hidden button still answers its shortcut: the rule holds for it too.
+    if (!d.isActive() || d.isEmpty() || !auxUnitChoosable())
+        return;
+    ListGrd->hide();
+    m_listLine = d.currentRow();
+    const QString units = GetPurchaseUnits(d.value(QStringLiteral("fstrProductID")).toString().trimmed());
+    m_unitFactors = UnitFactorList;
+    int width = 0;
+    const QPoint at = underEditor(&width);
+    ShowDropDownList(LineListAuxUnit, ListBox, units, DBGridEh1->isEditorOpen() ? DBGridEh1->editorText() : QString(),
+                     at, width);
 }

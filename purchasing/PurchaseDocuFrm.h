@@ -8,12 +8,15 @@
 #include "purchasing/PurchaseDocuRules.h"
 #include "purchasing/PurchaseLineRows.h"
 #include <QHash>
+#include <QMap>
 #include <functional>
 
 class QLineEdit;
 
+class QListWidget;
 class QToolButton;
 namespace widgets {
+class DataGrid;
 class DbEdit;
 }
 
@@ -26,6 +29,10 @@ public:
     QWidget *HeaderPnl = nullptr;
     QWidget *OtherPnl = nullptr;  // the second page's fields
     QWidget *FooterPnl = nullptr; // the totals under the lines
+    // The window's one drop-down grid (its header lists and the line's tax codes) and one
+    // drop-down list (the line's auxiliary units), shown under the field they fill.
+    widgets::DataGrid *ListGrd = nullptr;
+    QListWidget *ListBox = nullptr;
 
     purchase::LineFieldNames names;
     const purchase::PurchaseLineModel &model() const { return m_model; }
@@ -66,10 +73,24 @@ public:
     void setCurrencyTitles(const QString &currency);
     // Puts an open bill into edit state; false (with the message) when the bill is closed.
     bool openForChange();
+    // The line's drop-downs under the cell's editor: the purchase tax codes (a line with a
+    // material only) and the material's purchase and packing units (a line counted in its own
+    // units only). A chosen entry sets the line and its money.
+    void TaxCodeBtnClick();
+    void AuxUnitBtnClick();
     // The supplier card on its first page at the bill's supplier (nothing without a supplier).
     void SupplierCardClick();
 
 protected:
+    // The drop-down grid's numbers of the line's lists; a window's own lists use smaller ones.
+    enum LineList { LineListTaxCode = 100, LineListAuxUnit };
+    // A row chosen (click or Enter) in the drop-down grid while it shows one of the window's own
+    // lists (its number as shown with); the line's lists are handled here.
+    virtual void onListRowChosen(int no) { Q_UNUSED(no) }
+    // Readies the drop-down grid for the window's own list no: the list box goes, the grid
+    // forgets the previous list's rows and columns.
+    void prepareListGrid(int no);
+    void showEvent(QShowEvent *event) override;
     // The header, the second page and the footer from their tables, bound to the master.
     void buildPanels(const QList<docform::Field> &header, const QList<docform::Field> &other,
                      const QList<docform::Field> &footer);
@@ -89,8 +110,9 @@ protected:
     // Entering one of these widgets (or anything inside it) while a bill without supplier code or
     // name is being made warns "'供应商'不能为空" and moves the focus to focusTo.
     void requireSupplierOnEntry(QWidget *area, QWidget *focusTo);
-    // A mouse press anywhere on the window outside the drop-downs hides them.
-    void hideOnClickElsewhere(const QList<QWidget *> &dropDowns);
+    // A mouse press anywhere on the window outside the drop-down grid and list hides them; called
+    // once the window is built.
+    void hideDropDownsOnClickElsewhere();
     // The line's tax-code drop-down: the purchase tax codes, first column the code, third the
     // rate. The choice sets the code, the rate, the price before tax and the money.
     void applyTaxCode(int row, const QString &code, double rate);
@@ -112,4 +134,11 @@ private:
     QString m_typedSupplier;                      // the code PickSupplier answers with, while set
     bool m_supplierTyped = false;                 // typed into the supplier box since it was taken
     bool relocateLine(int row);
+    void buildDropDowns();
+    void listRowChosen();
+    void followAuxUnitButton();
+    // Where a line drop-down goes: under the cell's editor, as wide as it (in window coordinates).
+    QPoint underEditor(int *width) const;
+    int m_listLine = -1; // the line a line drop-down was opened on
+    QMap<QString, double> m_unitFactors;
 };

@@ -88,4 +88,15 @@ MaterialUnits MaterialUnitsOf(db::Connection &con, const QString &materialId)
     return u;
 }
 
+QString PurchaseTaxCodesSql()
+{
+    return QStringLiteral("select fstr1, fstrRevenueName, fdblRevenueRate from RevenueCode "
+                          "where fstrRevenueType = :type order by fstrRevenueId");
+}
+
+QVariantMap PurchaseTaxCodesParams()
+{
+    return {{QStringLiteral("type"), QStringLiteral("进项税")}};
+}
+
 } // namespace purchase

@@ -55,4 +55,9 @@ struct MaterialUnits
 };
 MaterialUnits MaterialUnitsOf(db::Connection &con, const QString &materialId);
 
+// The purchase tax codes a line chooses from (code, name, rate, in the codes' order); the
+// statement's values.
+QString PurchaseTaxCodesSql();
+QVariantMap PurchaseTaxCodesParams();
+
 } // namespace purchase

@@ -4,6 +4,7 @@
 #include "core/DialogService.h"
 #include "core/InternalMessages.h"
 #include "platform/data/DbError.h"
+#include "core/MessageNotices.h"
 #include "core/LoginContext.h"
 #include "core/MainWindowService.h"
 #include "core/UserdefinedRptListUnt.h"
@@ -11,6 +12,7 @@
 #include "login/LoginSession.h"
 #include "login/QuvUserControl.h"
 #include "platform/data/Connection.h"
+#include "platform/data/DbError.h"
 #include "platform/system/ProgramFolder.h"
 #include "platform/system/Shell.h"
 #include "platform/system/SoundService.h"
@@ -1445,6 +1447,7 @@ bool TMainFrm::runLogin()
 {
     if (!m_session->runLogin())
         return false;
+    postStockWarning();
     m_seenMessageId = 0;
     checkNewMessages();
     MsgCheckTm->start();
@@ -1470,6 +1473,19 @@ void TMainFrm::showLoginInfo(const QString &userName, bool superUser)
     Label1->setText(QStringLiteral("当前用户:") + userName +
                     (superUser ? QStringLiteral(" 类型:超级用户") : QStringLiteral(" 类型:普通用户")));
     YwyItm->setVisible(CustomerFilterOn);
+}
+
+void TMainFrm::postStockWarning()
+{
+    db::Connection *con = CommonConnection();
+    if (!con || !con->isOpen())
+        return;
+    // The day's warning is a notice on top of the stock warning list: a failure to write it
+    // does not stand in the way of the login.
+    try {
+        msg::PostStockWarning(*con, LoginUserId, LoginDate, WorkstationName);
+    } catch (const db::DbError &) {
+    }
 }
 
 int TMainFrm::unreadMessageCount(const QString &userId, int afterId)

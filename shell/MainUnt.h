@@ -122,6 +122,8 @@ public:
     // The number of internal messages addressed to the user (those after copy afterId only, when
     // given); -1 when the message table is not there (or no connection).
     static int unreadMessageCount(const QString &userId, int afterId = 0);
+    // The day's stock warning into the inbox of the user who logged in (full edition).
+    static void postStockWarning();
     // Shows count in the message notice and starts the blink, with the message tone when the
     // count grew; an empty notice for count <= 0.
     void showMessageNotice(int count);

@@ -1,9 +1,12 @@
 #include "shell/UserDefine_SendMsgUnt.h"
+#include "core/BaseDataEdtFrm.h"
+#include "core/BillNavigation.h"
 #include "core/ColumnControl.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
 #include "core/LoginContext.h"
 #include "core/MainWindowService.h"
+#include "core/MessageNotices.h"
 #include "core/WindowRegistry.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
@@ -93,16 +96,70 @@ void showDate(widgets::GridColumn *c, const QString &format)
     c->showDateAs(format);
 }
 
+// The data rows of a message: the customer's or material's columns, the remark, the approval's
+// bill kind and model, the next contact; then a user's typed bill rows. Each kind shows its own
+// (applyDataColumns). The # and 备注 cells carry the arrow; a press on 备注's arrow opens what
+// the row names.
 void addDataColumns(widgets::DataGrid *g)
 {
-    g->addColumn(QStringLiteral("fintOrder"), QStringLiteral("#"), 30);
+    g->addColumn(QStringLiteral("fintOrder"), QStringLiteral("#"), 36)->setTextIndent(widgets::RowArrowRoom());
     g->addColumn(QStringLiteral("fstrSendUserID"), QStringLiteral("编号"), 70);
-    g->addColumn(QStringLiteral("fstrSendUser"), QStringLiteral("名称"), 90);
-    g->addColumn(QStringLiteral("fstrBillNumber"), QStringLiteral("单据号"), 110);
+    g->addColumn(QStringLiteral("fstrSendUser"), QStringLiteral("名称"), 110);
+    g->addColumn(QStringLiteral("fstr1"), QStringLiteral("联系人名称"), 80);
+    g->addColumn(QStringLiteral("fstrFaxNumber"), QStringLiteral("电话"), 90);
+    g->addColumn(QStringLiteral("fstrMingXi"), QStringLiteral("备注"), 200)->setTextIndent(widgets::RowArrowRoom());
+    g->addColumn(QStringLiteral("fstr2"), QStringLiteral("单据类型"), 80);
+    g->addColumn(QStringLiteral("fstr4"), QStringLiteral("审批模板"), 90);
+    showDate(g->addColumn(QStringLiteral("fdatNextLx"), QStringLiteral("重联系时间"), 120), QStringLiteral("yyyy-MM-dd hh:mm"));
+    g->addColumn(QStringLiteral("fstrBillNumber"), QStringLiteral("单据号"), 60)
+        ->setTextHook([](int, const QVariant &v) { return msg::DataRowBillNumber(v.toString()); });
     showDate(g->addColumn(QStringLiteral("FDatBillDate"), QStringLiteral("日期"), 80), QStringLiteral("yyyy-MM-dd"));
     g->addColumn(QStringLiteral("fstrToName"), QStringLiteral("客户"), 100);
-    g->addColumn(QStringLiteral("fstrMingXi"), QStringLiteral("备注"), 160);
     showDate(g->addColumn(QStringLiteral("fdatQixi"), QStringLiteral("起息日"), 80), QStringLiteral("yyyy-MM-dd"));
+    g->setCellDrawHook([](widgets::DataGrid::CellPaint &cell) {
+        cell.drawDefault();
+        const QString f = cell.gridColumn ? cell.gridColumn->fieldName() : QString();
+        if (f == QLatin1String("fintOrder") || f == QLatin1String("fstrMingXi"))
+            cell.painter->drawImage(cell.rect.topLeft() + QPoint(1, 1), widgets::RowArrowImage());
+    });
+}
+
+// Shows the data columns of a message kind (detail: the detail window's choice). The detail
+// window keeps its columns for a kind it does not know.
+void applyDataColumns(widgets::DataGrid *g, const QString &kind, bool detail)
+{
+    const QStringList shown = msg::DataRowColumns(kind, detail);
+    if (shown.isEmpty())
+        return;
+    for (int i = 0; i < g->columnCount(); ++i)
+        g->column(i)->setVisible(shown.contains(g->column(i)->fieldName()));
+}
+
+// Whether a press at pos (grid coordinates) in column falls on the arrow of the row's 备注 cell.
+bool onRemarkArrow(const widgets::DataGrid *g, int column, const QPoint &pos)
+{
+    const widgets::GridColumn *c = g->column(column);
+    return c && c->fieldName() == QLatin1String("fstrMingXi") && pos.x() - g->columnLeft(column) <= 17;
+}
+
+// The customer card on its first page at the customer, modally (a customer notice's row).
+void openCustomerCard(const QString &customerId)
+{
+    const QString cls = QStringLiteral("TBaseData_CustomerCard_DocuFrm");
+    if (customerId.isEmpty() || !IsWindowRegistered(cls) || !MayViewWindow(cls))
+        return;
+    auto *card = qobject_cast<TVazozodarir_BaseDataEdtFrm *>(EnsureRegisteredWindow(cls));
+    db::DataSet *ds = card ? card->dataSet() : nullptr;
+    if (!ds)
+        return;
+    if (!ds->isActive())
+        ds->open();
+    ds->setFiltered(false);
+    if (!ds->locate(QStringLiteral("fstrCustomerID"), customerId))
+        return;
+    if (auto *pages = card->findChild<QTabWidget *>(QStringLiteral("PageCtl")))
+        pages->setCurrentIndex(0);
+    DialogService::current().execModal(card);
 }
 
 QPushButton *button(const QString &name, const QString &text)
@@ -505,11 +562,13 @@ TUserDefine_MsgDetailFrm::TUserDefine_MsgDetailFrm(QWidget *parent) : QDialog(pa
     tabs->addTab(fjPage, QStringLiteral("附件"));
     AddBtn = button(QStringLiteral("AddBtn"), QStringLiteral("确定"));
     CancelBtn = button(QStringLiteral("CancelBtn"), QStringLiteral("取消"));
+    // 确定 keeps the shown message's changed text, or stores the new message written here; then
+    // the window is ready for a new message.
     connect(AddBtn, &QPushButton::clicked, this, [this] {
         bool saved = false;
-        widgets::guarded([&] { saved = saveText(); });
+        widgets::guarded([&] { saved = save(); });
         if (saved)
-            accept();
+            startNewMessage();
     });
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     AnswerBtn = button(QStringLiteral("AnswerBtn"), QStringLiteral("审批"));
@@ -546,6 +605,9 @@ void TUserDefine_MsgDetailFrm::showCopy(int copyId)
         return;
     const QString smd = head.smd;
     m_smd = smd;
+    m_new = false;
+    fstrTitle->setReadOnly(true);
+    applyDataColumns(DataGrd, head.kind, true);
     // Only a request still waiting for this user takes an answer.
     AnswerBtn->setVisible(head.kind == QLatin1String("2") && msg::ApprovalAnswerable(head.state));
     CopyId = copyId;
@@ -557,6 +619,77 @@ void TUserDefine_MsgDetailFrm::showCopy(int copyId)
     fdatSend->setText(head.sent.toString(QStringLiteral("yyyy-MM-dd hh:mm")));
     openQuery(*DataQry, msg::DataRowsSql(), {{QStringLiteral("smd"), smd}});
     openQuery(*FJQry, msg::AttachmentListSql(), {{QStringLiteral("smd"), smd}, {QStringLiteral("owner"), LoginUserId}});
+}
+
+void TUserDefine_MsgDetailFrm::startNewMessage()
+{
+    m_new = true;
+    m_smd.clear();
+    CopyId = 0;
+    m_shownText.clear();
+    AnswerBtn->hide();
+    fstrTitle->clear();
+    fstrTitle->setReadOnly(false);
+    fstrFirstGrade->setText(QStringLiteral("普通级"));
+    fstrSendName->setText(sys::workstationName());
+    fdatSend->setText(newMessageTime().toString(QStringLiteral("yyyy-MM-dd hh:mm")));
+    fstrContent->clear();
+    // A new message starts without data rows or attachments.
+    DataQry->close();
+    FJQry->close();
+    fstrTitle->setFocus();
+}
+
+QDateTime TUserDefine_MsgDetailFrm::newMessageTime()
+{
+    return QDateTime(LoginDate.isValid() ? LoginDate : QDate::currentDate(),
+                     QTime(QTime::currentTime().hour(), QTime::currentTime().minute()));
+}
+
+bool TUserDefine_MsgDetailFrm::pending() const
+{
+    if (m_new)
+        return !fstrTitle->text().trimmed().isEmpty() || !fstrContent->toPlainText().trimmed().isEmpty();
+    return CopyId != 0 && fstrContent->toPlainText() != m_shownText;
+}
+
+bool TUserDefine_MsgDetailFrm::save()
+{
+    if (!m_new)
+        return saveText();
+    msg::MessageDraft d;
+    d.title = fstrTitle->text().trimmed();
+    d.content = fstrContent->toPlainText();
+    // Written here, the message is the user's own: it lands in his inbox.
+    d.addReceiver({LoginUserId.toInt(), LoginUserName});
+    const QString problem = msg::ValidateDraft(d);
+    if (!problem.isEmpty()) {
+        ShowMsg(problem);
+        return false;
+    }
+    msg::SendMessage(CON(), d, {LoginUserId.toInt(), LoginUserName}, sys::workstationName(), newMessageTime());
+    return true;
+}
+
+void TUserDefine_MsgDetailFrm::done(int result)
+{
+    // Every way out (取消, Escape, the window's close box) passes here.
+    if (pending()) {
+        if (AskYesNo(QStringLiteral("当前数据正在编辑，保存吗？"))) {
+            bool saved = false;
+            widgets::guarded([&] { saved = save(); });
+            if (!saved)
+                return; // the window stays, for the user to complete it
+        }
+        // Not kept: the typed message or text goes.
+        if (m_new) {
+            fstrTitle->clear();
+            fstrContent->clear();
+        } else {
+            fstrContent->setPlainText(m_shownText);
+        }
+    }
+    QDialog::done(result);
 }
 
 bool TUserDefine_MsgDetailFrm::saveText()
@@ -648,20 +781,13 @@ TUserDefine_SendMsgFrm::TUserDefine_SendMsgFrm(QWidget *parent) : QDialog(parent
                 openAttachments(MasterQry->value(QStringLiteral("SMD")).toString());
         });
     });
-    // An approval message's bill row leads to the answer window.
-    const auto openAnswer = [this] {
-        widgets::guarded([&] {
-            const QString kind = MasterQry->isEmpty() ? QString() : MasterQry->value(QStringLiteral("fstr5")).toString().trimmed();
-            if (kind != QLatin1String("2") && kind != QLatin1String("3"))
-                return;
-            QWidget *answer = EnsureRegisteredWindow(QStringLiteral("TUserDefine_CheckInfoFrm"));
-            if (!answer)
-                return;
-            answer->setProperty("MessageNo", MasterQry->value(QStringLiteral("SMD")).toString());
-            DialogService::current().execModal(answer);
-        });
-    };
-    connect(BottomGrd, &widgets::DataGrid::cellPressed, this, [openAnswer](int, int, const QPoint &) { openAnswer(); });
+    // The arrow of a data row's 备注 leads to what the row names.
+    connect(BottomGrd, &widgets::DataGrid::cellPressed, this, [this](int row, int column, const QPoint &pos) {
+        if (row < 0 || !onRemarkArrow(BottomGrd, column, pos))
+            return;
+        DataQry->moveTo(row);
+        widgets::guarded([&] { dataRowArrowClick(); });
+    });
     connect(TopGrd, &widgets::DataGrid::cellDoubleClicked, this, [this] {
         widgets::guarded([&] {
             if (MasterQry->isEmpty())
@@ -730,8 +856,27 @@ void TUserDefine_SendMsgFrm::showInboxDetail()
     P2Pnl->setVisible(text);
     P2Pnl->setText(MasterQry->value(QStringLiteral("fstrContent")).toString());
     BottomGrd->setVisible(kind != QLatin1String("3"));
+    applyDataColumns(BottomGrd, kind, false);
     openQuery(*DataQry, msg::DataRowsSql(), {{QStringLiteral("smd"), MasterQry->value(QStringLiteral("SMD"))}});
     DetailPnl->show();
+}
+
+void TUserDefine_SendMsgFrm::dataRowArrowClick()
+{
+    if (!MasterQry->isActive() || MasterQry->isEmpty() || !DataQry->isActive() || DataQry->isEmpty())
+        return;
+    const QString kind = MasterQry->value(QStringLiteral("fstr5")).toString().trimmed();
+    if (kind == msg::KindCustomerNotice) {
+        openCustomerCard(DataQry->value(QStringLiteral("fstrSendUserID")).toString().trimmed());
+    } else if (kind == msg::KindApprovalRequest || kind == msg::KindApprovalResult) {
+        QWidget *answer = EnsureRegisteredWindow(QStringLiteral("TUserDefine_CheckInfoFrm"));
+        if (!answer)
+            return;
+        answer->setProperty("MessageNo", MasterQry->value(QStringLiteral("SMD")).toString());
+        DialogService::current().execModal(answer);
+    } else if (kind == msg::KindStockWarning) {
+        ExecuteMainAction(QStringLiteral("Stora_StorageWarning_ListAct"));
+    }
 }
 
 void TUserDefine_SendMsgFrm::showRecipients()

@@ -127,11 +127,25 @@ public:
     // Stores a changed text in the shown copy (the user's own); false, with the required-field
     // message, when the text was emptied.
     bool saveText();
+    // An empty new message written here (title and text typed; kind "1", into the user's own
+    // inbox), as 确定 leaves the window.
+    void startNewMessage();
+    // 确定: the shown copy's text, or the new message (title and text required); false, with the
+    // message, when a check stopped it.
+    bool save();
+    // A new message typed, or the shown text changed, and not stored yet.
+    bool pending() const;
     int CopyId = 0;
 
+    // Closing with something pending asks "当前数据正在编辑，保存吗？": yes stores it (a failed
+    // check keeps the window open), no drops it.
+    void done(int result) override;
+
 private:
+    static QDateTime newMessageTime();
     QString m_shownText;
     QString m_smd;
+    bool m_new = false;
 };
 
 // The message list ("消息/警报列表"): the inbox and the sent messages of the user.
@@ -160,6 +174,9 @@ public:
     void showSent();
     void showInboxDetail();
     void showRecipients();
+    // The arrow of the current data row's 备注: a customer notice opens the customer's card, an
+    // approval message the answer window, a stock warning the stock warning list.
+    void dataRowArrowClick();
     void openAttachments(const QString &smd);
     void forwardCurrent();
     void deleteCurrent();

@@ -141,14 +141,15 @@ insert into Dminfo (Dmid, fstrType, fstrGA, fstr1, fstrSupplyid, fstrSupplyName,
 
 -- Users and the demo role: demo_users.sql, shared by both engines.
 
--- Internal messages: Admin's notes to himself (his sent copy and his inbox copy of each), one
--- with a bill row and one with a text attachment. Their numbers lie outside any drawn period.
-insert into Base_SendMsgMaster (SMD, fstrTitle, fstrFirstGrade, fstrContent, fstr3, fstr5, fdbl1, fdbl2, fstrSendMachine, fstrSendName, fdatSend, fbitSentCopy) values
-    ('SMD000000000001', '月底对帐提醒', '高级', '请在26日前完成客户对帐。', 'Admin', '1', 0, 1, 'DEMO-PC', 'Admin', {at:-11/05/09:30}, 1),
-    ('SMD000000000001', '月底对帐提醒', '高级', '请在26日前完成客户对帐。', 'Admin', '1', 0, 1, 'DEMO-PC', 'Admin', {at:-11/05/09:30}, 0),
-    ('SMD000000000002', '新版报价单格式', '普通级', '附件是新的报价单说明，请查看。', 'Admin', '1', 1, 0, 'DEMO-PC', 'Admin', {at:-11/06/14:10}, 1),
-    ('SMD000000000002', '新版报价单格式', '普通级', '附件是新的报价单说明，请查看。', 'Admin', '1', 1, 0, 'DEMO-PC', 'Admin', {at:-11/06/14:10}, 0),
-    ('SMD000000000003', '机台保养', '低级', '二号机本周六停机保养。', 'Admin', '1', 0, 0, 'DEMO-PC', 'Admin', {at:-11/08/08:00}, 0);
+-- Internal messages: Admin's notes to himself (his sent copy and his inbox copy of each, owned by
+-- his user id), one with a bill row and one with a text attachment. Their numbers lie outside any
+-- drawn period.
+insert into Base_SendMsgMaster (SMD, fstrTitle, fstrFirstGrade, fstrContent, fstr3, fstr5, fdbl1, fdbl2, fstrSendMachine, fstrSendName, fdatSend, fbitSentCopy, fstrOwnerID) values
+    ('SMD000000000001', '月底对帐提醒', '高级', '请在26日前完成客户对帐。', 'Admin', '1', 0, 1, 'DEMO-PC', 'Admin', {at:-11/05/09:30}, 1, '1'),
+    ('SMD000000000001', '月底对帐提醒', '高级', '请在26日前完成客户对帐。', 'Admin', '1', 0, 1, 'DEMO-PC', 'Admin', {at:-11/05/09:30}, 0, '1'),
+    ('SMD000000000002', '新版报价单格式', '普通级', '附件是新的报价单说明，请查看。', 'Admin', '1', 1, 0, 'DEMO-PC', 'Admin', {at:-11/06/14:10}, 1, '1'),
+    ('SMD000000000002', '新版报价单格式', '普通级', '附件是新的报价单说明，请查看。', 'Admin', '1', 1, 0, 'DEMO-PC', 'Admin', {at:-11/06/14:10}, 0, '1'),
+    ('SMD000000000003', '机台保养', '低级', '二号机本周六停机保养。', 'Admin', '1', 0, 0, 'DEMO-PC', 'Admin', {at:-11/08/08:00}, 0, '1');
 insert into Base_SendUserDetail (SMD, fintOrder, fstrSendUserID, fstrSendUser, fbitInside, fbitEmail, fbitFax, fbitSms) values
     ('SMD000000000001', 1, '1', 'Admin', 0, 0, 0, 0),
     ('SMD000000000002', 1, '1', 'Admin', 0, 0, 0, 0);

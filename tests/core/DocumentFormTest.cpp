@@ -20,7 +20,12 @@
 #include "tests/support/TestRegistry.h"
 #include <QDateTime>
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDialog>
+#include <QGuiApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScopeGuard>
 #include <QTabWidget>
@@ -195,6 +200,67 @@ private slots:
         QVERIFY(!w.isVisible());
         QCOMPARE(dlg.texts(Kind::YesNoCancel), QStringList{QStringLiteral("当前数据正在编辑，保存吗？")});
         QCOMPARE(w.master()->state(), State::Browse);
+    }
+
+    void editActions_data() { testsupport::addEngineRows(); }
+    // The simple edition's line popup cuts, copies and pastes the text being edited in a line
+    // cell; each item is offered only when it can act. The full edition has no such items.
+    void editActions()
+    {
+        DOC_ENV;
+        const bool simple = con.dialect() == db::Dialect::SQLite;
+        auto *cut = w.findChild<QAction *>(QStringLiteral("EditCut1"));
+        auto *copy = w.findChild<QAction *>(QStringLiteral("EditCopy1"));
+        auto *paste = w.findChild<QAction *>(QStringLiteral("EditPaste1"));
+        QCOMPARE(cut != nullptr, simple);
+        QCOMPARE(w.PopupMenu1->actions().size() > 2, simple);
+        if (!simple)
+            return;
+        QVERIFY(testsupport::activate(&w));
+        newBill(w, {QStringLiteral("P1")});
+        QVERIFY(testsupport::typeIntoCell(w.DBGridEh1, 0, QStringLiteral("fstrMemo"), QStringLiteral("红色"),
+                                          Qt::Key_unknown));
+        QLineEdit *editor = w.DBGridEh1->editor();
+        QVERIFY(editor && editor->hasFocus());
+        QGuiApplication::clipboard()->clear();
+        auto popup = [&w] {
+            // A right click on the grid of the open bill.
+            const QPoint at = w.DBGridEh1->rect().center();
+            QContextMenuEvent e(QContextMenuEvent::Mouse, at, w.DBGridEh1->mapToGlobal(at));
+            QApplication::sendEvent(w.DBGridEh1, &e);
+            QTRY_VERIFY(w.PopupMenu1->isVisible());
+        };
+        QVERIFY(cut && copy && paste);
+        auto choose = [&w](QAction *a) {
+            QMenu *m = w.PopupMenu1;
+            QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(a).center());
+            QTRY_VERIFY(!m->isVisible());
+        };
+        // Nothing selected, nothing on the clipboard: none of the three can act.
+        editor->deselect();
+        popup();
+        QVERIFY(!cut->isEnabled() && !copy->isEnabled() && !paste->isEnabled());
+        w.PopupMenu1->hide();
+        QVERIFY(testsupport::activate(&w));
+        editor->setFocus();
+        testsupport::pressKey(Qt::Key_A, Qt::ControlModifier);
+        QVERIFY(editor->hasSelectedText());
+        popup();
+        QVERIFY(cut->isEnabled() && copy->isEnabled());
+        choose(copy);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("红色"));
+        QCOMPARE(editor->text(), QStringLiteral("红色"));
+        editor->selectAll();
+        popup();
+        choose(cut);
+        QCOMPARE(editor->text(), QString());
+        popup();
+        QVERIFY(paste->isEnabled() && !copy->isEnabled());
+        choose(paste);
+        QCOMPARE(editor->text(), QStringLiteral("红色"));
+        testsupport::pressKey(Qt::Key_Tab);
+        const db::DataSet &d = *w.detail();
+        QCOMPARE(d.valueAt(0, d.fieldIndex(QStringLiteral("fstrMemo"))).toString(), QStringLiteral("红色"));
     }
 
     // A press on a line's row arrow opens the material card on the line's material, then the

@@ -1,5 +1,7 @@
 #include "StockFixture.h"
 #include "core/CommonSql.h"
+#include "core/MasterDetailDataSet.h"
+#include "core/OperationDocuFrm.h"
 #include "core/Edition.h"
 #include "core/LoginContext.h"
 #include "core/WindowRegistry.h"
@@ -7,10 +9,14 @@
 #include "masterdata/Choice_SelProductFrm.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/GridColumn.h"
+#include "platform/widgets/GridView.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QApplication>
+#include <QBoxLayout>
+#include <QHeaderView>
 #include <QCheckBox>
 #include <QDialog>
 #include <QKeyEvent>
@@ -74,6 +80,41 @@ public:
     Q_INVOKABLE void locateMaterial(const QString &id) { located = id; }
     Q_INVOKABLE void appendMaterial() { ++appended; }
 };
+
+// Stands in for the job ticket window: a document window over the tickets.
+class FakeTicketWindow : public TVazozodarir_OperationDocuFrm
+{
+    Q_OBJECT
+public:
+    FakeTicketWindow()
+    {
+        auto *md = MasterDetailDataSet1;
+        md->KeyField = QStringLiteral("GZD");
+        md->MasterTableName = QStringLiteral("WorkBillMaster");
+        md->TableStructor = {QStringLiteral("CREATE TABLE [#WorkBillProduct] ("), QStringLiteral("GZD varchar(15), fintOrder int)")};
+        if (IsSimpleEdition())
+            md->DTTableName = QStringLiteral("WorkBillProduct");
+        StateField = QStringLiteral("fstrStatus");
+        FormCreate();
+    }
+};
+
+// The ticket rows the picker shows, by number, in the order shown.
+QStringList tickets(TChoice_MaterialsFrm *p)
+{
+    QStringList out;
+    const db::DataSet &q = *p->TicketQry;
+    for (int r = 0; r < q.recordCount(); ++r)
+        out << q.valueAt(r, q.fieldIndex(QStringLiteral("GZD"))).toString().trimmed();
+    return out;
+}
+
+void clickTitle(widgets::DataGrid *grid, const QString &field)
+{
+    const int col = grid->columnIndex(grid->columnByField(field));
+    QHeaderView *h = grid->view()->horizontalHeader();
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(col) + 20, h->height() / 2));
+}
 
 QString stockRowBatch(db::Connection &con, const QString &material, const QString &size)
 {
@@ -322,6 +363,93 @@ private slots:
         QCOMPARE(row.value("fstrProductUnit").toString(), QStringLiteral("令"));
         QVERIFY(row.findField("fstrbj"));
         QVERIFY(row.findField("fstrdefine"));
+    }
+
+    // The ticket page: the tickets not yet audited; a title click sorts by its column (marker
+    // down); 工单号 and 手工单号 each search their own column; only the labels of the page's own
+    // edits show; the arrow before a ticket number opens that job ticket, modally.
+    // The requisition picker is the full edition's (its tickets' needs come from the server).
+    void requisitionTickets_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::newRow("postgres") << int(db::Dialect::PostgreSQL);
+    }
+    void requisitionTickets()
+    {
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        UseConnection use(sdb.con());
+        stockfixture::seed(sdb.con());
+        sdb.con().execute("insert into WorkBillMaster (GZD, fstrManualID, fstrCustomerName, fbitIsCheck) values "
+                          "('GZD202501000001', 'A-17', 'B印务', 0), ('GZD202501000002', 'B-27', 'A包装', 0), "
+                          "('GZD202501000003', 'A-37', '丙纸品', 1)");
+        ScriptedDialogService dialogs;
+        RegisterWindow("TManu_Printing_DocuFrm", WindowKind::Document, [] { return new FakeTicketWindow; });
+        auto *p = makePicker<TChoice_MaterialsFrm>("TChoice_MaterialsFrm");
+        QVERIFY(p);
+        showPicker(p);
+        QVERIFY(p->jobTicketMode());
+        auto *styleLbl = p->findChild<QLabel *>(QStringLiteral("StyleLbl"));
+        auto *defineLbl = p->findChild<QLabel *>(QStringLiteral("DefineLbl"));
+        QVERIFY(styleLbl && defineLbl);
+        QCOMPARE(tickets(p), (QStringList{"GZD202501000002", "GZD202501000001"}));
+        // Every label shown stands before its own edit, shown too.
+        QCOMPARE(p->Label1->text(), QStringLiteral("工单号"));
+        QCOMPARE(styleLbl->text(), QStringLiteral("手工单号"));
+        const QList<QLabel *> labels = p->Panel1->findChildren<QLabel *>();
+        for (QLabel *l : labels) {
+            auto *row = qobject_cast<QBoxLayout *>(p->Panel1->layout());
+            QVERIFY(row);
+            const int at = row->indexOf(l);
+            QWidget *next = at >= 0 && at + 1 < row->count() ? row->itemAt(at + 1)->widget() : nullptr;
+            QVERIFY2(next && qobject_cast<QLineEdit *>(next), qPrintable(l->text()));
+            QCOMPARE(l->isVisible(), next->isVisible());
+        }
+        QVERIFY(!defineLbl->isVisible());
+
+        clickTitle(p->TicketGrd, "fstrManualID");
+        QCOMPARE(tickets(p), (QStringList{"GZD202501000001", "GZD202501000002"}));
+        QCOMPARE(p->TicketGrd->columnByField("fstrManualID")->sortMarker(), widgets::SortMarker::Ascending);
+        clickTitle(p->TicketGrd, "fstrCustomerName");
+        QCOMPARE(tickets(p), (QStringList{"GZD202501000002", "GZD202501000001"}));
+        QCOMPARE(p->TicketGrd->columnByField("fstrCustomerName")->sortMarker(), widgets::SortMarker::Ascending);
+
+        p->Edit2->setFocus();
+        QTest::keyClicks(p->Edit2, QStringLiteral("B-"));
+        QCOMPARE(tickets(p), QStringList{"GZD202501000002"});
+        p->Edit1->setFocus();
+        QTest::keyClicks(p->Edit1, QStringLiteral("0001"));
+        QCOMPARE(tickets(p), QStringList());
+        p->Edit2->setFocus();
+        QTest::keyClick(p->Edit2, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(p->Edit2, Qt::Key_Backspace);
+        QCOMPARE(tickets(p), QStringList{"GZD202501000001"});
+        QTest::keyClick(p->Edit1, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(p->Edit1, Qt::Key_Backspace);
+
+        // The arrow before a ticket's number opens that ticket; a click on the number itself only
+        // chooses the ticket.
+        QString shown;
+        dialogs.onModal([&shown](QWidget *w) {
+            if (auto *doc = qobject_cast<TVazozodarir_OperationDocuFrm *>(w))
+                shown = doc->master()->value(QStringLiteral("GZD")).toString().trimmed();
+            return 0;
+        });
+        widgets::GridView *v = p->TicketGrd->view();
+        const int col = p->TicketGrd->columnIndex(p->TicketGrd->columnByField("GZD"));
+        const int second = int(tickets(p).indexOf(QStringLiteral("GZD202501000002")));
+        QVERIFY(second >= 0);
+        const QRect cell = v->visualRect(v->model()->index(second, col));
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, QPoint(cell.right() - 5, cell.center().y()));
+        QCOMPARE(shown, QString());
+        QCOMPARE(p->ticketNo(), QStringLiteral("GZD202501000002"));
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 6, cell.center().y()));
+        QCOMPARE(shown, QStringLiteral("GZD202501000002"));
+
+        // The stock page has its own labels and edits.
+        p->StockRadio->setChecked(true);
+        QCOMPARE(styleLbl->text(), QStringLiteral("规格"));
+        QVERIFY(defineLbl->isVisible() && p->Edit3->isVisible());
+        p->CancelBtn->click();
     }
 
     void materialCard_data() { testsupport::addEngineRows(); }

@@ -17,6 +17,9 @@
 #include "tests/support/GridTyping.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/GridColumn.h"
+#include "platform/widgets/GridView.h"
 #include <QAction>
 #include <QComboBox>
 #include <QPushButton>
@@ -93,6 +96,15 @@ private slots:
         list->FormShow();
         db::DataSet *ds = list->dataSet();
         QCOMPARE(ds->recordCount(), 2);
+        // 客户组 shows the category's name, not its code.
+        widgets::GridView *view = list->DBGridEh1->view();
+        const int groupColumn = list->DBGridEh1->columnIndex(list->DBGridEh1->columnByField(QStringLiteral("fstrCustomerParentID")));
+        QVERIFY(groupColumn >= 0);
+        QStringList groups;
+        for (int r = 0; r < 2; ++r)
+            groups << view->model()->index(r, groupColumn).data().toString();
+        groups.sort();
+        QCOMPARE(groups, (QStringList{QStringLiteral("广告代理"), QStringLiteral("直接客户")}));
         QVERIFY(list->TreePnl->isVisibleTo(list));
         QVERIFY(list->SortTree->findNode(QStringLiteral("0002")));
         list->SortTree->setCurrentItem(list->SortTree->findNode(QStringLiteral("0002")));

@@ -253,10 +253,27 @@ private slots:
         QCOMPARE(s->value(QStringLiteral("fstrSupplyParentName")).toString(), QStringLiteral("纸张"));
         QCOMPARE(s->value(QStringLiteral("fstrCWTaxGroup")).toString(), QStringLiteral("J1"));
         s->cancel();
-        // The review announcement is written with the new customer.
+        // The review announcement is written with the new customer: where there are message
+        // windows (the server), as a customer notice to the reviewers, else in the operation log.
+        const bool server = sdb.con().dialect() == db::Dialect::PostgreSQL;
+        if (server) {
+            sdb.con().execute(QStringLiteral("insert into UserTable (IdUser, UserName, LoginName, RoleOrUser) values "
+                                             "(31, '审核员', 'shy', 'U'), (32, '仓管', 'cg', 'U')"));
+            sdb.con().execute(QStringLiteral("insert into UserPowerTable (IdUser, Modulo, ObjName) values (31, 'Tavrel', 'N210')"));
+        }
         fillCustomer(*q, QStringLiteral("CS0010"), QStringLiteral("待审客户"));
+        q->setValue(QStringLiteral("fstrCustomerContactName"), QStringLiteral("李四"));
         QVERIFY(partners::PostPartner(*q));
-        QVERIFY(one(sdb.con(), QStringLiteral("select MSG from UCLog")).contains(QStringLiteral("待审客户")));
+        if (!server) {
+            QVERIFY(one(sdb.con(), QStringLiteral("select MSG from UCLog")).contains(QStringLiteral("待审客户")));
+            return;
+        }
+        QCOMPARE(one(sdb.con(), QStringLiteral("select count(*) from UCLog where MSG like '%待审客户%'")), QStringLiteral("0"));
+        QCOMPARE(one(sdb.con(), QStringLiteral("select string_agg(fstrOwnerID || ':' || fstr5 || ':' || fstrContent, ',') "
+                                               "from Base_SendMsgMaster")),
+                 QStringLiteral("31:0:待审客户(录入员)"));
+        QCOMPARE(one(sdb.con(), QStringLiteral("select fstrSendUserID || '|' || fstrSendUser || '|' || fstr1 from Base_SendDataDetail")),
+                 QStringLiteral("CS0010|待审客户|李四"));
     }
 
     // Another workstation takes the drawn code before the insert: the post retries once with the
@@ -298,6 +315,32 @@ private slots:
                  QStringList{partners::CodeRangeFullMessage(QStringLiteral("KH"))});
         QCOMPARE(one(sdb.con(), QStringLiteral("select count(*) from Customer where fstrCustomerName = '满了'")),
                  QStringLiteral("0"));
+    }
+
+    // A failure while the new code is drawn keeps the code the row was given: the save goes on
+    // (a category table that cannot be read stands for any such failure).
+    void renumberFailureKeepsCode_data() { testsupport::addEngineRows(); }
+    void renumberFailureKeepsCode()
+    {
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        UseConnection use(sdb.con());
+        addCategories(sdb.con());
+        addCustomer(sdb.con(), QStringLiteral("KH0041"));
+        ScriptedDialogService dialogs;
+        auto q = customers(sdb.con());
+        sdb.con().execute(QStringLiteral("alter table customersort rename to customersort_away"));
+        fillCustomer(*q, QStringLiteral("KH0007"));
+        bool posted = false;
+        try {
+            posted = partners::PostPartner(*q);
+        } catch (const db::DbError &e) {
+            QFAIL(qPrintable(e.message()));
+        }
+        QVERIFY(posted);
+        QCOMPARE(q->value(QStringLiteral("fstrCustomerID")).toString(), QStringLiteral("KH0007"));
+        QCOMPARE(one(sdb.con(), QStringLiteral("select fstrCustomerName from Customer where fstrCustomerID = 'KH0007'")),
+                 QStringLiteral("新客户"));
+        QVERIFY(dialogs.texts(ScriptedDialogService::Kind::Message).isEmpty());
     }
 
     // Category codes are unique.

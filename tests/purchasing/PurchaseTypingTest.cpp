@@ -6,6 +6,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DbEdit.h"
+#include "platform/widgets/GridColumn.h"
 #include "purchasing/Purc_InStorage_DocuUnt.h"
 #include "purchasing/Purc_Invoice_EdtUnt.h"
 #include "purchasing/Purc_ReturnGoods_DocuUnt.h"
@@ -17,6 +18,7 @@
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QDateTime>
+#include <QListWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -84,6 +86,58 @@ QString totals(const db::DataSet &m)
 {
     auto n = [&](const char *f) { return QString::number(m.value(QLatin1String(f)).toDouble(), 'f', 2); };
     return QStringLiteral("before=%1 tax=%2 total=%3").arg(n("fdbl1"), n("fdbl5"), n("fdblWbMoney"));
+}
+
+// The four purchase documents by name.
+std::unique_ptr<TPurc_DocuFrm> makeDocument(const QString &kind)
+{
+    if (kind == QLatin1String("order"))
+        return std::make_unique<TPurc_Order_DocuFrm>();
+    if (kind == QLatin1String("receipt"))
+        return std::make_unique<TPurc_InStorage_DocuFrm>();
+    if (kind == QLatin1String("invoice"))
+        return std::make_unique<TPurc_Invoice_EdtFrm>();
+    return std::make_unique<TPurc_ReturnGoods_DocuFrm>();
+}
+
+// A new bill of supplier S001 in the shown window, its first line with material M1.
+void newBillWithLine(TPurc_DocuFrm &w, const QString &kind)
+{
+    QVERIFY(testsupport::activate(&w));
+    QVERIFY(w.master()->append());
+    db::DataSet &m = *w.master();
+    m.setValue(QStringLiteral("fstrSupplyID"), QStringLiteral("S001"));
+    m.setValue(QStringLiteral("fstrSupplyName"), QStringLiteral("供应商一"));
+    if (kind == QLatin1String("order"))
+        m.setValue(QStringLiteral("fdatJHDate"), QDateTime(LoginDate, QTime(0, 0)));
+    if (w.detail()->isEmpty()) {
+        w.detail()->append();
+        w.detail()->post();
+    }
+    pickedLine(w);
+}
+
+void addDocumentRows(bool withInvoice, bool withOrder)
+{
+    QTest::addColumn<int>("dialect");
+    QTest::addColumn<QString>("kind");
+    for (const auto &[engine, ename] : {std::pair{int(db::Dialect::SQLite), "sqlite"}, std::pair{int(db::Dialect::PostgreSQL), "postgres"}})
+        for (const char *kind : {"order", "receipt", "return", "invoice"}) {
+            const bool simple = engine == int(db::Dialect::SQLite);
+            // The invoice and the return are the full edition's.
+            if ((simple || !withInvoice) && QLatin1String(kind) == QLatin1String("invoice"))
+                continue;
+            if (simple && QLatin1String(kind) == QLatin1String("return"))
+                continue;
+            if (!withOrder && QLatin1String(kind) == QLatin1String("order"))
+                continue;
+            QTest::addRow("%s/%s", ename, kind) << engine << QString::fromLatin1(kind);
+        }
+}
+
+double num(const db::DataSet &d, const QString &field)
+{
+    return d.value(field).toDouble();
 }
 
 } // namespace
@@ -204,6 +258,98 @@ private slots:
                      .arg(QString::number(t.value(0).toDouble(), 'f', 2), QString::number(t.value(1).toDouble(), 'f', 2),
                           QString::number(t.value(2).toDouble(), 'f', 2)),
                  sums);
+    }
+
+    void lineDropDowns_data() { addDocumentRows(true, true); }
+    // Every purchase document's line chooses its tax code and its auxiliary unit from their
+    // drop-downs (button or F2): the tax codes of purchases only, the material's purchase and
+    // packing units; a choice sets the line and its money. Typing into either column is dropped.
+    void lineDropDowns()
+    {
+        QFETCH(QString, kind);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        db::Connection &con = sdb.con();
+        Session session(con);
+        ScriptedDialogService dlg;
+        RegisterPurchasingWindows();
+        con.execute(QStringLiteral("insert into Product (fstrProductID, fstrProductName, fstrProductUnit, fstrProductUnit2, "
+                                   "fstrCgBzUnit, fdblXs, fdblmcgsl, fdblCgBz) values ('M1', '胶水', '个', '令', '件', 0, 2, 5)"));
+        con.execute(QStringLiteral("insert into RevenueCode (fstrRevenueID, fstr1, fstrRevenueType, fstrRevenueName, fdblRevenueRate) "
+                                   "values ('1', 'J13', '进项税', '进项13', 13), ('2', 'J06', '进项税', '进项6', 6), "
+                                   "('3', 'X13', '销项税', '销项', 13)"));
+        std::unique_ptr<TPurc_DocuFrm> w = makeDocument(kind);
+        newBillWithLine(*w, kind);
+        auto *listGrd = w->findChild<widgets::DataGrid *>(QStringLiteral("ListGrd"));
+        auto *listBox = w->findChild<QListWidget *>(QStringLiteral("ListBox"));
+        QVERIFY(listGrd && listBox);
+        db::DataSet &d = *w->detail();
+        d.edit();
+        d.setValue(w->names.count, 3.0);
+        d.setValue(QStringLiteral("fdblProductQuantity"), 3.0);
+        d.setValue(QStringLiteral("fdblProductPrice"), 10.6);
+        d.post();
+
+        // Keys typed into the two columns change nothing.
+        for (const QString &field : {w->names.countUnit, QStringLiteral("fstrgrrz")}) {
+            const QString before = d.value(field).toString();
+            QVERIFY(testsupport::clickCell(w->DBGridEh1, 0, field));
+            testsupport::typeKeys(QStringLiteral("abc"));
+            testsupport::pressKey(Qt::Key_Escape);
+            QCOMPARE(d.value(field).toString(), before);
+        }
+
+        QVERIFY(testsupport::clickCellButton(w->DBGridEh1, 0, QStringLiteral("fstrgrrz")));
+        QVERIFY(listGrd->isVisible());
+        QCOMPARE(listGrd->dataSet()->recordCount(), 2); // the sales code is not offered
+        QVERIFY(testsupport::clickCell(listGrd, 1, QStringLiteral("fstr1")));
+        QVERIFY(!listGrd->isVisible());
+        QCOMPARE(d.value(QStringLiteral("fstrgrrz")).toString().trimmed(), QStringLiteral("J06"));
+        QCOMPARE(num(d, QStringLiteral("fdblsl")), 6.0);
+        QCOMPARE(num(d, QStringLiteral("fdblbhsPrice")), 10.0);
+        QCOMPARE(num(d, w->names.amount), 31.8);
+        QCOMPARE(num(d, QStringLiteral("fdblslMoney")), 1.8);
+
+        // F2 in the unit column opens the unit list; the packing unit counts 5 each.
+        QVERIFY(testsupport::clickCell(w->DBGridEh1, 0, w->names.countUnit));
+        testsupport::pressKey(Qt::Key_F2);
+        QVERIFY(listBox->isVisible());
+        QCOMPARE(listBox->count(), 2);
+        const QList<QListWidgetItem *> items = listBox->findItems(QStringLiteral("件"), Qt::MatchExactly);
+        QCOMPARE(items.size(), 1);
+        QTest::mouseClick(listBox->viewport(), Qt::LeftButton, {}, listBox->visualItemRect(items.first()).center());
+        QVERIFY(!listBox->isVisible());
+        QCOMPARE(d.value(w->names.countUnit).toString(), QStringLiteral("件"));
+        QCOMPARE(num(d, QStringLiteral("fdblProductQuantity")), 15.0);
+        QCOMPARE(num(d, w->names.amount), 159.0);
+        QCOMPARE(num(*w->master(), QStringLiteral("fdbl1")), 159.0);
+        QVERIFY2(dlg.texts(Kind::Message).isEmpty(), qPrintable(dlg.texts(Kind::Message).join(u'|')));
+    }
+
+    void amountTyped_data() { addDocumentRows(false, false); }
+    // In a receipt and a return the tax-inclusive amount is typed too: it takes the amount and
+    // its base money and leaves the price.
+    void amountTyped()
+    {
+        QFETCH(QString, kind);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        db::Connection &con = sdb.con();
+        Session session(con);
+        ScriptedDialogService dlg;
+        RegisterPurchasingWindows();
+        seedMaterial(con);
+        std::unique_ptr<TPurc_DocuFrm> w = makeDocument(kind);
+        newBillWithLine(*w, kind);
+        typeStep(*w, QStringLiteral("count=2"));
+        typeStep(*w, QStringLiteral("fdblProductPrice=10"));
+        db::DataSet &d = *w->detail();
+        d.moveTo(0);
+        QCOMPARE(num(d, w->names.amount), 20.0);
+        typeStep(*w, w->names.amount + QStringLiteral("=25.5"));
+        d.moveTo(0);
+        QCOMPARE(num(d, w->names.amount), 25.5);
+        QCOMPARE(num(d, QStringLiteral("fdblProductMoney")), 25.5);
+        QCOMPARE(num(d, QStringLiteral("fdblProductPrice")), 10.0);
+        QVERIFY2(dlg.texts(Kind::Message).isEmpty(), qPrintable(dlg.texts(Kind::Message).join(u'|')));
     }
 
     // The supplier button sits right beside the supplier code's edit, on its row, not beside the

@@ -1,4 +1,8 @@
+#include "core/BaseDataEdtFrm.h"
 #include "core/ColumnControl.h"
+#include "core/MainWindowService.h"
+#include "core/MessageNotices.h"
+#include "masterdata/MasterDataWindows.h"
 #include "core/CommonSql.h"
 #include "core/InternalMessages.h"
 #include "core/LoginContext.h"
@@ -6,10 +10,15 @@
 #include "platform/data/DbError.h"
 #include "platform/data/Query.h"
 #include "platform/system/Shell.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/GridColumn.h"
+#include "platform/widgets/GridView.h"
+#include "tests/support/GridTyping.h"
 #include "shell/UserDefine_SendMsgUnt.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include <QAction>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -75,6 +84,43 @@ msg::MessageDraft sampleDraft(const QString &file)
     d.dataRows << msg::DataRow{QStringLiteral("3202601000017"), QDate(2026, 1, 4), QStringLiteral("示范客户"),
                                QStringLiteral("交期"), QDate()};
     return d;
+}
+
+// Only the full edition's server writes these messages.
+void postgresOnly()
+{
+    QTest::addColumn<int>("dialect");
+    QTest::newRow("postgresql") << int(db::Dialect::PostgreSQL);
+}
+
+// The titles of the grid's shown columns, in order.
+QStringList shownColumns(widgets::DataGrid *g)
+{
+    QStringList out;
+    for (int i = 0; i < g->columnCount(); ++i)
+        if (g->column(i)->isVisible())
+            out << g->column(i)->title();
+    return out;
+}
+
+QString cellText(widgets::DataGrid *g, int row, const char *field)
+{
+    const int col = g->columnIndex(g->columnByField(QLatin1String(field)));
+    return g->view()->model()->index(row, col).data().toString();
+}
+
+// A click x pixels into the cell (the arrow sits in its first 17).
+void clickInCell(widgets::DataGrid *g, int row, const char *field, int x)
+{
+    widgets::GridView *v = g->view();
+    const QRect cell = v->visualRect(v->model()->index(row, g->columnIndex(g->columnByField(QLatin1String(field)))));
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, QPoint(cell.left() + x, cell.center().y()));
+}
+
+QString ownText(db::Connection &con, int copyId)
+{
+    auto r = con.exec(QStringLiteral("select fstrContent from Base_SendMsgMaster where fintID = :id"), {{QStringLiteral("id"), copyId}});
+    return r.next() ? r.value(0).toString() : QString();
 }
 
 QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &data)
@@ -466,6 +512,191 @@ private slots:
         list.showSent();
         QCOMPARE(list.SentQry->recordCount(), 1); // the sender's copy stays
         QCOMPARE(rows(con, "Base_SendFJDetail", smd), 1);
+    }
+
+    void dataRowBillNumber_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("ends in 0017") << "3202601000017" << "17";
+        QTest::newRow("ends in 0000") << "SMD202601000000" << "0";
+        QTest::newRow("four digits only") << "1234" << "1234";
+        QTest::newRow("blanks around") << " GZD2026010305 " << "305";
+        QTest::newRow("no four digits at the end") << "AB-12X" << "AB-12X";
+        QTest::newRow("shorter") << "017" << "017";
+        QTest::newRow("empty") << "" << "";
+    }
+    void dataRowBillNumber()
+    {
+        QFETCH(QString, stored);
+        QTEST(msg::DataRowBillNumber(stored), "shown");
+    }
+
+    // A new customer waiting for review is announced to the users who review customers (themselves
+    // or through their role) as a customer notice: its subject is title and text, its data row the
+    // customer, and the arrow of the row's 备注 opens the customer's card at the customer.
+    void customerNotice_data() { postgresOnly(); }
+    void customerNotice()
+    {
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        db::Connection &con = sdb.con();
+        Env env(con);
+        RegisterMessageWindows();
+        RegisterMasterDataWindows();
+        ScriptedDialogService dialogs;
+        IsSuperUser = true;
+        con.execute(QStringLiteral("update UserTable set BelongTo = 104 where IdUser = 101"));
+        con.execute(QStringLiteral("insert into UserPowerTable (IdUser, Modulo, ObjName) values (102, 'Tavrel', 'N210'), "
+                                   "(104, 'Tavrel', 'N210'), (103, 'Tavrel', 'N1')"));
+        con.execute(QStringLiteral("insert into customersort (CustomerSortID, CustomerSortName, CustomerSortDh) values ('0001', '直接客户', 'KH')"));
+        con.execute(QStringLiteral("insert into Customer (fstrCustomerID, fstrCustomerParentID, fstrCustomerName) values "
+                                   "('KH0001', '0001', '老客户'), ('KH0002', '0001', '华印包装')"));
+        con.exec(QStringLiteral("select * from SP_SYSTEM_ManualAddCusMsg(UserName => '录入员', Machine => 'PC-7', CNAME => '华印包装', "
+                                "CID => 'KH0002', CONTACT => '王经理', PHONE => '0571-1234')"));
+        QCOMPARE(msg::CountInbox(con, QStringLiteral("102")), 1);
+        QCOMPARE(msg::CountInbox(con, QStringLiteral("101")), 1); // through the role
+        QCOMPARE(msg::CountInbox(con, QStringLiteral("103")), 0);
+
+        LoginUserName = QStringLiteral("Bob");
+        LoginUserId = QStringLiteral("102");
+        TUserDefine_SendMsgFrm list;
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QCOMPARE(list.MasterQry->recordCount(), 1);
+        QCOMPARE(list.MasterQry->value(QStringLiteral("fstrCal1")).toString(), QStringLiteral("新客户待审核:华印包装(录入员)"));
+        QVERIFY(testsupport::clickCell(list.TopGrd, 0, QStringLiteral("fstrCal1")));
+        QVERIFY(list.BottomGrd->isVisible());
+        QCOMPARE(shownColumns(list.BottomGrd), (QStringList{"#", "编号", "名称", "联系人名称", "电话", "备注"}));
+        QCOMPARE(cellText(list.BottomGrd, 0, "fstrSendUserID"), QStringLiteral("KH0002"));
+        QCOMPARE(cellText(list.BottomGrd, 0, "fstr1"), QStringLiteral("王经理"));
+        QCOMPARE(cellText(list.BottomGrd, 0, "fstrFaxNumber"), QStringLiteral("0571-1234"));
+
+        QString shownCustomer;
+        dialogs.onModal([&shownCustomer](QWidget *w) {
+            if (auto *card = qobject_cast<TVazozodarir_BaseDataEdtFrm *>(w); card && card->dataSet())
+                shownCustomer = card->dataSet()->value(QStringLiteral("fstrCustomerID")).toString().trimmed();
+            return 0;
+        });
+        // Elsewhere in the cell nothing opens; on the arrow the card does.
+        clickInCell(list.BottomGrd, 0, "fstrMingXi", 60);
+        QCOMPARE(shownCustomer, QString());
+        clickInCell(list.BottomGrd, 0, "fstrMingXi", 6);
+        QCOMPARE(shownCustomer, QStringLiteral("KH0002"));
+    }
+
+    // At login a user who may see the stock warnings finds the day's warning in his inbox, once a
+    // day and only when a material is out of its limits; its row's arrow opens the warning list.
+    void stockWarning_data() { postgresOnly(); }
+    void stockWarning()
+    {
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        db::Connection &con = sdb.con();
+        Env env(con);
+        ScriptedDialogService dialogs;
+        con.execute(QStringLiteral("insert into UserPowerTable (IdUser, Modulo, ObjName) values (102, 'Tavrel', 'N5')"));
+        const QDate day(2026, 3, 2);
+        QCOMPARE(msg::PostStockWarning(con, QStringLiteral("102"), day, QStringLiteral("PC")), QString()); // nothing out
+        con.execute(QStringLiteral("insert into Product (fstrProductID, fstrProductName, fstrProductUnit) values ('M001', '白卡纸', '张')"));
+        con.execute(QStringLiteral("insert into StockInit (FSTRPRODUCTID, fstrproductstyle, fstrOhID, fstrOHNAME, fdblmin) "
+                                   "values ('M001', '787*1092', '01', '原料仓', 500)"));
+        QCOMPARE(msg::PostStockWarning(con, QStringLiteral("103"), day, QStringLiteral("PC")), QString()); // no right
+        const QString smd = msg::PostStockWarning(con, QStringLiteral("102"), day, QStringLiteral("PC"));
+        QVERIFY(!smd.isEmpty());
+        QCOMPARE(msg::PostStockWarning(con, QStringLiteral("102"), day, QStringLiteral("PC")), QString()); // once a day
+        QVERIFY(!msg::PostStockWarning(con, QStringLiteral("102"), day.addDays(1), QStringLiteral("PC")).isEmpty());
+        QCOMPARE(msg::CountInbox(con, QStringLiteral("102")), 2);
+        QCOMPARE(msg::CountInbox(con, QStringLiteral("103")), 0);
+
+        QWidget main;
+        auto *warnings = new QAction(&main);
+        warnings->setObjectName(QStringLiteral("Stora_StorageWarning_ListAct"));
+        int opened = 0;
+        connect(warnings, &QAction::triggered, &main, [&opened] { ++opened; });
+        SetMainWindow(&main);
+        LoginUserName = QStringLiteral("Bob");
+        LoginUserId = QStringLiteral("102");
+        TUserDefine_SendMsgFrm list;
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QVERIFY(list.MasterQry->locate(QStringLiteral("SMD"), smd));
+        QVERIFY(testsupport::clickCell(list.TopGrd, list.MasterQry->currentRow(), QStringLiteral("fstrCal1")));
+        QCOMPARE(shownColumns(list.BottomGrd), QStringList{"备注"});
+        QVERIFY(cellText(list.BottomGrd, 0, "fstrMingXi").contains(QStringLiteral("库存不足")));
+        clickInCell(list.BottomGrd, 0, "fstrMingXi", 6);
+        QCOMPARE(opened, 1);
+        SetMainWindow(nullptr);
+    }
+
+    // The detail window: a changed text left unsaved is asked about; 确定 keeps it and leaves an
+    // empty new message, which is stored in the user's own inbox once it has a title and a text.
+    // A user's bill rows show their numbers by the last four digits.
+    void detailNewMessage_data() { testsupport::addEngineRows(); }
+    void detailNewMessage()
+    {
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        db::Connection &con = sdb.con();
+        Env env(con);
+        ScriptedDialogService dlg;
+        const QString smd = msg::SendMessage(con, sampleDraft({}), {101, QStringLiteral("Alice")}, QStringLiteral("PC-1"));
+        LoginUserName = QStringLiteral("Bob");
+        LoginUserId = QStringLiteral("102");
+        LoginDate = QDate(2026, 3, 2);
+        TUserDefine_MsgDetailFrm detail;
+        detail.showCopy(copyOf(con, smd, "Bob"));
+        QVERIFY(testsupport::activate(&detail));
+        QCOMPARE(shownColumns(detail.DataGrd), (QStringList{"#", "备注", "重联系时间", "单据号", "日期", "客户", "起息日"}));
+        QCOMPARE(cellText(detail.DataGrd, 0, "fstrBillNumber"), QStringLiteral("17"));
+        QVERIFY(detail.fstrTitle->isReadOnly());
+
+        // A changed text, closed without 确定: asked; no keeps the stored text.
+        detail.fstrContent->setFocus();
+        testsupport::typeKeys(QStringLiteral("已阅"));
+        dlg.answerYesNo(false);
+        QTest::mouseClick(detail.CancelBtn, Qt::LeftButton);
+        QCOMPARE(dlg.texts(ScriptedDialogService::Kind::YesNo), QStringList{QStringLiteral("当前数据正在编辑，保存吗？")});
+        QVERIFY(!detail.isVisible());
+        QCOMPARE(ownText(con, copyOf(con, smd, "Bob")), QStringLiteral("请确认订单交期"));
+
+        detail.showCopy(copyOf(con, smd, "Bob"));
+        QVERIFY(testsupport::activate(&detail));
+        detail.fstrContent->setFocus();
+        testsupport::pressKey(Qt::Key_End, Qt::ControlModifier);
+        testsupport::typeKeys(QStringLiteral("已阅"));
+        QTest::mouseClick(detail.AddBtn, Qt::LeftButton);
+        QCOMPARE(ownText(con, copyOf(con, smd, "Bob")), QStringLiteral("请确认订单交期已阅"));
+        // Now a new message: its title is typed too.
+        QVERIFY(detail.isVisible());
+        QVERIFY(!detail.fstrTitle->isReadOnly());
+        QVERIFY(detail.fstrTitle->text().isEmpty() && detail.fstrContent->toPlainText().isEmpty());
+        QCOMPARE(detail.fdatSend->text().left(10), QStringLiteral("2026-03-02"));
+        const int before = msg::CountInbox(con, QStringLiteral("102"));
+        detail.fstrTitle->setFocus();
+        testsupport::typeKeys(QStringLiteral("备忘"));
+        QTest::mouseClick(detail.AddBtn, Qt::LeftButton);
+        QCOMPARE(dlg.texts(ScriptedDialogService::Kind::Message), QStringList{GetRequiredMsg(QStringLiteral("内容"))});
+        QCOMPARE(msg::CountInbox(con, QStringLiteral("102")), before);
+        detail.fstrContent->setFocus();
+        testsupport::typeKeys(QStringLiteral("明天对账"));
+        QTest::mouseClick(detail.AddBtn, Qt::LeftButton);
+        QCOMPARE(msg::CountInbox(con, QStringLiteral("102")), before + 1);
+        auto r = con.exec(QStringLiteral("select fstrTitle, fstrContent, fstr5, fstrSendName from Base_SendMsgMaster "
+                                         "where fstrOwnerID = '102' and fbitSentCopy = 0 and fstrTitle = '备忘'"));
+        QVERIFY(r.next());
+        QCOMPARE(r.value(1).toString(), QStringLiteral("明天对账"));
+        QCOMPARE(r.value(2).toString(), QStringLiteral("1"));
+        QCOMPARE(r.value(3).toString(), QStringLiteral("Bob"));
+
+        // A new message with a title only, closed: yes tries to keep it and the check keeps the
+        // window open; no then drops it.
+        testsupport::typeKeys(QStringLiteral("草稿"));
+        dlg.answerYesNo(true);
+        QTest::keyClick(&detail, Qt::Key_Escape);
+        QVERIFY(detail.isVisible());
+        QCOMPARE(dlg.texts(ScriptedDialogService::Kind::Message).last(), GetRequiredMsg(QStringLiteral("内容")));
+        dlg.answerYesNo(false);
+        QTest::mouseClick(detail.CancelBtn, Qt::LeftButton);
+        QVERIFY(!detail.isVisible());
+        QCOMPARE(msg::CountInbox(con, QStringLiteral("102")), before + 1);
     }
 };
 

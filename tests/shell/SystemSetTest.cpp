@@ -1,6 +1,7 @@
 #include "core/AccountPeriods.h"
 #include "core/CommonSql.h"
 #include "core/Edition.h"
+#include "core/MainWindowService.h"
 #include "core/LoginContext.h"
 #include "core/Syst_SystemSetUnt.h"
 #include "core/Syst_UserSetUnt.h"
@@ -11,9 +12,11 @@
 #include "platform/system/IniFile.h"
 #include "platform/data/DbError.h"
 #include "tests/support/GridTyping.h"
+#include "platform/widgets/CaptionBar.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -390,23 +393,44 @@ private slots:
     }
 
     // The input method lives in the settings file: empty without one, written by the save button.
+    // The window opens with 保存 (关闭 takes its place after a save), keeps what is typed in the
+    // settings file, and is a small dialog: the skinned caption bar without a maximise button,
+    // F4 for the calculator.
     void workstationSettings()
     {
         QTemporaryDir dir;
+        QWidget main;
+        auto *calculator = new QAction(&main);
+        calculator->setObjectName(QStringLiteral("Base_CalculatorAct"));
+        int calculated = 0;
+        connect(calculator, &QAction::triggered, &main, [&calculated] { ++calculated; });
+        SetMainWindow(&main);
         TSyst_UserSetFrm w;
         w.SettingsFolder = dir.path();
-        w.load();
+        w.show();
         QVERIFY(w.YbszCbm8->text().isEmpty());
-        QVERIFY(w.UpdateBtn->isHidden());
-        w.YbszCbm8->setText(QStringLiteral("fcitx"));
-        QVERIFY(!w.UpdateBtn->isHidden());
-        w.UpdateBtn->click();
-        QVERIFY(w.UpdateBtn->isHidden());
+        QVERIFY(w.UpdateBtn->isVisible());
+        QVERIFY(!w.QdBtn->isVisible());
+        auto *bar = w.findChild<widgets::CaptionBar *>();
+        QVERIFY(bar && bar->isVisible());
+        QVERIFY(w.windowFlags() & Qt::FramelessWindowHint);
+        w.YbszCbm8->setFocus();
+        QTest::keyClicks(w.YbszCbm8, QStringLiteral("fcitx"));
+        QTest::keyClick(w.YbszCbm8, Qt::Key_F4);
+        QCOMPARE(calculated, 1);
+        QTest::mouseClick(w.UpdateBtn, Qt::LeftButton);
+        QVERIFY(!w.UpdateBtn->isVisible());
+        QVERIFY(w.QdBtn->isVisible());
         sys::IniFile ini(dir.filePath(QStringLiteral("Morvane.dll")));
         QCOMPARE(ini.readString(QStringLiteral("Input"), QStringLiteral("Inputname")), QStringLiteral("fcitx"));
-        w.YbszCbm8->setText(QStringLiteral("ibus"));
-        w.load(); // leaving without saving keeps the file
+        QTest::keyClick(w.YbszCbm8, Qt::Key_Backspace);
+        QVERIFY(w.UpdateBtn->isVisible());
+        QTest::mouseClick(w.cancelBtn, Qt::LeftButton); // leaving without saving keeps the file
+        QVERIFY(!w.isVisible());
+        w.show();
         QCOMPARE(w.YbszCbm8->text(), QStringLiteral("fcitx"));
+        QVERIFY(w.UpdateBtn->isVisible());
+        SetMainWindow(nullptr);
     }
 };
 
