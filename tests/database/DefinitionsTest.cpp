@@ -167,7 +167,8 @@ private slots:
     }
 
     // No table carries two indexes over the same columns in the same order, direction, collation
-    // and condition: the second costs every write and serves no read.
+    // and condition, unique or not (a primary key's own index included): the second costs every
+    // write and serves no read the first does not.
     void noTwoIdenticalIndexes_data() { testsupport::addEngineRows(); }
     void noTwoIdenticalIndexes()
     {
@@ -179,16 +180,28 @@ private slots:
                 "select a.indrelid::regclass || ': ' || ca.relname || ' = ' || cb.relname "
                 "  from pg_index a join pg_index b on b.indrelid = a.indrelid and b.indexrelid > a.indexrelid "
                 "   and b.indkey = a.indkey and b.indclass = a.indclass and b.indcollation = a.indcollation "
-                "   and b.indoption = a.indoption and b.indisunique = a.indisunique "
+                "   and b.indoption = a.indoption "
                 "   and coalesce(pg_get_expr(b.indexprs, b.indrelid), '') = coalesce(pg_get_expr(a.indexprs, a.indrelid), '') "
                 "   and coalesce(pg_get_expr(b.indpred, b.indrelid), '') = coalesce(pg_get_expr(a.indpred, a.indrelid), '') "
                 "  join pg_class ca on ca.oid = a.indexrelid join pg_class cb on cb.oid = b.indexrelid "
                 "  join pg_namespace n on n.oid = ca.relnamespace "
                 " where n.nspname not in ('pg_catalog', 'information_schema', 'pg_toast') order by 1"));
         } else {
-            // An index's shape: its columns with direction and collation, unique or not, its
-            // condition (the tail of its statement from "where").
+            // An index's shape: its columns with direction and collation and its condition (the
+            // tail of its statement from "where").
             QHash<QString, QString> seen;
+            // A rowid table's INTEGER PRIMARY KEY is the rowid itself, kept without an index: an
+            // index over that column alone repeats it.
+            const QStringList rowidKeys = lines(con, QStringLiteral(
+                "select m.name || char(1) || p.name from sqlite_master m join pragma_table_info(m.name) p "
+                " where m.type = 'table' and p.pk = 1 and upper(p.type) = 'INTEGER' "
+                "   and (select count(*) from pragma_table_info(m.name) q where q.pk > 0) = 1 "
+                "   and m.sql not like '%without rowid%'"));
+            for (const QString &row : rowidKeys) {
+                const QStringList parts = row.split(QChar(1));
+                seen.insert(parts.at(0).toLower() + u'|' + parts.at(1).toLower() + QStringLiteral(" 0 binary 1|(expr) 0 binary 0"),
+                            QStringLiteral("its INTEGER PRIMARY KEY"));
+            }
             const QStringList indexes = lines(con, QStringLiteral(
                 "select tbl_name || char(1) || name || char(1) || coalesce(sql, '') from sqlite_master "
                 " where type = 'index' order by tbl_name, name"));
@@ -202,8 +215,6 @@ private slots:
                     shape += u'|' + r.value(0).toString().toLower();
                 const QString sql = parts.at(2).simplified().toLower();
                 const qsizetype where = sql.indexOf(QLatin1String(" where "));
-                const bool unique = sql.startsWith(QLatin1String("create unique")) || parts.at(1).startsWith(QLatin1String("sqlite_autoindex_"));
-                shape += unique ? QStringLiteral("|unique") : QString();
                 shape += where < 0 ? QString() : sql.mid(where);
                 if (seen.contains(shape))
                     twins << parts.at(0) + QStringLiteral(": ") + seen.value(shape) + QStringLiteral(" = ") + parts.at(1);

@@ -1,6 +1,8 @@
 #include "tests/support/TestRegistry.h"
 #include "platform/system/ProgramFolder.h"
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
@@ -24,6 +26,19 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // What Qt and the libraries keep per user (a file dialog's last folder, the help engine's
+    // search index, font caches) goes to a folder of this run, not the user's home: a test leaves
+    // nothing behind, and what one run left cannot change what the next sees.
+    QTemporaryDir userFolders;
+    if (!userFolders.isValid()) {
+        std::fprintf(stderr, "no temporary folder for the user's settings and caches\n");
+        return 2;
+    }
+    for (const char *name : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"}) {
+        const QString path = userFolders.filePath(QString::fromLatin1(name).mid(4).toLower());
+        QDir().mkpath(path);
+        qputenv(name, QFile::encodeName(path));
+    }
     QApplication app(argc, argv);
     // What the windows store beside the program (column layouts, window places, settings) goes to
     // a folder of this run, not the build folder: a layout one test class saved must not change

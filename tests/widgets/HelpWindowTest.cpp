@@ -1,6 +1,7 @@
 #include "platform/system/HelpService.h"
 #include "platform/system/ProgramFolder.h"
 #include "platform/widgets/HelpWindow.h"
+#include "tests/support/Found.h"
 #include "tests/support/GridTyping.h"
 #include "tests/support/ProgramFolderCopy.h"
 #include "tests/support/TestRegistry.h"
@@ -270,7 +271,8 @@ private slots:
             pages << pageName(r.url());
         // Pages that name the term inside longer text, not only where it stands alone.
         for (const char *page : {"BaseData_knifemodel_DocuFrm.htm", "BaseData_KnifeModel_ListFrm.htm", "Manu_Printing_DocuFrm.htm"})
-            QVERIFY2(pages.contains(QLatin1String(page)), qPrintable(pages.join(u' ')));
+            QVERIFY2(pages.contains(QLatin1String(page)),
+                     testsupport::lookedFor(QStringLiteral("the page ") + QLatin1String(page), pages, QStringLiteral(" ")).constData());
         // A page without it is not among them.
         QVERIFY(!pages.contains(QStringLiteral("Finan_Gathering_DocuFrm.htm")));
         auto *results = search->resultWidget()->findChild<QTextBrowser *>();
