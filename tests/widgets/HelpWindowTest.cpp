@@ -40,7 +40,7 @@ namespace {
 // The folder the build puts the programs and their help collection in.
 QString shippedProgramFolder()
 {
-    return QDir(QStringLiteral(QT_TESTCASE_BUILDDIR "/../../programs")).absolutePath();
+    return testsupport::builtProgramFolder();
 }
 
 QString pageName(const QUrl &url)
@@ -436,7 +436,7 @@ private slots:
         QHelpEngineCore inUse(first);
         inUse.setReadOnly(true);
         QVERIFY(inUse.setupData());
-        const QString other = testsupport::privateCopyOf(QStringLiteral(QT_TESTCASE_BUILDDIR "/../../programs"));
+        const QString other = testsupport::privateCopyOf(testsupport::builtProgramFolder());
         {
             // Another version's collection: the same pages, its own settings.
             QHelpEngineCore changed(QDir(other).filePath(QStringLiteral("help/Tavrel.qhc")));
