@@ -315,7 +315,7 @@ bool isStatement(const QString &text)
 {
     static const QRegularExpression statement(
         QStringLiteral("^\\s*(select\\s|insert\\s+into\\b|update\\s+\\S+\\s+set\\b|delete\\s+from\\b|create\\s+(temp\\w*\\s+)?table\\b|alter\\s+table\\b|drop\\s+(table|view|index)\\b|"
-                       "exec\\s|truncate\\s+(table\\s+)?\\w+|call\\s+\\w+\\s*\\(|with\\s+\\w+\\s+as\\b)|\\bselect\\s.*\\bfrom\\s|^\\s*SP_\\w+\\s*$|\\bSP_\\w+\\s*\\("),
+                       "exec\\s|truncate\\s+(table\\s+)?[\\w%]|call\\s+\\w+\\s*\\(|with\\s+\\w+\\s+as\\b)|\\bselect\\s.*\\bfrom\\s|^\\s*SP_\\w+\\s*$|\\bSP_\\w+\\s*\\("),
         QRegularExpression::CaseInsensitiveOption);
     return statement.match(text).hasMatch();
 }
