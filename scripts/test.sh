@@ -45,9 +45,15 @@ PGDIR=$(mktemp -d /tmp/tavrel-pg.XXXXXX)
 # sanitizer run builds its own under its own build.
 TEMPLATES=$(mktemp -d /tmp/tavrel-templates.XXXXXX)
 mkdir "$TEMPLATES/main" "$TEMPLATES/asan"
+# The tests run with a home folder of their own that must stay empty: the test programs send what
+# Qt keeps per user to folders of their run (tests/support/TestMain.cpp), so a file found here is
+# a test writing into the user's home.
+TESTHOME=$(mktemp -d /tmp/tavrel-home.XXXXXX)
 cleanup() {
     [[ -n "${TEMPLATES:-}" && -d "$TEMPLATES" ]] && rm -rf "$TEMPLATES"
     TEMPLATES=""
+    [[ -n "${TESTHOME:-}" && -d "$TESTHOME" ]] && rm -rf "$TESTHOME"
+    TESTHOME=""
     [[ -n "${PGDIR:-}" && -d "$PGDIR" ]] || return 0
     bash scripts/pg.sh stop "$PGDIR" >/dev/null 2>&1 || true
     rm -rf "$PGDIR"
@@ -85,29 +91,52 @@ ctest_counts() {
     echo "$((total - failed)) $failed"
 }
 
+# A test's limit (its TIMEOUT, and QTest's limit per test function) is there to stop one that
+# hangs. Work the machine does beside the run makes every test slower, so the limits grow with it:
+# N times the usual ones, N one more than the runnable processes found outside this run (sampled
+# over a second, now that the build is done) per processor. TAVREL_TEST_TIMEOUT_SCALE sets N.
+if [[ -z "${TAVREL_TEST_TIMEOUT_SCALE:-}" ]]; then
+    running=0
+    for _ in 1 2 3 4 5; do
+        running=$((running + $(awk '/^procs_running/ {print $2}' /proc/stat) - 1))
+        sleep 0.2
+    done
+    TAVREL_TEST_TIMEOUT_SCALE=$(awk -v r="$running" -v n="$(nproc)" 'BEGIN { s = 1 + int(r / 5 / n + 0.5); print (s > 20 ? 20 : s) }')
+fi
+export TAVREL_TEST_TIMEOUT_SCALE
+export QTEST_FUNCTION_TIMEOUT=${QTEST_FUNCTION_TIMEOUT:-$((300000 * TAVREL_TEST_TIMEOUT_SCALE))}
+echo "test limits: ${TAVREL_TEST_TIMEOUT_SCALE} times the usual ones (the machine's load)"
+
 # Most of a test's time is spent waiting (on the server, on the event loop), so more tests run at
 # once than there are processors. TAVREL_TEST_JOBS overrides the number.
 jobs=${TAVREL_TEST_JOBS:-$((2 * $(nproc)))}
 
-# The sanitizer run goes beside the main run: its build first (nothing to do when up to date),
-# then its tests start with the others and fill the processors the main run's last, longest
-# tests leave idle. Its output goes to its own log and is shown when the main run ends.
+# The sanitizer run goes beside the main run: its build (nothing to do when up to date) takes the
+# processors the main run's tests leave while they wait on the server, then its tests fill those
+# the main run's last, longest tests leave idle. Its output, the build's included, goes to its own
+# log and is shown when the main run ends.
 asan_pid=""
 asan_log="$ROOT/build-asan/ctest.log"
 if [[ "$sanitize" == 1 ]]; then
+    mkdir -p "$ROOT/build-asan"
     rm -f "$asan_log"
-    asan_built=0
-    checked_build --dir build-asan --sanitize "${SANITIZE_TARGETS[@]}" && asan_built=1
     (
-        [[ $asan_built == 1 ]] || exit 1
+        set +e
+        build_start=$SECONDS
+        checked_build --dir build-asan --sanitize "${SANITIZE_TARGETS[@]}" >"$asan_log.build" 2>&1
+        build_status=$?
+        cat "$asan_log.build" >"$asan_log"
+        rm -f "$asan_log.build"
+        [[ $build_status -eq 0 ]] || exit 1
+        echo "sanitizer build: $((SECONDS - build_start)) s" >>"$asan_log"
         start=$SECONDS
         # Leaks count as findings; halt at the first report of either sanitizer.
         export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1"
         export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0"
         export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
         export TAVREL_TEST_TEMPLATE_DIR="$TEMPLATES/asan"
-        ctest --test-dir build-asan --output-on-failure --no-tests=error -j "$(nproc)" -R "$SANITIZE_TESTS" \
-            >"$asan_log" 2>&1
+        HOME="$TESTHOME" ctest --test-dir build-asan --output-on-failure --no-tests=error -j "$(nproc)" -R "$SANITIZE_TESTS" \
+            >>"$asan_log" 2>&1
         rc=$?
         echo "sanitizer run: $((SECONDS - start)) s" >>"$asan_log"
         exit "$rc"
@@ -131,7 +160,7 @@ tree_before=$(tree_state)
 
 log="$ROOT/build/ctest.log"
 set +e
-TAVREL_TEST_TEMPLATE_DIR="$TEMPLATES/main" ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs" "$@" 2>&1 | tee "$log"
+HOME="$TESTHOME" TAVREL_TEST_TEMPLATE_DIR="$TEMPLATES/main" ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs" "$@" 2>&1 | tee "$log"
 status=${PIPESTATUS[0]}
 set -e
 counts=$(ctest_counts "$log")
@@ -145,6 +174,10 @@ if [[ "$tree_before" != "$tree_after" ]]; then
     fi
     [[ $status -ne 0 ]] || status=1
 fi
+
+home_written() {
+    [[ -d "$TESTHOME" ]] && (cd "$TESTHOME" && find . -mindepth 1 | sort | head -n 40)
+}
 
 if [[ -n "$asan_pid" ]]; then
     set +e
@@ -173,6 +206,16 @@ if [[ -n "$asan_pid" ]]; then
     if [[ $asan_status -ne 0 && $status -eq 0 ]]; then
         status=$asan_status
     fi
+fi
+written=$(home_written || true)
+if [[ -n "$written" ]]; then
+    echo "--- the tests wrote into the home folder they were given ($TESTHOME) ---"
+    echo "$written"
+    if [[ -n "$counts" ]]; then
+        read -r p0 f0 <<<"$counts"
+        counts="$p0 $((f0 + 1))"
+    fi
+    [[ $status -ne 0 ]] || status=1
 fi
 # Where the processor time went: the test programs (children of this script) and the server
 # (its processes, living and ended). On a machine with few processors their sum bounds the run.

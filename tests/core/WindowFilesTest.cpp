@@ -315,7 +315,7 @@ bool isStatement(const QString &text)
 {
     static const QRegularExpression statement(
         QStringLiteral("^\\s*(select\\s|insert\\s+into\\b|update\\s+\\S+\\s+set\\b|delete\\s+from\\b|create\\s+(temp\\w*\\s+)?table\\b|alter\\s+table\\b|drop\\s+(table|view|index)\\b|"
-                       "exec\\s|with\\s+\\w+\\s+as\\b)|\\bselect\\s.*\\bfrom\\s|^\\s*SP_\\w+\\s*$|\\bSP_\\w+\\s*\\("),
+                       "exec\\s|truncate\\s+(table\\s+)?[\\w%]|call\\s+\\w+\\s*\\(|with\\s+\\w+\\s+as\\b)|\\bselect\\s.*\\bfrom\\s|^\\s*SP_\\w+\\s*$|\\bSP_\\w+\\s*\\("),
         QRegularExpression::CaseInsensitiveOption);
     return statement.match(text).hasMatch();
 }
@@ -396,6 +396,10 @@ private slots:
         QTest::newRow("fragment with a placeholder") << QStringLiteral("s += QStringLiteral(\" and coalesce(%1, 0) = 0\");") << 1;
         QTest::newRow("pasted pieces") << QStringLiteral("s = \"select \" + cols + \" from T where x = :x\";") << 2;
         QTest::newRow("plain text") << QStringLiteral("f(\"请选择客户\", \"fstrCustomerID\");") << 0;
+        QTest::newRow("truncate") << QStringLiteral("f(\"truncate table Tmp_Kc\");") << 1;
+        QTest::newRow("truncate without table") << QStringLiteral("f(QStringLiteral(\"truncate %1\").arg(t));") << 1;
+        QTest::newRow("call of a procedure") << QStringLiteral("f(\"call SP_X(:a, :b)\");") << 1;
+        QTest::newRow("call in a caption") << QStringLiteral("f(\"Call me\", \"truncated\");") << 0;
     }
     void literalsReadAsCompiled()
     {

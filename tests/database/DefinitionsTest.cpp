@@ -2,6 +2,7 @@
 #include "database/Schema.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
+#include "tests/support/Found.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QDir>
@@ -26,6 +27,61 @@ int count(db::Connection &con, const QString &sql, const QVariantMap &params = {
 {
     auto r = con.exec(sql, params);
     return r.next() ? r.value(0).toInt() : -1;
+}
+
+// Pairs of indexes of one table over the same columns in the same order, direction, collation and
+// condition, unique or not, each as "table: first = second".
+QStringList twinIndexes(db::Connection &con)
+{
+    QStringList twins;
+    if (con.dialect() == db::Dialect::PostgreSQL) {
+        twins = lines(con, QStringLiteral(
+            "select a.indrelid::regclass || ': ' || ca.relname || ' = ' || cb.relname "
+            "  from pg_index a join pg_index b on b.indrelid = a.indrelid and b.indexrelid > a.indexrelid "
+            "   and b.indkey = a.indkey and b.indclass = a.indclass and b.indcollation = a.indcollation "
+            "   and b.indoption = a.indoption "
+            "   and coalesce(pg_get_expr(b.indexprs, b.indrelid), '') = coalesce(pg_get_expr(a.indexprs, a.indrelid), '') "
+            "   and coalesce(pg_get_expr(b.indpred, b.indrelid), '') = coalesce(pg_get_expr(a.indpred, a.indrelid), '') "
+            "  join pg_class ca on ca.oid = a.indexrelid join pg_class cb on cb.oid = b.indexrelid "
+            "  join pg_namespace n on n.oid = ca.relnamespace "
+            " where n.nspname not in ('pg_catalog', 'information_schema', 'pg_toast') order by 1"));
+    } else {
+        // An index's shape: its columns with direction and collation and its condition (the
+        // tail of its statement from "where").
+        QHash<QString, QString> seen;
+        // A rowid table's INTEGER PRIMARY KEY is the rowid itself, kept without an index: an
+        // index over that column alone repeats it.
+        const QStringList rowidKeys = lines(con, QStringLiteral(
+            "select m.name || char(1) || p.name from sqlite_master m join pragma_table_info(m.name) p "
+            " where m.type = 'table' and p.pk = 1 and upper(p.type) = 'INTEGER' "
+            "   and (select count(*) from pragma_table_info(m.name) q where q.pk > 0) = 1 "
+            "   and m.sql not like '%without rowid%'"));
+        for (const QString &row : rowidKeys) {
+            const QStringList parts = row.split(QChar(1));
+            seen.insert(parts.at(0).toLower() + u'|' + parts.at(1).toLower() + QStringLiteral(" 0 binary 1|(expr) 0 binary 0"),
+                        QStringLiteral("its INTEGER PRIMARY KEY"));
+        }
+        const QStringList indexes = lines(con, QStringLiteral(
+            "select tbl_name || char(1) || name || char(1) || coalesce(sql, '') from sqlite_master "
+            " where type = 'index' order by tbl_name, name"));
+        for (const QString &row : indexes) {
+            const QStringList parts = row.split(QChar(1));
+            QString shape = parts.at(0).toLower();
+            for (auto r = con.exec(QStringLiteral("select coalesce(name, '(expr)') || ' ' || \"desc\" || ' ' || coll || ' ' || key "
+                                                  "  from pragma_index_xinfo(:n) order by seqno"),
+                                   {{QStringLiteral("n"), parts.at(1)}});
+                 r.next();)
+                shape += u'|' + r.value(0).toString().toLower();
+            const QString sql = parts.at(2).simplified().toLower();
+            const qsizetype where = sql.indexOf(QLatin1String(" where "));
+            shape += where < 0 ? QString() : sql.mid(where);
+            if (seen.contains(shape))
+                twins << parts.at(0) + QStringLiteral(": ") + seen.value(shape) + QStringLiteral(" = ") + parts.at(1);
+            else
+                seen.insert(shape, parts.at(1));
+        }
+    }
+    return twins;
 }
 
 // What the server's catalogue says of the schema, one line per function, view, trigger, table
@@ -167,51 +223,44 @@ private slots:
     }
 
     // No table carries two indexes over the same columns in the same order, direction, collation
-    // and condition: the second costs every write and serves no read.
+    // and condition, unique or not (a primary key's own index included): the second costs every
+    // write and serves no read the first does not.
     void noTwoIdenticalIndexes_data() { testsupport::addEngineRows(); }
     void noTwoIdenticalIndexes()
     {
         TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
-        auto &con = sdb.con();
-        QStringList twins;
-        if (con.dialect() == db::Dialect::PostgreSQL) {
-            twins = lines(con, QStringLiteral(
-                "select a.indrelid::regclass || ': ' || ca.relname || ' = ' || cb.relname "
-                "  from pg_index a join pg_index b on b.indrelid = a.indrelid and b.indexrelid > a.indexrelid "
-                "   and b.indkey = a.indkey and b.indclass = a.indclass and b.indcollation = a.indcollation "
-                "   and b.indoption = a.indoption and b.indisunique = a.indisunique "
-                "   and coalesce(pg_get_expr(b.indexprs, b.indrelid), '') = coalesce(pg_get_expr(a.indexprs, a.indrelid), '') "
-                "   and coalesce(pg_get_expr(b.indpred, b.indrelid), '') = coalesce(pg_get_expr(a.indpred, a.indrelid), '') "
-                "  join pg_class ca on ca.oid = a.indexrelid join pg_class cb on cb.oid = b.indexrelid "
-                "  join pg_namespace n on n.oid = ca.relnamespace "
-                " where n.nspname not in ('pg_catalog', 'information_schema', 'pg_toast') order by 1"));
-        } else {
-            // An index's shape: its columns with direction and collation, unique or not, its
-            // condition (the tail of its statement from "where").
-            QHash<QString, QString> seen;
-            const QStringList indexes = lines(con, QStringLiteral(
-                "select tbl_name || char(1) || name || char(1) || coalesce(sql, '') from sqlite_master "
-                " where type = 'index' order by tbl_name, name"));
-            for (const QString &row : indexes) {
-                const QStringList parts = row.split(QChar(1));
-                QString shape = parts.at(0).toLower();
-                for (auto r = con.exec(QStringLiteral("select coalesce(name, '(expr)') || ' ' || \"desc\" || ' ' || coll || ' ' || key "
-                                                      "  from pragma_index_xinfo(:n) order by seqno"),
-                                       {{QStringLiteral("n"), parts.at(1)}});
-                     r.next();)
-                    shape += u'|' + r.value(0).toString().toLower();
-                const QString sql = parts.at(2).simplified().toLower();
-                const qsizetype where = sql.indexOf(QLatin1String(" where "));
-                const bool unique = sql.startsWith(QLatin1String("create unique")) || parts.at(1).startsWith(QLatin1String("sqlite_autoindex_"));
-                shape += unique ? QStringLiteral("|unique") : QString();
-                shape += where < 0 ? QString() : sql.mid(where);
-                if (seen.contains(shape))
-                    twins << parts.at(0) + QStringLiteral(": ") + seen.value(shape) + QStringLiteral(" = ") + parts.at(1);
-                else
-                    seen.insert(shape, parts.at(1));
-            }
-        }
+        const QStringList twins = twinIndexes(sdb.con());
         QVERIFY2(twins.isEmpty(), qPrintable(twins.join(u'\n')));
+    }
+
+    // The check sees an index that repeats another, a primary key's included, unique or not.
+    void twinIndexesAreFound_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<QString>("index");
+        QTest::addColumn<QString>("twinOf");
+        for (db::Dialect d : {db::Dialect::SQLite, db::Dialect::PostgreSQL}) {
+            const char *e = d == db::Dialect::SQLite ? "sqlite" : "postgres";
+            QTest::addRow("primary key, plain index, %s", e)
+                << int(d) << QStringLiteral("create index Twin_Key on OperationMaster (YWD)") << QStringLiteral("twin_key");
+            QTest::addRow("primary key, unique index, %s", e)
+                << int(d) << QStringLiteral("create unique index Twin_Key on OperationMaster (YWD)") << QStringLiteral("twin_key");
+            QTest::addRow("integer primary key, %s", e)
+                << int(d) << QStringLiteral("create index Twin_Key on schema_definition_test_twin (id)") << QStringLiteral("twin_key");
+        }
+    }
+    void twinIndexesAreFound()
+    {
+        QFETCH(QString, index);
+        QFETCH(QString, twinOf);
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        auto &con = sdb.con();
+        if (index.contains(QLatin1String("schema_definition_test_twin")))
+            con.execute(QStringLiteral("create table schema_definition_test_twin (id integer primary key, v text)"));
+        con.execute(index);
+        const QStringList twins = twinIndexes(con);
+        QVERIFY2(twins.size() == 1 && twins.first().toLower().contains(twinOf),
+                 testsupport::lookedFor(QStringLiteral("one twin naming ") + twinOf, twins).constData());
     }
 
     // Every definition file of the engine is read, in name order within its kind: functions (the

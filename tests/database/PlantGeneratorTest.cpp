@@ -1,6 +1,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/Dialect.h"
 #include "programs/PlantGenerator.h"
+#include "tests/support/Found.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QTest>
@@ -133,7 +134,8 @@ private slots:
         con.execute(QStringLiteral("update Kcgl_CalcKc set fdblSl = fdblSl + 1 where fintID = (select min(fintID) "
                                    "from Kcgl_CalcKc where fstrBillType = 'RKD' and fstrProductID like 'PM%')"));
         QStringList found = plant::CheckLedgers(con);
-        QVERIFY2(found.size() == 1 && found.first().startsWith(QLatin1String("stock of PM")), qPrintable(found.join(u'\n')));
+        QVERIFY2(found.size() == 1 && found.first().startsWith(QLatin1String("stock of PM")),
+                 testsupport::lookedFor(QStringLiteral("one difference: stock of PM…"), found).constData());
         con.execute(QStringLiteral("update Kcgl_CalcKc set fdblSl = fdblSl - 1 where fintID = (select min(fintID) "
                                    "from Kcgl_CalcKc where fstrBillType = 'RKD' and fstrProductID like 'PM%')"));
         const QVariantMap flagged{{QStringLiteral("no"), scalar(con, QStringLiteral("select max(RKD) from IWarehouseMaster where "
@@ -141,8 +143,10 @@ private slots:
                                                                                    "and fstrSupplyID like 'PS%'")).toString()}};
         con.execute(QStringLiteral("update IWarehouseMaster set fbitIsCheck = 0 where RKD = :no"), flagged);
         found = plant::CheckLedgers(con);
-        QVERIFY2(found.join(u'\n').contains(QLatin1String("movements of RKD ")), qPrintable(found.join(u'\n')));
-        QVERIFY(found.join(u'\n').contains(QLatin1String("open amount (fdblwqJE1) of receipt")));
+        QVERIFY2(found.join(u'\n').contains(QLatin1String("movements of RKD ")),
+                 testsupport::lookedFor(QStringLiteral("movements of RKD …"), found).constData());
+        QVERIFY2(found.join(u'\n').contains(QLatin1String("open amount (fdblwqJE1) of receipt")),
+                 testsupport::lookedFor(QStringLiteral("open amount (fdblwqJE1) of receipt …"), found).constData());
         con.execute(QStringLiteral("update IWarehouseMaster set fbitIsCheck = 1 where RKD = :no"), flagged);
         found = plant::CheckLedgers(con);
         QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
@@ -156,7 +160,7 @@ private slots:
         con.execute(QStringLiteral("update WorkbillGx set fbitPg = 0 where fintID = :id"), sentRow);
         found = plant::CheckLedgers(con);
         QVERIFY2(found.size() == 1 && found.first().startsWith(QLatin1String("ordered mark on process row ")),
-                 qPrintable(found.join(u'\n')));
+                 testsupport::lookedFor(QStringLiteral("one difference: ordered mark on process row …"), found).constData());
         con.execute(QStringLiteral("update WorkbillGx set fbitPg = 1 where fintID = :id"), sentRow);
 
         // An output row's wage that is not its quantity at its rate.
@@ -165,7 +169,8 @@ private slots:
                                                           "on w.GZD = q.FstrTeamID where w.fstrCustomerid like 'PC%'")).toString();
             con.execute(QStringLiteral("update WorkerQty set Fdblwage = Fdblwage + 1 where wwd = :w"), {{QStringLiteral("w"), row}});
             found = plant::CheckLedgers(con);
-            QVERIFY2(found.size() == 1 && found.first().startsWith(QLatin1String("wage of output row ") + row), qPrintable(found.join(u'\n')));
+            QVERIFY2(found.size() == 1 && found.first().startsWith(QLatin1String("wage of output row ") + row),
+                     testsupport::lookedFor(QStringLiteral("one difference: wage of output row ") + row, found).constData());
             con.execute(QStringLiteral("update WorkerQty set Fdblwage = Fdblwage - 1 where wwd = :w"), {{QStringLiteral("w"), row}});
         }
 

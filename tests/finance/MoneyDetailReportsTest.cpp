@@ -16,6 +16,7 @@
 #include "platform/widgets/GridView.h"
 #include "sales/BillRegisterUnt.h"
 #include "tests/finance/SettleFixture.h"
+#include "tests/support/Found.h"
 #include "tests/support/GridTyping.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
@@ -453,7 +454,7 @@ private slots:
         if (message.isEmpty()) {
             QVERIFY2(messages.isEmpty(), qPrintable(messages.join(u'|')));
         } else {
-            QVERIFY2(messages.contains(message), qPrintable(messages.join(u'|')));
+            QVERIFY2(messages.contains(message), testsupport::lookedFor(QStringLiteral("the message ") + message, messages, QStringLiteral("|")).constData());
             QCOMPARE(stayedOpen, closeByOk);
         }
         QCOMPARE(scalar(con, QStringLiteral("select count(*) from CwBalanceDetail where coalesce(BillNo, '') = ''")).toInt(), written);

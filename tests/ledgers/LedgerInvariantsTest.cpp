@@ -1,6 +1,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/Dialect.h"
 #include "programs/PlantGenerator.h"
+#include "tests/support/Found.h"
 #include "tests/support/LedgerInvariants.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
@@ -660,9 +661,10 @@ private slots:
             QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
             return;
         }
-        QVERIFY2(found.size() == 1, qPrintable(found.join(u'\n')));
-        QVERIFY2(found.first().startsWith(QLatin1Char('[') + rule + QLatin1Char(']')), qPrintable(found.first()));
-        QVERIFY2(found.first().contains(names), qPrintable(found.first()));
+        const QString expected = QStringLiteral("one finding of rule [%1] naming %2").arg(rule, names);
+        QVERIFY2(found.size() == 1, testsupport::lookedFor(expected, found).constData());
+        QVERIFY2(found.first().startsWith(QLatin1Char('[') + rule + QLatin1Char(']')), testsupport::lookedFor(expected, found).constData());
+        QVERIFY2(found.first().contains(names), testsupport::lookedFor(expected, found).constData());
     }
 
     // Every rule's statement runs on each engine (a rule that cannot run reports so).

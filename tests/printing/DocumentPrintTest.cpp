@@ -25,6 +25,7 @@
 #include "production/Manu_QualityAccident_DocuUnt.h"
 #include "simple/Manu_Printing_DocuUnt.h"
 #include "simple/SimpleWindows.h"
+#include "tests/support/Found.h"
 #include "tests/support/GridTyping.h"
 #include "tests/core/DocFixture.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -827,7 +828,8 @@ private slots:
         for (const auto &e : dlg.shown())
             shown << e.text;
         QVERIFY2(dlg.pending() == 0, qPrintable(shown.join(QLatin1Char(',')) + QLatin1Char('|') + listed.join(QLatin1Char(','))));
-        QVERIFY2(!listed.isEmpty() && listed.first().endsWith(QLatin1Char('*')), qPrintable(listed.join(QLatin1Char(','))));
+        QVERIFY2(!listed.isEmpty() && listed.first().endsWith(QLatin1Char('*')),
+                 testsupport::lookedFor(QStringLiteral("a first listed layout marked *"), listed, QStringLiteral(",")).constData());
         // The delivery note without heading leaves the company out.
         // The workshop's ticket form carries the company name only.
         const QStringList heading = file == QLatin1String("CKD2")   ? QStringList()

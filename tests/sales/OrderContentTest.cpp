@@ -17,6 +17,7 @@
 #include "tests/core/DocFixture.h"
 #include "tests/sales/ContentEditorDriving.h"
 #include "tests/sales/OrderFixture.h"
+#include "tests/support/Found.h"
 #include "tests/support/DemoDays.h"
 #include "tests/support/GridTyping.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -228,7 +229,8 @@ private slots:
         });
         QCOMPARE(r, int(QDialog::Accepted));
         const QStringList rows = rowProcesses(con, kOpenOrder);
-        QVERIFY2(rows.contains(QStringLiteral("烫金")) && rows.contains(QStringLiteral("模切")), qPrintable(rows.join(u',')));
+        QVERIFY2(rows.contains(QStringLiteral("烫金")) && rows.contains(QStringLiteral("模切")),
+                 testsupport::lookedFor(QStringLiteral("the order's rows to hold 烫金 and 模切"), rows, QStringLiteral(",")).constData());
         QCOMPARE(count(con, QStringLiteral("select count(*) from Sale_YWDGx where YWD = :n and fstrBj = '封面'"),
                        {{QStringLiteral("n"), kOpenOrder}}),
                  2);
@@ -371,7 +373,7 @@ private slots:
                 parts << e.CheckListBox1->item(i)->text();
             e.done(QDialog::Rejected);
         });
-        QVERIFY2(parts.contains(QStringLiteral("衬纸")), qPrintable(parts.join(u',')));
+        QVERIFY2(parts.contains(QStringLiteral("衬纸")), testsupport::lookedFor(QStringLiteral("衬纸 among the parts"), parts, QStringLiteral(",")).constData());
         QCOMPARE(count(con, QStringLiteral("select count(*) from Sale_YWDControlGx where YWD = :n and fstrBj = '衬纸'"),
                        {{QStringLiteral("n"), kQuotedOrder}}),
                  1);

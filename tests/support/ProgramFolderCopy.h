@@ -1,4 +1,5 @@
 #pragma once
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -13,6 +14,13 @@
 // (report templates, skin pictures, help), not its programs or build files, and lives as long as
 // the test program.
 namespace testsupport {
+
+// The build's program folder (build/programs), found from the test program's own place
+// (build/tests/<folder>/tst_<folder>), so no build path is compiled into the tests.
+inline QString builtProgramFolder()
+{
+    return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../../programs")).absolutePath();
+}
 
 inline QString privateCopyOf(const QString &source)
 {

@@ -14,7 +14,7 @@ namespace testsupport {
 // test may write its settings into (from a test folder's build).
 inline QString shippedProgramFolder()
 {
-    return privateCopyOf(QStringLiteral(QT_TESTCASE_BUILDDIR "/../../programs"));
+    return privateCopyOf(builtProgramFolder());
 }
 
 // The page the help window shows now (empty when none is up); the window is closed, so a later

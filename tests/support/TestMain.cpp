@@ -2,6 +2,8 @@
 #include "tests/support/ProgramDriver.h"
 #include "platform/system/ProgramFolder.h"
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
@@ -31,6 +33,19 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // What Qt and the libraries keep per user (a file dialog's last folder, the help engine's
+    // search index, font caches) goes to a folder of this run, not the user's home: a test leaves
+    // nothing behind, and what one run left cannot change what the next sees.
+    QTemporaryDir userFolders;
+    if (!userFolders.isValid()) {
+        std::fprintf(stderr, "no temporary folder for the user's settings and caches\n");
+        return 2;
+    }
+    for (const char *name : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"}) {
+        const QString path = userFolders.filePath(QString::fromLatin1(name).mid(4).toLower());
+        QDir().mkpath(path);
+        qputenv(name, QFile::encodeName(path));
+    }
     // A program's own main, run by a test in a child process: no application object here.
     if (argc >= 3 && std::strcmp(argv[1], "--program") == 0) {
         auto it = testsupport::programDrivers().find(argv[2]);

@@ -1,6 +1,7 @@
 #include "platform/system/HelpService.h"
 #include "platform/system/ProgramFolder.h"
 #include "platform/widgets/HelpWindow.h"
+#include "tests/support/Found.h"
 #include "tests/support/GridTyping.h"
 #include "tests/support/ProgramFolderCopy.h"
 #include "tests/support/TestRegistry.h"
@@ -39,7 +40,7 @@ namespace {
 // The folder the build puts the programs and their help collection in.
 QString shippedProgramFolder()
 {
-    return QDir(QStringLiteral(QT_TESTCASE_BUILDDIR "/../../programs")).absolutePath();
+    return testsupport::builtProgramFolder();
 }
 
 QString pageName(const QUrl &url)
@@ -270,7 +271,8 @@ private slots:
             pages << pageName(r.url());
         // Pages that name the term inside longer text, not only where it stands alone.
         for (const char *page : {"BaseData_knifemodel_DocuFrm.htm", "BaseData_KnifeModel_ListFrm.htm", "Manu_Printing_DocuFrm.htm"})
-            QVERIFY2(pages.contains(QLatin1String(page)), qPrintable(pages.join(u' ')));
+            QVERIFY2(pages.contains(QLatin1String(page)),
+                     testsupport::lookedFor(QStringLiteral("the page ") + QLatin1String(page), pages, QStringLiteral(" ")).constData());
         // A page without it is not among them.
         QVERIFY(!pages.contains(QStringLiteral("Finan_Gathering_DocuFrm.htm")));
         auto *results = search->resultWidget()->findChild<QTextBrowser *>();
@@ -434,7 +436,7 @@ private slots:
         QHelpEngineCore inUse(first);
         inUse.setReadOnly(true);
         QVERIFY(inUse.setupData());
-        const QString other = testsupport::privateCopyOf(QStringLiteral(QT_TESTCASE_BUILDDIR "/../../programs"));
+        const QString other = testsupport::privateCopyOf(testsupport::builtProgramFolder());
         {
             // Another version's collection: the same pages, its own settings.
             QHelpEngineCore changed(QDir(other).filePath(QStringLiteral("help/Tavrel.qhc")));
