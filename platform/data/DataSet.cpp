@@ -552,8 +552,9 @@ void DataSet::rebuildView(bool keepPosition, bool everyRow)
             m_view.push_back(int(i));
         }
     }
-    // Every row taken, in store order: the sort may read the rows straight through.
-    if (!m_sortKeys.empty())
+    // Every row taken, in store order: the sort may read the rows straight through. Rows the
+    // server sorted otherwise go back to the statement's order without a sort of their own.
+    if (!m_sortKeys.empty() || (m_storeReordered && !m_serverSorted && !m_statementKeys.empty()))
         sortView(m_view.size() == rows.size());
     m_cur = 0;
     if (bm >= 0) {
@@ -585,21 +586,30 @@ void DataSet::sortView(bool storeOrder)
     // second click on a title turns the list over, and the server, which reads the list again in
     // the same order, reads it off the index that serves going up, backwards. Rows the server
     // gave in this order are in it already: only a row changed here moves, among its equals.
-    if (!m_sortKeys.front().second || m_serverSorted)
+    const bool turn = !m_sortKeys.empty() && m_sortKeys.front().second && !m_serverSorted;
+    // Rows the server gave in another order than the statement's leave their ties in that order:
+    // the statement's own keys, after the sort's, put them back in the statement's.
+    const bool ties = m_storeReordered && !m_serverSorted && !m_statementKeys.empty();
+    if (!turn && !ties)
         return sortViewStable(storeOrder);
-    struct Flip
+    struct Keys
     {
         std::vector<std::pair<int, bool>> &keys;
-        explicit Flip(std::vector<std::pair<int, bool>> &k) : keys(k) { flip(); }
-        ~Flip() { flip(); }
-        void flip()
+        std::vector<std::pair<int, bool>> kept;
+        Keys(std::vector<std::pair<int, bool>> &k, bool turn, const std::vector<std::pair<int, bool>> *ties)
+            : keys(k), kept(k)
         {
-            for (auto &k : keys)
-                k.second = !k.second;
+            if (turn)
+                for (auto &key : keys)
+                    key.second = !key.second;
+            if (ties)
+                keys.insert(keys.end(), ties->begin(), ties->end());
         }
-    } flip(m_sortKeys);
+        ~Keys() { keys.swap(kept); }
+    } keys(m_sortKeys, turn, ties ? &m_statementKeys : nullptr);
     sortViewStable(storeOrder);
-    std::reverse(m_view.begin(), m_view.end());
+    if (turn)
+        std::reverse(m_view.begin(), m_view.end());
 }
 
 void DataSet::sortViewStable(bool storeOrder)
@@ -1096,8 +1106,12 @@ void DataSet::setFiltered(bool on)
 
 void DataSet::filterChanged()
 {
-    if (wantsServerShape() && shapeOnServer())
+    if (wantsServerShape(true) && shapeOnServer())
         return;
+    if (shapesHeldRows(true)) {
+        reshapeView(true);
+        return;
+    }
     // The rows held are those the server gave for another filter or order: read them again as
     // the statement gives them (every row, the view filtering and sorting them).
     if (shapedByServer()) {
@@ -1126,8 +1140,15 @@ void DataSet::setSort(const QString &sort)
     m_sortKeys = parseSort(sort);
     m_sortText = sort;
     if (isActive()) {
-        if (wantsServerShape() && shapeOnServer())
+        if (wantsServerShape(false) && shapeOnServer())
             return;
+        if (shapesHeldRows(false)) {
+            // Every row is held: sorted here, however many (the server's order, if any, is
+            // left behind with the rows it put in place).
+            m_serverSorted = false;
+            reorderView();
+            return;
+        }
         if (shapedByServer()) {
             rereadRows();
             return;
@@ -2205,6 +2226,19 @@ bool DataSet::appendRows(Result &q, const std::vector<int> &colToField, qint64 m
     detail::ResultImpl *src = q.d.get();
     bool first = rows.empty();
     const bool sum = sumsInStep();
+    // The fields no column fills (calculated ones) start out NULL; the others are written whole
+    // by the reader, so new memory is written once.
+    std::vector<int> unfilled;
+    {
+        std::vector<bool> filled(size_t(nf), false);
+        for (int fi : colToField)
+            if (fi >= 0)
+                filled[size_t(fi)] = true;
+        for (int f = 0; f < nf; ++f)
+            if (!filled[size_t(f)])
+                unfilled.push_back(f);
+    }
+    std::vector<int> failed;
     for (qint64 n = 0; n < maxRows; ++n) {
         if (!q.next())
             return false;
@@ -2212,13 +2246,16 @@ bool DataSet::appendRows(Result &q, const std::vector<int> &colToField, qint64 m
         // the row out again.
         Row &r = rows.emplace_back();
         try {
-            r.values.adopt(m_store->cells.take(nf), nf);
-            RowValues::Cell *out = r.values.cells();
-            for (int c = 0; c < nc; ++c) {
-                const int fi = colToField[size_t(c)];
-                if (fi >= 0 && !src->fillCell(c, out[fi], m_store->texts))
-                    r.values.set(fi, src->typedValue(c));
-            }
+            RowValues::Cell *out = m_store->cells.takeUnset(nf);
+            for (int f : unfilled)
+                new (out + f) RowValues::Cell();
+            failed.clear();
+            src->fillRow(colToField.data(), nc, out, m_store->texts, &failed);
+            for (int c : failed)
+                new (out + colToField[size_t(c)]) RowValues::Cell();
+            r.values.adopt(out, nf);
+            for (int c : failed)
+                r.values.set(colToField[size_t(c)], src->typedValue(c));
         } catch (...) {
             rows.pop_back();
             throw;
@@ -2251,39 +2288,46 @@ bool DataSet::sumsInStep() const
     return s.version == m_store->version && s.rows == m_store->rows.size();
 }
 
+namespace {
+// Adds a cell to a running sum as numbersAt adds it; false for a value that is no number.
+inline bool addCell(const RowValues::Cell *c, double *sum)
+{
+    switch (c ? c->type : RowValues::Other) {
+    case RowValues::Null:
+        return true;
+    case RowValues::Double:
+        *sum += c->d;
+        return true;
+    case RowValues::Int32:
+    case RowValues::Int64:
+    case RowValues::Bool:
+        *sum += double(c->i);
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
 void DataSet::addToSums(size_t i)
 {
     RunningSums &s = m_store->sums;
     if (s.rows == 0) {
-        // The first row: every data field starts out summed; calculated ones are filled later.
+        // The first row: no field is summed until a footer asks for one (keptSum); calculated
+        // ones never are (they are filled later).
         const int nf = fieldCount();
         s.sum.assign(size_t(nf), 0.0);
         s.lost.assign(size_t(nf), false);
         s.summed.clear();
-        for (int f = 0; f < nf; ++f) {
-            if (m_fields[size_t(f)]->kind() == Field::Kind::Data)
-                s.summed.push_back(f);
-            else
+        for (int f = 0; f < nf; ++f)
+            if (m_fields[size_t(f)]->kind() != Field::Kind::Data)
                 s.lost[size_t(f)] = true;
-        }
     }
     const RowValues &v = m_store->rows[i].values;
     for (size_t k = 0; k < s.summed.size();) {
         const int f = s.summed[k];
-        const RowValues::Cell *c = v.cellAt(f);
-        // Added as numbersAt adds them; anything else leaves the column to numbersAt's pass.
-        switch (c ? c->type : RowValues::Other) {
-        case RowValues::Null:
-            break;
-        case RowValues::Double:
-            s.sum[size_t(f)] += c->d;
-            break;
-        case RowValues::Int32:
-        case RowValues::Int64:
-        case RowValues::Bool:
-            s.sum[size_t(f)] += double(c->i);
-            break;
-        default:
+        // Anything but a number leaves the column to numbersAt's pass.
+        if (!addCell(v.cellAt(f), &s.sum[size_t(f)])) {
             s.lost[size_t(f)] = true;
             s.summed.erase(s.summed.begin() + qsizetype(k));
             continue;
@@ -2291,6 +2335,26 @@ void DataSet::addToSums(size_t i)
         ++k;
     }
     s.rows = i + 1;
+}
+
+bool DataSet::startSum(int fieldIndex) const
+{
+    // The sum kept with the store (shared by its clones) is worked out once over the rows as
+    // stored, then added to as rows come in at the end.
+    RunningSums &s = m_store->sums;
+    const size_t f = size_t(fieldIndex);
+    if (s.lost[f])
+        return false;
+    double sum = 0;
+    for (size_t i = 0; i < s.rows; ++i) {
+        if (!addCell(m_store->rows[i].values.cellAt(fieldIndex), &sum)) {
+            s.lost[f] = true;
+            return false;
+        }
+    }
+    s.sum[f] = sum;
+    s.summed.push_back(fieldIndex);
+    return true;
 }
 
 void DataSet::noteRowsAdded()
@@ -2315,6 +2379,8 @@ bool DataSet::keptSum(int fieldIndex, double *sum) const
     for (size_t i = 0; i < n; ++i)
         if (m_view[i] != int(i))
             return false;
+    if (std::find(s.summed.begin(), s.summed.end(), fieldIndex) == s.summed.end() && !startSum(fieldIndex))
+        return false;
     *sum = s.sum[size_t(fieldIndex)];
     return true;
 }
@@ -2358,7 +2424,7 @@ bool DataSet::viewIsAsRead() const
 {
     if (!isActive() || isEditing() || m_pendingInsert >= 0)
         return false;
-    if (!m_sortKeys.empty() && !m_serverSorted)
+    if ((!m_sortKeys.empty() || m_storeReordered) && !m_serverSorted)
         return false;
     if (m_filtered && (m_filterExpr || (m_filterFn && !m_serverFiltered)))
         return false;
@@ -2543,20 +2609,30 @@ void DataSet::rereadRows()
     m_rereading = false;
 }
 
-bool DataSet::wantsServerShape() const
+bool DataSet::wantsServerShape(bool filterChange) const
 {
     if (m_serverShapeRows <= 0 || !isActive() || m_state != State::Browse || m_pendingInsert >= 0)
         return false;
     // A view holds rows by their places here (a grid's ticks): read again, other rows would be there.
     if (m_rowsHeldByPlace)
         return false;
-    if (!m_stream && !shapedByServer() && m_store->rows.size() <= size_t(m_serverShapeRows))
+    // Every row held is sorted and filtered here, quicker than the server reads them again; only
+    // a new filter on rows the server filtered needs rows that are not held.
+    if (!m_stream && !(filterChange && m_serverFiltered))
         return false;
     // Rows edited, added or taken out here are not the server's: it would lose them.
     for (const Row &r : m_store->rows)
         if (r.status != Row::Unchanged)
             return false;
     return true;
+}
+
+bool DataSet::shapesHeldRows(bool filterChange) const
+{
+    if (m_stream || (filterChange && m_serverFiltered))
+        return false;
+    // Rows the server put in another order go back to the statement's only by its keys.
+    return !m_storeReordered || m_statementKnown;
 }
 
 bool DataSet::readShaped()
@@ -2595,6 +2671,9 @@ bool DataSet::readShaped()
         return false;
     m_serverSorted = !shape.order.empty();
     m_serverFiltered = shape.matchField != nullptr || !shape.condition.isEmpty();
+    m_storeReordered = m_serverSorted;
+    m_statementKeys.clear();
+    m_statementKnown = m_storeReordered && statementOrder(&m_statementKeys);
     return true;
 }
 

@@ -978,23 +978,24 @@ private slots:
                                    "insert into longlist select g, '纸张' || g from s"));
         Query q(&con, QStringLiteral("select id, name from longlist order by id"));
         q.setServerShapeRows(1000);
+        q.setSort(QStringLiteral("id DESC"));
         QVERIFY(q.open());
         q.fetchAll();
         QCOMPARE(q.recordCount(), 120000);
-        const QString first = q.valueAt(0, 1).toString(), last = q.valueAt(119999, 1).toString();
-        q.setSort(QStringLiteral("id DESC"));
-        QVERIFY(q.shapedByServer());
+        const QString first = q.valueAt(119999, 1).toString(), last = q.valueAt(0, 1).toString();
+        QVERIFY(q.refresh());
         DataSet::waitForReleasedRows();
         QCOMPARE(first, QStringLiteral("纸张1"));
         QCOMPARE(last, QStringLiteral("纸张120000"));
         QCOMPARE(q.valueAt(0, 1).toString(), QStringLiteral("纸张120000"));
     }
 
-    // A sort or a search on a list still reading its rows, or holding more than the threshold,
-    // is the server's: the same rows in the same order as the dataset sorting and filtering every
-    // row itself (NULLs, ties in the statement's order, turned round going down, letter case,
-    // Chinese texts), step after
-    // step, and back to every row in the statement's order.
+    // A sort or a search on a list still reading its rows is the server's; on a list holding
+    // every row, however many, it is the dataset's, over the rows held, without reading them
+    // again, also when the server had put them in another order while they came: the same rows
+    // in the same order either way (NULLs first going up, texts by code unit, ties in the
+    // statement's order, turned round going down, letter case, Chinese texts), step after step,
+    // and back to every row in the statement's order.
     void serverSortAndFilterAsInMemory_data() { testsupport::addEngineRows(); }
     void serverSortAndFilterAsInMemory()
     {
@@ -1035,26 +1036,46 @@ private slots:
         };
         Query held(&con, sql); // every row read, sorted and filtered where it is held
         QVERIFY(held.open());
-        Query streaming(&con, sql); // still reading its rows
+        Query streaming(&con, sql); // opened again before each step: still reading its rows
         streaming.setFirstRows(50);
         streaming.setServerShapeRows(1000000);
-        QVERIFY(streaming.open());
-        QVERIFY(streaming.isFetching());
+        Query turned(&con, sql); // put in the server's order while its rows came, then held
+        turned.setFirstRows(50);
+        turned.setServerShapeRows(1000000);
+        QVERIFY(turned.open());
+        QVERIFY(turned.isFetching());
         Query many(&con, sql); // every row read, more of them than the threshold
         many.setServerShapeRows(100);
         QVERIFY(many.open());
+        bool first = true;
         for (const auto &[name, step] : steps) {
             step(held);
             QVERIFY(!held.shapedByServer());
-            for (Query *q : {&streaming, &many}) {
-                step(*q);
-                const bool unsorted = QLatin1String(name) == QLatin1String("sort off");
-                QVERIFY2(q->shapedByServer() != unsorted, name);
+            streaming.close();
+            QVERIFY(streaming.open());
+            step(streaming);
+            const bool unsorted = QLatin1String(name) == QLatin1String("sort off");
+            QVERIFY2(streaming.shapedByServer() != unsorted, name);
+            step(turned);
+            QVERIFY2(turned.shapedByServer() == first, name);
+            step(many);
+            QVERIFY2(!many.shapedByServer(), name);
+            for (Query *q : {&streaming, &turned, &many}) {
                 QTRY_VERIFY(!q->isFetching());
-                QCOMPARE(rowsOf(*q), rowsOf(held));
+                QVERIFY2(rowsOf(*q) == rowsOf(held), name);
             }
+            first = false;
         }
         QCOMPARE(held.recordCount(), 3000);
+        // The held lists sort what they hold: rows gone from the table meanwhile are still there.
+        con.execute(QStringLiteral("delete from shaped where id > 100"));
+        for (Query *q : {&turned, &many}) {
+            q->setSort(QStringLiteral("qty DESC"));
+            held.setSort(QStringLiteral("qty DESC"));
+            QVERIFY(!q->isFetching());
+            QCOMPARE(q->recordCount(), 3000);
+            QCOMPARE(rowsOf(*q), rowsOf(held));
+        }
         // A change held here is not the server's to give again: the dataset sorts it itself.
         many.setCachedUpdates(true);
         QVERIFY(many.moveTo(3));
@@ -1139,7 +1160,7 @@ private slots:
         streaming.setServerShapeRows(1000000);
         QVERIFY(streaming.open());
         QVERIFY(streaming.isFetching());
-        Query many(&con, sql); // every row read, more of them than the threshold
+        Query many(&con, sql); // every row read, more of them than the threshold: filtered here
         many.setServerShapeRows(100);
         QVERIFY(many.open());
         for (DataSet *d : {static_cast<DataSet *>(&held), static_cast<DataSet *>(&streaming), static_cast<DataSet *>(&many)}) {
@@ -1149,8 +1170,9 @@ private slots:
         QVERIFY(!held.shapedByServer());
         QVERIFY(held.recordCount() > 0);
         QVERIFY(held.recordCount() < 1500 || filter.contains(QLatin1String("'%'")));
+        QCOMPARE(streaming.shapedByServer(), server);
+        QVERIFY(!many.shapedByServer());
         for (Query *q : {&streaming, &many}) {
-            QCOMPARE(q->shapedByServer(), server);
             QTRY_VERIFY(!q->isFetching());
             QCOMPARE(rowsOf(*q), rowsOf(held));
         }
