@@ -410,46 +410,57 @@ struct HeldShape
     bool filter = false;
 };
 
-// The floor of a sort: stable, NULLs first going up; going down, going up turned round.
-template <class Less>
-std::vector<int> sortedPlain(const PlainRows &p, bool descending, Less less)
+// The floor of a sort: each row's key gathered once beside its place, then std::stable_sort
+// (NULLs first going up; going down, the order going up turned round).
+template <class Key>
+struct Keyed
 {
-    std::vector<int> v(p.rows.size());
-    std::iota(v.begin(), v.end(), 0);
-    std::stable_sort(v.begin(), v.end(), [&](int a, int b) { return less(p.rows[size_t(a)], p.rows[size_t(b)]); });
+    Key key;
+    bool null;
+    int row;
+};
+
+template <class Key, class KeyOf, class Less>
+std::vector<int> sortedPlain(const PlainRows &p, bool descending, KeyOf keyOf, Less less)
+{
+    std::vector<Keyed<Key>> keys;
+    keys.reserve(p.rows.size());
+    for (size_t i = 0; i < p.rows.size(); ++i) {
+        bool null = false;
+        const Key k = keyOf(p.rows[i], &null);
+        keys.push_back({k, null, int(i)});
+    }
+    std::stable_sort(keys.begin(), keys.end(), [&](const Keyed<Key> &a, const Keyed<Key> &b) {
+        return a.null || b.null ? a.null && !b.null : less(a.key, b.key);
+    });
+    std::vector<int> v(keys.size());
+    for (size_t i = 0; i < keys.size(); ++i)
+        v[i] = keys[i].row;
     if (descending)
         std::reverse(v.begin(), v.end());
     return v;
-}
-
-auto textLess(const PlainRows &p, PlainText PlainRow::*m)
-{
-    return [&p, m](const PlainRow &a, const PlainRow &b) {
-        const PlainText &x = a.*m, &y = b.*m;
-        if (x.null || y.null)
-            return x.null && !y.null;
-        return p.view(x).compare(p.view(y)) < 0;
-    };
 }
 
 std::vector<HeldShape> heldShapes()
 {
     auto amount = [](bool desc) {
         return [desc](const PlainRows &p) {
-            return sortedPlain(p, desc, [](const PlainRow &a, const PlainRow &b) {
-                return a.amountNull || b.amountNull ? a.amountNull && !b.amountNull : a.amount < b.amount;
-            });
+            return sortedPlain<double>(p, desc, [](const PlainRow &r, bool *null) { *null = r.amountNull; return r.amount; },
+                                       std::less<double>());
         };
     };
     auto made = [](bool desc) {
         return [desc](const PlainRows &p) {
-            return sortedPlain(p, desc, [](const PlainRow &a, const PlainRow &b) {
-                return a.madeNull || b.madeNull ? a.madeNull && !b.madeNull : a.made < b.made;
-            });
+            return sortedPlain<qint64>(p, desc, [](const PlainRow &r, bool *null) { *null = r.madeNull; return r.made; },
+                                       std::less<qint64>());
         };
     };
     auto text = [](bool desc, PlainText PlainRow::*m) {
-        return [desc, m](const PlainRows &p) { return sortedPlain(p, desc, textLess(p, m)); };
+        return [desc, m](const PlainRows &p) {
+            return sortedPlain<QStringView>(
+                p, desc, [&p, m](const PlainRow &r, bool *null) { *null = (r.*m).null; return p.view(r.*m); },
+                [](QStringView a, QStringView b) { return a.compare(b) < 0; });
+        };
     };
     auto picked = [](auto keep) {
         return [keep](const PlainRows &p) {

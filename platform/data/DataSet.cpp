@@ -541,13 +541,14 @@ void DataSet::rebuildView(bool keepPosition, bool everyRow)
         m_view.resize(rows.size());
         std::iota(m_view.begin(), m_view.end(), 0);
     } else {
+        const bool filterAsks = m_filtered && (m_filterFn || m_filterExpr);
         for (size_t i = 0; i < rows.size(); ++i) {
             Row &r = rows[i];
             if (r.status == Row::Deleted || r.status == Row::Discarded)
                 continue;
             if (r.status == Row::Pending && int(i) != m_pendingInsert)
                 continue;
-            if (int(i) != m_pendingInsert && !passesFilter(r))
+            if (filterAsks && int(i) != m_pendingInsert && !passesFilter(r))
                 continue;
             m_view.push_back(int(i));
         }
@@ -845,13 +846,17 @@ bool DataSet::sortTexts(int idx, bool desc)
     auto refine = [&](auto &self, Key *first, size_t count, quint32 offset) -> void {
         for (size_t at = 0; at < count;) {
             size_t end = at + 1;
-            quint32 longest = first[at].len;
-            while (end < count && first[end].key == first[at].key)
-                longest = std::max(longest, first[end++].len);
+            quint32 longest = first[at].len, shortest = first[at].len;
+            for (; end < count && first[end].key == first[at].key; ++end) {
+                longest = std::max(longest, first[end].len);
+                shortest = std::min(shortest, first[end].len);
+            }
             const size_t run = end - at;
             Key *r = first + at;
             at = end;
-            if (run < 2)
+            // Texts of one length that end within the units compared are the same text (a list's
+            // thousand bills of one customer): the radix sort left them in the order shown.
+            if (run < 2 || (longest <= offset + 4 && shortest == longest))
                 continue;
             // Deeper than four rounds the run is compared in full.
             if (run < 32 || longest <= offset + 4 || offset >= 12) {
@@ -899,13 +904,9 @@ QVariant DataSet::valueAt(int row, int fieldIndex) const
     return m_store->rows[size_t(m_view[size_t(row)])].values.value(fieldIndex);
 }
 
-const RowValues::Cell *DataSet::cellAt(int row, int fieldIndex) const
+const RowValues::Cell *DataSet::editedCellAt(int fieldIndex) const
 {
-    if (row < 0 || row >= int(m_view.size()) || fieldIndex < 0 || fieldIndex >= fieldCount())
-        return nullptr;
-    if (row == m_cur && isEditing())
-        return m_buffer.cellAt(fieldIndex);
-    return m_store->rows[size_t(m_view[size_t(row)])].values.cellAt(fieldIndex);
+    return fieldIndex < fieldCount() ? m_buffer.cellAt(fieldIndex) : nullptr;
 }
 
 const RowValues *DataSet::rowAt(int row) const
@@ -2268,8 +2269,11 @@ bool DataSet::appendRows(Result &q, const std::vector<int> &colToField, qint64 m
                     m_fields[size_t(fi)]->m_type = typeOfValue(r.values.value(fi));
             }
         }
-        if (sum)
-            addToSums(rows.size() - 1); // the row's cells are at hand now
+        // The row's cells are at hand now; with no field summed yet only the count goes on.
+        if (sum && (m_store->sums.rows == 0 || !m_store->sums.summed.empty()))
+            addToSums(rows.size() - 1);
+        else if (sum)
+            m_store->sums.rows = rows.size();
     }
     return true;
 }

@@ -197,7 +197,17 @@ public:
     double numbersAt(int fieldIndex, std::vector<double> *out) const;
     // The cell of a field at a view row as the dataset holds it (the edit buffer's for the row
     // being edited), for readers that take typed values without a QVariant; null when out of range.
-    const RowValues::Cell *cellAt(int row, int fieldIndex) const;
+    const RowValues::Cell *cellAt(int row, int fieldIndex) const
+    {
+        // Read for every cell a grid paints or a walk over the rows reads: kept here, inline.
+        if (row < 0 || size_t(row) >= m_view.size() || fieldIndex < 0)
+            return nullptr;
+        if (row == m_cur && isEditing())
+            return editedCellAt(fieldIndex);
+        // A row holds a cell for every field (calculated ones too), or fewer when fields were
+        // added later: cellAt of the row says which.
+        return fieldIndex < int(m_fields.size()) ? m_store->rows[size_t(m_view[size_t(row)])].values.cellAt(fieldIndex) : nullptr;
+    }
     // Every cell of a view row at once, as cellAt gives them one by one (cellAt(i) of the result is
     // cellAt(row, i)): a reader of many fields of a row looks the row up once. Null out of range.
     const RowValues *rowAt(int row) const;
@@ -403,6 +413,8 @@ private:
     }
     void endStream(bool tell);
     QVariant readField(int index) const;
+    // cellAt for the row being edited: its edit buffer's cell.
+    const RowValues::Cell *editedCellAt(int fieldIndex) const;
     // The cell readField would turn into a QVariant (null past the row's end or without a row).
     const RowValues::Cell *readCell(int index) const;
     void writeField(int index, const QVariant &v);

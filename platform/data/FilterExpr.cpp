@@ -356,7 +356,13 @@ private:
                             break;
                         case RowValues::Text:
                             if (byText) {
-                                const int r = QStringView(c->text, qsizetype(c->len)).compare(lit.text);
+                                const QStringView v(c->text, qsizetype(c->len));
+                                // Equal or not needs no order: texts of another length differ at once.
+                                if (o.size() == 1 && o.front() == u'=')
+                                    return v == lit.text;
+                                if (o.size() == 2 && o.front() == u'<' && o.back() == u'>')
+                                    return v != lit.text;
+                                const int r = v.compare(lit.text);
                                 return outcome[r < 0 ? 0 : (r > 0 ? 2 : 1)];
                             }
                             break;
