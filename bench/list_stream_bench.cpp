@@ -48,6 +48,7 @@
 #include <ctime>
 #include <functional>
 #include <libpq-fe.h>
+#include <malloc.h>
 #include <sqlite3.h>
 #include <string>
 #include <vector>
@@ -167,7 +168,6 @@ BillListConfig listConfig()
                            {QStringLiteral("fdatMakeDate"), QStringLiteral("制单日期")},
                            {QStringLiteral("fdblBillMoney"), QStringLiteral("金额")},
                            {QStringLiteral("fstr5"), QStringLiteral("状态")},
-                           {QStringLiteral("fstr3"), QStringLiteral("业务员")},
                            {QStringLiteral("fstrMakePerson"), QStringLiteral("制单人")}}};
 }
 
@@ -189,6 +189,12 @@ double cpuMs()
     timespec ts{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+size_t heapInUse()
+{
+    const struct mallinfo2 mi = mallinfo2();
+    return mi.uordblks + mi.hblkhd;
 }
 
 double loadAverage()
@@ -274,7 +280,7 @@ struct PlainText
 
 struct PlainRow
 {
-    PlainText number, customer, state, salesman, person;
+    PlainText number, customer, state, person;
     qint64 made = 0; // wall-clock ms since day 0, as the list keeps a date
     double amount = 0;
     bool madeNull = true, amountNull = true;
@@ -297,7 +303,7 @@ struct PlainRows
     QStringView view(const PlainText &t) const { return QStringView(texts.data() + t.at, qsizetype(t.len)); }
 };
 
-const char *const HeldSql = "select YWD, fstrCustomerName, fstr5, fstr3, fstrMakePerson, fdatMakeDate, fdblBillMoney "
+const char *const HeldSql = "select YWD, fstrCustomerName, fstr5, fstrMakePerson, fdatMakeDate, fdblBillMoney "
                             "from OperationMaster order by YWD desc";
 
 qint64 wallOf(const char *p, int n)
@@ -317,16 +323,16 @@ template <class Cell>
 void fillPlain(PlainRows &out, Cell cell)
 {
     PlainRow &r = out.rows.emplace_back();
-    PlainText *texts[] = {&r.number, &r.customer, &r.state, &r.salesman, &r.person};
-    for (int k = 0; k < 5; ++k) {
+    PlainText *texts[] = {&r.number, &r.customer, &r.state, &r.person};
+    for (int k = 0; k < 4; ++k) {
         const auto [p, n] = cell(k);
         *texts[k] = out.add(p, n, p == nullptr);
     }
-    if (const auto [p, n] = cell(5); p) {
+    if (const auto [p, n] = cell(4); p) {
         r.made = wallOf(p, n);
         r.madeNull = false;
     }
-    if (const auto [p, n] = cell(6); p) {
+    if (const auto [p, n] = cell(5); p) {
         std::from_chars(p, p + n, r.amount);
         r.amountNull = false;
     }
@@ -368,7 +374,7 @@ public:
     explicit PlainModel(const PlainRows &rows) : m_rows(rows) {}
     std::vector<int> shown;
     int rowCount(const QModelIndex & = {}) const override { return int(shown.size()); }
-    int columnCount(const QModelIndex & = {}) const override { return 7; }
+    int columnCount(const QModelIndex & = {}) const override { return 6; }
     QVariant data(const QModelIndex &i, int role) const override
     {
         if (role != Qt::DisplayRole)
@@ -380,7 +386,6 @@ public:
         case 2: return r.madeNull ? QVariant() : QVariant(QDate::fromJulianDay(r.made / 86400000LL));
         case 3: return r.amountNull ? QVariant() : QVariant(r.amount);
         case 4: return m_rows.view(r.state).toString();
-        case 5: return m_rows.view(r.salesman).toString();
         default: return m_rows.view(r.person).toString();
         }
     }
@@ -472,7 +477,7 @@ std::vector<HeldShape> heldShapes()
         };
     };
     const QString customer7 = QStringLiteral("基准客户7");
-    const QString salesman1 = QStringLiteral("业务1");
+    const QString customer1 = QStringLiteral("基准客户1");
     return {
         {"sort amount desc", titleClick(QStringLiteral("fdblBillMoney"), true), amount(true)},
         {"sort amount asc", titleClick(QStringLiteral("fdblBillMoney"), false), amount(false)},
@@ -485,9 +490,9 @@ std::vector<HeldShape> heldShapes()
         {"filter customer", filterBy(QStringLiteral("fstrCustomerName = '基准客户7'")),
          picked([customer7](const PlainRows &p, const PlainRow &r) { return !r.customer.null && p.view(r.customer) == customer7; }),
          true},
-        {"filter amount+like", filterBy(QStringLiteral("fdblBillMoney >= 1225 and fstr3 like '业务1%'")),
-         picked([salesman1](const PlainRows &p, const PlainRow &r) {
-             return !r.amountNull && r.amount >= 1225 && p.view(r.salesman).startsWith(salesman1, Qt::CaseInsensitive);
+        {"filter amount+like", filterBy(QStringLiteral("fdblBillMoney >= 1225 and fstrCustomerName like '基准客户1%'")),
+         picked([customer1](const PlainRows &p, const PlainRow &r) {
+             return !r.amountNull && r.amount >= 1225 && p.view(r.customer).startsWith(customer1, Qt::CaseInsensitive);
          }),
          true},
     };
@@ -513,11 +518,15 @@ bool sameRows(TBillListFrm *w, const PlainRows &p, const std::vector<int> &shown
 // whole again and painted, interleaved with its floor.
 void heldClicks(const char *engine, int bills, const PlainRows &plain, const std::vector<HeldShape> &shapes, int runs)
 {
+    db::DataSet::waitForReleasedRows();
+    const size_t heapBefore = heapInUse();
     auto *w = new TBillListFrm(listConfig());
     w->show();
     w->AllDbs->fetchAll();
     QCoreApplication::processEvents();
     w->repaint();
+    std::printf("%-8s %9d bills held: %.0f bytes a bill (the heap's growth from before the window to every row read)\n",
+                engine, bills, double(heapInUse() - heapBefore) / bills);
     if (w->AllDbs->isFetching() || w->AllDbs->recordCount() != bills || int(plain.rows.size()) != bills) {
         std::fprintf(stderr, "held list: %d rows held (floor %zu), not the %d bills\n", w->AllDbs->recordCount(),
                      plain.rows.size(), bills);

@@ -2570,6 +2570,12 @@ void DataSet::fetchStep(qint64 maxRows, qint64 budgetMs)
         return;
     }
     endStream(false);
+    // The rows came in slices, their vectors grown by doubling: the room left over would be up to
+    // as much again as the rows take (24 bytes a row held for nothing past a million rows).
+    if (rows.capacity() > rows.size() + rows.size() / 8 + 64)
+        rows.shrink_to_fit();
+    if (m_view.capacity() > m_view.size() + m_view.size() / 8 + 64)
+        m_view.shrink_to_fit();
     // In the background nobody waits to be told but the views; an action waiting for every row
     // hears of it as an error.
     if (!failure.isEmpty() && budgetMs >= 0)

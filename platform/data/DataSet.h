@@ -208,6 +208,10 @@ public:
         // added later: cellAt of the row says which.
         return fieldIndex < int(m_fields.size()) ? m_store->rows[size_t(m_view[size_t(row)])].values.cellAt(fieldIndex) : nullptr;
     }
+    // The row the fields read in place of the current one while the dataset filters its rows or
+    // works out calculated fields (null otherwise): a predicate over many rows reads its cells
+    // here, in place, as its fields would read them.
+    const RowValues *filterRow() const { return m_ctxRow; }
     // Every cell of a view row at once, as cellAt gives them one by one (cellAt(i) of the result is
     // cellAt(row, i)): a reader of many fields of a row looks the row up once. Null out of range.
     const RowValues *rowAt(int row) const;

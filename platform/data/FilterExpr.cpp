@@ -89,6 +89,14 @@ QList<Token> tokenize(const QString &s)
 
 using Pred = DataSet::Predicate;
 
+// The cell a field reads: the filtered row's, taken in place while the dataset filters its rows.
+inline const RowValues::Cell *cellOf(const DataSet &d, const Field &f)
+{
+    if (const RowValues *row = d.filterRow())
+        return row->cellAt(f.index());
+    return f.cell();
+}
+
 // How a like pattern reads: a fixed beginning, end, middle or whole text, else an expression.
 enum class LikeShape { StartsWith, EndsWith, Contains, Whole, Expression };
 
@@ -283,7 +291,7 @@ private:
             const bool data = f->kind() == Field::Kind::Data;
             return {[idx, re, shape, middle, data](const DataSet &d) {
                         const Field *fld = d.field(idx);
-                        if (const RowValues::Cell *c = data && shape != LikeShape::Expression ? fld->cell() : nullptr;
+                        if (const RowValues::Cell *c = data && shape != LikeShape::Expression ? cellOf(d, *fld) : nullptr;
                             c && (c->type == RowValues::Text || c->type == RowValues::Null)) {
                             // A NULL reads as an empty text (not a null one, which begins with nothing).
                             const QStringView v = c->type == RowValues::Null ? QStringView(u"") : QStringView(c->text, qsizetype(c->len));
@@ -341,7 +349,7 @@ private:
         const std::array<bool, 4> outcome{holds(-1), holds(0), holds(1), o == QLatin1String("<>")};
         return {[idx, lit, o, byNumber, byText, number, data, outcome](const DataSet &d) {
                     const Field *fld = d.field(idx);
-                    if (const RowValues::Cell *c = data ? fld->cell() : nullptr) {
+                    if (const RowValues::Cell *c = data ? cellOf(d, *fld) : nullptr) {
                         switch (c->type) {
                         case RowValues::Null:
                             return outcome[3];

@@ -1,5 +1,6 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
+#include "platform/data/ListStatement.h"
 #include "platform/data/Decimal.h"
 #include "platform/data/PendingResult.h"
 #include "platform/data/Query.h"
@@ -968,6 +969,36 @@ private slots:
 
     // The rows of a long list read again are given back apart from the window's thread: texts
     // taken from them before stay whole, and the list holds the new rows.
+    // The order a statement gives its rows, as its result columns: what a list holding rows the
+    // server put in another order sorts by to give ties the statement's order again. An order
+    // the rows do not tell (an expression, a column not in the result, one the scan cannot
+    // follow) is none to sort by.
+    void statementOrderAsResultColumns_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("known");
+        QTest::addColumn<QString>("order");
+        QTest::newRow("columns and directions") << "select a, b from t order by b desc, a" << true << "b desc,a";
+        QTest::newRow("qualified") << "select x.a, x.b from t x order by x.a asc;" << true << "a";
+        QTest::newRow("no order") << "select a, b from t where a > 1" << true << "";
+        QTest::newRow("expression") << "select a, b from t order by lower(b)" << false << "";
+        QTest::newRow("not a result column") << "select a, b from t order by c" << false << "";
+        QTest::newRow("order with a limit") << "select a, b from t order by a limit 10" << false << "";
+        QTest::newRow("comment") << "select a, b from t order by a -- newest" << false << "";
+    }
+    void statementOrderAsResultColumns()
+    {
+        QFETCH(QString, sql);
+        QFETCH(bool, known);
+        QFETCH(QString, order);
+        std::vector<db::liststatement::OrderKey> keys{{QStringLiteral("stale"), true, false}};
+        QCOMPARE(db::liststatement::closingOrder(sql, {QStringLiteral("a"), QStringLiteral("b")}, &keys), known);
+        QStringList got;
+        for (const auto &k : keys)
+            got << k.column + (k.descending ? QStringLiteral(" desc") : QString());
+        QCOMPARE(got.join(u','), known ? order : QString());
+    }
+
     void longListReadAgainKeepsTextsTaken_data() { testsupport::addEngineRows(); }
     void longListReadAgainKeepsTextsTaken()
     {
