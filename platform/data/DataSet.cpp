@@ -784,25 +784,30 @@ void DataSet::sortViewStable(bool storeOrder)
 bool DataSet::sortTexts(int idx, bool desc)
 {
     // One column of texts, compared by their UTF-16 units as QString::compare does: the first
-    // four units of each text packed into an unsigned key (missing units as 0, which no longer
-    // text undercuts) order the rows in a radix sort, runs of equal keys by the next four units
-    // and so on. NULLs come first (last when descending); equal texts keep the order they were
-    // shown in.
+    // units of each text packed into an unsigned key (missing units as 0, which no longer text
+    // undercuts) order the rows in a radix sort, runs of equal keys by the next units and so on.
+    // A key holds four units, or eight where every unit of the run in its place is below 256
+    // (numbers, codes, Latin names): a bill number then takes one round less. NULLs come first
+    // (last when descending); equal texts keep the order they were shown in.
+    // 16 bytes a key, moved on every pass of the radix sort; the text and the row it came from
+    // are looked up by `at`, the place it was gathered in, when needed.
     struct Key
     {
         quint64 key;
-        int row;
+        quint32 at;
         quint32 len;
-        const char16_t *text;
     };
     const auto &rows = m_store->rows;
     const size_t n = m_view.size();
     // Kept between sorts, as for numbers and dates.
     static thread_local std::vector<Key> keys, spare;
-    static thread_local std::vector<int> nulls;
+    static thread_local std::vector<const char16_t *> texts;
+    static thread_local std::vector<int> nulls, rowOf;
     static const char16_t none = 0;
     keys.resize(n);
     spare.resize(n);
+    texts.resize(n);
+    rowOf.resize(n);
     nulls.clear();
     size_t k = 0;
     for (size_t i = 0; i < n; ++i) {
@@ -827,23 +832,52 @@ bool DataSet::sortTexts(int idx, bool desc)
         } else {
             return false;
         }
-        if (!text)
-            text = &none;
-        quint64 key = 0;
-        for (quint32 u = 0; u < 4; ++u)
-            key = key << 16 | (u < len ? quint64(text[u]) : 0);
-        if (desc)
-            key = ~key;
-        keys[k++] = {key, r, len, text};
+        texts[k] = text ? text : &none;
+        rowOf[k] = r;
+        keys[k] = {0, quint32(k), len};
+        ++k;
     }
-    radixSort(keys.data(), spare.data(), k);
-    // Runs of texts sharing the units seen so far are ordered by the next four, and so on, until
+    // The keys of a run from unit `offset` on: eight units of a byte each when they all fit one,
+    // else four of two bytes. Returns the units a key holds.
+    auto keyRun = [&](Key *r, size_t count, quint32 offset) -> quint32 {
+        quint64 high = 0;
+        for (size_t i = 0; i < count; ++i) {
+            const char16_t *text = texts[r[i].at];
+            const quint32 len = r[i].len;
+            quint64 key = 0;
+            for (quint32 u = offset; u < offset + 8; ++u) {
+                const quint64 unit = u < len ? quint64(text[u]) : 0;
+                high |= unit;
+                key = key << 8 | (unit & 0xff);
+            }
+            r[i].key = desc ? ~key : key;
+        }
+        if (high < 256)
+            return 8;
+        for (size_t i = 0; i < count; ++i) {
+            const char16_t *text = texts[r[i].at];
+            const quint32 len = r[i].len;
+            quint64 key = 0;
+            for (quint32 u = offset; u < offset + 4; ++u)
+                key = key << 16 | (u < len ? quint64(text[u]) : 0);
+            r[i].key = desc ? ~key : key;
+        }
+        return 4;
+    };
+    // Runs of texts sharing the units seen so far are ordered by the next ones, and so on, until
     // the runs are small or their texts end; then they are compared in full.
     auto less = [desc](const Key &a, const Key &b) {
-        const int c = QStringView(a.text, qsizetype(a.len)).compare(QStringView(b.text, qsizetype(b.len)));
+        const int c = QStringView(texts[a.at], qsizetype(a.len)).compare(QStringView(texts[b.at], qsizetype(b.len)));
         return desc ? c > 0 : c < 0;
     };
-    auto refine = [&](auto &self, Key *first, size_t count, quint32 offset) -> void {
+    auto refine = [&](auto &self, Key *first, size_t count, quint32 offset, int round) -> void {
+        const quint32 width = keyRun(first, count, offset);
+        // A short run sorts quicker by comparing its keys than by passes over their bytes.
+        if (count < 256)
+            std::stable_sort(first, first + count, [](const Key &a, const Key &b) { return a.key < b.key; });
+        else
+            radixSort(first, spare.data(), count);
+        const quint32 next = offset + width;
         for (size_t at = 0; at < count;) {
             size_t end = at + 1;
             quint32 longest = first[at].len, shortest = first[at].len;
@@ -856,30 +890,23 @@ bool DataSet::sortTexts(int idx, bool desc)
             at = end;
             // Texts of one length that end within the units compared are the same text (a list's
             // thousand bills of one customer): the radix sort left them in the order shown.
-            if (run < 2 || (longest <= offset + 4 && shortest == longest))
+            if (run < 2 || (longest <= next && shortest == longest))
                 continue;
-            // Deeper than four rounds the run is compared in full.
-            if (run < 32 || longest <= offset + 4 || offset >= 12) {
+            // Small runs, texts ending here and runs deeper than four rounds are compared in full.
+            if (run < 32 || longest <= next || round >= 3) {
                 std::stable_sort(r, r + run, less);
                 continue;
             }
-            for (size_t i = 0; i < run; ++i) {
-                quint64 key = 0;
-                for (quint32 u = offset + 4; u < offset + 8; ++u)
-                    key = key << 16 | (u < r[i].len ? quint64(r[i].text[u]) : 0);
-                r[i].key = desc ? ~key : key;
-            }
-            radixSort(r, spare.data(), run);
-            self(self, r, run, offset + 4);
+            self(self, r, run, next, round + 1);
         }
     };
-    refine(refine, keys.data(), k, 0);
+    refine(refine, keys.data(), k, 0, 0);
     size_t at = 0;
     if (!desc)
         for (int r : nulls)
             m_view[at++] = r;
     for (size_t i = 0; i < k; ++i)
-        m_view[at++] = keys[i].row;
+        m_view[at++] = rowOf[keys[i].at];
     if (desc)
         for (int r : nulls)
             m_view[at++] = r;

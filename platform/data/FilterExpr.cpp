@@ -380,19 +380,9 @@ private:
                     }
                     const QVariant v = fld->value();
                     if (!v.isValid() || v.isNull())
-                        return o == QLatin1String("<>");
+                        return outcome[3];
                     const int c = compareTo(v, lit, *fld);
-                    if (o == QLatin1String("="))
-                        return c == 0;
-                    if (o == QLatin1String("<>"))
-                        return c != 0;
-                    if (o == QLatin1String("<"))
-                        return c < 0;
-                    if (o == QLatin1String(">"))
-                        return c > 0;
-                    if (o == QLatin1String("<="))
-                        return c <= 0;
-                    return c >= 0;
+                    return outcome[c < 0 ? 0 : (c > 0 ? 2 : 1)];
                 },
                 column ? compareSql(*f, col, o, lit) : noSql()};
     }

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <numeric>
 #include <tuple>
 
 using db::DataSet;
@@ -969,6 +970,59 @@ private slots:
 
     // The rows of a long list read again are given back apart from the window's thread: texts
     // taken from them before stay whole, and the list holds the new rows.
+    // A text column of thousands of rows sorted as QString::compare orders texts, by code unit,
+    // NULLs first, equal texts in the order read, going down the order going up turned round:
+    // long shared beginnings, numbers of one width, Chinese, texts that differ only past their
+    // eighth unit or in a unit above 255, texts that are the beginning of others, many equal.
+    void manyTextsSortByCodeUnit()
+    {
+        ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Empty);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        db::Connection &con = sdb.con();
+        con.execute(QStringLiteral("create table texts (id integer primary key, t varchar(40))"));
+        const int n = 12000;
+        std::vector<QString> values(static_cast<size_t>(n));
+        std::vector<bool> nulls(static_cast<size_t>(n), false);
+        con.begin();
+        for (int i = 0; i < n; ++i) {
+            QString t;
+            switch (i % 7) {
+            case 0: t = QStringLiteral("Y%1").arg((i * 7919) % n, 9, 10, QLatin1Char('0')); break;
+            case 1: t = QStringLiteral("基准客户") + QString::number(i % 300); break;
+            case 2: t = QString(i % 5 + 1, QChar(u'a' + i % 3)) + (i % 4 ? QString() : QStringLiteral("b")); break;
+            case 3: t = QStringLiteral("ABCDEFGH") + QChar(char16_t(0x4E00 + i % 10)) + QChar(u'z' - i % 3); break;
+            case 4: t = QStringLiteral("ABCDEFGH") + QChar(u'0' + i % 10); break;
+            case 5: t = QStringLiteral("same"); break;
+            default: t = i % 2 ? QString() : QStringLiteral("Zz") + QChar(char16_t(0xFF + i % 3)); break;
+            }
+            nulls[size_t(i)] = i % 7 == 6 && i % 2;
+            values[size_t(i)] = t;
+            con.execute(QStringLiteral("insert into texts (id, t) values (:id, :t)"),
+                        {{QStringLiteral("id"), i}, {QStringLiteral("t"), nulls[size_t(i)] ? QVariant() : QVariant(t)}});
+        }
+        con.commit();
+        std::vector<int> up(static_cast<size_t>(n));
+        std::iota(up.begin(), up.end(), 0);
+        std::stable_sort(up.begin(), up.end(), [&](int a, int b) {
+            if (nulls[size_t(a)] || nulls[size_t(b)])
+                return nulls[size_t(a)] && !nulls[size_t(b)];
+            return QString::compare(values[size_t(a)], values[size_t(b)]) < 0;
+        });
+        Query q(&con, QStringLiteral("select id, t from texts order by id"));
+        QVERIFY(q.open());
+        auto ids = [&] {
+            std::vector<int> out;
+            for (int r = 0; r < q.recordCount(); ++r)
+                out.push_back(q.valueAt(r, 0).toInt());
+            return out;
+        };
+        q.setSort(QStringLiteral("t"));
+        QVERIFY(ids() == up);
+        q.setSort(QStringLiteral("t DESC"));
+        std::reverse(up.begin(), up.end());
+        QVERIFY(ids() == up);
+    }
+
     // The order a statement gives its rows, as its result columns: what a list holding rows the
     // server put in another order sorts by to give ties the statement's order again. An order
     // the rows do not tell (an expression, a column not in the result, one the scan cannot
