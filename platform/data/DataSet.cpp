@@ -841,7 +841,8 @@ bool DataSet::sortTexts(int idx, bool desc)
     // else four of two bytes. Returns the units a key holds.
     auto keyRun = [&](Key *r, size_t count, quint32 offset) -> quint32 {
         quint64 high = 0;
-        for (size_t i = 0; i < count; ++i) {
+        // The first unit of 256 or more ends the try (Chinese names: at once).
+        for (size_t i = 0; i < count && high < 256; ++i) {
             const char16_t *text = texts[r[i].at];
             const quint32 len = r[i].len;
             quint64 key = 0;

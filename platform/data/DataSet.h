@@ -273,9 +273,9 @@ protected:
     static_assert(sizeof(Row) <= 24);
     // Each asked column's sum of numbers over the store's rows in store order (NULLs left out),
     // added up as rows come in at the end once a footer asked for it, so a footer over rows shown
-    // as stored needs no pass of its own after the first. In step with the store while version equals the store's and rows its row count; any
-    // other change to the rows leaves them behind. A column holding anything but numbers and
-    // NULLs has no sum here.
+    // as stored needs no pass of its own after the first. In step with the store while version
+    // equals the store's and rows its row count; any other change to the rows leaves them behind.
+    // A column holding anything but numbers and NULLs has no sum here.
     struct RunningSums
     {
         int version = 0;
