@@ -42,10 +42,13 @@ Q_ALWAYS_INLINE const RowValues::Cell *viewCell(const Rows &rows, const std::vec
     return rows[size_t(view[i])].values.cellAt(idx);
 }
 
-// Orders n keys by their unsigned `key` member, stably, byte by byte from the lowest; spare has
-// room for n keys; the result ends in keys. differ has the bits in which some keys differ (all
-// ones when not known): only those bytes are sorted by. The bytes are counted in one pass, each
-// into four tables taken in turn: keys sharing a byte (most of them, in real lists) would
+// Orders n keys by their unsigned `key` member, stably, from the lowest digit; spare has room for
+// n keys; the result ends in keys. differ has the bits in which some keys differ (all ones when
+// not known): only those are sorted by. They are first gathered at the bottom of every key (the
+// keys agree on every other bit, so their order is kept; the keys are left so, equal where they
+// were equal): digits and dates, which differ in a few bits of each byte, then take two to four
+// passes of up to eleven bits (eight for fewer than 65,536 keys) instead of one a byte. The digits are counted in one pass, each
+// into four tables taken in turn: keys sharing a digit (most of them, in real lists) would
 // otherwise add to one counter one after the other, each add waiting for the one before.
 template <class Key>
 void radixSort(Key *keys, Key *spare, size_t n, quint64 differ = ~quint64(0))
@@ -58,39 +61,68 @@ void radixSort(Key *keys, Key *spare, size_t n, quint64 differ = ~quint64(0))
         for (size_t i = 1; i < n; ++i)
             differ |= keys[i].key ^ first;
     }
-    int shifts[8];
-    int passes = 0;
-    for (int b = 0; b < 8; ++b)
-        if ((differ >> (8 * b)) & 0xff)
-            shifts[passes++] = 8 * b;
-    if (passes == 0)
+    if (differ == 0)
         return; // every key the same
+    struct Run
+    {
+        int shift, width, to;
+    };
+    Run runs[32];
+    int count = 0, bits = 0;
+    for (int b = 0; b < 64;) {
+        if (!((differ >> b) & 1)) {
+            ++b;
+            continue;
+        }
+        int e = b;
+        while (e < 64 && ((differ >> e) & 1))
+            ++e;
+        runs[count++] = {b, e - b, bits};
+        bits += e - b;
+        b = e + 1; // a run ends at a bit that is the same in every key
+    }
+    if (count > 1 || runs[0].shift != 0) {
+        for (size_t i = 0; i < n; ++i) {
+            const quint64 k = keys[i].key;
+            quint64 c = 0;
+            for (int r = 0; r < count; ++r)
+                c |= ((k >> runs[r].shift) & ((quint64(1) << runs[r].width) - 1)) << runs[r].to;
+            keys[i].key = c;
+        }
+    }
+    // Digits of up to eleven bits for many keys; a short run is not worth tables that large.
+    const int widest = n < 65536 ? 8 : 11;
+    const int passes = (bits + widest - 1) / widest;
+    const int width = (bits + passes - 1) / passes;
+    const size_t buckets = size_t(1) << width;
+    const quint64 mask = buckets - 1;
     static thread_local std::vector<quint32> tables;
-    tables.assign(size_t(passes) * 4 * 256, 0);
-    auto table = [&](int pass, size_t part) { return tables.data() + (size_t(pass) * 4 + part) * 256; };
+    static thread_local std::vector<size_t> at;
+    tables.assign(size_t(passes) * 4 * buckets, 0);
+    at.resize(buckets);
+    auto table = [&](int pass, size_t part) { return tables.data() + (size_t(pass) * 4 + part) * buckets; };
     size_t i = 0;
     for (; i + 4 <= n; i += 4)
         for (int p = 0; p < passes; ++p) {
-            const int shift = shifts[p];
-            ++table(p, 0)[(keys[i].key >> shift) & 0xff];
-            ++table(p, 1)[(keys[i + 1].key >> shift) & 0xff];
-            ++table(p, 2)[(keys[i + 2].key >> shift) & 0xff];
-            ++table(p, 3)[(keys[i + 3].key >> shift) & 0xff];
+            const int shift = p * width;
+            ++table(p, 0)[(keys[i].key >> shift) & mask];
+            ++table(p, 1)[(keys[i + 1].key >> shift) & mask];
+            ++table(p, 2)[(keys[i + 2].key >> shift) & mask];
+            ++table(p, 3)[(keys[i + 3].key >> shift) & mask];
         }
     for (; i < n; ++i)
         for (int p = 0; p < passes; ++p)
-            ++table(p, 0)[(keys[i].key >> shifts[p]) & 0xff];
+            ++table(p, 0)[(keys[i].key >> (p * width)) & mask];
     Key *from = keys, *to = spare;
     for (int p = 0; p < passes; ++p) {
-        const int shift = shifts[p];
-        size_t at[256];
+        const int shift = p * width;
         size_t sum = 0;
-        for (int v = 0; v < 256; ++v) {
+        for (size_t v = 0; v < buckets; ++v) {
             at[v] = sum;
             sum += size_t(table(p, 0)[v]) + table(p, 1)[v] + table(p, 2)[v] + table(p, 3)[v];
         }
         for (i = 0; i < n; ++i)
-            to[at[(from[i].key >> shift) & 0xff]++] = from[i];
+            to[at[(from[i].key >> shift) & mask]++] = from[i];
         std::swap(from, to);
     }
     if (from != keys)
