@@ -3,21 +3,26 @@
 // first) made, shown and painted, against a floor that reads the first 60 rows of the same table
 // in the same order with the engine's C library (rows reserved, values copied once) and paints
 // them in a plain QTableView. Runs interleaved; prints min and median of each and the ratio of
-// the mins. TAVREL_BENCH_BILLS lists the bill counts (default "100000,2000000"); the rows are
+// the mins. TAVREL_BENCH_BILLS lists the bill counts (default "500000,2000000"); the rows are
 // added to reach each count in turn. TAVREL_BENCH_RUNS: runs of each (default 9).
 // Then title clicks (amount, customer, date, number; going down and going up) and filters (the
 // filter text) on the list while its rows still come, to the new first page painted: the server
 // reading the list again in that order or filtered against the list reading every row and
 // sorting or filtering them itself (its threshold set to 0; TAVREL_BENCH_MEMORY=0 leaves that
-// side out), and the list holding every row already (a title click on a list the user has
-// scrolled through; TAVREL_BENCH_HELD=0 leaves it out): as the list does it (past its threshold
-// the server reads the rows again in the new order) and sorted or filtered over the rows held
-// (the threshold out of the way), interleaved, wall and processor time; the held runs check
-// that the list holds every bill before the click and fail when it does not.
-// TAVREL_BENCH_ONLY=<text> runs only the clicks and filters whose name holds it. The bills repeat 100 amounts and 2,000
-// customers (5,000 and 250 bills of every 500,000 share one): a sort index that did not give the
-// order of the bills of one value, either way, would have the server sort them all before the
-// first page.
+// side out; TAVREL_BENCH_STREAMING=0 leaves these clicks out).
+// Then the held list (TAVREL_BENCH_HELD=0 leaves it out): the list opened once with every bill
+// read, as the user has it after scrolling through, and the same clicks and filters on it, each
+// timed until the list is whole again (every row in its place, the count right, nothing still
+// coming) and painted, against its floor: the same columns held by a C++ program as plain rows
+// (texts in one block), the rows shown put in order by std::stable_sort (going down: the order
+// going up turned round, as the list does) or picked by the same condition, and painted in a
+// plain QTableView. Interleaved, wall and processor time, min / median and their ratios, with the
+// load average; the first round of each is checked row by row against the floor's order and
+// count, and the bench fails when they differ (or when the list did not hold every bill).
+// TAVREL_BENCH_ONLY=<text> runs only the clicks and filters whose name holds it. The bills
+// repeat 100 amounts and 2,000 customers (5,000 and 250 bills of every 500,000 share one): a
+// sort index that did not give the order of the bills of one value, either way, would have the
+// server sort them all before the first page.
 #include "bench_postgres.h"
 #include "core/BillListFrm.h"
 #include "core/CommonSql.h"
@@ -36,10 +41,14 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <numeric>
 #include <cstdio>
 #include <ctime>
 #include <functional>
 #include <libpq-fe.h>
+#include <malloc.h>
 #include <sqlite3.h>
 #include <string>
 #include <vector>
@@ -182,41 +191,40 @@ double cpuMs()
     return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
 
+size_t heapInUse()
+{
+    const struct mallinfo2 mi = mallinfo2();
+    return mi.uordblks + mi.hblkhd;
+}
+
+double loadAverage()
+{
+    double l[1] = {0};
+    return getloadavg(l, 1) == 1 ? l[0] : -1;
+}
+
 struct Timed
 {
     double wall = 0, cpu = 0;
 };
 
-// The list opened and painted, then reshaped (a title clicked, a filter set): the time to the
-// new first page painted. server: as the list does (the server sorts and filters while rows
-// still come); else the list reads every row first and sorts or filters them itself.
-// held: the list as the user has it once every row came in (as it shapes them by default);
-// heldHere: the same list sorting or filtering the rows it holds whatever their count.
-enum class Mode { Server, Memory, Held, HeldHere };
+// The list opened and painted, then reshaped (a title clicked, a filter set) while its rows still
+// come: the time to the new first page painted. server: as the list does (the server sorts and
+// filters while rows still come); else the list reads every row first and sorts or filters them
+// itself.
+enum class Mode { Server, Memory };
 
-// Set when a held run's list did not hold every bill before its click: the bench then fails.
-bool heldShort = false;
+// Set when a held list did not hold every bill, or its rows were not the floor's: the bench fails.
+bool heldWrong = false;
 
 template <class Act>
-Timed shapeRun(Mode mode, Act act, int *rowsRead, int bills = 0)
+Timed shapeRun(Mode mode, Act act, int *rowsRead)
 {
     auto *w = new TBillListFrm(listConfig());
     if (mode == Mode::Memory)
         w->AllDbs->setServerShapeRows(0);
     w->show();
     w->repaint();
-    if (mode == Mode::Held || mode == Mode::HeldHere) {
-        w->AllDbs->fetchAll();
-        QCoreApplication::processEvents();
-        w->repaint();
-        if (mode == Mode::HeldHere)
-            w->AllDbs->setServerShapeRows(0);
-        if (w->AllDbs->isFetching() || w->AllDbs->recordCount() != bills) {
-            std::fprintf(stderr, "held list: %d rows held before the click, not the %d bills\n",
-                         w->AllDbs->recordCount(), bills);
-            heldShort = true;
-        }
-    }
     QElapsedTimer t;
     t.start();
     const double c0 = cpuMs();
@@ -258,8 +266,351 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-template <class Read>
-void compare(const char *engine, int bills, Read read)
+double minOf(const std::vector<double> &v)
+{
+    return *std::min_element(v.begin(), v.end());
+}
+
+// ---- the held list's floor: the register's columns as plain rows, texts in one block ----
+struct PlainText
+{
+    quint32 at = 0, len = 0;
+    bool null = true;
+};
+
+struct PlainRow
+{
+    PlainText number, customer, state, person;
+    qint64 made = 0; // wall-clock ms since day 0, as the list keeps a date
+    double amount = 0;
+    bool madeNull = true, amountNull = true;
+};
+
+struct PlainRows
+{
+    std::vector<PlainRow> rows;
+    std::u16string texts;
+    PlainText add(const char *p, int n, bool null)
+    {
+        PlainText t;
+        if (null)
+            return t;
+        const QString s = QString::fromUtf8(p, n);
+        t = {quint32(texts.size()), quint32(s.size()), false};
+        texts.append(reinterpret_cast<const char16_t *>(s.utf16()), size_t(s.size()));
+        return t;
+    }
+    QStringView view(const PlainText &t) const { return QStringView(texts.data() + t.at, qsizetype(t.len)); }
+};
+
+const char *const HeldSql = "select YWD, fstrCustomerName, fstr5, fstrMakePerson, fdatMakeDate, fdblBillMoney "
+                            "from OperationMaster order by YWD desc";
+
+qint64 wallOf(const char *p, int n)
+{
+    auto num = [p](int at, int len) {
+        int v = 0;
+        std::from_chars(p + at, p + at + len, v);
+        return v;
+    };
+    const qint64 day = QDate(num(0, 4), num(5, 2), num(8, 2)).toJulianDay();
+    const qint64 ms = n >= 19 ? ((num(11, 2) * 60LL + num(14, 2)) * 60 + num(17, 2)) * 1000 : 0;
+    return day * 86400000LL + ms;
+}
+
+// One value of the row read by the engine's library: its bytes, or null.
+template <class Cell>
+void fillPlain(PlainRows &out, Cell cell)
+{
+    PlainRow &r = out.rows.emplace_back();
+    PlainText *texts[] = {&r.number, &r.customer, &r.state, &r.person};
+    for (int k = 0; k < 4; ++k) {
+        const auto [p, n] = cell(k);
+        *texts[k] = out.add(p, n, p == nullptr);
+    }
+    if (const auto [p, n] = cell(4); p) {
+        r.made = wallOf(p, n);
+        r.madeNull = false;
+    }
+    if (const auto [p, n] = cell(5); p) {
+        std::from_chars(p, p + n, r.amount);
+        r.amountNull = false;
+    }
+}
+
+PlainRows plainSqlite(sqlite3 *h)
+{
+    PlainRows out;
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(h, HeldSql, -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        fillPlain(out, [st](int k) {
+            const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(st, k));
+            return std::pair<const char *, int>(p, sqlite3_column_bytes(st, k));
+        });
+    sqlite3_finalize(st);
+    return out;
+}
+
+PlainRows plainPg(PGconn *c)
+{
+    PlainRows out;
+    PGresult *r = PQexec(c, HeldSql);
+    const int n = PQntuples(r);
+    out.rows.reserve(size_t(n));
+    for (int i = 0; i < n; ++i)
+        fillPlain(out, [r, i](int k) {
+            return PQgetisnull(r, i, k) ? std::pair<const char *, int>(nullptr, 0)
+                                        : std::pair<const char *, int>(PQgetvalue(r, i, k), PQgetlength(r, i, k));
+        });
+    PQclear(r);
+    return out;
+}
+
+// The rows shown, by their places in the plain rows, painted in a plain table view.
+class PlainModel : public QAbstractTableModel
+{
+public:
+    explicit PlainModel(const PlainRows &rows) : m_rows(rows) {}
+    std::vector<int> shown;
+    int rowCount(const QModelIndex & = {}) const override { return int(shown.size()); }
+    int columnCount(const QModelIndex & = {}) const override { return 6; }
+    QVariant data(const QModelIndex &i, int role) const override
+    {
+        if (role != Qt::DisplayRole)
+            return {};
+        const PlainRow &r = m_rows.rows[size_t(shown[size_t(i.row())])];
+        switch (i.column()) {
+        case 0: return m_rows.view(r.number).toString();
+        case 1: return m_rows.view(r.customer).toString();
+        case 2: return r.madeNull ? QVariant() : QVariant(QDate::fromJulianDay(r.made / 86400000LL));
+        case 3: return r.amountNull ? QVariant() : QVariant(r.amount);
+        case 4: return m_rows.view(r.state).toString();
+        default: return m_rows.view(r.person).toString();
+        }
+    }
+    void reordered()
+    {
+        emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+        emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    }
+    void reset(std::vector<int> rows)
+    {
+        beginResetModel();
+        shown = std::move(rows);
+        endResetModel();
+    }
+
+private:
+    const PlainRows &m_rows;
+};
+
+// What a held click or filter does, on the list and on the floor.
+struct HeldShape
+{
+    const char *what;
+    std::function<void(TBillListFrm *)> act;
+    // The floor: the rows shown, from every row in the statement's order.
+    std::function<std::vector<int>(const PlainRows &)> floor;
+    bool filter = false;
+};
+
+// The floor of a sort: each row's key gathered once beside its place, then std::stable_sort
+// (NULLs first going up; going down, the order going up turned round).
+template <class Key>
+struct Keyed
+{
+    Key key;
+    bool null;
+    int row;
+};
+
+template <class Key, class KeyOf, class Less>
+std::vector<int> sortedPlain(const PlainRows &p, bool descending, KeyOf keyOf, Less less)
+{
+    std::vector<Keyed<Key>> keys;
+    keys.reserve(p.rows.size());
+    for (size_t i = 0; i < p.rows.size(); ++i) {
+        bool null = false;
+        const Key k = keyOf(p.rows[i], &null);
+        keys.push_back({k, null, int(i)});
+    }
+    std::stable_sort(keys.begin(), keys.end(), [&](const Keyed<Key> &a, const Keyed<Key> &b) {
+        return a.null || b.null ? a.null && !b.null : less(a.key, b.key);
+    });
+    std::vector<int> v(keys.size());
+    for (size_t i = 0; i < keys.size(); ++i)
+        v[i] = keys[i].row;
+    if (descending)
+        std::reverse(v.begin(), v.end());
+    return v;
+}
+
+std::vector<HeldShape> heldShapes()
+{
+    auto amount = [](bool desc) {
+        return [desc](const PlainRows &p) {
+            return sortedPlain<double>(p, desc, [](const PlainRow &r, bool *null) { *null = r.amountNull; return r.amount; },
+                                       std::less<double>());
+        };
+    };
+    auto made = [](bool desc) {
+        return [desc](const PlainRows &p) {
+            return sortedPlain<qint64>(p, desc, [](const PlainRow &r, bool *null) { *null = r.madeNull; return r.made; },
+                                       std::less<qint64>());
+        };
+    };
+    auto text = [](bool desc, PlainText PlainRow::*m) {
+        return [desc, m](const PlainRows &p) {
+            return sortedPlain<QStringView>(
+                p, desc, [&p, m](const PlainRow &r, bool *null) { *null = (r.*m).null; return p.view(r.*m); },
+                [](QStringView a, QStringView b) { return a.compare(b) < 0; });
+        };
+    };
+    auto picked = [](auto keep) {
+        return [keep](const PlainRows &p) {
+            std::vector<int> v;
+            for (size_t i = 0; i < p.rows.size(); ++i)
+                if (keep(p, p.rows[i]))
+                    v.push_back(int(i));
+            return v;
+        };
+    };
+    const QString customer7 = QStringLiteral("基准客户7");
+    const QString customer1 = QStringLiteral("基准客户1");
+    return {
+        {"sort amount desc", titleClick(QStringLiteral("fdblBillMoney"), true), amount(true)},
+        {"sort amount asc", titleClick(QStringLiteral("fdblBillMoney"), false), amount(false)},
+        {"sort customer desc", titleClick(QStringLiteral("fstrCustomerName"), true), text(true, &PlainRow::customer)},
+        {"sort customer asc", titleClick(QStringLiteral("fstrCustomerName"), false), text(false, &PlainRow::customer)},
+        {"sort made desc", titleClick(QStringLiteral("fdatMakeDate"), true), made(true)},
+        {"sort made asc", titleClick(QStringLiteral("fdatMakeDate"), false), made(false)},
+        {"sort number desc", titleClick(QStringLiteral("YWD"), true), text(true, &PlainRow::number)},
+        {"sort number asc", titleClick(QStringLiteral("YWD"), false), text(false, &PlainRow::number)},
+        {"filter customer", filterBy(QStringLiteral("fstrCustomerName = '基准客户7'")),
+         picked([customer7](const PlainRows &p, const PlainRow &r) { return !r.customer.null && p.view(r.customer) == customer7; }),
+         true},
+        {"filter amount+like", filterBy(QStringLiteral("fdblBillMoney >= 1225 and fstrCustomerName like '基准客户1%'")),
+         picked([customer1](const PlainRows &p, const PlainRow &r) {
+             return !r.amountNull && r.amount >= 1225 && p.view(r.customer).startsWith(customer1, Qt::CaseInsensitive);
+         }),
+         true},
+    };
+}
+
+// Whether the list shows the floor's rows in the floor's order (by bill number, unique).
+bool sameRows(TBillListFrm *w, const PlainRows &p, const std::vector<int> &shown)
+{
+    db::Query *q = w->AllDbs;
+    if (q->isFetching() || q->recordCount() != int(shown.size()))
+        return false;
+    const int number = q->fieldIndex(QStringLiteral("YWD"));
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const db::RowValues::Cell *c = q->cellAt(int(i), number);
+        if (!c || c->type != db::RowValues::Text
+            || QStringView(c->text, qsizetype(c->len)) != p.view(p.rows[size_t(shown[i])].number))
+            return false;
+    }
+    return true;
+}
+
+// The held list: opened once, every bill read; each click or filter timed until the list is
+// whole again and painted, interleaved with its floor.
+void heldClicks(const char *engine, int bills, const PlainRows &plain, const std::vector<HeldShape> &shapes, int runs)
+{
+    db::DataSet::waitForReleasedRows();
+    const size_t heapBefore = heapInUse();
+    auto *w = new TBillListFrm(listConfig());
+    w->show();
+    w->AllDbs->fetchAll();
+    QCoreApplication::processEvents();
+    w->repaint();
+    std::printf("%-8s %9d bills held: %.0f bytes a bill (the heap's growth from before the window to every row read)\n",
+                engine, bills, double(heapInUse() - heapBefore) / bills);
+    if (w->AllDbs->isFetching() || w->AllDbs->recordCount() != bills || int(plain.rows.size()) != bills) {
+        std::fprintf(stderr, "held list: %d rows held (floor %zu), not the %d bills\n", w->AllDbs->recordCount(),
+                     plain.rows.size(), bills);
+        heldWrong = true;
+        delete w;
+        return;
+    }
+    PlainModel model(plain);
+    model.shown.resize(plain.rows.size());
+    std::iota(model.shown.begin(), model.shown.end(), 0);
+    QTableView view;
+    view.resize(900, 580);
+    view.setModel(&model);
+    view.show();
+    view.repaint();
+    const QString only = qEnvironmentVariable("TAVREL_BENCH_ONLY");
+    for (const HeldShape &shape : shapes) {
+        if (!QString::fromLatin1(shape.what).contains(only))
+            continue;
+        std::vector<double> lw, lc, fw, fc;
+        std::vector<double> loads;
+        int shownRows = 0;
+        for (int i = 0; i <= runs; ++i) { // the first round warms and checks, the others count
+            // Both start from the rows as read, in the statement's order.
+            w->AllDbs->setFiltered(false);
+            w->AllDbs->setSort(QString());
+            model.reset([&] {
+                std::vector<int> v(plain.rows.size());
+                std::iota(v.begin(), v.end(), 0);
+                return v;
+            }());
+            QCoreApplication::processEvents();
+            w->repaint();
+            view.repaint();
+            loads.push_back(loadAverage());
+
+            QElapsedTimer t;
+            t.start();
+            double c0 = cpuMs();
+            std::vector<int> shown = shape.floor(plain);
+            if (shape.filter) {
+                model.reset(std::move(shown));
+            } else {
+                model.shown = std::move(shown);
+                model.reordered();
+            }
+            view.repaint();
+            const Timed f{t.nsecsElapsed() / 1e6, cpuMs() - c0};
+
+            t.restart();
+            c0 = cpuMs();
+            shape.act(w);
+            // Whole again: nothing still coming (a list read again comes back in slices).
+            while (w->AllDbs->isFetching())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            w->repaint();
+            const Timed l{t.nsecsElapsed() / 1e6, cpuMs() - c0};
+            if (i == 0) {
+                shownRows = w->AllDbs->recordCount();
+                if (!sameRows(w, plain, model.shown)) {
+                    std::fprintf(stderr, "held list, %s: %d rows not as the floor's %zu\n", shape.what,
+                                 w->AllDbs->recordCount(), model.shown.size());
+                    heldWrong = true;
+                }
+                continue;
+            }
+            lw.push_back(l.wall);
+            lc.push_back(l.cpu);
+            fw.push_back(f.wall);
+            fc.push_back(f.cpu);
+        }
+        std::printf("%-8s %9d bills held  %-19s list: cpu %7.1f / %7.1f ms, wall %7.1f / %7.1f ms  "
+                    "floor: cpu %7.1f / %7.1f ms, wall %7.1f / %7.1f ms  ratio cpu %.2f / %.2f, wall %.2f / %.2f  "
+                    "(%d rows; min / median of %d; load %.1f-%.1f)\n",
+                    engine, bills, shape.what, minOf(lc), median(lc), minOf(lw), median(lw), minOf(fc), median(fc), minOf(fw),
+                    median(fw), minOf(lc) / minOf(fc), median(lc) / median(fc), minOf(lw) / minOf(fw), median(lw) / median(fw),
+                    shownRows, runs, minOf(loads), *std::max_element(loads.begin(), loads.end()));
+        std::fflush(stdout);
+    }
+    delete w;
+}
+
+template <class Read, class ReadPlain>
+void compare(const char *engine, int bills, Read read, ReadPlain readPlain)
 {
     const int runs = bench::envCount("TAVREL_BENCH_RUNS", 9, 1);
     std::vector<double> floor, ours;
@@ -270,72 +621,42 @@ void compare(const char *engine, int bills, Read read)
         floor.push_back(floorRun(read));
         ours.push_back(ourRun(&shown));
     }
-    const double fmin = *std::min_element(floor.begin(), floor.end());
-    const double omin = *std::min_element(ours.begin(), ours.end());
+    const double fmin = minOf(floor);
+    const double omin = minOf(ours);
     std::printf("%-8s %9d bills  first page painted: list %7.2f ms (median %7.2f, %d rows read)  "
-                "floor %6.2f ms (median %6.2f)  ratio %.1fx\n",
-                engine, bills, omin, median(ours), shown, fmin, median(floor), omin / fmin);
+                "floor %6.2f ms (median %6.2f)  ratio %.1fx (load %.1f)\n",
+                engine, bills, omin, median(ours), shown, fmin, median(floor), omin / fmin, loadAverage());
     std::fflush(stdout);
-    struct Shape
-    {
-        const char *what;
-        std::function<void(TBillListFrm *)> act;
-    };
-    const std::vector<Shape> shapes{
-        {"sort amount desc", titleClick(QStringLiteral("fdblBillMoney"), true)},
-        {"sort amount asc", titleClick(QStringLiteral("fdblBillMoney"), false)},
-        {"sort customer desc", titleClick(QStringLiteral("fstrCustomerName"), true)},
-        {"sort customer asc", titleClick(QStringLiteral("fstrCustomerName"), false)},
-        {"sort made desc", titleClick(QStringLiteral("fdatMakeDate"), true)},
-        {"sort made asc", titleClick(QStringLiteral("fdatMakeDate"), false)},
-        {"sort number desc", titleClick(QStringLiteral("YWD"), true)},
-        {"sort number asc", titleClick(QStringLiteral("YWD"), false)},
-        {"filter customer", filterBy(QStringLiteral("fstrCustomerName = '基准客户7'"))},
-        {"filter amount+like", filterBy(QStringLiteral("fdblBillMoney >= 1225 and fstr3 like '业务1%'"))},
-    };
+    if (bench::envCount("TAVREL_BENCH_HELD", 1) != 0) {
+        const PlainRows plain = readPlain();
+        heldClicks(engine, bills, plain, heldShapes(), runs);
+    }
+    if (bench::envCount("TAVREL_BENCH_STREAMING", 1) == 0)
+        return;
     const bool withMemory = bench::envCount("TAVREL_BENCH_MEMORY", 1) != 0;
-    const bool withHeld = bench::envCount("TAVREL_BENCH_HELD", 1) != 0;
     const QString only = qEnvironmentVariable("TAVREL_BENCH_ONLY");
-    for (const Shape &shape : shapes) {
+    for (const HeldShape &shape : heldShapes()) {
         if (!QString::fromLatin1(shape.what).contains(only))
             continue;
-        std::vector<double> sw, sc, mw, mc, hw, hc, tw, tc;
-        int serverRows = 0, memoryRows = 0, heldRows = 0, hereRows = 0;
+        std::vector<double> sw, sc, mw, mc;
+        int serverRows = 0, memoryRows = 0;
         shapeRun(Mode::Server, shape.act, &serverRows);
         for (int i = 0; i < runs; ++i) {
             const Timed a = shapeRun(Mode::Server, shape.act, &serverRows);
             sw.push_back(a.wall);
             sc.push_back(a.cpu);
-            if (withHeld) {
-                const Timed h = shapeRun(Mode::Held, shape.act, &heldRows, bills);
-                hw.push_back(h.wall);
-                hc.push_back(h.cpu);
-                const Timed t = shapeRun(Mode::HeldHere, shape.act, &hereRows, bills);
-                tw.push_back(t.wall);
-                tc.push_back(t.cpu);
-            }
             if (!withMemory)
                 continue;
             const Timed b = shapeRun(Mode::Memory, shape.act, &memoryRows);
             mw.push_back(b.wall);
             mc.push_back(b.cpu);
         }
-        std::printf("%-8s %9d bills  %-19s server: wall %8.2f / %8.2f ms, cpu %7.2f / %7.2f ms (%d rows in)",
-                    engine, bills, shape.what, *std::min_element(sw.begin(), sw.end()), median(sw),
-                    *std::min_element(sc.begin(), sc.end()), median(sc), serverRows);
-        if (withHeld) {
-            std::printf("  %d rows held: wall %8.2f / %8.2f ms, cpu %8.2f / %8.2f ms (%d rows in after)", bills,
-                        *std::min_element(hw.begin(), hw.end()), median(hw), *std::min_element(hc.begin(), hc.end()),
-                        median(hc), heldRows);
-            std::printf("  held, shaped here: wall %8.2f / %8.2f ms, cpu %8.2f / %8.2f ms (%d rows)",
-                        *std::min_element(tw.begin(), tw.end()), median(tw), *std::min_element(tc.begin(), tc.end()),
-                        median(tc), hereRows);
-        }
+        std::printf("%-8s %9d bills  %-19s rows still coming, server: wall %8.2f / %8.2f ms, cpu %7.2f / %7.2f ms (%d rows in)",
+                    engine, bills, shape.what, minOf(sw), median(sw), minOf(sc), median(sc), serverRows);
         if (withMemory)
-            std::printf("  every row read: wall %8.2f / %8.2f ms, cpu %8.2f / %8.2f ms (%d rows)",
-                        *std::min_element(mw.begin(), mw.end()), median(mw), *std::min_element(mc.begin(), mc.end()),
-                        median(mc), memoryRows);
-        std::printf("  (min / median)\n");
+            std::printf("  every row read: wall %8.2f / %8.2f ms, cpu %8.2f / %8.2f ms (%d rows)", minOf(mw), median(mw),
+                        minOf(mc), median(mc), memoryRows);
+        std::printf("  (min / median, load %.1f)\n", loadAverage());
         std::fflush(stdout);
     }
 }
@@ -344,7 +665,7 @@ std::vector<int> billCounts()
 {
     std::vector<int> out;
     const QString text = qEnvironmentVariable(
-        "TAVREL_BENCH_BILLS", bench::smoke() ? QStringLiteral("1000") : QStringLiteral("100000,2000000"));
+        "TAVREL_BENCH_BILLS", bench::smoke() ? QStringLiteral("1000") : QStringLiteral("500000,2000000"));
     for (const QString &part : text.split(u',', Qt::SkipEmptyParts))
         out.push_back(part.trimmed().toInt());
     std::sort(out.begin(), out.end());
@@ -392,14 +713,14 @@ int main(int argc, char **argv)
             addBills(lite, have, n);
             have = n;
             std::printf("sqlite   filled %d bills in %.1f s\n", n, t.nsecsElapsed() / 1e9);
-            compare("sqlite", n, [raw] { return readSqlite(raw); });
+            compare("sqlite", n, [raw] { return readSqlite(raw); }, [raw] { return plainSqlite(raw); });
         }
         sqlite3_close(raw);
     }
 
     if (!bench::haveTestServer()) {
         bench::reportNoServer();
-        return heldShort ? 1 : 0;
+        return heldWrong ? 1 : 0;
     }
     bench::ScratchDatabase pg(QStringLiteral("tavrel_list_stream_bench"));
     if (!pg.ready())
@@ -424,9 +745,9 @@ int main(int argc, char **argv)
             addBills(pg.connection(), have, n);
             have = n;
             std::printf("postgres filled %d bills in %.1f s\n", n, t.nsecsElapsed() / 1e9);
-            compare("postgres", n, [raw] { return readPg(raw); });
+            compare("postgres", n, [raw] { return readPg(raw); }, [raw] { return plainPg(raw); });
         }
     }
     PQfinish(raw);
-    return heldShort ? 1 : 0;
+    return heldWrong ? 1 : 0;
 }

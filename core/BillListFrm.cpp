@@ -9,7 +9,10 @@
 TBillListFrm::TBillListFrm(const BillListConfig &config, QWidget *parent)
     : TVazozodarir_OperationDocuListFrm(parent), m_config(config)
 {
-    if (!IsPlainIdentifier(config.table) || !IsPlainIdentifier(config.keyField)
+    bool plainColumns = true;
+    for (const auto &column : config.columns)
+        plainColumns = plainColumns && IsPlainIdentifier(column.first);
+    if (!IsPlainIdentifier(config.table) || !IsPlainIdentifier(config.keyField) || !plainColumns
         || (!config.customerField.isEmpty() && !IsPlainIdentifier(config.customerField))
         || (!config.kindField.isEmpty() && !IsPlainIdentifier(config.kindField)))
         throw db::DbError(QStringLiteral("无效的名称: %1.%2").arg(config.table, config.keyField));
@@ -17,7 +20,13 @@ TBillListFrm::TBillListFrm(const BillListConfig &config, QWidget *parent)
     setWindowTitle(config.caption);
     DocumentFormClass = config.documentClass;
     DocKeyField = config.keyField;
-    ListSQL = billlist::AllBillsSql().arg(config.table, config.keyField);
+    // The list reads the columns it shows and the number it opens a bill by, not the whole bill:
+    // a register of millions of bills holds a few cells a bill.
+    QStringList shown;
+    for (const auto &column : config.columns)
+        shown << column.first;
+    ListColumns = billlist::SelectColumns(config.keyField, shown);
+    ListSQL = billlist::AllBillsSql().arg(selectList(), config.table, config.keyField);
     FilterSource = config.table;
     DBGridEh4->addColumn(QStringLiteral("ROWNO"), QStringLiteral("序"), 36);
     DBGridEh4->addColumn(config.keyField, QStringLiteral("单号"), 110);
@@ -32,8 +41,7 @@ void TBillListFrm::onBeforeOpen()
         FilterCondition = billlist::KindCondition(m_config.kindField);
         ListParams = {{QStringLiteral("blkind"), m_config.kind}};
         FilterParams = ListParams;
-        ListSQL = billlist::BillsOfKindSql()
-                      .arg(m_config.table, FilterCondition, m_config.keyField);
+        ListSQL = billlist::BillsOfKindSql().arg(selectList(), m_config.table, FilterCondition, m_config.keyField);
         return;
     }
     if (m_config.customerField.isEmpty())
@@ -48,8 +56,12 @@ void TBillListFrm::onBeforeOpen()
         ListParams.insert(QStringLiteral("cfkind"), m_config.customerKind);
     }
     FilterParams = ListParams;
-    ListSQL = billlist::BillsSql()
-                  .arg(m_config.table, billlist::WhereClause(FilterCondition), m_config.keyField);
+    ListSQL = billlist::BillsSql().arg(selectList(), m_config.table, billlist::WhereClause(FilterCondition), m_config.keyField);
+}
+
+QString TBillListFrm::selectList() const
+{
+    return ListColumns.join(QStringLiteral(", "));
 }
 
 void RegisterBillList(const BillListConfig &config)

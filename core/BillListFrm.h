@@ -37,6 +37,7 @@ protected:
     void onBeforeOpen() override;
 
 private:
+    QString selectList() const;
     BillListConfig m_config;
 };
 

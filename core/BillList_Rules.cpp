@@ -4,17 +4,26 @@ namespace billlist {
 
 QString AllBillsSql()
 {
-    return QStringLiteral("select * from %1 order by %2 desc");
+    return QStringLiteral("select %1 from %2 order by %3 desc");
 }
 
 QString BillsOfKindSql()
 {
-    return QStringLiteral("select * from %1 where %2 order by %3 desc");
+    return QStringLiteral("select %1 from %2 where %3 order by %4 desc");
 }
 
 QString BillsSql()
 {
-    return QStringLiteral("select * from %1%2 order by %3 desc");
+    return QStringLiteral("select %1 from %2%3 order by %4 desc");
+}
+
+QStringList SelectColumns(const QString &keyField, const QStringList &fields)
+{
+    QStringList out;
+    for (const QString &f : QStringList{keyField} + fields)
+        if (!f.isEmpty() && !out.contains(f, Qt::CaseInsensitive))
+            out << f;
+    return out;
 }
 
 QString KindCondition(const QString &kindField)

@@ -1,11 +1,16 @@
 #pragma once
-// Statements of the configured bill lists: %1 is the list's table, the other places its key column and
-// a condition built from its configuration (fixed names, bound values).
+// Statements of the configured bill lists: %1 is the columns the list reads (SelectColumns), %2 its
+// table, the other places its key column and a condition built from its configuration (fixed
+// names, bound values).
 #include <QString>
+#include <QStringList>
 
 namespace billlist {
 
 QString AllBillsSql();
+// The columns a list reads, in order, each once (any letter case): the bill number, then the
+// fields it shows.
+QStringList SelectColumns(const QString &keyField, const QStringList &fields);
 QString BillsOfKindSql();
 QString BillsSql();
 // The condition of a list of one kind of bill: the kind column (a fixed name) holds :blkind.

@@ -373,14 +373,20 @@ FilterSql BuildFilterCriteria(const QList<FilterCriterion> &criteria, const QStr
     return b.result();
 }
 
-QString BuildFilterStatement(const QString &source, const FilterSql &criteria, const QString &extraCondition)
+QString BuildFilterStatement(const QString &source, const FilterSql &criteria, const QString &extraCondition,
+                             const QStringList &columns)
 {
     // A plain name, or a view of a schema with its name quoted (no quote inside the quotes).
     static const QRegularExpression plain(
         QStringLiteral("^(?:[A-Za-z_][A-Za-z0-9_]*\\.)?(?:[A-Za-z_][A-Za-z0-9_]*|\"[^\"]+\")$"));
     if (!plain.match(source).hasMatch())
         throw FilterError(QStringLiteral("无效的数据来源'%1'").arg(source));
-    QString sql = QStringLiteral("select * from ") + source + QStringLiteral(" where ")
+    static const QRegularExpression name(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    for (const QString &c : columns)
+        if (!name.match(c).hasMatch())
+            throw FilterError(QStringLiteral("无效的字段'%1'").arg(c));
+    const QString read = columns.isEmpty() ? QStringLiteral("*") : columns.join(QStringLiteral(", "));
+    QString sql = QStringLiteral("select ") + read + QStringLiteral(" from ") + source + QStringLiteral(" where ")
                   + (criteria.isEmpty() ? QStringLiteral("1=1") : criteria.condition);
     const QString extra = extraCondition.trimmed();
     if (!extra.isEmpty())

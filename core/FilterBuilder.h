@@ -66,5 +66,7 @@ FilterSql BuildFilterCriteria(const QList<FilterCriterion> &criteria, const QStr
                               const QString &paramPrefix = QStringLiteral("flt"));
 
 // "select * from " + source + " where " + the condition (or "1=1") + " and " + the window's
-// extra condition when it has one. source must be a plain table or view name.
-QString BuildFilterStatement(const QString &source, const FilterSql &criteria, const QString &extraCondition = {});
+// extra condition when it has one. source must be a plain table or view name; columns, when
+// given, are read in place of "*" and must be plain names.
+QString BuildFilterStatement(const QString &source, const FilterSql &criteria, const QString &extraCondition = {},
+                             const QStringList &columns = {});

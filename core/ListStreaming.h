@@ -19,10 +19,11 @@ namespace liststream {
 // Rows read before the first page shows: a screenful and more.
 constexpr int FirstRows = 200;
 
-// A title click or a search on a list still reading its rows, or holding more than this many,
-// has the server read them again in that order or filtered: the first page shows as at
-// opening, the rest comes after. Fewer rows, all in, are sorted where they are held, which is
-// quicker than asking again.
+// A title click or a search on a list still reading its rows has the server read them again in
+// that order or filtered: the first page shows as at opening, the rest comes after. A list
+// holding every row sorts and filters them where they are, however many: quicker than reading
+// them again. Past this many rows held, an export or print of the rows as read is read again
+// from the server a block at a time rather than copied from the rows held.
 constexpr int ServerShapeRows = 1000000;
 
 // Makes the query read in the background (sorted and filtered by the server, see above) and follows it for the grid: the footer's totals from

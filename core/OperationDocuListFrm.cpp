@@ -306,7 +306,7 @@ void TVazozodarir_OperationDocuListFrm::actRefreshExecute()
 
 void TVazozodarir_OperationDocuListFrm::actSearchExecute()
 {
-    RunListFilter(*DBGridEh4, FilterSource, FilterCondition, true, FilterParams);
+    RunListFilter(*DBGridEh4, FilterSource, FilterCondition, true, FilterParams, ListColumns);
     listform::ApplyDateFormats(*DBGridEh4);
 }
 

@@ -5,6 +5,7 @@
 // ListSQL, FilterSource (and FilterCondition, CurrencyField) and its columns in its
 // constructor, then calls FormCreate(); the rest is here. Its operations run in a fixed order
 // and call the derived window's hooks after their own work.
+#include <QStringList>
 #include <QVariantMap>
 #include <QWidget>
 
@@ -50,6 +51,8 @@ public:
     QString DocumentFormClass; // registered class name of the document window
     QString DocKeyField;       // key column of the listed bills
     QString ListSQL;           // the list statement, opened at show
+    // The columns ListSQL reads, which the filter's statement reads too; empty: every column.
+    QStringList ListColumns;
     QVariantMap ListParams;    // its bound values
     QString FilterSource;      // table or view the filter selects from
     QString FilterCondition;   // appended to every filter; empty: none

@@ -398,7 +398,7 @@ QList<FilterCriterion> PrepareFilterCriteria(const widgets::DataGrid &grid, cons
 }
 
 ListFilterResult RunListFilter(widgets::DataGrid &grid, const QString &source, const QString &extraCondition,
-                               bool openWhenEmpty, const QVariantMap &extraParams)
+                               bool openWhenEmpty, const QVariantMap &extraParams, const QStringList &columns)
 {
     ListFilterResult result;
     std::unique_ptr<TSyst_Filter_ListRepFrm> dialog(new TSyst_Filter_ListRepFrm(grid.window()));
@@ -412,7 +412,7 @@ ListFilterResult RunListFilter(widgets::DataGrid &grid, const QString &source, c
     FilterSql where;
     try {
         where = BuildFilterCriteria(criteria, ds ? ds->fieldNames() : QStringList());
-        result.sql = BuildFilterStatement(source, where, extraCondition);
+        result.sql = BuildFilterStatement(source, where, extraCondition, columns);
     } catch (const FilterError &e) {
         ShowMsg(e.message());
         return result;

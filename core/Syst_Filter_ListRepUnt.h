@@ -94,6 +94,8 @@ struct ListFilterResult
 // only when openWhenEmpty. A cancelled dialog or unusable criteria leave the list as it was;
 // the latter show their message. extraParams are the values bound by the extra condition (their
 // names must not start with "flt", the criteria's own prefix), so a condition such as the
-// customers a user may see runs inside the statement with bound values.
+// customers a user may see runs inside the statement with bound values. columns: the columns
+// the statement reads in place of "*" (the list's own, plain names of the program).
 ListFilterResult RunListFilter(widgets::DataGrid &grid, const QString &source, const QString &extraCondition = {},
-                               bool openWhenEmpty = true, const QVariantMap &extraParams = {});
+                               bool openWhenEmpty = true, const QVariantMap &extraParams = {},
+                               const QStringList &columns = {});

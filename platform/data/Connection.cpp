@@ -1090,6 +1090,10 @@ public:
     {
         return m_chunk->fillCell(c, cell, arena);
     }
+    void fillRow(const int *colToField, int nc, RowValues::Cell *out, TextArena &arena, std::vector<int> *failed) const override
+    {
+        m_chunk->fillRow(colToField, nc, out, arena, failed);
+    }
     int affected() const override { return 0; }
 
 private:

@@ -42,10 +42,13 @@ Q_ALWAYS_INLINE const RowValues::Cell *viewCell(const Rows &rows, const std::vec
     return rows[size_t(view[i])].values.cellAt(idx);
 }
 
-// Orders n keys by their unsigned `key` member, stably, byte by byte from the lowest; spare has
-// room for n keys; the result ends in keys. differ has the bits in which some keys differ (all
-// ones when not known): only those bytes are sorted by. The bytes are counted in one pass, each
-// into four tables taken in turn: keys sharing a byte (most of them, in real lists) would
+// Orders n keys by their unsigned `key` member, stably, from the lowest digit; spare has room for
+// n keys; the result ends in keys. differ has the bits in which some keys differ (all ones when
+// not known): only those are sorted by. They are first gathered at the bottom of every key (the
+// keys agree on every other bit, so their order is kept; the keys are left so, equal where they
+// were equal): digits and dates, which differ in a few bits of each byte, then take two to four
+// passes of up to eleven bits (eight for fewer than 65,536 keys) instead of one a byte. The digits are counted in one pass, each
+// into four tables taken in turn: keys sharing a digit (most of them, in real lists) would
 // otherwise add to one counter one after the other, each add waiting for the one before.
 template <class Key>
 void radixSort(Key *keys, Key *spare, size_t n, quint64 differ = ~quint64(0))
@@ -58,39 +61,68 @@ void radixSort(Key *keys, Key *spare, size_t n, quint64 differ = ~quint64(0))
         for (size_t i = 1; i < n; ++i)
             differ |= keys[i].key ^ first;
     }
-    int shifts[8];
-    int passes = 0;
-    for (int b = 0; b < 8; ++b)
-        if ((differ >> (8 * b)) & 0xff)
-            shifts[passes++] = 8 * b;
-    if (passes == 0)
+    if (differ == 0)
         return; // every key the same
+    struct Run
+    {
+        int shift, width, to;
+    };
+    Run runs[32];
+    int count = 0, bits = 0;
+    for (int b = 0; b < 64;) {
+        if (!((differ >> b) & 1)) {
+            ++b;
+            continue;
+        }
+        int e = b;
+        while (e < 64 && ((differ >> e) & 1))
+            ++e;
+        runs[count++] = {b, e - b, bits};
+        bits += e - b;
+        b = e + 1; // a run ends at a bit that is the same in every key
+    }
+    if (count > 1 || runs[0].shift != 0) {
+        for (size_t i = 0; i < n; ++i) {
+            const quint64 k = keys[i].key;
+            quint64 c = 0;
+            for (int r = 0; r < count; ++r)
+                c |= ((k >> runs[r].shift) & ((quint64(1) << runs[r].width) - 1)) << runs[r].to;
+            keys[i].key = c;
+        }
+    }
+    // Digits of up to eleven bits for many keys; a short run is not worth tables that large.
+    const int widest = n < 65536 ? 8 : 11;
+    const int passes = (bits + widest - 1) / widest;
+    const int width = (bits + passes - 1) / passes;
+    const size_t buckets = size_t(1) << width;
+    const quint64 mask = buckets - 1;
     static thread_local std::vector<quint32> tables;
-    tables.assign(size_t(passes) * 4 * 256, 0);
-    auto table = [&](int pass, size_t part) { return tables.data() + (size_t(pass) * 4 + part) * 256; };
+    static thread_local std::vector<size_t> at;
+    tables.assign(size_t(passes) * 4 * buckets, 0);
+    at.resize(buckets);
+    auto table = [&](int pass, size_t part) { return tables.data() + (size_t(pass) * 4 + part) * buckets; };
     size_t i = 0;
     for (; i + 4 <= n; i += 4)
         for (int p = 0; p < passes; ++p) {
-            const int shift = shifts[p];
-            ++table(p, 0)[(keys[i].key >> shift) & 0xff];
-            ++table(p, 1)[(keys[i + 1].key >> shift) & 0xff];
-            ++table(p, 2)[(keys[i + 2].key >> shift) & 0xff];
-            ++table(p, 3)[(keys[i + 3].key >> shift) & 0xff];
+            const int shift = p * width;
+            ++table(p, 0)[(keys[i].key >> shift) & mask];
+            ++table(p, 1)[(keys[i + 1].key >> shift) & mask];
+            ++table(p, 2)[(keys[i + 2].key >> shift) & mask];
+            ++table(p, 3)[(keys[i + 3].key >> shift) & mask];
         }
     for (; i < n; ++i)
         for (int p = 0; p < passes; ++p)
-            ++table(p, 0)[(keys[i].key >> shifts[p]) & 0xff];
+            ++table(p, 0)[(keys[i].key >> (p * width)) & mask];
     Key *from = keys, *to = spare;
     for (int p = 0; p < passes; ++p) {
-        const int shift = shifts[p];
-        size_t at[256];
+        const int shift = p * width;
         size_t sum = 0;
-        for (int v = 0; v < 256; ++v) {
+        for (size_t v = 0; v < buckets; ++v) {
             at[v] = sum;
             sum += size_t(table(p, 0)[v]) + table(p, 1)[v] + table(p, 2)[v] + table(p, 3)[v];
         }
         for (i = 0; i < n; ++i)
-            to[at[(from[i].key >> shift) & 0xff]++] = from[i];
+            to[at[(from[i].key >> shift) & mask]++] = from[i];
         std::swap(from, to);
     }
     if (from != keys)
@@ -541,19 +573,21 @@ void DataSet::rebuildView(bool keepPosition, bool everyRow)
         m_view.resize(rows.size());
         std::iota(m_view.begin(), m_view.end(), 0);
     } else {
+        const bool filterAsks = m_filtered && (m_filterFn || m_filterExpr);
         for (size_t i = 0; i < rows.size(); ++i) {
             Row &r = rows[i];
             if (r.status == Row::Deleted || r.status == Row::Discarded)
                 continue;
             if (r.status == Row::Pending && int(i) != m_pendingInsert)
                 continue;
-            if (int(i) != m_pendingInsert && !passesFilter(r))
+            if (filterAsks && int(i) != m_pendingInsert && !passesFilter(r))
                 continue;
             m_view.push_back(int(i));
         }
     }
-    // Every row taken, in store order: the sort may read the rows straight through.
-    if (!m_sortKeys.empty())
+    // Every row taken, in store order: the sort may read the rows straight through. Rows the
+    // server sorted otherwise go back to the statement's order without a sort of their own.
+    if (!m_sortKeys.empty() || (m_storeReordered && !m_serverSorted && !m_statementKeys.empty()))
         sortView(m_view.size() == rows.size());
     m_cur = 0;
     if (bm >= 0) {
@@ -585,21 +619,30 @@ void DataSet::sortView(bool storeOrder)
     // second click on a title turns the list over, and the server, which reads the list again in
     // the same order, reads it off the index that serves going up, backwards. Rows the server
     // gave in this order are in it already: only a row changed here moves, among its equals.
-    if (!m_sortKeys.front().second || m_serverSorted)
+    const bool turn = !m_sortKeys.empty() && m_sortKeys.front().second && !m_serverSorted;
+    // Rows the server gave in another order than the statement's leave their ties in that order:
+    // the statement's own keys, after the sort's, put them back in the statement's.
+    const bool ties = m_storeReordered && !m_serverSorted && !m_statementKeys.empty();
+    if (!turn && !ties)
         return sortViewStable(storeOrder);
-    struct Flip
+    struct Keys
     {
         std::vector<std::pair<int, bool>> &keys;
-        explicit Flip(std::vector<std::pair<int, bool>> &k) : keys(k) { flip(); }
-        ~Flip() { flip(); }
-        void flip()
+        std::vector<std::pair<int, bool>> kept;
+        Keys(std::vector<std::pair<int, bool>> &k, bool turn, const std::vector<std::pair<int, bool>> *ties)
+            : keys(k), kept(k)
         {
-            for (auto &k : keys)
-                k.second = !k.second;
+            if (turn)
+                for (auto &key : keys)
+                    key.second = !key.second;
+            if (ties)
+                keys.insert(keys.end(), ties->begin(), ties->end());
         }
-    } flip(m_sortKeys);
+        ~Keys() { keys.swap(kept); }
+    } keys(m_sortKeys, turn, ties ? &m_statementKeys : nullptr);
     sortViewStable(storeOrder);
-    std::reverse(m_view.begin(), m_view.end());
+    if (turn)
+        std::reverse(m_view.begin(), m_view.end());
 }
 
 void DataSet::sortViewStable(bool storeOrder)
@@ -773,25 +816,30 @@ void DataSet::sortViewStable(bool storeOrder)
 bool DataSet::sortTexts(int idx, bool desc)
 {
     // One column of texts, compared by their UTF-16 units as QString::compare does: the first
-    // four units of each text packed into an unsigned key (missing units as 0, which no longer
-    // text undercuts) order the rows in a radix sort, runs of equal keys by the next four units
-    // and so on. NULLs come first (last when descending); equal texts keep the order they were
-    // shown in.
+    // units of each text packed into an unsigned key (missing units as 0, which no longer text
+    // undercuts) order the rows in a radix sort, runs of equal keys by the next units and so on.
+    // A key holds four units, or eight where every unit of the run in its place is below 256
+    // (numbers, codes, Latin names): a bill number then takes one round less. NULLs come first
+    // (last when descending); equal texts keep the order they were shown in.
+    // 16 bytes a key, moved on every pass of the radix sort; the text and the row it came from
+    // are looked up by `at`, the place it was gathered in, when needed.
     struct Key
     {
         quint64 key;
-        int row;
+        quint32 at;
         quint32 len;
-        const char16_t *text;
     };
     const auto &rows = m_store->rows;
     const size_t n = m_view.size();
     // Kept between sorts, as for numbers and dates.
     static thread_local std::vector<Key> keys, spare;
-    static thread_local std::vector<int> nulls;
+    static thread_local std::vector<const char16_t *> texts;
+    static thread_local std::vector<int> nulls, rowOf;
     static const char16_t none = 0;
     keys.resize(n);
     spare.resize(n);
+    texts.resize(n);
+    rowOf.resize(n);
     nulls.clear();
     size_t k = 0;
     for (size_t i = 0; i < n; ++i) {
@@ -816,55 +864,82 @@ bool DataSet::sortTexts(int idx, bool desc)
         } else {
             return false;
         }
-        if (!text)
-            text = &none;
-        quint64 key = 0;
-        for (quint32 u = 0; u < 4; ++u)
-            key = key << 16 | (u < len ? quint64(text[u]) : 0);
-        if (desc)
-            key = ~key;
-        keys[k++] = {key, r, len, text};
+        texts[k] = text ? text : &none;
+        rowOf[k] = r;
+        keys[k] = {0, quint32(k), len};
+        ++k;
     }
-    radixSort(keys.data(), spare.data(), k);
-    // Runs of texts sharing the units seen so far are ordered by the next four, and so on, until
+    // The keys of a run from unit `offset` on: eight units of a byte each when they all fit one,
+    // else four of two bytes. Returns the units a key holds.
+    auto keyRun = [&](Key *r, size_t count, quint32 offset) -> quint32 {
+        quint64 high = 0;
+        // The first unit of 256 or more ends the try (Chinese names: at once).
+        for (size_t i = 0; i < count && high < 256; ++i) {
+            const char16_t *text = texts[r[i].at];
+            const quint32 len = r[i].len;
+            quint64 key = 0;
+            for (quint32 u = offset; u < offset + 8; ++u) {
+                const quint64 unit = u < len ? quint64(text[u]) : 0;
+                high |= unit;
+                key = key << 8 | (unit & 0xff);
+            }
+            r[i].key = desc ? ~key : key;
+        }
+        if (high < 256)
+            return 8;
+        for (size_t i = 0; i < count; ++i) {
+            const char16_t *text = texts[r[i].at];
+            const quint32 len = r[i].len;
+            quint64 key = 0;
+            for (quint32 u = offset; u < offset + 4; ++u)
+                key = key << 16 | (u < len ? quint64(text[u]) : 0);
+            r[i].key = desc ? ~key : key;
+        }
+        return 4;
+    };
+    // Runs of texts sharing the units seen so far are ordered by the next ones, and so on, until
     // the runs are small or their texts end; then they are compared in full.
     auto less = [desc](const Key &a, const Key &b) {
-        const int c = QStringView(a.text, qsizetype(a.len)).compare(QStringView(b.text, qsizetype(b.len)));
+        const int c = QStringView(texts[a.at], qsizetype(a.len)).compare(QStringView(texts[b.at], qsizetype(b.len)));
         return desc ? c > 0 : c < 0;
     };
-    auto refine = [&](auto &self, Key *first, size_t count, quint32 offset) -> void {
+    auto refine = [&](auto &self, Key *first, size_t count, quint32 offset, int round) -> void {
+        const quint32 width = keyRun(first, count, offset);
+        // A short run sorts quicker by comparing its keys than by passes over their bytes.
+        if (count < 256)
+            std::stable_sort(first, first + count, [](const Key &a, const Key &b) { return a.key < b.key; });
+        else
+            radixSort(first, spare.data(), count);
+        const quint32 next = offset + width;
         for (size_t at = 0; at < count;) {
             size_t end = at + 1;
-            quint32 longest = first[at].len;
-            while (end < count && first[end].key == first[at].key)
-                longest = std::max(longest, first[end++].len);
+            quint32 longest = first[at].len, shortest = first[at].len;
+            for (; end < count && first[end].key == first[at].key; ++end) {
+                longest = std::max(longest, first[end].len);
+                shortest = std::min(shortest, first[end].len);
+            }
             const size_t run = end - at;
             Key *r = first + at;
             at = end;
-            if (run < 2)
+            // Texts of one length that end within the units compared are the same text (a list's
+            // thousand bills of one customer): the radix sort left them in the order shown.
+            if (run < 2 || (longest <= next && shortest == longest))
                 continue;
-            // Deeper than four rounds the run is compared in full.
-            if (run < 32 || longest <= offset + 4 || offset >= 12) {
+            // Small runs, texts ending here and runs deeper than four rounds are compared in full.
+            if (run < 32 || longest <= next || round >= 3) {
                 std::stable_sort(r, r + run, less);
                 continue;
             }
-            for (size_t i = 0; i < run; ++i) {
-                quint64 key = 0;
-                for (quint32 u = offset + 4; u < offset + 8; ++u)
-                    key = key << 16 | (u < r[i].len ? quint64(r[i].text[u]) : 0);
-                r[i].key = desc ? ~key : key;
-            }
-            radixSort(r, spare.data(), run);
-            self(self, r, run, offset + 4);
+            self(self, r, run, next, round + 1);
         }
     };
-    refine(refine, keys.data(), k, 0);
+    refine(refine, keys.data(), k, 0, 0);
     size_t at = 0;
     if (!desc)
         for (int r : nulls)
             m_view[at++] = r;
     for (size_t i = 0; i < k; ++i)
-        m_view[at++] = keys[i].row;
+        m_view[at++] = rowOf[keys[i].at];
     if (desc)
         for (int r : nulls)
             m_view[at++] = r;
@@ -889,13 +964,9 @@ QVariant DataSet::valueAt(int row, int fieldIndex) const
     return m_store->rows[size_t(m_view[size_t(row)])].values.value(fieldIndex);
 }
 
-const RowValues::Cell *DataSet::cellAt(int row, int fieldIndex) const
+const RowValues::Cell *DataSet::editedCellAt(int fieldIndex) const
 {
-    if (row < 0 || row >= int(m_view.size()) || fieldIndex < 0 || fieldIndex >= fieldCount())
-        return nullptr;
-    if (row == m_cur && isEditing())
-        return m_buffer.cellAt(fieldIndex);
-    return m_store->rows[size_t(m_view[size_t(row)])].values.cellAt(fieldIndex);
+    return fieldIndex < fieldCount() ? m_buffer.cellAt(fieldIndex) : nullptr;
 }
 
 const RowValues *DataSet::rowAt(int row) const
@@ -1096,8 +1167,12 @@ void DataSet::setFiltered(bool on)
 
 void DataSet::filterChanged()
 {
-    if (wantsServerShape() && shapeOnServer())
+    if (wantsServerShape(true) && shapeOnServer())
         return;
+    if (shapesHeldRows(true)) {
+        reshapeView(true);
+        return;
+    }
     // The rows held are those the server gave for another filter or order: read them again as
     // the statement gives them (every row, the view filtering and sorting them).
     if (shapedByServer()) {
@@ -1126,8 +1201,15 @@ void DataSet::setSort(const QString &sort)
     m_sortKeys = parseSort(sort);
     m_sortText = sort;
     if (isActive()) {
-        if (wantsServerShape() && shapeOnServer())
+        if (wantsServerShape(false) && shapeOnServer())
             return;
+        if (shapesHeldRows(false)) {
+            // Every row is held: sorted here, however many (the server's order, if any, is
+            // left behind with the rows it put in place).
+            m_serverSorted = false;
+            reorderView();
+            return;
+        }
         if (shapedByServer()) {
             rereadRows();
             return;
@@ -2205,6 +2287,19 @@ bool DataSet::appendRows(Result &q, const std::vector<int> &colToField, qint64 m
     detail::ResultImpl *src = q.d.get();
     bool first = rows.empty();
     const bool sum = sumsInStep();
+    // The fields no column fills (calculated ones) start out NULL; the others are written whole
+    // by the reader, so new memory is written once.
+    std::vector<int> unfilled;
+    {
+        std::vector<bool> filled(size_t(nf), false);
+        for (int fi : colToField)
+            if (fi >= 0)
+                filled[size_t(fi)] = true;
+        for (int f = 0; f < nf; ++f)
+            if (!filled[size_t(f)])
+                unfilled.push_back(f);
+    }
+    std::vector<int> failed;
     for (qint64 n = 0; n < maxRows; ++n) {
         if (!q.next())
             return false;
@@ -2212,13 +2307,16 @@ bool DataSet::appendRows(Result &q, const std::vector<int> &colToField, qint64 m
         // the row out again.
         Row &r = rows.emplace_back();
         try {
-            r.values.adopt(m_store->cells.take(nf), nf);
-            RowValues::Cell *out = r.values.cells();
-            for (int c = 0; c < nc; ++c) {
-                const int fi = colToField[size_t(c)];
-                if (fi >= 0 && !src->fillCell(c, out[fi], m_store->texts))
-                    r.values.set(fi, src->typedValue(c));
-            }
+            RowValues::Cell *out = m_store->cells.takeUnset(nf);
+            for (int f : unfilled)
+                new (out + f) RowValues::Cell();
+            failed.clear();
+            src->fillRow(colToField.data(), nc, out, m_store->texts, &failed);
+            for (int c : failed)
+                new (out + colToField[size_t(c)]) RowValues::Cell();
+            r.values.adopt(out, nf);
+            for (int c : failed)
+                r.values.set(colToField[size_t(c)], src->typedValue(c));
         } catch (...) {
             rows.pop_back();
             throw;
@@ -2231,8 +2329,11 @@ bool DataSet::appendRows(Result &q, const std::vector<int> &colToField, qint64 m
                     m_fields[size_t(fi)]->m_type = typeOfValue(r.values.value(fi));
             }
         }
-        if (sum)
-            addToSums(rows.size() - 1); // the row's cells are at hand now
+        // The row's cells are at hand now; with no field summed yet only the count goes on.
+        if (sum && (m_store->sums.rows == 0 || !m_store->sums.summed.empty()))
+            addToSums(rows.size() - 1);
+        else if (sum)
+            m_store->sums.rows = rows.size();
     }
     return true;
 }
@@ -2251,39 +2352,46 @@ bool DataSet::sumsInStep() const
     return s.version == m_store->version && s.rows == m_store->rows.size();
 }
 
+namespace {
+// Adds a cell to a running sum as numbersAt adds it; false for a value that is no number.
+inline bool addCell(const RowValues::Cell *c, double *sum)
+{
+    switch (c ? c->type : RowValues::Other) {
+    case RowValues::Null:
+        return true;
+    case RowValues::Double:
+        *sum += c->d;
+        return true;
+    case RowValues::Int32:
+    case RowValues::Int64:
+    case RowValues::Bool:
+        *sum += double(c->i);
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
 void DataSet::addToSums(size_t i)
 {
     RunningSums &s = m_store->sums;
     if (s.rows == 0) {
-        // The first row: every data field starts out summed; calculated ones are filled later.
+        // The first row: no field is summed until a footer asks for one (keptSum); calculated
+        // ones never are (they are filled later).
         const int nf = fieldCount();
         s.sum.assign(size_t(nf), 0.0);
         s.lost.assign(size_t(nf), false);
         s.summed.clear();
-        for (int f = 0; f < nf; ++f) {
-            if (m_fields[size_t(f)]->kind() == Field::Kind::Data)
-                s.summed.push_back(f);
-            else
+        for (int f = 0; f < nf; ++f)
+            if (m_fields[size_t(f)]->kind() != Field::Kind::Data)
                 s.lost[size_t(f)] = true;
-        }
     }
     const RowValues &v = m_store->rows[i].values;
     for (size_t k = 0; k < s.summed.size();) {
         const int f = s.summed[k];
-        const RowValues::Cell *c = v.cellAt(f);
-        // Added as numbersAt adds them; anything else leaves the column to numbersAt's pass.
-        switch (c ? c->type : RowValues::Other) {
-        case RowValues::Null:
-            break;
-        case RowValues::Double:
-            s.sum[size_t(f)] += c->d;
-            break;
-        case RowValues::Int32:
-        case RowValues::Int64:
-        case RowValues::Bool:
-            s.sum[size_t(f)] += double(c->i);
-            break;
-        default:
+        // Anything but a number leaves the column to numbersAt's pass.
+        if (!addCell(v.cellAt(f), &s.sum[size_t(f)])) {
             s.lost[size_t(f)] = true;
             s.summed.erase(s.summed.begin() + qsizetype(k));
             continue;
@@ -2291,6 +2399,26 @@ void DataSet::addToSums(size_t i)
         ++k;
     }
     s.rows = i + 1;
+}
+
+bool DataSet::startSum(int fieldIndex) const
+{
+    // The sum kept with the store (shared by its clones) is worked out once over the rows as
+    // stored, then added to as rows come in at the end.
+    RunningSums &s = m_store->sums;
+    const size_t f = size_t(fieldIndex);
+    if (s.lost[f])
+        return false;
+    double sum = 0;
+    for (size_t i = 0; i < s.rows; ++i) {
+        if (!addCell(m_store->rows[i].values.cellAt(fieldIndex), &sum)) {
+            s.lost[f] = true;
+            return false;
+        }
+    }
+    s.sum[f] = sum;
+    s.summed.push_back(fieldIndex);
+    return true;
 }
 
 void DataSet::noteRowsAdded()
@@ -2315,6 +2443,8 @@ bool DataSet::keptSum(int fieldIndex, double *sum) const
     for (size_t i = 0; i < n; ++i)
         if (m_view[i] != int(i))
             return false;
+    if (std::find(s.summed.begin(), s.summed.end(), fieldIndex) == s.summed.end() && !startSum(fieldIndex))
+        return false;
     *sum = s.sum[size_t(fieldIndex)];
     return true;
 }
@@ -2358,7 +2488,7 @@ bool DataSet::viewIsAsRead() const
 {
     if (!isActive() || isEditing() || m_pendingInsert >= 0)
         return false;
-    if (!m_sortKeys.empty() && !m_serverSorted)
+    if ((!m_sortKeys.empty() || m_storeReordered) && !m_serverSorted)
         return false;
     if (m_filtered && (m_filterExpr || (m_filterFn && !m_serverFiltered)))
         return false;
@@ -2500,6 +2630,12 @@ void DataSet::fetchStep(qint64 maxRows, qint64 budgetMs)
         return;
     }
     endStream(false);
+    // The rows came in slices, their vectors grown by doubling: the room left over would be up to
+    // as much again as the rows take (24 bytes a row held for nothing past a million rows).
+    if (rows.capacity() > rows.size() + rows.size() / 8 + 64)
+        rows.shrink_to_fit();
+    if (m_view.capacity() > m_view.size() + m_view.size() / 8 + 64)
+        m_view.shrink_to_fit();
     // In the background nobody waits to be told but the views; an action waiting for every row
     // hears of it as an error.
     if (!failure.isEmpty() && budgetMs >= 0)
@@ -2543,20 +2679,30 @@ void DataSet::rereadRows()
     m_rereading = false;
 }
 
-bool DataSet::wantsServerShape() const
+bool DataSet::wantsServerShape(bool filterChange) const
 {
     if (m_serverShapeRows <= 0 || !isActive() || m_state != State::Browse || m_pendingInsert >= 0)
         return false;
     // A view holds rows by their places here (a grid's ticks): read again, other rows would be there.
     if (m_rowsHeldByPlace)
         return false;
-    if (!m_stream && !shapedByServer() && m_store->rows.size() <= size_t(m_serverShapeRows))
+    // Every row held is sorted and filtered here, quicker than the server reads them again; only
+    // a new filter on rows the server filtered needs rows that are not held.
+    if (!m_stream && !(filterChange && m_serverFiltered))
         return false;
     // Rows edited, added or taken out here are not the server's: it would lose them.
     for (const Row &r : m_store->rows)
         if (r.status != Row::Unchanged)
             return false;
     return true;
+}
+
+bool DataSet::shapesHeldRows(bool filterChange) const
+{
+    if (m_stream || (filterChange && m_serverFiltered))
+        return false;
+    // Rows the server put in another order go back to the statement's only by its keys.
+    return !m_storeReordered || m_statementKnown;
 }
 
 bool DataSet::readShaped()
@@ -2595,6 +2741,9 @@ bool DataSet::readShaped()
         return false;
     m_serverSorted = !shape.order.empty();
     m_serverFiltered = shape.matchField != nullptr || !shape.condition.isEmpty();
+    m_storeReordered = m_serverSorted;
+    m_statementKeys.clear();
+    m_statementKnown = m_storeReordered && statementOrder(&m_statementKeys);
     return true;
 }
 

@@ -153,11 +153,13 @@ public:
     };
     void setFilterMatch(const FieldMatch &match);
     // With a positive count, a sort, or a filter set by setFilterMatch or by a filter text the
-    // server reads alike (see FilterExpr::toServer), on a dataset still
-    // reading its rows or holding more than that many has the server read the rows again in
-    // that order and filtered, streaming as at open (the rows held must be as read: no edit,
-    // cached change or row taken out). Otherwise, and with 0 (the default), the dataset reads
-    // every row and sorts or filters them itself, in the same order.
+    // server reads alike (see FilterExpr::toServer), on a dataset still reading its rows has the
+    // server read the rows again in that order and filtered, streaming as at open (the rows held
+    // must be as read: no edit, cached change or row taken out). Rows all held are sorted and
+    // filtered where they are, however many (the server is asked again only for a filter on rows
+    // it already filtered: the others are not held). With 0 (the default) the dataset reads every
+    // row and sorts or filters them itself, in the same order. The count also tells the
+    // exports past which size a list goes out as the server reads it (see viewIsAsRead).
     void setServerShapeRows(int rows) { m_serverShapeRows = rows; }
     int serverShapeRows() const { return m_serverShapeRows; }
     // Whether the rows held were ordered or filtered by the server.
@@ -195,7 +197,21 @@ public:
     double numbersAt(int fieldIndex, std::vector<double> *out) const;
     // The cell of a field at a view row as the dataset holds it (the edit buffer's for the row
     // being edited), for readers that take typed values without a QVariant; null when out of range.
-    const RowValues::Cell *cellAt(int row, int fieldIndex) const;
+    const RowValues::Cell *cellAt(int row, int fieldIndex) const
+    {
+        // Read for every cell a grid paints or a walk over the rows reads: kept here, inline.
+        if (row < 0 || size_t(row) >= m_view.size() || fieldIndex < 0)
+            return nullptr;
+        if (row == m_cur && isEditing())
+            return editedCellAt(fieldIndex);
+        // A row holds a cell for every field (calculated ones too), or fewer when fields were
+        // added later: cellAt of the row says which.
+        return fieldIndex < int(m_fields.size()) ? m_store->rows[size_t(m_view[size_t(row)])].values.cellAt(fieldIndex) : nullptr;
+    }
+    // The row the fields read in place of the current one while the dataset filters its rows or
+    // works out calculated fields (null otherwise): a predicate over many rows reads its cells
+    // here, in place, as its fields would read them.
+    const RowValues *filterRow() const { return m_ctxRow; }
     // Every cell of a view row at once, as cellAt gives them one by one (cellAt(i) of the result is
     // cellAt(row, i)): a reader of many fields of a row looks the row up once. Null out of range.
     const RowValues *rowAt(int row) const;
@@ -255,17 +271,17 @@ protected:
         KeptValues original; // values as last read from the database, kept only once a cached edit changed them
     };
     static_assert(sizeof(Row) <= 24);
-    // Each column's sum of numbers over the store's rows in store order (NULLs left out), added
-    // up as rows come in at the end, so a footer over rows shown as stored needs no pass of its
-    // own. In step with the store while version equals the store's and rows its row count; any
-    // other change to the rows leaves them behind. A column holding anything but numbers and
-    // NULLs has no sum here.
+    // Each asked column's sum of numbers over the store's rows in store order (NULLs left out),
+    // added up as rows come in at the end once a footer asked for it, so a footer over rows shown
+    // as stored needs no pass of its own after the first. In step with the store while version
+    // equals the store's and rows its row count; any other change to the rows leaves them behind.
+    // A column holding anything but numbers and NULLs has no sum here.
     struct RunningSums
     {
         int version = 0;
         size_t rows = 0;
         std::vector<double> sum;  // by field index
-        std::vector<int> summed;  // the fields still summed
+        std::vector<int> summed;  // the fields summed (asked for and numbers so far)
         std::vector<bool> lost;   // by field index: a value that is no number came in
     };
     struct Store
@@ -304,6 +320,10 @@ protected:
     bool readBlock(Result &q, bool firstBlock, qint64 maxRows);
     // Whether posts go through writeInsert/writeUpdate/writeDelete (saves can then be batched).
     virtual bool writesSql() const { return false; }
+    // The statement's own order as the dataset's fields (field index, descending), for rows held
+    // in another order (the server sorted them while they came) sorted here again: false when
+    // that order is not one of result columns (it cannot be worked out from the rows).
+    virtual bool statementOrder(std::vector<std::pair<int, bool>> *) const { return false; }
     // What the server is asked for: result columns in order, directions, the match.
     struct ServerShape
     {
@@ -357,6 +377,9 @@ private:
     bool sumsInStep() const;
     // Adds the store's row i, the next one after those summed, to the running sums.
     void addToSums(size_t i);
+    // Starts the running sum of a field over the rows summed so far; false when a value is no
+    // number (the field is then never summed so).
+    bool startSum(int fieldIndex) const;
     // Bumps the store's version after rows were only added at its end, keeping the running sums
     // with it when they were in step.
     void noteRowsAdded();
@@ -371,8 +394,12 @@ private:
     // After open or refresh: a view that filters or sorts needs every row at once, unless the
     // server gives them in that shape.
     void settleStreamAtOpen();
-    // Whether a sort or filter now goes to the server (see setServerShapeRows).
-    bool wantsServerShape() const;
+    // Whether a sort (filterChange false) or filter now goes to the server (see setServerShapeRows).
+    bool wantsServerShape(bool filterChange) const;
+    // Whether the rows held are every row the view needs, in the statement's order or with the
+    // keys to put them back in it: a sort (and, unless the server filtered them, a filter)
+    // is then worked out here, without reading them again.
+    bool shapesHeldRows(bool filterChange) const;
     // refresh() after the server gave the rows held in another shape, telling the views so.
     void rereadRows();
     // Reads the rows again from the server in the sort's order and the match's filter and tells
@@ -383,9 +410,15 @@ private:
     // After a filter change: asks the server, reads the rows again or filters those held.
     void filterChanged();
     // The stream of the rows as read, ended: the dataset forgets the server gave their shape.
-    void forgetServerShape() { m_serverSorted = m_serverFiltered = false; }
+    void forgetServerShape()
+    {
+        m_serverSorted = m_serverFiltered = m_storeReordered = false;
+        m_statementKeys.clear();
+    }
     void endStream(bool tell);
     QVariant readField(int index) const;
+    // cellAt for the row being edited: its edit buffer's cell.
+    const RowValues::Cell *editedCellAt(int fieldIndex) const;
     // The cell readField would turn into a QVariant (null past the row's end or without a row).
     const RowValues::Cell *readCell(int index) const;
     void writeField(int index, const QVariant &v);
@@ -459,6 +492,11 @@ private:
     bool m_rereading = false;
     bool m_serverSorted = false;   // the store's rows came in m_sortKeys' order
     bool m_serverFiltered = false; // the store holds only the rows of m_match
+    // The store's rows came in an order of the server's, not the statement's; m_statementKeys
+    // (when m_statementKnown) put them back in the statement's, breaking the ties of a sort here.
+    bool m_storeReordered = false;
+    bool m_statementKnown = false;
+    std::vector<std::pair<int, bool>> m_statementKeys;
     Predicate m_filterExpr;
     bool m_filtered = false;
     QString m_sortText;

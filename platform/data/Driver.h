@@ -36,6 +36,16 @@ public:
     // Writes the value as typedValue would give it straight into a compact cell, texts into the
     // arena; false when the value needs the QVariant way.
     virtual bool fillCell(int c, RowValues::Cell &cell, TextArena &arena) const { return false; }
+    // The current row's values into a row's cells, as fillCell writes them, in one call:
+    // out[colToField[c]] for every column c with a field (>= 0), each such cell written whole
+    // (its memory may hold anything before). Columns whose value needs the QVariant way are added
+    // to *failed, their cells left unwritten.
+    virtual void fillRow(const int *colToField, int nc, RowValues::Cell *out, TextArena &arena, std::vector<int> *failed) const
+    {
+        for (int c = 0; c < nc; ++c)
+            if (const int fi = colToField[c]; fi >= 0 && !fillCell(c, out[fi], arena))
+                failed->push_back(c);
+    }
     virtual int size() const { return -1; }
     virtual int affected() const = 0;
 };

@@ -39,6 +39,11 @@ QVariant Field::value() const
     return m_owner->readField(m_index);
 }
 
+const RowValues::Cell *Field::cell() const
+{
+    return m_owner->readCell(m_index);
+}
+
 void Field::setValue(const QVariant &v)
 {
     m_owner->writeField(m_index, v);

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/data/RowValues.h"
 #include <QDate>
 #include <QDateTime>
 #include <QMetaType>
@@ -27,6 +28,10 @@ public:
     bool isDate() const;
 
     QVariant value() const;
+    // The cell of the row read (the current row, its edit buffer, or the row a filter reads) as
+    // the dataset holds it, for readers of many rows that take typed values without a QVariant;
+    // null without a row.
+    const RowValues::Cell *cell() const;
     void setValue(const QVariant &v);
     bool isNull() const;
     void clear() { setValue(QVariant()); }

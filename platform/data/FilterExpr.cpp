@@ -1,6 +1,7 @@
 #include "platform/data/FilterExpr.h"
 #include "platform/data/DbError.h"
 #include <QRegularExpression>
+#include <array>
 
 namespace db::FilterExpr {
 
@@ -87,6 +88,17 @@ QList<Token> tokenize(const QString &s)
 }
 
 using Pred = DataSet::Predicate;
+
+// The cell a field reads: the filtered row's, taken in place while the dataset filters its rows.
+inline const RowValues::Cell *cellOf(const DataSet &d, const Field &f)
+{
+    if (const RowValues *row = d.filterRow())
+        return row->cellAt(f.index());
+    return f.cell();
+}
+
+// How a like pattern reads: a fixed beginning, end, middle or whole text, else an expression.
+enum class LikeShape { StartsWith, EndsWith, Contains, Whole, Expression };
 
 int compareTo(const QVariant &v, const Token &lit, const Field &f)
 {
@@ -265,7 +277,35 @@ private:
             } else {
                 sql = noSql();
             }
-            return {[idx, re](const DataSet &d) { return re.match(d.field(idx)->asString()).hasMatch(); }, sql};
+            // A pattern that only fixes the beginning, the end, the middle or the whole of the
+            // text (no "_", "%" only at its ends) is compared in place, letter case folded as
+            // the expression folds it; other values and patterns go through the expression.
+            const QString inner = lit.text.mid(lit.text.startsWith(u'%') ? 1 : 0);
+            const QString middle = inner.endsWith(u'%') ? inner.chopped(1) : inner;
+            const bool plain = !middle.contains(u'%') && !middle.contains(u'_');
+            const LikeShape shape = !plain ? LikeShape::Expression
+                                  : lit.text.startsWith(u'%') && lit.text.size() > 1 && inner.endsWith(u'%') ? LikeShape::Contains
+                                  : lit.text.startsWith(u'%') ? LikeShape::EndsWith
+                                  : inner.endsWith(u'%')      ? LikeShape::StartsWith
+                                                              : LikeShape::Whole;
+            const bool data = f->kind() == Field::Kind::Data;
+            return {[idx, re, shape, middle, data](const DataSet &d) {
+                        const Field *fld = d.field(idx);
+                        if (const RowValues::Cell *c = data && shape != LikeShape::Expression ? cellOf(d, *fld) : nullptr;
+                            c && (c->type == RowValues::Text || c->type == RowValues::Null)) {
+                            // A NULL reads as an empty text (not a null one, which begins with nothing).
+                            const QStringView v = c->type == RowValues::Null ? QStringView(u"") : QStringView(c->text, qsizetype(c->len));
+                            switch (shape) {
+                            case LikeShape::StartsWith: return v.startsWith(middle, Qt::CaseInsensitive);
+                            case LikeShape::EndsWith: return v.endsWith(middle, Qt::CaseInsensitive);
+                            case LikeShape::Contains: return v.contains(middle, Qt::CaseInsensitive);
+                            case LikeShape::Whole: return v.compare(middle, Qt::CaseInsensitive) == 0;
+                            case LikeShape::Expression: break;
+                            }
+                        }
+                        return re.match(fld->asString()).hasMatch();
+                    },
+                    sql};
         }
         const Token op = take();
         if (op.kind != Token::Op)
@@ -286,23 +326,63 @@ private:
             return {[idx, prefix](const DataSet &d) { return d.field(idx)->asString().startsWith(prefix); }, sql};
         }
         const QString o = op.text;
-        return {[idx, lit, o](const DataSet &d) {
+        // Numbers as read and texts as read are compared in place, as compareTo compares them;
+        // anything else goes the QVariant way.
+        const bool byNumber = lit.kind == Token::Number || f->isNumeric();
+        const bool byText = !byNumber && !f->isDate();
+        const double number = lit.text.toDouble();
+        const bool data = f->kind() == Field::Kind::Data;
+        auto holds = [o](int c) {
+            if (o == QLatin1String("="))
+                return c == 0;
+            if (o == QLatin1String("<>"))
+                return c != 0;
+            if (o == QLatin1String("<"))
+                return c < 0;
+            if (o == QLatin1String(">"))
+                return c > 0;
+            if (o == QLatin1String("<="))
+                return c <= 0;
+            return c >= 0;
+        };
+        // The outcome of each comparison, worked out once: below, equal, above, NULL.
+        const std::array<bool, 4> outcome{holds(-1), holds(0), holds(1), o == QLatin1String("<>")};
+        return {[idx, lit, o, byNumber, byText, number, data, outcome](const DataSet &d) {
                     const Field *fld = d.field(idx);
+                    if (const RowValues::Cell *c = data ? cellOf(d, *fld) : nullptr) {
+                        switch (c->type) {
+                        case RowValues::Null:
+                            return outcome[3];
+                        case RowValues::Double:
+                        case RowValues::Int32:
+                        case RowValues::Int64:
+                        case RowValues::Bool:
+                            if (byNumber) {
+                                const double a = c->type == RowValues::Double ? c->d : double(c->i);
+                                return outcome[a < number ? 0 : (a > number ? 2 : 1)];
+                            }
+                            break;
+                        case RowValues::Text:
+                            if (byText) {
+                                const QStringView v(c->text, qsizetype(c->len));
+                                // Equal or not needs no order: texts of another length differ at once.
+                                if (o.size() == 1 && o.front() == u'=')
+                                    return v == lit.text;
+                                if (o.size() == 2 && o.front() == u'<' && o.back() == u'>')
+                                    return v != lit.text;
+                                const int r = v.compare(lit.text);
+                                return outcome[r < 0 ? 0 : (r > 0 ? 2 : 1)];
+                            }
+                            break;
+                        default:
+                            break;
+                        }
+                    }
                     const QVariant v = fld->value();
                     if (!v.isValid() || v.isNull())
-                        return o == QLatin1String("<>");
+                        return outcome[3];
                     const int c = compareTo(v, lit, *fld);
-                    if (o == QLatin1String("="))
-                        return c == 0;
-                    if (o == QLatin1String("<>"))
-                        return c != 0;
-                    if (o == QLatin1String("<"))
-                        return c < 0;
-                    if (o == QLatin1String(">"))
-                        return c > 0;
-                    if (o == QLatin1String("<="))
-                        return c <= 0;
-                    return c >= 0;
+                    return outcome[c < 0 ? 0 : (c > 0 ? 2 : 1)];
                 },
                 column ? compareSql(*f, col, o, lit) : noSql()};
     }

@@ -136,6 +136,27 @@ QString withoutClosingOrder(const QString &sql, QString *keys)
     return sql.left(orderAt).trimmed();
 }
 
+bool closingOrder(const QString &sql, const QStringList &columns, std::vector<OrderKey> *out)
+{
+    out->clear();
+    QString inner = sql.trimmed();
+    while (inner.endsWith(u';'))
+        inner.chop(1);
+    QString keys;
+    withoutClosingOrder(inner, &keys);
+    if (keys.isEmpty()) {
+        // No closing order by that the scan found: none at all, or one it cannot follow.
+        static const QRegularExpression orderBy(QStringLiteral("\\border\\s+by\\b"), QRegularExpression::CaseInsensitiveOption);
+        return !inner.contains(orderBy);
+    }
+    const std::vector<TieKey> ties = tieKeys(keys, columns);
+    if (ties.size() != size_t(keys.split(u',').size()))
+        return false;
+    for (const TieKey &k : ties)
+        out->push_back({k.column, k.direction == QLatin1String("desc"), false});
+    return true;
+}
+
 QString shaped(const QString &listSql, const Shape &shape, const QStringList &columns, Dialect d)
 {
     auto known = [&](const QString &name) {

@@ -39,6 +39,11 @@ struct Shape
 // The name the match's value is bound to.
 inline QString matchParam() { return QStringLiteral("tavrel_match"); }
 
+// The statement's closing order by as its result columns (descending as written, text left
+// false): true with none when it has no order by; false when a key is not a plain result column
+// or the scan cannot follow the statement (its rows' order then cannot be worked out from them).
+bool closingOrder(const QString &sql, const QStringList &columns, std::vector<OrderKey> *keys);
+
 // The list statement read in the shape's order (NULLs first going up, last going down, as the
 // dataset sorts them; ties in the statement's own order where its closing order by names result
 // columns, in its reverse when the first key goes down, as the dataset turns a sort going down

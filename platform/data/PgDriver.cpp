@@ -105,15 +105,25 @@ public:
         return t && *t ? atoi(t) : 0;
     }
 
-    bool fillCell(int c, RowValues::Cell &cell, TextArena &arena) const override
+    bool fillCell(int c, RowValues::Cell &cell, TextArena &arena) const override { return fill(lib(), c, cell, arena); }
+    void fillRow(const int *colToField, int nc, RowValues::Cell *out, TextArena &arena, std::vector<int> *failed) const override
+    {
+        // One call a row, the library's table looked up once: the cells of a row in one loop.
+        const pq::Api &pq = lib();
+        for (int c = 0; c < nc; ++c)
+            if (const int fi = colToField[c]; fi >= 0 && !fill(pq, c, out[fi], arena))
+                failed->push_back(c);
+    }
+
+    bool fill(const pq::Api &pq, int c, RowValues::Cell &cell, TextArena &arena) const
     {
         // A NULL has no bytes: most cells have some and skip the second question.
-        const int n = lib().PQgetlength(m_res, m_row, c);
-        if (n == 0 && lib().PQgetisnull(m_res, m_row, c)) {
-            cell.type = RowValues::Null;
+        const int n = pq.PQgetlength(m_res, m_row, c);
+        if (n == 0 && pq.PQgetisnull(m_res, m_row, c)) {
+            cell = RowValues::Cell();
             return true;
         }
-        const char *p = lib().PQgetvalue(m_res, m_row, c);
+        const char *p = pq.PQgetvalue(m_res, m_row, c);
         switch (m_oids[size_t(c)]) {
         case Int2Oid:
         case Int4Oid:

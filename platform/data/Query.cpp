@@ -127,6 +127,21 @@ bool Query::doOpenShaped(const ServerShape &shape)
     return true;
 }
 
+bool Query::statementOrder(std::vector<std::pair<int, bool>> *keys) const
+{
+    QStringList columns;
+    for (int i = 0; i < fieldCount(); ++i)
+        if (field(i)->kind() == Field::Kind::Data)
+            columns << field(i)->name();
+    std::vector<liststatement::OrderKey> order;
+    if (!liststatement::closingOrder(m_sql, columns, &order))
+        return false;
+    keys->clear();
+    for (const liststatement::OrderKey &k : order)
+        keys->emplace_back(fieldIndex(k.column), k.descending);
+    return true;
+}
+
 int Query::execSql()
 {
     if (!connection())

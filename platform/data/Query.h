@@ -37,6 +37,7 @@ protected:
     void masterChanged() override;
     bool writesSql() const override { return true; }
     bool doOpenShaped(const ServerShape &shape) override;
+    bool statementOrder(std::vector<std::pair<int, bool>> *keys) const override;
 
 private:
     QVariantMap boundParams() const;

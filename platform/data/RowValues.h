@@ -184,17 +184,22 @@ public:
     // n empty (NULL) cells.
     RowValues::Cell *take(int n)
     {
+        RowValues::Cell *c = takeUnset(n);
+        std::uninitialized_default_construct_n(c, size_t(n));
+        return c;
+    }
+    // n cells not yet set: the caller writes every one of them whole before anything reads it
+    // (rows as read: each cell is written once, where it stays, in one pass over new memory).
+    RowValues::Cell *takeUnset(int n)
+    {
         if (m_used + size_t(n) > m_cap) {
             // Blocks stay below malloc's mmap threshold, so that freed ones are reused, not unmapped.
-            // Their cells are set up as they are handed out, right before they are written: one
-            // pass over the memory, not two.
             const size_t size = std::max<size_t>(size_t(n), 4000);
             m_blocks.emplace_back(static_cast<RowValues::Cell *>(::operator new(size * sizeof(RowValues::Cell))));
             m_used = 0;
             m_cap = size;
         }
         RowValues::Cell *c = m_blocks.back().get() + m_used;
-        std::uninitialized_default_construct_n(c, size_t(n));
         m_used += size_t(n);
         return c;
     }

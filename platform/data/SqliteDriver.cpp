@@ -113,7 +113,15 @@ public:
         const QMetaType::Type t = m_types[size_t(c)];
         return t == QMetaType::QDateTime ? dateCell(m_s->st, c) : cell(m_s->st, c);
     }
-    bool fillCell(int c, RowValues::Cell &cell, TextArena &arena) const override
+    bool fillCell(int c, RowValues::Cell &cell, TextArena &arena) const override { return fill(c, cell, arena); }
+    void fillRow(const int *colToField, int nc, RowValues::Cell *out, TextArena &arena, std::vector<int> *failed) const override
+    {
+        for (int c = 0; c < nc; ++c)
+            if (const int fi = colToField[c]; fi >= 0 && !fill(c, out[fi], arena))
+                failed->push_back(c);
+    }
+
+    bool fill(int c, RowValues::Cell &cell, TextArena &arena) const
     {
         // The column's value once, then read through it: each sqlite3_column_* call looks the
         // column up again and checks the connection's state on the way out, which is most of a
@@ -121,7 +129,7 @@ public:
         sqlite3_value *v = sqlite3_column_value(m_s->st, c);
         switch (sqlite3_value_type(v)) {
         case SQLITE_NULL:
-            cell.type = RowValues::Null;
+            cell = RowValues::Cell();
             return true;
         case SQLITE_INTEGER:
             cell.type = RowValues::Int64;

@@ -147,6 +147,8 @@ private slots:
         QCOMPARE(w->AllDbs->recordCount(), 3);
         QCOMPARE(w->AllDbs->value(QStringLiteral("TSD")).toString(), QStringLiteral("T003"));
         QCOMPARE(w->DBGridEh4->column(1)->fieldName(), QStringLiteral("TSD"));
+        // The register reads the number it opens a bill by and the columns it shows, not the whole bill.
+        QCOMPARE(w->AllDbs->fieldNames().join(u',').toLower(), QStringLiteral("tsd,fstrcustomername"));
         QString shown;
         dialogs.onModal([&](QWidget *dw) {
             auto *doc = qobject_cast<TTest_Bill_DocuFrm *>(dw);

@@ -198,6 +198,13 @@ private slots:
         QVERIFY(none.isEmpty());
         QCOMPARE(BuildFilterStatement(QStringLiteral("flt_list"), none), QStringLiteral("select * from flt_list where 1=1"));
         QVERIFY_THROWS_EXCEPTION(FilterError, BuildFilterStatement(QStringLiteral("flt_list x; --"), none));
+        // A list that reads some columns has its filter read those only; a column is a plain name.
+        const QString some = BuildFilterStatement(QStringLiteral("flt_list"), where, QStringLiteral("fbitFlag <> 0"),
+                                                  {QStringLiteral("fstrName"), QStringLiteral("fdblQty")});
+        QVERIFY(some.startsWith(QStringLiteral("select fstrName, fdblQty from flt_list where ")));
+        QCOMPARE(countRows(sdb.con(), some, where.params), 1);
+        QVERIFY_THROWS_EXCEPTION(FilterError, BuildFilterStatement(QStringLiteral("flt_list"), none, {},
+                                                                   {QStringLiteral("fstrName, (select 1)")}));
     }
 
     // A view of a schema may be named with its name quoted; nothing else passes as a source.

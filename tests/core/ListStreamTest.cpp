@@ -283,7 +283,7 @@ private slots:
         static const QRegularExpression partSort(QStringLiteral("Incremental Sort|TEMP B-TREE FOR (RIGHT PART|LAST TERM)"));
         for (const Register &r : registers) {
             const QString table = QLatin1String(r.table);
-            db::Query list(&con, billlist::AllBillsSql().arg(table, QLatin1String(r.number)));
+            db::Query list(&con, billlist::AllBillsSql().arg(QStringLiteral("*"), table, QLatin1String(r.number)));
             QVERIFY(list.open());
             QStringList columns;
             for (int i = 0; i < list.fieldCount(); ++i)

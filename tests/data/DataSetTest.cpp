@@ -1,5 +1,6 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
+#include "platform/data/ListStatement.h"
 #include "platform/data/Decimal.h"
 #include "platform/data/PendingResult.h"
 #include "platform/data/Query.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <numeric>
 #include <tuple>
 
 using db::DataSet;
@@ -968,6 +970,89 @@ private slots:
 
     // The rows of a long list read again are given back apart from the window's thread: texts
     // taken from them before stay whole, and the list holds the new rows.
+    // A text column of thousands of rows sorted as QString::compare orders texts, by code unit,
+    // NULLs first, equal texts in the order read, going down the order going up turned round:
+    // long shared beginnings, numbers of one width, Chinese, texts that differ only past their
+    // eighth unit or in a unit above 255, texts that are the beginning of others, many equal.
+    void manyTextsSortByCodeUnit()
+    {
+        ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Empty);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        db::Connection &con = sdb.con();
+        con.execute(QStringLiteral("create table texts (id integer primary key, t varchar(40))"));
+        const int n = 12000;
+        std::vector<QString> values(static_cast<size_t>(n));
+        std::vector<bool> nulls(static_cast<size_t>(n), false);
+        con.begin();
+        for (int i = 0; i < n; ++i) {
+            QString t;
+            switch (i % 7) {
+            case 0: t = QStringLiteral("Y%1").arg((i * 7919) % n, 9, 10, QLatin1Char('0')); break;
+            case 1: t = QStringLiteral("基准客户") + QString::number(i % 300); break;
+            case 2: t = QString(i % 5 + 1, QChar(u'a' + i % 3)) + (i % 4 ? QString() : QStringLiteral("b")); break;
+            case 3: t = QStringLiteral("ABCDEFGH") + QChar(char16_t(0x4E00 + i % 10)) + QChar(u'z' - i % 3); break;
+            case 4: t = QStringLiteral("ABCDEFGH") + QChar(u'0' + i % 10); break;
+            case 5: t = QStringLiteral("same"); break;
+            default: t = i % 2 ? QString() : QStringLiteral("Zz") + QChar(char16_t(0xFF + i % 3)); break;
+            }
+            nulls[size_t(i)] = i % 7 == 6 && i % 2;
+            values[size_t(i)] = t;
+            con.execute(QStringLiteral("insert into texts (id, t) values (:id, :t)"),
+                        {{QStringLiteral("id"), i}, {QStringLiteral("t"), nulls[size_t(i)] ? QVariant() : QVariant(t)}});
+        }
+        con.commit();
+        std::vector<int> up(static_cast<size_t>(n));
+        std::iota(up.begin(), up.end(), 0);
+        std::stable_sort(up.begin(), up.end(), [&](int a, int b) {
+            if (nulls[size_t(a)] || nulls[size_t(b)])
+                return nulls[size_t(a)] && !nulls[size_t(b)];
+            return QString::compare(values[size_t(a)], values[size_t(b)]) < 0;
+        });
+        Query q(&con, QStringLiteral("select id, t from texts order by id"));
+        QVERIFY(q.open());
+        auto ids = [&] {
+            std::vector<int> out;
+            for (int r = 0; r < q.recordCount(); ++r)
+                out.push_back(q.valueAt(r, 0).toInt());
+            return out;
+        };
+        q.setSort(QStringLiteral("t"));
+        QVERIFY(ids() == up);
+        q.setSort(QStringLiteral("t DESC"));
+        std::reverse(up.begin(), up.end());
+        QVERIFY(ids() == up);
+    }
+
+    // The order a statement gives its rows, as its result columns: what a list holding rows the
+    // server put in another order sorts by to give ties the statement's order again. An order
+    // the rows do not tell (an expression, a column not in the result, one the scan cannot
+    // follow) is none to sort by.
+    void statementOrderAsResultColumns_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("known");
+        QTest::addColumn<QString>("order");
+        QTest::newRow("columns and directions") << "select a, b from t order by b desc, a" << true << "b desc,a";
+        QTest::newRow("qualified") << "select x.a, x.b from t x order by x.a asc;" << true << "a";
+        QTest::newRow("no order") << "select a, b from t where a > 1" << true << "";
+        QTest::newRow("expression") << "select a, b from t order by lower(b)" << false << "";
+        QTest::newRow("not a result column") << "select a, b from t order by c" << false << "";
+        QTest::newRow("order with a limit") << "select a, b from t order by a limit 10" << false << "";
+        QTest::newRow("comment") << "select a, b from t order by a -- newest" << false << "";
+    }
+    void statementOrderAsResultColumns()
+    {
+        QFETCH(QString, sql);
+        QFETCH(bool, known);
+        QFETCH(QString, order);
+        std::vector<db::liststatement::OrderKey> keys{{QStringLiteral("stale"), true, false}};
+        QCOMPARE(db::liststatement::closingOrder(sql, {QStringLiteral("a"), QStringLiteral("b")}, &keys), known);
+        QStringList got;
+        for (const auto &k : keys)
+            got << k.column + (k.descending ? QStringLiteral(" desc") : QString());
+        QCOMPARE(got.join(u','), known ? order : QString());
+    }
+
     void longListReadAgainKeepsTextsTaken_data() { testsupport::addEngineRows(); }
     void longListReadAgainKeepsTextsTaken()
     {
@@ -978,23 +1063,24 @@ private slots:
                                    "insert into longlist select g, '纸张' || g from s"));
         Query q(&con, QStringLiteral("select id, name from longlist order by id"));
         q.setServerShapeRows(1000);
+        q.setSort(QStringLiteral("id DESC"));
         QVERIFY(q.open());
         q.fetchAll();
         QCOMPARE(q.recordCount(), 120000);
-        const QString first = q.valueAt(0, 1).toString(), last = q.valueAt(119999, 1).toString();
-        q.setSort(QStringLiteral("id DESC"));
-        QVERIFY(q.shapedByServer());
+        const QString first = q.valueAt(119999, 1).toString(), last = q.valueAt(0, 1).toString();
+        QVERIFY(q.refresh());
         DataSet::waitForReleasedRows();
         QCOMPARE(first, QStringLiteral("纸张1"));
         QCOMPARE(last, QStringLiteral("纸张120000"));
         QCOMPARE(q.valueAt(0, 1).toString(), QStringLiteral("纸张120000"));
     }
 
-    // A sort or a search on a list still reading its rows, or holding more than the threshold,
-    // is the server's: the same rows in the same order as the dataset sorting and filtering every
-    // row itself (NULLs, ties in the statement's order, turned round going down, letter case,
-    // Chinese texts), step after
-    // step, and back to every row in the statement's order.
+    // A sort or a search on a list still reading its rows is the server's; on a list holding
+    // every row, however many, it is the dataset's, over the rows held, without reading them
+    // again, also when the server had put them in another order while they came: the same rows
+    // in the same order either way (NULLs first going up, texts by code unit, ties in the
+    // statement's order, turned round going down, letter case, Chinese texts), step after step,
+    // and back to every row in the statement's order.
     void serverSortAndFilterAsInMemory_data() { testsupport::addEngineRows(); }
     void serverSortAndFilterAsInMemory()
     {
@@ -1035,26 +1121,46 @@ private slots:
         };
         Query held(&con, sql); // every row read, sorted and filtered where it is held
         QVERIFY(held.open());
-        Query streaming(&con, sql); // still reading its rows
+        Query streaming(&con, sql); // opened again before each step: still reading its rows
         streaming.setFirstRows(50);
         streaming.setServerShapeRows(1000000);
-        QVERIFY(streaming.open());
-        QVERIFY(streaming.isFetching());
+        Query turned(&con, sql); // put in the server's order while its rows came, then held
+        turned.setFirstRows(50);
+        turned.setServerShapeRows(1000000);
+        QVERIFY(turned.open());
+        QVERIFY(turned.isFetching());
         Query many(&con, sql); // every row read, more of them than the threshold
         many.setServerShapeRows(100);
         QVERIFY(many.open());
+        bool first = true;
         for (const auto &[name, step] : steps) {
             step(held);
             QVERIFY(!held.shapedByServer());
-            for (Query *q : {&streaming, &many}) {
-                step(*q);
-                const bool unsorted = QLatin1String(name) == QLatin1String("sort off");
-                QVERIFY2(q->shapedByServer() != unsorted, name);
+            streaming.close();
+            QVERIFY(streaming.open());
+            step(streaming);
+            const bool unsorted = QLatin1String(name) == QLatin1String("sort off");
+            QVERIFY2(streaming.shapedByServer() != unsorted, name);
+            step(turned);
+            QVERIFY2(turned.shapedByServer() == first, name);
+            step(many);
+            QVERIFY2(!many.shapedByServer(), name);
+            for (Query *q : {&streaming, &turned, &many}) {
                 QTRY_VERIFY(!q->isFetching());
-                QCOMPARE(rowsOf(*q), rowsOf(held));
+                QVERIFY2(rowsOf(*q) == rowsOf(held), name);
             }
+            first = false;
         }
         QCOMPARE(held.recordCount(), 3000);
+        // The held lists sort what they hold: rows gone from the table meanwhile are still there.
+        con.execute(QStringLiteral("delete from shaped where id > 100"));
+        for (Query *q : {&turned, &many}) {
+            q->setSort(QStringLiteral("qty DESC"));
+            held.setSort(QStringLiteral("qty DESC"));
+            QVERIFY(!q->isFetching());
+            QCOMPARE(q->recordCount(), 3000);
+            QCOMPARE(rowsOf(*q), rowsOf(held));
+        }
         // A change held here is not the server's to give again: the dataset sorts it itself.
         many.setCachedUpdates(true);
         QVERIFY(many.moveTo(3));
@@ -1139,7 +1245,7 @@ private slots:
         streaming.setServerShapeRows(1000000);
         QVERIFY(streaming.open());
         QVERIFY(streaming.isFetching());
-        Query many(&con, sql); // every row read, more of them than the threshold
+        Query many(&con, sql); // every row read, more of them than the threshold: filtered here
         many.setServerShapeRows(100);
         QVERIFY(many.open());
         for (DataSet *d : {static_cast<DataSet *>(&held), static_cast<DataSet *>(&streaming), static_cast<DataSet *>(&many)}) {
@@ -1149,8 +1255,9 @@ private slots:
         QVERIFY(!held.shapedByServer());
         QVERIFY(held.recordCount() > 0);
         QVERIFY(held.recordCount() < 1500 || filter.contains(QLatin1String("'%'")));
+        QCOMPARE(streaming.shapedByServer(), server);
+        QVERIFY(!many.shapedByServer());
         for (Query *q : {&streaming, &many}) {
-            QCOMPARE(q->shapedByServer(), server);
             QTRY_VERIFY(!q->isFetching());
             QCOMPARE(rowsOf(*q), rowsOf(held));
         }
