@@ -60,10 +60,8 @@ QToolButton *toolButton(QWidget *parent, const char *name, const QString &text, 
 
 QAction *action(QObject *list, const char *name, const QString &text)
 {
-    auto *a = named(new QAction(text, list), name);
-    return a;
+    return named(new QAction(text, list), name);
 }
-
 } // namespace
 
 TVazozodarir_OperationDocuFrm::TVazozodarir_OperationDocuFrm(QWidget *parent) : QWidget(parent)
@@ -192,9 +190,8 @@ void TVazozodarir_OperationDocuFrm::buildComponents()
         buildEditActions();
     FirstTabImg->installEventFilter(this);
     SecondTabImg->installEventFilter(this);
-    // Only a key pressed in the grid counts when it is released there: the Enter that answered a
-    // question box closed over the grid is released in the grid too, and must not put the bill
-    // back into edit.
+    // Only a key pressed in the grid counts when it is released there: the Enter that answered a question
+    // box closed over the grid is released in the grid too, and must not put the bill back into edit.
     static const char *const keyDown = "tavrelKeyDown";
     connect(DBGridEh1, &widgets::DataGrid::keyReleased, this, [this](QKeyEvent *e) {
         if (e->key() != DBGridEh1->property(keyDown).toInt())
