@@ -17,6 +17,7 @@
 #include "platform/report/ReportPreview.h"
 #include "platform/report/TemplatePaths.h"
 #include "platform/system/ProgramFolder.h"
+#include "platform/widgets/DataGrid.h"
 #include "platform/widgets/UiErrors.h"
 #include "printing/BillPrintRows.h"
 #include "printing/Choice_ReportUnt.h"
@@ -252,6 +253,10 @@ void TManu_Printing_DocuFrm::PrintFormat(int format)
     r.onPrint = [this](rpt::Report &) {
         Sets->untickParts();
         RMReport1PrintReport();
+        // Printed, its product lines are locked here at once, not only when it is opened again
+        // (a ticket being edited has not read the mark back yet).
+        if (!IsSuperUser)
+            DBGridEh1->setReadOnly(true);
     };
     const QString file = format == 2 ? QStringLiteral("GZD2.rmf") : QStringLiteral("GZD.rmf");
     const QString path = rpt::fixedTemplatePath(folder, file);

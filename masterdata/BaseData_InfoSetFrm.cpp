@@ -280,15 +280,7 @@ void TBaseData_InfoSetFrm::refuseRowInUse()
 
 QString TBaseData_InfoSetFrm::nextCode()
 {
-    qlonglong top = -1;
-    auto r = CON().exec(infoset::KeysSql().arg(m_keyField, QLatin1String(kTables[m_tableIndex].table)));
-    while (r.next()) {
-        bool ok = false;
-        const qlonglong n = r.value(0).toString().trimmed().toLongLong(&ok);
-        if (ok)
-            top = std::max(top, n);
-    }
-    return QString::number(top + 1).rightJustified(kCodeWidth, u'0');
+    return infoset::NextCode(CON(), QLatin1String(kTables[m_tableIndex].table), m_keyField, kCodeWidth);
 }
 
 bool TBaseData_InfoSetFrm::typedValuesOk()
@@ -326,12 +318,14 @@ void TBaseData_InfoSetFrm::store()
 {
     if (!InfoQry->isActive() || !InfoQry->isEditing() || !typedValuesOk())
         return;
-    // The code is drawn again as the row goes in, in one transaction with it: another
-    // workstation adding meanwhile waits, so two rows never draw the same code. Nothing asks
-    // the user anything while the transaction is open.
+    // The code shown since 增加 may have been taken meanwhile: it is drawn again as the row goes
+    // in, in one transaction with it, under the table's lock, so another workstation adding at the
+    // same moment waits and draws after it. Nothing asks the user anything while it is open.
     db::Transaction tx(CON());
-    if (InfoQry->state() == db::DataSet::State::Insert)
+    if (InfoQry->state() == db::DataSet::State::Insert) {
+        infoset::LockForNewCode(CON(), QLatin1String(kTables[m_tableIndex].table), m_keyField);
         InfoQry->setValue(m_keyField, nextCode());
+    }
     if (!InfoQry->post())
         return;
     tx.commit();

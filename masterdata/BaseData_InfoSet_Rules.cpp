@@ -1,4 +1,7 @@
 #include "masterdata/BaseData_InfoSet_Rules.h"
+#include "platform/data/Connection.h"
+#include "platform/data/Dialect.h"
+#include <algorithm>
 
 namespace infoset {
 
@@ -38,6 +41,27 @@ QString UpdateSets(const QString &nameField, const QString &secondField)
     if (!secondField.isEmpty())
         sets += u',' + secondField + QStringLiteral(" = :second");
     return sets;
+}
+
+QString NextCode(db::Connection &con, const QString &table, const QString &keyField, int width)
+{
+    qlonglong top = -1;
+    auto r = con.exec(KeysSql().arg(keyField, table));
+    while (r.next()) {
+        bool ok = false;
+        const qlonglong n = r.value(0).toString().trimmed().toLongLong(&ok);
+        if (ok)
+            top = std::max(top, n);
+    }
+    return QString::number(top + 1).rightJustified(width, u'0');
+}
+
+void LockForNewCode(db::Connection &con, const QString &table, const QString &keyField)
+{
+    if (con.dialect() == db::Dialect::PostgreSQL)
+        con.execute(QStringLiteral("lock table %1 in share row exclusive mode").arg(table));
+    else
+        con.execute(QStringLiteral("update %1 set %2 = %2 where 1 = 0").arg(table, keyField));
 }
 
 } // namespace infoset

@@ -22,8 +22,11 @@ QStringList list(std::initializer_list<const char *> items)
 
 bool IsSystemProcess(const QString &name)
 {
-    static const QStringList protectedNames = list({"S印刷", "版材", "菲林"});
-    return protectedNames.contains(name.trimmed());
+    // The system's own processes are named in one text: a process whose name is any part of it
+    // ("印刷", "版材", "菲林", and the printing panel's "S印刷") stays.
+    static const QString systemNames = text("S印刷,版材,菲林");
+    const QString n = name.trimmed();
+    return !n.isEmpty() && systemNames.contains(n);
 }
 
 QStringList PricingMethods(const QString &stage)

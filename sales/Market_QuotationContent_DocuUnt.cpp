@@ -94,6 +94,8 @@ void TMarket_QuotationContent_DocuFrm::onFormShow()
     setOpenState();
     openProcessRows();
     updateModeDisplay();
+    rememberFilled();
+    m_panelPart.clear();
     if (ComboBox18->isEnabled())
         ComboBox18->setFocus();
 }
@@ -119,12 +121,14 @@ bool TMarket_QuotationContent_DocuFrm::eventFilter(QObject *watched, QEvent *eve
 
 void TMarket_QuotationContent_DocuFrm::partRenamed()
 {
+    m_panelPart = SelectedPart();
     processRowsChanged();
 }
 
 void TMarket_QuotationContent_DocuFrm::partDeleted()
 {
     newPartDefaults();
+    m_panelPart.clear();
     processRowsChanged();
 }
 
@@ -135,23 +139,35 @@ bool TMarket_QuotationContent_DocuFrm::bookletPart() const
 
 void TMarket_QuotationContent_DocuFrm::AddPart()
 {
+    // Figures typed before any part was named are for the part named now: nothing typed is lost.
+    const bool typedForIt = m_panelPart.isEmpty();
+    const costing::PartPanel typed = panelFromBoxes();
+    const bool typedCustomer = CheckBox5->isChecked();
     CheckBox1->setChecked(false);
-    if (!listTypedName())
+    if (!listTypedName()) {
+        if (typedForIt)
+            CheckBox1->setChecked(typed.booklet);
         return;
+    }
     // A listed name shows the line's defaults too; its stored figures return when it is selected.
-    newPartDefaults();
+    newPartDefaults(typedForIt ? &typed : nullptr, typedCustomer);
+    m_panelPart = SelectedPart();
     processRowsChanged();
 }
 
 void TMarket_QuotationContent_DocuFrm::SelectPart()
 {
+    const bool typedForIt = m_panelPart.isEmpty();
+    const costing::PartPanel typed = panelFromBoxes();
+    const bool typedCustomer = CheckBox5->isChecked();
     keepOneTicked();
     const QString part = SelectedPart();
     const QVariantMap record = part.isEmpty() ? QVariantMap() : sales::ContentPartRecord(CON(), key(), part);
     if (!record.isEmpty())
         boxesFromRecord(record);
     else
-        newPartDefaults();
+        newPartDefaults(typedForIt && !part.isEmpty() ? &typed : nullptr, typedCustomer);
+    m_panelPart = part;
     processRowsChanged();
 }
 

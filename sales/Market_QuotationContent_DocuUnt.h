@@ -137,7 +137,12 @@ private:
     void boxesFromRecord(const QVariantMap &record);
     QVariantMap recordFromBoxes();
     void runFigureTrigger(costing::FigureTrigger trigger);
-    void newPartDefaults();
+    // The new-part defaults of the line. With typed: the panel as it stood before, whose figures
+    // typed or picked since the panel was last filled stay over the defaults.
+    void newPartDefaults(const costing::PartPanel *typed = nullptr, bool typedCustomer = false);
+    // Notes the panel as the program filled it: what differs from it later was typed or picked.
+    void rememberFilled();
+    void keepTypedFigures(costing::PartPanel &p, const costing::PartPanel &typed) const;
     void updateModeDisplay();
     costing::MaterialCostContext materialContext() const;
     bool recalcMaterialCost(costing::PartPanel &p);
@@ -170,6 +175,9 @@ private:
     void manualPanelAt(int row, int column, const QPoint &at);
 
     costing::PriceList m_prices;
+    costing::PartPanel m_filled;  // the panel as last filled by the program
+    bool m_filledCustomer = false; // and its "客户来料"
+    QString m_panelPart;          // the part whose figures the panel shows; empty: none yet
     bool m_keyBusy = false;
     QPointer<QLineEdit> m_selectOnRelease; // entered by a mouse press, selected on its release
     QString m_paperUnit; // the chosen paper's unit

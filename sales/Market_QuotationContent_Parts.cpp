@@ -416,9 +416,33 @@ void Frm::boxesFromRecord(const QVariantMap &record)
     p.sides = storedText(col("fstr5"));
     boxesFromPanel(p);
     CheckBox5->setChecked(col("fbit4").toInt() != 0);
+    rememberFilled();
 }
 
-void Frm::newPartDefaults()
+void Frm::rememberFilled()
+{
+    m_filled = panelFromBoxes();
+    m_filledCustomer = CheckBox5->isChecked();
+}
+
+void Frm::keepTypedFigures(PartPanel &p, const PartPanel &typed) const
+{
+    for (const BoxField &f : boxFields())
+        if (typed.*f.text != m_filled.*f.text)
+            p.*f.text = typed.*f.text;
+    for (const LabelField &f : labelFields())
+        if (typed.*f.text != m_filled.*f.text)
+            p.*f.text = typed.*f.text;
+    if (typed.paperId != m_filled.paperId)
+        p.paperId = typed.paperId;
+    if (typed.sides != m_filled.sides)
+        p.sides = typed.sides;
+    for (bool PartPanel::*flag : {&PartPanel::booklet, &PartPanel::workAndTurn, &PartPanel::outsourced, &PartPanel::web})
+        if (typed.*flag != m_filled.*flag)
+            p.*flag = typed.*flag;
+}
+
+void Frm::newPartDefaults(const PartPanel *typed, bool typedCustomer)
 {
     CheckBox5->setChecked(false);
     PartPanel p = panelFromBoxes();
@@ -427,7 +451,14 @@ void Frm::newPartDefaults()
         costing::ApplyNewPartDefaults(p, line, sales::ContentSizeTemplate(CON(), LineStyleName), businessType(),
                                       sales::QuoteCostingOptions().pressSizeUnit, m_spoilage, materialContext());
     });
+    // Figures typed before the part was named belong to it: they stay over the defaults.
+    if (typed) {
+        keepTypedFigures(p, *typed);
+        if (typedCustomer != m_filledCustomer)
+            CheckBox5->setChecked(typedCustomer);
+    }
     boxesFromPanel(p);
+    rememberFilled();
 }
 
 QVariantMap Frm::recordFromBoxes()

@@ -21,6 +21,8 @@
 #include "platform/widgets/GridColumn.h"
 #include "platform/widgets/GridView.h"
 #include "platform/widgets/UiErrors.h"
+#include <QApplication>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QScopeGuard>
 #include <QSignalBlocker>
@@ -444,27 +446,38 @@ TUserDefine_CheckModelFrm::TUserDefine_CheckModelFrm(QWidget *parent) : TVazozod
             close();
     });
     UserGrd->view()->viewport()->installEventFilter(this);
-    LevelGrd->view()->installEventFilter(this);
     PageControl1->tabBar()->installEventFilter(this);
+    // Entering the pages from the window's top (Tab, or a click on a control of a page) asks for
+    // the name as a click on a page's tab does. Focus coming back from a message box or another
+    // window is no entering.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        if (!now || !old || !isVisible() || old->window() != this || !PageControl1->isAncestorOf(now)
+            || PageControl1->isAncestorOf(old))
+            return;
+        nameMissing(false);
+    });
     FormCreate();
 }
 
-bool TUserDefine_CheckModelFrm::nameMissing()
+bool TUserDefine_CheckModelFrm::nameMissing(bool focusName)
 {
     if (!MasterQry->isActive() || !MasterQry->isEditing() || !blank(*MasterQry, QStringLiteral("fstrMBName")))
         return false;
     ShowMsg(GetRequiredMsg(QStringLiteral("名称")));
-    fstrMBName->setFocus();
+    if (focusName)
+        fstrMBName->setFocus();
     return true;
 }
 
 bool TUserDefine_CheckModelFrm::eventFilter(QObject *watched, QEvent *event)
 {
-    const bool press = event->type() == QEvent::MouseButtonPress
-                       && (watched == UserGrd->view()->viewport() || watched == PageControl1->tabBar());
-    const bool enter = event->type() == QEvent::FocusIn && watched == LevelGrd->view();
-    if ((press || enter) && nameMissing())
-        return press;
+    if (event->type() == QEvent::MouseButtonPress) {
+        // The press is taken: the grid row or the page stays as it was.
+        if (watched == UserGrd->view()->viewport() && nameMissing(true))
+            return true;
+        if (watched == PageControl1->tabBar() && nameMissing(false))
+            return true;
+    }
     return TVazozodarir_BaseDataEdtFrm::eventFilter(watched, event);
 }
 
@@ -726,7 +739,36 @@ TUserDefine_CheckPhaseListFrm::TUserDefine_CheckPhaseListFrm(QWidget *parent) : 
     });
     Checkbtn->hide();
     BtnOk->hide();
+    EdtGrd->view()->installEventFilter(this);
+    EdtGrd->view()->viewport()->installEventFilter(this);
     FormCreate();
+}
+
+bool TUserDefine_CheckPhaseListFrm::nameMissing()
+{
+    if (!MasterQry->isActive() || !MasterQry->isEditing()
+        || !MasterQry->value(QStringLiteral("fstrProcessName")).toString().trimmed().isEmpty())
+        return false;
+    ShowMsg(GetRequiredMsg(QStringLiteral("名称")));
+    fstrProcessName->setFocus();
+    return true;
+}
+
+bool TUserDefine_CheckPhaseListFrm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == EdtGrd->view() && event->type() == QEvent::FocusIn) {
+        // Entering by Tab, Shift+Tab or the mouse; not the focus coming back with the window.
+        const Qt::FocusReason why = static_cast<QFocusEvent *>(event)->reason();
+        if (why == Qt::TabFocusReason || why == Qt::BacktabFocusReason || why == Qt::MouseFocusReason
+            || why == Qt::ShortcutFocusReason)
+            nameMissing();
+    } else if (watched == EdtGrd->view()->viewport() && event->type() == QEvent::MouseButtonPress
+               && !EdtGrd->view()->hasFocus() && MasterQry->isActive() && MasterQry->isEditing()
+               && MasterQry->value(QStringLiteral("fstrProcessName")).toString().trimmed().isEmpty()) {
+        // The click that entered the grid was answered as it gave the focus: it edits no cell.
+        return true;
+    }
+    return TVazozodarir_BaseDataEdtFrm::eventFilter(watched, event);
 }
 
 void TUserDefine_CheckPhaseListFrm::onFormShow()

@@ -63,9 +63,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // A model being typed without its name: the required-field message and the name to type
-    // (a click in the initiator grid, entering the pages or the phase grid). True when refused.
-    bool nameMissing();
+    // A model being typed without its name: the required-field message (a click in the initiator
+    // grid, which also puts the focus on the name; entering the pages, by the mouse or by Tab).
+    // True when refused.
+    bool nameMissing(bool focusName);
     // The message a condition (0..5) is refused with, empty when it is fine: a value that does
     // not read for its comparison; on saving also a ticked condition without value or comparison.
     QString conditionRefusal(int index, bool saving) const;
@@ -104,8 +105,12 @@ public:
 
 protected:
     void onFormShow() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // A new phase without its name: entering the approver grid gives the required-field message
+    // and the focus goes to the name. True when refused.
+    bool nameMissing();
     void pickUser();
     void pickDepartment();
     void saveDetails();

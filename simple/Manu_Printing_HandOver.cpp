@@ -44,10 +44,11 @@ void setIf(DataSet &ds, const char *field, const QVariant &v)
 const char *const kHeaderCopy[] = {"fstrCustomerID", "fstrCustomerName", "fstShoujiNumber", "fstr4", "fstrPrintUnit", "fstrManualID",
                                    "fstrSpecial", "fstr1", "fstr5", "fstr6", "fdblFLty", "fdblZZty", "fdblYGty", "fdblGYty",
                                    "fdblTotalMoney", "fdatJhdate", "fdatOrderDate", "fstrBillType", "fstrPrintName", "fstrFlow"};
-// A copied line starts with nothing delivered (fdbl3): the source's deliveries stay the source's,
-// and a delivery note audited later adds to what the line holds.
+// A copied line carries what the source had delivered (fdbl3), so its delivery push hands over
+// only the rest; the carried part is kept beside it (fdblCarriedDelivered), and a delivery note
+// audited later adds to what the line holds.
 const char *const kLineCopy[] = {"fstrProductID", "fstrProductName", "fstrProductStyle", "fstrproductUnit", "fstrBj",
-                                 "fdblProductQuantity", "FstrGx", "FstrMatId", "FstrMatName", "FstrMatWidth",
+                                 "fdblProductQuantity", "fdbl3", "FstrGx", "FstrMatId", "FstrMatName", "FstrMatWidth",
                                  "FstrMatLength", "FstrMacStyle", "fdblMaterialsTSty", "fdblMaterialsKQty", "fdblSumMachineQty",
                                  "fdblMaterialsSFty", "fdblMatQty", "fstrMatUnit", "fdblPositiveColor", "fdblPositiveSpecialColor",
                                  "fdblOppositeColor", "fdblOppositeSpecialColor", "FstrPGx", "FstrThing", "Fstr3", "fstrCustomerID",
@@ -102,6 +103,7 @@ void TManu_Printing_DocuFrm::CopyToNewTicket()
         d.append();
         for (const char *f : kLineCopy)
             setIf(d, f, rowValue(t.lines, r, f));
+        setIf(d, "fdblCarriedDelivered", num(t.lines, r, "fdbl3"));
         d.post();
     }
     for (int r = 0; r < t.post.recordCount(); ++r) {

@@ -168,18 +168,13 @@ void DbComboBox::showPopup()
     case WexType::ytSql:
         openQueryDropDown();
         return;
+    case WexType::ytText:
+        openTextDropDown();
+        return;
     default:
         break;
     }
-    int w = width();
-    if (m_dropWidth > 0) {
-        w = std::max(w, m_dropWidth);
-    } else if (m_dropWidth < 0) {
-        const QFontMetrics fm(view()->font());
-        for (int i = 0; i < count(); ++i)
-            w = std::max(w, fm.horizontalAdvance(itemText(i)) + 24);
-    }
-    view()->setMinimumWidth(w);
+    view()->setMinimumWidth(popupWidth());
     QComboBox::showPopup();
     // A text that is none of the lines highlights the first one.
     if (currentIndex() < 0 && count() > 0)
@@ -189,6 +184,77 @@ void DbComboBox::showPopup()
 DropDownGrid *DbComboBox::queryDropDown() const
 {
     return m_dropGrid.data();
+}
+
+DropDownList *DbComboBox::textDropDown() const
+{
+    return m_textList.data();
+}
+
+int DbComboBox::popupWidth() const
+{
+    int w = width();
+    if (m_dropWidth > 0) {
+        w = std::max(w, m_dropWidth);
+    } else if (m_dropWidth < 0) {
+        const QFontMetrics fm(view()->font());
+        for (int i = 0; i < count(); ++i)
+            w = std::max(w, fm.horizontalAdvance(itemText(i)) + 24);
+    }
+    return w;
+}
+
+void DbComboBox::openTextDropDown()
+{
+    if (m_textList && m_textList->isVisible())
+        return;
+    emit dropDown();
+    if (!m_textList) {
+        m_textList = new DropDownList(this);
+        m_textList->setObjectName(QStringLiteral("wexTextList"));
+        connect(m_textList, &DropDownList::accepted, this, [this](int index, const QString &) { acceptTextDropDown(index); });
+        // Sized with its grip, the list opens at that size from now on.
+        connect(m_textList, &DropDownList::resized, this, [this](int rows, int w) {
+            setDropDownRows(rows);
+            m_dropWidth = w;
+        });
+        // Closed without a choice (Escape, a click outside): told once the close is over, as a
+        // choice is told after it is written.
+        connect(m_textList, &DropDownList::closed, this, [this] {
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (!m_textChosen)
+                        emit closeUp(false);
+                    m_textChosen = false;
+                },
+                Qt::QueuedConnection);
+        });
+    }
+    m_textChosen = false;
+    m_textList->setItems(items(), currentText());
+    m_textList->popup(QRect(mapToGlobal(QPoint(0, 0)), size()), std::max(popupWidth(), m_option.width), maxVisibleItems());
+}
+
+void DbComboBox::acceptTextDropDown(int index)
+{
+    m_textChosen = true;
+    lineEdit()->setFocus();
+    bool written = false;
+    if (index >= 0 && index < count() && !lineEdit()->isReadOnly()) {
+        if (m_link.field()) {
+            if (m_link.canModify()) {
+                setCurrentIndex(index);
+                onActivated(index);
+                written = true;
+            }
+        } else if (!m_link.dataSet()) {
+            setCurrentIndex(index);
+            written = true;
+        }
+    }
+    lineEdit()->selectAll();
+    emit closeUp(written);
 }
 
 void DbComboBox::openQueryDropDown()

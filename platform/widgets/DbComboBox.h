@@ -7,6 +7,7 @@
 namespace widgets {
 
 class DropDownGrid;
+class DropDownList;
 
 // A data-aware combo box over fixed items. The field keeps the chosen item's text, or its key
 // (keyItems) when keys are given; typed text is written as it is typed (unless canInput is off).
@@ -55,6 +56,8 @@ public:
     const WexSelectOption &selectOption() const { return m_option; }
     void setSelectOption(const WexSelectOption &option);
     DropDownGrid *queryDropDown() const;
+    // The text option's list (with its size grip), once it was opened.
+    DropDownList *textDropDown() const;
     void reload();
 
     void showPopup() override;
@@ -77,6 +80,9 @@ private:
     void updateColor();
     void openQueryDropDown();
     void acceptQueryDropDown();
+    void openTextDropDown();
+    void acceptTextDropDown(int index);
+    int popupWidth() const;
 
     FieldLink m_link;
     QStringList m_keys;
@@ -87,6 +93,8 @@ private:
     bool m_loading = false;
     WexSelectOption m_option;
     QPointer<DropDownGrid> m_dropGrid;
+    QPointer<DropDownList> m_textList;
+    bool m_textChosen = false;
     QPointer<db::DataSet> m_optionRows;
 };
 

@@ -25,6 +25,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "platform/widgets/DataGrid.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -35,6 +36,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 
@@ -728,6 +730,35 @@ private slots:
         QVERIFY(printed);
         QCOMPARE(number(con, QStringLiteral("select fbitPrint from WorkBillMaster where GZD = 'T1'")), 1);
         QVERIFY(w.master()->value(QStringLiteral("fbitPrint")).toBool());
+    }
+
+    // Printed through its window, an open ticket's product lines lock there at once for a user
+    // who is not a super user; a super user keeps them open.
+    void printingLocksTheLines_data()
+    {
+        QTest::addColumn<bool>("superUser");
+        QTest::newRow("clerk") << false;
+        QTest::newRow("super user") << true;
+    }
+    void printingLocksTheLines()
+    {
+        QFETCH(bool, superUser);
+        COST_ENV(0, "10");
+        PrintFolder folder;
+        seedPrintTicket(con, 1, 0, 2);
+        IsSuperUser = superUser;
+        const auto reset = qScopeGuard([] { IsSuperUser = false; });
+        TManu_Printing_DocuFrm w;
+        QVERIFY(openPrintTicket(w));
+        QVERIFY(!w.DBGridEh1->isReadOnly());
+        QTemporaryDir out;
+        bool printed = false;
+        QVERIFY(previewFormat(w, dlg, w.Print1Itm, [&](rpt::TReportPreviewFrm *p) {
+            printed = p->printToPdfFile(QDir(out.path()).filePath(QStringLiteral("t1.pdf")));
+        }));
+        QVERIFY(printed);
+        QCOMPARE(number(con, QStringLiteral("select fbitPrint from WorkBillMaster where GZD = 'T1'")), 1);
+        QCOMPARE(w.DBGridEh1->isReadOnly(), !superUser);
     }
 
     // Format 2 with a part ticked lists only that part's post-press materials.

@@ -3,6 +3,8 @@
 #include "core/LoginContext.h"
 #include "core/WindowRegistry.h"
 #include "masterdata/BaseData_InfoSetFrm.h"
+#include "masterdata/BaseData_InfoSet_Rules.h"
+#include "platform/data/DbError.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 #include "tests/support/GridTyping.h"
@@ -12,6 +14,10 @@
 #include "platform/widgets/DbEdit.h"
 #include <QPushButton>
 #include <QTest>
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <thread>
 
 using testsupport::ScratchDb;
 
@@ -88,6 +94,89 @@ private slots:
         QCOMPARE(dialogs.texts(ScriptedDialogService::Kind::Message), QStringList{GetRequiredMsg(QStringLiteral("名称"))});
         QCOMPARE(rows(sdb.con(), QStringLiteral("select CustomerSortID, CustomerSortName from customersort order by CustomerSortID")),
                  (QStringList{"0001|直接客户", "0002|广告代理", "0003|O'Neil 分类"}));
+    }
+
+    // The code shown at 增加 was taken meanwhile by another workstation: 保存 draws the next one.
+    void codeTakenMeanwhile_data() { testsupport::addEngineRows(); }
+    void codeTakenMeanwhile()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        UseConnection use(sdb.con());
+        seed(sdb.con());
+        ScriptedDialogService dialogs;
+        dialogs.onModal(showIt);
+        showCustomerSorts();
+        TBaseData_InfoSetFrm *f = EnsureInfoSetForm();
+        testsupport::activate(f);
+        QTest::mouseClick(f->AddBtn, Qt::LeftButton);
+        QCOMPARE(f->InfoQry->value(QStringLiteral("CustomerSortID")).toString(), QStringLiteral("0003"));
+        {
+            db::Connection other;
+            QVERIFY(other.open(sdb.settings()));
+            other.execute(QStringLiteral("insert into customersort (CustomerSortID, CustomerSortName) values ('0003', '同行')"));
+        }
+        testsupport::typeKeys(QStringLiteral("终端客户"));
+        QTest::mouseClick(f->SaveBtn, Qt::LeftButton);
+        QCOMPARE(dialogs.texts(ScriptedDialogService::Kind::Error), QStringList());
+        QCOMPARE(f->InfoQry->state(), db::DataSet::State::Browse);
+        QCOMPARE(rows(sdb.con(), QStringLiteral("select CustomerSortID, CustomerSortName from customersort order by CustomerSortID")),
+                 (QStringList{"0001|直接客户", "0002|广告代理", "0003|同行", "0004|终端客户"}));
+    }
+
+    // Two workstations store at the same moment: the other one has drawn its code and not yet
+    // committed when 保存 is pressed here. This one waits for it and draws the code after its
+    // (on SQLite as on the server); neither fails.
+    void twoWorkstationsAtOnce_data() { testsupport::addEngineRows(); }
+    void twoWorkstationsAtOnce()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        UseConnection use(sdb.con());
+        seed(sdb.con());
+        ScriptedDialogService dialogs;
+        dialogs.onModal(showIt);
+        showCustomerSorts();
+        TBaseData_InfoSetFrm *f = EnsureInfoSetForm();
+        testsupport::activate(f);
+        QTest::mouseClick(f->AddBtn, Qt::LeftButton);
+        testsupport::typeKeys(QStringLiteral("终端客户"));
+
+        std::atomic<bool> drawn{false}, saving{false};
+        QString otherError;
+        const db::ConnectionSettings settings = sdb.settings();
+        std::thread otherWorkstation([&] {
+            try {
+                db::Connection other;
+                if (!other.open(settings))
+                    throw std::runtime_error("no second connection");
+                db::Transaction tx(other);
+                infoset::LockForNewCode(other, QStringLiteral("customersort"), QStringLiteral("CustomerSortID"));
+                const QString code = infoset::NextCode(other, QStringLiteral("customersort"), QStringLiteral("CustomerSortID"), 4);
+                other.execute(QStringLiteral("insert into customersort (CustomerSortID, CustomerSortName) values (:c, '同行')"),
+                              {{QStringLiteral("c"), code}});
+                drawn = true;
+                while (!saving)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                // Still open while the save here has begun.
+                std::this_thread::sleep_for(std::chrono::milliseconds(400));
+                tx.commit();
+            } catch (const db::DbError &e) {
+                otherError = e.message();
+                drawn = true;
+            } catch (const std::exception &e) {
+                otherError = QString::fromUtf8(e.what());
+                drawn = true;
+            }
+        });
+        while (!drawn)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        saving = true;
+        QTest::mouseClick(f->SaveBtn, Qt::LeftButton);
+        otherWorkstation.join();
+        QCOMPARE(otherError, QString());
+        QCOMPARE(dialogs.texts(ScriptedDialogService::Kind::Error), QStringList());
+        QCOMPARE(f->InfoQry->state(), db::DataSet::State::Browse);
+        QCOMPARE(rows(sdb.con(), QStringLiteral("select CustomerSortID, CustomerSortName from customersort order by CustomerSortID")),
+                 (QStringList{"0001|直接客户", "0002|广告代理", "0003|同行", "0004|终端客户"}));
     }
 
     // Rows in use are neither renamed nor deleted; departments are referred to by name.

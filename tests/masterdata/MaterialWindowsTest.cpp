@@ -141,6 +141,42 @@ private slots:
         delete list.data();
     }
 
+    // With the tree option at its default (off) the category tree is hidden; the name search
+    // above the list stays and filters by what is typed, and a new material from the list starts
+    // in no category.
+    void listWithoutTree_data() { testsupport::addEngineRows(); }
+    void listWithoutTree()
+    {
+        OptionList.remove(QStringLiteral("YbszCbm14"));
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        UseConnection use(sdb.con());
+        addRows(sdb.con());
+        QPointer<TBaseData_GoodsInfo_ListRepFrm> list = new TBaseData_GoodsInfo_ListRepFrm;
+        list->show();
+        QVERIFY(testsupport::activate(list));
+        db::DataSet *ds = list->dataSet();
+        QCOMPARE(ds->recordCount(), 2);
+        QVERIFY(!list->TreePnl->isVisible());
+        QVERIFY(list->SearchEdt->isVisible());
+        QTest::mouseClick(list->SearchEdt, Qt::LeftButton);
+        testsupport::typeKeys(QStringLiteral("双铜"));
+        QCOMPARE(ds->recordCount(), 1);
+        QCOMPARE(ds->value(QStringLiteral("fstrProductID")).toString(), QStringLiteral("ZZ0001"));
+        testsupport::pressKey(Qt::Key_A, Qt::ControlModifier);
+        testsupport::pressKey(Qt::Key_Backspace);
+        QCOMPARE(ds->recordCount(), 2);
+        ScriptedDialogService dialogs;
+        QString category = QStringLiteral("<not opened>");
+        dialogs.onModal([&](QWidget *w) {
+            if (qobject_cast<TBaseData_Goods_DocuFrm *>(w) && ds->state() == db::DataSet::State::Insert)
+                category = ds->value(QStringLiteral("fstrParentProduct")).toString();
+            return 0;
+        });
+        list->actNew->trigger();
+        QCOMPARE(category, QString());
+        delete list.data();
+    }
+
     // The warehouse page: a new stock row is read from its typed size, needs a warehouse, is
     // posted when the page changes; a row with stock shows it and is not deleted.
     void stockPage_data() { testsupport::addEngineRows(); }

@@ -64,20 +64,21 @@ private slots:
     void init() { SetEdition(Edition::Full); }
     void cleanup() { SetEdition(Edition::Full); }
 
-    // The protected processes are exactly these three names.
+    // A process is protected when its name is a part of the text "S印刷,版材,菲林".
     void protectedSet_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("isProtected");
-        QTest::newRow("S印刷") << "S印刷" << true;
+        QTest::newRow("印刷") << "印刷" << true;
         QTest::newRow("版材") << "版材" << true;
         QTest::newRow("菲林") << "菲林" << true;
+        QTest::newRow("S印刷") << "S印刷" << true;
         QTest::newRow("padded") << " 菲林 " << true;
-        QTest::newRow("印刷 is a part only") << "印刷" << false;
-        QTest::newRow("版") << "版" << false;
-        QTest::newRow("the whole list") << "S印刷,版材,菲林" << false;
+        QTest::newRow("a part of a name") << "版" << true;
         QTest::newRow("菲林输出") << "菲林输出" << false;
+        QTest::newRow("模切") << "模切" << false;
         QTest::newRow("empty") << "" << false;
+        QTest::newRow("blank") << "  " << false;
     }
     void protectedSet()
     {
@@ -297,7 +298,7 @@ private slots:
         addRows([](const char *e, int d) {
             QTest::addRow("%s protected", e) << d << false << "01" << "系统定义变量，不能删除" << false;
             QTest::addRow("%s with items", e) << d << false << "05" << "此工序有详细内容存在,不能删除" << false;
-            QTest::addRow("%s printing is not protected", e) << d << false << "04" << "分类删除成功！" << true;
+            QTest::addRow("%s printing protected", e) << d << false << "04" << "系统定义变量，不能删除" << false;
             QTest::addRow("%s empty", e) << d << false << "08" << "分类删除成功！" << true;
             QTest::addRow("%s simple: no protected names", e) << d << true << "02" << "分类删除成功！" << true;
         });
@@ -322,7 +323,7 @@ private slots:
         TBaseData_TechnicsManage_ListRepFrm w;
         w.show();
         QVERIFY(selectNode(w, code));
-        w.DeleteProcessExecute();
+        w.N3->trigger(); // "删除分类" of the tree's menu
         QCOMPARE(dialogs.texts(Kind::Message), QStringList{message});
         QCOMPARE(count(con, QStringLiteral("select count(*) from gxb where fstrGxId = :c"), {{QStringLiteral("c"), code}}), deleted ? 0 : 1);
         QCOMPARE(w.ZolmDBTree1->findNode(code) == nullptr, deleted);

@@ -1,6 +1,7 @@
 // The production progress query driven as a person does: the condition dialog with the period's
 // dates, the report of tickets, a double-click down to the progress per process and another to
 // the output rows of that process.
+#include "core/FormatSelFrm.h"
 #include "core/LoginContext.h"
 #include "core/WindowRegistry.h"
 #include "platform/data/Connection.h"
@@ -136,6 +137,47 @@ private slots:
         QCOMPARE(processes, (QStringList{u8("模切=65"), u8("烫金=0")}));
         QCOMPARE(outputs.size(), 2);
         QCOMPARE(outputs.at(0).toDouble() + outputs.at(1).toDouble(), 6500.0);
+    }
+
+    // The ticket button lists every ticket of the kind, audited or not (progress is asked of
+    // tickets in production) and takes the one chosen; the picker's usual road lists the audited
+    // ones only again. The picker is not shown on screen here: the list follows the road, not the
+    // showing.
+    void ticketButtonListsEveryTicket()
+    {
+        if (!testsupport::postgresAvailable())
+            QSKIP("no PostgreSQL server in this run");
+        ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        db::Connection &con = sdb.con();
+        docfixture::Session session(con);
+        createTickets(con, QDate(2026, 1, 5));
+        PeriodStartDate = QDate(2026, 1, 1);
+        PeriodEndDate = QDate(2026, 1, 31);
+        RegisterProductionWindows();
+        ScriptedDialogService dlg;
+        QPointer<TManu_PoduceProgress_DocuFrm> w(new TManu_PoduceProgress_DocuFrm);
+        QVERIFY(testsupport::activate(w));
+        QStringList listed;
+        const auto pick = [&](const QString &ticket) {
+            dlg.onModal([&, ticket](QWidget *win) {
+                auto *picker = qobject_cast<TVazozodarir_FormatSelFrm *>(win);
+                if (!picker || !picker->dataSet())
+                    return 0;
+                listed = column(*picker->dataSet(), "GZD");
+                listed.removeDuplicates();
+                return ticket.isEmpty() || !picker->dataSet()->locate(QStringLiteral("GZD"), ticket) ? 0 : int(QDialog::Accepted);
+            });
+        };
+        pick(kTicketA); // not audited
+        QTest::mouseClick(w->GzdBtn, Qt::LeftButton);
+        QVERIFY2(listed.contains(kTicketA) && listed.contains(kTicketC), qPrintable(listed.join(u',')));
+        QCOMPARE(w->GzdEdt->text(), kTicketA);
+        QCOMPARE(w->ProductEdt->text(), u8("彩盒"));
+        pick(QString());
+        PickRegistered(QStringLiteral("TChoice_WorkingBillsFrm"));
+        QCOMPARE(listed, QStringList{kTicketC});
+        w->close();
     }
 
     // A cleared date is sent empty: no limit on that side. Opened by the job-ticket list with

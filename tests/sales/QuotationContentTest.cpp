@@ -37,6 +37,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QHash>
 #include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
@@ -210,6 +211,66 @@ private slots:
         QCOMPARE(count(con, QStringLiteral("select count(*) from bjmemo where fstrmemo like '%-%'")), 0);
         // Adding writes no part record.
         QCOMPARE(parts(con, QStringLiteral("BGJ = :b"), {{"b", kOpen}}), 0);
+    }
+
+    // Figures typed before the part is added stay: 保存部件 first asks for a part; "+" then keeps
+    // every box typed or picked (paper, sizes, sheets, colours, 放张) over the line's defaults,
+    // which fill only the boxes left alone; the saved part holds what was typed.
+    void typedBeforeAddingStays()
+    {
+        CONTENT_ENV;
+        RegisterMasterDataWindows();
+        const QString paper = QStringLiteral("ZZ0004");
+        TMarket_Quotation_DocuFrm w;
+        w.OpenBill(kOpen);
+        QVERIFY(testsupport::activate(&w));
+        QStringList lost;
+        QString quantity, paperId;
+        inEditor(w, dlg, [&](Editor &e) {
+            typeInto(e.ComboBox18, QStringLiteral("内页"));
+            dlg.onModal([&](QWidget *win) {
+                auto *picker = qobject_cast<TChoice_SelProductFrm *>(win);
+                if (!picker)
+                    return int(QDialog::Rejected);
+                picker->show();
+                if (!picker->SelProductQry->locate(QStringLiteral("fstrProductID"), paper))
+                    return int(QDialog::Rejected);
+                testsupport::clickCell(picker->SelGrd, picker->SelProductQry->currentRow(), QStringLiteral("fstrProductName"));
+                QTest::mouseClick(picker->BtnOk, Qt::LeftButton);
+                return picker->result();
+            });
+            QTest::mouseClick(e.PaperBtn, Qt::LeftButton);
+            QVERIFY(testsupport::activate(&e));
+            typeInto(e.YsColorEdt, QStringLiteral("4"));
+            typeInto(e.YsZsEdt, QStringLiteral("1"));
+            fillOffset(e);
+            typeInto(e.FzEdt, QStringLiteral("150"));
+            QTest::mouseClick(e.Button5, Qt::LeftButton);
+            QHash<QString, QString> before;
+            for (QLineEdit *box : e.PartPnl->findChildren<QLineEdit *>())
+                if (!box->text().isEmpty() && box->isVisible())
+                    before.insert(box->objectName(), box->text());
+            QVERIFY(before.contains(QStringLiteral("DBEditEh3")));
+            QTest::mouseClick(e.SpeedButton3, Qt::LeftButton);
+            QCOMPARE(e.SelectedPart(), QStringLiteral("内页"));
+            for (auto it = before.cbegin(); it != before.cend(); ++it) {
+                const QString now = e.PartPnl->findChild<QLineEdit *>(it.key())->text();
+                if (now != it.value())
+                    lost << it.key() + u':' + it.value() + u'>' + now;
+            }
+            quantity = e.ProductEdt->text();
+            paperId = e.PaperId;
+            QTest::mouseClick(e.Button5, Qt::LeftButton);
+        });
+        QCOMPARE(lost, QStringList());
+        QCOMPARE(quantity, QStringLiteral("1000")); // left alone: the line's quantity
+        QCOMPARE(paperId, paper);
+        QCOMPARE(dlg.texts(Kind::Message), QStringList{QStringLiteral("请选择部件")});
+        QCOMPARE(parts(con, QStringLiteral("BGJ = :b and fstrBj = '内页' and fstrMatId = :p and fdblYsQty1 = 4 and fdblYsQty2 = 1 "
+                                           "and Fdbl2 = 150 and fdblMatQty3 = 787 and fdblMatQty4 = 1092 and fdblMatQty2 = 52 "
+                                           "and fdblMatQty1 = 37 and fdbl3 = 1000"),
+                       {{"b", kOpen}, {"p", paper}}),
+                 1);
     }
 
     // An outsourced part: its record and one row "发外加工" of cost x quantity.

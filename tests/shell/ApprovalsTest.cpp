@@ -16,6 +16,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include "platform/widgets/DbComboBox.h"
@@ -1230,6 +1231,62 @@ private slots:
         QTest::mouseClick(model->SaveBtn, Qt::LeftButton);
         QCOMPARE(world.n(QStringLiteral("select count(*) from CheckMBMaster where fstrMBName = '报价审批'")), 1);
         QVERIFY(!model->isVisible());
+    }
+
+    // A new model without its name: Tab from the top into the pages asks for the name once and
+    // leaves the focus where Tab took it; moving on inside the pages asks nothing more, and the
+    // phase grid has no guard of its own. A new phase without its name: entering its approver
+    // grid, by Tab or by a click, asks for the name and puts the focus on it.
+    void nameGuardsByKeysAndClicks_data() { testsupport::addEngineRows(); }
+    void nameGuardsByKeysAndClicks()
+    {
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        db::Connection &con = sdb.con();
+        Session session(con);
+        World world(con);
+        ScriptedDialogService dlg;
+        const QString required = GetRequiredMsg(QStringLiteral("名称"));
+
+        auto *model = qobject_cast<TUserDefine_CheckModelFrm *>(EnsureRegisteredWindow(QStringLiteral("TUserDefine_CheckModelFrm")));
+        model->prepare();
+        model->MasterQry->append();
+        model->show();
+        QVERIFY(testsupport::activate(model));
+        model->fstrMBName->setFocus();
+        for (int i = 0; i < 6 && !model->PageControl1->isAncestorOf(QApplication::focusWidget()); ++i)
+            testsupport::pressKey(Qt::Key_Tab);
+        QWidget *entered = QApplication::focusWidget();
+        QVERIFY(model->PageControl1->isAncestorOf(entered));
+        QCOMPARE(dlg.texts(Kind::Message), QStringList{required});
+        QCOMPARE(QApplication::focusWidget(), entered);
+        model->PageControl1->setCurrentIndex(2); // 阶段
+        model->LevelGrd->view()->setFocus(Qt::TabFocusReason);
+        QCOMPARE(dlg.texts(Kind::Message), QStringList{required});
+        model->MasterQry->cancel();
+        model->hide();
+
+        auto *phase = qobject_cast<TUserDefine_CheckPhaseListFrm *>(EnsureRegisteredWindow(QStringLiteral("TUserDefine_CheckPhaseListFrm")));
+        phase->prepare();
+        phase->MasterQry->append();
+        phase->show();
+        QVERIFY(testsupport::activate(phase));
+        phase->fstrProcessName->setFocus();
+        for (int i = 0; i < 6 && !phase->EdtGrd->isAncestorOf(QApplication::focusWidget()) && dlg.texts(Kind::Message).size() < 2; ++i)
+            testsupport::pressKey(Qt::Key_Tab);
+        QCOMPARE(dlg.texts(Kind::Message), (QStringList{required, required}));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(phase->fstrProcessName));
+        QWidget *cells = phase->EdtGrd->view()->viewport();
+        QTest::mouseClick(cells, Qt::LeftButton, {}, QPoint(60, 10));
+        QCOMPARE(dlg.texts(Kind::Message), (QStringList{required, required, required}));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(phase->fstrProcessName));
+        // Named, the grid is entered freely.
+        phase->fstrProcessName->setFocus();
+        testsupport::typeKeys(QStringLiteral("财务"));
+        QTest::mouseClick(cells, Qt::LeftButton, {}, QPoint(60, 10));
+        QCOMPARE(dlg.texts(Kind::Message).size(), 3);
+        QVERIFY(phase->EdtGrd->isAncestorOf(QApplication::focusWidget()));
+        phase->MasterQry->cancel();
+        phase->hide();
     }
 
     // 新增 of the model list opens a new, empty model (never the last one stored, which an edit

@@ -8,9 +8,11 @@
 #include "simple/Manu_Printing_DocuUnt.h"
 #include "tests/simple/SimpleTicketFixture.h"
 #include "tests/support/GridTyping.h"
+#include "tests/support/LedgerInvariants.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 
@@ -223,8 +225,7 @@ private slots:
     }
 
     // N ticket lines give N receipt lines with the ticket number; the copy to a new ticket carries
-    // the lines and the post-press rows under the new number, with nothing delivered yet (what
-    // the source delivered stays the source's).
+    // the lines with their delivered quantity and the post-press rows under the new number.
     void receiptAndCopy()
     {
         ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
@@ -254,16 +255,75 @@ private slots:
         QCOMPARE(w->master()->value(QStringLiteral("fstrStatus")).toString(), QStringLiteral("未定"));
         QCOMPARE(w->detail()->recordCount(), 3);
         QCOMPARE(at(*w->detail(), 0, "fdblProductQuantity").toDouble(), 1000.0);
-        QCOMPARE(at(*w->detail(), 0, "fdbl3").toDouble(), 0.0);
+        QCOMPARE(at(*w->detail(), 0, "fdbl3").toDouble(), 400.0);
+        QCOMPARE(at(*w->detail(), 0, "fdblCarriedDelivered").toDouble(), 400.0);
         QCOMPARE(w->PostQry->recordCount(), 1);
         dlg.answerYesNo(true);
         QTest::mouseClick(w->SpeedButton3, Qt::LeftButton);
         QCOMPARE(count(con, QStringLiteral("select count(*) from WorkbillGx where GZD = :no and fstrGx = '覆膜'"), copy), 1);
         QCOMPARE(count(con, QStringLiteral("select count(*) from WorkbillProduct where GZD = :no"), copy), 3);
         QCOMPARE(figure(con, QStringLiteral("select fdblLSMoney from WorkbillProduct where GZD = :no and fintOrder = 1"), copy), 50.0);
-        QCOMPARE(figure(con, QStringLiteral("select sum(coalesce(fdbl3, 0)) from WorkbillProduct where GZD = :no"), copy), 0.0);
+        QCOMPARE(figure(con, QStringLiteral("select sum(coalesce(fdbl3, 0)) from WorkbillProduct where GZD = :no"), copy), 400.0);
+        QCOMPARE(figure(con, QStringLiteral("select sum(fdblCarriedDelivered) from WorkbillProduct where GZD = :no"), copy), 400.0);
         QCOMPARE(figure(con, QStringLiteral("select fdbl3 from WorkbillProduct where GZD = :no and fintOrder = 1"), QStringLiteral("T3")),
                  400.0);
+        w->close();
+    }
+
+    // A ticket of 1,000 delivered 400 on an audited note, copied: the copy carries the 400, its
+    // delivery push hands over the 600 left, and that note's audit brings the copy to 1,000. The
+    // books agree: the copy's own deliveries are what it holds beyond the carried 400.
+    void copyCarriesWhatWasDelivered()
+    {
+        ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        db::Connection &con = sdb.con();
+        Session session(con);
+        seed(con);
+        OptionList.insert(QStringLiteral("YbszCbm12"), QStringLiteral("-1")); // delivery by job ticket
+        const auto options = qScopeGuard([] { OptionList.remove(QStringLiteral("YbszCbm12")); });
+        ScriptedDialogService dlg;
+        const QString source = typeTicket(dlg, {TypedLine{QStringLiteral("封面"), QStringLiteral("1000"), QStringLiteral("787"),
+                                                          QStringLiteral("1092"), QStringLiteral("500")}});
+        QVERIFY2(!source.isEmpty(), qPrintable(dlg.texts(Kind::Message).join(u'|')));
+        auto *w = qobject_cast<simple::TManu_Printing_DocuFrm *>(RegisteredDocumentWindow(QStringLiteral("TManu_Printing_DocuFrm")));
+        QVERIFY(w);
+        // The pushed note: its quantity as handed over, then (when typed) a new one, saved and audited.
+        const auto deliver = [&](const QString &typed) {
+            QString pushed;
+            QString refusal;
+            dlg.onModal([&, typed](QWidget *win) {
+                auto *note = qobject_cast<TVazozodarir_OperationDocuFrm *>(win);
+                if (!note)
+                    return 0;
+                testsupport::activate(note);
+                pushed = QString::number(at(*note->detail(), 0, "fdblProductQuantity").toDouble());
+                if (!typed.isEmpty() && !testsupport::typeIntoCell(note->DBGridEh1, 0, QStringLiteral("fdblProductQuantity"), typed))
+                    refusal = QStringLiteral("the quantity cell took no typing");
+                dlg.answerYesNo(true);
+                QTest::mouseClick(note->SpeedButton3, Qt::LeftButton);
+                dlg.answerYesNo(true);
+                QTest::mouseClick(note->CheckBtn, Qt::LeftButton);
+                note->close();
+                return 0;
+            });
+            w->DeliveryItm->trigger();
+            return refusal.isEmpty() ? pushed : refusal;
+        };
+        QCOMPARE(deliver(QStringLiteral("400")), QStringLiteral("1000"));
+        QCOMPARE(figure(con, QStringLiteral("select fdbl3 from WorkbillProduct where GZD = :no"), source), 400.0);
+
+        w->NewTicketItm->trigger();
+        const QString copy = w->master()->value(QStringLiteral("GZD")).toString();
+        dlg.answerYesNo(true);
+        QTest::mouseClick(w->SpeedButton3, Qt::LeftButton);
+        QVERIFY2(w->master()->state() == db::DataSet::State::Browse, qPrintable(dlg.texts(Kind::Message).join(u'|')));
+        QCOMPARE(figure(con, QStringLiteral("select fdbl3 from WorkbillProduct where GZD = :no"), copy), 400.0);
+        QCOMPARE(deliver(QString()), QStringLiteral("600"));
+        QCOMPARE(figure(con, QStringLiteral("select fdbl3 from WorkbillProduct where GZD = :no"), copy), 1000.0);
+        QCOMPARE(figure(con, QStringLiteral("select fdbl3 from WorkbillProduct where GZD = :no"), source), 400.0);
+        QCOMPARE(count(con, QStringLiteral("select count(*) from OWarehouseMaster where fbitIsCheck <> 0 and CKD <> :no"), QString()), 2);
+        QCOMPARE(testsupport::checkLedgerInvariants(con, {QStringLiteral("delivered-on-ticket")}), QStringList());
         w->close();
     }
 };

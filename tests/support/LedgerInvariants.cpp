@@ -315,8 +315,11 @@ std::vector<LedgerRule> makeRules()
                  ticketItem.arg(QLatin1String(alias) + QStringLiteral(".GZD"), QLatin1String(alias) + QStringLiteral(".fstrProductID"),
                                 QLatin1String(alias) + QStringLiteral(".fstrProductStyle")));
     };
+    // A simple-edition ticket copied from another carries the source's delivered quantity: only
+    // the rest is the line's own deliveries.
     for (const auto &[name, stored, moved, what] :
-         {std::tuple{"delivered-on-ticket", "Fdbl3", "fdblProductQuantity", "delivered quantity of ticket, item and size (or order line)"},
+         {std::tuple{"delivered-on-ticket", "Fdbl3 - coalesce(w.fdblCarriedDelivered, 0)", "fdblProductQuantity",
+                     "delivered quantity of ticket, item and size (or order line)"},
           std::tuple{"given-on-ticket", "Fdbl7", "fstrobligate2", "given-away quantity of ticket, item and size (or order line)"}}) {
         addBoth(QLatin1String(name),
                 compare(QStringLiteral("select %1 as k, w.%2 as q, w.GZD as b from WorkbillProduct w")

@@ -214,15 +214,64 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(m_win.get()));
         combo->lineEdit()->setFocus();
         QTest::keyClick(combo->lineEdit(), Qt::Key_Down, Qt::AltModifier);
-        QAbstractItemView *view = combo->view();
-        QTRY_VERIFY(view->isVisible());
-        QCOMPARE(view->currentIndex().row(), 0); // a text not in the list: the first line
+        DropDownList *list = combo->textDropDown();
+        QTRY_VERIFY(list && list->isVisible());
+        QCOMPARE(list->list()->currentRow(), 0); // a text not in the list: the first line
         for (int i = 0; i < downs; ++i)
-            QTest::keyClick(view, Qt::Key_Down);
-        QTest::keyClick(view, Qt::Key_Return);
-        QTRY_VERIFY(!view->isVisible());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(!list->isVisible());
         QCOMPARE(m_rows->value(QStringLiteral("fstrUnit")).toString(), stored);
         QCOMPARE(combo->currentText(), shown);
+    }
+
+    // The combo box's text list has the size grip too: dragged, it grows by whole lines and the
+    // width dragged, Escape closes it without a choice, and it opens again at that size.
+    void comboTextListKeepsItsSize()
+    {
+        m_win = std::make_unique<QWidget>();
+        auto *combo = new DbComboBox(m_win.get());
+        combo->setDataSet(m_rows.get());
+        combo->setDataField(QStringLiteral("fstrUnit"));
+        WexSelectOption o;
+        o.wexType = WexType::ytText;
+        for (int i = 1; i <= 12; ++i)
+            o.sqlytText << QStringLiteral("%1开").arg(i);
+        combo->setSelectOption(o);
+        combo->setDropDownRows(4);
+        const QString before = m_rows->value(QStringLiteral("fstrUnit")).toString();
+        QSignalSpy closeUps(combo, &DbComboBox::closeUp);
+        m_win->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_win.get()));
+        combo->lineEdit()->setFocus();
+        QTest::keyClick(combo->lineEdit(), Qt::Key_Down, Qt::AltModifier);
+        DropDownList *list = combo->textDropDown();
+        QTRY_VERIFY(list && list->isVisible());
+        const int lineH = (list->height() - 4) / 4;
+        QCOMPARE(list->height(), 4 * lineH + 4);
+        const int startWidth = list->width();
+        QWidget *grip = list->findChild<QWidget *>(QStringLiteral("sizeGrip"));
+        QVERIFY(grip && grip->isVisible());
+        const QPoint from = grip->rect().center();
+        const QPoint to = from + QPoint(60, 3 * lineH);
+        QTest::mousePress(grip, Qt::LeftButton, {}, from);
+        QTest::mouseMove(grip, to);
+        QTest::mouseRelease(grip, Qt::LeftButton, {}, to);
+        QCOMPARE(list->height(), 7 * lineH + 4);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!list->isVisible());
+        QTRY_COMPARE(closeUps.size(), 1);
+        QCOMPARE(closeUps.at(0).at(0).toBool(), false);
+        QCOMPARE(m_rows->value(QStringLiteral("fstrUnit")).toString(), before);
+        QCOMPARE(combo->dropDownRows(), 7);
+        QCOMPARE(combo->dropDownWidth(), startWidth + 60);
+        combo->lineEdit()->setFocus();
+        QTest::keyClick(combo->lineEdit(), Qt::Key_Down, Qt::AltModifier);
+        QTRY_VERIFY(list->isVisible());
+        QCOMPARE(list->height(), 7 * lineH + 4);
+        QCOMPARE(list->width(), startWidth + 60);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!list->isVisible());
     }
 
     // Windows assign values by text; an integer option stores the position, "-1" for a text
