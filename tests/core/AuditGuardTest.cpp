@@ -871,7 +871,7 @@ private slots:
         }
         QVERIFY(writes > 20);
         unlisted.removeDuplicates();
-        QCOMPARE(unlisted, QStringList());
+        QVERIFY2(unlisted.isEmpty(), qPrintable(QStringLiteral("written by the server, left out of the digest: ") + unlisted.join(QStringLiteral(", "))));
     }
 
     // An audit on a day no period holds is refused on both engines, as its un-audit would be:

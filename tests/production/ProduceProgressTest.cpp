@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
@@ -142,8 +143,7 @@ private slots:
 
     // The ticket button lists every ticket of the kind, audited or not (progress is asked of
     // tickets in production) and takes the one chosen; the picker's usual road lists the audited
-    // ones only again. The picker is not shown on screen here: the list follows the road, not the
-    // showing.
+    // ones only again.
     void ticketButtonListsEveryTicket()
     {
         if (!testsupport::postgresAvailable())
@@ -163,7 +163,12 @@ private slots:
         const auto pick = [&](const QString &ticket) {
             dlg.onModal([&, ticket](QWidget *win) {
                 auto *picker = qobject_cast<TVazozodarir_FormatSelFrm *>(win);
-                if (!picker || !picker->dataSet())
+                if (!picker)
+                    return 0;
+                // The picker reads its tickets as it is shown, as the modal run shows it.
+                picker->show();
+                const auto hide = qScopeGuard([picker] { picker->hide(); });
+                if (!picker->dataSet())
                     return 0;
                 listed = column(*picker->dataSet(), "GZD");
                 listed.removeDuplicates();

@@ -300,6 +300,7 @@ private slots:
                 pushed = QString::number(at(*note->detail(), 0, "fdblProductQuantity").toDouble());
                 if (!typed.isEmpty() && !testsupport::typeIntoCell(note->DBGridEh1, 0, QStringLiteral("fdblProductQuantity"), typed))
                     refusal = QStringLiteral("the quantity cell took no typing");
+                dlg.answerYesNo(true); // the ticket's lines have no price: "有金额为空的记录,确实保存吗?"
                 dlg.answerYesNo(true);
                 QTest::mouseClick(note->SpeedButton3, Qt::LeftButton);
                 dlg.answerYesNo(true);
