@@ -4,6 +4,7 @@
 #include "core/FormatSelFrm.h"
 #include "core/LoginContext.h"
 #include "core/WindowRegistry.h"
+#include "jobticket/JobTicketWindows.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
@@ -155,7 +156,10 @@ private slots:
         createTickets(con, QDate(2026, 1, 5));
         PeriodStartDate = QDate(2026, 1, 1);
         PeriodEndDate = QDate(2026, 1, 31);
+        // The program registers every subsystem's windows at start: the ticket picker is the job
+        // tickets'.
         RegisterProductionWindows();
+        RegisterJobTicketWindows();
         ScriptedDialogService dlg;
         QPointer<TManu_PoduceProgress_DocuFrm> w(new TManu_PoduceProgress_DocuFrm);
         QVERIFY(testsupport::activate(w));
@@ -165,14 +169,21 @@ private slots:
                 auto *picker = qobject_cast<TVazozodarir_FormatSelFrm *>(win);
                 if (!picker)
                     return 0;
-                // The picker reads its tickets as it is shown, as the modal run shows it.
-                picker->show();
-                const auto hide = qScopeGuard([picker] { picker->hide(); });
-                if (!picker->dataSet())
+                // The picker reads its tickets as it is shown, as the modal run shows it; the
+                // ticket's row is clicked and 确定 pressed, or 取消 when none is asked for.
+                if (!testsupport::activate(picker) || !picker->dataSet())
                     return 0;
-                listed = column(*picker->dataSet(), "GZD");
+                const auto hide = qScopeGuard([picker] { picker->hide(); });
+                db::DataSet &rows = *picker->dataSet();
+                listed = column(rows, "GZD");
                 listed.removeDuplicates();
-                return ticket.isEmpty() || !picker->dataSet()->locate(QStringLiteral("GZD"), ticket) ? 0 : int(QDialog::Accepted);
+                if (ticket.isEmpty() || !rows.locate(QStringLiteral("GZD"), ticket)
+                    || !testsupport::clickCell(picker->SelGrd, rows.currentRow(), QStringLiteral("GZD"))) {
+                    QTest::mouseClick(picker->CancelBtn, Qt::LeftButton);
+                    return 0;
+                }
+                QTest::mouseClick(picker->BtnOk, Qt::LeftButton);
+                return picker->result();
             });
         };
         pick(kTicketA); // not audited

@@ -288,7 +288,16 @@ private slots:
         QVERIFY2(!source.isEmpty(), qPrintable(dlg.texts(Kind::Message).join(u'|')));
         auto *w = qobject_cast<simple::TManu_Printing_DocuFrm *>(RegisteredDocumentWindow(QStringLiteral("TManu_Printing_DocuFrm")));
         QVERIFY(w);
-        // The pushed note: its quantity as handed over, then (when typed) a new one, saved and audited.
+        // A note is audited over a finished ticket only: the ticket shown is finished first, with
+        // "单据完工" answered yes, once its saved state has reached the commands.
+        const auto finish = [&](const QString &no) {
+            QCoreApplication::processEvents();
+            dlg.answerYesNo(true);
+            QTest::mouseClick(w->CheckBtn, Qt::LeftButton);
+            return count(con, QStringLiteral("select count(*) from WorkBillMaster where GZD = :no and fbitIsCheck <> 0"), no) == 1;
+        };
+        // The pushed note: its quantity as handed over, then (when typed) a new one, saved, which
+        // audits it at once; what the note said instead when it was not audited.
         const auto deliver = [&](const QString &typed) {
             QString pushed;
             QString refusal;
@@ -300,17 +309,19 @@ private slots:
                 pushed = QString::number(at(*note->detail(), 0, "fdblProductQuantity").toDouble());
                 if (!typed.isEmpty() && !testsupport::typeIntoCell(note->DBGridEh1, 0, QStringLiteral("fdblProductQuantity"), typed))
                     refusal = QStringLiteral("the quantity cell took no typing");
-                dlg.answerYesNo(true); // the ticket's lines have no price: "有金额为空的记录,确实保存吗?"
+                // "确定保存单据吗？", then "有金额为空的记录,确实保存吗?": the ticket's lines have no price.
+                dlg.answerYesNo(true);
                 dlg.answerYesNo(true);
                 QTest::mouseClick(note->SpeedButton3, Qt::LeftButton);
-                dlg.answerYesNo(true);
-                QTest::mouseClick(note->CheckBtn, Qt::LeftButton);
+                if (refusal.isEmpty() && !note->master()->value(QStringLiteral("fbitIsCheck")).toBool())
+                    refusal = QStringLiteral("not audited: ") + dlg.texts(Kind::Message).join(u'|');
                 note->close();
                 return 0;
             });
             w->DeliveryItm->trigger();
             return refusal.isEmpty() ? pushed : refusal;
         };
+        QVERIFY(finish(source));
         QCOMPARE(deliver(QStringLiteral("400")), QStringLiteral("1000"));
         QCOMPARE(figure(con, QStringLiteral("select fdbl3 from WorkbillProduct where GZD = :no"), source), 400.0);
 
@@ -320,6 +331,7 @@ private slots:
         QTest::mouseClick(w->SpeedButton3, Qt::LeftButton);
         QVERIFY2(w->master()->state() == db::DataSet::State::Browse, qPrintable(dlg.texts(Kind::Message).join(u'|')));
         QCOMPARE(figure(con, QStringLiteral("select fdbl3 from WorkbillProduct where GZD = :no"), copy), 400.0);
+        QVERIFY(finish(copy));
         QCOMPARE(deliver(QString()), QStringLiteral("600"));
         QCOMPARE(figure(con, QStringLiteral("select fdbl3 from WorkbillProduct where GZD = :no"), copy), 1000.0);
         QCOMPARE(figure(con, QStringLiteral("select fdbl3 from WorkbillProduct where GZD = :no"), source), 400.0);
