@@ -484,6 +484,7 @@ private slots:
 
     // Opened as a sales document opens it (customer and login date), the uncleared window heads
     // itself with the closing date, lists every open item however old, and its footer is QMYS.
+    // The delivery note opens it from its second page for the note's customer.
     void unclearedFromADocument()
     {
         if (!testsupport::postgresAvailable())
@@ -509,32 +510,18 @@ private slots:
         QCOMPARE(w->DBGridEh1->footerValue(col).toDouble(),
                  num(con, QStringLiteral("select QMYS from SP_Cwgl_YskzlfxDetail('K1', '2024-05-20', '销售发票')")));
         w->close();
-    }
 
-    // The delivery note's "未清" beside "到期应收" on its second page opens the uncleared
-    // receivables of the note's customer at the login date.
-    void unclearedFromADeliveryNote()
-    {
-        if (!testsupport::postgresAvailable())
-            QSKIP("no PostgreSQL server in this run");
-        testsupport::ClassScratchRow sdbRow(db::Dialect::PostgreSQL, testsupport::ScratchDb::Schema::Migrated);
-        QVERIFY2(sdbRow.ok(), qPrintable(sdbRow.error()));
-        testsupport::ScratchDb &sdb = sdbRow.db();
-        db::Connection &con = sdb.con();
-        docfixture::Session session(con);
-        LoginDate = QDate(2024, 5, 20);
-        ReceiptSourceType = QStringLiteral("销售发票");
-        oneInvoice(con, QStringLiteral("2005-03-01"), QStringLiteral("2005-04-01"));
+        // The delivery note's "未清" beside "到期应收", on its second page, opens it so.
         con.execute(QStringLiteral("insert into OWarehouseMaster (CKD, fstr5, fbitIsCheck, fstrCustomerID, fstrCustomerName, fdatMakeDate) "
                                    "values ('CKDK', '未定', 0, 'K1', '客户K', '2024-05-18')"));
-        TMarket_DeliverGoods_DocuFrm w;
-        w.OpenBill(QStringLiteral("CKDK"));
-        QVERIFY(testsupport::activate(&w));
-        QTabBar *tabs = w.HidePageC->tabBar();
+        TMarket_DeliverGoods_DocuFrm note;
+        note.OpenBill(QStringLiteral("CKDK"));
+        QVERIFY(testsupport::activate(&note));
+        QTabBar *tabs = note.HidePageC->tabBar();
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
-        QCOMPARE(w.HidePageC->currentWidget(), w.TabSheet2);
-        QVERIFY(w.Image4->isVisible());
-        QCOMPARE(w.Image4->text(), QStringLiteral("未清"));
+        QCOMPARE(note.HidePageC->currentWidget(), note.TabSheet2);
+        QVERIFY(note.Image4->isVisible());
+        QCOMPARE(note.Image4->text(), QStringLiteral("未清"));
         ScriptedDialogService dialogs;
         QString customer, day;
         int rows = -1;
@@ -549,7 +536,7 @@ private slots:
             list->close();
             return 0;
         });
-        QTest::mouseClick(w.Image4, Qt::LeftButton);
+        QTest::mouseClick(note.Image4, Qt::LeftButton);
         QCOMPARE(customer, QStringLiteral("K1"));
         QCOMPARE(day, QStringLiteral("2024-05-20"));
         QCOMPARE(rows, 1);
