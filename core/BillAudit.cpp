@@ -78,11 +78,12 @@ BillAuditResult ServerBillAudit(const BillAuditRequest &request)
         proc.execProc();
         tx.commit();
     } catch (const db::DbError &e) {
-        // The server refuses a closed period, an audit on no day, and the un-audit of a stock bill
-        // a later count took in or a later issue was valued by, by raising, which takes back all
-        // the function wrote.
+        // The server refuses a closed period, an audit on no day, a follow-up over a source not
+        // audited, and the un-audit of a stock bill a later count took in or a later issue was
+        // valued by, by raising, which takes back all the function wrote.
         if (e.key() != QLatin1String("PERIOD_CLOSED") && e.key() != QLatin1String("AUDIT_DATE")
-            && e.key() != QLatin1String("STOCK_COUNTED") && e.key() != QLatin1String("STOCK_ISSUED"))
+            && e.key() != QLatin1String("STOCK_COUNTED") && e.key() != QLatin1String("STOCK_ISSUED")
+            && e.key() != QLatin1String("SOURCE_UNAUDITED"))
             throw;
         BillAuditResult refused;
         refused.returnValue = 1;

@@ -391,6 +391,18 @@ const BillType *FindBillType(const QString &code)
 namespace {
 
 // The first row's first column of a statement naming the bill as :no; empty when none.
+// As the server's follow_up_unaudited_text: the refusal of a follow-up's audit over source no of
+// kind (its audit code) that is not audited.
+QString UnauditedSourceMessage(const QString &kind, const QString &no)
+{
+    const QString title = kind == QLatin1String("BGJ")   ? QStringLiteral("报价单")
+                          : kind == QLatin1String("YWD") ? QStringLiteral("销售订单")
+                          : kind == QLatin1String("GZD") ? QStringLiteral("工单")
+                          : kind == QLatin1String("PKD") ? QStringLiteral("成品入库单")
+                                                         : QStringLiteral("送货单");
+    return title + QStringLiteral("未审核,不能审核,请先审核：") + no.trimmed();
+}
+
 QString firstHit(db::Connection &con, const QString &sql, const BillAuditRequest &request)
 {
     auto r = con.exec(sql, billOnly(request));
@@ -406,27 +418,27 @@ QString firstHit(db::Connection &con, const QString &sql, const BillAuditRequest
 QString SourceRefusal(db::Connection &con, const BillAuditRequest &request)
 {
     const QString code = request.billType.toUpper();
-    const QString failed = QStringLiteral("=====操作失败,请检查数据输入是否正确=====");
     if (request.flag == QLatin1String("1")) {
         QString sql;
         if (code == QLatin1String("YWD"))
-            sql = QStringLiteral("select s.BGJ from OperationDetail d join BGJMaster s on s.BGJ = trim(d.fstr3) "
+            sql = QStringLiteral("select s.BGJ, 'BGJ' from OperationDetail d join BGJMaster s on s.BGJ = trim(d.fstr3) "
                                  "where d.YWD = :no and coalesce(s.fbitIsCheck, 0) = 0 limit 1");
         else if (code == QLatin1String("GZD"))
-            sql = QStringLiteral("select s.YWD from WorkbillProduct d join OperationMaster s on s.YWD = trim(d.fstrYWD) "
+            sql = QStringLiteral("select s.YWD, 'YWD' from WorkbillProduct d join OperationMaster s on s.YWD = trim(d.fstrYWD) "
                                  "where d.GZD = :no and coalesce(s.fbitIsCheck, 0) = 0 limit 1");
         else if (code == QLatin1String("CKD"))
-            sql = QStringLiteral("select s.YWD from OperationMaster s where coalesce(s.fbitIsCheck, 0) = 0 and ("
+            sql = QStringLiteral("select s.YWD, 'YWD' from OperationMaster s where coalesce(s.fbitIsCheck, 0) = 0 and ("
                                  "s.YWD in (select trim(m.fstr2) from OWarehouseMaster m where m.CKD = :no) "
                                  "or s.YWD in (select trim(d.fstrDdId) from OWarehouseDetail d where d.CKD = :no) "
                                  "or s.YWD in (select trim(d.FstrSrcId) from OWarehouseDetail d where d.CKD = :no "
                                  "and d.fstrSrcType = 'YWD')) "
-                                 "union all select s.PKD from ProductIWMaster s where coalesce(s.fbitIsCheck, 0) = 0 "
+                                 "union all select s.PKD, 'PKD' from ProductIWMaster s where coalesce(s.fbitIsCheck, 0) = 0 "
                                  "and s.PKD in (select trim(d.fstrSrcKey) from OWarehouseDetail d where d.CKD = :no "
                                  "and d.fstrSrcType = 'PKD') limit 1");
-        if (!sql.isEmpty() && !firstHit(con, sql, request).isEmpty())
-            return failed;
-        return {};
+        if (sql.isEmpty())
+            return {};
+        auto r = con.exec(sql, billOnly(request));
+        return r.next() ? UnauditedSourceMessage(r.value(1).toString(), r.value(0).toString()) : QString();
     }
     if (code == QLatin1String("BGJ")) {
         const QString hit = firstHit(con, QStringLiteral("select o.YWD from OperationMaster o where coalesce(o.fbitIsCheck, 0) <> 0 "
@@ -517,13 +529,13 @@ QString NumberRefusal(db::Connection &con, const BillAuditRequest &request)
     if (request.flag == QLatin1String("1")
         && (QLatin1String(type->code) == QLatin1String("CKD") || QLatin1String(type->code) == QLatin1String("PKD"))) {
         const bool note = QLatin1String(type->code) == QLatin1String("CKD");
-        auto r = con.exec(QStringLiteral("select 1 from %1 d join WorkBillMaster w on w.GZD = trim(d.%2) "
+        auto r = con.exec(QStringLiteral("select w.GZD from %1 d join WorkBillMaster w on w.GZD = trim(d.%2) "
                                          "where d.%3 = :no and coalesce(w.fbitIsCheck, 0) = 0 limit 1")
                               .arg(QLatin1String(type->detailTable), note ? QStringLiteral("FstrSrcId") : QStringLiteral("fstr1"),
                                    QLatin1String(type->code)),
                           billOnly(request));
         if (r.next())
-            return QStringLiteral("=====操作失败,请检查数据输入是否正确=====");
+            return UnauditedSourceMessage(QStringLiteral("GZD"), r.value(0).toString());
         r.finish();
         // Nor with a filled line that names no item code: stock is kept by code.
         r = con.exec(QStringLiteral("select fintOrder, fstrProductName from %1 where %2 = :no "
@@ -535,6 +547,19 @@ QString NumberRefusal(db::Connection &con, const BillAuditRequest &request)
                      billOnly(request));
         if (r.next())
             return MissingItemCodeMessage(r.value(0).toInt(), r.value(1).toString());
+        r.finish();
+        // Nor a receipt line without its received quantity (its money would be stock with no
+        // goods) or its customer (goods nobody owns).
+        if (!note) {
+            r = con.exec(QStringLiteral("select fintOrder, fstrProductName, coalesce(fddblProductQuantity, fdblProductQuantity, 0) = 0 "
+                                        "from ProductIWDetail where PKD = :no and trim(coalesce(fstrProductName, '')) <> '' "
+                                        "and (coalesce(fddblProductQuantity, fdblProductQuantity, 0) = 0 "
+                                        "or trim(coalesce(fdstr3, fstr3, '')) = '') order by fintOrder limit 1"),
+                         billOnly(request));
+            if (r.next())
+                return EmptyLineColumnMessage(r.value(0).toInt(), r.value(1).toString(),
+                                              r.value(2).toBool() ? QStringLiteral("入库数量") : QStringLiteral("客户名称"));
+        }
     }
     // A receipt is audited only over audited purchase orders, and an order stays audited while an
     // audited receipt names it: the arrived counts of the order lines are the receipts' sums.

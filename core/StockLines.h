@@ -14,6 +14,13 @@ inline QString MissingItemCodeMessage(int line, const QString &name)
     return QStringLiteral("第%1行(%2)没有印件编号,请选择印件").arg(line).arg(name.trimmed());
 }
 
+// The refusal of line number line (its fintOrder), typed as name, whose required column caption
+// is empty.
+inline QString EmptyLineColumnMessage(int line, const QString &name, const QString &caption)
+{
+    return QStringLiteral("第%1行(%2)'%3'不能为空").arg(line).arg(name.trimmed(), caption);
+}
+
 // The first filled line (one with a name) of the lines that names no item code (fstrProductID):
 // its row and its refusal; row -1 and no text when every filled line has a code.
 struct LineWithoutItemCode

@@ -503,12 +503,15 @@ void TChoice_ReportFrm::renameCurrent(int mouseY)
     if (isEditing() || currentId() < 0 || !printAllowed())
         return;
     const int top = Report_GridEh->height() - Panel1->height() < mouseY ? mouseY - Panel1->height() : mouseY;
-    Panel1->move(40, std::max(0, top));
+    // Indented as the popup's item, but never past the window's right edge.
+    Panel1->move(std::max(0, std::min(40, Report_GridEh->width() - Panel1->width())), std::max(0, top));
     m_mode = Mode::Edit;
     m_editId = currentId();
     RepotrNameEdt->setText(rowName(currentRow()));
     Panel1->show();
     Panel1->raise();
+    RepotrNameEdt->setFocus();
+    RepotrNameEdt->selectAll();
 }
 
 bool TChoice_ReportFrm::saveLayout()

@@ -143,7 +143,7 @@ void TMarket_DeliverGoods_DocuFrm::buildHeader()
     const docform::Header page = docform::BuildHeader(TabSheet2, {
         {"结算日期",      "JsDateEdt",         "fdatJsdate",             0, 0, 1, Kind::Date,     Tag::Never},
         {"应收款",        "YskEdt",            "",                       1, 0, 1, Kind::Display},
-        {"到期应收",      "DqysEdt",           "",                       2, 0, 1, Kind::Display},
+        {"到期应收",      "DqysEdt",           "",                       2, 0, 1, Kind::Display,  Tag::Never, "Image4", "未清应收款"},
         {"开票到",        "InvoiceToEdt",      "",                       3, 0, 1, Kind::Display,  Tag::WhileOpen, "InvoiceToBtn"},
         {"",              "InvoiceAddressEdt", "fstrKpAdd",              3, 0, 1, Kind::Text,     Tag::WhileOpen},
         {"交货方式",      "JhStyleEdt",        "fstrJhstyle",            4, 0, 1, listed,         Tag::WhileOpen},
@@ -156,6 +156,7 @@ void TMarket_DeliverGoods_DocuFrm::buildHeader()
     JsDateLab = page.label("JsDateEdt");
     YskEdt = page.get<QLineEdit>("YskEdt");
     DqysEdt = page.get<QLineEdit>("DqysEdt");
+    Image4 = sales::DueReceivablesButton(page.button("Image4"), [this] { return str(*master(), "fstrCustomerID"); });
     InvoiceToEdt = page.get<QLineEdit>("InvoiceToEdt");
     InvoiceAddressEdt = page.edit("InvoiceAddressEdt");
     JhStyleEdt = page.edit("JhStyleEdt");

@@ -51,6 +51,7 @@ public:
     widgets::DbDateEdit *JsDateEdt = nullptr;    // "结算日期"
     QLineEdit *YskEdt = nullptr;                 // "应收款"
     QLineEdit *DqysEdt = nullptr;                // "到期应收"
+    QToolButton *Image4 = nullptr;               // uncleared due receivables
     QLineEdit *InvoiceToEdt = nullptr;           // "开票到" (the address name, shown only)
     widgets::DbEdit *InvoiceAddressEdt = nullptr; // the invoice-to address text
     widgets::DbEdit *JhStyleEdt = nullptr;       // "交货方式"

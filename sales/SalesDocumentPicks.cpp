@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QToolButton>
 
 namespace sales {
 
@@ -73,6 +74,17 @@ void OpenDueReceivables(const QString &customerId)
     w->setProperty("CustomerId", customerId.trimmed());
     w->setProperty("JzDate", LoginDate.toString(QStringLiteral("yyyy-MM-dd")));
     DialogService::current().execModal(w);
+}
+
+QToolButton *DueReceivablesButton(QToolButton *button, const std::function<QString()> &customerOf)
+{
+    if (!IsWindowRegistered(QStringLiteral("TFinan_NotGatheringDocu_ListRepFrm"))) {
+        delete button;
+        return nullptr;
+    }
+    button->setText(QStringLiteral("未清"));
+    QObject::connect(button, &QToolButton::clicked, button, [customerOf] { OpenDueReceivables(customerOf()); });
+    return button;
 }
 
 bool ApplyPaymentTermsRow(db::DataSet &m, const db::DataSet &row)

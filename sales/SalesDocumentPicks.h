@@ -13,6 +13,7 @@
 
 class QAbstractButton;
 class QLineEdit;
+class QToolButton;
 class QWidget;
 class TVazozodarir_OperationDocuFrm;
 namespace db {
@@ -42,6 +43,9 @@ void ShowSalesList(int tag, SalesList list, widgets::DataGrid *grid, QWidget *an
 // The window of uncleared due receivables for the customer as of the login date, modally; nothing
 // where that window is not part of the program.
 void OpenDueReceivables(const QString &customerId);
+// The "未清" picture beside "到期应收": it opens the uncleared receivables of the customer
+// customerOf() names. Without that window in the program the picture is removed (null answered).
+QToolButton *DueReceivablesButton(QToolButton *button, const std::function<QString()> &customerOf);
 
 // Writes a payment-terms row into the header's columns fstrFkModeid, fdblFkTs, fstrFkMode and
 // fdblFkMonth. On the new-entry row the payment-condition editor opens instead and nothing is

@@ -174,13 +174,33 @@ void TStora_ProductInStorage_DocuFrm::onNewBill(db::DataSet &ds)
 void TStora_ProductInStorage_DocuFrm::onSaveChecks(db::DataSet &ds)
 {
     if (!m_simple && str(ds, "Fstr1").isEmpty()) {
-        ShowMsg(GetRequiredMsg(QStringLiteral("入库人员")));
+        ShowMsg(GetRequiredMsg(QStringLiteral("入库人")));
         if (QWidget *e = findChild<QWidget *>(QStringLiteral("Fstr1Edt")))
             e->setFocus();
         db::abort();
     }
     // The goods are booked by item code: a line typed by name without one is refused.
     RefuseLineWithoutItemCode(*detail());
+    // A line without a received quantity would book its money as stock with no goods, and one
+    // without its customer would book goods nobody owns.
+    db::DataSet &lines = *detail();
+    const int name = lines.fieldIndex(QStringLiteral("fstrProductName"));
+    const int quantity = lines.fieldIndex(m_fields.quantity);
+    const int customer = lines.fieldIndex(m_fields.customerName);
+    for (int r = 0; name >= 0 && r < lines.recordCount(); ++r) {
+        if (lines.valueAt(r, name).toString().trimmed().isEmpty())
+            continue;
+        QString empty;
+        if (quantity >= 0 && lines.valueAt(r, quantity).toDouble() == 0.0)
+            empty = QStringLiteral("入库数量");
+        else if (customer >= 0 && lines.valueAt(r, customer).toString().trimmed().isEmpty())
+            empty = QStringLiteral("客户名称");
+        if (empty.isEmpty())
+            continue;
+        ShowMsg(GetRequiredMsg(empty));
+        lines.moveTo(r);
+        db::abort();
+    }
 }
 
 // ---------------------------------------------------------------- typing

@@ -31,11 +31,7 @@ begin
             return_value := 1;
             return;
         end if;
-        if follow_up_sources_unaudited('CKD', djh) then
-            returnstr := follow_up_refusal();
-            return_value := 1;
-            return;
-        end if;
+        perform follow_up_sources_unaudited('CKD', djh);
         returnstr := coalesce(missing_item_code_refusal('CKD', djh), '');
         if returnstr <> '' then
             return_value := 1;

@@ -20,11 +20,7 @@ begin
     end if;
     perform audit_period_guard('WorkBillMaster', 'GZD', flag, m.GZD, checkdate);
     if flag = '1' and coalesce(m.fbitIsCheck, 0) = 0 then
-        if follow_up_sources_unaudited('GZD', m.GZD) then
-            returnstr := follow_up_refusal();
-            return_value := 1;
-            return;
-        end if;
+        perform follow_up_sources_unaudited('GZD', m.GZD);
         if to_regclass('kcgl_lld_view') is not null
            and exists (select 1 from CodeRuls where ProjName = 'YbszCbm13' and trim(CodeRuls) = '-1') then
             execute 'select count(*) from kcgl_lld_view where trim(fdstr1) = $1 and coalesce(fbitRedOrBlue, 0) = 0 '

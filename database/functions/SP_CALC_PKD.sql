@@ -23,16 +23,25 @@ begin
             return_value := 1;
             return;
         end if;
-        if follow_up_sources_unaudited('PKD', djh) then
-            returnstr := follow_up_refusal();
-            return_value := 1;
-            return;
-        end if;
+        perform follow_up_sources_unaudited('PKD', djh);
         returnstr := coalesce(missing_item_code_refusal('PKD', djh), '');
         if returnstr <> '' then
             return_value := 1;
             return;
         end if;
+        -- A line without a received quantity would book its money as stock with no goods, and one
+        -- without its customer goods nobody owns.
+        select '第' || d.fintOrder || '行(' || trim(d.fstrProductName) || ')''' ||
+               case when coalesce(d.fdblProductQuantity, 0) = 0 then '入库数量' else '客户名称' end || '''不能为空'
+          into returnstr from ProductIWDetail d
+         where d.PKD = djh and trim(coalesce(d.fstrProductName, '')) <> ''
+           and (coalesce(d.fdblProductQuantity, 0) = 0 or trim(coalesce(d.fstr3, '')) = '')
+         order by d.fintOrder limit 1;
+        if coalesce(returnstr, '') <> '' then
+            return_value := 1;
+            return;
+        end if;
+        returnstr := '';
         returnstr := approval_models('PKD', djh, checkperson, kjqj,
                                      jsonb_build_object('单据总额(元)',
                                          coalesce((select sum(coalesce(fdblProductMoney, 0)) from ProductIWDetail

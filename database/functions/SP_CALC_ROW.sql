@@ -24,11 +24,7 @@ begin
             return_value := 1;
             return;
         end if;
-        if follow_up_sources_unaudited('ROW', djh) then
-            returnstr := follow_up_refusal();
-            return_value := 1;
-            return;
-        end if;
+        perform follow_up_sources_unaudited('ROW', djh);
         returnstr := coalesce(missing_item_code_refusal('ROW', djh), '');
         if returnstr <> '' then
             return_value := 1;

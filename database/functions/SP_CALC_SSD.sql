@@ -19,11 +19,7 @@ begin
             return_value := 1;
             return;
         end if;
-        if follow_up_sources_unaudited('SSD', djh) then
-            returnstr := follow_up_refusal();
-            return_value := 1;
-            return;
-        end if;
+        perform follow_up_sources_unaudited('SSD', djh);
         returnstr := approval_models('SSD', djh, checkperson, kjqj,
                                      jsonb_build_object('单据总额(元)', coalesce(m.fdblBillMoney, 0)),
                                      'SaleBillMaster', 'fstr3');

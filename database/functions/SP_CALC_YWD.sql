@@ -19,10 +19,8 @@ begin
     end if;
     perform audit_period_guard('OperationMaster', 'YWD', flag, djh, checkdate);
     if flag = '1' then
-        if coalesce(m.fbitIsCheck, 0) = 0 and follow_up_sources_unaudited('YWD', djh) then
-            returnstr := follow_up_refusal();
-            return_value := 1;
-            return;
+        if coalesce(m.fbitIsCheck, 0) = 0 then
+            perform follow_up_sources_unaudited('YWD', djh);
         end if;
         select coalesce(fdblwarningMoney, 0) into limitmoney from Customer where fstrCustomerID = m.fstrCustomerID;
         select coalesce(QMYS, 0) into receivable

@@ -5,7 +5,9 @@
 #include "core/LoginContext.h"
 #include "database/Schema.h"
 #include "platform/data/Connection.h"
+#include "platform/data/DbError.h"
 #include "platform/data/Field.h"
+#include "platform/data/Refusal.h"
 #include "tests/support/SecondConnection.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
@@ -70,10 +72,15 @@ const char *const kReceiptOverTicket = "insert into ProductIWDetail (PKD, fintOr
 const char *const kNoteOverReceipt =
     "insert into OWarehouseDetail (CKD, fintOrder, fstrSrcType, FstrSrcId, fstrSrcKey) values ('F1', 1, 'PKD', '', 'X1')";
 
-// The window's text for an audit the server refused.
-QString auditFailed()
+// The refusal of a follow-up's audit over source X1 of kind sourceType that is not audited.
+QString unauditedSource(const QString &sourceType)
 {
-    return QStringLiteral("=====操作失败,请检查数据输入是否正确=====");
+    const QMap<QString, QString> titles{{QStringLiteral("BGJ"), QStringLiteral("报价单")},
+                                        {QStringLiteral("YWD"), QStringLiteral("销售订单")},
+                                        {QStringLiteral("GZD"), QStringLiteral("工单")},
+                                        {QStringLiteral("PKD"), QStringLiteral("成品入库单")},
+                                        {QStringLiteral("CKD"), QStringLiteral("送货单")}};
+    return titles.value(sourceType) + QStringLiteral("未审核,不能审核,请先审核：X1");
 }
 
 // The login context of the engine's edition, today's date, the year's periods open.
@@ -547,26 +554,24 @@ private slots:
         con.execute(link);
         con.begin();
         QCOMPARE(runAudit(sourceType, QStringLiteral("X1"), false).returnValue, 0);
-        int value = -1;
         QString answer;
         testsupport::SecondConnection other(sdb.settings(), [&](db::Connection &c) {
-            auto r = c.exec(QStringLiteral("select return_value, returnstr from SP_CALC_%1('1', :k, 'F1', 'B', :d, cast(null as varchar))").arg(type),
-                            {{QStringLiteral("k"), CurrentPeriodId}, {QStringLiteral("d"), midnight(LoginDate)}});
-            if (r.next()) {
-                value = r.value(0).toInt();
-                answer = r.value(1).toString();
+            try {
+                c.exec(QStringLiteral("select return_value, returnstr from SP_CALC_%1('1', :k, 'F1', 'B', :d, cast(null as varchar))").arg(type),
+                       {{QStringLiteral("k"), CurrentPeriodId}, {QStringLiteral("d"), midnight(LoginDate)}});
+            } catch (const db::DbError &e) {
+                answer = e.key() + u' ' + db::RefusalText(e.message());
             }
         });
         QVERIFY(other.waitBlockedOrDone(con));
         con.commit();
         QCOMPARE(other.join(), QString());
-        QCOMPARE(value, 1);
-        QCOMPARE(answer, auditFailed());
+        QCOMPARE(answer, QStringLiteral("SOURCE_UNAUDITED ") + unauditedSource(sourceType));
         QCOMPARE(billState(con, type, QStringLiteral("F1")).section(u':', 0, 1), u8("未定:0"));
 
         const BillAuditResult refused = runAudit(type, QStringLiteral("F1"), true);
         QCOMPARE(refused.returnValue, 1);
-        QCOMPARE(refused.answer, auditFailed());
+        QCOMPARE(refused.answer, unauditedSource(sourceType));
         QCOMPARE(runAudit(sourceType, QStringLiteral("X1"), true).returnValue, 0);
         const BillAuditResult done = runAudit(type, QStringLiteral("F1"), true);
         QCOMPARE(done.answer, QString());

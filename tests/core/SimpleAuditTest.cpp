@@ -353,7 +353,7 @@ private slots:
         run(con(), setup.split(QStringLiteral(";\n")));
         const BillAuditResult refused = audit(con(), type, no, true);
         QCOMPARE(refused.returnValue, 1);
-        QCOMPARE(refused.answer, u8("=====操作失败,请检查数据输入是否正确====="));
+        QCOMPARE(refused.answer, u8("工单未审核,不能审核,请先审核：G1"));
         QCOMPARE(read(con(), QStringLiteral("select count(*) from Kcgl_CalcCPKc")), QStringLiteral("0"));
         QCOMPARE(audit(con(), QStringLiteral("GZD"), QStringLiteral("G1"), true).returnValue, 0);
         QCOMPARE(audit(con(), type, no, true).returnValue, 0);
@@ -373,7 +373,7 @@ private slots:
         QTest::addColumn<QString>("setup");   // the source and its follow-up, neither audited
         QTest::addColumn<QString>("early");   // the answer to the follow-up's audit over the open source
         QTest::addColumn<QString>("refused"); // the answer to the source's un-audit under the follow-up
-        const QString failed = u8("=====操作失败,请检查数据输入是否正确=====");
+        const QString orderOpen = u8("销售订单未审核,不能审核,请先审核：Y1");
         const QString order = u8("insert into OperationMaster (YWD, fstr5, fbitIsCheck, fdatMakeDate) "
                                  "values ('Y1', '未定', 0, '2026-03-02 00:00:00');\n"
                                  "insert into OperationDetail (YWD, fintOrder, FstrproductId) values ('Y1', 1, 'P1')");
@@ -386,16 +386,16 @@ private slots:
             << u8("insert into BGJMaster (BGJ, fstr4, fbitIsCheck, fdatMakeDate) values ('B1', '未定', 0, '2026-03-01 00:00:00');\n"
                   "insert into BGJDetail (BGJ, fintOrder, fstrProductID) values ('B1', 1, 'P1');\n")
                    + order + u8(";\nupdate OperationDetail set fstr3 = 'B1' where YWD = 'Y1'")
-            << failed << u8("单据已被销售订单调用,不能消审,请先消审订单号：Y1");
+            << u8("报价单未审核,不能审核,请先审核：B1") << u8("单据已被销售订单调用,不能消审,请先消审订单号：Y1");
         QTest::newRow("ticket over order")
             << "YWD" << "Y1" << "GZD" << "G1" << order + u8(";\nupdate WorkbillProduct set fstrYWD = 'Y1', fstrYwdXh = '1' where GZD = 'G1'")
-            << failed << u8("单据已被工艺单调用,不能消审,请先消审工艺单号：G1");
+            << orderOpen << u8("单据已被工艺单调用,不能消审,请先消审工艺单号：G1");
         QTest::newRow("note over order in its header")
             << "YWD" << "Y1" << "CKD" << "C1" << order + u8(";\n") + note.arg(u8("Y1"), QString(), QString())
-            << failed << u8("单据已被送货单调用,不能消审,请先消审送货单号：C1");
+            << orderOpen << u8("单据已被送货单调用,不能消审,请先消审送货单号：C1");
         QTest::newRow("note over order line")
             << "YWD" << "Y1" << "CKD" << "C1" << order + u8(";\n") + note.arg(QString(), u8("Y1"), u8("1"))
-            << failed << u8("单据已被送货单调用,不能消审,请先消审送货单号：C1");
+            << orderOpen << u8("单据已被送货单调用,不能消审,请先消审送货单号：C1");
         QTest::newRow("receipt over outsourcing order")
             << "WXD" << "W1" << "RKD" << "R1"
             << u8("insert into Scgl_WaixieMaster (WXD, fstr4, fbitIsCheck, fdatMakeDate) values ('W1', '未定', 0, '2026-03-02 00:00:00');\n"

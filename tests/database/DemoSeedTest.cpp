@@ -429,6 +429,20 @@ private slots:
             for (auto r = con.exec(QStringLiteral("select GZD, fdbl1, scgl_ticket_cost(GZD) from WorkBillMaster")); r.next();)
                 if (!near(r.value(1).toDouble(), r.value(2).toDouble()))
                     wrong << QStringLiteral("ticket %1: cost %2, rows %3").arg(r.value(0).toString()).arg(r.value(1).toDouble()).arg(r.value(2).toDouble());
+            // Each payment is one the payment window would save: a payee by its code, a fee item,
+            // and its base money the amount paid at its rate.
+            int payments = 0;
+            for (auto r = con.exec(QStringLiteral("select FKD, fstrSupplyID, fstrFeeType, fdbl1, fdblRMBHL, fdblBillMoney from StockSettleMaster"));
+                 r.next(); ++payments) {
+                const double rate = r.value(4).toDouble() == 0 ? 1.0 : r.value(4).toDouble();
+                if (r.value(1).toString().trimmed().isEmpty() || r.value(2).toString().trimmed().isEmpty()
+                    || !near(r.value(5).toDouble(), std::round(r.value(3).toDouble() * rate * 100) / 100))
+                    wrong << QStringLiteral("payment %1: payee '%2', fee '%3', paid %4, base %5")
+                                 .arg(r.value(0).toString(), r.value(1).toString(), r.value(2).toString())
+                                 .arg(r.value(3).toDouble())
+                                 .arg(r.value(5).toDouble());
+            }
+            QVERIFY(payments > 3);
         }
         QVERIFY(issueLines > 3);
         // Each process row's cost money: its cost quantity at its priced item's cost price.

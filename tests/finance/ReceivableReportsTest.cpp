@@ -13,6 +13,7 @@
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridColumn.h"
+#include "sales/Market_DeliverGoods_DocuUnt.h"
 #include "tests/core/DocFixture.h"
 #include "tests/finance/FinanceServerFixture.h"
 #include "tests/support/GridTyping.h"
@@ -25,6 +26,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
 #include <QTest>
 
 namespace {
@@ -480,6 +484,7 @@ private slots:
 
     // Opened as a sales document opens it (customer and login date), the uncleared window heads
     // itself with the closing date, lists every open item however old, and its footer is QMYS.
+    // The delivery note opens it from its second page for the note's customer.
     void unclearedFromADocument()
     {
         if (!testsupport::postgresAvailable())
@@ -505,6 +510,36 @@ private slots:
         QCOMPARE(w->DBGridEh1->footerValue(col).toDouble(),
                  num(con, QStringLiteral("select QMYS from SP_Cwgl_YskzlfxDetail('K1', '2024-05-20', '销售发票')")));
         w->close();
+
+        // The delivery note's "未清" beside "到期应收", on its second page, opens it so.
+        con.execute(QStringLiteral("insert into OWarehouseMaster (CKD, fstr5, fbitIsCheck, fstrCustomerID, fstrCustomerName, fdatMakeDate) "
+                                   "values ('CKDK', '未定', 0, 'K1', '客户K', '2024-05-18')"));
+        TMarket_DeliverGoods_DocuFrm note;
+        note.OpenBill(QStringLiteral("CKDK"));
+        QVERIFY(testsupport::activate(&note));
+        QTabBar *tabs = note.HidePageC->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        QCOMPARE(note.HidePageC->currentWidget(), note.TabSheet2);
+        QVERIFY(note.Image4->isVisible());
+        QCOMPARE(note.Image4->text(), QStringLiteral("未清"));
+        ScriptedDialogService dialogs;
+        QString customer, day;
+        int rows = -1;
+        dialogs.onModal([&](QWidget *win) {
+            auto *list = qobject_cast<TFinan_NotGatheringDocu_ListRepFrm *>(win);
+            if (!list)
+                return 0;
+            list->show();
+            customer = list->property("CustomerId").toString();
+            day = list->property("JzDate").toString();
+            rows = list->listQuery()->recordCount();
+            list->close();
+            return 0;
+        });
+        QTest::mouseClick(note.Image4, Qt::LeftButton);
+        QCOMPARE(customer, QStringLiteral("K1"));
+        QCOMPARE(day, QStringLiteral("2024-05-20"));
+        QCOMPARE(rows, 1);
     }
 
     // The condition dialog: another grouping hides and empties the customer boxes, which take no

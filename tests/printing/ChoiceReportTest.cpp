@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QPushButton>
@@ -203,6 +204,36 @@ private slots:
         } else {
             QVERIFY(added.pages.first().bands.isEmpty());
         }
+        f->hide();
+    }
+
+    // "修改报表名" from the grid's popup puts the name panel wholly inside the chooser with the
+    // name edit focused: the name typed there is saved.
+    void renameFromThePopup_data() { testsupport::addEngineRows(); }
+    void renameFromThePopup()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        Plant plant(sdb);
+        ScriptedDialogService dialogs;
+        TChoice_ReportFrm *f = open(dialogs);
+        QVERIFY(addLayout(f, QStringLiteral("格式一")));
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f));
+        QWidget *cells = f->Report_GridEh->viewport();
+        const QPoint at = f->Report_GridEh->visualItemRect(f->Report_GridEh->item(0, 0)).center();
+        QTest::mouseClick(cells, Qt::LeftButton, {}, at);
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, at, cells->mapToGlobal(at));
+        QApplication::sendEvent(cells, &menu);
+        QVERIFY(QTest::qWaitForWindowExposed(f->PopupMenu1));
+        QTest::mouseClick(f->PopupMenu1, Qt::LeftButton, {}, f->PopupMenu1->actionGeometry(f->N3).center());
+        QTRY_VERIFY(f->Panel1->isVisible());
+        QVERIFY2(f->Panel1->parentWidget()->rect().contains(f->Panel1->geometry()),
+                 qPrintable(QStringLiteral("panel at %1,%2 size %3x%4").arg(f->Panel1->x()).arg(f->Panel1->y())
+                                .arg(f->Panel1->width()).arg(f->Panel1->height())));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f->RepotrNameEdt));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("A5 format"));
+        QTest::mouseClick(f->SpeedButton3, Qt::LeftButton);
+        QCOMPARE(f->rowName(0), QStringLiteral("A5 format"));
         f->hide();
     }
 

@@ -379,9 +379,9 @@ private slots:
         QTest::newRow("finished-goods receipt")
             << "PKD" << "ProductIWMaster" << "fstrWorkRatio"
             << "insert into ProductIWMaster (PKD, fstrWorkRatio, fbitIsCheck) values ('B1', '未定', 0);"
-               "insert into ProductIWDetail (PKD, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, fstr2, "
+               "insert into ProductIWDetail (PKD, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, fstr2, fstr3, "
                "fstrWarehouseID, fdblProductQuantity, fdblProductPrice, fdblProductMoney) "
-               "values ('B1', 1, 'P1', '彩盒', 'A4', 'C1', '01', 5, 10, 50)";
+               "values ('B1', 1, 'P1', '彩盒', 'A4', 'C1', '美味食品', '01', 5, 10, 50)";
         QTest::newRow("delivery note")
             << "CKD" << "OWarehouseMaster" << "fstr5"
             << "insert into OWarehouseMaster (CKD, fstr5, fbitIsCheck, fstrCustomerID, fstrCustomerName, fdblRMBHL) "

@@ -399,7 +399,7 @@ private slots:
         dlg.answerYesNo(true);
         if (!IsSimpleEdition()) {
             QTest::mouseClick(w.SpeedButton3, Qt::LeftButton);
-            QCOMPARE(lastMessage(dlg), QStringLiteral("'入库人员'不能为空"));
+            QCOMPARE(lastMessage(dlg), QStringLiteral("'入库人'不能为空"));
             pickFirstRow(dlg);
             QTest::mouseClick(w.StaffBtn, Qt::LeftButton);
             QCOMPARE(w.master()->value(QStringLiteral("Fstr2")).toString(), QStringLiteral("张三"));
@@ -410,6 +410,79 @@ private slots:
         QVERIFY(!no.isEmpty());
         QCOMPARE(QueryFloat(QStringLiteral("select count(*) as n from ProductIWDetail where PKD = '%1'").arg(no), QStringLiteral("n")),
                  1.0);
+    }
+
+    void lineWithoutQuantity_data() { testsupport::addEngineRows(); }
+    // A line whose received quantity is emptied keeps its money: the window refuses it, and so
+    // does the audit when such a line is stored, or when it names no customer; nothing is booked.
+    void lineWithoutQuantity()
+    {
+        WINDOW_ENV;
+        seed(con, 0);
+        TStora_ProductInStorage_DocuFrm w;
+        QVERIFY(testsupport::activate(&w));
+        w.master()->append();
+        pickTicketLine(dlg);
+        w.N2->trigger();
+        if (!IsSimpleEdition()) {
+            pickFirstRow(dlg);
+            QTest::mouseClick(w.StaffBtn, Qt::LeftButton);
+        }
+        QVERIFY(testsupport::typeIntoCell(w.DBGridEh1, 0, quantityField(), QString()));
+        QCOMPARE(lineValue(w, 0, QStringLiteral("fdblProductMoney")), 500.0);
+        dlg.answerYesNo(true);
+        QTest::mouseClick(w.SpeedButton3, Qt::LeftButton);
+        QCOMPARE(lastMessage(dlg), QStringLiteral("'入库数量'不能为空"));
+        QCOMPARE(QueryFloat(QStringLiteral("select count(*) as n from ProductIWDetail"), QStringLiteral("n")), 0.0);
+
+        const QString customer = IsSimpleEdition() ? QStringLiteral("fdstr3") : QStringLiteral("fstr3");
+        const QVariantMap no{{QStringLiteral("no"), QStringLiteral("B1")}, {QStringLiteral("d"), QDateTime(LoginDate, QTime(0, 0))}};
+        con.execute(QStringLiteral("insert into ProductIWMaster (PKD, fbitIsCheck, fdatMakeDate, Fstr1) values (:no, 0, :d, 'S1')"), no);
+        con.execute(QStringLiteral("insert into ProductIWDetail (PKD, fintOrder, fstrProductID, fstrProductName, %1, %2, "
+                                   "fdblProductMoney) values (:no, 1, 'P1', '彩盒', '美味食品', 10, 5), (:no, 2, 'P1', '彩盒', '美味食品', null, 9000)")
+                        .arg(customer, quantityField()),
+                    {{QStringLiteral("no"), QStringLiteral("B1")}});
+        const auto audit = [&] {
+            return RunBillAudit({QStringLiteral("PKD"), QStringLiteral("B1"), QStringLiteral("1"), CurrentPeriodId, LoginUserName,
+                                 LoginDate, QStringLiteral("ProductIWMaster"), QStringLiteral("fstrWorkRatio"), {}});
+        };
+        BillAuditResult r = audit();
+        QCOMPARE(r.answer, QStringLiteral("第2行(彩盒)'入库数量'不能为空"));
+        QCOMPARE(r.returnValue, 1);
+        con.execute(QStringLiteral("update ProductIWDetail set %1 = 10, %2 = '' where fintOrder = 2").arg(quantityField(), customer));
+        r = audit();
+        QCOMPARE(r.answer, QStringLiteral("第2行(彩盒)'客户名称'不能为空"));
+        QCOMPARE(r.returnValue, 1);
+        QCOMPARE(QueryFloat(QStringLiteral("select count(*) as n from Kcgl_CalcCPKc"), QStringLiteral("n")), 0.0);
+        QCOMPARE(QueryFloat(QStringLiteral("select count(*) as n from ProductIWMaster where coalesce(fbitIsCheck, 0) <> 0"),
+                            QStringLiteral("n")),
+                 0.0);
+    }
+
+    void unauditedTicket_data() { testsupport::addEngineRows(); }
+    // A receipt copied from a ticket not yet audited is saved and its audit refused by naming
+    // the ticket: nothing is booked.
+    void unauditedTicket()
+    {
+        WINDOW_ENV;
+        seed(con, 0);
+        con.execute(QStringLiteral("update WorkBillMaster set fbitIsCheck = 0"));
+        TStora_ProductInStorage_DocuFrm w;
+        QVERIFY(testsupport::activate(&w));
+        w.master()->append();
+        pickTicketLine(dlg);
+        w.N2->trigger();
+        if (!IsSimpleEdition()) {
+            pickFirstRow(dlg);
+            QTest::mouseClick(w.StaffBtn, Qt::LeftButton);
+        }
+        dlg.answerYesNo(true);
+        QTest::mouseClick(w.SpeedButton3, Qt::LeftButton);
+        QCOMPARE(lastMessage(dlg), QStringLiteral("工单未审核,不能审核,请先审核：G1"));
+        QCOMPARE(QueryFloat(QStringLiteral("select count(*) as n from ProductIWMaster where coalesce(fbitIsCheck, 0) = 0"),
+                            QStringLiteral("n")),
+                 1.0);
+        QCOMPARE(QueryFloat(QStringLiteral("select count(*) as n from Kcgl_CalcCPKc"), QStringLiteral("n")), 0.0);
     }
 
     void deleteRefusedUnderANote_data()

@@ -94,10 +94,16 @@ insert into IWarehouseDetail (RKD, fintOrder, fstrProductID, fstrProductName, fs
                               fdblProductMoney, fdblslRMBMoney, fdblsl, fstrMemo)
 values ('RKD' || {ym:0} || '000080', 1, '4' || {ym:0} || '000080', '月饼礼盒', '个', 2000, 0.234, 468, 68, 17, '烫金');
 
--- The first ticket's bonus to the machine crew, paid in cash, and this month's rent.
-insert into StockSettleMaster (FKD, fstrBillType, fstrSupplyID, fstrSupplyName, fstrFKD, fdblBillMoney, fdblPaymentMoney, fstrManualID,
-                               fbitIsCheck, fstrMakePerson, fdatMakeDate, fstrMemo)
-select 'FKD' || {ym:0} || '000080', '员工', '', '机台班组', '4' || {ym:0} || '000080', 200, 200, '未定', 0, 'admin', least(localtimestamp(0), t.done + time '12:00'), '赶货奖金'
+-- The first ticket's bonus to the machine crew, paid in cash to its machine leader as the
+-- payment window saves a staff payment (payee, fee item, the amount paid at rate 1), and this
+-- month's rent.
+insert into Kmb (kmdm, kmmc, fstr1, fstr2, fdbl1, fdbl2, fdbl3) values ('FY04', '奖金', '付款费用', '人工', 0, 0, 0);
+insert into StockSettleMaster (FKD, fstrBillType, fstrSupplyID, fstrSupplyName, fstrFeeType, fstrFeeTypeId, fstr5, fdblPaymentMoney,
+                               fstrRMBType, fdblRMBHL, fstrBaseRMBType, fdblBaseRMBHL, fbitFk, fdbl1, fdbl2, fdbl3, fdbl4, fdbl5,
+                               fdblBillMoney, fstrFKD, fstrManualID, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, fdatMakeDate,
+                               fstrMemo)
+select 'FKD' || {ym:0} || '000080', '员工', '004', '赵强', '奖金', 'FY04', '', 0, 'RMB', 1, 'RMB', 1, 0, 200, 0, 0, 0, 0, 200,
+       '4' || {ym:0} || '000080', '未定', 0, 0, 0, 'admin', least(localtimestamp(0), t.done + time '12:00'), '机台班组赶货奖金'
   from demo_profit_days t;
 insert into WasteBook (BillNo, FdatMakeDate, fstrMemo, CwName, CwBankName, CwNo, CwInMoney, CwOutMoney, CwbalanceMoney, fstrMakePerson)
 select f.FKD, f.fdatMakeDate, f.fstrMemo, '现金', '', '', 0, f.fdblBillMoney, 0, f.fstrMakePerson

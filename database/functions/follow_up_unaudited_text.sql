@@ -1,0 +1,7 @@
+-- The refusal of a follow-up's audit over source `no` of kind `kind` that is not audited (or, for
+-- a delivery note, is gone): the same words in both editions.
+create or replace function follow_up_unaudited_text(kind varchar, no varchar) returns varchar as $$
+    select case kind when 'BGJ' then '报价单' when 'YWD' then '销售订单' when 'GZD' then '工单'
+                     when 'PKD' then '成品入库单' else '送货单' end
+           || '未审核,不能审核,请先审核：' || trim(no);
+$$ language sql immutable;
