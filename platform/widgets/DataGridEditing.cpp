@@ -178,6 +178,12 @@ bool DataGrid::handleKey(QKeyEvent *e, bool inEditor)
     default:
         break;
     }
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    // Enter moves on as Tab does, from a column that takes no typing too (a drop-down-only cell).
+    if (enter && m_enterMoves && !m_readOnly) {
+        moveToNextCell();
+        return true;
+    }
     // A column that takes no typing keeps every other key out, navigation included; F1 (help)
     // still goes on to the window.
     if (c && !c->canInput())
@@ -185,10 +191,6 @@ bool DataGrid::handleKey(QKeyEvent *e, bool inEditor)
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (m_enterMoves && !m_readOnly) {
-            moveToNextCell();
-            return true;
-        }
         if (inEditor) {
             viewFor(col)->commitOpenEditor();
             return true;

@@ -5,6 +5,7 @@
 #include "tests/support/TestRegistry.h"
 #include "tests/widgets/GridDemo.h"
 #include "tests/widgets/GridFixtures.h"
+#include <QApplication>
 #include <QLabel>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -21,6 +22,37 @@ class GridDemoTest : public QObject
     static qint64 cents(double v) { return std::llround(v * 100.0); }
 
 private slots:
+    // A cell that takes no typing (its value comes from the drop-down) still hands Tab and Enter
+    // on to the next cell, and Shift+Tab back, as a typed cell does.
+    void keysMoveOnFromACellThatTakesNoTyping_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << int(GridDemo::Cur);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(GridDemo::Cur);
+        QTest::newRow("Tab") << int(Qt::Key_Tab) << int(GridDemo::Cur);
+        QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab) << int(GridDemo::Flag);
+    }
+    void keysMoveOnFromACellThatTakesNoTyping()
+    {
+        QFETCH(int, key);
+        QFETCH(int, expected);
+        GridDemo demo(20);
+        demo.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&demo));
+        demo.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&demo));
+        DataGrid *g = demo.grid();
+        QVERIFY(!g->column(GridDemo::Unit)->canInput());
+        g->view()->setFocus();
+        g->setCurrentColumn(GridDemo::Unit);
+        QCOMPARE(g->currentColumn(), int(GridDemo::Unit));
+        QWidget *focused = QApplication::focusWidget();
+        QVERIFY(focused);
+        QTest::keyClick(focused, Qt::Key(key), key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        QCOMPARE(g->currentColumn(), expected);
+    }
+
     void hundredThousandRows()
     {
         const int n = 100000;
