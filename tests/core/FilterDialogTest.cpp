@@ -321,7 +321,9 @@ private slots:
         dialogs.onModal(pick(QDate(2024, 3, 9)));
         testsupport::pressKey(Qt::Key_F2);
         QCOMPARE(opened, (QStringList{QStringLiteral("TSyst_SelDateFrm"), QStringLiteral("TSyst_SelDateFrm")}));
-        QTest::mouseClick(dlg.BitBtn1, Qt::LeftButton);
+        // Alt+O in the cell's editor is the OK button, not an "o" in the value.
+        testsupport::pressKey(Qt::Key_O, Qt::AltModifier);
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
         const FilterCriterion c = dlg.criteria()[0];
         QCOMPARE(c.op, QStringLiteral("在范围内"));
         QCOMPARE(c.from, QStringLiteral("2024-03-05"));
