@@ -149,6 +149,12 @@ void DefaultDialogService::showPlainMessage(const QString &text, const QString &
     box.exec();
 }
 
+void DefaultDialogService::showWarning(const QString &text, const QString &caption)
+{
+    static_cast<void>(caption);
+    showMessage(text);
+}
+
 int DefaultDialogService::execModal(QWidget *window)
 {
     return runModal(window);

@@ -51,6 +51,7 @@ public:
     void showError(const QString &text, const QString &caption = {}) override;
     void showInformation(const QString &text, const QString &caption = {}) override;
     void showPlainMessage(const QString &text, const QString &caption = {}) override;
+    void showWarning(const QString &text, const QString &caption = {}) override;
     int execModal(QWidget *window) override;
 
     // The modal show used by execModal: exec() for a QDialog, an application-modal event loop
