@@ -37,6 +37,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QGroupBox>
 #include <QHash>
 #include <QScopeGuard>
 #include <QTest>
