@@ -151,8 +151,8 @@ void DefaultDialogService::showPlainMessage(const QString &text, const QString &
 
 void DefaultDialogService::showWarning(const QString &text, const QString &caption)
 {
-    static_cast<void>(caption);
-    showMessage(text);
+    TSyst_BoxFrm box(TSyst_BoxFrm::Icon::Warning, captionOr(caption, QStringLiteral("警告")), text);
+    box.exec();
 }
 
 int DefaultDialogService::execModal(QWidget *window)

@@ -323,7 +323,7 @@ private slots:
         QCOMPARE(opened, (QStringList{QStringLiteral("TSyst_SelDateFrm"), QStringLiteral("TSyst_SelDateFrm")}));
         // Alt+O in the cell's editor is the OK button, not an "o" in the value.
         testsupport::pressKey(Qt::Key_O, Qt::AltModifier);
-        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QTRY_COMPARE(dlg.result(), int(QDialog::Accepted));
         const FilterCriterion c = dlg.criteria()[0];
         QCOMPARE(c.op, QStringLiteral("在范围内"));
         QCOMPARE(c.from, QStringLiteral("2024-03-05"));

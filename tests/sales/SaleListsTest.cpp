@@ -271,8 +271,8 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QStringList, found);
         SERVER_ENV;
-        for (const QString &no : {"YWD2603900002", "YWD2603000012", "YWD2603000112"})
-            order(con, no, at(3, 2), true, {{10, 0, 0}});
+        for (const char *no : {"YWD2603900002", "YWD2603000012", "YWD2603000112"})
+            order(con, QString::fromLatin1(no), at(3, 2), true, {{10, 0, 0}});
         ScriptedDialogService dlg;
         auto *w = openList<TMarket_Order_ListFrm>("TMarket_Order_ListFrm");
         QVERIFY(w);

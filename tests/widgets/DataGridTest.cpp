@@ -838,7 +838,7 @@ private slots:
         QVERIFY(testsupport::typeIntoCell(m_grid, 0, QStringLiteral("name"), QStringLiteral("ab"), Qt::Key_unknown));
         QVERIFY(editor() && editor()->hasFocus());
         testsupport::pressKey(Qt::Key_O, Qt::AltModifier);
-        QCOMPARE(pressed.count(), 1);
+        QTRY_COMPARE(pressed.count(), 1); // an accelerator presses its button shortly after the key
         testsupport::pressKey(Qt::Key_X, Qt::AltModifier);
         QCOMPARE(editor()->text(), QStringLiteral("ab"));
         QCOMPARE(m_ds->value(QStringLiteral("name")).toString(), QStringLiteral("ab"));
