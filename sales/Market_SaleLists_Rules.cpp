@@ -2,7 +2,7 @@
 #include "core/CustomerFilter.h"
 #include "core/LoginContext.h"
 #include "platform/data/DataSet.h"
-#include "platform/widgets/ShownTail.h"
+#include "platform/data/ShownTail.h"
 #include <QDateTime>
 
 using production::DocumentPeriods;
@@ -123,7 +123,7 @@ QString QuoteOpenRule(bool open, const QString &quantityColumn, const QString &t
 
 QString ShownBillNo(const QVariant &billNo, int digits)
 {
-    return widgets::ShownTail(billNo, digits);
+    return db::ShownTail(billNo, digits);
 }
 
 Statement BillCreationList(Bills kind, const Context &c)

@@ -1,7 +1,7 @@
 #include "platform/widgets/GridColumn.h"
-#include "platform/widgets/ShownTail.h"
 #include "platform/widgets/DayFormat.h"
 #include "platform/data/Decimal.h"
+#include "platform/data/ShownTail.h"
 #include "platform/data/Field.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridStyle.h"
@@ -388,7 +388,7 @@ void GridColumn::setShownTail(int digits)
         setTextHook({});
         return;
     }
-    setTextHook([digits](int, const QVariant &v) { return ShownTail(v, digits); });
+    setTextHook([digits](int, const QVariant &v) { return db::ShownTail(v, digits); });
     m_shownTail = digits;
 }
 

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QVariant>
 
-namespace widgets {
+namespace db {
 
 inline QString ShownTail(const QVariant &value, int digits)
 {
@@ -19,4 +19,4 @@ inline QString ShownTail(const QVariant &value, int digits)
     return QString::number(tail.toLongLong());
 }
 
-} // namespace widgets
+} // namespace db
