@@ -149,6 +149,12 @@ void DefaultDialogService::showPlainMessage(const QString &text, const QString &
     box.exec();
 }
 
+void DefaultDialogService::showWarning(const QString &text, const QString &caption)
+{
+    TSyst_BoxFrm box(TSyst_BoxFrm::Icon::Warning, captionOr(caption, QStringLiteral("警告")), text);
+    box.exec();
+}
+
 int DefaultDialogService::execModal(QWidget *window)
 {
     return runModal(window);

@@ -22,6 +22,13 @@ public:
     // The plain box, without icon (e.g. a missing help file); an empty caption gives the
     // program's name.
     virtual void showPlainMessage(const QString &text, const QString &caption = {}) = 0;
+    // The warning box (icon "!") of a refused entry; an empty caption gives "警告". A service
+    // without a box of its own shows it as a message.
+    virtual void showWarning(const QString &text, const QString &caption = {})
+    {
+        static_cast<void>(caption);
+        showMessage(text);
+    }
     // Shows window modally and returns when it has been closed or hidden: QDialog::exec's
     // result for a dialog, else the window's "modalResult" property (0 when unset). A window
     // that frees itself on close may be gone afterwards.
@@ -44,6 +51,7 @@ public:
     void showError(const QString &text, const QString &caption = {}) override;
     void showInformation(const QString &text, const QString &caption = {}) override;
     void showPlainMessage(const QString &text, const QString &caption = {}) override;
+    void showWarning(const QString &text, const QString &caption = {}) override;
     int execModal(QWidget *window) override;
 
     // The modal show used by execModal: exec() for a QDialog, an application-modal event loop

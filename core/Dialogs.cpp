@@ -78,6 +78,22 @@ QPixmap errorPicture()
     return pm;
 }
 
+QPixmap warningPicture()
+{
+    QPixmap pm(32, 32);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0xB0, 0x80, 0x00), 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(QColor(0xF5, 0xC2, 0x1B));
+    p.drawPolygon(QPolygonF({QPointF(16, 3), QPointF(29.5, 28), QPointF(2.5, 28)}));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x20, 0x20, 0x20));
+    p.drawRoundedRect(QRectF(14.5, 10.5, 3, 10), 1, 1);
+    p.drawEllipse(QRectF(14.5, 22.5, 3, 3));
+    return pm;
+}
+
 // Three dots in a row, the first one stronger: the still picture of a busy indicator.
 QPixmap loadingPicture()
 {
@@ -351,7 +367,7 @@ TSyst_BoxFrm::TSyst_BoxFrm(Icon icon, const QString &caption, const QString &tex
     if (icon == Icon::None)
         IconImg->hide();
     else
-        IconImg->setPixmap(icon == Icon::Error ? errorPicture() : infoPicture());
+        IconImg->setPixmap(icon == Icon::Error ? errorPicture() : icon == Icon::Warning ? warningPicture() : infoPicture());
     MsgLbl = new QLabel(text, this);
     MsgLbl->setObjectName(QStringLiteral("MsgLbl"));
     MsgLbl->setWordWrap(true);

@@ -113,7 +113,7 @@ class TSyst_BoxFrm : public QDialog
 {
     Q_OBJECT
 public:
-    enum class Icon { None, Information, Error };
+    enum class Icon { None, Information, Error, Warning };
     TSyst_BoxFrm(Icon icon, const QString &caption, const QString &text, QWidget *parent = nullptr);
 
     Icon icon() const { return m_icon; }

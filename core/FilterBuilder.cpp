@@ -242,6 +242,24 @@ private:
                       : QStringLiteral("%1 like %2 escape '\\'").arg(lhs, p);
     }
 
+    // A column that shows a number's running tail: the typed number is what is shown when the
+    // value is that text itself (a tail that is not a number shows the whole value) or ends in it,
+    // padded with zeros to the tail's length. Empty when the typed text cannot be such a tail.
+    QString shownTailCondition(const QString &f, const FilterCriterion &c)
+    {
+        const QString v = c.from.trimmed();
+        if (c.shownTail <= 0 || c.type != FilterType::String
+            || !QRegularExpression(QStringLiteral("^[0-9]+$")).match(v).hasMatch())
+            return {};
+        QString digits = v;
+        while (digits.size() > 1 && digits.startsWith(u'0'))
+            digits.remove(0, 1);
+        if (digits.size() > c.shownTail)
+            return {};
+        const QString tail = digits.rightJustified(c.shownTail, u'0');
+        return QStringLiteral("(%1 = %2 or %1 like %3)").arg(f, bind(v), bind(u'%' + tail));
+    }
+
     QString valueCondition(const QString &f, int o, const FilterCriterion &c, bool numeric)
     {
         auto val = [&](const QString &text) -> QVariant {
@@ -257,8 +275,12 @@ private:
         case NotContains:
             return likeOf(f, numeric, true, c.from);
         case Equal:
+            if (const QString t = shownTailCondition(f, c); !t.isEmpty())
+                return t;
             return QStringLiteral("%1 = %2").arg(f, bind(val(c.from)));
         case NotEqual:
+            if (const QString t = shownTailCondition(f, c); !t.isEmpty())
+                return QStringLiteral("(%1 is null or not %2)").arg(f, t);
             return QStringLiteral("%1 <> %2").arg(f, bind(val(c.from)));
         case Greater:
             return QStringLiteral("%1 > %2").arg(f, bind(val(c.from)));

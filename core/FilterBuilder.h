@@ -33,6 +33,9 @@ struct FilterCriterion
     QString op;       // empty: the row is skipped
     QString from;
     QString to;
+    // The column shows only the number the value's last shownTail characters read (a bill
+    // number's running tail): "等于" and "不等于" then compare that number. 0: the whole value.
+    int shownTail = 0;
 };
 
 // A criterion that cannot be used, with the message the user sees.

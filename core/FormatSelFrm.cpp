@@ -13,6 +13,7 @@
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridLayoutStore.h"
+#include "platform/widgets/GridView.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -85,6 +86,8 @@ void TVazozodarir_FormatSelFrm::buildComponents()
     SelGrd->setAllowInsert(false);
     SelGrd->setAllowDelete(false);
     SelGrd->setFooterVisible(false);
+    // The vertical scroll bar stays, also when every row fits.
+    SelGrd->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
     Panel2 = named(new QFrame(this), "Panel2");
     Panel2->setAutoFillBackground(true);

@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TSyst_BillSetEdtFrm::TSyst_BillSetEdtFrm(QWidget *parent) : QDialog(parent)
+TSyst_BillSetEdtFrm::TSyst_BillSetEdtFrm(QWidget *parent) : TVazozodarir_FormatAllBillEdtFrm(parent)
 {
     setObjectName(BillFormatDialogClass);
     setWindowTitle(QStringLiteral("设置"));
@@ -56,6 +56,7 @@ TSyst_BillSetEdtFrm::TSyst_BillSetEdtFrm(QWidget *parent) : QDialog(parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(SetDbGrid, 1);
     layout->addLayout(buttons);
+    FormCreate();
 }
 
 void TSyst_BillSetEdtFrm::DefaultBtnClick()

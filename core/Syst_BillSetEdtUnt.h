@@ -2,7 +2,7 @@
 // The bill-format dialog ("设置") of the document windows' column settings: the user's working
 // rows, one per detail-grid column, with "可视" and "修改" ticks. SetActExecute fills the rows,
 // shows the dialog and applies and stores what it holds on OK.
-#include <QDialog>
+#include "core/FormatAllBillEdtFrm.h"
 
 class QPushButton;
 namespace db {
@@ -12,7 +12,7 @@ namespace widgets {
 class DataGrid;
 }
 
-class TSyst_BillSetEdtFrm : public QDialog
+class TSyst_BillSetEdtFrm : public TVazozodarir_FormatAllBillEdtFrm
 {
     Q_OBJECT
 public:

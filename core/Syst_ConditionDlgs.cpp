@@ -1,5 +1,6 @@
 #include "core/Syst_ConditionDlgs.h"
 #include "core/Syst_ConditionDlgs_Rules.h"
+#include <QLocale>
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
 #include "core/FormatSelFrm.h"
@@ -75,6 +76,8 @@ TSyst_SelDateFrm::TSyst_SelDateFrm(QWidget *parent) : TVazozodarir_FormatAllBill
     auto *lay = new QVBoxLayout(this);
     MonthCalendar1 = new QCalendarWidget(this);
     MonthCalendar1->setObjectName(QStringLiteral("MonthCalendar1"));
+    // Month and day names in Chinese, whatever the desktop's language.
+    MonthCalendar1->setLocale(QLocale(QLocale::Chinese, QLocale::China));
     lay->addWidget(MonthCalendar1);
     BtnOk = button(this, "BtnOk", QStringLiteral("确定"));
     BitBtn1 = button(this, "BitBtn1", QStringLiteral("确定"));

@@ -1,5 +1,6 @@
 #include "core/Syst_Filter_ListRepUnt.h"
 #include "core/Syst_Filter_Rules.h"
+#include "core/Syst_ConditionDlgs.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
 #include "core/Edition.h"
@@ -13,8 +14,6 @@
 #include "platform/widgets/DataGridModel.h"
 #include "platform/widgets/GridColumn.h"
 #include <QApplication>
-#include <QCalendarWidget>
-#include <QDialogButtonBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,6 +28,7 @@ const QString fOp = QStringLiteral("fstrColumnColor");
 const QString fFrom = QStringLiteral("fstr1");
 const QString fTo = QStringLiteral("fstr2");
 const QString fKind = QStringLiteral("fintKind"); // the comparison kind, finer than the type word
+const QString fTail = QStringLiteral("fintTail"); // the column shows a number's running tail of this length
 
 const QColor ButtonFace(0xF0, 0xF0, 0xF0);
 constexpr int FromColumn = 3;
@@ -87,6 +87,7 @@ TSyst_Filter_ListRepFrm::TSyst_Filter_ListRepFrm(QWidget *parent) : QDialog(pare
     FilterQry->addField(fFrom, QMetaType::QString)->setLabel(QStringLiteral("值从"));
     FilterQry->addField(fTo, QMetaType::QString)->setLabel(QStringLiteral("值至"));
     FilterQry->addField(fKind, QMetaType::Int);
+    FilterQry->addField(fTail, QMetaType::Int);
     FilterQry->on(db::DataSet::Event::BeforePost, [this](db::DataSet &) { beforePost(); });
     FilterQry->open();
 
@@ -129,9 +130,10 @@ TSyst_Filter_ListRepFrm::TSyst_Filter_ListRepFrm(QWidget *parent) : QDialog(pare
     lp.setColor(QPalette::WindowText, Qt::white);
     NoticeLbl->setPalette(lp);
 
-    BitBtn1 = new QPushButton(QStringLiteral("确定"), this);
+    // The buttons answer Alt+O and Alt+C, also from a cell's editor.
+    BitBtn1 = new QPushButton(QStringLiteral("确定(&O)"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    CancelBtn = new QPushButton(QStringLiteral("取消"), this);
+    CancelBtn = new QPushButton(QStringLiteral("取消(&C)"), this);
     CancelBtn->setObjectName(QStringLiteral("CanCelBtn"));
     connect(BitBtn1, &QPushButton::clicked, this, &TSyst_Filter_ListRepFrm::BitBtn1Click);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
@@ -152,7 +154,7 @@ void TSyst_Filter_ListRepFrm::setCriteria(const QList<FilterCriterion> &criteria
     FilterQry->close();
     FilterQry->open();
     for (const FilterCriterion &c : criteria)
-        FilterQry->appendRecord({c.title, c.field, FilterTypeWord(c.type), c.op, c.from, c.to, int(c.type)});
+        FilterQry->appendRecord({c.title, c.field, FilterTypeWord(c.type), c.op, c.from, c.to, int(c.type), c.shownTail});
     FilterQry->first();
     FilterQry->enableControls();
     updateValueButtons();
@@ -162,7 +164,8 @@ QList<FilterCriterion> TSyst_Filter_ListRepFrm::criteria() const
 {
     QList<FilterCriterion> out;
     const int fi[] = {FilterQry->fieldIndex(fTitle), FilterQry->fieldIndex(fField), FilterQry->fieldIndex(fKind),
-                      FilterQry->fieldIndex(fOp),    FilterQry->fieldIndex(fFrom),  FilterQry->fieldIndex(fTo)};
+                      FilterQry->fieldIndex(fOp),    FilterQry->fieldIndex(fFrom),  FilterQry->fieldIndex(fTo),
+                      FilterQry->fieldIndex(fTail)};
     for (int r = 0; r < FilterQry->recordCount(); ++r) {
         FilterCriterion c;
         c.title = FilterQry->valueAt(r, fi[0]).toString();
@@ -171,6 +174,7 @@ QList<FilterCriterion> TSyst_Filter_ListRepFrm::criteria() const
         c.op = FilterQry->valueAt(r, fi[3]).toString().trimmed();
         c.from = FilterQry->valueAt(r, fi[4]).toString();
         c.to = FilterQry->valueAt(r, fi[5]).toString();
+        c.shownTail = FilterQry->valueAt(r, fi[6]).toInt();
         out << c;
     }
     return out;
@@ -205,7 +209,8 @@ void TSyst_Filter_ListRepFrm::updateValueButtons()
 
 bool TSyst_Filter_ListRepFrm::chooseDate(QDate *date)
 {
-    TSyst_FilterDateFrm dialog(this);
+    // The program's date dialog, as the condition dialogs show it.
+    TSyst_SelDateFrm dialog(this);
     if (DialogService::current().execModal(&dialog) != QDialog::Accepted)
         return false;
     *date = dialog.date();
@@ -261,29 +266,6 @@ void TSyst_Filter_ListRepFrm::ValueToButtonClick()
     FilterQry->edit();
     FilterQry->setValue(fTo, d.toString(QStringLiteral("yyyy-MM-dd")));
     FilterQry->setValue(fOp, QStringLiteral("在范围内"));
-}
-
-TSyst_FilterDateFrm::TSyst_FilterDateFrm(QWidget *parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("TSyst_FilterDateFrm"));
-    setWindowTitle(QStringLiteral("选择日期"));
-    Calendar = new QCalendarWidget(this);
-    Calendar->setObjectName(QStringLiteral("Calendar"));
-    Calendar->setSelectedDate(QDate::currentDate());
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(Calendar, &QCalendarWidget::activated, this, &QDialog::accept);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(Calendar);
-    layout->addWidget(buttons);
-}
-
-QDate TSyst_FilterDateFrm::date() const
-{
-    return Calendar->selectedDate();
 }
 
 QString TSyst_Filter_ListRepFrm::notice() const
@@ -386,6 +368,7 @@ QList<FilterCriterion> PrepareFilterCriteria(const widgets::DataGrid &grid, cons
         c.title = col->lowerTitle().isEmpty() ? field->label() : col->lowerTitle();
         c.field = col->fieldName();
         c.type = FilterTypeOfField(*field);
+        c.shownTail = col->shownTail();
         const auto it = saved.constFind(c.field.trimmed().toLower());
         if (it != saved.constEnd() && FilterOperators().contains(it->op.trimmed())) {
             c.op = it->op.trimmed();

@@ -57,16 +57,6 @@ private:
     void showNotice(const QString &text);
 };
 
-// The small date dialog of the value buttons: a calendar, OK and cancel.
-class TSyst_FilterDateFrm : public QDialog
-{
-    Q_OBJECT
-public:
-    explicit TSyst_FilterDateFrm(QWidget *parent = nullptr);
-    class QCalendarWidget *Calendar = nullptr;
-    QDate date() const;
-};
-
 // The user's last criteria: field name (lower case) -> operator, value from, value to.
 struct SavedCriterion
 {

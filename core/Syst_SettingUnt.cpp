@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-TSyst_SettingFrm::TSyst_SettingFrm(QWidget *parent) : QDialog(parent)
+TSyst_SettingFrm::TSyst_SettingFrm(QWidget *parent) : TVazozodarir_FormatAllBillEdtFrm(parent)
 {
     setObjectName(QStringLiteral("TSyst_SettingFrm"));
     setWindowTitle(QStringLiteral("设置"));
@@ -37,6 +37,7 @@ TSyst_SettingFrm::TSyst_SettingFrm(QWidget *parent) : QDialog(parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(ChkBox, 1);
     layout->addLayout(buttons);
+    FormCreate();
 }
 
 void TSyst_SettingFrm::fillFromGrid()
@@ -74,9 +75,8 @@ void TSyst_SettingFrm::chooseFont()
     }
 }
 
-void TSyst_SettingFrm::showEvent(QShowEvent *e)
+void TSyst_SettingFrm::onFormShow()
 {
-    QDialog::showEvent(e);
     if (!Grid) {
         QTimer::singleShot(0, this, &QDialog::reject);
         return;

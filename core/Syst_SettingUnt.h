@@ -1,7 +1,7 @@
 #pragma once
 // The column settings dialog of the lists ("设置"): one ticked line per grid column for its
 // visibility, with the title editable in place, and a font choice for the report lists.
-#include <QDialog>
+#include "core/FormatAllBillEdtFrm.h"
 #include <QFont>
 #include <QPointer>
 
@@ -11,7 +11,7 @@ namespace widgets {
 class DataGrid;
 }
 
-class TSyst_SettingFrm : public QDialog
+class TSyst_SettingFrm : public TVazozodarir_FormatAllBillEdtFrm
 {
     Q_OBJECT
 public:
@@ -34,7 +34,7 @@ public:
     void chooseFont();
 
 protected:
-    void showEvent(QShowEvent *e) override;
+    void onFormShow() override;
 
 private:
     QFont m_font;

@@ -164,7 +164,8 @@ bool OptionFlag(const QString &value, bool *ok)
     return false;
 }
 
-TSyst_SystemSetFrm::TSyst_SystemSetFrm(QWidget *parent) : QDialog(parent), m_edition(CurrentEdition())
+TSyst_SystemSetFrm::TSyst_SystemSetFrm(QWidget *parent)
+    : TVazozodarir_FormatAllBillEdtFrm(parent), m_edition(CurrentEdition())
 {
     setObjectName(QStringLiteral("TSyst_SystemSetFrm"));
     setWindowTitle(QStringLiteral("系统设定"));
@@ -261,6 +262,7 @@ TSyst_SystemSetFrm::TSyst_SystemSetFrm(QWidget *parent) : QDialog(parent), m_edi
     layout->addWidget(PageControl1, 1);
     layout->addLayout(buttons);
     setSaveVisible(false);
+    FormCreate();
 }
 
 QWidget *TSyst_SystemSetFrm::buildOptionPage(const QString &page)
@@ -557,9 +559,8 @@ void TSyst_SystemSetFrm::savePeriods()
     KjqjQry->first();
 }
 
-void TSyst_SystemSetFrm::showEvent(QShowEvent *event)
+void TSyst_SystemSetFrm::onFormShow()
 {
-    QDialog::showEvent(event);
     if (!CommonConnection() || !CommonConnection()->isOpen())
         return;
     widgets::guarded([&] {

@@ -3,7 +3,7 @@
 // "流程控制" and "其他设置", and the account periods of a year on the page "会计期间".
 // The simple edition shows its own subset of the options (SystemOptions(Edition::Simple)).
 #include "core/Edition.h"
-#include <QDialog>
+#include "core/FormatAllBillEdtFrm.h"
 #include <QHash>
 #include <QList>
 
@@ -42,7 +42,7 @@ void SaveOption(db::Connection &con, const QString &key, const QString &value);
 // "off" and "" off; ok is false for any other text.
 bool OptionFlag(const QString &value, bool *ok);
 
-class TSyst_SystemSetFrm : public QDialog
+class TSyst_SystemSetFrm : public TVazozodarir_FormatAllBillEdtFrm
 {
     Q_OBJECT
 public:
@@ -73,7 +73,7 @@ public:
     void savePeriods();
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void onFormShow() override;
 
 private:
     QWidget *buildOptionPage(const QString &page);

@@ -38,7 +38,7 @@ QIcon levelIcon(int level)
 }
 } // namespace
 
-TLogForm::TLogForm(TQuvUserControl &uc, QWidget *parent) : QDialog(parent), m_uc(uc)
+TLogForm::TLogForm(TQuvUserControl &uc, QWidget *parent) : TVazozodarir_FormatAllBillEdtFrm(parent), m_uc(uc)
 {
     const TLogControlFormMSG &t = uc.Settings.Log;
     setObjectName(str("LogForm"));
@@ -97,8 +97,6 @@ TLogForm::TLogForm(TQuvUserControl &uc, QWidget *parent) : QDialog(parent), m_uc
     DBGrid1->setColumnWidth(3, 140);
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
 
-    // The skinned caption bar of the edit dialogs (it keeps the content below itself).
-    BuildFormCaptionBar(this, m_caption, m_saved);
     auto *top = new QVBoxLayout(this);
     top->addWidget(lbDescricao);
     auto *g = new QGridLayout;
@@ -136,15 +134,16 @@ TLogForm::TLogForm(TQuvUserControl &uc, QWidget *parent) : QDialog(parent), m_uc
     connect(btfiltro, &QPushButton::clicked, this, &TLogForm::btfiltroClick);
     connect(btexclui, &QPushButton::clicked, this, &TLogForm::btexcluiClick);
     connect(btfecha, &QPushButton::clicked, this, &QDialog::close);
+    // The edit dialog's caption bar, colours and keys (the caption bar keeps the content below itself).
+    FormCreate();
 }
 
-void TLogForm::showEvent(QShowEvent *e)
+void TLogForm::onFormShow()
 {
     if (!m_shown) {
         m_shown = true;
         refresh();
     }
-    QDialog::showEvent(e);
 }
 
 void TLogForm::refresh()

@@ -1,8 +1,7 @@
 #pragma once
-#include "core/CaptionBarSkin.h"
+#include "core/FormatAllBillEdtFrm.h"
 #include "login/UserAdmin.h"
 #include <QDateTime>
-#include <QDialog>
 #include <QList>
 
 class QComboBox;
@@ -15,7 +14,7 @@ class TQuvUserControl;
 
 // The operation-log viewer: the rows of a date range, newest first, filtered by user,
 // workstation and message text; deletes the rows of the range (and of the chosen user).
-class TLogForm : public QDialog
+class TLogForm : public TVazozodarir_FormatAllBillEdtFrm
 {
     Q_OBJECT
 public:
@@ -46,7 +45,7 @@ public:
     static QString momentText(const QString &data);
 
 protected:
-    void showEvent(QShowEvent *e) override;
+    void onFormShow() override;
 
 private:
     void loadList();
@@ -58,6 +57,4 @@ private:
     LogFilter m_applied; // user, workstation and message of the last filter
     QDateTime m_createdAt;
     bool m_shown = false;
-    CaptionBarParts m_caption;
-    SavedBounds m_saved;
 };

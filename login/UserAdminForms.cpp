@@ -118,9 +118,10 @@ int idOfSelection(const QTableWidget *g, int idColumn)
     return it ? it->data(Qt::UserRole).toInt() : 0;
 }
 
+// The refusals of these dialogs are warnings.
 void warn(const QString &text)
 {
-    DialogService::current().showMessage(text);
+    DialogService::current().showWarning(text);
 }
 } // namespace
 
@@ -375,7 +376,7 @@ TDefineSenhaForm::TDefineSenhaForm(TQuvUserControl &uc, const QString &loginName
     setObjectName(str("DefineSenhaForm"));
     setWindowTitle(t.WindowCaption.arg(loginName));
     lbSenha = label(this, "lbSenha", t.LabelSenha + QString(blanksAfterLabel, QLatin1Char(' ')));
-    EditSenha = edit(this, "EditSenha", 32767);
+    EditSenha = edit(this, "EditSenha", PasswordMaxLength);
     EditSenha->setText(preset);
     EditSenha->selectAll();
     btOK = button(this, "btOK", QStringLiteral("确定"));
@@ -542,9 +543,9 @@ TTrocaSenhaForm::TTrocaSenhaForm(TQuvUserControl &uc, QWidget *parent) : QDialog
     lbSenhaAtu = label(this, "lbSenhaAtu", t.LabelSenhaAtual);
     lbNovaSenha = label(this, "lbNovaSenha", t.LabelNovaSenha);
     lbConfirma = label(this, "lbConfirma", t.LabelConfirma);
-    EditAtu = edit(this, "EditAtu", 10);
-    EditNova = edit(this, "EditNova", 10);
-    EditConfirma = edit(this, "EditConfirma", 10);
+    EditAtu = edit(this, "EditAtu", PasswordMaxLength);
+    EditNova = edit(this, "EditNova", PasswordMaxLength);
+    EditConfirma = edit(this, "EditConfirma", PasswordMaxLength);
     for (QLineEdit *e : {EditAtu, EditNova, EditConfirma})
         ShowStarsForPassword(e);
     btGrava = button(this, "btGrava", t.BtGravar);
@@ -594,7 +595,7 @@ TLoginForm::TLoginForm(TQuvUserControl &uc, QWidget *parent) : QDialog(parent), 
     setObjectName(str("LoginForm"));
     setWindowTitle(QStringLiteral("系统登录"));
     EditUsuario = edit(this, "EditUsuario", 15);
-    EditSenha = edit(this, "EditSenha", 10);
+    EditSenha = edit(this, "EditSenha", PasswordMaxLength);
     ShowStarsForPassword(EditSenha);
     DateTimePicker1 = new QDateEdit(this);
     DateTimePicker1->setObjectName(str("DateTimePicker1"));

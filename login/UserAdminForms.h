@@ -12,6 +12,10 @@ class QPushButton;
 class QTableWidget;
 class TQuvUserControl;
 
+// The most characters a password box takes: a password set through the prompt can be typed again
+// wherever it is asked for.
+constexpr int PasswordMaxLength = 10;
+
 // The list dialogs hold the rows of one query; after every statement they read it again.
 class TFormCadUser : public QDialog
 {

@@ -83,7 +83,7 @@ TMarket_SaleBill_ListFrm::TMarket_SaleBill_ListFrm(Bills kind, QWidget *parent)
     });
     // The number shows what its running tail reads: twelve characters of a quotation's, six of an order's.
     const int digits = quotes ? 12 : 6;
-    DBGridEh4->columnByField(DocKeyField)->setTextHook([digits](int, const QVariant &v) { return salelists::ShownBillNo(v, digits); });
+    DBGridEh4->columnByField(DocKeyField)->setShownTail(digits);
 
     CheckBox1 = new QCheckBox(QStringLiteral("未审核单据"), Panel2);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));

@@ -30,7 +30,7 @@ bool OpenBillOfRow(Bills kind, db::DataSet &rows)
 void ShowShortBillNo(widgets::DataGrid *grid, const QString &field)
 {
     if (widgets::GridColumn *c = grid->columnByField(field))
-        c->setTextHook([](int, const QVariant &v) { return ShownBillNo(v, 6); });
+        c->setShownTail(6);
 }
 } // namespace salelists
 

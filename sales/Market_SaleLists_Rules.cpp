@@ -2,6 +2,7 @@
 #include "core/CustomerFilter.h"
 #include "core/LoginContext.h"
 #include "platform/data/DataSet.h"
+#include "platform/data/ShownTail.h"
 #include <QDateTime>
 
 using production::DocumentPeriods;
@@ -122,14 +123,7 @@ QString QuoteOpenRule(bool open, const QString &quantityColumn, const QString &t
 
 QString ShownBillNo(const QVariant &billNo, int digits)
 {
-    const QString no = billNo.toString().trimmed();
-    if (no.isEmpty())
-        return {};
-    const QString tail = no.right(digits);
-    for (QChar ch : tail)
-        if (!ch.isDigit() || ch.unicode() > 127)
-            return no;
-    return QString::number(tail.toLongLong());
+    return db::ShownTail(billNo, digits);
 }
 
 Statement BillCreationList(Bills kind, const Context &c)

@@ -172,7 +172,7 @@ QPushButton *button(const QString &name, const QString &text)
 
 // ---- attachment viewer ----
 
-TBaseData_ShowConnectFile_DocuFrm::TBaseData_ShowConnectFile_DocuFrm(QWidget *parent) : QDialog(parent)
+TBaseData_ShowConnectFile_DocuFrm::TBaseData_ShowConnectFile_DocuFrm(QWidget *parent) : TVazozodarir_FormatAllBillEdtFrm(parent)
 {
     setObjectName(ViewerClass);
     setWindowTitle(QStringLiteral("显示连接文件"));
@@ -192,6 +192,7 @@ TBaseData_ShowConnectFile_DocuFrm::TBaseData_ShowConnectFile_DocuFrm(QWidget *pa
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(FJGrd, 1);
     layout->addLayout(buttons);
+    FormCreate();
 }
 
 void TBaseData_ShowConnectFile_DocuFrm::showMessageFiles(const QString &smd)
@@ -212,7 +213,7 @@ QString TBaseData_ShowConnectFile_DocuFrm::openCurrent()
 
 // ---- receivers ----
 
-TUserDefine_AddReceiverFrm::TUserDefine_AddReceiverFrm(QWidget *parent) : QDialog(parent)
+TUserDefine_AddReceiverFrm::TUserDefine_AddReceiverFrm(QWidget *parent) : TVazozodarir_FormatAllBillEdtFrm(parent)
 {
     setObjectName(ReceiverClass);
     setWindowTitle(QStringLiteral("收信人列表"));
@@ -252,6 +253,7 @@ TUserDefine_AddReceiverFrm::TUserDefine_AddReceiverFrm(QWidget *parent) : QDialo
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(UserGrd, 1);
     layout->addLayout(buttons);
+    FormCreate();
 }
 
 void TUserDefine_AddReceiverFrm::loadUsers()
@@ -290,16 +292,15 @@ QList<msg::Receiver> TUserDefine_AddReceiverFrm::selectedReceivers() const
     return out;
 }
 
-void TUserDefine_AddReceiverFrm::showEvent(QShowEvent *event)
+void TUserDefine_AddReceiverFrm::onFormShow()
 {
-    QDialog::showEvent(event);
     if (connected() && UserGrd->rowCount() == 0)
         widgets::guarded([&] { loadUsers(); });
 }
 
 // ---- compose ----
 
-TUserDefine_SendMsgEdtFrm::TUserDefine_SendMsgEdtFrm(QWidget *parent) : QDialog(parent)
+TUserDefine_SendMsgEdtFrm::TUserDefine_SendMsgEdtFrm(QWidget *parent) : TVazozodarir_FormatAllBillEdtFrm(parent)
 {
     setObjectName(ComposeClass);
     setWindowTitle(QStringLiteral("发送消息窗口"));
@@ -407,6 +408,7 @@ TUserDefine_SendMsgEdtFrm::TUserDefine_SendMsgEdtFrm(QWidget *parent) : QDialog(
     layout->addWidget(PageControl1, 1);
     layout->addLayout(buttons);
     startNewMessage();
+    FormCreate();
 }
 
 void TUserDefine_SendMsgEdtFrm::startFrom(const msg::MessageDraft &draft)
@@ -518,7 +520,7 @@ QString TUserDefine_SendMsgEdtFrm::send()
 
 // ---- detail ----
 
-TUserDefine_MsgDetailFrm::TUserDefine_MsgDetailFrm(QWidget *parent) : QDialog(parent)
+TUserDefine_MsgDetailFrm::TUserDefine_MsgDetailFrm(QWidget *parent) : TVazozodarir_FormatAllBillEdtFrm(parent)
 {
     setObjectName(DetailClass);
     setWindowTitle(QStringLiteral("消息详细"));
@@ -596,6 +598,7 @@ TUserDefine_MsgDetailFrm::TUserDefine_MsgDetailFrm(QWidget *parent) : QDialog(pa
     layout->addLayout(head);
     layout->addWidget(tabs, 1);
     layout->addLayout(buttons);
+    FormCreate();
 }
 
 void TUserDefine_MsgDetailFrm::showCopy(int copyId)
@@ -709,7 +712,7 @@ bool TUserDefine_MsgDetailFrm::saveText()
 
 // ---- message list ----
 
-TUserDefine_SendMsgFrm::TUserDefine_SendMsgFrm(QWidget *parent) : QDialog(parent)
+TUserDefine_SendMsgFrm::TUserDefine_SendMsgFrm(QWidget *parent) : TVazozodarir_FormatAllBillEdtFrm(parent)
 {
     setObjectName(QStringLiteral("TUserDefine_SendMsgFrm"));
     setWindowTitle(QStringLiteral("消息/警报列表"));
@@ -825,6 +828,7 @@ TUserDefine_SendMsgFrm::TUserDefine_SendMsgFrm(QWidget *parent) : QDialog(parent
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
     layout->addWidget(PageControl1, 1);
+    FormCreate();
 }
 
 db::Query *TUserDefine_SendMsgFrm::currentQuery() const
@@ -915,9 +919,8 @@ void TUserDefine_SendMsgFrm::deleteCurrent()
     clearMainWindowNotice();
 }
 
-void TUserDefine_SendMsgFrm::showEvent(QShowEvent *event)
+void TUserDefine_SendMsgFrm::onFormShow()
 {
-    QDialog::showEvent(event);
     PageControl1->setCurrentIndex(0);
     if (connected())
         widgets::guarded([&] { showInbox(); });

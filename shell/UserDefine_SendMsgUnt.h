@@ -2,7 +2,7 @@
 // Internal messages: the message list (inbox and sent), the compose window, the receivers
 // picker, the detail window and the attachment viewer. The rules live in core/InternalMessages.
 #include "core/InternalMessages.h"
-#include <QDialog>
+#include "core/FormatAllBillEdtFrm.h"
 #include <functional>
 
 class QComboBox;
@@ -22,7 +22,7 @@ class DataGrid;
 
 // The attachment viewer ("显示连接文件"): the attachments of one message; an attachment is
 // written to a temporary file and opened only after the user has confirmed.
-class TBaseData_ShowConnectFile_DocuFrm : public QDialog
+class TBaseData_ShowConnectFile_DocuFrm : public TVazozodarir_FormatAllBillEdtFrm
 {
     Q_OBJECT
 public:
@@ -39,7 +39,7 @@ public:
 };
 
 // The user picker of the compose window: id, user name and login name of the users.
-class TUserDefine_AddReceiverFrm : public QDialog
+class TUserDefine_AddReceiverFrm : public TVazozodarir_FormatAllBillEdtFrm
 {
     Q_OBJECT
 public:
@@ -54,14 +54,14 @@ public:
     void tickUser(int userId, bool on);
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void onFormShow() override;
 
 private:
     QList<int> m_tickOrder;
 };
 
 // The compose window ("发送消息窗口"). The message lives in memory until it is sent.
-class TUserDefine_SendMsgEdtFrm : public QDialog
+class TUserDefine_SendMsgEdtFrm : public TVazozodarir_FormatAllBillEdtFrm
 {
     Q_OBJECT
 public:
@@ -103,7 +103,7 @@ private:
 };
 
 // The detail window ("消息详细") of an inbox message.
-class TUserDefine_MsgDetailFrm : public QDialog
+class TUserDefine_MsgDetailFrm : public TVazozodarir_FormatAllBillEdtFrm
 {
     Q_OBJECT
 public:
@@ -149,7 +149,7 @@ private:
 };
 
 // The message list ("消息/警报列表"): the inbox and the sent messages of the user.
-class TUserDefine_SendMsgFrm : public QDialog
+class TUserDefine_SendMsgFrm : public TVazozodarir_FormatAllBillEdtFrm
 {
     Q_OBJECT
 public:
@@ -182,7 +182,7 @@ public:
     void deleteCurrent();
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void onFormShow() override;
 
 private:
     db::Query *currentQuery() const;

@@ -3,6 +3,7 @@
 #include "platform/data/DbError.h"
 #include "platform/widgets/DataGridModel.h"
 #include "platform/widgets/DropDowns.h"
+#include "platform/widgets/GridEditors.h"
 #include "platform/widgets/GridFooter.h"
 #include "platform/widgets/GridView.h"
 #include "platform/widgets/UiErrors.h"
@@ -311,6 +312,10 @@ void DataGrid::columnChanged(GridColumn *c, GridColumn::Change what)
         // A new text hook or currency shows the values in other texts.
         if (what == GridColumn::Change::Look)
             fitColumn(index, 0, std::min(m_model->rowCount(), FitRows));
+        // The open editor of the column shows its buttons as they are now.
+        if (auto *e = qobject_cast<GridCellEditor *>(m_editor.data()); e && what == GridColumn::Change::Editing
+                                                                          && m_editorColumn == index)
+            e->showButtons(this, index);
         m_view->viewport()->update();
         m_frozenView->viewport()->update();
         break;

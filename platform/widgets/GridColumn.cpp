@@ -1,6 +1,7 @@
 #include "platform/widgets/GridColumn.h"
 #include "platform/widgets/DayFormat.h"
 #include "platform/data/Decimal.h"
+#include "platform/data/ShownTail.h"
 #include "platform/data/Field.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridStyle.h"
@@ -381,9 +382,20 @@ void GridColumn::setSortMarker(SortMarker m)
     changed(Change::Title);
 }
 
+void GridColumn::setShownTail(int digits)
+{
+    if (digits <= 0) {
+        setTextHook({});
+        return;
+    }
+    setTextHook([digits](int, const QVariant &v) { return db::ShownTail(v, digits); });
+    m_shownTail = digits;
+}
+
 void GridColumn::setTextHook(TextHook hook)
 {
     m_textHook = std::move(hook);
+    m_shownTail = 0;
     m_quantityHook = false;
     m_dateHookFormat.clear();
     changed(Change::Look);

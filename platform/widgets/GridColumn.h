@@ -192,6 +192,10 @@ public:
         m_unitField = unitField;
     }
     bool hasQuantityHook() const { return m_quantityHook; }
+    // Shows only the running tail of the value, the number its last `digits` characters read
+    // (ShownTail); a filter on the column then compares what is shown. 0: the whole value.
+    void setShownTail(int digits);
+    int shownTail() const { return m_shownTail; }
     QString unitField() const { return m_unitField; }
     // Shows the value as a date in this Qt format ("yyyy-MM-dd", "yyyy-MM-dd hh:mm") on both
     // engines, whether the data holds a date or its text (SQLite); a value that is no date shows
@@ -267,6 +271,7 @@ private:
     SortMarker m_sortMarker = SortMarker::None;
     TextHook m_textHook;
     bool m_quantityHook = false;
+    int m_shownTail = 0;
     QString m_unitField;
     QString m_dateHookFormat;
 };

@@ -51,6 +51,39 @@ GridCellEditor::GridCellEditor(QWidget *parent) : QLineEdit(parent)
     setFrame(false);
 }
 
+void GridCellEditor::showButtons(DataGrid *grid, int column)
+{
+    for (QAction *a : std::as_const(m_buttonActions)) {
+        removeAction(a);
+        a->deleteLater();
+    }
+    m_buttonActions.clear();
+    const GridColumn *col = grid->column(column);
+    if (!col)
+        return;
+    const QList<EditButton> buttons = col->editButtons();
+    for (int i = 0; i < buttons.size(); ++i) {
+        if (!buttons[i].visible)
+            continue;
+        QAction *a = addAction(editButtonIcon(buttons[i]), QLineEdit::TrailingPosition);
+        a->setToolTip(buttons[i].hint);
+        QObject::connect(a, &QAction::triggered, grid, [grid, column, i] { grid->clickEditButton(column, i); });
+        m_buttonActions << a;
+    }
+}
+
+void GridCellEditor::keyPressEvent(QKeyEvent *event)
+{
+    // Alt with a key belongs to the window (a button's underlined letter), never to the text; the
+    // key goes on to the window. Ctrl+Alt (AltGr on some keyboards) still types what it makes.
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    if ((mods & Qt::AltModifier) && !(mods & Qt::ControlModifier) && !event->text().isEmpty()) {
+        event->ignore();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
 GridDelegate::GridDelegate(DataGrid *grid, GridView *view) : QStyledItemDelegate(view), m_grid(grid), m_view(view) {}
 
 void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -154,15 +187,7 @@ QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
     e->setReadOnly(!typing);
     if (col) {
         e->setAlignment(col->effectiveAlignment(m_grid->model()->fieldOf(colIndex)) & Qt::AlignHorizontal_Mask);
-        const QList<EditButton> buttons = col->editButtons();
-        for (int i = 0; i < buttons.size(); ++i) {
-            if (!buttons[i].visible)
-                continue;
-            QAction *a = e->addAction(editButtonIcon(buttons[i]), QLineEdit::TrailingPosition);
-            a->setToolTip(buttons[i].hint);
-            DataGrid *grid = m_grid;
-            QObject::connect(a, &QAction::triggered, grid, [grid, colIndex, i] { grid->clickEditButton(colIndex, i); });
-        }
+        e->showButtons(m_grid, colIndex);
     }
     DataGrid *grid = m_grid;
     connect(e, &QLineEdit::textEdited, grid, [grid](const QString &t) { grid->editorTextEdited(t); });

@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 
@@ -21,6 +22,16 @@ public:
     // (a rounded quantity, say) is not overwritten by the raw text on the way out.
     QString written;
     bool hasWritten = false;
+
+    // Shows the visible edit buttons of the grid's column at the editor's right edge, in place of
+    // those it showed (a column's buttons may change while its cell is edited).
+    void showButtons(DataGrid *grid, int column);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    QList<QAction *> m_buttonActions;
 };
 
 // Draws the cells (colours, formats, record numbers, row arrows, tick boxes, owner drawing)

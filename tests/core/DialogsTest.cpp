@@ -134,7 +134,7 @@ private slots:
     // The error, information and plain boxes are the program's own, with its "确定" button.
     void boxes_data()
     {
-        QTest::addColumn<int>("kind"); // 0 error, 1 information, 2 plain
+        QTest::addColumn<int>("kind"); // 0 error, 1 information, 2 plain, 3 warning
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("expectedCaption");
         QTest::addColumn<int>("icon");
@@ -142,6 +142,7 @@ private slots:
         QTest::newRow("error, own caption") << 0 << "系统提示" << "系统提示" << int(TSyst_BoxFrm::Icon::Error);
         QTest::newRow("information") << 1 << "系统提示" << "系统提示" << int(TSyst_BoxFrm::Icon::Information);
         QTest::newRow("plain") << 2 << "编码规则" << "编码规则" << int(TSyst_BoxFrm::Icon::None);
+        QTest::newRow("warning, default caption") << 3 << "" << "警告" << int(TSyst_BoxFrm::Icon::Warning);
     }
     void boxes()
     {
@@ -171,8 +172,10 @@ private slots:
             service.showError(message, caption);
         else if (kind == 1)
             service.showInformation(message, caption);
-        else
+        else if (kind == 2)
             service.showPlainMessage(message, caption);
+        else
+            service.showWarning(message, caption);
         QVERIFY2(driver.finished(), driver.report().constData());
         QCOMPARE(title, expectedCaption);
         QCOMPARE(text, message);

@@ -1,5 +1,6 @@
 #include "core/CommonSql.h"
 #include "core/LoginContext.h"
+#include "core/Syst_ConditionDlgs.h"
 #include "core/Syst_Filter_ListRepUnt.h"
 #include "core/WindowRegistry.h"
 #include "platform/data/DataSet.h"
@@ -7,10 +8,12 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridColumn.h"
 #include "tests/core/FilterFixture.h"
+#include "tests/support/GridTyping.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QCalendarWidget>
+#include <QLineEdit>
 #include <QTest>
 
 using testsupport::ScratchDb;
@@ -247,7 +250,7 @@ private slots:
         QVERIFY(dlg.valueFromButtonVisible() && dlg.valueToButtonVisible());
         auto pick = [](QDate d) {
             return [d](QWidget *w) {
-                qobject_cast<TSyst_FilterDateFrm *>(w)->Calendar->setSelectedDate(d);
+                qobject_cast<TSyst_SelDateFrm *>(w)->MonthCalendar1->setSelectedDate(d);
                 return int(QDialog::Accepted);
             };
         };
@@ -261,6 +264,70 @@ private slots:
         QCOMPARE(c.from, QStringLiteral("2024-03-05"));
         QCOMPARE(c.to, QStringLiteral("2024-03-09"));
         ClearWindowRegistry();
+    }
+
+    // The clerk moves through the rows with the arrow keys while a value cell's editor is open:
+    // its "+" is the one of the row the editor stands on.
+    void valueButtonsFollowTheArrowKeys()
+    {
+        TSyst_Filter_ListRepFrm dlg;
+        dlg.setCriteria({{QStringLiteral("备注"), QStringLiteral("fstrMemo"), FilterType::String, {}, {}, {}},
+                         {QStringLiteral("客户名称"), QStringLiteral("fstrCustomerName"), FilterType::String, {}, {}, {}},
+                         {QStringLiteral("联系方式"), QStringLiteral("fstrPhone"), FilterType::String, {}, {}, {}},
+                         {QStringLiteral("日期"), QStringLiteral("fdatDate"), FilterType::DateTime, {}, {}, {}}});
+        QVERIFY(testsupport::activate(&dlg));
+        auto plusShown = [&dlg]() -> int {
+            const QLineEdit *e = dlg.SetDbGrid->editor();
+            return e && e->hasFocus() ? int(e->actions().size()) : -1;
+        };
+        QVERIFY(testsupport::clickCell(dlg.SetDbGrid, 0, QStringLiteral("fstr1")));
+        QCOMPARE(plusShown(), 0);
+        const int expected[] = {1, 0, 1};
+        for (int row = 1; row <= 3; ++row) {
+            testsupport::pressKey(Qt::Key_Down);
+            QCOMPARE(dlg.FilterQry->currentRow(), row);
+            QCOMPARE(plusShown(), expected[row - 1]);
+        }
+        testsupport::pressKey(Qt::Key_Up);
+        testsupport::pressKey(Qt::Key_Up);
+        QCOMPARE(dlg.FilterQry->currentRow(), 1);
+        QCOMPARE(plusShown(), 1);
+        dlg.close();
+    }
+
+    // F2 in a date row's value cells opens the program's date dialog; the chosen day goes in with
+    // "在范围内".
+    void dateButtonOpensTheDateDialog()
+    {
+        TSyst_Filter_ListRepFrm dlg;
+        dlg.setCriteria({{QStringLiteral("日期"), QStringLiteral("fdatDate"), FilterType::DateTime, {}, {}, {}}});
+        QVERIFY(testsupport::activate(&dlg));
+        ScriptedDialogService dialogs;
+        QStringList opened;
+        auto pick = [&opened](QDate d) {
+            return [&opened, d](QWidget *w) {
+                opened << QString::fromLatin1(w->metaObject()->className());
+                auto *dates = qobject_cast<TSyst_SelDateFrm *>(w);
+                if (!dates)
+                    return int(QDialog::Rejected);
+                dates->MonthCalendar1->setSelectedDate(d);
+                return int(QDialog::Accepted);
+            };
+        };
+        QVERIFY(testsupport::clickCell(dlg.SetDbGrid, 0, QStringLiteral("fstr1")));
+        dialogs.onModal(pick(QDate(2024, 3, 5)));
+        testsupport::pressKey(Qt::Key_F2);
+        testsupport::pressKey(Qt::Key_Right);
+        dialogs.onModal(pick(QDate(2024, 3, 9)));
+        testsupport::pressKey(Qt::Key_F2);
+        QCOMPARE(opened, (QStringList{QStringLiteral("TSyst_SelDateFrm"), QStringLiteral("TSyst_SelDateFrm")}));
+        // Alt+O in the cell's editor is the OK button, not an "o" in the value.
+        testsupport::pressKey(Qt::Key_O, Qt::AltModifier);
+        QTRY_COMPARE(dlg.result(), int(QDialog::Accepted));
+        const FilterCriterion c = dlg.criteria()[0];
+        QCOMPARE(c.op, QStringLiteral("在范围内"));
+        QCOMPARE(c.from, QStringLiteral("2024-03-05"));
+        QCOMPARE(c.to, QStringLiteral("2024-03-09"));
     }
 };
 

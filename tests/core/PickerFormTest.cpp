@@ -11,6 +11,7 @@
 #include "tests/support/TestRegistry.h"
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <algorithm>
 
@@ -217,6 +218,21 @@ private slots:
         QVERIFY(!picker.CaptionBarParts.bar);
         picker.FormShow();
         QCOMPARE(dialogs.shown().size(), 1);
+    }
+
+    // The grid shows its vertical scroll bar even when the rows fit.
+    void gridKeepsItsVerticalScrollBar()
+    {
+        ScratchDb sdb(db::Dialect::SQLite);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        UseConnection use(sdb.con());
+        CreateItemTable(sdb.con());
+        TTestItemSelFrm picker(ItemSql, QStringLiteral("fstrName"));
+        picker.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        QCOMPARE(picker.SelQry->recordCount(), 3);
+        QVERIFY(picker.SelGrd->view()->verticalScrollBar()->isVisible());
+        picker.close();
     }
 
     void styledPickerHasItsCaptionBarAndFormats()

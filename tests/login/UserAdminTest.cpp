@@ -269,7 +269,7 @@ private slots:
         });
         list->btAdic->click();
         QVERIFY(stayedOpen);
-        QCOMPARE(dialogs.texts(Kind::Message), QStringList{QStringLiteral("登录名\"li\"已被其他用户使用,请换一个登录名")});
+        QCOMPARE(dialogs.texts(Kind::Warning), QStringList{QStringLiteral("登录名\"li\"已被其他用户使用,请换一个登录名")});
         QCOMPARE(scalar(con, QStringLiteral("select count(*) from UserTable where trim(LoginName) = 'li'")), 1);
         // Changing zhao to li is refused the same way; keeping one's own login name is fine.
         UserRecord z = UserAdmin(c.uc).user(6);
@@ -330,7 +330,7 @@ private slots:
         });
         list->btAdic->click();
         QVERIFY(stayedOpen);
-        QCOMPARE(dialogs.texts(Kind::Message), QStringList{QStringLiteral("登录名不能为空")});
+        QCOMPARE(dialogs.texts(Kind::Warning), QStringList{QStringLiteral("登录名不能为空")});
         QCOMPARE(scalar(con, QStringLiteral("select count(*) from UserTable")), 3);
         UserRecord n;
         n.userName = QStringLiteral("新人");
@@ -395,7 +395,7 @@ private slots:
         list->btAdic->click();
         QCOMPARE(other.join(), QString());
         QVERIFY(stayedOpen);
-        QCOMPARE(dialogs.texts(Kind::Message), QStringList{QStringLiteral("登录名\"wu\"已被其他用户使用,请换一个登录名")});
+        QCOMPARE(dialogs.texts(Kind::Warning), QStringList{QStringLiteral("登录名\"wu\"已被其他用户使用,请换一个登录名")});
         QCOMPARE(scalar(con, QStringLiteral("select count(*) from UserTable where LoginName = 'wu'")), 1);
         delete list;
     }
@@ -482,7 +482,7 @@ private slots:
             return int(QDialog::Accepted);
         });
         list->btAdic->click();
-        QCOMPARE(dialogs.texts(Kind::Message), warning.isEmpty() ? QStringList{} : QStringList{warning});
+        QCOMPARE(dialogs.texts(Kind::Warning), warning.isEmpty() ? QStringList{} : QStringList{warning});
         QCOMPARE(result == QDialog::Accepted, saved);
         QCOMPARE(scalar(sdb.con(), QStringLiteral("select count(*) from UserTable")), saved ? 1 : 0);
         if (saved) {
@@ -611,10 +611,50 @@ private slots:
             QCOMPARE(form->result(), int(QDialog::Accepted));
             QVERIFY(PasswordHash::verify(storedPass(sdb.con(), 7), newPassword));
         } else {
-            QCOMPARE(dialogs.texts(Kind::Message), QStringList{message});
+            QCOMPARE(dialogs.texts(Kind::Warning), QStringList{message});
             QVERIFY(PasswordHash::verify(storedPass(sdb.con(), 7), stored));
         }
         delete form;
+    }
+
+    // A password typed into the new user's prompt can be typed again as the current password when
+    // its owner changes it: the prompt and the change boxes take the same length.
+    void promptedPasswordCanBeChanged()
+    {
+        testsupport::ClassScratchRow sdbRow(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdbRow.ok(), qPrintable(sdbRow.error()));
+        testsupport::ScratchDb &sdb = sdbRow.db();
+        Component c(&sdb.con());
+        ScriptedDialogService dialogs;
+        auto *list = new TFormCadUser(c.uc);
+        const QString longPassword = QStringLiteral("abcdefghijklmn");
+        QString kept;
+        dialogs.onModal([](QWidget *w) {
+            auto *f = qobject_cast<TIncUserForm *>(w);
+            f->EditNome->setText(QStringLiteral("周"));
+            f->EditLogin->setText(QStringLiteral("zhou"));
+            f->btGravar->click();
+            return f->result();
+        });
+        dialogs.onModal([&](QWidget *w) {
+            auto *f = qobject_cast<TDefineSenhaForm *>(w);
+            f->EditSenha->selectAll();
+            QTest::keyClicks(f->EditSenha, longPassword);
+            kept = f->EditSenha->text();
+            return int(QDialog::Accepted);
+        });
+        list->btAdic->click();
+        delete list;
+        QVERIFY(c.uc.CheckLogin(QStringLiteral("zhou"), kept));
+        auto *form = new TTrocaSenhaForm(c.uc);
+        QCOMPARE(form->EditAtu->maxLength(), form->EditNova->maxLength());
+        QTest::keyClicks(form->EditAtu, longPassword);
+        QTest::keyClicks(form->EditNova, QStringLiteral("new1"));
+        QTest::keyClicks(form->EditConfirma, QStringLiteral("new1"));
+        QTest::mouseClick(form->btGrava, Qt::LeftButton);
+        QCOMPARE(dialogs.texts(Kind::Plain), QStringList{QStringLiteral("成功修改了密码！")});
+        delete form;
+        QVERIFY(c.uc.CheckLogin(QStringLiteral("zhou"), QStringLiteral("new1")));
     }
 
     void typedPasswordIsNotTrimmed_data()

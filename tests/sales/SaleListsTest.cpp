@@ -8,6 +8,7 @@
 #include "core/LoginContext.h"
 #include "core/MainWindowService.h"
 #include "core/OperationDocuFrm.h"
+#include "core/Syst_Filter_ListRepUnt.h"
 #include "core/WindowRegistry.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
@@ -252,6 +253,55 @@ private slots:
         QCOMPARE(column(rows, "YWD"), QStringList{"YWD2603000001"});
         // The six-digit tail shows without its zeros.
         QCOMPARE(shown(w->DBGridEh4, 0, QStringLiteral("YWD")), QStringLiteral("1"));
+        w->close();
+    }
+
+    // 单据号 shows the order number's six-digit tail: "等于" with what is shown finds the order,
+    // and only it.
+    void filterOnTheShownNumber_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("tail") << "900002" << QStringList{"YWD2603900002"};
+        QTest::newRow("tail without its zeros") << "12" << QStringList{"YWD2603000012"};
+        QTest::newRow("whole number") << "YWD2603000112" << QStringList{"YWD2603000112"};
+    }
+    void filterOnTheShownNumber()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, found);
+        SERVER_ENV;
+        for (const char *no : {"YWD2603900002", "YWD2603000012", "YWD2603000112"})
+            order(con, QString::fromLatin1(no), at(3, 2), true, {{10, 0, 0}});
+        ScriptedDialogService dlg;
+        auto *w = openList<TMarket_Order_ListFrm>("TMarket_Order_ListFrm");
+        QVERIFY(w);
+        QCOMPARE(column(*w->AllDbs, "YWD").size(), 3);
+        QVERIFY(testsupport::activate(w));
+        bool typedIn = false;
+        dlg.onModal([&](QWidget *f) {
+            auto *filter = qobject_cast<TSyst_Filter_ListRepFrm *>(f);
+            if (!filter || !testsupport::activate(filter))
+                return int(QDialog::Rejected);
+            int row = 0;
+            while (row < filter->criteria().size() && filter->criteria()[row].field != QLatin1String("YWD"))
+                ++row;
+            // 条件: "等于" from the pick list (an empty entry, 包含, 等于), then the value.
+            if (!testsupport::clickCell(filter->SetDbGrid, row, QStringLiteral("fstrColumnColor")))
+                return int(QDialog::Rejected);
+            testsupport::pressKey(Qt::Key_Down, Qt::AltModifier);
+            testsupport::pressKey(Qt::Key_Down);
+            testsupport::pressKey(Qt::Key_Down);
+            testsupport::pressKey(Qt::Key_Return);
+            if (!testsupport::typeIntoCell(filter->SetDbGrid, row, QStringLiteral("fstr1"), typed, Qt::Key_unknown))
+                return int(QDialog::Rejected);
+            typedIn = filter->criteria()[row].op == QStringLiteral("等于");
+            QTest::mouseClick(filter->BitBtn1, Qt::LeftButton);
+            return filter->result();
+        });
+        testsupport::pressKey(Qt::Key_S, Qt::AltModifier);
+        QVERIFY(typedIn);
+        QCOMPARE(column(*w->AllDbs, "YWD"), found);
         w->close();
     }
 

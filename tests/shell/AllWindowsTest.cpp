@@ -15,7 +15,10 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include <QDialog>
 #include <QTest>
+#include <algorithm>
+#include <functional>
 
 // Every window the programs register opens offscreen and closes again. It grows as the business
 // folders register their windows.
@@ -26,6 +29,41 @@ private slots:
     void cleanupTestCase() { ClearWindowRegistry(); }
 
     void everyRegisteredWindowOpens()
+    {
+        forEveryRegisteredWindow([](const QString &, QWidget *) {});
+    }
+
+    // The dialogs stand on the base forms, so each has the skinned caption bar, the edit colours,
+    // Enter moving on, F1 and F4 (the edit dialog), or the picker's, card's or master list's own.
+    void everyRegisteredDialogStandsOnABaseForm()
+    {
+        // Dialogs built plain on purpose, each with its own frame and keys.
+        static const QStringList plain{
+            "TSyst_Filter_ListRepFrm",   // the filter's criteria grid: a plain window with the caption bar
+            "TUserDefine_CheckPopFrm",   // the approval hand-off: a borderless box of its own
+            "TManu_SamplePicture2Frm",   // a bare picture viewer
+            "TChoice_ReportFrm",         // the print-layout chooser
+            "TFormCadUser",              // the user-control component's own windows
+            "TCadPerfilForm",
+            "TTrocaSenhaForm",
+            "TLoginForm",
+        };
+        static const char *const bases[]{"TVazozodarir_FormatAllBillEdtFrm", "TVazozodarir_FormatSelFrm",
+                                         "TVazozodarir_BaseDataEdtFrm", "TVazozodarir_BaseDataListFrm"};
+        QStringList offPlain;
+        forEveryRegisteredWindow([&](const QString &name, QWidget *w) {
+            if (!qobject_cast<QDialog *>(w))
+                return;
+            const bool onBase = std::any_of(std::begin(bases), std::end(bases), [w](const char *b) { return w->inherits(b); });
+            if (onBase == plain.contains(name))
+                offPlain << name + (onBase ? QStringLiteral(" (listed as plain)") : QString());
+        });
+        QVERIFY2(offPlain.isEmpty(), qPrintable(QStringLiteral("not on a base form: ") + offPlain.join(QStringLiteral(", "))));
+    }
+
+private:
+    // Opens every window the programs register, offscreen, and hands each shown one to check.
+    void forEveryRegisteredWindow(const std::function<void(const QString &, QWidget *)> &check)
     {
         // The document windows keep their bill on the common connection.
         testsupport::ScratchDb sdb(db::Dialect::SQLite, testsupport::ScratchDb::Schema::Migrated);
@@ -55,12 +93,15 @@ private slots:
             if (RegisteredWindowKind(name) == WindowKind::Panel) {
                 OpenRegisteredWindow(name);
                 QVERIFY2(!shownPanels.isEmpty() && shownPanels.last()->isVisibleTo(&host), qPrintable(name));
+                check(name, shownPanels.last());
                 shownPanels.last()->close();
                 continue;
             }
             bool seen = false;
             dialogs.onModal([&](QWidget *w) {
                 seen = w != nullptr;
+                if (w)
+                    check(name, w);
                 w->close();
                 return 0;
             });

@@ -87,6 +87,11 @@ void ScriptedDialogService::showPlainMessage(const QString &text, const QString 
     m_shown.append({Kind::Plain, text, caption});
 }
 
+void ScriptedDialogService::showWarning(const QString &text, const QString &caption)
+{
+    m_shown.append({Kind::Warning, text, caption});
+}
+
 int ScriptedDialogService::execModal(QWidget *window)
 {
     m_shown.append({Kind::Modal, window ? QString::fromLatin1(window->metaObject()->className()) : QString()});

@@ -17,7 +17,7 @@ class QWidget;
 class ScriptedDialogService : public DialogService
 {
 public:
-    enum class Kind { Message, YesNo, YesNoCancel, Error, Information, Plain, Modal };
+    enum class Kind { Message, YesNo, YesNoCancel, Error, Information, Plain, Warning, Modal };
     struct Entry
     {
         Kind kind;
@@ -46,6 +46,7 @@ public:
     void showError(const QString &text, const QString &caption = {}) override;
     void showInformation(const QString &text, const QString &caption = {}) override;
     void showPlainMessage(const QString &text, const QString &caption = {}) override;
+    void showWarning(const QString &text, const QString &caption = {}) override;
     int execModal(QWidget *window) override;
 
 private:

@@ -803,6 +803,49 @@ private slots:
         QCOMPARE(spy.at(1).at(0).toInt(), 1);
     }
 
+    // A column whose buttons change while its cell is being edited (a window offers the "+" by
+    // row) shows the new ones in the open editor.
+    void changedButtonsShowInTheOpenEditor()
+    {
+        makeGrid(3);
+        widgets::EditButton plus;
+        plus.style = widgets::EditButtonStyle::Plus;
+        m_grid->column(1)->addEditButton(plus);
+        QSignalSpy spy(m_grid, &DataGrid::editButtonClicked);
+        show();
+        QVERIFY(testsupport::clickCell(m_grid, 0, QStringLiteral("name")));
+        QVERIFY(editor());
+        QCOMPARE(editor()->actions().size(), 1);
+        QList<widgets::EditButton> buttons = m_grid->column(1)->editButtons();
+        buttons[0].visible = false;
+        m_grid->column(1)->setEditButtons(buttons);
+        QCOMPARE(editor()->actions().size(), 0);
+        buttons[0].visible = true;
+        m_grid->column(1)->setEditButtons(buttons);
+        QCOMPARE(editor()->actions().size(), 1);
+        editor()->actions().first()->trigger();
+        QCOMPARE(spy.count(), 1);
+    }
+
+    // Alt with a letter in a cell editor is a window's accelerator, never text.
+    void altLetterReachesTheWindow()
+    {
+        makeGrid(3);
+        auto *ok = new QPushButton(QStringLiteral("确定(&O)"), m_win.get());
+        m_win->layout()->addWidget(ok);
+        QSignalSpy pressed(ok, &QPushButton::clicked);
+        show();
+        QVERIFY(testsupport::typeIntoCell(m_grid, 0, QStringLiteral("name"), QStringLiteral("ab"), Qt::Key_unknown));
+        QVERIFY(editor() && editor()->hasFocus());
+        testsupport::pressKey(Qt::Key_O, Qt::AltModifier);
+        QTRY_COMPARE(pressed.count(), 1); // an accelerator presses its button shortly after the key
+        testsupport::pressKey(Qt::Key_X, Qt::AltModifier);
+        QCOMPARE(editor()->text(), QStringLiteral("ab"));
+        QCOMPARE(m_ds->value(QStringLiteral("name")).toString(), QStringLiteral("ab"));
+        testsupport::typeKeys(QStringLiteral("c"));
+        QCOMPARE(editor()->text(), QStringLiteral("abc"));
+    }
+
     void readOnlyCellShowsItsButtonOnAClick_data()
     {
         QTest::addColumn<bool>("shown");
