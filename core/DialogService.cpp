@@ -6,7 +6,10 @@
 #include "platform/system/HelpService.h"
 #include "platform/widgets/HelpWindow.h"
 #include "platform/widgets/WindowPlacement.h"
+#include <QApplication>
 #include <QDialog>
+#include <QTimer>
+#include <QWindow>
 #include <QEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -154,6 +157,48 @@ int DefaultDialogService::execModal(QWidget *window)
     return runModal(window);
 }
 
+QWidget *ModalOpener(const QWidget *window)
+{
+    // The loading window shows without taking the focus and is never an opener.
+    const auto usable = [window](QWidget *w) {
+        return w && w != window && w->isVisible() && w->objectName() != QLatin1String("Syst_FlashEdtFrm") ? w : nullptr;
+    };
+    if (QWidget *modal = usable(QApplication::activeModalWidget()))
+        return modal->window();
+    if (QWidget *active = usable(QApplication::activeWindow()))
+        return active->window();
+    return nullptr;
+}
+
+void BelongToOpener(QWidget *window)
+{
+    // A window with a parent widget belongs to that parent's window already.
+    if (!window || !window->isWindow() || window->parentWidget())
+        return;
+    // A window manager stacks a window above the one it belongs to and hands it the focus; a
+    // plain top-level window of its own it may put under the window the user works in, where
+    // the clerk sees nothing happen. Only a dialog-type window carries its owner to the manager.
+    if (window->windowType() == Qt::Window && !window->isVisible())
+        window->setWindowFlags((window->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+    QWidget *opener = ModalOpener(window);
+    window->winId();
+    if (QWindow *handle = window->windowHandle())
+        handle->setTransientParent(opener ? opener->windowHandle() : nullptr);
+}
+
+namespace {
+// Once shown, the window is raised and asks for the focus itself, so the first key goes to it.
+void BringForwardWhenShown(QWidget *window)
+{
+    QTimer::singleShot(0, window, [guard = QPointer<QWidget>(window)] {
+        if (!guard || !guard->isVisible())
+            return;
+        guard->raise();
+        guard->activateWindow();
+    });
+}
+} // namespace
+
 int DefaultDialogService::runModal(QWidget *window)
 {
     if (!window)
@@ -162,13 +207,19 @@ int DefaultDialogService::runModal(QWidget *window)
     // The logged-in user's own size, position and maximised state of the window (the first time
     // the size it was made with), kept again when it is hidden.
     widgets::RememberPlacement(window, WindowPlacementFile(), LoginUserId);
-    if (auto *dialog = qobject_cast<QDialog *>(window))
+    if (auto *dialog = qobject_cast<QDialog *>(window)) {
+        if (!dialog->isVisible())
+            BelongToOpener(dialog);
+        BringForwardWhenShown(dialog);
         return dialog->exec();
+    }
 
     QPointer<QWidget> guard(window);
     // Modality only takes effect when the window is shown, so a visible window is shown anew.
     if (window->isVisible())
         window->hide();
+    BelongToOpener(window);
+    BringForwardWhenShown(window);
     const Qt::WindowModality previous = window->windowModality();
     window->setWindowModality(Qt::ApplicationModal);
     QEventLoop loop;

@@ -15,13 +15,30 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "core/DialogService.h"
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 // Every window the programs register opens offscreen and closes again. It grows as the business
 // folders register their windows.
 class AllWindowsTest : public QObject
 {
     Q_OBJECT
+    static void registerAll()
+    {
+        RegisterShellWindows();
+        RegisterMasterDataWindows();
+        RegisterSalesWindows();
+        RegisterJobTicketWindows();
+        RegisterPurchasingWindows();
+        RegisterProductionWindows();
+        RegisterStoresWindows();
+        RegisterFinanceWindows();
+        RegisterSimNavigationWindows();
+        RegisterUserControlWindows();
+    }
+
 private slots:
     void cleanupTestCase() { ClearWindowRegistry(); }
 
@@ -31,7 +48,7 @@ private slots:
         testsupport::ScratchDb sdb(db::Dialect::SQLite, testsupport::ScratchDb::Schema::Migrated);
         QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
         SetCommonConnection(&sdb.con());
-        RegisterShellWindows();
+        registerAll();
         RegisterMasterDataWindows();
         RegisterSalesWindows();
         RegisterJobTicketWindows();
@@ -68,6 +85,49 @@ private slots:
             QVERIFY2(seen, qPrintable(name));
         }
         SetNavigationPanelHost({});
+        ClearWindowRegistry();
+        SetCommonConnection(nullptr);
+    }
+
+    // Every window shown modally comes up owned by the window it was opened from: a window
+    // manager then stacks it above that window with the focus, instead of under it where the
+    // clerk sees nothing happen. Run through the real modal show, from an active opener.
+    void everyModalWindowBelongsToItsOpener()
+    {
+        testsupport::ScratchDb sdb(db::Dialect::SQLite, testsupport::ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        SetCommonConnection(&sdb.con());
+        registerAll();
+        QWidget opener;
+        opener.resize(400, 300);
+        opener.show();
+        QVERIFY(QTest::qWaitForWindowActive(&opener));
+        ScriptedDialogService dialogs;
+        int checked = 0;
+        for (const QString &name : RegisteredWindows()) {
+            if (RegisteredWindowKind(name) == WindowKind::Panel)
+                continue;
+            QWindow *owner = nullptr, *expected = nullptr;
+            bool transientKind = false, seen = false;
+            dialogs.onModal([&](QWidget *w) {
+                QTimer::singleShot(0, w, [&, w] {
+                    seen = true;
+                    owner = w->windowHandle() ? w->windowHandle()->transientParent() : nullptr;
+                    expected = w->parentWidget() ? w->parentWidget()->window()->windowHandle() : opener.windowHandle();
+                    transientKind = w->windowType() == Qt::Dialog || w->parentWidget();
+                    w->close();
+                    if (w->isVisible()) // a window that keeps itself open still ends its show
+                        w->hide();
+                });
+                return DefaultDialogService::runModal(w);
+            });
+            OpenRegisteredWindow(name);
+            QVERIFY2(seen, qPrintable(name));
+            QVERIFY2(owner && owner == expected, qPrintable(name));
+            QVERIFY2(transientKind, qPrintable(name));
+            ++checked;
+        }
+        QVERIFY(checked > 100);
         ClearWindowRegistry();
         SetCommonConnection(nullptr);
     }
