@@ -159,15 +159,44 @@ int DefaultDialogService::execModal(QWidget *window)
 
 QWidget *ModalOpener(const QWidget *window)
 {
-    // The loading window shows without taking the focus and is never an opener.
     const auto usable = [window](QWidget *w) {
-        return w && w != window && w->isVisible() && w->objectName() != QLatin1String("Syst_FlashEdtFrm") ? w : nullptr;
+        return w && w != window && w->isVisible() ? w->window() : nullptr;
     };
-    if (QWidget *modal = usable(QApplication::activeModalWidget()))
-        return modal->window();
-    if (QWidget *active = usable(QApplication::activeWindow()))
-        return active->window();
-    return nullptr;
+    // The loading window is never an opener: the window loaded belongs to the one the user
+    // worked in when it came up.
+    const auto notLoading = [](QWidget *w) -> QWidget * {
+        if (auto *loading = qobject_cast<TSyst_FlashEdtFrm *>(w))
+            return loading->windowBefore();
+        return w;
+    };
+    if (QWidget *modal = usable(notLoading(QApplication::activeModalWidget())))
+        return modal;
+    return usable(notLoading(QApplication::activeWindow()));
+}
+
+namespace {
+// The opener noted on a window before it was made (see NoteModalOpener).
+class OpenerNote : public QObject
+{
+public:
+    OpenerNote(QWidget *window, QWidget *opener) : QObject(window), opener(opener) { setObjectName(QStringLiteral("OpenerNote")); }
+    QPointer<QWidget> opener;
+};
+
+OpenerNote *openerNote(QWidget *window)
+{
+    return static_cast<OpenerNote *>(window->findChild<QObject *>(QStringLiteral("OpenerNote"), Qt::FindDirectChildrenOnly));
+}
+} // namespace
+
+void NoteModalOpener(QWidget *window, QWidget *opener)
+{
+    if (!window)
+        return;
+    if (OpenerNote *note = openerNote(window))
+        note->opener = opener;
+    else
+        new OpenerNote(window, opener);
 }
 
 void BelongToOpener(QWidget *window)
@@ -180,7 +209,9 @@ void BelongToOpener(QWidget *window)
     // the clerk sees nothing happen. Only a dialog-type window carries its owner to the manager.
     if (window->windowType() == Qt::Window && !window->isVisible())
         window->setWindowFlags((window->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
-    QWidget *opener = ModalOpener(window);
+    const OpenerNote *note = openerNote(window);
+    QWidget *opener = note && note->opener && note->opener->isVisible() && note->opener != window ? note->opener.data()
+                                                                                              : ModalOpener(window);
     window->winId();
     if (QWindow *handle = window->windowHandle())
         handle->setTransientParent(opener ? opener->windowHandle() : nullptr);
@@ -208,8 +239,10 @@ int DefaultDialogService::runModal(QWidget *window)
     // the size it was made with), kept again when it is hidden.
     widgets::RememberPlacement(window, WindowPlacementFile(), LoginUserId);
     if (auto *dialog = qobject_cast<QDialog *>(window)) {
-        if (!dialog->isVisible())
-            BelongToOpener(dialog);
+        // Shown already (without its owner): shown anew, owned.
+        if (dialog->isVisible())
+            dialog->hide();
+        BelongToOpener(dialog);
         BringForwardWhenShown(dialog);
         return dialog->exec();
     }

@@ -57,6 +57,9 @@ QWidget *ModalOpener(const QWidget *window);
 // Makes a hidden top-level window a dialog-type window owned by its opener (ModalOpener), so a
 // window manager shows it above the opener with the focus. Every modal show does it.
 void BelongToOpener(QWidget *window);
+// Notes the opener of a window to be shown modally, taken before anything else (a loading window,
+// the window's own making) may have changed the active window; BelongToOpener prefers it.
+void NoteModalOpener(QWidget *window, QWidget *opener);
 
 // Answers of AskYesNoCancel (the platform's IDYES, IDNO, IDCANCEL).
 enum : int { AnswerYes = 6, AnswerNo = 7, AnswerCancel = 2 };

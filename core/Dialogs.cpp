@@ -381,7 +381,7 @@ void TSyst_BoxFrm::keyPressEvent(QKeyEvent *event)
 // ---- TSyst_FlashEdtFrm ----
 
 TSyst_FlashEdtFrm::TSyst_FlashEdtFrm(QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
 {
     setObjectName(QStringLiteral("Syst_FlashEdtFrm"));
     setWindowTitle(QStringLiteral("加载数据"));
@@ -406,6 +406,8 @@ TSyst_FlashEdtFrm *TSyst_FlashEdtFrm::instance()
 
 void TSyst_FlashEdtFrm::showLoading()
 {
+    if (!isVisible())
+        m_before = QApplication::activeWindow() != this ? QApplication::activeWindow() : nullptr;
     show();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

@@ -2,6 +2,7 @@
 #include <QAbstractButton>
 #include <QColor>
 #include <QDialog>
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
@@ -139,8 +140,14 @@ public:
 
     // Shows the window and lets it paint before the caller goes on with slow work.
     void showLoading();
+    // The window the user worked in when the loading window came up: the window being loaded
+    // belongs to it, whichever window a platform made active meanwhile.
+    QWidget *windowBefore() const { return m_before; }
 
 protected:
     void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    QPointer<QWidget> m_before;
 };
