@@ -235,24 +235,19 @@ int DefaultDialogService::runModal(QWidget *window)
     if (!window)
         return 0;
     InstallWindowHelpKey(window);
-    // The logged-in user's own size, position and maximised state of the window (the first time
-    // the size it was made with), kept again when it is hidden.
-    widgets::RememberPlacement(window, WindowPlacementFile(), LoginUserId);
-    if (auto *dialog = qobject_cast<QDialog *>(window)) {
-        // Shown already (without its owner): shown anew, owned.
-        if (dialog->isVisible())
-            dialog->hide();
-        BelongToOpener(dialog);
-        BringForwardWhenShown(dialog);
-        return dialog->exec();
-    }
-
-    QPointer<QWidget> guard(window);
-    // Modality only takes effect when the window is shown, so a visible window is shown anew.
+    // Modality only takes effect when the window is shown, and a window shown already (without
+    // its owner) is shown anew, owned.
     if (window->isVisible())
         window->hide();
     BelongToOpener(window);
+    // The logged-in user's own size, position and maximised state of the window (the first time
+    // the size it was made with), kept again when it is hidden.
+    widgets::RememberPlacement(window, WindowPlacementFile(), LoginUserId);
     BringForwardWhenShown(window);
+    if (auto *dialog = qobject_cast<QDialog *>(window))
+        return dialog->exec();
+
+    QPointer<QWidget> guard(window);
     const Qt::WindowModality previous = window->windowModality();
     window->setWindowModality(Qt::ApplicationModal);
     QEventLoop loop;

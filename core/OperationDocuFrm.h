@@ -244,6 +244,7 @@ private:
     // the bill is shown or added, so that closing a new bill nobody typed into asks nothing.
     void keepFilledIn();
     bool stillAsFilledIn() const;
+    void addBill(); // 新增: a new bill, kept as filled in
     QList<QVariantList> m_filledIn; // the header's values, then each line's
     bool m_created = false;
     bool m_showing = false;
