@@ -6,7 +6,10 @@
 #include "platform/system/HelpService.h"
 #include "platform/widgets/HelpWindow.h"
 #include "platform/widgets/WindowPlacement.h"
+#include <QApplication>
 #include <QDialog>
+#include <QTimer>
+#include <QWindow>
 #include <QEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -160,21 +163,97 @@ int DefaultDialogService::execModal(QWidget *window)
     return runModal(window);
 }
 
+QWidget *ModalOpener(const QWidget *window)
+{
+    const auto usable = [window](QWidget *w) {
+        return w && w != window && w->isVisible() ? w->window() : nullptr;
+    };
+    // The loading window is never an opener: the window loaded belongs to the one the user
+    // worked in when it came up.
+    const auto notLoading = [](QWidget *w) -> QWidget * {
+        if (auto *loading = qobject_cast<TSyst_FlashEdtFrm *>(w))
+            return loading->windowBefore();
+        return w;
+    };
+    if (QWidget *modal = usable(notLoading(QApplication::activeModalWidget())))
+        return modal;
+    return usable(notLoading(QApplication::activeWindow()));
+}
+
+namespace {
+// The opener noted on a window before it was made (see NoteModalOpener).
+class OpenerNote : public QObject
+{
+public:
+    OpenerNote(QWidget *window, QWidget *opener) : QObject(window), opener(opener) { setObjectName(QStringLiteral("OpenerNote")); }
+    QPointer<QWidget> opener;
+};
+
+OpenerNote *openerNote(QWidget *window)
+{
+    return static_cast<OpenerNote *>(window->findChild<QObject *>(QStringLiteral("OpenerNote"), Qt::FindDirectChildrenOnly));
+}
+} // namespace
+
+void NoteModalOpener(QWidget *window, QWidget *opener)
+{
+    if (!window)
+        return;
+    if (OpenerNote *note = openerNote(window))
+        note->opener = opener;
+    else
+        new OpenerNote(window, opener);
+}
+
+void BelongToOpener(QWidget *window)
+{
+    // A window with a parent widget belongs to that parent's window already.
+    if (!window || !window->isWindow() || window->parentWidget())
+        return;
+    // A window manager stacks a window above the one it belongs to and hands it the focus; a
+    // plain top-level window of its own it may put under the window the user works in, where
+    // the clerk sees nothing happen. Only a dialog-type window carries its owner to the manager.
+    if (window->windowType() == Qt::Window && !window->isVisible())
+        window->setWindowFlags((window->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+    const OpenerNote *note = openerNote(window);
+    QWidget *opener = note && note->opener && note->opener->isVisible() && note->opener != window ? note->opener.data()
+                                                                                              : ModalOpener(window);
+    window->winId();
+    if (QWindow *handle = window->windowHandle())
+        handle->setTransientParent(opener ? opener->windowHandle() : nullptr);
+}
+
+namespace {
+// Once shown, the window is raised and asks for the focus itself, so the first key goes to it.
+void BringForwardWhenShown(QWidget *window)
+{
+    QTimer::singleShot(0, window, [guard = QPointer<QWidget>(window)] {
+        if (!guard || !guard->isVisible())
+            return;
+        guard->raise();
+        guard->activateWindow();
+    });
+}
+} // namespace
+
 int DefaultDialogService::runModal(QWidget *window)
 {
     if (!window)
         return 0;
     InstallWindowHelpKey(window);
+    // Modality only takes effect when the window is shown, and a window shown already (without
+    // its owner) is shown anew, owned.
+    if (window->isVisible())
+        window->hide();
+    BelongToOpener(window);
     // The logged-in user's own size, position and maximised state of the window (the first time
     // the size it was made with), kept again when it is hidden.
     widgets::RememberPlacement(window, WindowPlacementFile(), LoginUserId);
+    BringForwardWhenShown(window);
     if (auto *dialog = qobject_cast<QDialog *>(window))
         return dialog->exec();
 
     QPointer<QWidget> guard(window);
-    // Modality only takes effect when the window is shown, so a visible window is shown anew.
-    if (window->isVisible())
-        window->hide();
     const Qt::WindowModality previous = window->windowModality();
     window->setWindowModality(Qt::ApplicationModal);
     QEventLoop loop;

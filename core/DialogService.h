@@ -59,6 +59,16 @@ public:
     static int runModal(QWidget *window);
 };
 
+// The window a window shown now belongs to: the modal window or else the active window the user
+// works in (never the loading window nor the window itself); nullptr when there is none.
+QWidget *ModalOpener(const QWidget *window);
+// Makes a hidden top-level window a dialog-type window owned by its opener (ModalOpener), so a
+// window manager shows it above the opener with the focus. Every modal show does it.
+void BelongToOpener(QWidget *window);
+// Notes the opener of a window to be shown modally, taken before anything else (a loading window,
+// the window's own making) may have changed the active window; BelongToOpener prefers it.
+void NoteModalOpener(QWidget *window, QWidget *opener);
+
 // Answers of AskYesNoCancel (the platform's IDYES, IDNO, IDCANCEL).
 enum : int { AnswerYes = 6, AnswerNo = 7, AnswerCancel = 2 };
 

@@ -230,6 +230,9 @@ void SystDialog::showEvent(QShowEvent *event)
             box->setTransientParent(owner);
     }
     QDialog::showEvent(event);
+    // The first button is the default answer and holds the focus.
+    if (!m_buttons.isEmpty())
+        m_buttons.first()->setFocus(Qt::OtherFocusReason);
     // And it asks for the focus itself once it is on the screen, so Return and Escape answer it
     // without a click first.
     QTimer::singleShot(0, this, [this] {
@@ -243,6 +246,20 @@ void SystDialog::showEvent(QShowEvent *event)
 void SystDialog::paintEvent(QPaintEvent *)
 {
     drawEdge(this);
+}
+
+void SystDialog::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && !m_buttons.isEmpty()) {
+        // The button with the focus answers; Tab moves it between the buttons.
+        auto *focused = qobject_cast<QAbstractButton *>(focusWidget());
+        auto *answer = focused && m_buttons.contains(focused) ? focused : qobject_cast<QAbstractButton *>(m_buttons.first());
+        if (answer)
+            answer->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 // ---- TSyst_MsgFrm ----
@@ -267,15 +284,6 @@ TSyst_MsgFrm *TSyst_MsgFrm::instance()
     if (!form)
         form = new TSyst_MsgFrm;
     return form;
-}
-
-void TSyst_MsgFrm::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        ConfirmBtn->click();
-        return;
-    }
-    SystDialog::keyPressEvent(event);
 }
 
 // ---- TSyst_YesOrNoFrm ----
@@ -305,17 +313,6 @@ void TSyst_YesOrNoFrm::showEvent(QShowEvent *event)
 {
     setTag(0);
     SystDialog::showEvent(event);
-}
-
-void TSyst_YesOrNoFrm::keyPressEvent(QKeyEvent *event)
-{
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter) {
-        if (DialogSettings::shared().yesNoConfirmsOnEnter)
-            ConfirmBtn->click();
-        return;
-    }
-    SystDialog::keyPressEvent(event);
 }
 
 // ---- TSyst_YesOrNoCancel1Frm ----
@@ -400,7 +397,7 @@ void TSyst_BoxFrm::keyPressEvent(QKeyEvent *event)
 // ---- TSyst_FlashEdtFrm ----
 
 TSyst_FlashEdtFrm::TSyst_FlashEdtFrm(QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
 {
     setObjectName(QStringLiteral("Syst_FlashEdtFrm"));
     setWindowTitle(QStringLiteral("加载数据"));
@@ -425,6 +422,8 @@ TSyst_FlashEdtFrm *TSyst_FlashEdtFrm::instance()
 
 void TSyst_FlashEdtFrm::showLoading()
 {
+    if (!isVisible())
+        m_before = QApplication::activeWindow() != this ? QApplication::activeWindow() : nullptr;
     show();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

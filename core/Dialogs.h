@@ -2,17 +2,16 @@
 #include <QAbstractButton>
 #include <QColor>
 #include <QDialog>
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
 
-// Look of the dialog windows. The theme colours are the login's to set; the simple edition
-// turns yesNoConfirmsOnEnter on.
+// Look of the dialog windows. The theme colours are the login's to set.
 struct DialogSettings
 {
     QColor bottomPanelColor{0xDE, 0xDF, 0xCE}; // $CEDFDE: message and question dialogs
     QColor formColor{0xDE, 0xDF, 0xCE};        // $CEDFDE: the loading window
-    bool yesNoConfirmsOnEnter = false;
     static DialogSettings &shared();
 };
 
@@ -53,6 +52,9 @@ protected:
     void closeWithTag(int tag);
     void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    // Return and Enter answer with the button that has the focus: the first one (confirm, yes)
+    // when the box opens, another after Tab.
+    void keyPressEvent(QKeyEvent *event) override;
 
     QList<QWidget *> m_buttons;
 
@@ -69,9 +71,6 @@ public:
 
     QLabel *InfoImg = nullptr;
     PictureButton *ConfirmBtn = nullptr;
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
 };
 
 // Tag 1 after the confirm button, 0 otherwise (refuse button, close, Escape).
@@ -87,7 +86,6 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 };
 
 // Tag 1 yes, 2 no, 0 cancel (also close and Escape).
@@ -142,8 +140,14 @@ public:
 
     // Shows the window and lets it paint before the caller goes on with slow work.
     void showLoading();
+    // The window the user worked in when the loading window came up: the window being loaded
+    // belongs to it, whichever window a platform made active meanwhile.
+    QWidget *windowBefore() const { return m_before; }
 
 protected:
     void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    QPointer<QWidget> m_before;
 };

@@ -37,6 +37,8 @@ private:
 
 int ShowFormModal(const std::function<QWidget *()> &create, QPointer<QWidget> &form)
 {
+    // The window the user opens it from, before the loading window shows.
+    const QPointer<QWidget> opener = ModalOpener(form.data());
     QPointer<TSyst_FlashEdtFrm> loading = TSyst_FlashEdtFrm::instance();
     loading->showLoading();
     // Also when making or showing the window fails, the loading window goes away.
@@ -52,6 +54,7 @@ int ShowFormModal(const std::function<QWidget *()> &create, QPointer<QWidget> &f
 
     QPointer<QWidget> window = form;
     InstallWindowHelpKey(window);
+    NoteModalOpener(window, opener);
     // Read before the show: closing clears the attribute when it posts the deletion.
     const bool freesItself = window->testAttribute(Qt::WA_DeleteOnClose);
     int result = 0;

@@ -350,3 +350,61 @@ void TVazozodarir_OperationDocuFrm::AppendBlankLines(int fullEditionCount)
     }
     detail()->moveTo(0);
 }
+
+// ---------------------------------------------------------------- a new bill as filled in
+
+namespace {
+QVariantList rowValues(const DataSet &ds, int row)
+{
+    QVariantList values;
+    values.reserve(ds.fieldCount());
+    for (int f = 0; f < ds.fieldCount(); ++f)
+        values << ds.valueAt(row, f);
+    return values;
+}
+} // namespace
+
+void TVazozodarir_OperationDocuFrm::addBill()
+{
+    if (master() && master()->isActive() && master()->append())
+        keepFilledIn();
+}
+
+void TVazozodarir_OperationDocuFrm::keepFilledIn()
+{
+    m_filledIn.clear();
+    const DataSet *m = master();
+    const DataSet *d = detail();
+    if (!m || !d || m->state() != DataSet::State::Insert)
+        return;
+    // A bill that came with lines (a push from another bill) holds work to keep: closing it asks.
+    for (int r = 0; r < d->recordCount(); ++r) {
+        if (lineHasKey(r))
+            return;
+    }
+    QVariantList header;
+    for (int f = 0; f < m->fieldCount(); ++f)
+        header << m->field(f)->value();
+    m_filledIn << header;
+    for (int r = 0; r < d->recordCount(); ++r)
+        m_filledIn << rowValues(*d, r);
+}
+
+bool TVazozodarir_OperationDocuFrm::stillAsFilledIn() const
+{
+    const DataSet *m = master();
+    const DataSet *d = detail();
+    // A cell still being typed into holds input the lines do not show yet.
+    if (m_filledIn.isEmpty() || !m || !d || m->state() != DataSet::State::Insert || DBGridEh1->isEditorOpen()
+        || m_filledIn.size() != d->recordCount() + 1 || m_filledIn.first().size() != m->fieldCount())
+        return false;
+    for (int f = 0; f < m->fieldCount(); ++f) {
+        if (m->field(f)->value() != m_filledIn.first().at(f))
+            return false;
+    }
+    for (int r = 0; r < d->recordCount(); ++r) {
+        if (rowValues(*d, r) != m_filledIn.at(r + 1))
+            return false;
+    }
+    return true;
+}

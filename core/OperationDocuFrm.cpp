@@ -173,10 +173,7 @@ void TVazozodarir_OperationDocuFrm::buildComponents()
 
     connect(SpeedButton3, &QToolButton::clicked, this, [this] { DataSetPost1Execute(); });
     connect(DataSetPost1, &QAction::triggered, this, [this] { DataSetPost1Execute(); });
-    connect(addBtn, &QToolButton::clicked, this, [this] {
-        if (master() && master()->isActive())
-            master()->append();
-    });
+    connect(addBtn, &QToolButton::clicked, this, [this] { addBill(); });
     connect(sbtn_close, &QToolButton::clicked, this, &QWidget::close);
     connect(CancelAct, &QAction::triggered, this, &QWidget::close);
     connect(CheckAct, &QAction::triggered, this, [this] { CheckActExecute(); });
@@ -325,6 +322,7 @@ void TVazozodarir_OperationDocuFrm::FormShow()
     addBtn->setVisible(MainActionEnabled(base + QStringLiteral("_AddAct")));
     onFormShow();
     ActionList1Update();
+    keepFilledIn();
 }
 
 void TVazozodarir_OperationDocuFrm::showEvent(QShowEvent *event)
@@ -707,7 +705,7 @@ bool TVazozodarir_OperationDocuFrm::FormCloseQuery()
     DataSet *m = master();
     if (!m || !m->isActive())
         return true;
-    if (!EditedByUser) {
+    if (!EditedByUser || stillAsFilledIn()) { // nothing typed in: back as stored
         m->cancel();
         return true;
     }

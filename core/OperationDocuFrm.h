@@ -240,6 +240,12 @@ private:
     void setCaptionText(const QString &text);
     void forEachDataControl(const std::function<bool(QWidget *, int tag)> &enabled);
     bool postMaster();
+    // What the window itself filled into a new bill (number, dates, maker, blank lines), kept when
+    // the bill is shown or added, so that closing a new bill nobody typed into asks nothing.
+    void keepFilledIn();
+    bool stillAsFilledIn() const;
+    void addBill(); // 新增: a new bill, kept as filled in
+    QList<QVariantList> m_filledIn; // the header's values, then each line's
     bool m_created = false;
     bool m_showing = false;
 };

@@ -1,6 +1,5 @@
 #include "programs/SimpleProgram.h"
 #include "core/BillRules.h"
-#include "core/Dialogs.h"
 #include "core/LoginContext.h"
 #include "login/DataModule.h"
 #include "login/LoginSession.h"
@@ -26,7 +25,6 @@ int RunSimpleProgram(int argc, char **argv)
         const QString folder = sys::programFolder();
         RegisterSimpleProgramWindows();
         NewRowMarker = QStringLiteral("新增");
-        DialogSettings::shared().yesNoConfirmsOnEnter = true;
         InstallSimpleOperationLog();
         // Documents of the types the simple edition numbers by SQL keep that numbering; other
         // types draw from the counter rows.

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QWindow>
@@ -80,27 +81,36 @@ private slots:
         QVERIFY2(driver.finished(), driver.report().constData());
     }
 
-    void enterOnTheYesNoQuestion_data()
+    // Return answers with the button that has the focus, typed where the focus is: the first
+    // button (confirm, yes) when the box opens, the next ones after Tab. In both editions.
+    void returnAnswersTheFocusedButton_data()
     {
-        QTest::addColumn<bool>("confirmsOnEnter");
-        QTest::newRow("full edition") << false;
-        QTest::newRow("simple edition") << true;
+        QTest::addColumn<bool>("threeWay");
+        QTest::addColumn<int>("tabs");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("yes/no, Return") << false << 0 << 1;
+        QTest::newRow("yes/no, Tab Return") << false << 1 << 0;
+        QTest::newRow("yes/no/cancel, Return") << true << 0 << int(AnswerYes);
+        QTest::newRow("yes/no/cancel, Tab Return") << true << 1 << int(AnswerNo);
+        QTest::newRow("yes/no/cancel, Tab Tab Return") << true << 2 << int(AnswerCancel);
     }
-    void enterOnTheYesNoQuestion()
+    void returnAnswersTheFocusedButton()
     {
-        QFETCH(bool, confirmsOnEnter);
-        DialogSettings::shared().yesNoConfirmsOnEnter = confirmsOnEnter;
-        bool stillOpen = false;
+        QFETCH(bool, threeWay);
+        QFETCH(int, tabs);
+        QFETCH(int, expected);
         ModalDriver driver;
-        driver.whenShown(QStringLiteral("TSyst_YesOrNoFrm"), [&](QWidget *w) {
-            QTest::keyClick(w, Qt::Key_Return);
-            stillOpen = w->isVisible();
-            if (stillOpen)
-                w->findChild<QAbstractButton *>(QStringLiteral("RefuseBtn"))->click();
-        });
-        QCOMPARE(AskYesNo(QStringLiteral("确认审核？")), confirmsOnEnter);
-        QCOMPARE(stillOpen, !confirmsOnEnter);
+        driver.whenShown(threeWay ? QStringLiteral("TSyst_YesOrNoCancel1Frm") : QStringLiteral("TSyst_YesOrNoFrm"),
+                         [&](QWidget *w) {
+                             QVERIFY(QTest::qWaitForWindowActive(w));
+                             for (int i = 0; i < tabs; ++i)
+                                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                         });
+        const int answer = threeWay ? AskYesNoCancel(QStringLiteral("单据已修改，是否保存？"))
+                                    : int(AskYesNo(QStringLiteral("确定保存单据吗？")));
         QVERIFY2(driver.finished(), driver.report().constData());
+        QCOMPARE(answer, expected);
     }
 
     // A question asked while the user works in a window belongs to that window (a window manager
@@ -108,7 +118,6 @@ private slots:
     // typed where the focus is, answers it.
     void questionTakesTheFirstReturn()
     {
-        DialogSettings::shared().yesNoConfirmsOnEnter = true;
         QWidget work;
         work.resize(300, 200);
         work.show();
@@ -280,6 +289,53 @@ private slots:
         QVERIFY2(driver.finished(), driver.report().constData());
         QVERIFY(second);
         QVERIFY(first && nested && first != nested);
+    }
+
+    // A window shown modally from the window the user works in belongs to it (a window manager
+    // stacks it above its owner and hands it the focus), also a window opened from that window in
+    // turn, and it is the active window, so the first key typed goes to it.
+    void modalWindowBelongsToItsOpener()
+    {
+        QWidget list;
+        list.setObjectName(QStringLiteral("ListFrm"));
+        list.resize(400, 300);
+        QWidget document(nullptr, Qt::Window | Qt::FramelessWindowHint);
+        document.setObjectName(QStringLiteral("DocumentFrm"));
+        document.resize(300, 200);
+        auto *edit = new QLineEdit(&document);
+        edit->setObjectName(QStringLiteral("FirstEdt"));
+        edit->setFocus();
+        QWindow *listOwner = nullptr, *documentOwner = nullptr;
+        bool documentActive = false, documentDialog = false;
+        QString typed;
+        ModalDriver driver;
+        driver.whenShown(QStringLiteral("ListFrm"), [&](QWidget *w) {
+            listOwner = w->windowHandle()->transientParent();
+            DialogService::current().execModal(&document);
+            w->close();
+        });
+        driver.whenShown(QStringLiteral("DocumentFrm"), [&](QWidget *w) {
+            documentOwner = w->windowHandle()->transientParent();
+            documentDialog = w->windowType() == Qt::Dialog;
+            documentActive = QTest::qWaitForWindowActive(w);
+            if (QApplication::focusWidget())
+                QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ab"));
+            typed = edit->text();
+            w->close();
+        });
+        QWidget main;
+        main.resize(500, 400);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        DialogService::current().execModal(&list);
+        QVERIFY2(driver.finished(), driver.report().constData());
+        QCOMPARE(listOwner, main.windowHandle());
+        QCOMPARE(documentOwner, list.windowHandle());
+        QVERIFY(documentDialog);
+        QVERIFY(documentActive);
+        QCOMPARE(typed, QStringLiteral("ab"));
+        // Frameless stays frameless: the window keeps its own caption bar.
+        QVERIFY(document.windowFlags().testFlag(Qt::FramelessWindowHint));
     }
 
     void watchdogClosesAnUnexpectedWindow()

@@ -8,6 +8,7 @@
 #include "platform/data/DbError.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DbEdit.h"
 #include "tests/core/DocFixture.h"
 #include "core/CaptionBarSkin.h"
 #include "core/Dialogs.h"
@@ -25,6 +26,7 @@
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScopeGuard>
@@ -200,6 +202,61 @@ private slots:
         QVERIFY(!w.isVisible());
         QCOMPARE(dlg.texts(Kind::YesNoCancel), QStringList{QStringLiteral("当前数据正在编辑，保存吗？")});
         QCOMPARE(w.master()->state(), State::Browse);
+    }
+
+    // A new bill closed before anything was typed into it goes without a question: what the window
+    // filled in (number, dates, maker, the blank line) is not the clerk's input. Typed input asks.
+    void closingANewBill_data()
+    {
+        QTest::addColumn<QString>("opened"); // "list": made before the show, as the list's 新增; "add": the window's 新增
+        QTest::addColumn<QString>("typed");  // what is typed into the memo before closing
+        QTest::newRow("from the list, untouched") << "list" << "";
+        QTest::newRow("by 新增 in the window, untouched") << "add" << "";
+        QTest::newRow("from the list, typed into") << "list" << "ab";
+        QTest::newRow("by 新增 in the window, typed into") << "add" << "ab";
+    }
+    void closingANewBill()
+    {
+        QFETCH(QString, opened);
+        QFETCH(QString, typed);
+        ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        db::Connection &con = sdb.con();
+        createTables(con);
+        Session session(con);
+        ScriptedDialogService dlg;
+        // The main window's right to add bills of the window, so its 新增 button shows.
+        QWidget main;
+        auto *addRight = new QAction(&main);
+        addRight->setObjectName(QStringLiteral("Test_Bill_DocuFrm_AddAct"));
+        SetMainWindow(&main);
+        const auto noMain = qScopeGuard([] { SetMainWindow(nullptr); });
+        TTest_Bill_DocuFrm w;
+        auto *memo = static_cast<widgets::DbEdit *>(w.MemoEdt);
+        memo->setDataSet(w.master());
+        memo->setDataField(QStringLiteral("fstrMemo"));
+        if (opened == QLatin1String("list"))
+            QVERIFY(w.master()->append());
+        else
+            w.OpenBill(QString());
+        QVERIFY(testsupport::activate(&w));
+        if (opened == QLatin1String("add")) {
+            QTest::mouseClick(w.addBtn, Qt::LeftButton);
+            QCOMPARE(w.master()->state(), State::Insert);
+        }
+        if (!typed.isEmpty()) {
+            QTest::mouseClick(w.SecondTabImg, Qt::LeftButton);
+            QTest::mouseClick(memo, Qt::LeftButton);
+            QCOMPARE(QApplication::focusWidget(), memo);
+            QTest::keyClicks(memo, typed);
+            dlg.answerYesNoCancel(AnswerNo);
+        }
+        QTest::mouseClick(w.sbtn_close, Qt::LeftButton);
+        QVERIFY(!w.isVisible());
+        QCOMPARE(dlg.texts(Kind::YesNoCancel),
+                 typed.isEmpty() ? QStringList() : QStringList{QStringLiteral("当前数据正在编辑，保存吗？")});
+        QCOMPARE(w.master()->state(), State::Browse);
+        QCOMPARE(count(con, QStringLiteral("select count(*) from TestBillMaster")), 0);
     }
 
     void editActions_data() { testsupport::addEngineRows(); }

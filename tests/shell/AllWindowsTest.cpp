@@ -15,8 +15,11 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "core/DialogService.h"
+#include <QApplication>
 #include <QDialog>
 #include <QTest>
+#include <QWindow>
 #include <algorithm>
 #include <functional>
 
@@ -25,6 +28,20 @@
 class AllWindowsTest : public QObject
 {
     Q_OBJECT
+    static void registerAll()
+    {
+        RegisterShellWindows();
+        RegisterMasterDataWindows();
+        RegisterSalesWindows();
+        RegisterJobTicketWindows();
+        RegisterPurchasingWindows();
+        RegisterProductionWindows();
+        RegisterStoresWindows();
+        RegisterFinanceWindows();
+        RegisterSimNavigationWindows();
+        RegisterUserControlWindows();
+    }
+
 private slots:
     void cleanupTestCase() { ClearWindowRegistry(); }
 
@@ -69,7 +86,7 @@ private:
         testsupport::ScratchDb sdb(db::Dialect::SQLite, testsupport::ScratchDb::Schema::Migrated);
         QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
         SetCommonConnection(&sdb.con());
-        RegisterShellWindows();
+        registerAll();
         RegisterMasterDataWindows();
         RegisterSalesWindows();
         RegisterJobTicketWindows();
@@ -109,6 +126,53 @@ private:
             QVERIFY2(seen, qPrintable(name));
         }
         SetNavigationPanelHost({});
+        ClearWindowRegistry();
+        SetCommonConnection(nullptr);
+    }
+
+    // Every window shown modally comes up owned by the window it was opened from: a window
+    // manager then stacks it above that window with the focus, instead of under it where the
+    // clerk sees nothing happen. Opened as the menus open them, from an active opener.
+    void everyModalWindowBelongsToItsOpener()
+    {
+        testsupport::ScratchDb sdb(db::Dialect::SQLite, testsupport::ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        SetCommonConnection(&sdb.con());
+        registerAll();
+        QWidget opener;
+        opener.resize(400, 300);
+        opener.show();
+        QVERIFY(QTest::qWaitForWindowActive(&opener));
+        ScriptedDialogService dialogs;
+        int checked = 0;
+        for (const QString &name : RegisteredWindows()) {
+            if (RegisteredWindowKind(name) == WindowKind::Panel)
+                continue;
+            // The clerk works in the opener when he opens the next window (the offscreen platform
+            // leaves a hidden window active).
+            QApplication::setActiveWindow(&opener);
+            QVERIFY(QApplication::activeWindow() == &opener);
+            QWindow *owner = nullptr, *expected = nullptr;
+            bool transientKind = false, seen = false;
+            // The modal show's own first step (its event loop is DialogsTest's): the window made
+            // for the show is given its owner.
+            dialogs.onModal([&](QWidget *w) {
+                seen = true;
+                BelongToOpener(w);
+                owner = w->windowHandle() ? w->windowHandle()->transientParent() : nullptr;
+                expected = w->parentWidget() ? w->parentWidget()->window()->windowHandle() : opener.windowHandle();
+                transientKind = w->windowType() == Qt::Dialog || w->parentWidget();
+                w->close();
+                return 0;
+            });
+            OpenRegisteredWindow(name);
+            QVERIFY2(seen, qPrintable(name));
+            QVERIFY2(owner && owner == expected,
+                     qPrintable(name + QStringLiteral(": owned by ") + (owner ? owner->objectName() : QStringLiteral("nothing"))));
+            QVERIFY2(transientKind, qPrintable(name));
+            ++checked;
+        }
+        QVERIFY(checked > 100);
         ClearWindowRegistry();
         SetCommonConnection(nullptr);
     }
