@@ -613,6 +613,43 @@ private slots:
              "update OperationDetail set fstrPrintQuantity = 66666.66, fdblMoney = 9999999 where YWD = 'YWDA1';"
              "update OperationMaster set fdblBillMoney = 9999999 where YWD = 'YWDA1'",
              "sales order YWDA1 is audited through approval 大额销售订单", pgOnly},
+            // Changed after its approval while a ticket and a delivery note name it: still found.
+            {"audited-as-approved",
+             "insert into OperationMaster (YWD, fbitIsCheck, fstr5, fdblBillMoney) values ('YWDA3', 1, '已审核', 150000);"
+             "insert into OperationDetail (YWD, fintOrder, fstrPrintQuantity, fdblPrintPrice, fdblMoney) "
+             "values ('YWDA3', 1, 1000, 150, 150000);"
+             "insert into CheckBillRequest (fstrBillNumber, MBD, fstrMBName, fstrBillCode, fstrMasterTable, fstrStateField, fstrState, "
+             "fstrBillDigest) select 'YWDA3', 'MA1', '大额销售订单', 'YWD', 'OperationMaster', 'fstr5', '已批准', "
+             "approval_bill_digest('OperationMaster', 'YWDA3', 'fstr5');"
+             "insert into WorkBillMaster (GZD, fbitIsCheck) values ('GZDA3', 0);"
+             "insert into WorkbillProduct (GZD, fintOrder, fstrYWD, fstrYwdXh, fdblProductQuantity) values ('GZDA3', 1, 'YWDA3', '1', 0);"
+             "insert into OWarehouseMaster (CKD, fbitIsCheck, fdblBillMoney) values ('CKDA3', 0, 0);"
+             "insert into OWarehouseDetail (CKD, fintOrder, fstrDdId, FstrDdOrder, fdblProductQuantity, fdblProductMoney) "
+             "values ('CKDA3', 1, 'YWDA3', '1', 0, 0);"
+             "update OperationDetail set fdblPrintPrice = 1500, fdblMoney = 1500000 where YWD = 'YWDA3';"
+             "update OperationMaster set fdblBillMoney = 1500000 where YWD = 'YWDA3'",
+             "sales order YWDA3 is audited through approval 大额销售订单", pgOnly},
+            // A ticket made from an approved order, audited (it writes what it took on the order's
+            // line), reopened and deleted: the order is still the order approved.
+            {"",
+             "insert into AccountPeriod (fstrPeriodID, fdatStart, fdatEnd, fstrIsUsed) values ('199002', '1990-02-01', '1990-02-28', 0);"
+             "insert into OperationMaster (YWD, fbitIsCheck, fstr5, fdblBillMoney, fdatCheckDate) "
+             "values ('YWDA4', 1, '已审核', 150000, '1990-02-05');"
+             "insert into OperationDetail (YWD, fintOrder, fstrPrintQuantity, fdblPrintPrice, fdblMoney) "
+             "values ('YWDA4', 1, 1000, 150, 150000);"
+             "insert into CheckBillRequest (fstrBillNumber, MBD, fstrMBName, fstrBillCode, fstrMasterTable, fstrStateField, fstrState, "
+             "fstrBillDigest) select 'YWDA4', 'MA1', '大额销售订单', 'YWD', 'OperationMaster', 'fstr5', '已批准', "
+             "approval_bill_digest('OperationMaster', 'YWDA4', 'fstr5');"
+             "insert into WorkBillMaster (GZD, fbitIsCheck, fstrStatus, YWD, fdblBillMoney) values ('GZDA4', 0, '未定', 'YWDA4', 0);"
+             "insert into WorkbillProduct (GZD, fintOrder, fstrYWD, fstrYwdXh, fdblProductQuantity, FdblProductMoney) "
+             "values ('GZDA4', 1, 'YWDA4', '1', 1000, 0);"
+             "select * from SP_CALC_GZD('1', '199002', 'GZDA4', 'Admin', '1990-02-06', '');"
+             // (fails the row, dividing by nothing, when the ticket's audit wrote nothing back)
+             "select 1 / count(*) from OperationDetail where YWD = 'YWDA4' and fdblxs2 = 1000;"
+             "select * from SP_CALC_GZD('0', '199002', 'GZDA4', 'Admin', '1990-02-07', '');"
+             "delete from WorkbillProduct where GZD = 'GZDA4';"
+             "delete from WorkBillMaster where GZD = 'GZDA4'",
+             "", pgOnly},
             {"",
              "insert into OperationMaster (YWD, fbitIsCheck, fstr5, fdblBillMoney) values ('YWDA2', 0, '未定', 150000);"
              "insert into OperationDetail (YWD, fintOrder, fstrPrintQuantity, fdblPrintPrice, fdblMoney) "

@@ -994,14 +994,13 @@ std::vector<LedgerRule> makeRules()
     }
     // A bill audited through an approval is the bill approved: an audited sales order whose
     // request was granted still gives the digest the request took at its hand-off (the server's
-    // own digest), judged while nothing written after its audit changes it (no ticket or delivery
-    // note names it). The simple edition works its digest outside SQL.
+    // own digest, which covers what a person enters on the bill and leaves out what its tickets,
+    // notes and other follow-ups write back on it). The simple edition works its digest outside SQL.
     add(QStringLiteral("audited-as-approved"),
         QStringLiteral("select m.YWD, r.fstrMBName from CheckBillRequest r join OperationMaster m on m.YWD = r.fstrBillNumber "
                        "where r.fstrState = '已批准' and r.fstrMasterTable is not null and %1 "
                        "and r.fstrBillDigest is distinct from approval_bill_digest(r.fstrMasterTable, r.fstrBillNumber, r.fstrStateField) "
-                       "and not exists (select 1 from WorkbillProduct d where trim(d.fstrYWD) = m.YWD) "
-                       "and not exists (select 1 from OWarehouseDetail d where trim(d.fstrDdId) = m.YWD) order by 1")
+                       "order by 1")
             .arg(kAudited),
         QString(), QStringLiteral("sales order %1 is audited through approval %2 but is no longer the order approved"));
     // The dashboard's totals of today against the statistics' of today, on the bases in force.
