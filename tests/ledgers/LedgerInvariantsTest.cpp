@@ -313,6 +313,28 @@ private slots:
              "insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle, fstrDefine, "
              "fstrOhID, fdblSl, fdblJs, fdblMoney) values ('LLD', 'LLDZ1', 1, '2025-01-02', 'MZ2', '', '', '', -5, -5, -50)",
              "LLD LLDZ1/1: 1 movements for 0 audited lines", false},
+            // A return to the supplier takes out its line's money (20 less 2.30 tax), or less
+            // (the stock's cost, when the line's would leave the stock worth less than nothing):
+            // more is found.
+            {"stock-movement-of-line",
+             "insert into StockInit (FSTRPRODUCTID, fstrproductstyle, fstrOhID, fstrproductunit, Fdbljs, fdblQcsl, fdblQcje) "
+             "values ('MZ9', '', '', '', 40, 400, 100);"
+             "insert into REIWarehouseMaster (RIW, fbitIsCheck, fdblBillMoney) values ('RIWZ1', 1, 20);"
+             "insert into REIWarehouseDetail (RIW, fintOrder, fstrProductID, fdbl4, fdbl5, fdblProductMoney, fdblslRMBMoney) "
+             "values ('RIWZ1', 1, 'MZ9', 100, 10, 20, 2.30);"
+             "insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle, fstrDefine, "
+             "fstrOhID, fdblSl, fdblJs, fdblMoney) values ('RIW', 'RIWZ1', 1, '2025-01-02', 'MZ9', '', '', '', -100, -10, -17.75)",
+             "RIW RIWZ1/1", pgOnly},
+            {"",
+             "insert into StockInit (FSTRPRODUCTID, fstrproductstyle, fstrOhID, fstrproductunit, Fdbljs, fdblQcsl, fdblQcje) "
+             "values ('MZ9', '', '', '', 40, 400, 100);"
+             "insert into REIWarehouseMaster (RIW, fbitIsCheck, fdblBillMoney) values ('RIWZ2', 1, 40);"
+             "insert into REIWarehouseDetail (RIW, fintOrder, fstrProductID, fdbl4, fdbl5, fdblProductMoney, fdblslRMBMoney) "
+             "values ('RIWZ2', 1, 'MZ9', 100, 10, 20, 2.30), ('RIWZ2', 2, 'MZ9', 100, 10, 20, 2.30);"
+             "insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle, fstrDefine, "
+             "fstrOhID, fdblSl, fdblJs, fdblMoney) values ('RIW', 'RIWZ2', 1, '2025-01-02', 'MZ9', '', '', '', -100, -10, -17.70), "
+             "('RIW', 'RIWZ2', 2, '2025-01-02', 'MZ9', '', '', '', -100, -10, -7.08)",
+             "", pgOnly},
             // 4 kg too little booked for a line of 1.5 tonnes.
             {"stock-movement-of-line",
              "insert into Product (fstrProductID, fstrProductName, fstrProductUnit, fstrProductUnit2, fdblXs) "
