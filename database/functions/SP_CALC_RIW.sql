@@ -6,6 +6,12 @@ declare
     receipt varchar;
     bad integer;
     applied numeric;
+    pid varchar;
+    rl record;
+    held numeric;
+    worth numeric;
+    at_price numeric;
+    taken numeric;
 begin
     returnstr := '';
     -- The receipts first, as their un-audit locks them before the returns naming them; locked
@@ -76,17 +82,40 @@ begin
         return;
     end if;
     if flag = '1' then
-        insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle,
-                                 fstrDefine, fstrOhID, fstrOhName, fdblSl, fdblJs, fdblPrice, fdblMoney)
-        select 'RIW', djh, d.fintOrder, checkdate, trim(d.fstrProductID), coalesce(trim(d.fstrProductStyle), ''),
-               coalesce(trim(d.fstrmlbh), ''), coalesce(trim(d.fstrckid), ''), d.fstrckName,
-               -coalesce(d.fdbl4, 0), -coalesce(d.fdbl5, 0), d.fdblProductPrice,
-               -(coalesce(d.fdblProductMoney, 0) - coalesce(d.fdblslRMBMoney, 0))
-          from REIWarehouseDetail d
-          left join IWarehouseMaster w on w.RKD = coalesce(nullif(trim(coalesce(d.fstrSrcId, '')), ''), receipt)
-         where d.RIW = djh and trim(coalesce(d.fstrProductID, '')) <> ''
-           and coalesce(trim(w.fstr4), '') <> '发外入库'
-         order by d.fintOrder;
+        -- Each line takes out its money less its tax, at the receipt's price, unless that would
+        -- leave its material's stock (over all sizes and warehouses, the moving average the cost
+        -- price is worked from) worth less than nothing while some or none of it is left: issues
+        -- and counts since took it out at a lower cost price. The goods still go back; the line
+        -- takes out the stock's cost of its quantity then (all the stock is worth when it takes
+        -- all there is), as an issue would. The materials are locked in order first, as a
+        -- requisition's stock check locks them, so that two bills judge the stock one after the
+        -- other.
+        for pid in select distinct trim(d.fstrProductID) from REIWarehouseDetail d
+                    where d.RIW = djh and trim(coalesce(d.fstrProductID, '')) <> '' order by 1 loop
+            perform pg_advisory_xact_lock(hashtext('LLD:' || pid));
+        end loop;
+        for rl in select d.fintOrder, trim(d.fstrProductID) as pid, coalesce(trim(d.fstrProductStyle), '') as style,
+                           coalesce(trim(d.fstrmlbh), '') as define, coalesce(trim(d.fstrckid), '') as ohid, d.fstrckName as ohname,
+                           coalesce(d.fdbl4, 0) as q, coalesce(d.fdbl5, 0) as js, d.fdblProductPrice as price,
+                           coalesce(d.fdblProductMoney, 0) - coalesce(d.fdblslRMBMoney, 0) as money
+                      from REIWarehouseDetail d
+                      left join IWarehouseMaster w on w.RKD = coalesce(nullif(trim(coalesce(d.fstrSrcId, '')), ''), receipt)
+                     where d.RIW = djh and trim(coalesce(d.fstrProductID, '')) <> ''
+                       and coalesce(trim(w.fstr4), '') <> '发外入库'
+                     order by d.fintOrder loop
+            select coalesce(sum(v.fdblSl), 0), coalesce(sum(v.fdblMoney), 0) into held, worth
+              from Kcgl_StockLedger_View v where v.fstrProductID = rl.pid;
+            at_price := rl.price;
+            taken := rl.money;
+            if taken > 0 and held - rl.q >= -0.005 and worth - taken < -0.005 then
+                taken := greatest(case when held > rl.q then round(worth * rl.q / held, 4) else worth end, 0);
+                at_price := case when held > 0 then round(greatest(worth, 0) / held, 6) else 0 end;
+            end if;
+            insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle,
+                                     fstrDefine, fstrOhID, fstrOhName, fdblSl, fdblJs, fdblPrice, fdblMoney)
+            values ('RIW', djh, rl.fintOrder, checkdate, rl.pid, rl.style, rl.define, rl.ohid, rl.ohname,
+                    -rl.q, -rl.js, at_price, -taken);
+        end loop;
     else
         delete from Kcgl_CalcKc where fstrBillType = 'RIW' and fstrBillNo = djh;
     end if;

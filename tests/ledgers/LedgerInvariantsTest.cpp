@@ -314,6 +314,28 @@ private slots:
              "insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle, fstrDefine, "
              "fstrOhID, fdblSl, fdblJs, fdblMoney) values ('LLD', 'LLDZ1', 1, '2025-01-02', 'MZ2', '', '', '', -5, -5, -50)",
              "LLD LLDZ1/1: 1 movements for 0 audited lines", false},
+            // A return to the supplier takes out its line's money (20 less 2.30 tax), or less
+            // (the stock's cost, when the line's would leave the stock worth less than nothing):
+            // more is found.
+            {"stock-movement-of-line",
+             "insert into StockInit (FSTRPRODUCTID, fstrproductstyle, fstrOhID, fstrproductunit, Fdbljs, fdblQcsl, fdblQcje) "
+             "values ('MZ9', '', '', '', 40, 400, 100);"
+             "insert into REIWarehouseMaster (RIW, fbitIsCheck, fdblBillMoney) values ('RIWZ1', 1, 20);"
+             "insert into REIWarehouseDetail (RIW, fintOrder, fstrProductID, fdbl4, fdbl5, fdblProductMoney, fdblslRMBMoney) "
+             "values ('RIWZ1', 1, 'MZ9', 100, 10, 20, 2.30);"
+             "insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle, fstrDefine, "
+             "fstrOhID, fdblSl, fdblJs, fdblMoney) values ('RIW', 'RIWZ1', 1, '2025-01-02', 'MZ9', '', '', '', -100, -10, -17.75)",
+             "RIW RIWZ1/1", pgOnly},
+            {"",
+             "insert into StockInit (FSTRPRODUCTID, fstrproductstyle, fstrOhID, fstrproductunit, Fdbljs, fdblQcsl, fdblQcje) "
+             "values ('MZ9', '', '', '', 40, 400, 100);"
+             "insert into REIWarehouseMaster (RIW, fbitIsCheck, fdblBillMoney) values ('RIWZ2', 1, 40);"
+             "insert into REIWarehouseDetail (RIW, fintOrder, fstrProductID, fdbl4, fdbl5, fdblProductMoney, fdblslRMBMoney) "
+             "values ('RIWZ2', 1, 'MZ9', 100, 10, 20, 2.30), ('RIWZ2', 2, 'MZ9', 100, 10, 20, 2.30);"
+             "insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle, fstrDefine, "
+             "fstrOhID, fdblSl, fdblJs, fdblMoney) values ('RIW', 'RIWZ2', 1, '2025-01-02', 'MZ9', '', '', '', -100, -10, -17.70), "
+             "('RIW', 'RIWZ2', 2, '2025-01-02', 'MZ9', '', '', '', -100, -10, -7.08)",
+             "", pgOnly},
             // 4 kg too little booked for a line of 1.5 tonnes.
             {"stock-movement-of-line",
              "insert into Product (fstrProductID, fstrProductName, fstrProductUnit, fstrProductUnit2, fdblXs) "
@@ -614,6 +636,43 @@ private slots:
              "update OperationDetail set fstrPrintQuantity = 66666.66, fdblMoney = 9999999 where YWD = 'YWDA1';"
              "update OperationMaster set fdblBillMoney = 9999999 where YWD = 'YWDA1'",
              "sales order YWDA1 is audited through approval 大额销售订单", pgOnly},
+            // Changed after its approval while a ticket and a delivery note name it: still found.
+            {"audited-as-approved",
+             "insert into OperationMaster (YWD, fbitIsCheck, fstr5, fdblBillMoney) values ('YWDA3', 1, '已审核', 150000);"
+             "insert into OperationDetail (YWD, fintOrder, fstrPrintQuantity, fdblPrintPrice, fdblMoney) "
+             "values ('YWDA3', 1, 1000, 150, 150000);"
+             "insert into CheckBillRequest (fstrBillNumber, MBD, fstrMBName, fstrBillCode, fstrMasterTable, fstrStateField, fstrState, "
+             "fstrBillDigest) select 'YWDA3', 'MA1', '大额销售订单', 'YWD', 'OperationMaster', 'fstr5', '已批准', "
+             "approval_bill_digest('OperationMaster', 'YWDA3', 'fstr5');"
+             "insert into WorkBillMaster (GZD, fbitIsCheck) values ('GZDA3', 0);"
+             "insert into WorkbillProduct (GZD, fintOrder, fstrYWD, fstrYwdXh, fdblProductQuantity) values ('GZDA3', 1, 'YWDA3', '1', 0);"
+             "insert into OWarehouseMaster (CKD, fbitIsCheck, fdblBillMoney) values ('CKDA3', 0, 0);"
+             "insert into OWarehouseDetail (CKD, fintOrder, fstrDdId, FstrDdOrder, fdblProductQuantity, fdblProductMoney) "
+             "values ('CKDA3', 1, 'YWDA3', '1', 0, 0);"
+             "update OperationDetail set fdblPrintPrice = 1500, fdblMoney = 1500000 where YWD = 'YWDA3';"
+             "update OperationMaster set fdblBillMoney = 1500000 where YWD = 'YWDA3'",
+             "sales order YWDA3 is audited through approval 大额销售订单", pgOnly},
+            // A ticket made from an approved order, audited (it writes what it took on the order's
+            // line), reopened and deleted: the order is still the order approved.
+            {"",
+             "insert into AccountPeriod (fstrPeriodID, fdatStart, fdatEnd, fstrIsUsed) values ('199002', '1990-02-01', '1990-02-28', 0);"
+             "insert into OperationMaster (YWD, fbitIsCheck, fstr5, fdblBillMoney, fdatCheckDate) "
+             "values ('YWDA4', 1, '已审核', 150000, '1990-02-05');"
+             "insert into OperationDetail (YWD, fintOrder, fstrPrintQuantity, fdblPrintPrice, fdblMoney) "
+             "values ('YWDA4', 1, 1000, 150, 150000);"
+             "insert into CheckBillRequest (fstrBillNumber, MBD, fstrMBName, fstrBillCode, fstrMasterTable, fstrStateField, fstrState, "
+             "fstrBillDigest) select 'YWDA4', 'MA1', '大额销售订单', 'YWD', 'OperationMaster', 'fstr5', '已批准', "
+             "approval_bill_digest('OperationMaster', 'YWDA4', 'fstr5');"
+             "insert into WorkBillMaster (GZD, fbitIsCheck, fstrStatus, YWD, fdblBillMoney) values ('GZDA4', 0, '未定', 'YWDA4', 0);"
+             "insert into WorkbillProduct (GZD, fintOrder, fstrYWD, fstrYwdXh, fdblProductQuantity, FdblProductMoney) "
+             "values ('GZDA4', 1, 'YWDA4', '1', 1000, 0);"
+             "select * from SP_CALC_GZD('1', '199002', 'GZDA4', 'Admin', '1990-02-06', '');"
+             // (fails the row, dividing by nothing, when the ticket's audit wrote nothing back)
+             "select 1 / count(*) from OperationDetail where YWD = 'YWDA4' and fdblxs2 = 1000;"
+             "select * from SP_CALC_GZD('0', '199002', 'GZDA4', 'Admin', '1990-02-07', '');"
+             "delete from WorkbillProduct where GZD = 'GZDA4';"
+             "delete from WorkBillMaster where GZD = 'GZDA4'",
+             "", pgOnly},
             {"",
              "insert into OperationMaster (YWD, fbitIsCheck, fstr5, fdblBillMoney) values ('YWDA2', 0, '未定', 150000);"
              "insert into OperationDetail (YWD, fintOrder, fstrPrintQuantity, fdblPrintPrice, fdblMoney) "

@@ -14,6 +14,7 @@
 #include "tests/support/TestRegistry.h"
 #include <QDateTime>
 #include <QTest>
+#include <cmath>
 
 using testsupport::ScratchDb;
 using namespace purchasefixture;
@@ -214,6 +215,65 @@ private slots:
         QVERIFY(booked(con, QStringLiteral("RIW"), QStringLiteral("RIW1")).isEmpty());
         QCOMPARE(openAmounts(con, QStringLiteral("RKD1")), open);
         QCOMPARE(returned(con, QStringLiteral("RKD1")), QStringList{QStringLiteral("1:%1/%1").arg(receiptAudited ? before : 0)});
+    }
+
+    void worthMoreThanTheStockLeft_data()
+    {
+        QTest::addColumn<double>("issued"); // stock units issued at the cost price before the return
+        QTest::addColumn<double>("quantity"); // counts returned (ten stock units each)
+        QTest::addColumn<QString>("taken"); // the return's movement money
+        QTest::addColumn<QString>("left"); // the stock left: quantity, worth
+        QTest::addColumn<QString>("open"); // the receipt's open amounts after the return
+        QTest::newRow("nothing issued: all that came, at its price") << 0.0 << 40.0 << "-70.80" << "600/0.00" << "0/0";
+        QTest::newRow("some issued: a little, at its price") << 300.0 << 10.0 << "-17.70" << "600/31.86" << "60/60";
+        QTest::newRow("most issued: all that is left, at its worth") << 900.0 << 10.0 << "-7.08" << "0/0.00" << "60/60";
+        QTest::newRow("most issued: half of it, at the cost price") << 900.0 << 5.0 << "-3.54" << "50/3.54" << "70/70";
+    }
+    // A return goes back to the supplier at its receipt's price (the receipt's open amounts fall
+    // by it) and takes that out of stock, unless that would leave the stock of its material worth
+    // less than nothing: it takes the stock's cost of its quantity then. 600 units opened at no
+    // value and 400 received at 70.80 make 1,000 worth 70.80; 900 issued at that cost price leave
+    // 100 worth 7.08, which 100 returned at the receipt's 17.70 would leave worth -10.62. The
+    // un-audit gives the stock back what the return took.
+    void worthMoreThanTheStockLeft()
+    {
+        QFETCH(double, issued);
+        QFETCH(double, quantity);
+        QFETCH(QString, taken);
+        QFETCH(QString, left);
+        QFETCH(QString, open);
+        RETURN_ENV;
+        con.execute(QStringLiteral("insert into StockInit (FSTRPRODUCTID, fstrproductstyle, fstrOhID, fstrproductunit, Fdbljs, "
+                                   "fdblQcsl, fdblQcje) values ('M9', '787*1092', 'CK1', '', 60, 600, 0)"));
+        insertReceipt(con, QStringLiteral("RKD1"), QString(), {{0, 40}});
+        QCOMPARE(audit(QStringLiteral("RKD"), QStringLiteral("RKD1"), true), 0);
+        if (issued > 0) {
+            const double price = 70.80 / 1000;
+            con.execute(QStringLiteral("insert into DrawMatMaster (LLD, fstrManualID, fbitRedOrBlue, fstrWorkPeriod, fbitIsCheck, "
+                                       "fstrMakePerson) values ('LLD1', '生产领料', 0, '未定', 0, '测试员')"));
+            con.execute(QStringLiteral("insert into DrawMatDetail (LLD, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, "
+                                       "fdbl5, fdblProductQuantity, fdblProductPrice, fdblProductMoney, fstrWarehouseID, "
+                                       "fstrWarehouseName) values ('LLD1', 1, 'M9', '材料', '787*1092', :c, :q, :p, :m, 'CK1', '原料仓')"),
+                        {{QStringLiteral("c"), issued / 10}, {QStringLiteral("q"), issued}, {QStringLiteral("p"), price},
+                         {QStringLiteral("m"), std::round(issued * price * 100) / 100}});
+            QCOMPARE(audit(QStringLiteral("LLD"), QStringLiteral("LLD1"), true), 0);
+        }
+        const auto stock = [&con] {
+            auto r = con.exec(QStringLiteral("select sum(fdblSl), sum(fdblMoney) from Kcgl_StockLedger_View where fstrProductID = 'M9'"));
+            return r.next() ? QStringLiteral("%1/%2").arg(r.value(0).toDouble()).arg(r.value(1).toDouble(), 0, 'f', 2) : QString();
+        };
+        const QString before = stock();
+        insertReturn(con, QStringLiteral("RIW1"), QStringLiteral("RKD1"), {{1, quantity}});
+        QCOMPARE(auditReturn(QStringLiteral("RIW1"), true), 0);
+        QCOMPARE(returnState(con, QStringLiteral("RIW1")), QStringLiteral("已审核:1"));
+        const QStringList moved = booked(con, QStringLiteral("RIW"), QStringLiteral("RIW1"));
+        QCOMPARE(moved.size(), 1);
+        QCOMPARE(moved.first().section(QLatin1Char(':'), 3, 3), taken);
+        QCOMPARE(stock(), left);
+        QCOMPARE(returned(con, QStringLiteral("RKD1")), QStringList{QStringLiteral("1:%1/%1").arg(quantity)});
+        QCOMPARE(openAmounts(con, QStringLiteral("RKD1")), open);
+        QCOMPARE(auditReturn(QStringLiteral("RIW1"), false), 0);
+        QCOMPARE(stock(), before);
     }
 
     // An outsourcing receipt booked no stock, so its return books none; its lines and open

@@ -519,7 +519,9 @@ std::vector<LedgerRule> makeRules()
     // has none: receipts of material (the outsourcing receipts book none), returns of material to
     // the supplier, requisitions and returns from the floor (a return's sign the other way), and
     // counts (a line whose count differs from the book; valued at the cost price of the moment,
-    // its money not compared). The simple edition books stock for receipts and requisitions only.
+    // its money not compared). A return to the supplier takes out its line's money, or less (the
+    // stock's cost of its quantity, when the line's money would leave the stock worth less than
+    // nothing), never more. The simple edition books stock for receipts and requisitions only.
     const QString movementLines = QStringLiteral(
         "select 'RKD ' || d.RKD || '/' || cast(d.fintOrder as varchar) as k, coalesce(d.fdbl4, 0) as sl, coalesce(d.%2, 0) as js, "
         "coalesce(d.fdblProductMoney, 0) - coalesce(d.fdblslRMBMoney, 0) as mo, d.fstrProductID as p "
@@ -533,7 +535,11 @@ std::vector<LedgerRule> makeRules()
                                       .arg(kAudited);
     const QString serverMovementLines = movementLines.arg(QStringLiteral("fdbl5")) + QStringLiteral(
         " union all select 'RIW ' || d.RIW || '/' || cast(d.fintOrder as varchar), -coalesce(d.fdbl4, 0), -coalesce(d.fdbl5, 0), "
-        "-(coalesce(d.fdblProductMoney, 0) - coalesce(d.fdblslRMBMoney, 0)), d.fstrProductID "
+        "case when (select sum(k.fdblMoney) from Kcgl_CalcKc k where k.fstrBillType = 'RIW' and k.fstrBillNo = d.RIW "
+        "and k.fintOrder = d.fintOrder) between -(coalesce(d.fdblProductMoney, 0) - coalesce(d.fdblslRMBMoney, 0)) and 0 "
+        "then (select sum(k.fdblMoney) from Kcgl_CalcKc k where k.fstrBillType = 'RIW' and k.fstrBillNo = d.RIW "
+        "and k.fintOrder = d.fintOrder) "
+        "else -(coalesce(d.fdblProductMoney, 0) - coalesce(d.fdblslRMBMoney, 0)) end, d.fstrProductID "
         "from REIWarehouseDetail d join REIWarehouseMaster m on m.RIW = d.RIW "
         "left join IWarehouseMaster w on w.RKD = coalesce(nullif(trim(coalesce(d.fstrSrcId, '')), ''), m.fstrSrcId) "
         "where %1 and trim(coalesce(d.fstrProductID, '')) <> '' and coalesce(trim(w.fstr4), '') <> '发外入库' "
@@ -997,14 +1003,13 @@ std::vector<LedgerRule> makeRules()
     }
     // A bill audited through an approval is the bill approved: an audited sales order whose
     // request was granted still gives the digest the request took at its hand-off (the server's
-    // own digest), judged while nothing written after its audit changes it (no ticket or delivery
-    // note names it). The simple edition works its digest outside SQL.
+    // own digest, which covers what a person enters on the bill and leaves out what its tickets,
+    // notes and other follow-ups write back on it). The simple edition works its digest outside SQL.
     add(QStringLiteral("audited-as-approved"),
         QStringLiteral("select m.YWD, r.fstrMBName from CheckBillRequest r join OperationMaster m on m.YWD = r.fstrBillNumber "
                        "where r.fstrState = '已批准' and r.fstrMasterTable is not null and %1 "
                        "and r.fstrBillDigest is distinct from approval_bill_digest(r.fstrMasterTable, r.fstrBillNumber, r.fstrStateField) "
-                       "and not exists (select 1 from WorkbillProduct d where trim(d.fstrYWD) = m.YWD) "
-                       "and not exists (select 1 from OWarehouseDetail d where trim(d.fstrDdId) = m.YWD) order by 1")
+                       "order by 1")
             .arg(kAudited),
         QString(), QStringLiteral("sales order %1 is audited through approval %2 but is no longer the order approved"));
     // The dashboard's totals of today against the statistics' of today, on the bases in force.
