@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QSet>
 #include <QSpinBox>
@@ -265,6 +266,69 @@ TSyst_SystemSetFrm::TSyst_SystemSetFrm(QWidget *parent)
     FormCreate();
 }
 
+namespace {
+// Options that fill the gap of another option's sentence: the host's control starts the row
+// (a check box with the words before the gap) or ends it (an edit after the sentence), and the
+// filler sits in the gap, so the sentence reads with its value on one row.
+struct GapSentence
+{
+    const char *host;
+    const char *filler;
+    const char *text; // the gap is the run of blanks
+};
+const GapSentence Sentences[] = {
+    {"YbszCbm5", "YbszCbm45", "报价时材料费在               基础上上调(%)"},
+    {"YbszCbm19", "YbszCbm20", "启用完工      天未送货，限制开单功能"},
+    {"YbszCbm22", "YbszCbm23", "启用送货      天未开票，限制开单功能"},
+};
+
+const GapSentence *sentenceOf(const QString &key)
+{
+    for (const GapSentence &g : Sentences)
+        if (key == QLatin1String(g.host) || key == QLatin1String(g.filler))
+            return &g;
+    return nullptr;
+}
+} // namespace
+
+QWidget *TSyst_SystemSetFrm::optionWidget(const SystemOptionDef &d)
+{
+    QWidget *control = nullptr;
+    if (d.kind == 'c') {
+        auto *cb = new QCheckBox(d.label.simplified());
+        connect(cb, &QCheckBox::clicked, this, [this, cb] {
+            linkDeliveryBoxes(cb);
+            markChanged();
+        });
+        control = cb;
+    } else if (d.kind == 't') {
+        auto *e = new QLineEdit;
+        connect(e, &QLineEdit::textChanged, this, &TSyst_SystemSetFrm::markChanged);
+        control = e;
+    } else {
+        auto *c = new QComboBox; // a list: no typing
+        c->addItem(QString());
+        c->addItems(d.values);
+        const QString key = d.key;
+        connect(c, &QComboBox::currentTextChanged, this, [this, c, key](const QString &text) {
+            if (m_loading)
+                return;
+            if (key == QLatin1String("XsCbm11") && text != QStringLiteral("标准") && !text.isEmpty()) {
+                ApplyThemeColors(text);
+                applyFormColor();
+            }
+            // A source-document type, once chosen, is not changed here again.
+            if ((key == QLatin1String("YbszCbm7") || key == QLatin1String("YbszCbm10")) && !text.isEmpty())
+                c->setEnabled(false);
+            markChanged();
+        });
+        control = c;
+    }
+    control->setObjectName(d.key);
+    m_controls.insert(d.key, control);
+    return control;
+}
+
 QWidget *TSyst_SystemSetFrm::buildOptionPage(const QString &page)
 {
     auto *inner = new QWidget;
@@ -272,7 +336,7 @@ QWidget *TSyst_SystemSetFrm::buildOptionPage(const QString &page)
     QHash<QString, QGridLayout *> groups;
     QStringList order;
     for (const SystemOptionDef &d : m_defs) {
-        if (d.page != page)
+        if (d.page != page || m_controls.contains(d.key))
             continue;
         const QString group = d.group.isEmpty() ? QStringLiteral("其他") : d.group;
         QGridLayout *g = groups.value(group);
@@ -285,44 +349,47 @@ QWidget *TSyst_SystemSetFrm::buildOptionPage(const QString &page)
             grid->addWidget(box, n / 2, n % 2, Qt::AlignTop);
         }
         const int row = g->rowCount();
-        QWidget *control = nullptr;
-        if (d.kind == 'c') {
-            auto *cb = new QCheckBox(d.label.simplified());
-            connect(cb, &QCheckBox::clicked, this, [this, cb] {
-                linkDeliveryBoxes(cb);
-                markChanged();
-            });
-            g->addWidget(cb, row, 0, 1, 2);
-            control = cb;
-        } else if (d.kind == 't') {
-            auto *e = new QLineEdit;
-            connect(e, &QLineEdit::textChanged, this, &TSyst_SystemSetFrm::markChanged);
-            g->addWidget(new QLabel(d.label), row, 0);
-            g->addWidget(e, row, 1);
-            control = e;
-        } else {
-            auto *c = new QComboBox; // a list: no typing
-            c->addItem(QString());
-            c->addItems(d.values);
-            const QString key = d.key;
-            connect(c, &QComboBox::currentTextChanged, this, [this, c, key](const QString &text) {
-                if (m_loading)
-                    return;
-                if (key == QLatin1String("XsCbm11") && text != QStringLiteral("标准") && !text.isEmpty()) {
-                    ApplyThemeColors(text);
-                    applyFormColor();
-                }
-                // A source-document type, once chosen, is not changed here again.
-                if ((key == QLatin1String("YbszCbm7") || key == QLatin1String("YbszCbm10")) && !text.isEmpty())
-                    c->setEnabled(false);
-                markChanged();
-            });
-            g->addWidget(new QLabel(d.label), row, 0);
-            g->addWidget(c, row, 1);
-            control = c;
+        const GapSentence *sentence = sentenceOf(d.key);
+        const SystemOptionDef *host = nullptr, *filler = nullptr;
+        if (sentence) {
+            for (const SystemOptionDef &o : m_defs) {
+                if (o.key == QLatin1String(sentence->host))
+                    host = &o;
+                else if (o.key == QLatin1String(sentence->filler))
+                    filler = &o;
+            }
         }
-        control->setObjectName(d.key);
-        m_controls.insert(d.key, control);
+        if (host && filler) {
+            static const QRegularExpression gap(QStringLiteral("\\s{2,}"));
+            const QStringList words = QString::fromUtf8(sentence->text).split(gap);
+            auto *line = new QHBoxLayout;
+            QWidget *hostControl = optionWidget(*host);
+            QWidget *gapControl = optionWidget(*filler);
+            if (filler->kind == 't')
+                gapControl->setFixedWidth(48);
+            if (auto *cb = qobject_cast<QCheckBox *>(hostControl)) {
+                cb->setText(words.value(0));
+                line->addWidget(cb);
+                line->addWidget(gapControl);
+                line->addWidget(new QLabel(words.value(1)));
+            } else {
+                line->addWidget(new QLabel(words.value(0)));
+                line->addWidget(gapControl);
+                line->addWidget(new QLabel(words.value(1)));
+                hostControl->setFixedWidth(60);
+                line->addWidget(hostControl);
+            }
+            line->addStretch();
+            g->addLayout(line, row, 0, 1, 2);
+            continue;
+        }
+        QWidget *control = optionWidget(d);
+        if (d.kind == 'c') {
+            g->addWidget(control, row, 0, 1, 2);
+        } else {
+            g->addWidget(new QLabel(d.label), row, 0);
+            g->addWidget(control, row, 1);
+        }
     }
     grid->setRowStretch(grid->rowCount(), 1);
     auto *scroll = new QScrollArea;
@@ -485,9 +552,7 @@ void TSyst_SystemSetFrm::deletePeriod()
     db::Query &q = *KjqjQry;
     if (!q.isActive() || q.isEmpty())
         return;
-    if (!AskYesNo(PeriodQuestion))
-        return;
-    q.checkBrowseMode();
+    // A period that may not go is refused before the question, which only a deletion asks.
     const QString id = q.value(QStringLiteral("fstrPeriodID")).toString().trimmed();
     const bool closed = q.value(QStringLiteral("fstrIsUsed")).toInt() != 0;
     const bool marked = q.value(QStringLiteral("fbitIsYSK")).toInt() != 0 || q.value(QStringLiteral("fbitIsYFK")).toInt() != 0;
@@ -495,6 +560,9 @@ void TSyst_SystemSetFrm::deletePeriod()
         ShowMsg(QStringLiteral("会计期间") + id + QStringLiteral("已结帐或已使用,不能删除！"));
         return;
     }
+    if (!AskYesNo(PeriodQuestion))
+        return;
+    q.checkBrowseMode();
     q.deleteRecord();
 }
 

@@ -77,6 +77,8 @@ protected:
 
 private:
     QWidget *buildOptionPage(const QString &page);
+    // The option's control, named by its key and kept for loading and saving.
+    QWidget *optionWidget(const SystemOptionDef &d);
     void markChanged();
     void linkDeliveryBoxes(QCheckBox *clicked);
     void setSaveVisible(bool on);

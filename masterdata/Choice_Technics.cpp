@@ -12,7 +12,11 @@
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridColumn.h"
-#include <QMenu>
+#include "core/GridHelpers.h"
+#include "platform/widgets/DataGridModel.h"
+#include "platform/widgets/GridView.h"
+#include <QKeyEvent>
+#include <QTimer>
 #include <QShowEvent>
 
 TChoice_Technics1Frm::TChoice_Technics1Frm(QWidget *parent) : TChoice_Technics1Frm(false, parent) {}
@@ -41,14 +45,66 @@ TChoice_Technics1Frm::TChoice_Technics1Frm(bool simpleForm, QWidget *parent)
     NewBtn->setVisible(false);
     // The choice is the V column of the user's rows, not the grid's own ticks.
     SelGrd->setMultiSelect(false);
+    // Nothing is typed into the rows: the tick and the variant are set by the window.
+    for (int c = 0; c < SelGrd->columnCount(); ++c)
+        SelGrd->column(c)->setReadOnly(true);
+    // The name cell of a ticked row opens the process's variants: its "..." button or F2.
+    widgets::EditButton choose;
+    choose.style = widgets::EditButtonStyle::Ellipsis;
+    choose.shortcut = QKeySequence(Qt::Key_F2);
+    choose.hint = QStringLiteral("选择做法");
+    choose.visible = false;
+    SelGrd->column(nameColumn())->addEditButton(choose);
     connect(SelGrd, &widgets::DataGrid::cellPressed, this, [this](int row, int column, const QPoint &) {
         if (column == m_tickColumn)
             TickRow(row);
-        else if (column == m_tickColumn + 2)
-            showVariantMenu(row);
+    });
+    connect(SelGrd, &widgets::DataGrid::editButtonClicked, this, [this](int column, int) {
+        if (column == nameColumn())
+            ShowVariantList();
+    });
+    // Space on V ticks as a click does; Alt+Down on the name opens the variants as F2 does.
+    SelGrd->setKeyFilter([this](int column, QKeyEvent *e) {
+        const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+        if (e->key() == Qt::Key_Space && mods == Qt::NoModifier && column == m_tickColumn) {
+            TickRow(SelGrd->currentRow());
+            return true;
+        }
+        if (e->key() == Qt::Key_Down && mods == Qt::AltModifier && column == nameColumn()) {
+            ShowVariantList();
+            return true;
+        }
+        // The name cell's editor only carries the "..." button: Left and Right leave it at once.
+        if ((e->key() == Qt::Key_Left || e->key() == Qt::Key_Right) && mods == Qt::NoModifier && column == nameColumn()) {
+            SelGrd->setCurrentColumn(e->key() == Qt::Key_Left ? m_tickColumn : nameColumn() + 1);
+            return true;
+        }
+        return false;
+    });
+    connect(GxbQry, &db::DataSet::currentChanged, this, [this] { showChooseButton(); });
+    connect(GxbQry, &db::DataSet::rowsReset, this, [this] { showChooseButton(); });
+
+    sListGrd = new widgets::DataGrid(this);
+    sListGrd->setObjectName(QStringLiteral("sListGrd"));
+    PrepareDropDownGrid(sListGrd);
+    InstallGridCellHighlight(sListGrd, ColorFromBgr(0x31CFFF));
+    sListGrd->hide();
+    // A click is taken after the list has moved to the clicked row.
+    connect(sListGrd, &widgets::DataGrid::cellPressed, this,
+            [this] { QTimer::singleShot(0, this, [this] { variantListChosen(); }); });
+    connect(sListGrd, &widgets::DataGrid::keyPressed, this, [this](QKeyEvent *e) {
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+            variantListChosen();
+        } else if (e->key() == Qt::Key_Escape) {
+            sListGrd->hide();
+            SelGrd->setFocus();
+        }
     });
     resize(420, 460);
     FormCreate();
+    // The picker base lists read-only; here the name cell opens its editor for the "..." button.
+    SelGrd->setReadOnly(false);
+    SelGrd->setEnterMovesToNextCell(false);
 }
 
 void TChoice_Technics1Frm::prepareRows()
@@ -84,6 +140,13 @@ void TChoice_Technics1Frm::showEvent(QShowEvent *event)
 void TChoice_Technics1Frm::onFormShow()
 {
     // The rows are written back, so the grid shows them as the query keeps them.
+    sListGrd->hide();
+}
+
+QString TChoice_Technics1Frm::variantSql() const
+{
+    const QString flag = SampleBook ? QStringLiteral("fbitYb") : QStringLiteral("fbitNYb");
+    return (m_simpleForm ? technicspick::PriceItemsOfProcessSql() : technicspick::QuotedPriceItemsSql()).arg(flag);
 }
 
 QList<TechnicsVariant> TChoice_Technics1Frm::variants(const QString &process) const
@@ -91,12 +154,7 @@ QList<TechnicsVariant> TChoice_Technics1Frm::variants(const QString &process) co
     QList<TechnicsVariant> out;
     if (!CommonConnection())
         return out;
-    const QString flag = SampleBook ? QStringLiteral("fbitYb") : QStringLiteral("fbitNYb");
-    const QString sql = m_simpleForm
-        ? technicspick::PriceItemsOfProcessSql().arg(flag)
-        : technicspick::QuotedPriceItemsSql()
-              .arg(flag);
-    auto r = CON().exec(sql, {{QStringLiteral("p"), process}});
+    auto r = CON().exec(variantSql(), {{QStringLiteral("p"), process}});
     while (r.next())
         out.append({r.value(0).toString(), r.isNull(1) ? QString() : r.value(1).toString()});
     return out;
@@ -127,6 +185,7 @@ void TChoice_Technics1Frm::TickRow(int row)
             ds->cancel();
         ReportApplicationException(std::current_exception());
     }
+    showChooseButton();
 }
 
 void TChoice_Technics1Frm::ChooseVariant(const TechnicsVariant &v)
@@ -147,21 +206,55 @@ void TChoice_Technics1Frm::ChooseVariant(const TechnicsVariant &v)
     }
 }
 
-void TChoice_Technics1Frm::showVariantMenu(int row)
+bool TChoice_Technics1Frm::currentRowTicked() const
+{
+    const db::DataSet *ds = dataSet();
+    return ds && ds->isActive() && !ds->isEmpty() && ds->value(QStringLiteral("Fbit1")).toInt() != 0;
+}
+
+void TChoice_Technics1Frm::showChooseButton()
+{
+    widgets::GridColumn *c = SelGrd->column(nameColumn());
+    QList<widgets::EditButton> buttons = c->editButtons();
+    const bool shown = currentRowTicked();
+    if (buttons.isEmpty() || buttons.first().visible == shown)
+        return;
+    buttons.first().visible = shown;
+    c->setEditButtons(buttons);
+}
+
+void TChoice_Technics1Frm::ShowVariantList()
 {
     db::DataSet *ds = dataSet();
-    if (!ds || !ds->isActive() || !ds->moveTo(row) || ds->value(QStringLiteral("Fbit1")).toInt() == 0)
+    if (!currentRowTicked() || !CommonConnection())
         return;
-    const auto offered = variants(ds->value(QStringLiteral("fstrGxName")).toString());
-    if (offered.isEmpty())
+    SelGrd->syncCurrentRow();
+    widgets::GridView *v = SelGrd->view();
+    const QRect cell = v->visualRect(SelGrd->model()->index(ds->currentRow(), nameColumn()));
+    // Under the name cell, as wide as it.
+    const QPoint at = v->viewport()->mapTo(this, QPoint(cell.left(), cell.bottom() + 1 - 16));
+    sListGrd->setDataSet(nullptr);
+    sListGrd->clearColumns();
+    try {
+        ShowDropDownGrid(1, sListGrd, variantSql(), ds->value(QStringLiteral("Fstr1")).toString(), at, cell.width(), false,
+                         {{QStringLiteral("p"), ds->value(QStringLiteral("fstrGxName")).toString()}});
+    } catch (...) {
+        ReportApplicationException(std::current_exception());
         return;
-    QMenu menu(this);
-    for (const TechnicsVariant &v : offered) {
-        QAction *a = menu.addAction(v.note.isEmpty() ? v.name : v.name + QStringLiteral("  (") + v.note + u')');
-        connect(a, &QAction::triggered, this, [this, v] { ChooseVariant(v); });
     }
-    const int x = SelGrd->columnLeft(m_tickColumn + 2);
-    menu.exec(SelGrd->mapToGlobal(QPoint(x, SelGrd->rowHeight() * (row + 2))));
+    if (sListGrd->isVisible())
+        sListGrd->view()->setFocus();
+}
+
+void TChoice_Technics1Frm::variantListChosen()
+{
+    const db::DataSet *rows = sListGrd->dataSet();
+    const int tag = DropDownTag(sListGrd);
+    sListGrd->hide();
+    SelGrd->setFocus();
+    if (tag != 1 || !rows || !rows->isActive() || rows->isEmpty() || rows->fieldCount() < 2 || rows->field(0)->isNull())
+        return;
+    ChooseVariant({rows->field(0)->value().toString(), rows->field(1)->isNull() ? QString() : rows->field(1)->value().toString()});
 }
 
 QList<QVariantMap> TChoice_Technics1Frm::tickedRows() const

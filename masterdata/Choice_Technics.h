@@ -37,6 +37,10 @@ public:
     void TickRow(int row);
     // Gives the current row the chosen variant.
     void ChooseVariant(const TechnicsVariant &v);
+    // The variants of the current (ticked) row as a list under its name cell.
+    void ShowVariantList();
+    // The drop-down list of variants (hidden until used).
+    widgets::DataGrid *sListGrd = nullptr;
     // The ticked rows: fstrGxName, Fstrtype, Fstr1, Fstr2.
     QList<QVariantMap> tickedRows() const;
 
@@ -49,7 +53,12 @@ protected:
 
 private:
     void prepareRows();
-    void showVariantMenu(int row);
+    QString variantSql() const;
+    int nameColumn() const { return m_tickColumn + 1; }
+    bool currentRowTicked() const;
+    // The name cell's "..." button shows on ticked rows only.
+    void showChooseButton();
+    void variantListChosen();
     int m_tickColumn = 0;
     bool m_simpleForm = false;
 };

@@ -1978,14 +1978,17 @@ page("BaseData_TechnicsManage_DocuFrm", "工序管理（工序价格卡片）",
       ("按钮", "“保存”“删除”“关闭”“退出”。"), DLG_KEYS],
      "在工序管理中打开；报价和工单按这里的价格计价。")
 
+TECHNICS_LIST = ("列表", "V（勾选）、工序名称、备注。单击 V 或在 V 上按空格勾选；只有一种做法的工序随即填入备注。已勾选的行，点工序名称格右端的“…”（或按 F2、Alt+↓）列出该工序的做法，单击或回车选定。再次勾选即取消，备注一并清空。")
+TECHNICS_KEYS = ("快捷键", "空格勾选，F2 或 Alt+↓ 列出做法，F1 打开本帮助，F4 打开计算器。")
+
 page("Choice_Technics1Frm", "工序",
      "勾选一道或多道工序，并为每道选一种做法。",
-     [("列表", "V（勾选）、工序名称、备注；勾选后从弹出的菜单中选该工序的一种做法。"), PICK_TOOLS, PICK_KEYS],
+     [TECHNICS_LIST, PICK_TOOLS, TECHNICS_KEYS],
      "在报价、工单中增加工序时打开。")
 
 page("Choice_Technics2Frm", "工序（简洁版）",
      "简洁版工艺单中勾选某一生产阶段（印前、印刷或印后）的工序。",
-     [("列表", "V（勾选）、工序名称、备注。"), PICK_TOOLS, PICK_KEYS],
+     [TECHNICS_LIST, PICK_TOOLS, TECHNICS_KEYS],
      "在简洁版工艺单中增加工序时打开。")
 
 page("Choice_TechnicsFrm", "选择工序",

@@ -4,7 +4,10 @@
 #include "masterdata/Choice_Technics.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DataGridModel.h"
+#include "platform/widgets/GridView.h"
 #include "tests/masterdata/TechnicsFixture.h"
+#include "tests/support/GridTyping.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
@@ -40,6 +43,41 @@ QStringList prepare(db::Connection &con, const QString &uid, const QString &sess
     technics::InitSelGxRows(con, uid, session);
     return column(con, QStringLiteral("select fstrGxName from SelGx where Fdbl1 = :u and fstrSession = :s order by fintID"),
                   {{QStringLiteral("u"), uid.toDouble()}, {QStringLiteral("s"), session}});
+}
+
+// Clicks the row of the open variant list that shows `name`.
+bool clickVariant(TChoice_Technics1Frm &p, const QString &name)
+{
+    widgets::DataGrid *list = p.sListGrd;
+    if (!list->isVisible() || !list->dataSet())
+        return false;
+    for (int r = 0; r < list->dataSet()->recordCount(); ++r) {
+        if (list->dataSet()->valueAt(r, 0).toString() != name)
+            continue;
+        const QRect cell = list->view()->visualRect(list->model()->index(r, 0));
+        QTest::mouseClick(list->view()->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        QTest::qWait(20);
+        return true;
+    }
+    return false;
+}
+
+QStringList shownVariants(TChoice_Technics1Frm &p)
+{
+    QStringList out;
+    if (db::DataSet *rows = p.sListGrd->dataSet())
+        for (int r = 0; r < rows->recordCount(); ++r)
+            out << rows->valueAt(r, 0).toString();
+    return out;
+}
+
+int visibleButtons(TChoice_Technics1Frm &p, const QString &field)
+{
+    widgets::GridColumn *c = p.SelGrd->columnByField(field);
+    int n = 0;
+    for (const widgets::EditButton &b : c->editButtons())
+        n += b.visible ? 1 : 0;
+    return n;
 }
 
 const QStringList AllProcesses{"菲林", "设计", "印刷", "覆膜", "模切"};
@@ -119,7 +157,11 @@ private slots:
         const QVariantMap mine{{QStringLiteral("p"), process}, {QStringLiteral("s"), technics::SelGxSessionKey()}};
         const QString stored = QStringLiteral("select Fbit1, coalesce(Fstr1, ''), coalesce(Fstr2, '') from SelGx"
                                               " where fstrGxName = :p and fstrSession = :s");
-        emit p.SelGrd->cellPressed(row, 0, QPoint()); // a click in the V column
+        QVERIFY(testsupport::activate(&p));
+        // An unticked row offers no variants.
+        QVERIFY(testsupport::clickCell(p.SelGrd, row, QStringLiteral("fstrGxName")));
+        QCOMPARE(visibleButtons(p, QStringLiteral("fstrGxName")), 0);
+        QVERIFY(testsupport::clickCell(p.SelGrd, row, QStringLiteral("Fbit1"))); // a click in the V column
         {
             auto r = con.exec(stored, mine);
             QVERIFY(r.next());
@@ -127,21 +169,90 @@ private slots:
             QCOMPARE(r.value(1).toString(), variant);
             QCOMPARE(r.value(2).toString().isEmpty(), variant.isEmpty());
         }
-        // A variant chosen from the list, then the tick cleared: the variant goes with it.
+        // The name cell's "..." lists the variants under it; a click on one takes it.
         if (!offered.isEmpty()) {
-            p.ChooseVariant(p.variants(process).last());
+            QVERIFY(testsupport::clickCellButton(p.SelGrd, row, QStringLiteral("fstrGxName")));
+            QVERIFY(p.sListGrd->isVisible());
+            QCOMPARE(shownVariants(p), offered);
+            QVERIFY(clickVariant(p, offered.last()));
+            QVERIFY(!p.sListGrd->isVisible());
             QCOMPARE(column(con, QStringLiteral("select Fstr1 from SelGx where fstrGxName = :p and fstrSession = :s"), mine),
                      QStringList{offered.last()});
             QCOMPARE(p.tickedRows().size(), 1);
             QCOMPARE(p.tickedRows().first().value(QStringLiteral("Fstr1")).toString(), offered.last());
         }
-        p.TickRow(row);
+        // A second click on V clears the tick and the variant with it.
+        QVERIFY(testsupport::clickCell(p.SelGrd, row, QStringLiteral("Fbit1")));
         auto r = con.exec(stored, mine);
         QVERIFY(r.next());
         QCOMPARE(r.value(0).toInt(), 0);
         QCOMPARE(r.value(1).toString(), QString());
         QCOMPARE(r.value(2).toString(), QString());
         QVERIFY(p.tickedRows().isEmpty());
+        p.close();
+    }
+
+    // From the keyboard alone: find the process, Space on V ticks, F2 or Alt+Down on the name
+    // lists its variants, Down and Enter take one; Space again clears both.
+    void keyboardRoute_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<int>("openKey");
+        QTest::addColumn<int>("openModifiers");
+        for (int d : {int(db::Dialect::SQLite), int(db::Dialect::PostgreSQL)}) {
+            const char *e = d == int(db::Dialect::SQLite) ? "sqlite" : "postgres";
+            QTest::addRow("%s F2", e) << d << int(Qt::Key_F2) << int(Qt::NoModifier);
+            QTest::addRow("%s Alt+Down", e) << d << int(Qt::Key_Down) << int(Qt::AltModifier);
+        }
+    }
+    void keyboardRoute()
+    {
+        QFETCH(int, openKey);
+        QFETCH(int, openModifiers);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        db::Connection &con = sdb.con();
+        UseConnection use(con);
+        seed(con);
+        TChoice_Technics1Frm p;
+        QVERIFY(testsupport::activate(&p));
+        QCOMPARE(testsupport::focusName(), QStringLiteral("QLineEdit/Edit1"));
+        testsupport::typeKeys(QStringLiteral("覆膜"));
+        testsupport::pressKey(Qt::Key_Return); // into the list
+        QCOMPARE(p.GxbQry->value(QStringLiteral("fstrGxName")).toString(), QStringLiteral("覆膜"));
+        QCOMPARE(p.SelGrd->currentColumn(), 0);
+        const QVariantMap mine{{QStringLiteral("p"), QStringLiteral("覆膜")}, {QStringLiteral("s"), technics::SelGxSessionKey()}};
+        const QString stored = QStringLiteral("select Fbit1, coalesce(Fstr1, ''), coalesce(Fstr2, '') from SelGx"
+                                              " where fstrGxName = :p and fstrSession = :s");
+        testsupport::pressKey(Qt::Key_Space);
+        QCOMPARE(column(con, QStringLiteral("select coalesce(Fstr1, '') from SelGx where fstrGxName = :p and fstrSession = :s and Fbit1 <> 0"), mine),
+                 QStringList{QString()});
+        testsupport::pressKey(Qt::Key_Right);
+        QCOMPARE(p.SelGrd->currentColumn(), 1);
+        testsupport::pressKey(Qt::Key(openKey), Qt::KeyboardModifiers(openModifiers));
+        QVERIFY(p.sListGrd->isVisible());
+        QCOMPARE(shownVariants(p), (QStringList{"光膜", "哑膜"}));
+        testsupport::pressKey(Qt::Key_Down);
+        testsupport::pressKey(Qt::Key_Return);
+        QVERIFY(!p.sListGrd->isVisible());
+        {
+            auto r = con.exec(stored, mine);
+            QVERIFY(r.next());
+            QVERIFY(r.value(0).toInt() != 0);
+            QCOMPARE(r.value(1).toString(), QStringLiteral("哑膜"));
+        }
+        // Escape closes the list and leaves the choice as it was.
+        testsupport::pressKey(Qt::Key(openKey), Qt::KeyboardModifiers(openModifiers));
+        QVERIFY(p.sListGrd->isVisible());
+        testsupport::pressKey(Qt::Key_Escape);
+        QVERIFY(!p.sListGrd->isVisible());
+        QCOMPARE(p.tickedRows().first().value(QStringLiteral("Fstr1")).toString(), QStringLiteral("哑膜"));
+        testsupport::pressKey(Qt::Key_Left);
+        QCOMPARE(p.SelGrd->currentColumn(), 0);
+        testsupport::pressKey(Qt::Key_Space);
+        auto r = con.exec(stored, mine);
+        QVERIFY(r.next());
+        QCOMPARE(r.value(0).toInt(), 0);
+        QCOMPARE(r.value(1).toString(), QString());
         p.close();
     }
 

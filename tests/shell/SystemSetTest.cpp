@@ -20,7 +20,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTimer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QScopeGuard>
@@ -56,6 +61,56 @@ QList<AccountPeriodRow> storedPeriods(db::Connection &con, int year)
         out << AccountPeriodRow{r.value(0).toString().trimmed(), db::Field::parseDateTime(r.value(1)).date(),
                                 db::Field::parseDateTime(r.value(2)).date()};
     return out;
+}
+// The widgets on the row of `w` in its group box, left to right: a check box as "key:text", a
+// label as its text, any other control as its key.
+QStringList rowOf(QWidget *w)
+{
+    auto *box = qobject_cast<QGroupBox *>(w->parentWidget());
+    if (!box)
+        return {};
+    const int y = w->mapTo(box, w->rect().center()).y();
+    QList<QWidget *> on;
+    for (QWidget *c : box->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        const QRect r(c->mapTo(box, QPoint(0, 0)), c->size());
+        if (c->isVisible() && r.top() <= y && r.bottom() >= y)
+            on << c;
+    }
+    std::sort(on.begin(), on.end(), [](QWidget *a, QWidget *b) { return a->x() < b->x(); });
+    QStringList out;
+    for (QWidget *c : on) {
+        if (auto *cb = qobject_cast<QCheckBox *>(c))
+            out << cb->objectName() + u':' + cb->text();
+        else if (auto *l = qobject_cast<QLabel *>(c))
+            out << l->text();
+        else
+            out << c->objectName();
+    }
+    return out;
+}
+
+// Right-clicks the cell of the period grid and chooses "删除" from its menu.
+void deleteByMenu(widgets::DataGrid *grid, int row)
+{
+    QVERIFY(testsupport::clickCell(grid, row, QStringLiteral("fstrPeriodID")));
+    bool chosen = false;
+    QTimer::singleShot(50, [&chosen] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction *a : menu->actions())
+            if (a->text() == QStringLiteral("删除")) {
+                QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(a).center());
+                chosen = true;
+                return;
+            }
+    });
+    auto *v = grid->view();
+    const QRect cell = v->visualRect(v->model()->index(row, grid->currentColumn()));
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, cell.center(), v->viewport()->mapToGlobal(cell.center()));
+    QApplication::sendEvent(v->viewport(), &menuEvent);
+    QTRY_VERIFY(chosen);
+    QTest::qWait(20);
 }
 } // namespace
 
@@ -235,6 +290,80 @@ private slots:
         QVERIFY(box("YbszCbm11")->isChecked() && !box("YbszCbm12")->isChecked() && !box("YbszCbm40")->isChecked());
         box("YbszCbm11")->click();
         QVERIFY(!box("YbszCbm11")->isChecked() && box("YbszCbm12")->isChecked() && box("YbszCbm40")->isChecked());
+    }
+
+    // A value that fills the gap of a sentence sits inside it, on the sentence's row, and takes
+    // what is typed there.
+    void sentencesWithValues_data() { testsupport::addEngineRows(); }
+    void sentencesWithValues()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        UseConnection use(sdb.con());
+        ScriptedDialogService dialogs;
+        TSyst_SystemSetFrm w;
+        w.loadOptions();
+        QVERIFY(testsupport::activate(&w));
+        auto page = [&](const char *key) {
+            for (int i = 0; i < w.PageControl1->count(); ++i)
+                if (w.PageControl1->widget(i)->isAncestorOf(w.optionControl(QLatin1String(key))))
+                    w.PageControl1->setCurrentIndex(i);
+            QTest::qWait(20);
+        };
+        page("YbszCbm20");
+        QCOMPARE(rowOf(w.optionControl("YbszCbm20")),
+                 (QStringList{"YbszCbm19:启用完工", "YbszCbm20", "天未送货，限制开单功能"}));
+        QCOMPARE(rowOf(w.optionControl("YbszCbm23")),
+                 (QStringList{"YbszCbm22:启用送货", "YbszCbm23", "天未开票，限制开单功能"}));
+        QTest::mouseClick(w.optionControl("YbszCbm19"), Qt::LeftButton, Qt::NoModifier, QPoint(8, w.optionControl("YbszCbm19")->height() / 2));
+        QTest::mouseClick(w.optionControl("YbszCbm20"), Qt::LeftButton);
+        testsupport::typeKeys(QStringLiteral("3"));
+        page("YbszCbm45");
+        QCOMPARE(rowOf(w.optionControl("YbszCbm45")),
+                 (QStringList{"报价时材料费在", "YbszCbm45", "基础上上调(%)", "YbszCbm5"}));
+        QTest::mouseClick(w.optionControl("YbszCbm5"), Qt::LeftButton);
+        testsupport::typeKeys(QStringLiteral("12"));
+        dialogs.answerYesNo(true);
+        QTest::mouseClick(w.SaveBtn, Qt::LeftButton);
+        QCOMPARE(stored(sdb.con(), "YbszCbm19"), QStringLiteral("-1"));
+        QCOMPARE(stored(sdb.con(), "YbszCbm20"), QStringLiteral("3"));
+        QCOMPARE(stored(sdb.con(), "YbszCbm5"), QStringLiteral("12"));
+        w.close();
+    }
+
+    // A closed period or the current one is refused at once, without the question; a period that
+    // may go is deleted after it.
+    void deleteRefusedBeforeQuestion_data() { testsupport::addEngineRows(); }
+    void deleteRefusedBeforeQuestion()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        UseConnection use(sdb.con());
+        ScriptedDialogService dialogs;
+        TSyst_SystemSetFrm w;
+        QVERIFY(testsupport::activate(&w));
+        w.YearEdt->setValue(2031);
+        QTest::mouseClick(w.CreateBtn, Qt::LeftButton);
+        dialogs.answerYesNo(true);
+        QTest::mouseClick(w.PeriodSaveBtn, Qt::LeftButton);
+        QCOMPARE(storedPeriods(sdb.con(), 2031).size(), 12);
+        sdb.con().execute(QStringLiteral("update AccountPeriod set fstrIsUsed = 1 where fstrPeriodID = '203101'"));
+        CurrentPeriodId = QStringLiteral("203102");
+        w.showYear(2031);
+        for (int row : {0, 1}) {
+            const qsizetype asked = dialogs.texts(ScriptedDialogService::Kind::YesNo).size();
+            const qsizetype told = dialogs.texts(ScriptedDialogService::Kind::Message).size();
+            deleteByMenu(w.KjqjGrd, row);
+            QCOMPARE(dialogs.texts(ScriptedDialogService::Kind::YesNo).size(), asked);
+            QCOMPARE(dialogs.texts(ScriptedDialogService::Kind::Message).size(), told + 1);
+            QVERIFY(dialogs.texts(ScriptedDialogService::Kind::Message).last().contains(QStringLiteral("不能删除")));
+            QCOMPARE(w.KjqjQry->recordCount(), 12);
+        }
+        const qsizetype asked = dialogs.texts(ScriptedDialogService::Kind::YesNo).size();
+        dialogs.answerYesNo(true);
+        deleteByMenu(w.KjqjGrd, 11);
+        QCOMPARE(dialogs.texts(ScriptedDialogService::Kind::YesNo).size(), asked + 1);
+        QVERIFY(dialogs.texts(ScriptedDialogService::Kind::YesNo).last().startsWith(QStringLiteral("此操作影响系统运行")));
+        QCOMPARE(w.KjqjQry->recordCount(), 11);
+        w.close();
     }
 
     void periodPage_data() { testsupport::addEngineRows(); }
