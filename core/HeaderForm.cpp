@@ -2,6 +2,7 @@
 #include "platform/widgets/DbCheckBox.h"
 #include "platform/widgets/DbDateEdit.h"
 #include "platform/widgets/DbEdit.h"
+#include "platform/widgets/DbNumberEdit.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,6 +20,11 @@ widgets::DbEdit *Header::edit(const char *name) const
 widgets::DbDateEdit *Header::date(const char *name) const
 {
     return get<widgets::DbDateEdit>(name);
+}
+
+widgets::DbNumberEdit *Header::number(const char *name) const
+{
+    return get<widgets::DbNumberEdit>(name);
 }
 
 widgets::DbCheckBox *Header::check(const char *name) const
@@ -56,10 +62,15 @@ QWidget *makeControl(QWidget *parent, const Field &f)
         return c;
     }
     widgets::DbEditBase *e = nullptr;
-    if (f.kind == Kind::Date)
+    if (f.kind == Kind::Date) {
         e = new widgets::DbDateEdit(parent);
-    else
+    } else if (f.kind == Kind::Money) {
+        auto *n = new widgets::DbNumberEdit(parent);
+        n->setDisplayFormat(QStringLiteral("0.00"));
+        e = n;
+    } else {
         e = new widgets::DbEdit(parent);
+    }
     e->setDataField(field);
     e->setTag(f.tag);
     switch (f.kind) {

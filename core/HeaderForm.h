@@ -17,6 +17,7 @@ class DbEdit;
 class DbEditBase;
 class DbDateEdit;
 class DbCheckBox;
+class DbNumberEdit;
 } // namespace widgets
 
 namespace docform {
@@ -24,6 +25,7 @@ namespace docform {
 enum class Kind {
     Text,     // typed text
     Number,   // a typed figure
+    Money,    // a figure shown with two decimals ("0.00"); typed as a number
     Date,     // a date with its calendar
     Picker,   // chosen with the "…" button inside the edit, never typed
     DropDown, // typed, or chosen from the list button inside the edit
@@ -69,6 +71,7 @@ public:
     }
     widgets::DbEdit *edit(const char *name) const;
     widgets::DbDateEdit *date(const char *name) const;
+    widgets::DbNumberEdit *number(const char *name) const;
     widgets::DbCheckBox *check(const char *name) const;
     QToolButton *button(const char *name) const;
     QLabel *label(const char *controlName) const { return m_labels.value(QLatin1String(controlName)); }

@@ -502,6 +502,21 @@ void OpenPartnerCard(const QString &cls, const QString &keyField, const QString 
     card->StartPage = TPartnerCardFrm::OverviewPage;
 }
 
+QToolButton *AddPartnerCardPicture(QHBoxLayout *cell, QWidget *parent, const char *name, db::DataSet *bill,
+                                   const QString &cls, const QString &keyField, int page)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setText(QStringLiteral("→"));
+    b->setToolTip(cls.contains(QLatin1String("Supplier")) ? QStringLiteral("供应商资料") : QStringLiteral("客户资料"));
+    cell->addWidget(b);
+    QObject::connect(b, &QToolButton::clicked, b, [bill, cls, keyField, page] {
+        const bool row = bill->isActive() && !bill->isEmpty();
+        OpenPartnerCard(cls, keyField, row ? bill->value(keyField).toString().trimmed() : QString(), page);
+    });
+    return b;
+}
+
 void TPartnerCardFrm::applyModifyRight()
 {
     db::DataSet *ds = dataSet();

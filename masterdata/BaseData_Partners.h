@@ -9,12 +9,14 @@
 #include <QPointer>
 
 class QComboBox;
+class QHBoxLayout;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QToolButton;
 class QTabWidget;
 namespace db {
+class DataSet;
 class Query;
 }
 namespace widgets {
@@ -115,6 +117,11 @@ private:
 // (TPartnerCardFrm::Page). Nothing when the code is empty, the card not registered or the
 // partner not found.
 void OpenPartnerCard(const QString &cls, const QString &keyField, const QString &code, int page = TPartnerCardFrm::OverviewPage);
+
+// The picture ("→") a bill's header shows beside a partner's code, added at the end of cell: a
+// click opens card cls (OpenPartnerCard) on the partner whose keyField the bill's current row holds.
+QToolButton *AddPartnerCardPicture(QHBoxLayout *cell, QWidget *parent, const char *name, db::DataSet *bill,
+                                   const QString &cls, const QString &keyField, int page = TPartnerCardFrm::OverviewPage);
 
 class TBaseData_CustomerCard_DocuFrm : public TPartnerCardFrm
 {

@@ -235,16 +235,8 @@ void TManu_OutProcessInStorage_DocuFrm::buildHeader()
     // The pictures open the supplier card on the bill's supplier: its overview, or its contacts
     // beside "联系人". The second one beside "加工单位" shows only once there is a supplier.
     auto picture = [this, &h](const char *cell, const char *name, int page) {
-        auto *b = new QToolButton(HeaderPnl);
-        b->setObjectName(QLatin1String(name));
-        b->setText(QStringLiteral("→"));
-        b->setToolTip(QStringLiteral("供应商资料"));
-        h.cell(cell)->addWidget(b);
-        connect(b, &QToolButton::clicked, this, [this, page] {
-            OpenPartnerCard(QStringLiteral("TBaseData_SupplierCard_DocuFrm"), QStringLiteral("fstrSupplyID"),
-                            masterText(QStringLiteral("fstrSupplyID")), page);
-        });
-        return b;
+        return AddPartnerCardPicture(h.cell(cell), HeaderPnl, name, master(), QStringLiteral("TBaseData_SupplierCard_DocuFrm"),
+                                     QStringLiteral("fstrSupplyID"), page);
     };
     SupplierCardImg = picture("fstrSupplyIDEdt", "SupplierCardImg", TPartnerCardFrm::OverviewPage);
     SupplierCardImg2 = picture("fstrSupplyIDEdt", "SupplierCardImg2", TPartnerCardFrm::OverviewPage);

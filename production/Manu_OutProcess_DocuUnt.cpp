@@ -18,6 +18,7 @@
 #include "masterdata/Choice_Technics.h"
 #include "production/Choice_ArrangeWorkListingFrm.h"
 #include "masterdata/BaseData_InfoSetFrm.h"
+#include "masterdata/BaseData_Partners.h"
 #include "masterdata/PriceStockLookups.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DbError.h"
@@ -26,6 +27,7 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DataGridModel.h"
 #include "platform/widgets/DbEdit.h"
+#include "platform/widgets/DbNumberEdit.h"
 #include "platform/widgets/GridColumn.h"
 #include "platform/widgets/GridView.h"
 #include <QBoxLayout>
@@ -95,16 +97,17 @@ TManu_OutProcess_DocuFrm::TManu_OutProcess_DocuFrm(QWidget *parent)
         add(QStringLiteral("fstrSrcType"), QStringLiteral("客户名称"), 120, 0);
         add(QStringLiteral("fdblJiaoHuoTime"), QStringLiteral("交货日期"), 80, 0);
         add(QStringLiteral("fstr3"), QStringLiteral("参考数据"), 80, 2);
-        add(QStringLiteral("fstrProductStyle"), QStringLiteral("规格"), 70, 1);
-        add(QStringLiteral("fdblFaliaoQuantity"), QStringLiteral("张数"), 60, 1)->setFormatMarker(widgets::FormatMarker::Quantity);
-        add(QStringLiteral("fdblProductQuantity"), QStringLiteral("数量"), 60, 1)->setFormatMarker(widgets::FormatMarker::Quantity);
-        add(QStringLiteral("fstrProductUnit"), QStringLiteral("单位"), 40, 1);
-        add(QStringLiteral("fdblProductPrice"), QStringLiteral("单价"), 60, 1)->setFormatMarker(widgets::FormatMarker::Price);
-        widgets::GridColumn *money = add(QStringLiteral("fdblProductMoney"), QStringLiteral("金额"), 80, 1);
+        // What is given out to be done stands under one upper title, drawn on two levels.
+        add(QStringLiteral("fstrProductStyle"), QStringLiteral("实际发外加工|规格"), 70, 1);
+        add(QStringLiteral("fdblFaliaoQuantity"), QStringLiteral("实际发外加工|张数"), 60, 1)->setFormatMarker(widgets::FormatMarker::Quantity);
+        add(QStringLiteral("fdblProductQuantity"), QStringLiteral("实际发外加工|数量"), 60, 1)->setFormatMarker(widgets::FormatMarker::Quantity);
+        add(QStringLiteral("fstrProductUnit"), QStringLiteral("实际发外加工|单位"), 40, 1);
+        add(QStringLiteral("fdblProductPrice"), QStringLiteral("实际发外加工|单价"), 60, 1)->setFormatMarker(widgets::FormatMarker::Price);
+        widgets::GridColumn *money = add(QStringLiteral("fdblProductMoney"), QStringLiteral("实际发外加工|金额"), 80, 1);
         money->setFormatMarker(widgets::FormatMarker::Money);
         money->setFooterKind(widgets::FooterKind::Sum);
-        add(QStringLiteral("fstrmemo"), QStringLiteral("具体要求"), 140, 1)->addEditButton(ellipsis);
-        add(QStringLiteral("fstr4"), QStringLiteral("自带物料清单"), 140, 1);
+        add(QStringLiteral("fstrmemo"), QStringLiteral("实际发外加工|具体要求"), 140, 1)->addEditButton(ellipsis);
+        add(QStringLiteral("fstr4"), QStringLiteral("实际发外加工|自带物料清单"), 140, 1);
         add(QStringLiteral("fdbl3"), QStringLiteral("入库数"), 60, 3)->setFormatMarker(widgets::FormatMarker::Quantity);
     } else {
         // The process name is the third column, so a line keeps its place by its process (a
@@ -248,19 +251,19 @@ void TManu_OutProcess_DocuFrm::buildHeader()
 
     // Footer: the total; the before-discount, other charges, discount and tax boxes are hidden.
     const docform::Header f = docform::BuildHeader(TabSheet1, {
-        {"",     "fdbl1Edt", "fdbl1",       0, 0, 1, Kind::Number, Tag::Never},
-        {"",     "fdbl2Edt", "fdbl2",       0, 1, 1, Kind::Number, Tag::Never},
-        {"",     "fdbl3Edt", "fdbl3",       0, 2, 1, Kind::Number, Tag::Never},
-        {"",     "fdbl4Edt", "fdbl4",       0, 3, 1, Kind::Number, Tag::Never},
-        {"",     "fdbl5Edt", "fdbl5",       0, 4, 1, Kind::Number, Tag::Never},
-        {"总计", "ZjeEdt",   "fdblWbMoney", 0, 6, 1, Kind::Number, Tag::Never},
+        {"",     "fdbl1Edt", "fdbl1",       0, 0, 1, Kind::Money, Tag::Never},
+        {"",     "fdbl2Edt", "fdbl2",       0, 1, 1, Kind::Money, Tag::Never},
+        {"",     "fdbl3Edt", "fdbl3",       0, 2, 1, Kind::Money, Tag::Never},
+        {"",     "fdbl4Edt", "fdbl4",       0, 3, 1, Kind::Money, Tag::Never},
+        {"",     "fdbl5Edt", "fdbl5",       0, 4, 1, Kind::Money, Tag::Never},
+        {"总计", "ZjeEdt",   "fdblWbMoney", 0, 6, 1, Kind::Money, Tag::Never},
     }, "FooterPnl");
     FooterPnl = f.panel;
     f.grid->setContentsMargins(4, 2, 4, 2);
     f.grid->setColumnStretch(11, 1);
     for (const char *hidden : {"fdbl1Edt", "fdbl2Edt", "fdbl3Edt", "fdbl4Edt", "fdbl5Edt"})
-        f.edit(hidden)->setVisible(false);
-    ZjeEdt = f.edit("ZjeEdt");
+        f.number(hidden)->setVisible(false);
+    ZjeEdt = f.number("ZjeEdt");
     ZjeEdt->setReadOnly(true);
     ZjeEdt->installEventFilter(this);
     if (auto *sheet = qobject_cast<QVBoxLayout *>(TabSheet1->layout()))
@@ -269,6 +272,10 @@ void TManu_OutProcess_DocuFrm::buildHeader()
         for (QWidget *w : part->tabOrder())
             if (auto *e = qobject_cast<widgets::DbEditBase *>(w))
                 e->setDataSet(master());
+
+    // The picture beside the processing unit opens the supplier's card at its first page.
+    SupplierCardImg = AddPartnerCardPicture(h.cell("fstrSupplyIDEdt"), HeaderPnl, "SupplierCardImg", master(),
+                                            QStringLiteral("TBaseData_SupplierCard_DocuFrm"), QStringLiteral("fstrSupplyID"));
 
     connect(SpeedButton4, &QToolButton::clicked, this, [this] { SupplierBtnClick(); });
     connect(FollowBtn, &QToolButton::clicked, this, [this] { FollowBtnClick(); });

@@ -10,6 +10,7 @@ class QKeyEvent;
 class QListWidget;
 namespace widgets {
 class DbEdit;
+class DbNumberEdit;
 }
 namespace db {
 class Query;
@@ -28,8 +29,9 @@ public:
     widgets::DbEdit *MemoEdt = nullptr;
     widgets::DbEdit *PickUpEdt = nullptr;
     widgets::DbEdit *PayTermsEdt = nullptr;
-    widgets::DbEdit *ZjeEdt = nullptr; // "总计"
+    widgets::DbNumberEdit *ZjeEdt = nullptr; // "总计"
     QToolButton *SpeedButton4 = nullptr; // supplier
+    QToolButton *SupplierCardImg = nullptr; // the supplier card, beside "加工单位"
     QToolButton *FollowBtn = nullptr;    // "跟单人员"
     QToolButton *PickUpBtn = nullptr;    // "提货方式"
     QToolButton *PayTermsBtn = nullptr;  // simple edition "付款条款"

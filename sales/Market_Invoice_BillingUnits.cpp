@@ -23,6 +23,8 @@ InvoiceBillingUnits::InvoiceBillingUnits(QWidget *page, QGridLayout *layout, int
     widgets::GridColumn *money = DBGridEh8->addColumn(QStringLiteral("FdblKpMoney"), QStringLiteral("金额"), 100);
     money->setFormatMarker(widgets::FormatMarker::Money);
     money->setFooterKind(widgets::FooterKind::Sum);
+    // The sum is what the save compares with the invoice's total: the clerk sees it while typing.
+    DBGridEh8->setFooterVisible(true);
     DBGridEh8->setDataSet(KpQry);
     layout->addWidget(DBGridEh8, row, 1, 1, 3);
     layout->setRowStretch(row, 1);

@@ -8,6 +8,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DbEdit.h"
+#include "platform/widgets/DbNumberEdit.h"
 #include "production/Manu_OutProcess_DocuUnt.h"
 #include "production/ProductionWindows.h"
 #include "tests/production/OutProcessFixture.h"
@@ -131,8 +132,14 @@ private slots:
         QCOMPARE(d.value(QStringLiteral("fdblProductMoney")).toDouble(), amount);
         if (!unit.isEmpty())
             QCOMPARE(d.value(QStringLiteral("fstrProductUnit")).toString(), unit);
-        // The total box shows the lines' amount.
-        QCOMPARE(w.ZjeEdt->text().toDouble(), amount);
+        // The total box shows the lines' amount with two decimals, and so do the hidden boxes.
+        QCOMPARE(w.ZjeEdt->text(), QString::number(amount, 'f', 2));
+        for (const char *f : {"fdbl1", "fdbl2", "fdbl3", "fdbl4", "fdbl5"}) {
+            const QVariant v = w.master()->value(QLatin1String(f));
+            auto *box = w.findChild<QLineEdit *>(QLatin1String(f) + QStringLiteral("Edt"));
+            QVERIFY(box);
+            QCOMPARE(box->text(), v.isNull() ? QString() : QString::number(v.toDouble(), 'f', 2));
+        }
 
         dlg.answerYesNo(true);
         QTest::mouseClick(w.SpeedButton3, Qt::LeftButton);

@@ -2,6 +2,8 @@
 #include "core/MasterDetailDataSet.h"
 #include "platform/data/Query.h"
 #include "core/WindowRegistry.h"
+#include "masterdata/BaseData_Partners.h"
+#include "masterdata/MasterDataWindows.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Dialect.h"
 #include "platform/data/DataSet.h"
@@ -20,6 +22,7 @@
 #include <QDateTime>
 #include <QFocusEvent>
 #include <QCheckBox>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -191,6 +194,56 @@ private slots:
         }
         QCOMPARE(byProcess.value(QStringLiteral("印刷/插页"), -1), 2000.0);
         QCOMPARE(byProcess.value(QStringLiteral("烫金/袋身"), -1), 1500.0);
+    }
+
+    void gridTitles_data() { fullOrder_data(); }
+    // The figures of the work done outside (specification to the material list) stand under one
+    // upper title, and the grid draws its titles on two levels.
+    void gridTitles()
+    {
+        WINDOW_ENV;
+        TManu_OutProcess_DocuFrm w;
+        QStringList titles;
+        for (int c = 0; c < w.DBGridEh1->columnCount(); ++c)
+            titles << w.DBGridEh1->column(c)->title();
+        QCOMPARE(titles, (QStringList{"#", "工序名称", "印件名称", "部件", "工单号", "手工单号", "客户名称", "交货日期",
+                                      "参考数据", "实际发外加工|规格", "实际发外加工|张数", "实际发外加工|数量",
+                                      "实际发外加工|单位", "实际发外加工|单价", "实际发外加工|金额",
+                                      "实际发外加工|具体要求", "实际发外加工|自带物料清单", "入库数"}));
+        QVERIFY(w.DBGridEh1->hasTwoLevelTitles());
+    }
+
+    void supplierCard_data() { testsupport::addEngineRows(); }
+    // The picture beside the processing unit opens the supplier card on the bill's supplier, at
+    // its first page, even when the card was last left on another page.
+    void supplierCard()
+    {
+        WINDOW_ENV;
+        RegisterMasterDataWindows();
+        con.execute(QStringLiteral("insert into Supply (fstrSupplyID, fstrSupplyName) values ('WX0001', '精工刀模'), ('WX9', '外协九')"));
+        insertTicket(con, G);
+        insertOrder(con, QStringLiteral("WXD1"), G, {1});
+        auto *card = qobject_cast<TPartnerCardFrm *>(EnsureRegisteredWindow(QStringLiteral("TBaseData_SupplierCard_DocuFrm")));
+        QVERIFY(card);
+        card->PageCtl->setCurrentIndex(TPartnerCardFrm::ContactsPage);
+        TManu_OutProcess_DocuFrm w;
+        w.OpenBill(QStringLiteral("WXD1"));
+        QVERIFY(testsupport::activate(&w));
+        auto *picture = w.findChild<QToolButton *>(QStringLiteral("SupplierCardImg"));
+        QVERIFY(picture);
+        QVERIFY(picture->isVisible());
+        QStringList shown;
+        dlg.onModal([&shown](QWidget *s) {
+            auto *c = qobject_cast<TPartnerCardFrm *>(s);
+            if (!c)
+                return int(QDialog::Rejected);
+            shown << QString::fromLatin1(c->metaObject()->className()) + u'|'
+                         + c->EdtDbs->dataSet()->value(QStringLiteral("fstrSupplyID")).toString().trimmed() + u':'
+                         + QString::number(c->PageCtl->currentIndex());
+            return int(QDialog::Rejected);
+        });
+        QTest::mouseClick(picture, Qt::LeftButton);
+        QCOMPARE(shown, QStringList{QStringLiteral("TBaseData_SupplierCard_DocuFrm|WX0001:0")});
     }
 
     void overdueBlocksSupplier_data() { testsupport::addEngineRows(); }

@@ -8,6 +8,8 @@
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridColumn.h"
+#include "platform/widgets/GridFooter.h"
+#include "platform/widgets/GridView.h"
 #include "sales/Choice_DeliverGoodsFrm.h"
 #include "sales/Market_Invoice_DocuUnt.h"
 #include "sales/Market_Invoice_Rules.h"
@@ -21,8 +23,10 @@
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDateTime>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QMenu>
 #include <QTest>
 #include <QToolButton>
@@ -627,6 +631,69 @@ private slots:
         w.CheckActExecute();
         con.execute(QStringLiteral("delete from SaleBillMaster where SSD = :n"), {{"n", no}});
         QCOMPARE(count(con, QStringLiteral("select count(*) from SaleBillKp where SSD = :n"), {{"n", no}}), 0);
+    }
+
+    // The clerk types the billing units into their grid on the second page (a row added from its
+    // menu, each cell left with Tab, the amount with Enter) and reads their sum in the footer
+    // while they do not match the total yet; 保存 refuses the mismatch and keeps the units typed.
+    void billingUnitsTyped()
+    {
+        INVOICE_ENV;
+        TMarket_Invoice_DocuFrm w;
+        w.master()->append();
+        QVERIFY(w.TakeCustomer(QStringLiteral("C1")));
+        w.PullNotes({QStringLiteral("D000000000002")}, QStringLiteral("D000000000002"));
+        QCOMPARE(w.master()->value(QStringLiteral("fdblWbMoney")).toDouble(), 12.0);
+        QVERIFY(testsupport::activate(&w));
+        QTest::mouseClick(w.SecondTabImg, Qt::LeftButton);
+        QTRY_VERIFY(w.DBGridEh8->isVisible());
+        auto addRow = [&w] {
+            QWidget *cells = w.DBGridEh8->view()->viewport();
+            QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(20, 10), cells->mapToGlobal(QPoint(20, 10)));
+            QApplication::sendEvent(cells, &e);
+            if (!QTest::qWaitFor([&w] { return w.PopupMenu2->isVisible(); }))
+                return false;
+            QTest::mouseClick(w.PopupMenu2, Qt::LeftButton, {}, w.PopupMenu2->actionGeometry(w.KpAddItm).center());
+            // The closed menu leaves the window in front again.
+            return QTest::qWaitFor([&w] { return !w.PopupMenu2->isVisible(); }) && testsupport::activate(&w);
+        };
+        const QList<QStringList> typed{{"C1", "甲印务", "7"}, {"C9", "丙印务", "5.01"}};
+        for (int row = 0; row < typed.size(); ++row) {
+            QVERIFY(addRow());
+            QVERIFY2(testsupport::typeIntoCell(w.DBGridEh8, row, QStringLiteral("Fstr1"), typed[row][0]),
+                     qPrintable(testsupport::focusName()));
+            testsupport::typeKeys(typed[row][1]); // the name's cell holds the focus after Tab
+            testsupport::pressKey(Qt::Key_Tab);
+            testsupport::typeKeys(typed[row][2]);
+            testsupport::pressKey(Qt::Key_Return);
+        }
+        const int money = 2; // "金额"
+        QCOMPARE(w.DBGridEh8->column(money)->fieldName(), QStringLiteral("FdblKpMoney"));
+        QTRY_VERIFY(w.DBGridEh8->footer()->isVisible());
+        QCOMPARE(w.DBGridEh8->footerDisplayText(money), QStringLiteral("12.01"));
+
+        dlg.answerYesNo(true);
+        QTest::mouseClick(w.SpeedButton3, Qt::LeftButton);
+        QCOMPARE(dlg.texts(Kind::Message), QStringList{QStringLiteral("总金额和开票单位金额不一致")});
+        QCOMPARE(w.KpQry->recordCount(), 2);
+
+        // The save showed the lines' page: back to the units.
+        QTest::mouseClick(w.SecondTabImg, Qt::LeftButton);
+        QTRY_VERIFY(w.DBGridEh8->isVisible());
+        QVERIFY(testsupport::typeIntoCell(w.DBGridEh8, 1, QStringLiteral("FdblKpMoney"), QStringLiteral("5"), Qt::Key_Return));
+        QCOMPARE(w.DBGridEh8->footerDisplayText(money), QStringLiteral("12.00"));
+        dlg.answerYesNo(true);
+        QTest::mouseClick(w.SpeedButton3, Qt::LeftButton);
+        QCOMPARE(dlg.texts(Kind::Message).size(), 1);
+        const QString no = w.master()->value(QStringLiteral("SSD")).toString().trimmed();
+        QVERIFY(!no.isEmpty());
+        QStringList stored;
+        auto r = con.exec(QStringLiteral("select Fstr1, fstrKpdw, FdblKpMoney from SaleBillKp where SSD = :n order by Fstr1"),
+                          {{"n", no}});
+        while (r.next())
+            stored << r.value(0).toString().trimmed() + u':' + r.value(1).toString().trimmed() + u':'
+                          + QString::number(r.value(2).toDouble());
+        QCOMPARE(stored, (QStringList{"C1:甲印务:7", "C9:丙印务:5"}));
     }
 
     // The push fills the receipt: opening line, advances oldest first, the invoice last. An
