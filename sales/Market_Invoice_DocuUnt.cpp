@@ -186,10 +186,7 @@ void TMarket_Invoice_DocuFrm::buildHeader()
             ShowMsg(QStringLiteral("未清应收款列表尚未提供"));
             return;
         }
-        QWidget *w = EnsureRegisteredWindow(QStringLiteral("TFinan_NotGatheringDocu_ListRepFrm"));
-        w->setProperty("CustomerId", str(*master(), "fstrCustomerID"));
-        w->setProperty("JzDate", LoginDate.toString(QStringLiteral("yyyy-MM-dd")));
-        DialogService::current().execModal(w);
+        sales::OpenDueReceivables(str(*master(), "fstrCustomerID"));
     });
 }
 

@@ -154,14 +154,7 @@ void TMarket_ReturnGoods_DocuFrm::buildHeader()
     connect(DBEditEh2, &widgets::DbEditBase::editButtonClicked, this, [this] { ShowList(2); });
     connect(DBEditEh3, &widgets::DbEditBase::editButtonClicked, this, [this] { ShowList(1); });
     connect(Image1, &QToolButton::clicked, this, [this] { sales::OpenCustomerCard(str(*master(), "fstrCustomerID")); });
-    connect(Image4, &QToolButton::clicked, this, [this] {
-        if (!IsWindowRegistered(QStringLiteral("TFinan_NotGatheringDocu_ListRepFrm")))
-            return;
-        QWidget *w = EnsureRegisteredWindow(QStringLiteral("TFinan_NotGatheringDocu_ListRepFrm"));
-        w->setProperty("CustomerId", str(*master(), "fstrCustomerID"));
-        w->setProperty("JzDate", LoginDate.toString(QStringLiteral("yyyy-MM-dd")));
-        DialogService::current().execModal(w);
-    });
+    connect(Image4, &QToolButton::clicked, this, [this] { sales::OpenDueReceivables(str(*master(), "fstrCustomerID")); });
 }
 
 void TMarket_ReturnGoods_DocuFrm::buildColumns()

@@ -197,7 +197,7 @@ private slots:
     }
 
     void gridTitles_data() { fullOrder_data(); }
-    // The figures of the work done outside (specification to the material list) stand under one
+    // The figures of the work done outside (from 规格 to 自带物料清单) stand under one
     // upper title, and the grid draws its titles on two levels.
     void gridTitles()
     {
