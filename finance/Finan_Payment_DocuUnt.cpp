@@ -69,6 +69,10 @@ TFinan_Payment_DocuFrm::TFinan_Payment_DocuFrm(QWidget *parent) : TFinan_SettleD
     setWindowTitle(QStringLiteral("付款单"));
     if (titleLab)
         titleLab->setText(QStringLiteral("付款单据"));
+    // A payment's money lines are recorded only once it is saved (the settlement needs a stored
+    // bill), so a new payment shows the number its save will most likely draw and only the save
+    // uses one up: a payment closed unsaved leaves no gap in the series.
+    KeepInsertNumber = false;
     buildHeader();
     buildColumns();
     buildMenus();
@@ -340,6 +344,12 @@ void TFinan_Payment_DocuFrm::TakeKind(const QString &newKind)
         m.setValue(QLatin1String(f), QVariant());
     m.setValue(QStringLiteral("fstrBillType"), newKind);
     AdvanceBalanceEdt->clear();
+    // The lines were the cleared payee's open items: they go with it, so a staff payment (which
+    // hides the lines) never carries a supplier's write-offs, nor blocks the next payee's pick.
+    if (!detail()->isEmpty()) {
+        clearLines();
+        RecomputeAmount();
+    }
     ApplyKindLayout();
 }
 
@@ -618,6 +628,14 @@ void TFinan_Payment_DocuFrm::onSaveChecks(DataSet &ds)
     if (DetailRowsDeleted) {
         renumberLines();
         DetailRowsDeleted = false;
+    }
+    // An advance line uses the advance against the bill it is matched to; without one the audit
+    // would refuse it, so the payment is refused here, before it is written.
+    for (int r = 0; r < d.recordCount(); ++r) {
+        if (isAdvanceLine(r) && lineValue(r, QStringLiteral("fstr1")).toString().trimmed().isEmpty()) {
+            ShowMsg(QStringLiteral("第%1行没有对应单据").arg(r + 1));
+            db::abort();
+        }
     }
     // The base draws the final number next; money lines under this one follow it.
     if (ds.state() == DataSet::State::Insert && m_provisionalNo.isEmpty())

@@ -658,6 +658,9 @@ void TFinan_SettleDocuFrm::buildLineColumns(const QList<LineColumn> &columns)
             c->setFormatMarker(widgets::FormatMarker::Money);
         if (l.sum)
             c->setFooterKind(widgets::FooterKind::Sum);
+        // Source and due dates are days: a source bill made at a time of day shows its day only.
+        if (QLatin1String(l.field).startsWith(QLatin1String("fdat"), Qt::CaseInsensitive))
+            c->setDisplayFormat(QStringLiteral("yyyy-mm-dd"));
         if (QLatin1String(l.field) == m_side.columns.matched)
             c->addEditButton(widgets::EditButton{});
     }

@@ -306,10 +306,14 @@ void MoveMoneyLines(db::Connection &con, const QString &provisionalNo, const QSt
     if (provisionalNo.isEmpty() || provisionalNo == finalNo)
         return;
     // Display names are not unique: a line goes by its maker's id; a line kept from before the
-    // id was recorded goes by its name only while exactly one user bears that name.
+    // id was recorded goes by its name only while exactly one user bears that name. A number
+    // shown before the save that another bill has taken meanwhile names that bill's lines: they
+    // stay.
     con.execute(QStringLiteral("update WasteBook set BillNo = :new where BillNo = :old and (fstrMakePersonID = :id "
                                "or (fstrMakePersonID is null and trim(fstrMakePerson) = :u and (select count(*) "
-                               "from UserTable t where t.RoleOrUser = 'U' and trim(t.UserName) = :u) = 1))"),
+                               "from UserTable t where t.RoleOrUser = 'U' and trim(t.UserName) = :u) = 1)) "
+                               "and not exists (select 1 from StockSettleMaster s where s.FKD = :old) "
+                               "and not exists (select 1 from SaleSettleMaster k where k.SKD = :old)"),
                 {{QStringLiteral("new"), finalNo},
                  {QStringLiteral("old"), provisionalNo},
                  {QStringLiteral("id"), userId.trimmed()},

@@ -5,6 +5,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/Dialect.h"
 #include "programs/PlantGenerator.h"
+#include "core/InvoiceBillingUnits.h"
 #include <QHash>
 #include <cmath>
 
@@ -243,8 +244,27 @@ QString MakeTicket(db::Connection &c, const QString &no)
     return {};
 }
 
+// An invoice's billing units as its save completes them: none typed gives one of the customer's
+// for the total, a single unit of the customer's follows the total, units typed by the seed stay
+// and must add up to it.
+QString MakeInvoice(db::Connection &c, const QString &no)
+{
+    auto m = c.exec(QStringLiteral("select fstrCustomerID, fstrCustomerName, fdblWbMoney, fstrMakePerson from SaleBillMaster "
+                                   "where SSD = :no"),
+                    {{QStringLiteral("no"), no}});
+    if (!m.next())
+        return QStringLiteral("单据不存在");
+    QList<invoice::BillingUnit> units = invoice::ReadBillingUnits(c, no);
+    if (!invoice::CompleteBillingUnits(units, trimmed(m.value(0)), trimmed(m.value(1)), m.value(2).toDouble()))
+        return QStringLiteral("总金额和开票单位金额不一致");
+    invoice::WriteBillingUnits(c, no, units, trimmed(m.value(3)));
+    return {};
+}
+
 QString MakeBill(db::Connection &c, const schema::DemoAudit &a)
 {
+    if (a.kind == QLatin1String("SSD"))
+        return MakeInvoice(c, a.no);
     if (a.kind == QLatin1String("PDD"))
         return MakeMaterialCount(c, a.no, a.at);
     if (a.kind == QLatin1String("CCP"))

@@ -2,6 +2,7 @@
 // The sales invoice's rules that need no window: the line arithmetic, the invoice totals (while
 // typing and at save), the open-quantity rule of delivery lines, the lines pulled from delivery
 // notes, the billing units' check and the lines of the push into a receipt.
+#include "core/InvoiceBillingUnits.h"
 #include "core/ColumnMap.h"
 #include "sales/SalesDocument_Rules.h"
 #include <QDate>
@@ -104,20 +105,6 @@ QString OpenDeliveryNotesSql();
 // The open lines of one note (:ckd and :tolerance bound), in line order.
 QString OpenDeliveryLinesSql();
 
-// ---- billing units ----
-
-struct BillingUnit
-{
-    QString code;  // Fstr1
-    QString name;  // fstrKpdw
-    double money = 0; // FdblKpMoney
-};
-
-// The billing units at save: none gives one of the customer's with the total; exactly one of the
-// customer's follows the total; otherwise the units stay. False when their sum differs from
-// the total (compared with six decimals).
-bool CompleteBillingUnits(QList<BillingUnit> &units, const QString &customerId, const QString &customerName, double total);
-
 // ---- push into the receipt ----
 
 using ReceiptLine = sales::ReceiptLine;
@@ -170,11 +157,8 @@ void PullDeliveryNotes(db::Connection &con, db::DataSet &header, db::DataSet &li
 // The first receipt made from the invoice; empty when there is none (or no receipt view).
 QString ReceiptOfInvoice(db::Connection &con, const QString &invoiceNo);
 
-// ---- billing units and the save of an audited invoice ----
+// ---- the save of an audited invoice (the billing units: core/InvoiceBillingUnits.h) ----
 
-QList<BillingUnit> ReadBillingUnits(db::Connection &con, const QString &invoiceNo);
-// Replaces the invoice's billing units (inside the save's transaction).
-void WriteBillingUnits(db::Connection &con, const QString &invoiceNo, const QList<BillingUnit> &units, const QString &user);
 // An audited invoice keeps everything but its invoice number: writes that alone. The number of
 // rows written; 0 when the invoice is no longer audited.
 int SaveAuditedInvoiceNumber(db::Connection &con, const QString &invoiceNo, const QVariant &manualId);

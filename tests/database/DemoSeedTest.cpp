@@ -538,6 +538,42 @@ private slots:
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
     }
 
+    // Every demo invoice carries the billing units its save completes: at least one, adding up
+    // to the invoice's total.
+    void invoicesCarryBillingUnits_data() { testsupport::addEngineRows(); }
+    void invoicesCarryBillingUnits()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Demo);
+        auto &con = sdb.con();
+        QStringList wrong;
+        int invoices = 0;
+        for (auto r = con.exec(QStringLiteral("select m.SSD, m.fdblWbMoney, count(k.SSD), coalesce(sum(k.FdblKpMoney), 0) "
+                                              "from SaleBillMaster m left join SaleBillKp k on k.SSD = m.SSD "
+                                              "group by m.SSD, m.fdblWbMoney"));
+             r.next(); ++invoices)
+            if (r.value(2).toInt() == 0 || !near(r.value(1).toDouble(), r.value(3).toDouble()))
+                wrong << QStringLiteral("%1: total %2, %3 units of %4").arg(r.value(0).toString()).arg(r.value(1).toDouble())
+                             .arg(r.value(2).toInt()).arg(r.value(3).toDouble());
+        if (con.dialect() == db::Dialect::PostgreSQL)
+            QVERIFY(invoices > 3);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+    }
+
+    // The demo holds an audited advance received and one paid, neither used yet.
+    void advancesNotYetUsed()
+    {
+        if (!testsupport::postgresAvailable())
+            QSKIP("no PostgreSQL server in this run");
+        testsupport::ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Demo);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        auto &con = sdb.con();
+        for (const char *table : {"SaleSettleMaster", "StockSettleMaster"})
+            QVERIFY2(scalar(con, QStringLiteral("select count(*) from %1 where fbitIsCheck <> 0 and fbitFk <> 0 and fdbl4 > 0 "
+                                                "and fdbl4 = fdbl3").arg(QLatin1String(table)))
+                             .toInt() > 0,
+                     table);
+    }
+
     // The next number the counter draws of every kind, and every one after it, is free: no demo
     // bill holds it, so the user's next bills save (a job ticket numbered past the counter made
     // the 17th new ticket of the month fail on the key). Every table whose key is a bill number.

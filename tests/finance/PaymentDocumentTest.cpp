@@ -3,6 +3,7 @@
 // money, money lines following the bill's number, closed-bill refusals, adjustment and the
 // windows it opens by class name (stand-ins here).
 #include "core/BillAudit.h"
+#include "core/BillRules.h"
 #include "core/ColumnControl.h"
 #include "core/CommonSql.h"
 #include "core/LoginContext.h"
@@ -14,6 +15,7 @@
 #include "platform/widgets/DbCheckBox.h"
 #include "platform/widgets/DbEdit.h"
 #include <QLabel>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QToolButton>
 #include "tests/core/DocFixture.h"
@@ -22,6 +24,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "platform/widgets/DataGridModel.h"
 #include "platform/widgets/GridView.h"
 #include <QApplication>
 #include <QTest>
@@ -340,6 +343,9 @@ private slots:
         QFETCH(double, amount);
         TFinan_Payment_DocuFrm w;
         newSupplierPayment(w);
+        // The advance is used against the open invoice (an advance line is saved with its match).
+        QVERIFY(moveToSource(w, QStringLiteral("P1")));
+        w.TakeAdvanceMatch(QStringLiteral("CFD1"));
         for (int i = 0; i < steps.size(); ++i) {
             const bool last = i == steps.size() - 1;
             QVERIFY2(typePayment(w, steps[i].section(u'=', 0, 0), steps[i].section(u'=', 1), !last),
@@ -524,6 +530,101 @@ private slots:
         w.CheckActExecute();
         QCOMPARE(scalar(con, QStringLiteral("select fbitIsCheck from StockSettleMaster where FKD = :n"), {{"n", no}}).toInt(), 0);
         QCOMPARE(figures(), (QList<double>{200, 500}));
+    }
+
+    // An advance line used without the bill it is matched to cannot be audited: the save refuses
+    // it, naming the line, before anything is written.
+    void advanceWithoutMatchRefusedAtSave()
+    {
+        PAYMENT_ENV;
+        TFinan_Payment_DocuFrm w;
+        newSupplierPayment(w);
+        pay(w, QStringLiteral("P1"), 200);
+        save(w, dlg);
+        QCOMPARE(dlg.texts(Kind::Message), QStringList{QStringLiteral("第1行没有对应单据")});
+        QCOMPARE(w.master()->state(), State::Insert);
+        QCOMPARE(scalar(con, QStringLiteral("select count(*) from StockSettleMaster")).toInt(), 3);
+        QCOMPARE(scalar(con, QStringLiteral("select fdbl4 from StockSettleMaster where FKD = 'P1'")).toDouble(), 200.0);
+    }
+
+    // Picking another payee kind from the list takes the cleared payee's lines away: a staff
+    // payment carries no supplier's write-offs, and the supplier picked again gets its items.
+    void kindChangeClearsTheLines()
+    {
+        PAYMENT_ENV;
+        TFinan_Payment_DocuFrm w;
+        QVERIFY(testsupport::activate(&w));
+        newSupplierPayment(w);
+        QCOMPARE(w.detail()->recordCount(), 3);
+        pay(w, QStringLiteral("CFD1"), 100);
+        auto chooseKind = [&](const QString &kind) {
+            QToolButton *button = nullptr;
+            for (QToolButton *b : w.KindEdt->findChildren<QToolButton *>())
+                if (b->isVisible())
+                    button = b;
+            QVERIFY(button);
+            QTest::mouseClick(button, Qt::LeftButton);
+            QVERIFY(w.ListBox->isVisible());
+            const QList<QListWidgetItem *> items = w.ListBox->findItems(kind, Qt::MatchExactly);
+            QCOMPARE(items.size(), 1);
+            const QRect at = w.ListBox->visualItemRect(items.first());
+            QTest::mouseClick(w.ListBox->viewport(), Qt::LeftButton, {}, at.center());
+        };
+        chooseKind(QStringLiteral("员工"));
+        QCOMPARE(w.kind(), QStringLiteral("员工"));
+        QCOMPARE(w.detail()->recordCount(), 0);
+        QCOMPARE(w.master()->value(QStringLiteral("fdbl1")).toDouble(), 0.0);
+        chooseKind(QStringLiteral("供应商"));
+        QVERIFY(w.TakePayee(QStringLiteral("S1")));
+        QVERIFY2(dlg.texts(Kind::Message).isEmpty(), qPrintable(dlg.texts(Kind::Message).join(u'|')));
+        QCOMPARE(lines(w), (QStringList{"期初应付:QCYF:80", "预付款:P1:200", "采购发票:CFD1:500"}));
+        w.master()->cancel();
+    }
+
+    // A new payment shows the number its save will most likely draw and uses none up: closed
+    // unsaved it leaves no gap; when another workstation takes the number meanwhile, the save
+    // draws the next one and leaves that bill's money lines where they are.
+    void numberDrawnAtSave()
+    {
+        PAYMENT_ENV;
+        TFinan_Payment_DocuFrm w;
+        newSupplierPayment(w);
+        const QString shown = w.master()->value(QStringLiteral("FKD")).toString().trimmed();
+        w.master()->cancel();
+        newSupplierPayment(w);
+        QCOMPARE(w.master()->value(QStringLiteral("FKD")).toString().trimmed(), shown);
+        const QString taken = GetNextBillNo(con, QStringLiteral("FKD"));
+        QCOMPARE(taken, shown);
+        con.execute(QStringLiteral("insert into StockSettleMaster (FKD, fstrBillType, fstrSupplyID, fstrSupplyName, fbitIsCheck, "
+                                   "fstrManualID) values (:n, '供应商', 'S1', '甲纸业', 0, '未定')"),
+                    {{"n", taken}});
+        con.execute(QStringLiteral("insert into WasteBook (BillNo, fstrMakePerson, fstrMakePersonID, CwOutMoney) values (:n, :u, :id, 30)"),
+                    {{"n", taken}, {"u", LoginUserName}, {"id", LoginUserId}});
+        pay(w, QStringLiteral("CFD1"), 100);
+        const QString no = save(w, dlg);
+        QVERIFY(no != taken);
+        QCOMPARE(scalar(con, QStringLiteral("select count(*) from StockSettleMaster where FKD = :n"), {{"n", no}}).toInt(), 1);
+        QCOMPARE(scalar(con, QStringLiteral("select count(*) from WasteBook where BillNo = :n"), {{"n", taken}}).toInt(), 1);
+        QCOMPARE(scalar(con, QStringLiteral("select count(*) from WasteBook where BillNo = :n"), {{"n", no}}).toInt(), 0);
+    }
+
+    // The source and due dates show their day, also for a bill made at a time of day.
+    void dateColumnsShowDays()
+    {
+        PAYMENT_ENV;
+        con.execute(QStringLiteral("update Cggl_CgglFareMaster set fdatMakeDate = '2026-11-01 11:00:00', "
+                                   "fdatjsDate = '2026-12-17 04:09:36' where CFD = 'CFD1'"));
+        TFinan_Payment_DocuFrm w;
+        newSupplierPayment(w);
+        QVERIFY(moveToSource(w, QStringLiteral("CFD1")));
+        const int row = w.detail()->currentRow();
+        auto shown = [&](const char *field) {
+            const int c = w.DBGridEh1->columnIndex(w.DBGridEh1->columnByField(QLatin1String(field)));
+            return c < 0 ? QStringLiteral("(no column)") : w.DBGridEh1->model()->displayText(row, c);
+        };
+        QCOMPARE(shown("fdatBillDate"), QStringLiteral("2026-11-01"));
+        QCOMPARE(shown("fDatGathering"), QStringLiteral("2026-12-17"));
+        w.master()->cancel();
     }
 
     // A payment with money waits for its settlement dialog.

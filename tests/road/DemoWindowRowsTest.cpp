@@ -61,7 +61,8 @@ namespace {
 // name, "choose:<name>:<row>" chooses that row of the combo box of that name, "drop:<name>"
 // presses F2 in the edit of that name (its drop-down shows), "query" runs the
 // window's query (its query or refresh button, or a condition dialog's OK), "drill"
-// double-clicks the first row of its main grid ("drill:<text>" the first row showing that text).
+// double-clicks the first row of its main grid ("drill:<text>" the first row showing that text),
+// "open:<name>" clicks the button of that name, which opens the next window.
 struct Route
 {
     const char *window;
@@ -129,6 +130,9 @@ const Route kRoutes[] = {
     {"TFinan_CusAssortProfit_ListRepFrm", "TFinan_CusAssortProfitStatistics_ListRepFrm", "drill"},
     {"TFinan_CusPropertyProfit_Analysis_ListRepFrm", "TFinan_CusPropertyProfitStatistics_ListRepFrm", "drill"},
     {"TFinan_Marketer_Analysis_ListRepFrm", "TFinan_MarketerProfitStatistics_ListRepFrm", "drill"},
+    // A receipt's and a payment's advance pictures list the payer's advances not yet used.
+    {"TFinan_AheadGathering_ListRepFrm", "TFinan_Gathering_ListFrm", "drill:中秋礼盒订金;open:Image4"},
+    {"TFinan_AdvanceDetail_ListRepFrm", "TFinan_Payment_ListFrm", "drill:灰板纸预付款;open:AdvanceImg"},
     // The payables: the supplier's statement from its total.
     {"TFinan_SupplierContact_ListRepFrm", "TFinan_APStatistics_ListRepFrm", "click:ModeBtn;item:sListBox;drill"},
     // The usage analysis dialog: grouping, and detail or summary.
@@ -321,8 +325,6 @@ struct Exception
 const Exception kNoRows[] = {
     {"TChoice_ReportFrm", "the print layout chooser: it lists the layouts of the document that prints"},
     {"TSyst_Filter_ListRepFrm", "the filter dialog of a list: it lists the conditions a person adds"},
-    {"TFinan_AdvanceDetail_ListRepFrm", "opened by a payment for the advances of the partner it names"},
-    {"TFinan_AheadGathering_ListRepFrm", "opened by a receipt for the advances of the partner it names"},
     {"TFinan_PaymentMode_ListDetailFrm", "the settlement lines of the receipt or payment being entered"},
     {"TFinan_NotPayement_DocuListRepFrm", "the open-item adjustment of a settlement being entered, for the amount a person types"},
     {"TFinan_CusAdjustMoney_ListRepFrm", "opened from a customer's menu in the customer profit analysis, for that customer"},
@@ -746,7 +748,8 @@ private slots:
             while (w && !steps.isEmpty()) {
                 const QString step = steps.takeFirst();
                 path << step;
-                if (!step.startsWith(QLatin1String("drill")) && step != QLatin1String("query")) {
+                const bool opens = step.startsWith(QLatin1String("open:"));
+                if (!step.startsWith(QLatin1String("drill")) && step != QLatin1String("query") && !opens) {
                     const QString failed = takeStep(w, step, dlg);
                     if (!failed.isEmpty()) {
                         path << failed;
@@ -761,6 +764,16 @@ private slots:
                     QAbstractButton *b = queryButton(w);
                     if (!b)
                         return -1;
+                    QTest::mouseClick(b, Qt::LeftButton);
+                } else if (opens) {
+                    QAbstractButton *b = nullptr;
+                    for (QAbstractButton *c : w->findChildren<QAbstractButton *>(step.section(QLatin1Char(':'), 1)))
+                        if (c->isVisibleTo(w))
+                            b = c;
+                    if (!b) {
+                        path << QStringLiteral("(not shown)");
+                        return -1;
+                    }
                     QTest::mouseClick(b, Qt::LeftButton);
                 } else if (!drillRow(w, step.section(QLatin1Char(':'), 1))) {
                     path << QStringLiteral("(no such row)");

@@ -5,10 +5,10 @@
 -- An audited receivable adjustment and an invoice adjustment fill the statistics' adjustment
 -- columns. The invoices and adjustments are saved open and audited by the plan. Dates count from
 -- the day the demo company is made.
-insert into SaleBillMaster (SSD, fstr3, fbitIsCheck, fstrCustomerID, fstrCustomerName, fdblBillMoney, fdblSkMoney,
+insert into SaleBillMaster (SSD, fstr3, fbitIsCheck, fstrCustomerID, fstrCustomerName, fdblWbMoney, fdblBillMoney, fdblSkMoney,
                             fdatMakeDate, fdatjsDate, fstrMakePerson, fstrCheckPerson, fdatCheckDate, fstr1, fstr2,
                             fstrFkModeid)
-select 'SSD71' || lpad(n::text, 6, '0'), '未定', 0, 'KH0002', '广州绿源茶业有限公司', amount, 0,
+select 'SSD71' || lpad(n::text, 6, '0'), '未定', 0, 'KH0002', '广州绿源茶业有限公司', amount, amount, 0,
        (current_date - made)::timestamp(0), (current_date + js)::timestamp(0), 'Admin', null, null, '003', '王芳', '按单据付款'
   from (values (1, 2, 45, 1800.00), (2, 1, date_part('day', date_trunc('month', current_date) + interval '1 month - 1 day' - current_date)::int, 2600.00),
                (3, 32, -10, 3200.00), (4, 62, -45, 1500.00), (5, 93, -75, 2250.00), (6, 124, -105, 980.00),
