@@ -544,9 +544,12 @@ private slots:
         // A rate of 0 counts as 1.
         QCOMPARE(scalar(con, QStringLiteral("select fdblBillMoney from StockSettleMaster where FKD = :n"), {{"n", no}}).toDouble(),
                  300.0);
-        // Also the audit command leaves it to the dialog.
-        w.CheckActExecute();
+        // Also the audit command (功能 → 审核单据) leaves it to the dialog, and says so.
+        const qsizetype before = dlg.texts(Kind::Message).size();
+        w.CheckAct->trigger();
         QCOMPARE(audits, 0);
+        QCOMPARE(dlg.texts(Kind::Message).mid(before),
+                 QStringList{QStringLiteral("有金额的付款单由“付款”审核：请点“付款”录入付款方式，合计达到单据金额时即审核")});
         QVERIFY(w.SkBtn->isEnabled());
     }
 
