@@ -7,6 +7,7 @@
 #include "platform/data/Query.h"
 #include "platform/widgets/GridView.h"
 #include <QAction>
+#include <QKeyEvent>
 #include <QApplication>
 #include <QListWidget>
 #include <QPainter>
@@ -37,7 +38,9 @@ void placeDropDown(QWidget *w, const QPoint &point, int width, int height)
 
 bool canTakeFocus(const QWidget *w)
 {
-    return w->focusPolicy() != Qt::NoFocus && (!w->parentWidget() || w->parentWidget()->isVisible());
+    // A grid takes the focus through its view.
+    const QWidget *taker = w->focusProxy() ? w->focusProxy() : w;
+    return taker->focusPolicy() != Qt::NoFocus && (!w->parentWidget() || w->parentWidget()->isVisible());
 }
 
 QPointer<db::Query> s_dropQuery;
@@ -75,6 +78,171 @@ public:
 private:
     QListWidget *m_list;
     QColor m_selected, m_normal, m_text;
+};
+
+
+// The keys of a drop-down shown under a cell or an edit, the same in both editions. While it
+// shows, Up, Down, Page Up, Page Down, Return and Escape typed anywhere in its window go to the
+// list (the cell editor or edit it was opened from keeps the focus and the typing, so a clerk
+// walks the rows, takes one with Return or closes the list with Escape); with the focus in
+// the list itself they act there. Return takes the row as a click does. Whatever moves the
+// window on closes it: Tab, a click outside it, the focus going to another control, the grid
+// behind it moving to another cell. Once it closes, a focus it had taken goes back.
+class DropDownKeys : public QObject
+{
+public:
+    static DropDownKeys *of(QWidget *list)
+    {
+        for (QObject *child : list->children())
+            if (auto *keys = dynamic_cast<DropDownKeys *>(child))
+                return keys;
+        return new DropDownKeys(list);
+    }
+
+    // Called as the list shows, before it takes any focus.
+    void showing()
+    {
+        QWidget *focus = QApplication::focusWidget();
+        if (focus && !inList(focus) && focus->window() == m_list->window()) {
+            m_anchor = focus;
+            m_behind = gridOf(focus);
+        }
+        for (const QMetaObject::Connection &c : std::as_const(m_watch))
+            disconnect(c);
+        m_watch.clear();
+        if (widgets::DataGrid *behind = m_behind) {
+            auto close = [this] { m_list->hide(); };
+            m_watch << connect(behind, &widgets::DataGrid::currentColumnChanged, this, close);
+            if (db::DataSet *rows = behind->dataSet())
+                m_watch << connect(rows, &db::DataSet::currentChanged, this, close);
+        }
+        m_watch << connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+            if (now && now->window() == m_list->window() && !inList(now) && !inAnchor(now))
+                m_list->hide();
+        });
+        qApp->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (o == m_list && e->type() == QEvent::Hide) {
+            stopWatching();
+            return false;
+        }
+        if (!m_list->isVisible() || !o->isWidgetType())
+            return false;
+        auto *w = static_cast<QWidget *>(o);
+        if (w->window() != m_list->window())
+            return false;
+        if (e->type() == QEvent::MouseButtonPress && !inList(w)) {
+            m_list->hide();
+            return false;
+        }
+        if (e->type() != QEvent::KeyPress && e->type() != QEvent::ShortcutOverride)
+            return false;
+        auto *k = static_cast<QKeyEvent *>(e);
+        const int key = k->key();
+        // The list's keys reach it before any shortcut of the window (Escape closing it, say).
+        if (e->type() == QEvent::ShortcutOverride) {
+            if ((k->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || !isListKey(key))
+                return false;
+            e->accept();
+            return true;
+        }
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+            m_list->hide();
+            return false;
+        }
+        if ((k->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || !isListKey(key))
+            return false;
+        if (auto *box = qobject_cast<QListWidget *>(m_list)) {
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                if (QListWidgetItem *item = box->currentItem())
+                    emit box->itemClicked(item);
+                return true;
+            }
+            if (key == Qt::Key_Escape) {
+                box->hide();
+                return true;
+            }
+            if (inList(w))
+                return false;
+            QKeyEvent copy(k->type(), key, k->modifiers(), k->text());
+            QCoreApplication::sendEvent(box, &copy);
+            return true;
+        }
+        if (inList(w))
+            return false;
+        // The list's own view takes the key as if it had the focus (the window's handlers of
+        // its keys run; takeOrClose below is the list's own answer to Return and Escape).
+        auto *grid = static_cast<widgets::DataGrid *>(m_list);
+        QKeyEvent copy(k->type(), key, k->modifiers(), k->text());
+        QCoreApplication::sendEvent(grid->view(), &copy);
+        return true;
+    }
+
+    // Return and Escape in the grid list, after the window's own handlers of those keys: a
+    // list still showing takes its row as a click does, or closes.
+    void takeOrClose(QKeyEvent *k)
+    {
+        auto *grid = static_cast<widgets::DataGrid *>(m_list);
+        if (!grid->isVisible() || (k->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return;
+        if (k->key() == Qt::Key_Escape) {
+            grid->hide();
+        } else if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            db::DataSet *rows = grid->dataSet();
+            if (rows && rows->isActive() && !rows->isEmpty() && rows->currentRow() >= 0)
+                emit grid->cellPressed(rows->currentRow(), std::max(0, grid->currentColumn()), QPoint());
+        }
+    }
+
+private:
+    explicit DropDownKeys(QWidget *list) : QObject(list), m_list(list)
+    {
+        list->installEventFilter(this);
+        if (auto *grid = qobject_cast<widgets::DataGrid *>(list))
+            connect(grid, &widgets::DataGrid::keyPressed, this, [this](QKeyEvent *k) { takeOrClose(k); });
+    }
+
+    static bool isListKey(int key)
+    {
+        return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown
+               || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape;
+    }
+
+    static widgets::DataGrid *gridOf(QWidget *w)
+    {
+        for (; w; w = w->parentWidget())
+            if (auto *grid = qobject_cast<widgets::DataGrid *>(w))
+                return grid;
+        return nullptr;
+    }
+
+    bool inList(const QWidget *w) const { return w == m_list || m_list->isAncestorOf(w); }
+
+    bool inAnchor(const QWidget *w) const
+    {
+        const QWidget *area = m_behind ? static_cast<QWidget *>(m_behind.data()) : m_anchor.data();
+        return area && (w == area || area->isAncestorOf(w));
+    }
+
+    void stopWatching()
+    {
+        qApp->removeEventFilter(this);
+        for (const QMetaObject::Connection &c : std::as_const(m_watch))
+            disconnect(c);
+        m_watch.clear();
+        // A focus the list took goes back to where the clerk was.
+        QWidget *focus = QApplication::focusWidget();
+        if (m_anchor && m_anchor->isVisible() && (!focus || inList(focus)))
+            m_anchor->setFocus(Qt::OtherFocusReason);
+    }
+
+    QWidget *m_list;
+    QPointer<QWidget> m_anchor;
+    QPointer<widgets::DataGrid> m_behind;
+    QList<QMetaObject::Connection> m_watch;
 };
 
 } // namespace
@@ -172,6 +340,7 @@ void ShowDropDownList(int tag, QListWidget *listBox, const QString &items, const
     const int at = int(lines.indexOf(current));
     listBox->setCurrentRow(at >= 0 ? at : (n > 0 ? 0 : -1));
     placeDropDown(listBox, point, width, height);
+    DropDownKeys::of(listBox)->showing();
     listBox->show();
     if (IsSimpleEdition() && canTakeFocus(listBox))
         listBox->setFocus();
@@ -267,6 +436,7 @@ void ShowDropDownGrid(int tag, widgets::DataGrid *grid, const QString &sql, cons
         grid->hide();
         return;
     }
+    DropDownKeys::of(grid)->showing();
     grid->show();
     if (simple && canTakeFocus(grid))
         grid->view()->setFocus();
