@@ -38,9 +38,7 @@ void placeDropDown(QWidget *w, const QPoint &point, int width, int height)
 
 bool canTakeFocus(const QWidget *w)
 {
-    // A grid takes the focus through its view.
-    const QWidget *taker = w->focusProxy() ? w->focusProxy() : w;
-    return taker->focusPolicy() != Qt::NoFocus && (!w->parentWidget() || w->parentWidget()->isVisible());
+    return w->focusPolicy() != Qt::NoFocus && (!w->parentWidget() || w->parentWidget()->isVisible());
 }
 
 QPointer<db::Query> s_dropQuery;
@@ -84,10 +82,9 @@ private:
 // The keys of a drop-down shown under a cell or an edit, the same in both editions. While it
 // shows, Up, Down, Page Up, Page Down, Return and Escape typed anywhere in its window go to the
 // list (the cell editor or edit it was opened from keeps the focus and the typing, so a clerk
-// walks the rows, takes one with Return or closes the list with Escape); with the focus in
-// the list itself they act there. Return takes the row as a click does. Whatever moves the
-// window on closes it: Tab, a click outside it, the focus going to another control, the grid
-// behind it moving to another cell. Once it closes, a focus it had taken goes back.
+// walks the rows, takes one with Return as a click does, or closes the list with Escape); with
+// the focus in the list itself the list and its window answer them. Whatever moves the
+// window on closes it: Tab, a click outside it, the grid behind it moving to another cell.
 class DropDownKeys : public QObject
 {
 public:
@@ -103,10 +100,8 @@ public:
     void showing()
     {
         QWidget *focus = QApplication::focusWidget();
-        if (focus && !inList(focus) && focus->window() == m_list->window()) {
-            m_anchor = focus;
+        if (focus && !inList(focus) && focus->window() == m_list->window())
             m_behind = gridOf(focus);
-        }
         for (const QMetaObject::Connection &c : std::as_const(m_watch))
             disconnect(c);
         m_watch.clear();
@@ -116,10 +111,6 @@ public:
             if (db::DataSet *rows = behind->dataSet())
                 m_watch << connect(rows, &db::DataSet::currentChanged, this, close);
         }
-        m_watch << connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
-            if (now && now->window() == m_list->window() && !inList(now) && !inAnchor(now))
-                m_list->hide();
-        });
         qApp->installEventFilter(this);
     }
 
@@ -171,38 +162,28 @@ public:
             QCoreApplication::sendEvent(box, &copy);
             return true;
         }
+        // With the focus in the list the list and its window answer the keys themselves.
         if (inList(w))
             return false;
-        // The list's own view takes the key as if it had the focus (the window's handlers of
-        // its keys run; takeOrClose below is the list's own answer to Return and Escape).
         auto *grid = static_cast<widgets::DataGrid *>(m_list);
-        QKeyEvent copy(k->type(), key, k->modifiers(), k->text());
-        QCoreApplication::sendEvent(grid->view(), &copy);
-        return true;
-    }
-
-    // Return and Escape in the grid list, after the window's own handlers of those keys: a
-    // list still showing takes its row as a click does, or closes.
-    void takeOrClose(QKeyEvent *k)
-    {
-        auto *grid = static_cast<widgets::DataGrid *>(m_list);
-        if (!grid->isVisible() || (k->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
-            return;
-        if (k->key() == Qt::Key_Escape) {
+        if (key == Qt::Key_Escape) {
             grid->hide();
-        } else if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+        } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            // Taken as a click on the row takes it.
             db::DataSet *rows = grid->dataSet();
             if (rows && rows->isActive() && !rows->isEmpty() && rows->currentRow() >= 0)
                 emit grid->cellPressed(rows->currentRow(), std::max(0, grid->currentColumn()), QPoint());
+        } else {
+            QKeyEvent copy(k->type(), key, k->modifiers(), k->text());
+            QCoreApplication::sendEvent(grid->view(), &copy);
         }
+        return true;
     }
 
 private:
     explicit DropDownKeys(QWidget *list) : QObject(list), m_list(list)
     {
         list->installEventFilter(this);
-        if (auto *grid = qobject_cast<widgets::DataGrid *>(list))
-            connect(grid, &widgets::DataGrid::keyPressed, this, [this](QKeyEvent *k) { takeOrClose(k); });
     }
 
     static bool isListKey(int key)
@@ -221,26 +202,15 @@ private:
 
     bool inList(const QWidget *w) const { return w == m_list || m_list->isAncestorOf(w); }
 
-    bool inAnchor(const QWidget *w) const
-    {
-        const QWidget *area = m_behind ? static_cast<QWidget *>(m_behind.data()) : m_anchor.data();
-        return area && (w == area || area->isAncestorOf(w));
-    }
-
     void stopWatching()
     {
         qApp->removeEventFilter(this);
         for (const QMetaObject::Connection &c : std::as_const(m_watch))
             disconnect(c);
         m_watch.clear();
-        // A focus the list took goes back to where the clerk was.
-        QWidget *focus = QApplication::focusWidget();
-        if (m_anchor && m_anchor->isVisible() && (!focus || inList(focus)))
-            m_anchor->setFocus(Qt::OtherFocusReason);
     }
 
     QWidget *m_list;
-    QPointer<QWidget> m_anchor;
     QPointer<widgets::DataGrid> m_behind;
     QList<QMetaObject::Connection> m_watch;
 };

@@ -26,6 +26,7 @@
 #include "login/StartUp.h"
 #include "platform/system/ProgramFolder.h"
 #include <QApplication>
+#include <QPointer>
 #include "platform/system/HeapSettings.h"
 #include <memory>
 
@@ -64,6 +65,18 @@ int runFullEdition(QApplication &app)
     mainFrm->show();
     return app.exec();
 }
+// What the program gave the application to own (the data module, the drop-downs' shared
+// query) goes while the application still runs its event dispatcher: the windows kept for their
+// next opening still show those datasets, and their views start timers as the rows go, which
+// the thread can no longer do once the application has ended.
+void endOwnedByTheApplication(QApplication &app)
+{
+    QList<QPointer<QObject>> owned;
+    for (QObject *child : app.children())
+        owned << child;
+    for (const QPointer<QObject> &child : std::as_const(owned))
+        delete child.data();
+}
 } // namespace
 
 void RegisterProgramWindows(Edition edition)
@@ -95,7 +108,7 @@ int RunProgram(int argc, char **argv, Edition edition, const std::function<int(Q
     // its failure.
     EarlyConnection earlyConnection(sys::programFolder());
     TavrelApplication app(argc, argv);
-    if (edition == Edition::Full)
-        return runFullEdition(app);
-    return simpleEdition ? simpleEdition(app) : 1;
+    const int result = edition == Edition::Full ? runFullEdition(app) : simpleEdition ? simpleEdition(app) : 1;
+    endOwnedByTheApplication(app);
+    return result;
 }

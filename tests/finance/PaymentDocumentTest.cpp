@@ -251,6 +251,14 @@ private slots:
         const QString faults = financetest::matchListFaults(&w, w.DBGridEh1, row, QStringLiteral("fstr1"), w.ListGrd);
         QVERIFY2(faults.isEmpty(), qPrintable(faults));
         QCOMPARE(w.ListGrd->dataSet()->recordCount(), 2);
+        // The clerk walks the list with the keys where the typing is and takes a bill with
+        // Return; the lines stay on the advance line.
+        const QString second = w.ListGrd->dataSet()->valueAt(1, 0).toString().trimmed();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(w.ListGrd->isHidden());
+        QCOMPARE(w.detail()->currentRow(), row);
+        QCOMPARE(w.detail()->value(QStringLiteral("fstr1")).toString().trimmed(), second);
     }
 
     // Entering the lines of a new payment without its payee says so once and takes the clerk to
