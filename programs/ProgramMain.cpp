@@ -4,6 +4,7 @@
 #include "core/BillRules.h"
 #include "core/DialogService.h"
 #include "core/Dialogs.h"
+#include "core/GridHelpers.h"
 #include "core/LoginContext.h"
 #include "jobticket/JobTicketWindows.h"
 #include "login/DataModule.h"
@@ -26,9 +27,9 @@
 #include "login/StartUp.h"
 #include "platform/system/ProgramFolder.h"
 #include <QApplication>
-#include <QPointer>
 #include "platform/system/HeapSettings.h"
 #include <memory>
+#include <utility>
 
 namespace {
 // The full edition: its main window owns the login and opens every module.
@@ -65,17 +66,14 @@ int runFullEdition(QApplication &app)
     mainFrm->show();
     return app.exec();
 }
-// What the program gave the application to own (the data module, the drop-downs' shared
-// query) goes while the application still runs its event dispatcher: the windows kept for their
-// next opening still show those datasets, and their views start timers as the rows go, which
-// the thread can no longer do once the application has ended.
-void endOwnedByTheApplication(QApplication &app)
+// The datasets the program gave the application to own (the data module's, the drop-downs'
+// shared query) go while the application still runs its event dispatcher: the windows kept for
+// their next opening still show them, and their views start timers as the rows go, which the
+// thread can no longer do once the application has ended.
+void endOwnedByTheApplication()
 {
-    QList<QPointer<QObject>> owned;
-    for (QObject *child : app.children())
-        owned << child;
-    for (const QPointer<QObject> &child : std::as_const(owned))
-        delete child.data();
+    delete DropDownQuery();
+    delete std::exchange(DM, nullptr);
 }
 } // namespace
 
@@ -109,6 +107,6 @@ int RunProgram(int argc, char **argv, Edition edition, const std::function<int(Q
     EarlyConnection earlyConnection(sys::programFolder());
     TavrelApplication app(argc, argv);
     const int result = edition == Edition::Full ? runFullEdition(app) : simpleEdition ? simpleEdition(app) : 1;
-    endOwnedByTheApplication(app);
+    endOwnedByTheApplication();
     return result;
 }
