@@ -7,6 +7,7 @@
 #include "platform/data/Query.h"
 #include "platform/widgets/GridView.h"
 #include <QAction>
+#include <QKeyEvent>
 #include <QApplication>
 #include <QListWidget>
 #include <QPainter>
@@ -75,6 +76,143 @@ public:
 private:
     QListWidget *m_list;
     QColor m_selected, m_normal, m_text;
+};
+
+
+// The keys of a drop-down shown under a cell or an edit, the same in both editions. While it
+// shows, Up, Down, Page Up, Page Down, Return and Escape typed anywhere in its window go to the
+// list (the cell editor or edit it was opened from keeps the focus and the typing, so a clerk
+// walks the rows, takes one with Return as a click does, or closes the list with Escape); with
+// the focus in the list itself the list and its window answer them. Whatever moves the
+// window on closes it: Tab, a click outside it, the grid behind it moving to another cell.
+class DropDownKeys : public QObject
+{
+public:
+    static DropDownKeys *of(QWidget *list)
+    {
+        for (QObject *child : list->children())
+            if (auto *keys = dynamic_cast<DropDownKeys *>(child))
+                return keys;
+        return new DropDownKeys(list);
+    }
+
+    // Called as the list shows, before it takes any focus.
+    void showing()
+    {
+        QWidget *focus = QApplication::focusWidget();
+        if (focus && !inList(focus) && focus->window() == m_list->window())
+            m_behind = gridOf(focus);
+        for (const QMetaObject::Connection &c : std::as_const(m_watch))
+            disconnect(c);
+        m_watch.clear();
+        if (widgets::DataGrid *behind = m_behind) {
+            auto close = [this] { m_list->hide(); };
+            m_watch << connect(behind, &widgets::DataGrid::currentColumnChanged, this, close);
+            if (db::DataSet *rows = behind->dataSet())
+                m_watch << connect(rows, &db::DataSet::currentChanged, this, close);
+        }
+        qApp->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (o == m_list && e->type() == QEvent::Hide) {
+            stopWatching();
+            return false;
+        }
+        if (!m_list->isVisible() || !o->isWidgetType())
+            return false;
+        auto *w = static_cast<QWidget *>(o);
+        if (w->window() != m_list->window())
+            return false;
+        if (e->type() == QEvent::MouseButtonPress && !inList(w)) {
+            m_list->hide();
+            return false;
+        }
+        if (e->type() != QEvent::KeyPress && e->type() != QEvent::ShortcutOverride)
+            return false;
+        auto *k = static_cast<QKeyEvent *>(e);
+        const int key = k->key();
+        // The list's keys reach it before any shortcut of the window (Escape closing it, say).
+        if (e->type() == QEvent::ShortcutOverride) {
+            if ((k->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || !isListKey(key))
+                return false;
+            e->accept();
+            return true;
+        }
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+            m_list->hide();
+            return false;
+        }
+        if ((k->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || !isListKey(key))
+            return false;
+        if (auto *box = qobject_cast<QListWidget *>(m_list)) {
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                if (QListWidgetItem *item = box->currentItem())
+                    emit box->itemClicked(item);
+                return true;
+            }
+            if (key == Qt::Key_Escape) {
+                box->hide();
+                return true;
+            }
+            if (inList(w))
+                return false;
+            QKeyEvent copy(k->type(), key, k->modifiers(), k->text());
+            QCoreApplication::sendEvent(box, &copy);
+            return true;
+        }
+        // With the focus in the list the list and its window answer the keys themselves.
+        if (inList(w))
+            return false;
+        auto *grid = static_cast<widgets::DataGrid *>(m_list);
+        if (key == Qt::Key_Escape) {
+            grid->hide();
+        } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            // Taken as a click on the row takes it.
+            db::DataSet *rows = grid->dataSet();
+            if (rows && rows->isActive() && !rows->isEmpty() && rows->currentRow() >= 0)
+                emit grid->cellPressed(rows->currentRow(), std::max(0, grid->currentColumn()), QPoint());
+        } else {
+            QKeyEvent copy(k->type(), key, k->modifiers(), k->text());
+            QCoreApplication::sendEvent(grid->view(), &copy);
+        }
+        return true;
+    }
+
+private:
+    explicit DropDownKeys(QWidget *list) : QObject(list), m_list(list)
+    {
+        list->installEventFilter(this);
+    }
+
+    static bool isListKey(int key)
+    {
+        return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown
+               || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape;
+    }
+
+    static widgets::DataGrid *gridOf(QWidget *w)
+    {
+        for (; w; w = w->parentWidget())
+            if (auto *grid = qobject_cast<widgets::DataGrid *>(w))
+                return grid;
+        return nullptr;
+    }
+
+    bool inList(const QWidget *w) const { return w == m_list || m_list->isAncestorOf(w); }
+
+    void stopWatching()
+    {
+        qApp->removeEventFilter(this);
+        for (const QMetaObject::Connection &c : std::as_const(m_watch))
+            disconnect(c);
+        m_watch.clear();
+    }
+
+    QWidget *m_list;
+    QPointer<widgets::DataGrid> m_behind;
+    QList<QMetaObject::Connection> m_watch;
 };
 
 } // namespace
@@ -172,6 +310,7 @@ void ShowDropDownList(int tag, QListWidget *listBox, const QString &items, const
     const int at = int(lines.indexOf(current));
     listBox->setCurrentRow(at >= 0 ? at : (n > 0 ? 0 : -1));
     placeDropDown(listBox, point, width, height);
+    DropDownKeys::of(listBox)->showing();
     listBox->show();
     if (IsSimpleEdition() && canTakeFocus(listBox))
         listBox->setFocus();
@@ -267,6 +406,7 @@ void ShowDropDownGrid(int tag, widgets::DataGrid *grid, const QString &sql, cons
         grid->hide();
         return;
     }
+    DropDownKeys::of(grid)->showing();
     grid->show();
     if (simple && canTakeFocus(grid))
         grid->view()->setFocus();

@@ -331,7 +331,7 @@ void TFinan_Gathering_DocuFrm::PrintActUpdate()
 void TFinan_Gathering_DocuFrm::onBeforeAudit(bool unaudit)
 {
     if (!unaudit)
-        db::abort();
+        refuseAuditOutsideSettlement();
 }
 
 // ---------------------------------------------------------------- payer

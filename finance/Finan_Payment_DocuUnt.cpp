@@ -647,7 +647,7 @@ void TFinan_Payment_DocuFrm::onBeforeAudit(bool unaudit)
 {
     // A payment with money is audited only by the settlement dialog.
     if (!unaudit && num(*master(), "fdblBillMoney") != 0)
-        db::abort();
+        refuseAuditOutsideSettlement();
 }
 
 void TFinan_Payment_DocuFrm::PrintActUpdate()

@@ -73,6 +73,8 @@ SettleSide TFinan_SettleDocuFrm::SideOf(settle::Ledger ledger)
     s.adjustMissingMsg = pick("未清应收调整尚未提供", "未清应付调整尚未提供");
     s.settleClass = pick("TFinan_Qathering_DocuFrm", "TFinan_Payment2_DocuFrm");
     s.settleMissingMsg = pick("收款结算尚未提供", "付款方式窗口尚未提供");
+    s.auditBySettlementMsg = pick("收款单由“收款”审核：请点“收款”录入收款方式，合计达到单据金额时即审核",
+                                  "有金额的付款单由“付款”审核：请点“付款”录入付款方式，合计达到单据金额时即审核");
     s.settleRight = pick("Finan_Gathering_DocuFrm_SkAct", "Finan_Payment_DocuFrm_FkAct");
     s.moneyIn = receipt;
     // The payment says nothing when its money lines' view is missing.
@@ -506,6 +508,12 @@ QString TFinan_SettleDocuFrm::openSettlement()
     w->setProperty("SettleBillMoney", std::round(num(m, "fdblBillMoney") * 10000) / 10000);
     DialogService::current().execModal(w);
     return no;
+}
+
+void TFinan_SettleDocuFrm::refuseAuditOutsideSettlement()
+{
+    ShowMsg(m_side.auditBySettlementMsg);
+    db::abort();
 }
 
 void TFinan_SettleDocuFrm::OpenMoneyLines()

@@ -43,6 +43,7 @@ struct SettleSide
     QString adjustMissingMsg;
     QString settleClass;         // the settlement dialog
     QString settleMissingMsg;
+    QString auditBySettlementMsg; // the audit command's word on a bill its settlement dialog audits
     QString settleRight;         // the right to settle (a main-window action name)
     bool moneyIn = true;         // the money lines' direction in their view
     QString moneyLinesMissingMsg; // empty: nothing said when the view is not installed
@@ -166,6 +167,9 @@ protected:
     void deleteMoneyLinesWithBill();
     // The settlement dialog on the saved, unaudited bill; the bill's number when it was shown.
     QString openSettlement();
+    // The audit command on a bill with money: it is audited by its settlement dialog; the clerk is
+    // told so and the audit stops.
+    void refuseAuditOutsideSettlement();
     bool settleAllowed() const;
     // The source document of the current line in its own window.
     void openSourceBill();

@@ -4,6 +4,7 @@
 #include "core/BillRules.h"
 #include "core/DialogService.h"
 #include "core/Dialogs.h"
+#include "core/GridHelpers.h"
 #include "core/LoginContext.h"
 #include "jobticket/JobTicketWindows.h"
 #include "login/DataModule.h"
@@ -28,6 +29,7 @@
 #include <QApplication>
 #include "platform/system/HeapSettings.h"
 #include <memory>
+#include <utility>
 
 namespace {
 // The full edition: its main window owns the login and opens every module.
@@ -64,6 +66,15 @@ int runFullEdition(QApplication &app)
     mainFrm->show();
     return app.exec();
 }
+// The datasets the program gave the application to own (the data module's, the drop-downs'
+// shared query) go while the application still runs its event dispatcher: the windows kept for
+// their next opening still show them, and their views start timers as the rows go, which the
+// thread can no longer do once the application has ended.
+void endOwnedByTheApplication()
+{
+    delete DropDownQuery();
+    delete std::exchange(DM, nullptr);
+}
 } // namespace
 
 void RegisterProgramWindows(Edition edition)
@@ -95,7 +106,7 @@ int RunProgram(int argc, char **argv, Edition edition, const std::function<int(Q
     // its failure.
     EarlyConnection earlyConnection(sys::programFolder());
     TavrelApplication app(argc, argv);
-    if (edition == Edition::Full)
-        return runFullEdition(app);
-    return simpleEdition ? simpleEdition(app) : 1;
+    const int result = edition == Edition::Full ? runFullEdition(app) : simpleEdition ? simpleEdition(app) : 1;
+    endOwnedByTheApplication();
+    return result;
 }

@@ -84,6 +84,17 @@ void GridCellEditor::keyPressEvent(QKeyEvent *event)
     QLineEdit::keyPressEvent(event);
 }
 
+void GridCellEditor::showEvent(QShowEvent *event)
+{
+    QLineEdit::showEvent(event);
+    // The view opens the editor with its text selected and the caret at the end. Selected whole
+    // with the caret at the start instead, a figure longer than its cell shows from its first
+    // digit, and typing still replaces it.
+    const int n = int(text().size());
+    if (!typed && n > 0 && selectedText() == text())
+        setSelection(n, -n);
+}
+
 GridDelegate::GridDelegate(DataGrid *grid, GridView *view) : QStyledItemDelegate(view), m_grid(grid), m_view(view) {}
 
 void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const

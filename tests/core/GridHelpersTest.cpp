@@ -293,6 +293,106 @@ private slots:
         QCOMPARE(paper.stored(), papers); // the new-entry row never reaches the table
     }
 
+    // A drop-down opened from a cell takes Up, Down, Return and Escape typed where the clerk is
+    // (the full edition leaves the focus in the cell editor; the simple one moves it into a list
+    // box), never the grid behind it; it closes when the grid behind moves on.
+    void dropDownKeys_data()
+    {
+        QTest::addColumn<bool>("simple");
+        QTest::addColumn<bool>("listBox");
+        QTest::newRow("full, grid") << false << false;
+        QTest::newRow("full, list box") << false << true;
+        QTest::newRow("simple, grid") << true << false;
+        QTest::newRow("simple, list box") << true << true;
+    }
+    void dropDownKeys()
+    {
+        QFETCH(bool, simple);
+        QFETCH(bool, listBox);
+        SetEdition(simple ? Edition::Simple : Edition::Full);
+        PaperDb paper(4);
+        DropDownWindow w;
+        w.window->resize(500, 300);
+        auto *box = new QListWidget(w.window.get());
+        box->hide();
+        // The grid behind: the lines the list fills a cell of.
+        db::Query lines;
+        lines.setConnection(&paper.sdb.con());
+        lines.setCachedUpdates(true);
+        OpenSQL(lines, QStringLiteral("select fstrName, fstrCode, fstrMemo from Paper order by fstrName"));
+        auto *behind = new DataGrid(w.window.get());
+        behind->setGeometry(0, 0, 500, 150);
+        behind->setDataSet(&lines);
+        behind->addFieldColumns();
+        QWidget *list = listBox ? static_cast<QWidget *>(box) : w.grid;
+        QString picked;
+        QObject::connect(w.grid, &DataGrid::cellPressed, w.window.get(), [&] {
+            picked = w.grid->dataSet()->value(QStringLiteral("fstrName")).toString();
+            w.grid->hide();
+        });
+        QObject::connect(box, &QListWidget::itemClicked, w.window.get(), [&](QListWidgetItem *item) {
+            picked = item->text();
+            box->hide();
+        });
+        w.window->show();
+        QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+        auto editCell = [&] {
+            behind->view()->setFocus();
+            behind->setCurrentColumn(2);
+            behind->openEditor();
+            QVERIFY(behind->editor());
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(behind->editor()));
+        };
+        auto open = [&] {
+            if (listBox)
+                ShowDropDownList(1, box, QStringLiteral("甲,乙,丙,丁"), QString(), QPoint(10, 40), 120);
+            else
+                ShowDropDownGrid(1, w.grid, QStringLiteral("select fstrName, fstrCode from Paper order by fstrName"), QString(),
+                                 QPoint(10, 40), 200, false);
+            QVERIFY(list->isVisible());
+        };
+        auto listRow = [&] { return listBox ? box->currentRow() : w.grid->dataSet()->currentRow(); };
+        auto type = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+
+        editCell();
+        open();
+        // The full edition leaves the focus where the clerk types.
+        if (!simple)
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(behind->editor()));
+        type(Qt::Key_Down);
+        type(Qt::Key_Down);
+        type(Qt::Key_Up);
+        type(Qt::Key_Down);
+        QCOMPARE(listRow(), 2);
+        QCOMPARE(lines.currentRow(), 0); // the grid behind stays on its line
+        type(Qt::Key_Return);
+        QCOMPARE(picked, listBox ? QStringLiteral("丙") : QStringLiteral("纸03"));
+        QVERIFY(list->isHidden());
+        QCOMPARE(lines.currentRow(), 0);
+        if (!simple)
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(behind->editor()));
+
+        // Escape closes the list and nothing is taken.
+        picked.clear();
+        open();
+        type(Qt::Key_Down);
+        type(Qt::Key_Escape);
+        QVERIFY(list->isHidden());
+        QVERIFY(picked.isEmpty());
+        QCOMPARE(lines.currentRow(), 0);
+
+        // The grid behind moving on closes the list: to another line, to another cell by Tab.
+        open();
+        lines.moveTo(1);
+        QVERIFY(list->isHidden());
+        editCell();
+        open();
+        QTest::keyClick(behind->editor(), Qt::Key_Tab);
+        QVERIFY(list->isHidden());
+        QVERIFY(picked.isEmpty());
+        SetEdition(Edition::Full);
+    }
+
     void dropDownGridPositionsAndPlacesAbove()
     {
         PaperDb paper(5);

@@ -254,6 +254,14 @@ private slots:
         const QString faults = financetest::matchListFaults(&w, w.DBGridEh1, row, QStringLiteral("fstr1"), w.ListGrd);
         QVERIFY2(faults.isEmpty(), qPrintable(faults));
         QCOMPARE(w.ListGrd->dataSet()->recordCount(), 2);
+        // The clerk walks the list with the keys where the typing is and takes a bill with
+        // Return; the lines stay on the advance line.
+        const QString second = w.ListGrd->dataSet()->valueAt(1, 0).toString().trimmed();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(w.ListGrd->isHidden());
+        QCOMPARE(w.detail()->currentRow(), row);
+        QCOMPARE(w.detail()->value(QStringLiteral("fstr1")).toString().trimmed(), second);
     }
 
     // Entering the lines of a new payment without its payee says so once and takes the clerk to
@@ -645,9 +653,12 @@ private slots:
         // A rate of 0 counts as 1.
         QCOMPARE(scalar(con, QStringLiteral("select fdblBillMoney from StockSettleMaster where FKD = :n"), {{"n", no}}).toDouble(),
                  300.0);
-        // Also the audit command leaves it to the dialog.
-        w.CheckActExecute();
+        // Also the audit command (功能 → 审核单据) leaves it to the dialog, and says so.
+        const qsizetype before = dlg.texts(Kind::Message).size();
+        w.CheckAct->trigger();
         QCOMPARE(audits, 0);
+        QCOMPARE(dlg.texts(Kind::Message).mid(before),
+                 QStringList{QStringLiteral("有金额的付款单由“付款”审核：请点“付款”录入付款方式，合计达到单据金额时即审核")});
         QVERIFY(w.SkBtn->isEnabled());
     }
 

@@ -604,6 +604,12 @@ private slots:
         QVERIFY(typeWriteOff(w, QStringLiteral("N1"), QStringLiteral("600")));
         save(w, dlg);
         const QString no = w.master()->value(QStringLiteral("SKD")).toString().trimmed();
+        // The audit command tells the clerk where the receipt is audited, and leaves it open.
+        const qsizetype before = dlg.texts(Kind::Message).size();
+        w.CheckAct->trigger();
+        QCOMPARE(dlg.texts(Kind::Message).mid(before),
+                 QStringList{QStringLiteral("收款单由“收款”审核：请点“收款”录入收款方式，合计达到单据金额时即审核")});
+        QCOMPARE(w.master()->value(QStringLiteral("fbitIsCheck")).toInt(), 0);
         QVariantMap seen;
         dlg.onModal([&](QWidget *shown) {
             for (const char *p : {"SettleBillNo", "SettleBillMoney", "SettleMaker", "PayerCaption", "CurrencyCaption"})

@@ -380,6 +380,28 @@ private slots:
                                                         + gridtest::itemAmount(3) + gridtest::itemAmount(4));
     }
 
+    // A figure longer than its cell opens showing its start (the caret at its first digit, the
+    // whole text still selected so typing replaces it), not scrolled to its last digits.
+    void longFigureOpensAtItsStart()
+    {
+        makeGrid(3);
+        m_ds->moveTo(0);
+        m_ds->edit();
+        m_ds->setValue(QStringLiteral("qty"), 98765432109876.25);
+        m_ds->post();
+        show();
+        m_grid->column(2)->setWidth(60);
+        selectCell(0, 2);
+        QVERIFY(editor());
+        const QString text = editor()->text();
+        QVERIFY2(editor()->fontMetrics().horizontalAdvance(text) > editor()->width(),
+                 qPrintable(QStringLiteral("%1 in %2 px").arg(text).arg(editor()->width())));
+        QCOMPARE(editor()->cursorPosition(), 0);
+        QCOMPARE(editor()->selectedText(), text);
+        QTest::keyClicks(editor(), QStringLiteral("7"));
+        QCOMPARE(editor()->text(), QStringLiteral("7"));
+    }
+
     // A person clicks the cell and types: the first key opens the editor with the cell's text
     // selected (so it is replaced), the rest go to the editor, Tab leaves the cell.
     void typingIntoTheFocusedCellReplacesAndRecomputes_data()
