@@ -9,6 +9,7 @@
 #include "platform/data/DbError.h"
 #include "platform/data/StoredProc.h"
 #include <QDateTime>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -127,20 +128,6 @@ std::vector<Blocker> &addedBlockers()
     static std::vector<Blocker> list;
     return list;
 }
-
-// ---- records in use ----
-struct UsePair
-{
-    int kind;
-    const char *table;
-    const char *field;
-};
-const UsePair kUsePairs[] = {
-    {4, "Sale_SaleMan", "fstrManCode"},  {4, "WorkerWage", "fstrWorkerID"},     {5, "customer", "fstrcustomerParentID"},
-    {6, "Product", "fstrParentProduct"}, {7, "Supply", "fstrSupplyParentID"},   {8, "StockInit", "fstrOhID"},
-    {9, "ClerkInfo", "fstrDepart"},      {10, "ClerkInfo", "FstrZw"},           {11, "Customer", "Fstrobligate1"},
-    {12, "WasteBook", "CwBankName"},
-};
 
 int daysOf(const QString &days)
 {
@@ -501,20 +488,13 @@ void ClearAddedUncheckBlockers()
 
 bool IsRecordInUse(const QString &id, int kind)
 {
-    if (kind >= 4 && kind <= 12) {
-        for (const UsePair &p : kUsePairs) {
-            if (p.kind != kind)
-                continue;
-            requireRelation(CON(), QLatin1String(p.table));
-            if (RecordExists(QLatin1String(p.table), QLatin1String(p.field), id))
-                return true;
-        }
+    // The windows' kinds, by number, as the view MasterDataUse names them.
+    static const char *const kinds[] = {nullptr,        "CUSTOMER",   "SUPPLIER",   "MATERIAL", "CLERK",
+                                        "CUSTOMERSORT", "PRODUCTSORT", "SUPPLYSORT", "WAREHOUSE", "DEPARTMENT",
+                                        "POSITION",     "SALESMAN",    "BANK",       "PRODUCT"};
+    if (kind < 1 || kind >= int(std::size(kinds)))
         return false;
-    }
-    const char *useKind = kind == 1 ? "CUSTOMER" : kind == 2 ? "SUPPLIER" : kind == 3 ? "MATERIAL" : kind == 13 ? "PRODUCT" : nullptr;
-    if (!useKind)
-        return false;
-    const QString refusal = MasterDataUseRefusal(CON(), QLatin1String(useKind), id);
+    const QString refusal = MasterDataUseRefusal(CON(), QLatin1String(kinds[kind]), id);
     if (refusal.isEmpty())
         return false;
     UsageMessage = refusal;

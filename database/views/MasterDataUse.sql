@@ -1,15 +1,18 @@
 -- Where each kind of master data is in use: one row per row of a document or another record that
--- names a customer, supplier, material, printed item, staff member, priced process item, machine
--- or die (kind), by the record's key (code). The windows name the first use (the lowest ord, then
+-- names a customer, supplier, material, printed item, staff member, priced process item, machine,
+-- die, customer, supplier or material category, warehouse, department, position, salesman or bank
+-- account (kind), by the record's key (code). The windows name the first use (the lowest ord, then
 -- message) when they refuse a delete; the delete guards refuse for every caller while a row
 -- stands (refusal, the server's text). It is the one list of uses of both: the map of key columns
 -- beside the table definitions (tables/key_columns.txt) places every column of the schema that
 -- holds a kind's key, and the test of that map writes a row for every use it lists and deletes.
 -- A staff member named only by name (a ticket's printer, the people of an inside-cooperation
 -- note), a process item and a machine count only while no other record of the kind bears the name.
--- The codes of customers, suppliers, materials and printed items are the columns as stored, so a
--- look-up of one code reads the documents' own indexes on years of bills; staff, process items,
--- machines and dies are matched trimmed, as the windows always matched them.
+-- Every branch is read for one kind and one code at a time (the windows and the guards never read
+-- the view whole): a branch whose code is the column as stored reaches the column's index, one
+-- matched trimmed reaches an index on the trimmed column (migration 0200 adds those the look-ups
+-- of a card lacked), so a look-up probes an index per branch on years of bills. Departments,
+-- positions and bank accounts are matched by name, as the windows always matched them.
 create view MasterDataUse as
 select cast('CUSTOMER' as varchar(20)) as kind, u.fstrCustomerid as code, 1 as ord,
        cast('客户已被系统调用,不好删除' as varchar(50)) as refusal, '客户已被系统调用,详情:' || coalesce(trim(u.fstrBillType), '') || ' 单号' || coalesce(trim(u.fstrBillNo), '') as message
@@ -389,4 +392,179 @@ union all
 select cast('DIE' as varchar(20)) as kind, trim(u.fstr10) as code, 1 as ord,
        cast('刀模已被系统调用,不好删除' as varchar(50)) as refusal, '刀模已被系统调用,详情:' || '工单 单号' || coalesce(trim(u.GZD), '') as message
   from WorkBillDMGx u
- where trim(coalesce(u.fstr10, '')) <> '' and trim(u.FstrGx) = '刀模';
+ where trim(coalesce(u.fstr10, '')) <> '' and trim(u.FstrGx) = '刀模'
+union all
+select cast('CUSTOMERSORT' as varchar(20)) as kind, u.fstrCustomerParentID as code, 1 as ord,
+       cast('客户分类已被系统调用,不好删除' as varchar(50)) as refusal, '客户分类已被系统调用,详情:' || '客户 ' || coalesce(trim(u.fstrCustomerID), '') as message
+  from Customer u
+ where trim(coalesce(u.fstrCustomerParentID, '')) <> ''
+union all
+select cast('SUPPLYSORT' as varchar(20)) as kind, u.fstrSupplyParentID as code, 1 as ord,
+       cast('供应商分类已被系统调用,不好删除' as varchar(50)) as refusal, '供应商分类已被系统调用,详情:' || '供应商 ' || coalesce(trim(u.fstrSupplyID), '') as message
+  from Supply u
+ where trim(coalesce(u.fstrSupplyParentID, '')) <> ''
+union all
+select cast('PRODUCTSORT' as varchar(20)) as kind, u.fstrParentProduct as code, 1 as ord,
+       cast('物料分类已被系统调用,不好删除' as varchar(50)) as refusal, '物料分类已被系统调用,详情:' || '物料 ' || coalesce(trim(u.fstrProductID), '') as message
+  from Product u
+ where trim(coalesce(u.fstrParentProduct, '')) <> ''
+union all
+select cast('WAREHOUSE' as varchar(20)) as kind, u.fstrOhID as code, 1 as ord,
+       cast('仓库已被系统调用,不好删除' as varchar(50)) as refusal, '仓库已被系统调用,详情:' || '期初库存 物料' || coalesce(trim(u.FSTRPRODUCTID), '') as message
+  from StockInit u
+ where trim(coalesce(u.fstrOhID, '')) <> ''
+union all
+select cast('WAREHOUSE' as varchar(20)) as kind, u.fstrOhID as code, 2 as ord,
+       cast('仓库已被系统调用,不好删除' as varchar(50)) as refusal, '仓库已被系统调用,详情:' || coalesce(trim(u.fstrBillType), '') || ' 单号' || coalesce(trim(u.fstrBillNo), '') as message
+  from Kcgl_CalcKc u
+ where trim(coalesce(u.fstrOhID, '')) <> ''
+union all
+select cast('WAREHOUSE' as varchar(20)) as kind, u.fstrOhID as code, 3 as ord,
+       cast('仓库已被系统调用,不好删除' as varchar(50)) as refusal, '仓库已被系统调用,详情:' || coalesce(trim(u.fstrBillType), '') || ' 单号' || coalesce(trim(u.fstrBillNo), '') as message
+  from Kcgl_CalcCPKc u
+ where trim(coalesce(u.fstrOhID, '')) <> ''
+union all
+select cast('WAREHOUSE' as varchar(20)) as kind, u.fstrckid as code, 4 as ord,
+       cast('仓库已被系统调用,不好删除' as varchar(50)) as refusal, '仓库已被系统调用,详情:' || '采购订单 单号' || coalesce(trim(u.SOD), '') as message
+  from StockOrderDetail u
+ where trim(coalesce(u.fstrckid, '')) <> ''
+union all
+select cast('WAREHOUSE' as varchar(20)) as kind, u.fstrckid as code, 5 as ord,
+       cast('仓库已被系统调用,不好删除' as varchar(50)) as refusal, '仓库已被系统调用,详情:' || '入库单 单号' || coalesce(trim(u.RKD), '') as message
+  from IWarehouseDetail u
+ where trim(coalesce(u.fstrckid, '')) <> ''
+union all
+select cast('WAREHOUSE' as varchar(20)) as kind, u.fstrWarehouseID as code, 6 as ord,
+       cast('仓库已被系统调用,不好删除' as varchar(50)) as refusal, '仓库已被系统调用,详情:' || '采购退货单 单号' || coalesce(trim(u.RIW), '') as message
+  from REIWarehouseDetail u
+ where trim(coalesce(u.fstrWarehouseID, '')) <> ''
+union all
+select cast('WAREHOUSE' as varchar(20)) as kind, u.fstrckid as code, 6 as ord,
+       cast('仓库已被系统调用,不好删除' as varchar(50)) as refusal, '仓库已被系统调用,详情:' || '采购退货单 单号' || coalesce(trim(u.RIW), '') as message
+  from REIWarehouseDetail u
+ where trim(coalesce(u.fstrckid, '')) <> ''
+union all
+select cast('WAREHOUSE' as varchar(20)) as kind, u.fstrckid as code, 7 as ord,
+       cast('仓库已被系统调用,不好删除' as varchar(50)) as refusal, '仓库已被系统调用,详情:' || '采购发票 单号' || coalesce(trim(u.CFD), '') as message
+  from Cggl_CgglFareDetail u
+ where trim(coalesce(u.fstrckid, '')) <> ''
+union all
+select cast('WAREHOUSE' as varchar(20)) as kind, u.fstrWarehouseID as code, 8 as ord,
+       cast('仓库已被系统调用,不好删除' as varchar(50)) as refusal, '仓库已被系统调用,详情:' || '领料单 单号' || coalesce(trim(u.LLD), '') as message
+  from DrawMatDetail u
+ where trim(coalesce(u.fstrWarehouseID, '')) <> ''
+union all
+select cast('WAREHOUSE' as varchar(20)) as kind, u.fstrckid as code, 8 as ord,
+       cast('仓库已被系统调用,不好删除' as varchar(50)) as refusal, '仓库已被系统调用,详情:' || '领料单 单号' || coalesce(trim(u.LLD), '') as message
+  from DrawMatDetail u
+ where trim(coalesce(u.fstrckid, '')) <> ''
+union all
+select cast('WAREHOUSE' as varchar(20)) as kind, u.fstrWarehouseID as code, 9 as ord,
+       cast('仓库已被系统调用,不好删除' as varchar(50)) as refusal, '仓库已被系统调用,详情:' || '盘点单 单号' || coalesce(trim(u.PDD), '') as message
+  from CheckBillMaster u
+ where trim(coalesce(u.fstrWarehouseID, '')) <> ''
+union all
+select cast('WAREHOUSE' as varchar(20)) as kind, u.fstrWarehouseID as code, 10 as ord,
+       cast('仓库已被系统调用,不好删除' as varchar(50)) as refusal, '仓库已被系统调用,详情:' || '盘点单 单号' || coalesce(trim(u.PDD), '') as message
+  from CheckBillDetail u
+ where trim(coalesce(u.fstrWarehouseID, '')) <> ''
+union all
+select cast('WAREHOUSE' as varchar(20)) as kind, u.fstrckid as code, 11 as ord,
+       cast('仓库已被系统调用,不好删除' as varchar(50)) as refusal, '仓库已被系统调用,详情:' || '销售订单 单号' || coalesce(trim(u.YWD), '') as message
+  from OperationDetail u
+ where trim(coalesce(u.fstrckid, '')) <> ''
+union all
+select cast('WAREHOUSE' as varchar(20)) as kind, u.fstrWarehouseID as code, 12 as ord,
+       cast('仓库已被系统调用,不好删除' as varchar(50)) as refusal, '仓库已被系统调用,详情:' || '成品入库单 单号' || coalesce(trim(u.PKD), '') as message
+  from ProductIWDetail u
+ where trim(coalesce(u.fstrWarehouseID, '')) <> ''
+union all
+select cast('WAREHOUSE' as varchar(20)) as kind, u.fstrckid as code, 12 as ord,
+       cast('仓库已被系统调用,不好删除' as varchar(50)) as refusal, '仓库已被系统调用,详情:' || '成品入库单 单号' || coalesce(trim(u.PKD), '') as message
+  from ProductIWDetail u
+ where trim(coalesce(u.fstrckid, '')) <> ''
+union all
+select cast('WAREHOUSE' as varchar(20)) as kind, u.fstrWarehouseID as code, 13 as ord,
+       cast('仓库已被系统调用,不好删除' as varchar(50)) as refusal, '仓库已被系统调用,详情:' || '送货单 单号' || coalesce(trim(u.CKD), '') as message
+  from OWarehouseDetail u
+ where trim(coalesce(u.fstrWarehouseID, '')) <> ''
+union all
+select cast('WAREHOUSE' as varchar(20)) as kind, u.fstrckid as code, 13 as ord,
+       cast('仓库已被系统调用,不好删除' as varchar(50)) as refusal, '仓库已被系统调用,详情:' || '送货单 单号' || coalesce(trim(u.CKD), '') as message
+  from OWarehouseDetail u
+ where trim(coalesce(u.fstrckid, '')) <> ''
+union all
+select cast('WAREHOUSE' as varchar(20)) as kind, u.fstrWarehouseID as code, 14 as ord,
+       cast('仓库已被系统调用,不好删除' as varchar(50)) as refusal, '仓库已被系统调用,详情:' || '退货单 单号' || coalesce(trim(u.ROW), '') as message
+  from ReOWarehouseDetail u
+ where trim(coalesce(u.fstrWarehouseID, '')) <> ''
+union all
+select cast('WAREHOUSE' as varchar(20)) as kind, u.fstrckid as code, 14 as ord,
+       cast('仓库已被系统调用,不好删除' as varchar(50)) as refusal, '仓库已被系统调用,详情:' || '退货单 单号' || coalesce(trim(u.ROW), '') as message
+  from ReOWarehouseDetail u
+ where trim(coalesce(u.fstrckid, '')) <> ''
+union all
+select cast('WAREHOUSE' as varchar(20)) as kind, u.fstrWarehouseID as code, 15 as ord,
+       cast('仓库已被系统调用,不好删除' as varchar(50)) as refusal, '仓库已被系统调用,详情:' || '销售发票 单号' || coalesce(trim(u.SSD), '') as message
+  from SaleBillDetail u
+ where trim(coalesce(u.fstrWarehouseID, '')) <> ''
+union all
+select cast('WAREHOUSE' as varchar(20)) as kind, u.fstrckid as code, 15 as ord,
+       cast('仓库已被系统调用,不好删除' as varchar(50)) as refusal, '仓库已被系统调用,详情:' || '销售发票 单号' || coalesce(trim(u.SSD), '') as message
+  from SaleBillDetail u
+ where trim(coalesce(u.fstrckid, '')) <> ''
+union all
+select cast('WAREHOUSE' as varchar(20)) as kind, u.fstrckid as code, 16 as ord,
+       cast('仓库已被系统调用,不好删除' as varchar(50)) as refusal, '仓库已被系统调用,详情:' || '成品盘点单 单号' || coalesce(trim(u.CCP), '') as message
+  from Kcgl_CpPDDetail u
+ where trim(coalesce(u.fstrckid, '')) <> ''
+union all
+select cast('WAREHOUSE' as varchar(20)) as kind, u.fstrckid as code, 17 as ord,
+       cast('仓库已被系统调用,不好删除' as varchar(50)) as refusal, '仓库已被系统调用,详情:' || '成品报废单 单号' || coalesce(trim(u.BFD), '') as message
+  from Kcgl_CpbfDetail u
+ where trim(coalesce(u.fstrckid, '')) <> ''
+union all
+select cast('DEPARTMENT' as varchar(20)) as kind, u.fstrDepart as code, 1 as ord,
+       cast('部门已被系统调用,不好删除' as varchar(50)) as refusal, '部门已被系统调用,详情:' || '员工 ' || coalesce(trim(u.fstrClerkID), '') as message
+  from clerkinfo u
+ where trim(coalesce(u.fstrDepart, '')) <> ''
+union all
+select cast('DEPARTMENT' as varchar(20)) as kind, u.FstrDepartMent as code, 2 as ord,
+       cast('部门已被系统调用,不好删除' as varchar(50)) as refusal, '部门已被系统调用,详情:' || '审批模板 ' || coalesce(trim(u.MBD), '') as message
+  from CheckMBUserDetail u
+ where trim(coalesce(u.FstrDepartMent, '')) <> ''
+union all
+select cast('DEPARTMENT' as varchar(20)) as kind, u.FstrDepartment as code, 3 as ord,
+       cast('部门已被系统调用,不好删除' as varchar(50)) as refusal, '部门已被系统调用,详情:' || '审批流程 ' || coalesce(trim(u.CPD), '') as message
+  from CheckProcessDetail u
+ where trim(coalesce(u.FstrDepartment, '')) <> ''
+union all
+select cast('DEPARTMENT' as varchar(20)) as kind, u.fstrDepartName as code, 4 as ord,
+       cast('部门已被系统调用,不好删除' as varchar(50)) as refusal, '部门已被系统调用,详情:' || '费用分摊 ' || coalesce(trim(u.fstrFeeName), '') as message
+  from ApportionDep u
+ where trim(coalesce(u.fstrDepartName, '')) <> ''
+union all
+select cast('POSITION' as varchar(20)) as kind, u.FstrZw as code, 1 as ord,
+       cast('职位已被系统调用,不好删除' as varchar(50)) as refusal, '职位已被系统调用,详情:' || '员工 ' || coalesce(trim(u.fstrClerkID), '') as message
+  from clerkinfo u
+ where trim(coalesce(u.FstrZw, '')) <> ''
+union all
+select cast('SALESMAN' as varchar(20)) as kind, u.Fstrobligate1 as code, 1 as ord,
+       cast('销售人员已被系统调用,不好删除' as varchar(50)) as refusal, '销售人员已被系统调用,详情:' || '客户 ' || coalesce(trim(u.fstrCustomerID), '') as message
+  from Customer u
+ where trim(coalesce(u.Fstrobligate1, '')) <> ''
+union all
+select cast('BANK' as varchar(20)) as kind, u.CwBankName as code, 1 as ord,
+       cast('银行已被系统调用,不好删除' as varchar(50)) as refusal, '银行已被系统调用,详情:' || '银行日记账 单号' || coalesce(trim(u.BillNo), '') as message
+  from WasteBook u
+ where trim(coalesce(u.CwBankName, '')) <> ''
+union all
+select cast('BANK' as varchar(20)) as kind, u.CwInBankName as code, 2 as ord,
+       cast('银行已被系统调用,不好删除' as varchar(50)) as refusal, '银行已被系统调用,详情:' || '转账单 单号' || coalesce(trim(u.CTD), '') as message
+  from CwTran u
+ where trim(coalesce(u.CwInBankName, '')) <> ''
+union all
+select cast('BANK' as varchar(20)) as kind, u.CwOutBankName as code, 2 as ord,
+       cast('银行已被系统调用,不好删除' as varchar(50)) as refusal, '银行已被系统调用,详情:' || '转账单 单号' || coalesce(trim(u.CTD), '') as message
+  from CwTran u
+ where trim(coalesce(u.CwOutBankName, '')) <> '';
