@@ -10,6 +10,7 @@
 #include "platform/data/StoredProc.h"
 #include <QDateTime>
 #include <iterator>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -506,9 +507,20 @@ QString MasterDataUseRefusal(db::Connection &con, const QString &kind, const QSt
     const QString c = code.trimmed();
     if (c.isEmpty())
         return {};
-    auto r = con.exec(QStringLiteral("select message from MasterDataUse where kind = :k and code = :c order by ord, message limit 1"),
-                      {{QStringLiteral("k"), kind}, {QStringLiteral("c"), c}});
-    return r.next() ? r.value(0).toString() : QString();
+    // Each probe stops at the first row any use gives (an index probe per use of the kind; the uses
+    // above the bound are left out before any row is read); asked again below that row's ord until
+    // none is left, it ends at a row of the lowest ord. Sorting every use of a busy record would read
+    // all its bills.
+    QString message;
+    int below = std::numeric_limits<int>::max();
+    for (;;) {
+        auto r = con.exec(QStringLiteral("select ord, message from MasterDataUse where kind = :k and code = :c and ord < :o limit 1"),
+                          {{QStringLiteral("k"), kind}, {QStringLiteral("c"), c}, {QStringLiteral("o"), below}});
+        if (!r.next())
+            return message;
+        below = r.value(0).toInt();
+        message = r.value(1).toString();
+    }
 }
 
 // ---------------------------------------------------------------- follow-ups of a job ticket
