@@ -5,7 +5,6 @@
 -- Statements end with a semicolon at the end of a line (see ../README.md).
 create index WorkbillProduct_Customer on WorkbillProduct (fstrCustomerID);
 create index Product_Supplier on Product (FstrCgSupplyId);
-create index Cggl_CgglFareDetail_Material on Cggl_CgglFareDetail (fstrProductID);
 create index WorkbillGx_Material on WorkbillGx (fstrProductId);
 create index SaleBillDetail_Item on SaleBillDetail (fstrProductID);
 create index ProductIWDetail_Item on ProductIWDetail (fstrProductID);
