@@ -507,20 +507,27 @@ QString MasterDataUseRefusal(db::Connection &con, const QString &kind, const QSt
     const QString c = code.trimmed();
     if (c.isEmpty())
         return {};
-    // Each probe stops at the first row any use gives (an index probe per use of the kind; the uses
-    // above the bound are left out before any row is read); asked again below that row's ord until
-    // none is left, it ends at a row of the lowest ord. Sorting every use of a busy record would read
-    // all its bills.
-    QString message;
+    // The kind's own view (MasterDataUse_<kind>, whose rows MasterDataUse gathers): the server plans
+    // only the uses of the kind.
+    const QString view = QStringLiteral("MasterDataUse_") + kind;
+    if (!IsPlainIdentifier(view))
+        throw db::DbError(QStringLiteral("无效的名称: %1").arg(kind));
+    // Each probe stops at the first row any use gives (an index probe per use); asked again below
+    // that row's ord until none is left, it finds the lowest ord without reading every use of a busy
+    // record, and only that ord's rows are sorted for the first message.
     int below = std::numeric_limits<int>::max();
     for (;;) {
-        auto r = con.exec(QStringLiteral("select ord, message from MasterDataUse where kind = :k and code = :c and ord < :o limit 1"),
-                          {{QStringLiteral("k"), kind}, {QStringLiteral("c"), c}, {QStringLiteral("o"), below}});
+        auto r = con.exec(QStringLiteral("select ord from %1 where code = :c and ord < :o limit 1").arg(view),
+                          {{QStringLiteral("c"), c}, {QStringLiteral("o"), below}});
         if (!r.next())
-            return message;
+            break;
         below = r.value(0).toInt();
-        message = r.value(1).toString();
     }
+    if (below == std::numeric_limits<int>::max())
+        return {};
+    auto r = con.exec(QStringLiteral("select message from %1 where code = :c and ord = :o order by message limit 1").arg(view),
+                      {{QStringLiteral("c"), c}, {QStringLiteral("o"), below}});
+    return r.next() ? r.value(0).toString() : QString();
 }
 
 // ---------------------------------------------------------------- follow-ups of a job ticket

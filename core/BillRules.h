@@ -113,8 +113,8 @@ void ClearAddedUncheckBlockers();
 // editions. Any other kind: false.
 bool IsRecordInUse(const QString &id, int kind);
 
-// Why master record code of kind may not be deleted: the window's text of a row of the lowest ord
-// of the view MasterDataUse that names it ("员工已被系统调用,详情:客户 KH0002"), empty when none does. kind
+// Why master record code of kind may not be deleted: the window's text of the first row (the lowest ord,
+// then message) of the view MasterDataUse that names it ("员工已被系统调用,详情:客户 KH0002"), empty when none does. kind
 // is the view's ("CUSTOMER", "SUPPLIER", "MATERIAL", "PRODUCT", "CLERK", "PROCESS", "MACHINE",
 // "DIE", "CUSTOMERSORT", "SUPPLYSORT", "PRODUCTSORT", "WAREHOUSE", "DEPARTMENT", "POSITION",
 // "SALESMAN", "BANK"); code the record's key (the name of a process item or machine). The delete guards of

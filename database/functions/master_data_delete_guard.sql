@@ -1,6 +1,7 @@
 -- A master record that a document or another record names cannot be deleted, whoever deletes it:
 -- the rows would go on naming a customer, supplier, material, printed item, staff member, process
--- item, machine or die that is gone. TG_ARGV[0] is the kind as MasterDataUse names it, TG_ARGV[1]
+-- item, machine, die, category, warehouse, department, position, salesman or bank account that is
+-- gone. TG_ARGV[0] is the kind as MasterDataUse names it, TG_ARGV[1]
 -- the record's key column (the name for process items and machines). The uses are the rows of the
 -- view MasterDataUse, the one list the windows read too (they refuse first, naming the first use);
 -- the refusal is the server text of a use of the lowest ord under the key KIND_IN_USE ("员工已经计件，不好删除"
@@ -18,14 +19,17 @@ begin
                     and exists (select 1 from CodeRuls where ProjName = 'YbszCbm36' and trim(CodeRuls) = '-1')) then
         return old;
     end if;
-    -- A row of the lowest ord: each probe stops at its first row (an index probe per use), asked
-    -- again below that row's ord until none is left, never every use of a busy record sorted.
+    -- A row of the lowest ord, from the kind's own view (MasterDataUse_<kind>, whose rows
+    -- MasterDataUse gathers; the kind is the trigger's, never a caller's): each probe stops at its
+    -- first row (an index probe per use), asked again below that row's ord until none is left,
+    -- never every use of a busy record sorted.
     loop
-        select u.ord, u.refusal into found_ord, found_refusal
-          from MasterDataUse u where u.kind = TG_ARGV[0] and u.code = key and u.ord < below limit 1;
-        exit when not found;
+        execute format('select ord, refusal from %I where code = $1 and ord < $2 limit 1', lower('MasterDataUse_' || TG_ARGV[0]))
+           into found_ord, found_refusal using key, below;
+        exit when found_ord is null;
         below := found_ord;
         hit := found_refusal;
+        found_ord := null;
     end loop;
     if hit is not null then
         raise exception '[%_IN_USE] %', TG_ARGV[0], hit;

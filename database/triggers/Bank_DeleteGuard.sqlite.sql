@@ -3,5 +3,5 @@
 create trigger Bank_DeleteGuard before delete on Bank
 begin
     select raise(abort, '[BANK_IN_USE] 银行已被系统调用,不好删除')
-     where exists (select 1 from MasterDataUse u where u.kind = 'BANK' and u.code = trim(old.BankName));
+     where exists (select 1 from MasterDataUse_BANK u where u.code = trim(old.BankName));
 end;

@@ -3,5 +3,5 @@
 create trigger Department_DeleteGuard before delete on Department
 begin
     select raise(abort, '[DEPARTMENT_IN_USE] 部门已被系统调用,不好删除')
-     where exists (select 1 from MasterDataUse u where u.kind = 'DEPARTMENT' and u.code = trim(old.DeptName));
+     where exists (select 1 from MasterDataUse_DEPARTMENT u where u.code = trim(old.DeptName));
 end;

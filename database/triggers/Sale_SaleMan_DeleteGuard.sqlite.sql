@@ -3,5 +3,5 @@
 create trigger Sale_SaleMan_DeleteGuard before delete on Sale_SaleMan
 begin
     select raise(abort, '[SALESMAN_IN_USE] 销售人员已被系统调用,不好删除')
-     where exists (select 1 from MasterDataUse u where u.kind = 'SALESMAN' and u.code = trim(old.fstrManCode));
+     where exists (select 1 from MasterDataUse_SALESMAN u where u.code = trim(old.fstrManCode));
 end;

@@ -3,5 +3,5 @@
 create trigger Warehouse_DeleteGuard before delete on Warehouse
 begin
     select raise(abort, '[WAREHOUSE_IN_USE] 仓库已被系统调用,不好删除')
-     where exists (select 1 from MasterDataUse u where u.kind = 'WAREHOUSE' and u.code = trim(old.WhCode));
+     where exists (select 1 from MasterDataUse_WAREHOUSE u where u.code = trim(old.WhCode));
 end;

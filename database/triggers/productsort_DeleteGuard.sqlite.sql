@@ -3,5 +3,5 @@
 create trigger productsort_DeleteGuard before delete on productsort
 begin
     select raise(abort, '[PRODUCTSORT_IN_USE] 物料分类已被系统调用,不好删除')
-     where exists (select 1 from MasterDataUse u where u.kind = 'PRODUCTSORT' and u.code = trim(old.ProductSortID));
+     where exists (select 1 from MasterDataUse_PRODUCTSORT u where u.code = trim(old.ProductSortID));
 end;

@@ -3,5 +3,5 @@
 create trigger supplysort_DeleteGuard before delete on supplysort
 begin
     select raise(abort, '[SUPPLYSORT_IN_USE] 供应商分类已被系统调用,不好删除')
-     where exists (select 1 from MasterDataUse u where u.kind = 'SUPPLYSORT' and u.code = trim(old.SupplySortID));
+     where exists (select 1 from MasterDataUse_SUPPLYSORT u where u.code = trim(old.SupplySortID));
 end;
