@@ -114,6 +114,8 @@ int main(int argc, char **argv)
     std::printf("%-34s %-12s %9s %9s %9s  %-4s %s\n", "look-up", "code", "first", "min", "median", "mark", "found");
     try {
         for (const Card &c : cards) {
+            if (c.code.isEmpty())
+                continue; // the plant has no such record
             QString found;
             const Times t = timeIt(runs, [&] {
                 UsageMessage.clear();

@@ -514,7 +514,7 @@ QString MasterDataUseRefusal(db::Connection &con, const QString &kind, const QSt
         throw db::DbError(QStringLiteral("无效的名称: %1").arg(kind));
     // Each probe stops at the first row any use gives (an index probe per use); asked again below
     // that row's ord until none is left, it finds the lowest ord without reading every use of a busy
-    // record, and only that ord's rows are sorted for the first message.
+    // record, and only that ord's rows are read for the first message.
     int below = std::numeric_limits<int>::max();
     for (;;) {
         auto r = con.exec(QStringLiteral("select ord from %1 where code = :c and ord < :o limit 1").arg(view),
@@ -525,7 +525,9 @@ QString MasterDataUseRefusal(db::Connection &con, const QString &kind, const QSt
     }
     if (below == std::numeric_limits<int>::max())
         return {};
-    auto r = con.exec(QStringLiteral("select message from %1 where code = :c and ord = :o order by message limit 1").arg(view),
+    // The least message of that ord: an aggregate keeps each use's index on SQLite, where an ordered
+    // limit over the union would merge the uses instead.
+    auto r = con.exec(QStringLiteral("select min(message) from %1 where code = :c and ord = :o").arg(view),
                       {{QStringLiteral("c"), c}, {QStringLiteral("o"), below}});
     return r.next() ? r.value(0).toString() : QString();
 }

@@ -21,3 +21,6 @@ create index Scgl_WaixieMaster_PersonTrim on Scgl_WaixieMaster (trim(fstr5));
 create index IWarehouseMaster_BuyerTrim on IWarehouseMaster (trim(FstrStockDepartID));
 create index DrawMatMaster_DrawerTrim on DrawMatMaster (trim(fstrDrawMatId));
 create index CheckBillMaster_CounterTrim on CheckBillMaster (trim(fstrCheckid));
+create index ReOWarehouseDetail_Item on ReOWarehouseDetail (fstrProductID);
+create index Scgl_WaixieDetail_Item on Scgl_WaixieDetail (fstrProductId);
+create index WorkerQty_Item on WorkerQty (Fstrproductid);
