@@ -9,6 +9,8 @@
 #include "platform/data/DbError.h"
 #include "platform/data/StoredProc.h"
 #include <QDateTime>
+#include <iterator>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -127,20 +129,6 @@ std::vector<Blocker> &addedBlockers()
     static std::vector<Blocker> list;
     return list;
 }
-
-// ---- records in use ----
-struct UsePair
-{
-    int kind;
-    const char *table;
-    const char *field;
-};
-const UsePair kUsePairs[] = {
-    {4, "Sale_SaleMan", "fstrManCode"},  {4, "WorkerWage", "fstrWorkerID"},     {5, "customer", "fstrcustomerParentID"},
-    {6, "Product", "fstrParentProduct"}, {7, "Supply", "fstrSupplyParentID"},   {8, "StockInit", "fstrOhID"},
-    {9, "ClerkInfo", "fstrDepart"},      {10, "ClerkInfo", "FstrZw"},           {11, "Customer", "Fstrobligate1"},
-    {12, "WasteBook", "CwBankName"},
-};
 
 int daysOf(const QString &days)
 {
@@ -501,20 +489,13 @@ void ClearAddedUncheckBlockers()
 
 bool IsRecordInUse(const QString &id, int kind)
 {
-    if (kind >= 4 && kind <= 12) {
-        for (const UsePair &p : kUsePairs) {
-            if (p.kind != kind)
-                continue;
-            requireRelation(CON(), QLatin1String(p.table));
-            if (RecordExists(QLatin1String(p.table), QLatin1String(p.field), id))
-                return true;
-        }
+    // The windows' kinds, by number, as the view MasterDataUse names them.
+    static const char *const kinds[] = {nullptr,        "CUSTOMER",   "SUPPLIER",   "MATERIAL", "CLERK",
+                                        "CUSTOMERSORT", "PRODUCTSORT", "SUPPLYSORT", "WAREHOUSE", "DEPARTMENT",
+                                        "POSITION",     "SALESMAN",    "BANK",       "PRODUCT"};
+    if (kind < 1 || kind >= int(std::size(kinds)))
         return false;
-    }
-    const char *useKind = kind == 1 ? "CUSTOMER" : kind == 2 ? "SUPPLIER" : kind == 3 ? "MATERIAL" : kind == 13 ? "PRODUCT" : nullptr;
-    if (!useKind)
-        return false;
-    const QString refusal = MasterDataUseRefusal(CON(), QLatin1String(useKind), id);
+    const QString refusal = MasterDataUseRefusal(CON(), QLatin1String(kinds[kind]), id);
     if (refusal.isEmpty())
         return false;
     UsageMessage = refusal;
@@ -526,8 +507,28 @@ QString MasterDataUseRefusal(db::Connection &con, const QString &kind, const QSt
     const QString c = code.trimmed();
     if (c.isEmpty())
         return {};
-    auto r = con.exec(QStringLiteral("select message from MasterDataUse where kind = :k and code = :c order by ord, message limit 1"),
-                      {{QStringLiteral("k"), kind}, {QStringLiteral("c"), c}});
+    // The kind's own view (MasterDataUse_<kind>, whose rows MasterDataUse gathers): the server plans
+    // only the uses of the kind.
+    const QString view = QStringLiteral("MasterDataUse_") + kind;
+    if (!IsPlainIdentifier(view))
+        throw db::DbError(QStringLiteral("无效的名称: %1").arg(kind));
+    // Each probe stops at the first row any use gives (an index probe per use); asked again below
+    // that row's ord until none is left, it finds the lowest ord without reading every use of a busy
+    // record, and only that ord's rows are read for the first message.
+    int below = std::numeric_limits<int>::max();
+    for (;;) {
+        auto r = con.exec(QStringLiteral("select ord from %1 where code = :c and ord < :o limit 1").arg(view),
+                          {{QStringLiteral("c"), c}, {QStringLiteral("o"), below}});
+        if (!r.next())
+            break;
+        below = r.value(0).toInt();
+    }
+    if (below == std::numeric_limits<int>::max())
+        return {};
+    // The least message of that ord: an aggregate keeps each use's index on SQLite, where an ordered
+    // limit over the union would merge the uses instead.
+    auto r = con.exec(QStringLiteral("select min(message) from %1 where code = :c and ord = :o").arg(view),
+                      {{QStringLiteral("c"), c}, {QStringLiteral("o"), below}});
     return r.next() ? r.value(0).toString() : QString();
 }
 

@@ -106,15 +106,18 @@ void ClearAddedUncheckBlockers();
 
 // ---- records in use ----
 
-// Whether master record id of kind may not be changed or deleted (kinds 1 to 13); kinds 1
-// (customers), 2 (suppliers), 3 (materials) and 13 (printed items) leave the reason in
-// UsageMessage, the first use MasterDataUseRefusal finds, on both editions. Any other kind: false.
+// Whether master record id of kind may not be changed or deleted: kinds 1 customers, 2 suppliers,
+// 3 materials, 4 staff, 5 customer, 6 material and 7 supplier categories, 8 warehouses, 9
+// departments and 10 positions (by name), 11 salesmen, 12 bank accounts (by name), 13 printed
+// items. The reason is left in UsageMessage: the first use MasterDataUseRefusal finds, on both
+// editions. Any other kind: false.
 bool IsRecordInUse(const QString &id, int kind);
 
-// Why master record code of kind may not be deleted: the window's text of the first row of the
-// view MasterDataUse that names it ("员工已被系统调用,详情:客户 KH0002"), empty when none does. kind
+// Why master record code of kind may not be deleted: the window's text of the first row (the lowest ord,
+// then message) of the view MasterDataUse that names it ("员工已被系统调用,详情:客户 KH0002"), empty when none does. kind
 // is the view's ("CUSTOMER", "SUPPLIER", "MATERIAL", "PRODUCT", "CLERK", "PROCESS", "MACHINE",
-// "DIE"); code the record's key (the name of a process item or machine). The delete guards of
+// "DIE", "CUSTOMERSORT", "SUPPLYSORT", "PRODUCTSORT", "WAREHOUSE", "DEPARTMENT", "POSITION",
+// "SALESMAN", "BANK"); code the record's key (the name of a process item or machine). The delete guards of
 // both engines refuse the same uses.
 QString MasterDataUseRefusal(db::Connection &con, const QString &kind, const QString &code);
 

@@ -141,6 +141,29 @@ QString mapPortableDdl(const QString &sql, db::Dialect dialect)
         copied = match.capturedEnd(0);
     }
     out += QStringView(sql).mid(copied);
+    // A column (or the column trimmed) cast to text is the column itself on SQLite, where it is text
+    // already: the portable views write the cast so that every branch of a union has one type on the
+    // server, where a condition on the column then reaches each branch's index; on SQLite the cast
+    // would hide that index.
+    static const QRegularExpression keyCast(
+        QStringLiteral("\\bcast\\s*\\(\\s*((?:trim\\s*\\(\\s*)?[A-Za-z_]\\w*(?:\\.[A-Za-z_]\\w*)?(?:\\s*\\))?)\\s+as\\s+text\\s*\\)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QString typed = out;
+    const QString typedMask = masked(typed);
+    out.clear();
+    copied = 0;
+    auto casts = keyCast.globalMatch(typedMask);
+    while (casts.hasNext()) {
+        const auto match = casts.next();
+        const QString inner = match.captured(1);
+        // "trim(x" without its closing bracket, or "x)" without trim, is not the form.
+        if (inner.contains(u'(') != inner.contains(u')'))
+            continue;
+        out += QStringView(typed).mid(copied, match.capturedStart(0) - copied);
+        out += QStringView(typed).mid(match.capturedStart(1), match.capturedLength(1));
+        copied = match.capturedEnd(0);
+    }
+    out += QStringView(typed).mid(copied);
     return out;
 }
 

@@ -545,6 +545,9 @@ void DeleteRow(db::Connection &con, const ListDef &def, const QVariantMap &row)
     else if (def.table == QLatin1String("Kmb"))
         con.execute(QStringLiteral("delete from ApportionDep where fstrFeeName = :n"),
                     {{QStringLiteral("n"), str(row.value(QStringLiteral("kmmc")))}});
+    else if (def.table.compare(QLatin1String("productsort"), Qt::CaseInsensitive) == 0)
+        // The users' rights to the category go with it.
+        con.execute(QStringLiteral("delete from ProductPowerTable where ProductSortID = :k"), {{QStringLiteral("k"), row.value(def.key)}});
     con.execute(QStringLiteral("delete from %1 where %2 = :k").arg(def.table, def.key),
                 {{QStringLiteral("k"), row.value(def.key)}});
     // Written once the delete commits.

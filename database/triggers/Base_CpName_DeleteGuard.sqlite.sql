@@ -3,5 +3,5 @@
 create trigger Base_CpName_DeleteGuard before delete on Base_CpName
 begin
     select raise(abort, '[PRODUCT_IN_USE] 产品已被系统调用,不好删除')
-     where exists (select 1 from MasterDataUse u where u.kind = 'PRODUCT' and u.code = trim(old.fstrCpid));
+     where exists (select 1 from MasterDataUse_PRODUCT u where u.code = trim(old.fstrCpid));
 end;

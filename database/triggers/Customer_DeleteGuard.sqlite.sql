@@ -3,5 +3,5 @@
 create trigger Customer_DeleteGuard before delete on Customer
 begin
     select raise(abort, '[CUSTOMER_IN_USE] 客户已被系统调用,不好删除')
-     where exists (select 1 from MasterDataUse u where u.kind = 'CUSTOMER' and u.code = trim(old.fstrCustomerID));
+     where exists (select 1 from MasterDataUse_CUSTOMER u where u.code = trim(old.fstrCustomerID));
 end;

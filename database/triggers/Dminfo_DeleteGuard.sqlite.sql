@@ -3,5 +3,5 @@
 create trigger Dminfo_DeleteGuard before delete on Dminfo
 begin
     select raise(abort, '[DIE_IN_USE] 刀模已被系统调用,不好删除')
-     where exists (select 1 from MasterDataUse u where u.kind = 'DIE' and u.code = trim(old.Dmid));
+     where exists (select 1 from MasterDataUse_DIE u where u.code = trim(old.Dmid));
 end;

@@ -5,5 +5,5 @@ create trigger Product_DeleteGuard before delete on Product
 when not exists (select 1 from CodeRuls where ProjName = 'YbszCbm36' and trim(CodeRuls) = '-1')
 begin
     select raise(abort, '[MATERIAL_IN_USE] 物料已被系统调用,不好删除')
-     where exists (select 1 from MasterDataUse u where u.kind = 'MATERIAL' and u.code = trim(old.fstrProductID));
+     where exists (select 1 from MasterDataUse_MATERIAL u where u.code = trim(old.fstrProductID));
 end;

@@ -3,5 +3,5 @@
 create trigger Supply_DeleteGuard before delete on Supply
 begin
     select raise(abort, '[SUPPLIER_IN_USE] 供应商已被系统调用,不好删除')
-     where exists (select 1 from MasterDataUse u where u.kind = 'SUPPLIER' and u.code = trim(old.fstrSupplyID));
+     where exists (select 1 from MasterDataUse_SUPPLIER u where u.code = trim(old.fstrSupplyID));
 end;

@@ -3,5 +3,5 @@
 create trigger gxprice_DeleteGuard before delete on gxprice
 begin
     select raise(abort, '[PROCESS_IN_USE] 工序已被系统调用,不好删除')
-     where exists (select 1 from MasterDataUse u where u.kind = 'PROCESS' and u.code = trim(old.fstrGxName2));
+     where exists (select 1 from MasterDataUse_PROCESS u where u.code = trim(old.fstrGxName2));
 end;

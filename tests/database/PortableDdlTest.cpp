@@ -41,6 +41,11 @@ private slots:
         QTest::newRow("block comment") << "/* a timestamp(0)\n b bytea */ c bytea" << "/* a timestamp(0)\n b bytea */ c blob";
         QTest::newRow("dollar body") << "x numeric $f$ declare v numeric(18,4); $f$ y numeric"
                                      << "x real $f$ declare v numeric(18,4); $f$ y real";
+        QTest::newRow("column cast to text") << "select cast(u.fstrCustomerID as text) as code, cast(x AS TEXT) from"
+                                             << "select u.fstrCustomerID as code, x from";
+        QTest::newRow("trimmed column cast to text") << "cast( trim(u.fstr4) as text) as code" << "trim(u.fstr4) as code";
+        QTest::newRow("other casts to text kept") << "cast(1 as text), cast(a || b as text), cast(trim(a, 'x') as text), cast(x as text2)"
+                                                  << "cast(1 as text), cast(a || b as text), cast(trim(a, 'x') as text), cast(x as text2)";
         QTest::newRow("Chinese literal") << "values ('金额 numeric(18,4)') ; z numeric" << "values ('金额 numeric(18,4)') ; z real";
     }
     void sqliteTypes()

@@ -1,0 +1,56 @@
+-- The uses of materials: the rows of the view MasterDataUse of kind MATERIAL (see there).
+create view MasterDataUse_MATERIAL as
+select cast('MATERIAL' as varchar(20)) as kind, cast(u.FstrProductID as text) as code, 1 as ord,
+       cast('物料已被系统调用,不好删除' as varchar(50)) as refusal, '物料已被系统调用,详情:' || coalesce(trim(u.fstrBillType), '') || ' 单号' || coalesce(trim(u.fstrBillNo), '') as message
+  from Kcgl_CalcKc u
+ where trim(coalesce(u.FstrProductID, '')) <> ''
+union all
+select cast('MATERIAL' as varchar(20)) as kind, cast(u.FSTRPRODUCTID as text) as code, 2 as ord,
+       cast('物料已被系统调用,不好删除' as varchar(50)) as refusal, '物料已被系统调用,详情:期初库存中数据不为零' as message
+  from StockInit u
+ where trim(coalesce(u.FSTRPRODUCTID, '')) <> '' and coalesce(u.fdblQcsl, 0) > 0
+union all
+select cast('MATERIAL' as varchar(20)) as kind, cast(u.fstrProductID as text) as code, 3 as ord,
+       cast('物料已被系统调用,不好删除' as varchar(50)) as refusal, '物料已被采购订单调用,详情:单号' || coalesce(trim(u.SOD), '') as message
+  from StockOrderDetail u
+ where trim(coalesce(u.fstrProductID, '')) <> ''
+union all
+select cast('MATERIAL' as varchar(20)) as kind, cast(u.fstrProductID as text) as code, 4 as ord,
+       cast('物料已被系统调用,不好删除' as varchar(50)) as refusal, '物料已被系统调用,详情:' || '入库单 单号' || coalesce(trim(u.RKD), '') as message
+  from IWarehouseDetail u
+ where trim(coalesce(u.fstrProductID, '')) <> ''
+union all
+select cast('MATERIAL' as varchar(20)) as kind, cast(u.fstrProductID as text) as code, 5 as ord,
+       cast('物料已被系统调用,不好删除' as varchar(50)) as refusal, '物料已被系统调用,详情:' || '采购退货单 单号' || coalesce(trim(u.RIW), '') as message
+  from REIWarehouseDetail u
+ where trim(coalesce(u.fstrProductID, '')) <> ''
+union all
+select cast('MATERIAL' as varchar(20)) as kind, cast(u.fstrProductID as text) as code, 6 as ord,
+       cast('物料已被系统调用,不好删除' as varchar(50)) as refusal, '物料已被系统调用,详情:' || '采购发票 单号' || coalesce(trim(u.CFD), '') as message
+  from Cggl_CgglFareDetail u
+ where trim(coalesce(u.fstrProductID, '')) <> ''
+union all
+select cast('MATERIAL' as varchar(20)) as kind, cast(u.fstrProductID as text) as code, 7 as ord,
+       cast('物料已被系统调用,不好删除' as varchar(50)) as refusal, '物料已被系统调用,详情:' || '领料单 单号' || coalesce(trim(u.LLD), '') as message
+  from DrawMatDetail u
+ where trim(coalesce(u.fstrProductID, '')) <> ''
+union all
+select cast('MATERIAL' as varchar(20)) as kind, cast(u.fstrProductID as text) as code, 8 as ord,
+       cast('物料已被系统调用,不好删除' as varchar(50)) as refusal, '物料已被系统调用,详情:' || '盘点单 单号' || coalesce(trim(u.PDD), '') as message
+  from CheckBillDetail u
+ where trim(coalesce(u.fstrProductID, '')) <> ''
+union all
+select cast('MATERIAL' as varchar(20)) as kind, cast(u.fstrProductID as text) as code, 9 as ord,
+       cast('物料已被系统调用,不好删除' as varchar(50)) as refusal, '物料已被系统调用,详情:' || '工单 单号' || coalesce(trim(u.GZD), '') as message
+  from WorkBillDetail u
+ where trim(coalesce(u.fstrProductID, '')) <> ''
+union all
+select cast('MATERIAL' as varchar(20)) as kind, cast(u.fstrProductId as text) as code, 9 as ord,
+       cast('物料已被系统调用,不好删除' as varchar(50)) as refusal, '物料已被系统调用,详情:' || '工单 单号' || coalesce(trim(u.GZD), '') as message
+  from WorkbillGx u
+ where trim(coalesce(u.fstrProductId, '')) <> ''
+union all
+select cast('MATERIAL' as varchar(20)) as kind, cast(u.fstrProductId as text) as code, 10 as ord,
+       cast('物料已被系统调用,不好删除' as varchar(50)) as refusal, '物料已被系统调用,详情:' || '销售订单 单号' || coalesce(trim(u.YWD), '') as message
+  from Sale_YWDGx u
+ where trim(coalesce(u.fstrProductId, '')) <> '' and trim(u.YWD) <> '';
