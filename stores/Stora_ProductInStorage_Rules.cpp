@@ -4,6 +4,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/Field.h"
 #include "platform/data/Query.h"
+#include <algorithm>
 #include <cmath>
 #include <QDateTime>
 
@@ -49,7 +50,10 @@ QString AddPacker(const QString &packers, const QString &name)
 
 double ProposedQuantity(double ticketQuantity, double received)
 {
-    return received > 0 ? ticketQuantity - received : ticketQuantity;
+    // A line received in full, or past it (the received quantity of a product the ticket has on
+    // two lines is kept on the first), proposes nothing: never a quantity below zero, which would
+    // take goods back out.
+    return received > 0 ? std::max(0.0, ticketQuantity - received) : ticketQuantity;
 }
 
 QStringList ReceiptLineTable()

@@ -94,7 +94,8 @@ bool ReadTypedNumber(QString text, bool simple, double *value, bool *ok);
 // The packers' list with one more name: "a" + "b" -> "a,b".
 QString AddPacker(const QString &packers, const QString &name);
 
-// The received quantity a ticket line proposes: its quantity less what was received already.
+// The received quantity a ticket line proposes: its quantity less what was received already,
+// never below zero.
 double ProposedQuantity(double ticketQuantity, double received);
 
 // The job tickets the "工艺单" picker offers (with a product line not yet fully received, or not
