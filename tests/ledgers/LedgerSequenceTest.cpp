@@ -9,6 +9,8 @@
 #include "platform/data/DbError.h"
 #include "platform/data/Dialect.h"
 #include "programs/PlantGenerator.h"
+#include "production/Manu_OutProcessInStorage_Rules.h"
+#include "production/Manu_OutProcess_Rules.h"
 #include "purchasing/Purc_InStorage_Rules.h"
 #include "purchasing/Purc_Invoice_Rules.h"
 #include "purchasing/Purc_ReturnGoods_Rules.h"
@@ -976,15 +978,144 @@ private:
     // return pushed from an audited receipt (the server's).
     QString pushPurchase()
     {
-        switch (pick(simple() ? 2 : 3)) {
+        // Outsourcing orders on both engines; their receipts and purchase returns on the server.
+        switch (pick(simple() ? 3 : 5)) {
         case 0:
             return typePurchaseOrder();
         case 1:
             return pushReceiptOfOrder();
+        case 2:
+            return typeOutsourcingOrder();
+        case 3:
+            return pushOutsourcingReceipt();
         default:
             return pushPurchaseReturn();
         }
     }
+
+    // An outsourcing order typed by a person: a supplier of an earlier order, the job ticket,
+    // process and part of that order's first line picked again, the quantity and the price typed
+    // (the amount follows by the order's line rules), the totals as its save works them.
+    QString typeOutsourcingOrder()
+    {
+        const Bill *b = randomBill(pick(2) == 0, {QStringLiteral("WXD")});
+        if (!b)
+            return QStringLiteral("no outsourcing order to type after");
+        const QString model = b->no;
+        const QList<QVariantMap> modelLines = docform::ReadRows(
+            m_con, QStringLiteral("select * from Scgl_WaixieDetail where WXD = :no and trim(coalesce(fstrSrcId, '')) <> '' order by fintOrder"),
+            {{QStringLiteral("no"), model}});
+        if (modelLines.isEmpty())
+            return QStringLiteral("no outsourcing line on %1 to type after").arg(model);
+        const QVariantMap &line = modelLines.first();
+        const QString made = madeNumber(QStringLiteral("WXD"));
+        outprocess::Edition edition;
+        edition.simple = simple();
+        edition.adhesiveUnit = AdhesiveMaterialUnit;
+        db::Transaction tx(m_con);
+        db::Query master(&m_con, QStringLiteral("select * from Scgl_WaixieMaster where WXD = :no"));
+        master.setParam(QStringLiteral("no"), made);
+        master.open();
+        master.append();
+        {
+            const QList<QVariantMap> heads =
+                docform::ReadRows(m_con, QStringLiteral("select * from Scgl_WaixieMaster where WXD = :no"), {{QStringLiteral("no"), model}});
+            for (const char *f : {"fstrSupplyID", "fstrSupplyName", "fstrRMBType"})
+                master.setValue(QLatin1String(f), heads.value(0).value(QString::fromLatin1(f).toLower()));
+        }
+        for (const auto &[f, v] : std::initializer_list<std::pair<const char *, QVariant>>{
+                 {"WXD", made}, {"fstr4", u8("未定")}, {"fbitIsCheck", 0}, {"fbitPrint", 0}, {"fbitbillzf", 0},
+                 {"fstrMakePerson", QStringLiteral("Admin")}, {"fdatMakeDate", QDateTime(m_day, QTime(0, 0))}, {"fdbl1", 0.0},
+                 {"fdbl2", 0.0}, {"fdbl3", 0.0}, {"fdbl4", 0.0}, {"fdbl5", 0.0}, {"fdblWbMoney", 0.0}, {"fdblRMBHL", 1.0}})
+            master.setValue(QLatin1String(f), v);
+        auto lines = billLines(QStringLiteral("Scgl_WaixieDetail"), QStringLiteral("WXD"), made);
+        lines->append();
+        for (const char *f : {"fstrSrcId", "fstrSrcType", "fstrSrcKey", "fstrProductId", "fstrProductName", "fstr1", "fstr2",
+                              "fstrProductUnit", "fstrProductStyle", "fdblJiaoHuoQuantity"})
+            if (lines->fieldIndex(QLatin1String(f)) >= 0)
+                lines->setValue(QLatin1String(f), line.value(QString::fromLatin1(f).toLower()));
+        outprocess::Line typed = outprocess::ReadLine(*lines);
+        for (const auto &[column, text] : {std::pair{outprocess::Column::Quantity, QString::number(100 * (1 + pick(30)))},
+                                          std::pair{outprocess::Column::Price, QString::number(0.05 * (1 + pick(40)), 'f', 2)}}) {
+            const outprocess::KeyOutcome o = outprocess::KeyUp(typed, column, text, edition);
+            if (o.recalculate)
+                outprocess::RecalcLine(typed, 1.0);
+        }
+        outprocess::WriteLine(*lines, typed);
+        lines->post();
+        outprocess::Totals t;
+        outprocess::SaveTotals(t, {typed.amount});
+        master.setValue(QStringLiteral("fdbl1"), t.beforeDiscount);
+        master.setValue(QStringLiteral("fdblWbMoney"), t.total);
+        master.setValue(QStringLiteral("fdblBillMoney"), t.total);
+        master.post();
+        tx.commit();
+        m_bills.push_back({kindIndex(QStringLiteral("WXD")), made});
+        return QStringLiteral("push WXD %1 typed after %2").arg(made, model);
+    }
+
+    // An outsourcing receipt pulled from an audited outsourcing order as its window takes it
+    // over (the order's header and its lines, what is left to receive of each), each quantity
+    // then kept, halved or a piece more as typed over (the line rules work the money again), the
+    // totals as its save works them.
+    QString pushOutsourcingReceipt()
+    {
+        const Bill *b = randomBill(true, {QStringLiteral("WXD")});
+        if (!b)
+            return QStringLiteral("no outsourcing order to receive");
+        const QString src = b->no;
+        const QVariantMap order = outrec::OrderMaster(m_con, src);
+        const QList<QVariantMap> orderLines = outrec::OrderLines(m_con, src);
+        if (order.isEmpty() || orderLines.isEmpty())
+            return QStringLiteral("push RKD from %1: the order has no lines").arg(src);
+        const int amount = pick(3);
+        const QString made = madeNumber(QStringLiteral("RKD"));
+        db::Transaction tx(m_con);
+        db::Query master(&m_con, QStringLiteral("select * from IWarehouseMaster where RKD = :no"));
+        master.setParam(QStringLiteral("no"), made);
+        master.open();
+        master.append();
+        for (const auto &[f, v] : std::initializer_list<std::pair<const char *, QVariant>>{
+                 {"RKD", made}, {"fstr4", outrec::ReceiptKind}, {"fstrFk", u8("未定")}, {"fbitIsCheck", 0}, {"fbitPrint", 0},
+                 {"fbitbillzf", 0}, {"fbitRedOrBlue", 0}, {"fstrMakePerson", QStringLiteral("Admin")},
+                 {"fdatMakeDate", QDateTime(m_day, QTime(0, 0))}, {"fdbl1", 0.0}, {"fdbl2", 0.0}, {"fdbl3", 0.0}, {"fdbl4", 0.0},
+                 {"fdbl5", 0.0}})
+            master.setValue(QLatin1String(f), v);
+        const QVariantMap head = outrec::HeaderFromOrder(order, m_day, QString());
+        for (auto it = head.cbegin(); it != head.cend(); ++it)
+            master.setValue(it.key(), it.value());
+        const double rate = outrec::EffectiveRate(master.value(QStringLiteral("fdblRMBHL")).toDouble());
+        const outrec::SupplierTax tax = outrec::SupplierTaxOf(m_con, master.value(QStringLiteral("fstrSupplyID")).toString().trimmed());
+        auto lines = billLines(QStringLiteral("IWarehouseDetail"), QStringLiteral("RKD"), made);
+        QList<outrec::Line> kept;
+        for (const QVariantMap &orderLine : orderLines) {
+            const QVariantMap values = outrec::LineFromOrderLine(orderLine, tax, rate, false);
+            lines->append();
+            for (auto it = values.cbegin(); it != values.cend(); ++it)
+                lines->setValue(it.key(), it.value());
+            outrec::Line line = outrec::ReadReceiptLine(*lines);
+            if (amount != 1) {
+                const outrec::KeyOutcome o =
+                    outrec::KeyUp(line, outrec::Column::Quantity, QString::number(typedQuantity(line.quantity, amount)));
+                if (o.recalculate)
+                    outrec::RecalcLine(line, rate);
+                outrec::WriteReceiptLine(*lines, line);
+            }
+            lines->post();
+            kept << line;
+        }
+        outrec::Totals t;
+        outrec::SaveTotals(t, kept, rate);
+        for (const auto &[f, v] : std::initializer_list<std::pair<const char *, double>>{
+                 {"fdbl1", t.beforeDiscount}, {"fdbl3", t.discountRate}, {"fdbl4", t.discount}, {"fdbl5", t.tax},
+                 {"fdblWbMoney", t.total}, {"fdblBillMoney", t.billMoney}})
+            master.setValue(QLatin1String(f), v);
+        master.post();
+        tx.commit();
+        m_bills.push_back({kindIndex(QStringLiteral("RKD")), made});
+        return QStringLiteral("push RKD %1 from %2%3").arg(made, src, amountText(amount));
+    }
+
 
     // A purchase order typed by a person: a supplier of the plant, two lines of materials it
     // delivers (as on one of its earlier orders), each count typed and its price kept, the money
@@ -1605,7 +1736,7 @@ private:
                                        QStringLiteral("SSD"), QStringLiteral("CFD"), QStringLiteral("ROW"), QStringLiteral("SKD"),
                                        QStringLiteral("FKD"), QStringLiteral("PKD"), QStringLiteral("BGJ"), QStringLiteral("GZD"),
                                        QStringLiteral("BFD"), QStringLiteral("CCP"), QStringLiteral("PDD"), QStringLiteral("CTD"),
-                                       QStringLiteral("TJD"), QStringLiteral("RIW")};
+                                       QStringLiteral("TJD"), QStringLiteral("RIW"), QStringLiteral("WXD")};
         const Bill *b = randomBill(false, deletable);
         if (!b)
             return QStringLiteral("nothing to delete");
