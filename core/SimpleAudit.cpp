@@ -559,6 +559,29 @@ QString NumberRefusal(db::Connection &con, const BillAuditRequest &request)
             if (r.next())
                 return EmptyLineColumnMessage(r.value(0).toInt(), r.value(1).toString(),
                                               r.value(2).toBool() ? QStringLiteral("入库数量") : QStringLiteral("客户名称"));
+            r.finish();
+            // Nor one taking goods back (a line below zero) that leaves a ticket item with less
+            // received than audited notes delivered of it: the goods are gone, as the un-audit holds.
+            r = con.exec(
+                QStringLiteral(
+                    "select k.line, k.name, k.gzd from (select trim(d.fstr1) as gzd, trim(d.fstrProductID) as item, "
+                    "coalesce(trim(d.fstrProductStyle), '') as style, min(d.fintOrder) as line, min(trim(d.fstrProductName)) as name, "
+                    "sum(coalesce(d.fddblProductQuantity, d.fdblProductQuantity, 0)) as q from ProductIWDetail d "
+                    "where d.PKD = :no and trim(coalesce(d.fstr1, '')) <> '' and trim(coalesce(d.fstrProductID, '')) <> '' "
+                    "group by 1, 2, 3 having sum(coalesce(d.fddblProductQuantity, d.fdblProductQuantity, 0)) < 0) k "
+                    "where round(k.q + (select coalesce(sum(coalesce(r.fddblProductQuantity, r.fdblProductQuantity, 0)), 0) "
+                    "from ProductIWDetail r join ProductIWMaster rm on rm.PKD = r.PKD where rm.PKD <> :no "
+                    "and coalesce(rm.fbitIsCheck, 0) <> 0 and trim(r.fstr1) = k.gzd and trim(r.fstrProductID) = k.item "
+                    "and coalesce(trim(r.fstrProductStyle), '') = k.style), 6) "
+                    "< round((select coalesce(sum(coalesce(x.fdblProductQuantity, 0) + coalesce(x.fstrobligate2, 0)), 0) "
+                    "from OWarehouseDetail x join OWarehouseMaster o on o.CKD = x.CKD where coalesce(o.fbitIsCheck, 0) <> 0 "
+                    "and x.fstrSrcType in ('GZD', 'PKD') and trim(x.FstrSrcId) = k.gzd and trim(x.fstrProductID) = k.item "
+                    "and coalesce(trim(x.fstrProductStyle), '') = k.style), 6) order by k.line limit 1"),
+                billOnly(request));
+            if (r.next())
+                return QStringLiteral("第%1行(%2)的入库数量使工单%3的入库数少于已送货数量")
+                    .arg(r.value(0).toInt())
+                    .arg(r.value(1).toString(), r.value(2).toString());
         }
     }
     // A receipt is audited only over audited purchase orders, and an order stays audited while an

@@ -78,6 +78,3 @@ private:
     int m_listLine = -1;
 };
 
-// The figures of the current line of a receipt's lines, and written back.
-outrec::Line ReadReceiptLine(const db::DataSet &d, int row = -1);
-void WriteReceiptLine(db::DataSet &d, const outrec::Line &line);

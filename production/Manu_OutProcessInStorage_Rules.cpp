@@ -4,6 +4,7 @@
 #include "core/SettlementDates.h"
 #include "core/TextUtils.h"
 #include "platform/data/Connection.h"
+#include "platform/data/DataSet.h"
 #include <QDateTime>
 
 namespace outrec {
@@ -387,6 +388,41 @@ bool IsPrinted(db::Connection &con, const QString &rkd)
     auto r = con.exec(QStringLiteral("select coalesce(fbitPrint, 0) from IWarehouseMaster where RKD = :no"),
                       {{QStringLiteral("no"), rkd}});
     return r.next() && r.value(0).toInt() != 0;
+}
+
+Line ReadReceiptLine(const db::DataSet &d, int row)
+{
+    auto v = [&d, row](const char *f) {
+        return row < 0 ? d.value(QLatin1String(f)) : d.valueAt(row, d.fieldIndex(QLatin1String(f)));
+    };
+    Line l;
+    l.price = v("fdblProductPrice").toDouble();
+    l.netPrice = v("fdblbhsPrice").toDouble();
+    l.quantity = v("fdblProductQuantity").toDouble();
+    l.amount = v("fdblWBMoney").toDouble();
+    l.base = v("fdblProductMoney").toDouble();
+    l.taxRate = v("fdblsl").toDouble();
+    l.tax = v("fdblslMoney").toDouble();
+    l.taxBase = v("fdblslRMBMoney").toDouble();
+    l.sheets = v("fdbl5").toDouble();
+    l.style = v("fstrProductStyle").toString();
+    l.unit = v("fstrProductUnit").toString();
+    return l;
+}
+
+void WriteReceiptLine(db::DataSet &d, const Line &l)
+{
+    d.setValue(QStringLiteral("fdblProductPrice"), l.price);
+    d.setValue(QStringLiteral("fdblbhsPrice"), l.netPrice);
+    d.setValue(QStringLiteral("fdblProductQuantity"), l.quantity);
+    d.setValue(QStringLiteral("fdblWBMoney"), l.amount);
+    d.setValue(QStringLiteral("fdblProductMoney"), l.base);
+    d.setValue(QStringLiteral("fdblsl"), l.taxRate);
+    d.setValue(QStringLiteral("fdblslMoney"), l.tax);
+    d.setValue(QStringLiteral("fdblslRMBMoney"), l.taxBase);
+    d.setValue(QStringLiteral("fdbl5"), l.sheets);
+    d.setValue(QStringLiteral("fstrProductStyle"), l.style);
+    d.setValue(QStringLiteral("fstrProductUnit"), l.unit);
 }
 
 } // namespace outrec

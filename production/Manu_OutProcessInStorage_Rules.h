@@ -11,6 +11,7 @@
 
 namespace db {
 class Connection;
+class DataSet;
 }
 
 namespace outrec {
@@ -138,5 +139,9 @@ QString ReceiptOfOrder(db::Connection &con, const QString &wxd);
 void MarkPrinted(db::Connection &con, const QString &rkd);
 // Whether the receipt's print mark is stored.
 bool IsPrinted(db::Connection &con, const QString &rkd);
+
+// The figures of a receipt's line (the current one, or row `row`), and written back.
+Line ReadReceiptLine(const db::DataSet &d, int row = -1);
+void WriteReceiptLine(db::DataSet &d, const Line &line);
 
 } // namespace outrec

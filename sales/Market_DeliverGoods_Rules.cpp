@@ -16,6 +16,7 @@
 #include "platform/data/DbError.h"
 #include "platform/data/Query.h"
 #include <QDateTime>
+#include <algorithm>
 #include <QHash>
 #include <QSet>
 #include <cmath>
@@ -607,7 +608,9 @@ TicketCopy AppendTicketLines(db::Connection &con, db::DataSet &d, const QList<QV
         const double price = CarriedPrice(ticketMoney, ticketQty, numOf(row, "fdblproductprice"));
         double qty = 0, base = 0;
         if (delivered > 0) {
-            qty = RoundQty(ticketQty - delivered);
+            // A line delivered in full, or past it, proposes nothing: never a quantity below zero,
+            // which would take goods back into stock.
+            qty = RoundQty(std::max(0.0, ticketQty - delivered));
             base = ticketMoney != 0 ? CarriedShare(ticketMoney, qty, ticketQty) : RoundMoney(qty * price);
         } else {
             qty = ticketQty;

@@ -228,22 +228,7 @@ void TStora_ProductInStorage_DocuFrm::lineTyped(int column, const QString &text)
         ShowMsg(QStringLiteral("请输入数字"));
         return;
     }
-    db::DataSet &d = *detail();
-    if (!d.isEditing())
-        d.edit();
-    if (quantity || price) {
-        d.setValue(c->fieldName(), RoundPrice(value));
-        d.setValue(QStringLiteral("fdblProductMoney"), num(d, m_fields.quantity) * num(d, "fdblProductPrice"));
-    } else {
-        d.setValue(QStringLiteral("fdblProductMoney"), RoundMoney(value));
-        const double q = num(d, m_fields.quantity);
-        if (q != 0) // no quantity gives no price: the price stays as it was
-            d.setValue(QStringLiteral("fdblProductPrice"), num(d, "fdblProductMoney") / q);
-    }
-    // The tax follows the amount, at the line's tax rate (a ticket's line brings its rate).
-    const double rate = num(d, "Fdbllength");
-    if (rate + 100 != 0)
-        d.setValue(QStringLiteral("fdblslMoney"), RoundMoney(num(d, "fdblProductMoney") * rate / (100 + rate)));
+    ApplyTypedFigure(*detail(), quantity ? TypedFigure::Quantity : price ? TypedFigure::Price : TypedFigure::Money, value, m_simple);
 }
 
 // ---------------------------------------------------------------- pickers
@@ -332,44 +317,7 @@ void TStora_ProductInStorage_DocuFrm::TakeTicketLine(const QString &ticket, cons
     } else {
         editDetail();
     }
-    const QVariantMap head = TicketRow(*MasterDetailDataSet1->Connection, ticket);
-    const double quantity = dbl(line, "fdblproductquantity");
-    for (const docform::ColumnPair &p : TicketLineTexts)
-        d.setValue(QLatin1String(p.target), txt(line, p.source));
-    for (const docform::ColumnPair &p : TicketLineFigures)
-        d.setValue(QLatin1String(p.target), dbl(line, p.source));
-    // What was received already (the ticket line's received quantity) is not proposed again.
-    const double taken = whole ? quantity : RoundQty(ProposedQuantity(quantity, dbl(line, "fdbl1")));
-    d.setValue(m_fields.quantity, taken);
-    d.setValue(QStringLiteral("Fdbl1"), quantity);
-    // The money and the tax are the ticket line's, shared by the quantity taken (the ticket's
-    // figures are for its whole quantity); the price is the one its amount gives.
-    const double ticketMoney = dbl(line, "fdblproductmoney");
-    const double price = CarriedPrice(ticketMoney, quantity, dbl(line, "fdblproductprice"));
-    d.setValue(QStringLiteral("fdblProductPrice"), price);
-    d.setValue(QStringLiteral("fdblProductMoney"),
-               ticketMoney != 0 ? CarriedShare(ticketMoney, taken, quantity) : RoundMoney(taken * price));
-    d.setValue(QStringLiteral("fdblslMoney"), CarriedShare(dbl(line, "fdbl2"), taken, quantity));
-    d.setValue(QStringLiteral("fstr1"), ticket);
-    // The ticket line itself, so that an item code picked here for an item the ticket only typed
-    // by name reaches that line at the audit.
-    d.setValue(QStringLiteral("FstrSrcOrder"), QString::number(line.value(QStringLiteral("fintorder")).toInt()));
-    const QString manual = txt(head, "fstrmanualid");
-    if (!m_simple) {
-        d.setValue(QStringLiteral("fstrpjh"), manual);
-        const QString define = Option(QStringLiteral("YbszCbm43"));
-        if (define == QStringLiteral("工单号码"))
-            d.setValue(QStringLiteral("fstr5"), ticket);
-        else if (define == QStringLiteral("手工单号"))
-            d.setValue(QStringLiteral("fstr5"), manual);
-    }
-    QString customerId = txt(line, "fstrcustomerid"), customerName = txt(line, "fstrcustomername");
-    if (customerId.isEmpty()) {
-        customerId = txt(head, "fstrcustomerid");
-        customerName = txt(head, "fstrcustomername");
-    }
-    d.setValue(m_fields.customerId, customerId);
-    d.setValue(m_fields.customerName, customerName);
+    FillLineFromTicket(*MasterDetailDataSet1->Connection, d, ticket, line, whole, m_simple);
     d.post();
 }
 

@@ -1,9 +1,14 @@
 #include "stores/Stora_ProductInStorage_Rules.h"
 #include "core/Approvals.h"
+#include "core/CarriedFigures.h"
+#include "core/LoginContext.h"
+#include "core/TextUtils.h"
+#include "platform/data/DataSet.h"
 #include "core/LineCloses.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Field.h"
 #include "platform/data/Query.h"
+#include <algorithm>
 #include <cmath>
 #include <QDateTime>
 
@@ -49,7 +54,10 @@ QString AddPacker(const QString &packers, const QString &name)
 
 double ProposedQuantity(double ticketQuantity, double received)
 {
-    return received > 0 ? ticketQuantity - received : ticketQuantity;
+    // A line received in full, or past it (the received quantity of a product the ticket has on
+    // two lines is kept on the first), proposes nothing: never a quantity below zero, which would
+    // take goods back out.
+    return received > 0 ? std::max(0.0, ticketQuantity - received) : ticketQuantity;
 }
 
 QStringList ReceiptLineTable()
@@ -95,6 +103,83 @@ QVariantMap CustomerRow(db::Connection &con, const QString &customerId)
 QVariantMap TicketRow(db::Connection &con, const QString &ticket)
 {
     return firstRow(con, QStringLiteral("select * from WorkBillMaster where GZD = :id"), ticket.trimmed());
+}
+
+
+namespace {
+double number(const QVariantMap &row, const char *key)
+{
+    const QVariant v = row.value(QLatin1String(key));
+    return v.isNull() ? 0.0 : v.toDouble();
+}
+QString text(const QVariantMap &row, const char *key)
+{
+    return row.value(QLatin1String(key)).toString().trimmed();
+}
+} // namespace
+
+void FillLineFromTicket(db::Connection &con, db::DataSet &d, const QString &ticket, const QVariantMap &line, bool whole, bool simple)
+{
+    const LineFields fields = LineFieldNames(simple);
+    const QVariantMap head = TicketRow(con, ticket);
+    const double quantity = number(line, "fdblproductquantity");
+    for (const docform::ColumnPair &p : TicketLineTexts)
+        d.setValue(QLatin1String(p.target), text(line, p.source));
+    for (const docform::ColumnPair &p : TicketLineFigures)
+        d.setValue(QLatin1String(p.target), number(line, p.source));
+    // What was received already (the ticket line's received quantity) is not proposed again.
+    const double taken = whole ? quantity : RoundQty(ProposedQuantity(quantity, number(line, "fdbl1")));
+    d.setValue(fields.quantity, taken);
+    d.setValue(QStringLiteral("Fdbl1"), quantity);
+    // The money and the tax are the ticket line's, shared by the quantity taken (the ticket's
+    // figures are for its whole quantity); the price is the one its amount gives.
+    const double ticketMoney = number(line, "fdblproductmoney");
+    const double price = CarriedPrice(ticketMoney, quantity, number(line, "fdblproductprice"));
+    d.setValue(QStringLiteral("fdblProductPrice"), price);
+    d.setValue(QStringLiteral("fdblProductMoney"),
+               ticketMoney != 0 ? CarriedShare(ticketMoney, taken, quantity) : RoundMoney(taken * price));
+    d.setValue(QStringLiteral("fdblslMoney"), CarriedShare(number(line, "fdbl2"), taken, quantity));
+    d.setValue(QStringLiteral("fstr1"), ticket);
+    // The ticket line itself, so that an item code picked here for an item the ticket only typed
+    // by name reaches that line at the audit.
+    d.setValue(QStringLiteral("FstrSrcOrder"), QString::number(line.value(QStringLiteral("fintorder")).toInt()));
+    const QString manual = text(head, "fstrmanualid");
+    if (!simple) {
+        d.setValue(QStringLiteral("fstrpjh"), manual);
+        const QString define = Option(QStringLiteral("YbszCbm43"));
+        if (define == QStringLiteral("工单号码"))
+            d.setValue(QStringLiteral("fstr5"), ticket);
+        else if (define == QStringLiteral("手工单号"))
+            d.setValue(QStringLiteral("fstr5"), manual);
+    }
+    QString customerId = text(line, "fstrcustomerid"), customerName = text(line, "fstrcustomername");
+    if (customerId.isEmpty()) {
+        customerId = text(head, "fstrcustomerid");
+        customerName = text(head, "fstrcustomername");
+    }
+    d.setValue(fields.customerId, customerId);
+    d.setValue(fields.customerName, customerName);
+}
+
+void ApplyTypedFigure(db::DataSet &d, TypedFigure figure, double value, bool simple)
+{
+    const LineFields fields = LineFieldNames(simple);
+    const auto num = [&d](const QString &f) { return d.value(f).toDouble(); };
+    if (!d.isEditing())
+        d.edit();
+    if (figure != TypedFigure::Money) {
+        d.setValue(figure == TypedFigure::Quantity ? fields.quantity : QStringLiteral("fdblProductPrice"), RoundPrice(value));
+        d.setValue(QStringLiteral("fdblProductMoney"), num(fields.quantity) * num(QStringLiteral("fdblProductPrice")));
+    } else {
+        d.setValue(QStringLiteral("fdblProductMoney"), RoundMoney(value));
+        const double q = num(fields.quantity);
+        if (q != 0) // no quantity gives no price: the price stays as it was
+            d.setValue(QStringLiteral("fdblProductPrice"), num(QStringLiteral("fdblProductMoney")) / q);
+    }
+    // The tax follows the amount, at the line's tax rate (a ticket's line brings its rate).
+    const double rate = num(QStringLiteral("Fdbllength"));
+    if (rate + 100 != 0)
+        d.setValue(QStringLiteral("fdblslMoney"), RoundMoney(num(QStringLiteral("fdblProductMoney")) * rate / (100 + rate)));
 }
 
 } // namespace productreceipt

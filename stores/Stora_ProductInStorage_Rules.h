@@ -9,6 +9,7 @@
 
 namespace db {
 class Connection;
+class DataSet;
 }
 
 namespace productreceipt {
@@ -94,7 +95,8 @@ bool ReadTypedNumber(QString text, bool simple, double *value, bool *ok);
 // The packers' list with one more name: "a" + "b" -> "a,b".
 QString AddPacker(const QString &packers, const QString &name);
 
-// The received quantity a ticket line proposes: its quantity less what was received already.
+// The received quantity a ticket line proposes: its quantity less what was received already,
+// never below zero.
 double ProposedQuantity(double ticketQuantity, double received);
 
 // The job tickets the "工艺单" picker offers (with a product line not yet fully received, or not
@@ -106,5 +108,20 @@ QString TicketItemsSql();
 QVariantMap CustomerRow(db::Connection &con, const QString &customerId);
 // Every column of a ticket's header, keyed by lower-case name.
 QVariantMap TicketRow(db::Connection &con, const QString &ticket);
+
+// A job ticket's product line (a row of TicketItemsSql) into the receipt's current line (in
+// edit): its texts and figures, the quantity proposed (what is left to receive, or the whole
+// line's when `whole`), the ticket's money and tax shared by the quantity taken at the price its
+// amount gives, the ticket and its line, its manual number and custom item (the full edition's)
+// and the customer (the ticket's when the line names none).
+void FillLineFromTicket(db::Connection &con, db::DataSet &line, const QString &ticket, const QVariantMap &ticketLine, bool whole,
+                        bool simple);
+
+// A number typed into a receipt line's quantity, price or amount (the line put in edit): a
+// quantity or price is kept to the price's places and the amount follows unrounded; an amount
+// is rounded to cents and the price follows (none without a quantity). The tax follows the
+// amount at the line's rate.
+enum class TypedFigure { Quantity, Price, Money };
+void ApplyTypedFigure(db::DataSet &line, TypedFigure figure, double value, bool simple);
 
 } // namespace productreceipt

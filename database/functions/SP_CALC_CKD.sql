@@ -87,6 +87,27 @@ begin
             return_value := 1;
             return;
         end if;
+        -- A note taking goods back (lines below zero) delivers them again when un-audited: as its
+        -- audit would, it is measured against what its ticket line still holds undelivered.
+        select k.gzd || '/' || k.item into short
+          from (select trim(x.FstrSrcId) as gzd, trim(x.fstrProductID) as item, coalesce(trim(x.fstrProductStyle), '') as style,
+                       sum(coalesce(x.fdblProductQuantity, 0) + coalesce(x.fstrobligate2, 0)) as q
+                  from OWarehouseDetail x
+                 where x.CKD = djh and x.fstrSrcType = 'GZD' and trim(coalesce(x.fstrProductID, '')) <> ''
+                 group by 1, 2, 3
+                having sum(coalesce(x.fdblProductQuantity, 0) + coalesce(x.fstrobligate2, 0)) < 0) k
+          join lateral (select coalesce(p.Fdbl1, 0) - coalesce(p.Fdbl3, 0) - coalesce(p.Fdbl7, 0) as avail
+                          from WorkbillProduct p
+                         where p.GZD = k.gzd and trim(p.fstrProductID) = k.item and coalesce(trim(p.fstrProductStyle), '') = k.style
+                         order by p.fintOrder limit 1
+                           for update) t on true
+         where round(t.avail, 4) < round(-k.q, 4)
+         order by 1 limit 1;
+        if short is not null then
+            returnstr := '数量不能大于库存数量';
+            return_value := 1;
+            return;
+        end if;
     end if;
     -- A later confirmed product count took in this bill's movements: it is un-audited first.
     if flag = '0' then

@@ -41,6 +41,32 @@ begin
             return_value := 1;
             return;
         end if;
+        -- A receipt taking goods back (a line below zero) may not leave a ticket item with less
+        -- received than audited notes delivered of it: the goods are gone, as the un-audit holds.
+        select '第' || k.line || '行(' || k.name || ')的入库数量使工单' || k.gzd || '的入库数少于已送货数量'
+          into returnstr
+          from (select trim(d.fstr1) as gzd, trim(d.fstrProductID) as item, coalesce(trim(d.fstrProductStyle), '') as style,
+                       min(d.fintOrder) as line, min(trim(d.fstrProductName)) as name,
+                       sum(coalesce(d.fdblProductQuantity, 0)) as q
+                  from ProductIWDetail d
+                 where d.PKD = djh and trim(coalesce(d.fstr1, '')) <> '' and trim(coalesce(d.fstrProductID, '')) <> ''
+                 group by 1, 2, 3
+                having sum(coalesce(d.fdblProductQuantity, 0)) < 0) k
+          join lateral (select coalesce(sum(coalesce(r.fdblProductQuantity, 0)), 0) as qty
+                          from ProductIWDetail r join ProductIWMaster rm on rm.PKD = r.PKD
+                         where rm.PKD <> djh and coalesce(rm.fbitIsCheck, 0) <> 0 and trim(r.fstr1) = k.gzd
+                           and trim(r.fstrProductID) = k.item and coalesce(trim(r.fstrProductStyle), '') = k.style) kept on true
+          join lateral (select coalesce(sum(coalesce(x.fdblProductQuantity, 0) + coalesce(x.fstrobligate2, 0)), 0) as qty
+                          from OWarehouseDetail x join OWarehouseMaster o on o.CKD = x.CKD
+                         where coalesce(o.fbitIsCheck, 0) <> 0 and x.fstrSrcType in ('GZD', 'PKD') and trim(x.FstrSrcId) = k.gzd
+                           and trim(x.fstrProductID) = k.item
+                           and coalesce(trim(x.fstrProductStyle), '') = k.style) delivered on true
+         where round(kept.qty + k.q, 6) < round(delivered.qty, 6)
+         order by k.line limit 1;
+        if coalesce(returnstr, '') <> '' then
+            return_value := 1;
+            return;
+        end if;
         returnstr := '';
         returnstr := approval_models('PKD', djh, checkperson, kjqj,
                                      jsonb_build_object('单据总额(元)',

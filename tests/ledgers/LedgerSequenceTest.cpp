@@ -2,12 +2,15 @@
 #include "core/BillAudit.h"
 #include "core/CommonSql.h"
 #include "core/LineCloses.h"
+#include "core/LoginContext.h"
 #include "database/Schema.h"
 #include "jobticket/Manu_Printing_Rules.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
 #include "platform/data/Dialect.h"
 #include "programs/PlantGenerator.h"
+#include "production/Manu_OutProcessInStorage_Rules.h"
+#include "production/Manu_OutProcess_Rules.h"
 #include "purchasing/Purc_InStorage_Rules.h"
 #include "purchasing/Purc_Invoice_Rules.h"
 #include "purchasing/Purc_ReturnGoods_Rules.h"
@@ -20,9 +23,14 @@
 #include "sales/Market_Invoice_Rules.h"
 #include "sales/Market_Order_Rules.h"
 #include "sales/Market_Quotation_Rules.h"
+#include "sales/Market_QuoteOrder_Rules.h"
 #include "sales/Market_ReturnGoods_Rules.h"
+#include "sales/SalesDocument_Rules.h"
 #include "sales/SalesDocumentPicks.h"
 #include "stores/Stora_CheckMaterial_Rules.h"
+#include "stores/Stora_ProductInStorage_Rules.h"
+#include "stores/Stora_ProductStock_Rules.h"
+#include "finance/Finan_Transfer_Rules.h"
 #include "tests/support/LedgerInvariants.h"
 #include "tests/support/SecondConnection.h"
 #include "tests/support/TestDb.h"
@@ -738,64 +746,149 @@ private:
             return QStringLiteral("no %1 to push from").arg(QLatin1String(l.source));
         const QString src = b->no;
         const QString code = QLatin1String(l.code);
-        const int kind = kindIndex(code);
         if (code == QLatin1String("GZD"))
             return pushTicketOfOrder(src, pick(3));
-        const QString made = madeNumber(code);
-        const int amount = pick(3);
-        const auto part = [&](const QString &q) {
-            return amount == 0 ? QStringLiteral("round(coalesce(%1, 0) / 2, 0)").arg(q)
-                   : amount == 1 ? QStringLiteral("coalesce(%1, 0)").arg(q)
-                                 : QStringLiteral("(coalesce(%1, 0) + 1)").arg(q);
-        };
-        // The finished-goods warehouse the plant's receipts use.
-        const QString warehouse = finishedGoodsWarehouse();
-        QStringList statements;
-        if (code == QLatin1String("YWD")) {
-            const QString q = part(QStringLiteral("d.fdblProductQuantity"));
-            statements << QStringLiteral("insert into OperationMaster (YWD, fstr5, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, "
-                                         "fdatMakeDate, fstrCustomerID, fstrCustomerName, fdatjsDate, fdatJhDate, fdblRMBHL, fintVersion, "
-                                         "fdblBillMoney) select :no, '未定', 0, 0, 0, 'Admin', :d, q.fstrCustomerID, q.fstrCustomerName, "
-                                         ":d, :d, 1, 1, 0 from BGJMaster q where q.BGJ = :src")
-                       << QStringLiteral("insert into OperationDetail (YWD, fintOrder, FstrproductId, fstrPrintName, fstrPrintUnit, "
-                                         "fstrPrintStyle, fstrPrintQuantity, fdblPrintPrice, fdblMoney, fdatJhdate, fstr3) "
-                                         "select :no, d.fintOrder, d.fstrProductID, d.fstrProductName, d.fstrProductUnit, "
-                                         "coalesce(d.fstrProductStyle, ''), %1, coalesce(d.fdblProductPrice, 0), "
-                                         "round(%1 * coalesce(d.fdblProductPrice, 0), 2), :d, d.BGJ from BGJDetail d where d.BGJ = :src")
-                              .arg(q)
-                       << QStringLiteral("update OperationMaster set fdblBillMoney = (select coalesce(sum(fdblMoney), 0) "
-                                         "from OperationDetail where YWD = :no) where YWD = :no");
-        } else if (code == QLatin1String("PKD")) {
-            statements << productReceiptStatements(part(QStringLiteral("p.fdblProductQuantity")));
-        } else {
-            const QString q = part(QStringLiteral("p.fdblProductQuantity"));
-            const QString price = QStringLiteral("round(coalesce(p.fdblProductPrice, 0) * 1.3, 2)");
-            statements << QStringLiteral("insert into OWarehouseMaster (CKD, fstr5, fbitIsCheck, fbitPrint, fbitbillzf, fbitwq1, fbitwq2, "
-                                         "fbitwq3, fstrMakePerson, fdatMakeDate, fstrCustomerID, fstrCustomerName, fdatJsdate, fdblRMBHL, "
-                                         "fdblwq2, fdblwq3, fdblBillMoney) select :no, '未定', 0, 0, 0, 0, 0, 0, 'Admin', :d, "
-                                         "t.fstrCustomerid, t.fstrCustomerName, :d, 1, 0, 0, 0 from WorkBillMaster t where t.GZD = :src")
-                       << QStringLiteral("insert into OWarehouseDetail (CKD, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, "
-                                         "fdblProductQuantity, fdblProductPrice, fdblProductMoney, fstrproductUnit, fstrWarehouseID, "
-                                         "fstrWarehouseName, fstrobligate1, fstrobligate2, fstr4, Fdblwidth, Fdbl1, fdbl3, FstrSrcId, "
-                                         "fstrSrcType, fdblsl) select :no, p.fintOrder, p.fstrProductID, p.fstrProductName, "
-                                         "coalesce(p.fstrProductStyle, ''), %1, %2, round(%1 * %2, 2), p.fstrproductUnit, w.id, w.name, "
-                                         "0, 0, '', 0, round(%1 * %2, 2), 0, p.GZD, 'GZD', 13 "
-                                         "from WorkbillProduct p cross join %3 where p.GZD = :src")
-                              .arg(q, price, warehouse)
-                       << QStringLiteral("update OWarehouseMaster set fdblBillMoney = (select coalesce(sum(fdblProductMoney), 0) "
-                                         "from OWarehouseDetail where CKD = :no) where CKD = :no");
+        if (code == QLatin1String("PKD")) {
+            const int amount = pick(3);
+            const bool typed = pick(6) == 0;
+            const QString made = pushProductReceipt(src, amount, -1, typed);
+            return QStringLiteral("push PKD %1 from %2%3%4").arg(made, src, amountText(amount), typed ? u", a line typed by name" : u"");
         }
-        // Now and then a line typed by name, with no item code (the audits refuse it: stock is kept
+        const int amount = pick(3);
+        if (code == QLatin1String("YWD"))
+            return pushOrderOfQuotation(src, amount);
+        // Now and then a line typed by name, with no item code (the audit refuses it: stock is kept
         // by code).
-        const bool typed = (code == QLatin1String("PKD") || code == QLatin1String("CKD")) && pick(6) == 0;
-        if (typed)
-            statements << QStringLiteral("insert into %1 (%2, fintOrder, fstrProductName, fdblProductQuantity) "
-                                         "values (:no, 99, '手写品名', 1)")
-                              .arg(m_kinds[kind].detail, code);
-        runStatements(statements, {{QStringLiteral("no"), made}, {QStringLiteral("src"), src}});
-        m_bills.push_back({kind, made});
-        return QStringLiteral("push %1 %2 from %3%4%5")
-            .arg(code, made, src, amount == 0 ? u" (half)" : amount == 2 ? u" (more)" : u"", typed ? u", a line typed by name" : u"");
+        return pushNoteOfTicket(src, amount, pick(6) == 0);
+    }
+
+    // An order pushed from a quotation as the quotation's push makes it: the quotation's header,
+    // each of its lines filled as the push fills it (the customer's tax, the quotation's price and
+    // amount), the quantity then kept, halved or a piece more as typed over (the order's line
+    // rule works the amount again), the totals as the save works them.
+    QString pushOrderOfQuotation(const QString &src, int amount)
+    {
+        const QList<QVariantMap> heads =
+            docform::ReadRows(m_con, QStringLiteral("select * from BGJMaster where BGJ = :no"), {{QStringLiteral("no"), src}});
+        const QList<QVariantMap> quoteLines = sales::QuotationLines(m_con, src);
+        if (heads.isEmpty() || quoteLines.isEmpty())
+            return QStringLiteral("push YWD from %1: the quotation has no lines").arg(src);
+        const double rate = heads.first().value(QStringLiteral("fdblrmbhl")).toDouble();
+        if (rate == 0)
+            return QStringLiteral("push YWD from %1 refused: 币别不为空").arg(src);
+        const QString made = madeNumber(QStringLiteral("YWD"));
+        const QString customer = heads.first().value(QStringLiteral("fstrcustomerid")).toString().trimmed();
+        db::Transaction tx(m_con);
+        db::Query master(&m_con, QStringLiteral("select * from OperationMaster where YWD = :no"));
+        master.setParam(QStringLiteral("no"), made);
+        master.open();
+        master.append();
+        docform::ApplyColumnMap(sales::kQuotationToOrder, heads.first(), master);
+        for (const auto &[f, v] : std::initializer_list<std::pair<const char *, QVariant>>{
+                 {"YWD", made}, {"fstr5", u8("未定")}, {"fbitIsCheck", 0}, {"fbitPrint", 0}, {"fbitbillzf", 0},
+                 {"fstrMakePerson", QStringLiteral("Admin")}, {"fdatMakeDate", QDateTime(m_day, QTime(0, 0))},
+                 {"fdatjsDate", QDateTime(m_day, QTime(0, 0))}, {"fdatJhDate", QDateTime(m_day, QTime(0, 0))}, {"fintVersion", 1},
+                 {"fstrMemo", sales::QuotationRemark(src)}})
+            master.setValue(QLatin1String(f), v);
+        const sales::CustomerTax tax = sales::ReadCustomerTax(m_con, customer);
+        auto lines = billLines(QStringLiteral("OperationDetail"), QStringLiteral("YWD"), made);
+        double moneySum = 0, taxSum = 0;
+        for (const QVariantMap &line : quoteLines) {
+            lines->append();
+            sales::FillOrderLineFromQuote(line, tax, rate, rate, sales::QuotePriceTaking::AsStored, *lines);
+            sales::FinishOrderLineFromQuote(line, *lines);
+            if (amount != 1) {
+                sales::OrderLineFigures f = sales::ReadOrderLine(*lines);
+                f.quantity = typedQuantity(f.quantity, amount);
+                sales::RecalcLineFromPrice(f, rate);
+                sales::WriteOrderLine(*lines, f);
+            }
+            if (lines->value(QStringLiteral("fdatJhdate")).isNull())
+                lines->setValue(QStringLiteral("fdatJhdate"), QDateTime(m_day, QTime(0, 0)));
+            moneySum += lines->value(QStringLiteral("fdblMoney")).toDouble();
+            taxSum += lines->value(QStringLiteral("fdblslMoney")).toDouble();
+            lines->post();
+        }
+        sales::WriteSaveTotals(master, moneySum, taxSum, rate);
+        master.post();
+        tx.commit();
+        m_bills.push_back({kindIndex(QStringLiteral("YWD")), made});
+        return QStringLiteral("push YWD %1 from %2%3").arg(made, src, amountText(amount));
+    }
+
+    // A delivery note of a ticket as the note's copy from job tickets takes it: the ticket's
+    // customer, every line of the ticket (the picker's rows) taken as the copy takes it (what is
+    // left to deliver at the ticket's price), each quantity then kept, halved or a piece more as
+    // typed over (the customer's tax and the note's price rule follow), the finished-goods
+    // warehouse picked, the totals as the save works them. The walk takes tickets the picker
+    // would not offer too (open ones, delivered ones): their notes are refused at the audit.
+    QString pushNoteOfTicket(const QString &src, int amount, bool typedByName)
+    {
+        const QList<QVariantMap> rows = docform::ReadRows(
+            m_con, QStringLiteral("select * from View_Scgl_Gzd where GZD = :g order by fintOrder"), {{QStringLiteral("g"), src}});
+        if (rows.isEmpty())
+            return QStringLiteral("push CKD from %1: the ticket has no lines").arg(src);
+        QVariant warehouseId, warehouseName;
+        {
+            auto r = m_con.exec(QStringLiteral("select w.id, w.name from %1").arg(finishedGoodsWarehouse()));
+            if (r.next())
+                warehouseId = r.value(0), warehouseName = r.value(1);
+        }
+        const QString made = madeNumber(QStringLiteral("CKD"));
+        const QString customer = rows.first().value(QStringLiteral("fstrcustomerid")).toString().trimmed();
+        db::Transaction tx(m_con);
+        db::Query master(&m_con, QStringLiteral("select * from OWarehouseMaster where CKD = :no"));
+        master.setParam(QStringLiteral("no"), made);
+        master.open();
+        master.append();
+        delivery::NewNoteDefaults(master, simple(), m_day);
+        for (const auto &[f, v] : std::initializer_list<std::pair<const char *, QVariant>>{
+                 {"CKD", made}, {"fstr5", u8("未定")}, {"fbitIsCheck", 0}, {"fbitPrint", 0}, {"fbitbillzf", 0}, {"fbitwq1", 0},
+                 {"fbitwq2", 0}, {"fstrMakePerson", QStringLiteral("Admin")}, {"fdatMakeDate", QDateTime(m_day, QTime(0, 0))},
+                 {"fdatJsdate", QDateTime(m_day, QTime(0, 0))}, {"fdblwq2", 0}, {"fdblwq3", 0}})
+            master.setValue(QLatin1String(f), v);
+        if (!delivery::TakeCustomer(m_con, master, customer, simple())) {
+            master.setValue(QStringLiteral("fstrCustomerID"), customer);
+            master.setValue(QStringLiteral("fstrCustomerName"), rows.first().value(QStringLiteral("fstrcustomername")));
+        }
+        const double rate = master.value(QStringLiteral("fdblRMBHL")).toDouble();
+        auto lines = billLines(QStringLiteral("OWarehouseDetail"), QStringLiteral("CKD"), made);
+        const delivery::TicketCopy copy =
+            delivery::AppendTicketLines(m_con, *lines, rows, rate, simple(), Option(QStringLiteral("YbszCbm43")).trimmed());
+        master.setValue(QStringLiteral("fstr2"), copy.orderNo.isEmpty() ? copy.lastTicket : copy.orderNo);
+        master.setValue(QStringLiteral("fstr3"), QStringLiteral("GZD"));
+        master.setValue(QStringLiteral("fstr4"), copy.remark);
+        for (int r = 0; r < lines->recordCount(); ++r) {
+            lines->moveTo(r);
+            lines->edit();
+            if (amount != 1) {
+                delivery::TakeCustomerTax(m_con, master, *lines, simple());
+                const double q = typedQuantity(lines->value(QStringLiteral("fdblProductQuantity")).toDouble(), amount);
+                const bool fromMoney = delivery::TakeTypedFigure(*lines, QStringLiteral("fdblProductQuantity"), q);
+                delivery::LineFigures f = delivery::ReadLine(*lines, simple());
+                if (fromMoney ? delivery::ApplyAmountRule(f, rate) : delivery::ApplyPriceRule(f, rate))
+                    delivery::WriteLine(*lines, f, simple());
+            }
+            lines->setValue(QStringLiteral("fstrWarehouseID"), warehouseId);
+            lines->setValue(QStringLiteral("fstrWarehouseName"), warehouseName);
+            lines->post();
+        }
+        if (typedByName) {
+            lines->append();
+            lines->setValue(QStringLiteral("fstrProductName"), u8("手写品名"));
+            lines->setValue(QStringLiteral("fdblProductQuantity"), 1);
+            lines->post();
+        }
+        double moneySum = 0, taxSum = 0;
+        for (int r = 0; r < lines->recordCount(); ++r) {
+            moneySum += lines->valueAt(r, lines->fieldIndex(QStringLiteral("fdblProductMoney"))).toDouble();
+            taxSum += lines->valueAt(r, lines->fieldIndex(QStringLiteral("Fdbljs"))).toDouble();
+        }
+        delivery::TakeSaveSums(master, moneySum, taxSum);
+        master.post();
+        tx.commit();
+        m_bills.push_back({kindIndex(QStringLiteral("CKD")), made});
+        return QStringLiteral("push CKD %1 from %2%3%4").arg(made, src, amountText(amount), typedByName ? u", a line typed by name" : u"");
     }
 
     // A ticket pulled from an order as the ticket window takes it: every order line filled as
@@ -885,15 +978,144 @@ private:
     // return pushed from an audited receipt (the server's).
     QString pushPurchase()
     {
-        switch (pick(simple() ? 2 : 3)) {
+        // Outsourcing orders on both engines; their receipts and purchase returns on the server.
+        switch (pick(simple() ? 3 : 5)) {
         case 0:
             return typePurchaseOrder();
         case 1:
             return pushReceiptOfOrder();
+        case 2:
+            return typeOutsourcingOrder();
+        case 3:
+            return pushOutsourcingReceipt();
         default:
             return pushPurchaseReturn();
         }
     }
+
+    // An outsourcing order typed by a person: a supplier of an earlier order, the job ticket,
+    // process and part of that order's first line picked again, the quantity and the price typed
+    // (the amount follows by the order's line rules), the totals as its save works them.
+    QString typeOutsourcingOrder()
+    {
+        const Bill *b = randomBill(pick(2) == 0, {QStringLiteral("WXD")});
+        if (!b)
+            return QStringLiteral("no outsourcing order to type after");
+        const QString model = b->no;
+        const QList<QVariantMap> modelLines = docform::ReadRows(
+            m_con, QStringLiteral("select * from Scgl_WaixieDetail where WXD = :no and trim(coalesce(fstrSrcId, '')) <> '' order by fintOrder"),
+            {{QStringLiteral("no"), model}});
+        if (modelLines.isEmpty())
+            return QStringLiteral("no outsourcing line on %1 to type after").arg(model);
+        const QVariantMap &line = modelLines.first();
+        const QString made = madeNumber(QStringLiteral("WXD"));
+        outprocess::Edition edition;
+        edition.simple = simple();
+        edition.adhesiveUnit = AdhesiveMaterialUnit;
+        db::Transaction tx(m_con);
+        db::Query master(&m_con, QStringLiteral("select * from Scgl_WaixieMaster where WXD = :no"));
+        master.setParam(QStringLiteral("no"), made);
+        master.open();
+        master.append();
+        {
+            const QList<QVariantMap> heads =
+                docform::ReadRows(m_con, QStringLiteral("select * from Scgl_WaixieMaster where WXD = :no"), {{QStringLiteral("no"), model}});
+            for (const char *f : {"fstrSupplyID", "fstrSupplyName", "fstrRMBType"})
+                master.setValue(QLatin1String(f), heads.value(0).value(QString::fromLatin1(f).toLower()));
+        }
+        for (const auto &[f, v] : std::initializer_list<std::pair<const char *, QVariant>>{
+                 {"WXD", made}, {"fstr4", u8("未定")}, {"fbitIsCheck", 0}, {"fbitPrint", 0}, {"fbitbillzf", 0},
+                 {"fstrMakePerson", QStringLiteral("Admin")}, {"fdatMakeDate", QDateTime(m_day, QTime(0, 0))}, {"fdbl1", 0.0},
+                 {"fdbl2", 0.0}, {"fdbl3", 0.0}, {"fdbl4", 0.0}, {"fdbl5", 0.0}, {"fdblWbMoney", 0.0}, {"fdblRMBHL", 1.0}})
+            master.setValue(QLatin1String(f), v);
+        auto lines = billLines(QStringLiteral("Scgl_WaixieDetail"), QStringLiteral("WXD"), made);
+        lines->append();
+        for (const char *f : {"fstrSrcId", "fstrSrcType", "fstrSrcKey", "fstrProductId", "fstrProductName", "fstr1", "fstr2",
+                              "fstrProductUnit", "fstrProductStyle", "fdblJiaoHuoQuantity"})
+            if (lines->fieldIndex(QLatin1String(f)) >= 0)
+                lines->setValue(QLatin1String(f), line.value(QString::fromLatin1(f).toLower()));
+        outprocess::Line typed = outprocess::ReadLine(*lines);
+        for (const auto &[column, text] : {std::pair{outprocess::Column::Quantity, QString::number(100 * (1 + pick(30)))},
+                                          std::pair{outprocess::Column::Price, QString::number(0.05 * (1 + pick(40)), 'f', 2)}}) {
+            const outprocess::KeyOutcome o = outprocess::KeyUp(typed, column, text, edition);
+            if (o.recalculate)
+                outprocess::RecalcLine(typed, 1.0);
+        }
+        outprocess::WriteLine(*lines, typed);
+        lines->post();
+        outprocess::Totals t;
+        outprocess::SaveTotals(t, {typed.amount});
+        master.setValue(QStringLiteral("fdbl1"), t.beforeDiscount);
+        master.setValue(QStringLiteral("fdblWbMoney"), t.total);
+        master.setValue(QStringLiteral("fdblBillMoney"), t.total);
+        master.post();
+        tx.commit();
+        m_bills.push_back({kindIndex(QStringLiteral("WXD")), made});
+        return QStringLiteral("push WXD %1 typed after %2").arg(made, model);
+    }
+
+    // An outsourcing receipt pulled from an audited outsourcing order as its window takes it
+    // over (the order's header and its lines, what is left to receive of each), each quantity
+    // then kept, halved or a piece more as typed over (the line rules work the money again), the
+    // totals as its save works them.
+    QString pushOutsourcingReceipt()
+    {
+        const Bill *b = randomBill(true, {QStringLiteral("WXD")});
+        if (!b)
+            return QStringLiteral("no outsourcing order to receive");
+        const QString src = b->no;
+        const QVariantMap order = outrec::OrderMaster(m_con, src);
+        const QList<QVariantMap> orderLines = outrec::OrderLines(m_con, src);
+        if (order.isEmpty() || orderLines.isEmpty())
+            return QStringLiteral("push RKD from %1: the order has no lines").arg(src);
+        const int amount = pick(3);
+        const QString made = madeNumber(QStringLiteral("RKD"));
+        db::Transaction tx(m_con);
+        db::Query master(&m_con, QStringLiteral("select * from IWarehouseMaster where RKD = :no"));
+        master.setParam(QStringLiteral("no"), made);
+        master.open();
+        master.append();
+        for (const auto &[f, v] : std::initializer_list<std::pair<const char *, QVariant>>{
+                 {"RKD", made}, {"fstr4", outrec::ReceiptKind}, {"fstrFk", u8("未定")}, {"fbitIsCheck", 0}, {"fbitPrint", 0},
+                 {"fbitbillzf", 0}, {"fbitRedOrBlue", 0}, {"fstrMakePerson", QStringLiteral("Admin")},
+                 {"fdatMakeDate", QDateTime(m_day, QTime(0, 0))}, {"fdbl1", 0.0}, {"fdbl2", 0.0}, {"fdbl3", 0.0}, {"fdbl4", 0.0},
+                 {"fdbl5", 0.0}})
+            master.setValue(QLatin1String(f), v);
+        const QVariantMap head = outrec::HeaderFromOrder(order, m_day, QString());
+        for (auto it = head.cbegin(); it != head.cend(); ++it)
+            master.setValue(it.key(), it.value());
+        const double rate = outrec::EffectiveRate(master.value(QStringLiteral("fdblRMBHL")).toDouble());
+        const outrec::SupplierTax tax = outrec::SupplierTaxOf(m_con, master.value(QStringLiteral("fstrSupplyID")).toString().trimmed());
+        auto lines = billLines(QStringLiteral("IWarehouseDetail"), QStringLiteral("RKD"), made);
+        QList<outrec::Line> kept;
+        for (const QVariantMap &orderLine : orderLines) {
+            const QVariantMap values = outrec::LineFromOrderLine(orderLine, tax, rate, false);
+            lines->append();
+            for (auto it = values.cbegin(); it != values.cend(); ++it)
+                lines->setValue(it.key(), it.value());
+            outrec::Line line = outrec::ReadReceiptLine(*lines);
+            if (amount != 1) {
+                const outrec::KeyOutcome o =
+                    outrec::KeyUp(line, outrec::Column::Quantity, QString::number(typedQuantity(line.quantity, amount)));
+                if (o.recalculate)
+                    outrec::RecalcLine(line, rate);
+                outrec::WriteReceiptLine(*lines, line);
+            }
+            lines->post();
+            kept << line;
+        }
+        outrec::Totals t;
+        outrec::SaveTotals(t, kept, rate);
+        for (const auto &[f, v] : std::initializer_list<std::pair<const char *, double>>{
+                 {"fdbl1", t.beforeDiscount}, {"fdbl3", t.discountRate}, {"fdbl4", t.discount}, {"fdbl5", t.tax},
+                 {"fdblWbMoney", t.total}, {"fdblBillMoney", t.billMoney}})
+            master.setValue(QLatin1String(f), v);
+        master.post();
+        tx.commit();
+        m_bills.push_back({kindIndex(QStringLiteral("RKD")), made});
+        return QStringLiteral("push RKD %1 from %2%3").arg(made, src, amountText(amount));
+    }
+
 
     // A purchase order typed by a person: a supplier of the plant, two lines of materials it
     // delivers (as on one of its earlier orders), each count typed and its price kept, the money
@@ -1043,27 +1265,55 @@ private:
         return QStringLiteral("push RIW %1 from %2%3").arg(made, src, amountText(amount));
     }
 
-    // A finished-goods receipt of every line of a ticket, each of quantity `q` (an expression over
-    // the ticket line p), into the finished-goods warehouse the plant's receipts use.
-    static QStringList productReceiptStatements(const QString &q)
-    {
-        const QString warehouse = finishedGoodsWarehouse();
-        return {QStringLiteral("insert into ProductIWMaster (PKD, fstrWorkRatio, fbitIsCheck, fbitPrint, fbitbillzf, "
-                               "fstrMakePerson, fdatMakeDate) values (:no, '未定', 0, 0, 0, 'Admin', :d)"),
-                QStringLiteral("insert into ProductIWDetail (PKD, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, "
-                               "fdblProductQuantity, fddblProductQuantity, fdblProductPrice, fdblProductMoney, "
-                               "fstrProductUnit, fstrWarehouseID, fstrWarehouseName, fstr1, fstr2, fstr3, fstr5) "
-                               "select :no, p.fintOrder, p.fstrProductID, p.fstrProductName, coalesce(p.fstrProductStyle, ''), "
-                               "%1, %1, coalesce(p.fdblProductPrice, 0), round(%1 * coalesce(p.fdblProductPrice, 0), 2), "
-                               "p.fstrproductUnit, w.id, w.name, p.GZD, p.fstrCustomerID, p.fstrCustomerName, '' "
-                               "from WorkbillProduct p cross join %2 where p.GZD = :src")
-                    .arg(q, warehouse)};
-    }
-    QString pushProductReceipt(const QString &src, const QString &q)
+    // A finished-goods receipt of a ticket as its window takes it: every product line of the ticket
+    // (the picker's rows) filled as the window fills it, what is left to receive proposed, the
+    // quantity then kept, halved or a piece more as typed over (amount 0, 1, 2), or `share` of the
+    // ticket line's quantity typed; the warehouse and the receiver picked. Now and then a line
+    // typed by name, with no item code (the audit refuses it: stock is kept by code).
+    QString pushProductReceipt(const QString &src, int amount, double share = -1, bool typedByName = false)
     {
         const int kind = kindIndex(QStringLiteral("PKD"));
-        const QString made = m_kinds[kind].prefix + QStringLiteral("Q%1").arg(++m_made, 5, 10, QLatin1Char('0'));
-        runStatements(productReceiptStatements(q), {{QStringLiteral("no"), made}, {QStringLiteral("src"), src}});
+        const QString made = madeNumber(QStringLiteral("PKD"));
+        const QList<QVariantMap> ticketLines =
+            docform::ReadRows(m_con, productreceipt::TicketItemsSql(), {{QStringLiteral("gzd"), src}});
+        QVariant warehouseId, warehouseName;
+        {
+            auto r = m_con.exec(QStringLiteral("select w.id, w.name from %1").arg(finishedGoodsWarehouse()));
+            if (r.next())
+                warehouseId = r.value(0), warehouseName = r.value(1);
+        }
+        const QString quantityField = productreceipt::LineFieldNames(simple()).quantity;
+        db::Transaction tx(m_con);
+        db::Query master(&m_con, QStringLiteral("select * from ProductIWMaster where PKD = :no"));
+        master.setParam(QStringLiteral("no"), made);
+        master.open();
+        master.append();
+        for (const auto &[f, v] : std::initializer_list<std::pair<const char *, QVariant>>{
+                 {"PKD", made}, {"fstrWorkRatio", u8("未定")}, {"fbitIsCheck", 0}, {"fbitPrint", 0}, {"fbitbillzf", 0},
+                 {"fstrMakePerson", QStringLiteral("Admin")}, {"fdatMakeDate", QDateTime(m_day, QTime(0, 0))},
+                 {"Fstr1", QStringLiteral("Admin")}, {"Fstr2", QStringLiteral("Admin")}})
+            master.setValue(QLatin1String(f), v);
+        master.post();
+        auto lines = billLines(QStringLiteral("ProductIWDetail"), QStringLiteral("PKD"), made);
+        for (const QVariantMap &row : ticketLines) {
+            lines->append();
+            productreceipt::FillLineFromTicket(m_con, *lines, src, row, false, simple());
+            const double proposed = lines->value(quantityField).toDouble();
+            const double typed = share >= 0 ? std::round(row.value(QStringLiteral("fdblproductquantity")).toDouble() * share)
+                                            : typedQuantity(proposed, amount);
+            if (typed != proposed)
+                productreceipt::ApplyTypedFigure(*lines, productreceipt::TypedFigure::Quantity, typed, simple());
+            lines->setValue(QStringLiteral("fstrWarehouseID"), warehouseId);
+            lines->setValue(QStringLiteral("fstrWarehouseName"), warehouseName);
+            lines->post();
+        }
+        if (typedByName) {
+            lines->append();
+            lines->setValue(QStringLiteral("fstrProductName"), u8("手写品名"));
+            lines->setValue(quantityField, 1);
+            lines->post();
+        }
+        tx.commit();
         m_bills.push_back({kind, made});
         return made;
     }
@@ -1072,7 +1322,7 @@ private:
     // the stock, all of it or more; a count finding a piece less, half of it or more than the book.
     QString stockBill()
     {
-        if (m_con.dialect() != db::Dialect::PostgreSQL)
+        if (simple())
             return QStringLiteral("no stock bill on this engine");
         switch (pick(5)) {
         case 0:
@@ -1084,42 +1334,77 @@ private:
         default:
             break;
         }
-        auto r = m_con.exec(QStringLiteral("select fstrCustomerID, fstrProductID, fstrProductStyle, fstrDefine, fdblSl "
-                                           "from Kcgl_CPStockBalance where fdblSl > 0 "
-                                           "order by fstrCustomerID, fstrProductID, fstrProductStyle, fstrDefine"));
-        QList<QVariantList> keys;
-        while (r.next())
-            keys << QVariantList{r.value(0), r.value(1), r.value(2), r.value(3), r.value(4)};
-        r.finish();
-        if (keys.isEmpty())
+        return productBill(pick(2) == 0);
+    }
+
+    // A finished-goods scrap or count as their windows make them (the full edition's). A count
+    // loads the book stock of the day as its load button does (every product in stock, nothing
+    // counted), and one line is counted: a piece less, half of it or more than the book. A scrap
+    // takes a product in stock as its customer and product pickers give it, of half the stock,
+    // all of it or more.
+    QString productBill(bool scrap)
+    {
+        const QList<QVariantMap> book = productstock::BookStock(m_con, m_day);
+        QList<int> inStock;
+        for (int i = 0; i < book.size(); ++i)
+            if (book[i].value(QStringLiteral("qmsl")).toDouble() > 0)
+                inStock << i;
+        if (inStock.isEmpty())
             return QStringLiteral("no finished goods in stock");
-        const QVariantList k = keys[pick(int(keys.size()))];
-        const bool scrap = pick(2) == 0;
+        const int chosen = inStock[pick(int(inStock.size()))];
+        const QVariantMap &k = book[chosen];
         const QString code = scrap ? QStringLiteral("BFD") : QStringLiteral("CCP");
-        const QString made = code + QStringLiteral("Q%1").arg(++m_made, 5, 10, QLatin1Char('0'));
-        const double book = k[4].toDouble();
+        const QString made = madeNumber(code);
+        const double onBook = k.value(QStringLiteral("qmsl")).toDouble();
         const int how = pick(3);
-        const double q = scrap ? (how == 0 ? std::round(book / 2) : how == 1 ? book : book + 3)
-                               : (how == 0 ? book - 1 : how == 1 ? std::round(book / 2) : book + 3);
-        const QVariantMap p{{QStringLiteral("no"), made}, {QStringLiteral("c"), k[0]}, {QStringLiteral("p"), k[1]},
-                            {QStringLiteral("s"), k[2]}, {QStringLiteral("f"), k[3]}, {QStringLiteral("book"), book},
-                            {QStringLiteral("q"), q}, {QStringLiteral("diff"), q - book}};
-        if (scrap)
-            runStatements({QStringLiteral("insert into Kcgl_CpbfMaster (BFD, Fstrmemo, fdatMakeDate, fstrMakePerson, fstrstatus, "
-                                          "fbitIsCheck, fbitPrint, fbitbillzf) values (:no, '', :d, 'Admin', '未定', 0, 0, 0)"),
-                           QStringLiteral("insert into Kcgl_CpbfDetail (BFD, fintOrder, fstr1, fstr2, fstrProductID, fstrProductName, "
-                                          "fstrProductStyle, fstr5, fstrProductUnit, fdblProductQuantity, fdblProductMoney, fstrMemo, "
-                                          "fstrckid) values (:no, 1, :c, '', :p, :p, :s, :f, '', :q, 0, '', '')")},
-                          p);
-        else
-            runStatements({QStringLiteral("insert into Kcgl_CpPDMaster (CCP, Fstrmemo, fdatMakeDate, fstrMakePerson, fstrstatus, "
-                                          "fbitIsCheck, fbitPrint, fbitbillzf) values (:no, '', :d, 'Admin', '未定', 0, 0, 0)"),
-                           QStringLiteral("insert into Kcgl_CpPDDetail (CCP, fintOrder, fstr1, fstr2, fstrProductID, fstrProductName, "
-                                          "fstrProductStyle, fstr5, fstrProductUnit, FDBL1, fdblProductQuantity, fdbl2, fstrMemo) "
-                                          "values (:no, 1, :c, '', :p, :p, :s, :f, '', :book, :q, :diff, '')")},
-                          p);
+        const double q = scrap ? (how == 0 ? std::round(onBook / 2) : how == 1 ? onBook : onBook + 3)
+                               : (how == 0 ? onBook - 1 : how == 1 ? std::round(onBook / 2) : onBook + 3);
+        db::Transaction tx(m_con);
+        db::Query master(&m_con, QStringLiteral("select * from %1 where %2 = :no").arg(scrap ? u"Kcgl_CpbfMaster" : u"Kcgl_CpPDMaster", code));
+        master.setParam(QStringLiteral("no"), made);
+        master.open();
+        master.append();
+        for (const auto &[f, v] : std::initializer_list<std::pair<const char *, QVariant>>{
+                 {"Fstrmemo", QString()}, {"fdatMakeDate", QDateTime(m_day, QTime(0, 0))}, {"fstrMakePerson", QStringLiteral("Admin")},
+                 {"fstrstatus", u8("未定")}, {"fbitIsCheck", 0}, {"fbitPrint", 0}, {"fbitbillzf", 0}})
+            master.setValue(QLatin1String(f), v);
+        master.setValue(code, made);
+        master.post();
+        auto lines = billLines(scrap ? QStringLiteral("Kcgl_CpbfDetail") : QStringLiteral("Kcgl_CpPDDetail"), code, made);
+        if (scrap) {
+            lines->append();
+            // The customer picked, then the product of the customer's catalogue.
+            lines->setValue(QStringLiteral("fstr1"), k.value(QStringLiteral("fstrcustomerid")).toString().trimmed());
+            lines->setValue(QStringLiteral("fstr2"), k.value(QStringLiteral("fstrcustomername")).toString().trimmed());
+            const QList<QVariantMap> item = docform::ReadRows(
+                m_con, QStringLiteral("select * from Base_CpName where fstrcpid = :p"), {{QStringLiteral("p"), k.value(QStringLiteral("fstrproductid"))}});
+            if (!item.isEmpty())
+                docform::ApplyColumnMap(productstock::CatalogueItemToLine, item.first(), *lines);
+            for (const char *f : {"fstrProductID", "fstrProductStyle"})
+                lines->setValue(QLatin1String(f), k.value(QString::fromLatin1(f).toLower()));
+            if (lines->value(QStringLiteral("fstrProductName")).toString().trimmed().isEmpty())
+                lines->setValue(QStringLiteral("fstrProductName"), k.value(QStringLiteral("fstrproductname")));
+            lines->setValue(QStringLiteral("fstr5"), k.value(QStringLiteral("fstrdefine")));
+            lines->setValue(QStringLiteral("fdblProductQuantity"), q);
+            lines->setValue(QStringLiteral("fdblProductMoney"), 0);
+            lines->post();
+        } else {
+            for (int i = 0; i < book.size(); ++i) {
+                lines->append();
+                docform::ApplyColumnMap(productstock::BookStockToCountLine, book[i], *lines);
+                if (i == chosen) {
+                    lines->setValue(QStringLiteral("fdblProductQuantity"), q);
+                    lines->setValue(QStringLiteral("fdbl2"), productstock::CountDifference(q, lines->value(QStringLiteral("FDBL1"))));
+                }
+                lines->post();
+            }
+        }
+        tx.commit();
         m_bills.push_back({kindIndex(code), made});
-        return QStringLiteral("push %1 %2 of %3 (%4 in stock, %5)").arg(code, made, k[1].toString()).arg(book).arg(q);
+        return QStringLiteral("push %1 %2 of %3 (%4 in stock, %5)")
+            .arg(code, made, k.value(QStringLiteral("fstrproductid")).toString().trimmed())
+            .arg(onBook)
+            .arg(q);
     }
 
     // A material count of one warehouse, its lines the book stock as the count window loads it
@@ -1176,7 +1461,9 @@ private:
         return QStringLiteral("push PDD %1 of warehouse %2 (%3 lines)").arg(made, store[0]).arg(line);
     }
 
-    // A transfer between the company's accounts: cash paid into a bank, or a wire between banks.
+    // A transfer between the company's accounts as its card makes it (the transfer's rules give
+    // the number, the defaults and the checks of the save): cash paid into a bank, or a wire
+    // between banks.
     QString transfer()
     {
         auto r = m_con.exec(QStringLiteral("select trim(BankName) from Bank where trim(coalesce(BankName, '')) <> '' order by Banks"));
@@ -1189,17 +1476,24 @@ private:
         const bool cash = pick(2) == 0;
         const int into = pick(int(banks.size()));
         const int from = (into + 1 + pick(int(banks.size()) - 1)) % int(banks.size());
-        const QString made = QStringLiteral("CTDQ%1").arg(++m_made, 5, 10, QLatin1Char('0'));
-        runStatements({QStringLiteral("insert into CwTran (CTD, FdatMakeDate, CwName, CwInBankName, CwOutBankName, CwNo, CwTranMoney, "
-                                      "fstr1, fstrMakePerson, fdbl1, fbitIscheck) values (:no, :d, :k, :i, :o, null, :m, '', 'Admin', 1, 0)")},
-                      {{QStringLiteral("no"), made}, {QStringLiteral("k"), cash ? u8("现金解款") : u8("电汇转帐")},
-                       {QStringLiteral("i"), banks[into]}, {QStringLiteral("o"), cash ? QVariant() : QVariant(banks[from])},
-                       {QStringLiteral("m"), 100 * (1 + pick(50))}});
+        db::Query card(&m_con, QStringLiteral("select * from CwTran where 1 = 0"));
+        card.open();
+        finance::InstallTransferRules(card);
+        card.append();
+        card.setValue(QStringLiteral("CwName"), cash ? u8("现金解款") : u8("电汇转帐"));
+        card.setValue(QStringLiteral("CwInBankName"), banks[into]);
+        if (!cash)
+            card.setValue(QStringLiteral("CwOutBankName"), banks[from]);
+        card.setValue(QStringLiteral("CwTranMoney"), 100 * (1 + pick(50)));
+        card.setValue(QStringLiteral("fdbl1"), 1);
+        card.post();
+        const QString made = card.value(QStringLiteral("CTD")).toString().trimmed();
         m_bills.push_back({kindIndex(QStringLiteral("CTD")), made});
         return QStringLiteral("push CTD %1 (%2)").arg(made, cash ? u"cash into a bank" : u"wire between banks");
     }
 
-    // A receivable or payable adjustment of a partner of a random audited document, up or down.
+    // A receivable or payable adjustment of a partner of a random audited document, up or down, as
+    // its card makes it (the adjustment's rules: the number, the defaults, the checks of the save).
     QString adjustment()
     {
         const bool sales = pick(2) == 0;
@@ -1207,13 +1501,22 @@ private:
         const Bill *doc = moneySource(sales ? Push::ReceiptOfNoteMoney : Push::PaymentOfReceipt, true);
         if (!doc)
             return QStringLiteral("no partner to adjust");
-        const QString made = QStringLiteral("TJDQ%1").arg(++m_made, 5, 10, QLatin1Char('0'));
-        runStatements({QStringLiteral("insert into YsYfAdjust (TJD, fstrBillType, fstrID, fstrName, fdblBILLMoney, fstrMemo, fstrMakePerSon, "
-                                      "fdatMakeDate, FbitIsPrint, fbitIsCheck) select :no, :k, o.%1ID, o.%1Name, :m, '', 'Admin', :d, 0, 0 "
-                                      "from %2 o where o.%3 = :src")
-                           .arg(m.partner, m.document, m.docKey)},
-                      {{QStringLiteral("no"), made}, {QStringLiteral("k"), sales ? u8("应收款") : u8("应付款")},
-                       {QStringLiteral("m"), (pick(2) == 0 ? -1 : 1) * 10 * (1 + pick(30))}, {QStringLiteral("src"), doc->no}});
+        const QList<QVariantMap> partner = docform::ReadRows(
+            m_con, QStringLiteral("select %1ID as id, %1Name as name from %2 where %3 = :src").arg(m.partner, m.document, m.docKey),
+            {{QStringLiteral("src"), doc->no}});
+        if (partner.isEmpty())
+            return QStringLiteral("no partner to adjust");
+        db::Query card(&m_con, QStringLiteral("select * from YsYfAdjust where 1 = 0"));
+        card.open();
+        finance::InstallAdjustmentRules(card);
+        card.append();
+        card.setValue(QStringLiteral("fstrBillType"), sales ? u8("应收款") : u8("应付款"));
+        card.setValue(QStringLiteral("fstrID"), partner.first().value(QStringLiteral("id")));
+        card.setValue(QStringLiteral("fstrName"), partner.first().value(QStringLiteral("name")));
+        card.setValue(QStringLiteral("fdblBILLMoney"), (pick(2) == 0 ? -1 : 1) * 10 * (1 + pick(30)));
+        card.setValue(QStringLiteral("fstrMemo"), u8("对帐差额"));
+        card.post();
+        const QString made = card.value(QStringLiteral("TJD")).toString().trimmed();
         m_bills.push_back({kindIndex(QStringLiteral("TJD")), made});
         return QStringLiteral("push TJD %1 of %2's partner").arg(made, doc->no);
     }
@@ -1433,7 +1736,7 @@ private:
                                        QStringLiteral("SSD"), QStringLiteral("CFD"), QStringLiteral("ROW"), QStringLiteral("SKD"),
                                        QStringLiteral("FKD"), QStringLiteral("PKD"), QStringLiteral("BGJ"), QStringLiteral("GZD"),
                                        QStringLiteral("BFD"), QStringLiteral("CCP"), QStringLiteral("PDD"), QStringLiteral("CTD"),
-                                       QStringLiteral("TJD"), QStringLiteral("RIW")};
+                                       QStringLiteral("TJD"), QStringLiteral("RIW"), QStringLiteral("WXD")};
         const Bill *b = randomBill(false, deletable);
         if (!b)
             return QStringLiteral("nothing to delete");
@@ -1826,8 +2129,8 @@ private:
         if (!b)
             return QStringLiteral("race: no ticket to receive twice");
         const QString src = b->no;
-        const QString a = pushProductReceipt(src, QStringLiteral("round(coalesce(p.fdblProductQuantity, 0) * 0.6, 0)"));
-        const QString c = pushProductReceipt(src, QStringLiteral("round(coalesce(p.fdblProductQuantity, 0) * 0.6, 0)"));
+        const QString a = pushProductReceipt(src, 1, 0.6);
+        const QString c = pushProductReceipt(src, 1, 0.6);
         const int kind = kindIndex(QStringLiteral("PKD"));
         return QStringLiteral("race two receipts over %1: ").arg(src) + together(request({kind, a}, true), request({kind, c}, true));
     }
@@ -1925,9 +2228,17 @@ private slots:
                                                                              : 200;
         ScratchDb db(d, ScratchDb::Schema::Demo);
         QVERIFY2(db.ok(), qPrintable(db.error()));
-        // The program's connection, which some of the documents' rules read through.
+        // The program's connection, which some of the documents' rules read through, and the
+        // login the cards' rules take their defaults from (Admin, on the walk's day).
         SetCommonConnection(&db.con());
-        const auto noConnection = qScopeGuard([] { SetCommonConnection(nullptr); });
+        LoginUserName = QStringLiteral("Admin");
+        LoginUserId = QStringLiteral("1");
+        LoginDate = QDate::currentDate();
+        CurrentPeriodId = LoginDate.toString(QStringLiteral("yyyyMM"));
+        const auto noConnection = qScopeGuard([] {
+            ResetLoginContext();
+            SetCommonConnection(nullptr);
+        });
         Walk walk(db, seed);
         const QString ready = walk.prepare();
         QVERIFY2(ready.isEmpty(), qPrintable(QStringLiteral("seed %1: %2").arg(seed).arg(ready)));

@@ -143,6 +143,33 @@ private slots:
         QCOMPARE(ticketLine(con), audited && !source.isEmpty() ? QStringLiteral("100/0") : QStringLiteral("0/0"));
     }
 
+    // A note taking 40 back from a ticket line that received 100 and delivered it all lets another
+    // 40 go out; un-auditing it would deliver those 40 again past what was received: refused, as
+    // its audit would be, and nothing changes.
+    void takenBackNoteStaysWhileRedelivered()
+    {
+        if (!testsupport::postgresAvailable())
+            QSKIP("no PostgreSQL server in this run");
+        TAVREL_CLASS_SCRATCH_ROW(sdb, db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);
+        db::Connection &con = sdb.con();
+        Session session(con);
+        seed(con);
+        insertNote(con, QStringLiteral("CKD1"), {{QStringLiteral("CP1"), 100, 0, QStringLiteral("GZD"), QStringLiteral("G1")}});
+        insertNote(con, QStringLiteral("CKD2"), {{QStringLiteral("CP1"), -40, 0, QStringLiteral("GZD"), QStringLiteral("G1")}});
+        insertNote(con, QStringLiteral("CKD3"), {{QStringLiteral("CP1"), 40, 0, QStringLiteral("GZD"), QStringLiteral("G1")}});
+        for (const char *no : {"CKD1", "CKD2", "CKD3"})
+            QCOMPARE(audit(QLatin1String(no), true).returnValue, 0);
+        QCOMPARE(ticketLine(con), QStringLiteral("100/0"));
+        const AuditAnswer a = audit(QStringLiteral("CKD2"), false);
+        QCOMPARE(a.returnValue, 1);
+        QCOMPARE(a.answer, QStringLiteral("数量不能大于库存数量"));
+        QCOMPARE(ticketLine(con), QStringLiteral("100/0"));
+        // Once the second delivery is taken back, so may the note.
+        QCOMPARE(audit(QStringLiteral("CKD3"), false).returnValue, 0);
+        QCOMPARE(audit(QStringLiteral("CKD2"), false).returnValue, 0);
+        QCOMPARE(ticketLine(con), QStringLiteral("100/0"));
+    }
+
     // Two workstations each audit 60 against a ticket line that received 100: the second waits
     // for the first and is refused, so the ticket never delivers more than it received.
     void twoConnectionsShareTheLastStock()

@@ -99,6 +99,21 @@ QVariant stored(db::Connection &con, const QString &column, const QString &no)
 {
     return scalar(con, QStringLiteral("select %1 from OWarehouseMaster where CKD = :no").arg(column), {{QStringLiteral("no"), no}});
 }
+// The picker's rows of ticket G1, as the copy from job tickets receives them.
+QList<QVariantMap> ticketRows(db::Connection &con)
+{
+    QList<QVariantMap> rows;
+    auto r = con.exec(QStringLiteral("select * from View_Scgl_Gzd where GZD = 'G1'"));
+    while (r.next()) {
+        QVariantMap row;
+        for (const char *f : {"GZD", "fintOrder", "fstrYWD", "fstrProductID", "fstrProductName", "fstrProductStyle", "fstr5", "fstr6",
+                              "Fdbl5", "Fdbl6", "fdblProductQuantity", "Fdbl3", "fdblProductPrice", "FdblProductMoney",
+                              "fstrproductUnit", "FstrMemo", "fstrManualID"})
+            row.insert(QString::fromLatin1(f).toLower(), r.value(QString::fromLatin1(f)));
+        rows << row;
+    }
+    return rows;
+}
 } // namespace
 
 class DeliveryDocumentTest : public QObject
@@ -369,16 +384,7 @@ private slots:
         TMarket_DeliverGoods_DocuFrm w;
         w.master()->append();
         QVERIFY(w.TakeCustomer(QStringLiteral("C1")));
-        QList<QVariantMap> rows;
-        auto r = con.exec(QStringLiteral("select * from View_Scgl_Gzd where GZD = 'G1'"));
-        while (r.next()) {
-            QVariantMap row;
-            for (const char *f : {"GZD", "fintOrder", "fstrYWD", "fstrProductID", "fstrProductName", "fstrProductStyle",
-                                  "fstr5", "fstr6", "Fdbl5", "Fdbl6", "fdblProductQuantity", "Fdbl3", "fdblProductPrice",
-                                  "FdblProductMoney", "fstrproductUnit", "FstrMemo", "fstrManualID"})
-                row.insert(QString::fromLatin1(f).toLower(), r.value(QString::fromLatin1(f)));
-            rows << row;
-        }
+        const QList<QVariantMap> rows = ticketRows(con);
         QCOMPARE(rows.size(), 1);
         w.TakeTicketRows(rows);
         db::DataSet &d = *w.detail();
@@ -399,6 +405,24 @@ private slots:
         QVERIFY2(stored(con, QStringLiteral("fbitIsCheck"), no).toInt() != 0, qPrintable(dlg.texts(Kind::Message).join(u'|')));
         // The server recomputes from the audited notes; the simple edition adds to what was there.
         QCOMPARE(ticketLine(con), con.dialect() == db::Dialect::PostgreSQL ? QStringLiteral("60/0") : QStringLiteral("100/0"));
+    }
+
+    void copyFromTicketDeliveredPast_data() { testsupport::addEngineRows(); }
+    // A ticket line delivered past its quantity (100 made, 140 delivered) proposes nothing more to
+    // deliver: not a quantity below zero, which would take goods back into stock.
+    void copyFromTicketDeliveredPast()
+    {
+        NOTE_ENV;
+        con.execute(QStringLiteral("update WorkbillProduct set Fdbl3 = 140 where GZD = 'G1'"));
+        TMarket_DeliverGoods_DocuFrm w;
+        w.master()->append();
+        QVERIFY(w.TakeCustomer(QStringLiteral("C1")));
+        w.TakeTicketRows(ticketRows(con));
+        db::DataSet &d = *w.detail();
+        d.last();
+        QCOMPARE(d.value(QStringLiteral("FstrSrcId")).toString(), QStringLiteral("G1"));
+        QCOMPARE(d.value(QStringLiteral("fdblProductQuantity")).toDouble(), 0.0);
+        QCOMPARE(d.value(QStringLiteral("fdblProductMoney")).toDouble(), 0.0);
     }
 
     // A partially delivered order line of 1000 with 400 delivered copies as 600 at the order's

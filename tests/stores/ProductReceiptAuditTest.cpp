@@ -152,6 +152,36 @@ private slots:
                  250.0);
     }
 
+    void takingBackBelowDelivered_data() { testsupport::addEngineRows(); }
+    // Ticket G1 has P1 on lines 1 and 3, the received kept on line 1: once more came in than line
+    // 1 makes, line 1 proposes nothing (not a quantity below zero). A receipt taking goods back
+    // may not leave less received than audited notes delivered; one down to it is taken.
+    void takingBackBelowDelivered()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        db::Connection &con = sdb.con();
+        Session session(con);
+        seedTicket(con);
+        insertReceipt(con, QStringLiteral("K1"), {1500});
+        QCOMPARE(audit(QStringLiteral("K1"), true), 0);
+        QCOMPARE(received(con), QStringLiteral("1:1500 2:0 3:0"));
+        QCOMPARE(productreceipt::ProposedQuantity(1000, QueryFloat(QStringLiteral("select Fdbl1 as r from WorkbillProduct "
+                                                                                   "where GZD = 'G1' and fintOrder = 1"),
+                                                                    QStringLiteral("r"))),
+                 0.0);
+        con.execute(QStringLiteral("insert into OWarehouseMaster (CKD, fbitIsCheck) values ('N1', 1)"));
+        con.execute(QStringLiteral("insert into OWarehouseDetail (CKD, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, "
+                                   "fdblProductQuantity, fstrobligate2, fstrSrcType, FstrSrcId) "
+                                   "values ('N1', 1, 'P1', '彩盒', 'A4', 1100, 100, 'GZD', 'G1')"));
+        insertReceipt(con, QStringLiteral("K2"), {-400});
+        QVERIFY(audit(QStringLiteral("K2"), true) != 0);
+        QCOMPARE(received(con), QStringLiteral("1:1500 2:0 3:0"));
+        QVERIFY(movements(con, QStringLiteral("K2")).isEmpty());
+        insertReceipt(con, QStringLiteral("K3"), {-300});
+        QCOMPARE(audit(QStringLiteral("K3"), true), 0);
+        QCOMPARE(received(con), QStringLiteral("1:1200 2:0 3:0"));
+    }
+
     void receiptView_data() { testsupport::addEngineRows(); }
     // The receipt lists read the customer, ticket and quantities under the view's own names.
     void receiptView()

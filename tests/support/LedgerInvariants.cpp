@@ -265,10 +265,13 @@ std::vector<LedgerRule> makeRules()
                                    "join ReOWarehouseMaster m on m.ROW = d.ROW where %2 and trim(coalesce(d.fstrSrcId, '')) <> ''")
                         .arg(key("d.fstrSrcId", "d.fstrSrcIdOrder"), kAudited)),
             QString(), compareLine(QStringLiteral("returned quantity of delivery line")));
+    // A note line copied from a job ticket names the ticket's order (fstrDdId) but no order line:
+    // it delivers the ticket, and counts on no order line.
     addBoth(QStringLiteral("delivered-on-order-line"),
             compare(QStringLiteral("select %1 as k, fdblsendSl as q, YWD as b from OperationDetail").arg(key("YWD", "fintOrder")),
                     QStringLiteral("select %1 as k, d.fdblProductQuantity as q, d.CKD as b from OWarehouseDetail d "
-                                   "join OWarehouseMaster m on m.CKD = d.CKD where %2 and trim(coalesce(d.fstrDdId, '')) <> ''")
+                                   "join OWarehouseMaster m on m.CKD = d.CKD where %2 and trim(coalesce(d.fstrDdId, '')) <> '' "
+                                   "and trim(coalesce(d.FstrDdOrder, '')) <> ''")
                         .arg(key("d.fstrDdId", "d.FstrDdOrder"), kAudited)),
             compareLine(QStringLiteral("delivered quantity of sales order line")));
     // The simple edition keeps no ticketed quantity on an order line. A ticket line naming an
