@@ -241,7 +241,7 @@ void TManu_OutProcess_DocuFrm::buildHeader()
     PayTermsEdt = h.edit("fstrFkModeidEdt");
     MemoEdt = h.edit("fstrMemoEdt");
     h.edit("fstrRMBTypeEdt")->setEnabled(false);
-    h.number("fdblRMBHLEdt")->setEnabled(false);
+    h.edit("fdblRMBHLEdt")->setEnabled(false);
     SpeedButton4 = h.button("SpeedButton4");
     FollowBtn = h.button("FollowBtn");
     PickUpBtn = h.button("PickUpBtn");
