@@ -56,9 +56,8 @@ CaptionButton *makeButton(CaptionBar *bar, CaptionButton::Role role, const QImag
     b->setSide(CaptionPart::Side::Right);
     b->setMargin(0);
     b->setHorizontalGap(gap);
-    // The skin pictures have see-through parts: the bar shows through them on every window,
-    // so the buttons look alike in both programs.
-    b->setTransparent(true);
+    // A button paints its whole square itself; the bar never shows through its picture.
+    b->setTransparent(false);
     b->setButtonSize(ButtonSize, ButtonSize);
     if (callback)
         QObject::connect(b, &CaptionButton::clicked, window, callback);

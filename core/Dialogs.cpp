@@ -170,6 +170,17 @@ void PictureButton::paintEvent(QPaintEvent *)
     p.drawText(QRectF(22, 0, width() - 26, height()), Qt::AlignCenter, text());
 }
 
+namespace {
+// A message's line breaks as it shows them: a carriage return, alone or before a line feed,
+// breaks the line as a line feed does (the label would run it into one line).
+QString shownLines(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+} // namespace
+
 // ---- SystDialog ----
 
 SystDialog::SystDialog(int width, int labelWidth, QWidget *parent)
@@ -189,7 +200,7 @@ SystDialog::SystDialog(int width, int labelWidth, QWidget *parent)
 
 void SystDialog::setMessage(const QString &text)
 {
-    MsgLbl->setText(text);
+    MsgLbl->setText(shownLines(text));
     const int needed = MsgLbl->heightForWidth(MsgLbl->width());
     const int labelHeight = std::max(BaseLabelHeight, needed);
     MsgLbl->resize(MsgLbl->width(), labelHeight);
@@ -365,7 +376,7 @@ TSyst_BoxFrm::TSyst_BoxFrm(Icon icon, const QString &caption, const QString &tex
         IconImg->hide();
     else
         IconImg->setPixmap(icon == Icon::Error ? errorPicture() : icon == Icon::Warning ? warningPicture() : infoPicture());
-    MsgLbl = new QLabel(text, this);
+    MsgLbl = new QLabel(shownLines(text), this);
     MsgLbl->setObjectName(QStringLiteral("MsgLbl"));
     MsgLbl->setWordWrap(true);
     MsgLbl->setTextFormat(Qt::PlainText);

@@ -341,9 +341,9 @@ void TVazozodarir_OperationDocuFrm::DelBillActExecute()
     close();
 }
 
-void TVazozodarir_OperationDocuFrm::AppendBlankLines(int fullEditionCount)
+void TVazozodarir_OperationDocuFrm::AppendBlankLines(int fullEditionCount, int simpleEditionCount)
 {
-    const int count = IsSimpleEdition() ? 1 : fullEditionCount;
+    const int count = IsSimpleEdition() ? simpleEditionCount : fullEditionCount;
     for (int i = 0; i < count; ++i) {
         detail()->append();
         detail()->post();

@@ -198,9 +198,10 @@ protected:
     virtual void onSaved(db::DataSet &) {}
     // Before an audit or un-audit (after the period tests); db::abort() stops it.
     virtual void onBeforeAudit(bool unaudit) { Q_UNUSED(unaudit); }
-    // The blank lines a new bill opens with, the first current: the full edition's count, one
-    // in the simple edition (whose office types a bill from its first line on).
-    void AppendBlankLines(int fullEditionCount);
+    // The blank lines a new bill opens with, the first current: the full edition's count, or the
+    // simple edition's (one unless the window names more: its office types a bill from its
+    // first line on).
+    void AppendBlankLines(int fullEditionCount, int simpleEditionCount = 1);
 
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;

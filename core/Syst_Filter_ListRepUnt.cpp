@@ -146,6 +146,10 @@ TSyst_Filter_ListRepFrm::TSyst_Filter_ListRepFrm(QWidget *parent) : QDialog(pare
     layout->addWidget(SetDbGrid, 1);
     layout->addLayout(buttons);
     layout->addWidget(BottomShp);
+
+    BuildFormCaptionBar(
+        this, [this] { MaximizeToggle(this, SavedBounds, CaptionBarParts, MaximizeMode::WidthOnly); },
+        [this] { CaptionMinimize(this); }, [this] { CaptionClose(this); }, CaptionBarParts);
 }
 
 void TSyst_Filter_ListRepFrm::setCriteria(const QList<FilterCriterion> &criteria)

@@ -3,6 +3,7 @@
 // The working rows (one per visible grid column: title, field, type word, operator, value from,
 // value to) are kept in memory for this dialog alone, so two windows of one user never share
 // them; the user's last criteria per field name are kept in Sys_FormatBillBackup.
+#include "core/CaptionBarSkin.h"
 #include "core/FilterBuilder.h"
 #include <QDialog>
 #include <QDate>
@@ -30,6 +31,10 @@ public:
     QLabel *NoticeLbl = nullptr;
     QPushButton *BitBtn1 = nullptr;   // OK
     QPushButton *CancelBtn = nullptr;
+    // The skinned caption bar; its maximise button only widens the dialog to the work area's
+    // width at its left edge, keeping its top and height.
+    ::CaptionBarParts CaptionBarParts;
+    ::SavedBounds SavedBounds;
 
     void setCriteria(const QList<FilterCriterion> &criteria);
     QList<FilterCriterion> criteria() const;

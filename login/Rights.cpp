@@ -469,10 +469,9 @@ void TUserPermis::buildActionTree()
 
 QSet<QString> TUserPermis::readRights(int id) const
 {
-    // Only the rows of this application id: those are the ones a save replaces.
-    return readKeys(*m_uc.Connection,
-                    rightsrules::UserObjectsSql().arg(m_uc.UserPowerTableName),
-                    {{QStringLiteral("id"), id}, {QStringLiteral("app"), m_uc.ApplicationID}});
+    // Every row of the subject, under any application id: those are the ones a save replaces.
+    return readKeys(*m_uc.Connection, rightsrules::SubjectObjectsSql().arg(m_uc.UserPowerTableName),
+                    {{QStringLiteral("id"), id}});
 }
 
 void TUserPermis::markNodes()
@@ -552,8 +551,10 @@ void TUserPermis::saveRights()
     db::Connection &con = *m_uc.Connection;
     const QVariantMap subject{{QStringLiteral("id"), m_subject.id}, {QStringLiteral("app"), m_uc.ApplicationID}};
     db::Transaction tx(con);
-    // Rows of other application ids belong to other programs sharing the table: left alone.
-    con.execute(rightsrules::DeleteUserObjectsSql().arg(m_uc.UserPowerTableName), subject);
+    // Every row of the subject goes, under any application id; the ticked rights come back
+    // under this program's.
+    con.execute(rightsrules::DeleteUserObjectsSql().arg(m_uc.UserPowerTableName),
+                {{QStringLiteral("id"), m_subject.id}});
     const QString insert =
         rightsrules::InsertUserObjectSql().arg(m_uc.UserPowerTableName);
     // Hundreds of rights: one batch (a single pipeline on PostgreSQL), not a round trip each.

@@ -17,9 +17,14 @@ QString UserHeadSql()
     return QStringLiteral("select LoginName, UserName, BelongTo from %1 where IdUser = :id");
 }
 
+QString SubjectObjectsSql()
+{
+    return QStringLiteral("select ObjName from %1 where IdUser = :id");
+}
+
 QString DeleteUserObjectsSql()
 {
-    return QStringLiteral("delete from %1 where IdUser = :id and Modulo = :app");
+    return QStringLiteral("delete from %1 where IdUser = :id");
 }
 
 QString InsertUserObjectSql()

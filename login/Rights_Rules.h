@@ -6,7 +6,11 @@
 namespace rightsrules {
 
 QString ModuleObjectsSql();
+// The rights a user or role holds under this program's application id (what the program applies).
 QString UserObjectsSql();
+// Every right row of a user or role, under any application id (what the rights dialog shows and
+// its save replaces).
+QString SubjectObjectsSql();
 QString UserHeadSql();
 QString DeleteUserObjectsSql();
 QString InsertUserObjectSql();

@@ -231,6 +231,7 @@ void TManu_OutProcess_DocuFrm::buildHeader()
         {"付款条款",       "fstrFkModeidEdt",            "fstrFkModeid",            3, 2, 1, Kind::Text,   Tag::Never, payTermsButton},
         {"送货到",         "fstrCustomerAddressNameEdt", "fstrCustomerAddressName", 4, 0, 1, Kind::Text,   Tag::WhileOpen},
         {"币别",           "fstrRMBTypeEdt",             "fstrRMBType",             4, 1, 1, Kind::Text,   Tag::Never},
+        {"",               "fdblRMBHLEdt",               "fdblRMBHL",               4, 1, 1, Kind::Number, Tag::Never},
         {"备注",           "fstrMemoEdt",                "fstrMemo",                4, 2, 1, Kind::Text,   Tag::WhileOpen},
     });
     HeaderPnl = h.panel;
@@ -240,6 +241,7 @@ void TManu_OutProcess_DocuFrm::buildHeader()
     PayTermsEdt = h.edit("fstrFkModeidEdt");
     MemoEdt = h.edit("fstrMemoEdt");
     h.edit("fstrRMBTypeEdt")->setEnabled(false);
+    h.edit("fdblRMBHLEdt")->setEnabled(false);
     SpeedButton4 = h.button("SpeedButton4");
     FollowBtn = h.button("FollowBtn");
     PickUpBtn = h.button("PickUpBtn");
@@ -332,8 +334,9 @@ void TManu_OutProcess_DocuFrm::onNewBill(db::DataSet &ds)
     ds.setValue(QStringLiteral("fdblWbMoney"), 0.0);
     ds.setValue(QStringLiteral("fdblRMBHL"), 1.0);
     ds.setValue(QStringLiteral("fstrCustomerAddressName"), CompanyAddress);
+    // The simple edition's new bill offers six lines to type; the full edition's is pulled.
     if (m_simple)
-        AppendBlankLines(1);
+        AppendBlankLines(0, 6);
 }
 
 void TManu_OutProcess_DocuFrm::onSaveChecks(db::DataSet &ds)

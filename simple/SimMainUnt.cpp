@@ -256,6 +256,9 @@ TSimMainFrm::~TSimMainFrm()
     if (MainWindow() == this) {
         SetNavigationPanelHost({});
         SetMainWindow(nullptr);
+#ifdef TAVREL_HAVE_CAPTION_SKIN
+        MaximizedFormArea = nullptr;
+#endif
     }
     delete m_calculator.data();
 }
@@ -486,6 +489,15 @@ void TSimMainFrm::setVisible(bool visible)
     QWidget::setVisible(visible);
 }
 
+QRect TSimMainFrm::formArea() const
+{
+    const QRect frame = frameGeometry();
+    if (!topPnl)
+        return frame;
+    const int top = topPnl->mapToGlobal(QPoint(0, topPnl->height())).y();
+    return QRect(frame.left(), top, frame.width(), frame.bottom() + 1 - top);
+}
+
 void TSimMainFrm::buildWindow()
 {
     auto *root = new QVBoxLayout(this);
@@ -663,6 +675,7 @@ bool TSimMainFrm::start(const QString &programFolder)
         if (quitProgram)
             quitProgram();
     });
+    MaximizedFormArea = [this] { return formArea(); };
 #endif
     return true;
 }

@@ -120,6 +120,9 @@ public:
     static QString backupFileName(const QDate &day);
 
     void setVisible(bool visible) override;
+    // Where a base window goes when its caption bar maximises it, in screen coordinates: the
+    // window below its banner, so the banner stays in sight.
+    QRect formArea() const;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -289,8 +289,11 @@ bool writeXlsxBlocks(RowBlocks &rows, const QString &target, QString *error)
     for (int c = 0; c < n; ++c)
         lib.worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), excelWidth(s.columns[c].width), nullptr);
 
+    // Columns without any title (a printed report's rows) give a sheet without a title row.
+    const bool titled = std::any_of(s.columns.cbegin(), s.columns.cend(), [](const Column &c) { return !c.title().isEmpty(); });
     lxw_row_t row = 0;
-    if (s.twoLevel()) {
+    if (!titled) {
+    } else if (s.twoLevel()) {
         for (const auto &run : s.upperRuns()) {
             const Column &first = s.columns[run.first];
             const auto c0 = lxw_col_t(run.first), c1 = lxw_col_t(run.first + run.second - 1);
@@ -311,7 +314,8 @@ bool writeXlsxBlocks(RowBlocks &rows, const QString &target, QString *error)
             lib.worksheet_write_string(ws, 0, lxw_col_t(c), utf8(s.columns[c].lower).constData(), title);
         row = 1;
     }
-    lib.worksheet_freeze_panes(ws, row, 0);
+    if (row > 0)
+        lib.worksheet_freeze_panes(ws, row, 0);
 
     // Each column's cell formats, looked up at their first use (the workbook gets its formats in
     // the order the cells first use them).

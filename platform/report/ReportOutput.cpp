@@ -1,4 +1,7 @@
 #include "platform/report/ReportOutput.h"
+#include "platform/export/GridWriters.h"
+#include <QDataStream>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -320,6 +323,105 @@ bool exportCsv(const PreparedReport &r, const QString &path, QChar delimiter, QS
     return writeText(path, out.toUtf8(), error);
 }
 
+bool exportXlsx(const PreparedReport &r, const QString &path, QString *error)
+{
+    gridexport::GridSnapshot sheet;
+    QList<QList<const RenderObject *>> rows;
+    for (const RenderPage &page : r.pages)
+        rows += textRows(page);
+    qsizetype width = 0;
+    for (const auto &row : rows)
+        width = std::max(width, row.size());
+    sheet.columns.resize(std::max<qsizetype>(width, 1));
+    sheet.rowCount = int(rows.size());
+    sheet.cells.resize(size_t(sheet.rowCount) * size_t(sheet.columns.size()));
+    const QLocale c = QLocale::c();
+    for (int i = 0; i < rows.size(); ++i) {
+        gridexport::Cell *cells = sheet.cells.data() + size_t(i) * size_t(sheet.columns.size());
+        for (int j = 0; j < rows[i].size(); ++j) {
+            const QString &t = rows[i][j]->text;
+            gridexport::Cell &cell = cells[j];
+            cell.textAt = quint32(sheet.texts.size());
+            cell.textLen = quint32(t.size());
+            sheet.texts += t;
+            // A figure as printed ("1,234.50") is a number of the sheet; any other text stays text.
+            bool isNumber = false;
+            const double v = c.toDouble(QString(t).remove(QLatin1Char(',')).trimmed(), &isNumber);
+            if (isNumber && !t.trimmed().isEmpty()) {
+                cell.kind = gridexport::Cell::Number;
+                cell.number = v;
+            } else {
+                cell.kind = t.isEmpty() ? gridexport::Cell::Blank : gridexport::Cell::Text;
+            }
+        }
+    }
+    for (gridexport::Column &col : sheet.columns)
+        col.width = 100;
+    return gridexport::writeXlsx(sheet, path, error);
+}
+
+namespace {
+constexpr quint32 PreparedMagic = 0x54565250; // "TVRP"
+constexpr quint16 PreparedVersion = 1;
+} // namespace
+
+bool savePrepared(const PreparedReport &r, const QString &path, QString *error)
+{
+    QByteArray bytes;
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_6_4);
+        out << PreparedMagic << PreparedVersion << qint32(r.pages.size());
+        for (const RenderPage &page : r.pages) {
+            out << page.size << qint32(page.objects.size());
+            for (const RenderObject &o : page.objects)
+                out << qint32(o.type) << o.name << o.rect << o.text << o.source << o.fontFamily << o.fontSize << o.bold
+                    << qint32(o.align.toInt()) << o.frame << o.lineWidth << o.picture << o.barModules;
+        }
+    }
+    return writeText(path, bytes, error);
+}
+
+bool loadPrepared(const QString &path, PreparedReport *r, QString *error)
+{
+    auto failed = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return failed(f.errorString());
+    QDataStream in(&f);
+    in.setVersion(QDataStream::Qt_6_4);
+    quint32 magic = 0;
+    quint16 version = 0;
+    qint32 pages = 0;
+    in >> magic >> version >> pages;
+    if (magic != PreparedMagic || version != PreparedVersion || pages < 0 || in.status() != QDataStream::Ok)
+        return failed(QStringLiteral("不是报表文件"));
+    PreparedReport loaded;
+    for (qint32 i = 0; i < pages && in.status() == QDataStream::Ok; ++i) {
+        RenderPage page;
+        qint32 objects = 0;
+        in >> page.size >> objects;
+        for (qint32 j = 0; j < objects && in.status() == QDataStream::Ok; ++j) {
+            RenderObject o;
+            qint32 type = 0, align = 0;
+            in >> type >> o.name >> o.rect >> o.text >> o.source >> o.fontFamily >> o.fontSize >> o.bold >> align >> o.frame
+                >> o.lineWidth >> o.picture >> o.barModules;
+            o.type = ObjectType(type);
+            o.align = Qt::Alignment::fromInt(align);
+            page.objects << o;
+        }
+        loaded.pages << page;
+    }
+    if (in.status() != QDataStream::Ok || !in.atEnd())
+        return failed(QStringLiteral("报表文件已损坏"));
+    *r = std::move(loaded);
+    return true;
+}
+
 bool exportByExtension(const PreparedReport &r, const QString &path, QString *error)
 {
     const QString ext = QFileInfo(path).suffix().toLower();
@@ -331,6 +433,10 @@ bool exportByExtension(const PreparedReport &r, const QString &path, QString *er
         return exportRtf(r, path, error);
     if (ext == QLatin1String("csv"))
         return exportCsv(r, path, QLatin1Char(';'), error);
+    if (ext == QLatin1String("xlsx"))
+        return exportXlsx(r, path, error);
+    if (ext == QLatin1String(PreparedSuffix))
+        return savePrepared(r, path, error);
     if (error)
         *error = QStringLiteral("unknown export format: %1").arg(ext);
     return false;

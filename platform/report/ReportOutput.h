@@ -1,5 +1,6 @@
 #pragma once
-// Back-ends of a prepared report: painting (preview and printer), PDF, PNG per page, RTF, CSV.
+// Back-ends of a prepared report: painting (preview and printer), PDF, PNG per page, RTF, CSV,
+// .xlsx, and the prepared report's own file.
 #include "platform/report/Report.h"
 #include <QStringList>
 
@@ -31,7 +32,15 @@ bool exportRtf(const PreparedReport &r, const QString &path, QString *error = nu
 // Texts row by row (objects at the same height), cells separated by the delimiter.
 bool exportCsv(const PreparedReport &r, const QString &path, QChar delimiter = QLatin1Char(';'),
                QString *error = nullptr);
-// Export by the file's extension: .pdf, .png, .rtf, .csv.
+// The texts row by row into a spreadsheet (.xlsx), one text a cell; printed figures are numbers.
+bool exportXlsx(const PreparedReport &r, const QString &path, QString *error = nullptr);
+// A prepared report saved whole (pages and objects, pictures included) to be shown again later
+// by the preview's 打开 without the data it was made from.
+inline constexpr const char *PreparedSuffix = "rpp";
+bool savePrepared(const PreparedReport &r, const QString &path, QString *error = nullptr);
+// Reads a saved prepared report; false with the reason (not such a file, cut short) and r untouched.
+bool loadPrepared(const QString &path, PreparedReport *r, QString *error = nullptr);
+// Export by the file's extension: .pdf, .png, .rtf, .csv, .xlsx, .rpp (the prepared report).
 bool exportByExtension(const PreparedReport &r, const QString &path, QString *error = nullptr);
 
 // Prints every page on the printer (its page size follows each page). The caller raises the

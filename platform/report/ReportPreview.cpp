@@ -2,6 +2,7 @@
 #include "platform/report/ReportOutput.h"
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
@@ -84,6 +85,7 @@ void TReportPreviewFrm::build()
     top->addWidget(PageLbl);
     NextBtn = tool("NextBtn", QStringLiteral("下页"), [this] { setPage(currentPage() + 1); });
     LastBtn = tool("LastBtn", QStringLiteral("末页"), [this] { setPage(pageCount()); });
+    LoadBtn = tool("LoadBtn", QStringLiteral("打开"), [this] { loadClicked(); });
     FindBtn = tool("FindBtn", QStringLiteral("查找"), [this] { findClicked(); });
     PageSetupBtn = tool("PageSetupBtn", QStringLiteral("页面设置"), [this] { pageSetupClicked(); });
     PrintBtn = tool("PrintBtn", QStringLiteral("打印"), [this] { printClicked(); });
@@ -114,7 +116,7 @@ void TReportPreviewFrm::setAllowPrint(bool on)
 void TReportPreviewFrm::setZoomAndDesignOnly(bool on)
 {
     m_zoomDesignOnly = on;
-    for (QToolButton *b : {FindBtn, PageSetupBtn, PrintBtn, SaveBtn, ExportBtn, ExitBtn})
+    for (QToolButton *b : {LoadBtn, FindBtn, PageSetupBtn, PrintBtn, SaveBtn, ExportBtn, ExitBtn})
         b->setVisible(!on);
     updateState();
 }
@@ -133,6 +135,7 @@ void TReportPreviewFrm::setDesignHandler(std::function<bool(Report &)> h)
 
 void TReportPreviewFrm::refresh()
 {
+    m_loaded = false;
     m_prepared = m_report ? m_report->prepare() : PreparedReport();
     m_page = std::clamp(m_page, 0, std::max(0, pageCount() - 1));
     updateState();
@@ -154,7 +157,9 @@ void TReportPreviewFrm::updateState()
     PrintBtn->setEnabled(output);
     SaveBtn->setEnabled(output);
     ExportBtn->setEnabled(output);
-    DesignBtn->setEnabled(m_allowDesign && bool(m_design));
+    LoadBtn->setEnabled(!m_zoomDesignOnly);
+    PageSetupBtn->setEnabled(!m_loaded);
+    DesignBtn->setEnabled(m_allowDesign && bool(m_design) && !m_loaded);
 }
 
 void TReportPreviewFrm::setPage(int page)
@@ -203,7 +208,9 @@ bool TReportPreviewFrm::printTo(QPrinter &printer)
         fail(QStringLiteral("打印失败：%1").arg(err));
         return false;
     }
-    if (m_report)
+    // A report opened from a file is not the bill this preview was made for: printing it
+    // raises no print event of that bill.
+    if (m_report && !m_loaded)
         m_report->notifyPrinted();
     return true;
 }
@@ -265,13 +272,45 @@ void TReportPreviewFrm::pageSetupClicked()
     refresh();
 }
 
+bool TReportPreviewFrm::loadFrom(const QString &path)
+{
+    if (m_zoomDesignOnly)
+        return false;
+    PreparedReport loaded;
+    QString err;
+    if (!loadPrepared(path, &loaded, &err)) {
+        fail(QStringLiteral("打开失败：%1").arg(err));
+        return false;
+    }
+    m_prepared = std::move(loaded);
+    m_loaded = true;
+    m_page = 0;
+    updateState();
+    return true;
+}
+
 void TReportPreviewFrm::saveClicked(bool chooseFormat)
 {
-    const QString filter = chooseFormat ? QStringLiteral("PDF (*.pdf);;图片 (*.png);;RTF (*.rtf);;CSV (*.csv)")
-                                        : QStringLiteral("PDF (*.pdf)");
-    const QString path = QFileDialog::getSaveFileName(this, windowTitle(), QString(), filter);
+    const QString reportFile = QStringLiteral("报表文件 (*.%1)").arg(QLatin1String(PreparedSuffix));
+    const QString filter = chooseFormat
+                               ? QStringLiteral("Excel (*.xlsx);;PDF (*.pdf);;图片 (*.png);;RTF (*.rtf);;CSV (*.csv)")
+                               : reportFile + QStringLiteral(";;PDF (*.pdf)");
+    QString path = chooseFile ? chooseFile(true, filter)
+                              : QFileDialog::getSaveFileName(this, windowTitle(), QString(), filter);
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty()) // a name typed without extension: the first format's
+        path += QLatin1Char('.') + (chooseFormat ? QStringLiteral("xlsx") : QLatin1String(PreparedSuffix));
+    exportTo(path);
+}
+
+void TReportPreviewFrm::loadClicked()
+{
+    const QString filter = QStringLiteral("报表文件 (*.%1)").arg(QLatin1String(PreparedSuffix));
+    const QString path = chooseFile ? chooseFile(false, filter)
+                                    : QFileDialog::getOpenFileName(this, windowTitle(), QString(), filter);
     if (!path.isEmpty())
-        exportTo(path);
+        loadFrom(path);
 }
 
 void TReportPreviewFrm::findClicked()

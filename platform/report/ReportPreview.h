@@ -1,6 +1,6 @@
 #pragma once
-// The on-screen preview of a report: zoom, page navigation, find, page setup, print, save,
-// export and a design button. Printing and designing are offered only when allowed.
+// The on-screen preview of a report: zoom, page navigation, open a saved report, find, page
+// setup, print, save, export (spreadsheet among the formats) and a design button. Printing and designing are offered only when allowed.
 #include "platform/report/Report.h"
 #include <QDialog>
 #include <functional>
@@ -25,8 +25,8 @@ public:
     QComboBox *ZoomCmb = nullptr;
     QToolButton *FirstBtn = nullptr, *PriorBtn = nullptr, *NextBtn = nullptr, *LastBtn = nullptr;
     QLabel *PageLbl = nullptr;
-    QToolButton *FindBtn = nullptr, *PageSetupBtn = nullptr, *PrintBtn = nullptr, *SaveBtn = nullptr,
-                *ExportBtn = nullptr, *DesignBtn = nullptr, *ExitBtn = nullptr;
+    QToolButton *LoadBtn = nullptr, *FindBtn = nullptr, *PageSetupBtn = nullptr, *PrintBtn = nullptr,
+                *SaveBtn = nullptr, *ExportBtn = nullptr, *DesignBtn = nullptr, *ExitBtn = nullptr;
 
     void setAllowPrint(bool on);
     void setAllowDesign(bool on);
@@ -57,8 +57,16 @@ public:
     bool printTo(QPrinter &printer);
     // Prints into a PDF file as a printer would (the print event follows).
     bool printToPdfFile(const QString &path);
-    // Saves the pages by the file's extension (.pdf, .png, .rtf, .csv).
+    // Saves the pages by the file's extension (.pdf, .png, .rtf, .csv, .xlsx, .rpp).
     bool exportTo(const QString &path);
+    // Shows a report saved by 保存 (.rpp) in place of the one prepared here; it is shown as
+    // saved, so page setup and design (which lay out the template again) are off for it.
+    bool loadFrom(const QString &path);
+    bool showsLoadedFile() const { return m_loaded; }
+
+    // Asks for a file: save or open, with a Qt filter; empty when cancelled. Defaults to the
+    // platform's file dialogs.
+    std::function<QString(bool save, const QString &filter)> chooseFile;
 
 private:
     void build();
@@ -66,6 +74,7 @@ private:
     void printClicked();
     void pageSetupClicked();
     void saveClicked(bool chooseFormat);
+    void loadClicked();
     void findClicked();
     void designClicked();
     void fail(const QString &text);
@@ -80,6 +89,7 @@ private:
     bool m_allowPrint = true;
     bool m_allowDesign = true;
     bool m_zoomDesignOnly = false;
+    bool m_loaded = false;
     QString m_printerName;
     std::function<bool(Report &)> m_design;
     std::function<void(const QString &)> m_error;

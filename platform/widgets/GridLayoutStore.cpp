@@ -17,7 +17,30 @@ QString GridLayoutStore::configFile(const QString &fileName)
     return QDir(sys::programFolder()).filePath(QStringLiteral("ConfigFile/") + fileName);
 }
 
-GridLayoutStore::GridLayoutStore(const QString &iniPath, const QString &section) : m_ini(iniPath), m_section(section) {}
+namespace {
+QString &qualifierStore()
+{
+    static QString qualifier;
+    return qualifier;
+}
+} // namespace
+
+void GridLayoutStore::setProgramQualifier(const QString &qualifier)
+{
+    qualifierStore() = qualifier;
+}
+
+QString GridLayoutStore::programQualifier()
+{
+    return qualifierStore();
+}
+
+GridLayoutStore::GridLayoutStore(const QString &iniPath, const QString &section)
+    : m_ini(iniPath)
+    , m_section(qualifierStore().isEmpty() || section.isEmpty() ? section
+                                                                 : qualifierStore() + QLatin1Char('.') + section)
+{
+}
 
 bool GridLayoutStore::save() const
 {

@@ -26,9 +26,14 @@ public:
     // <program folder>/ConfigFile/<fileName>
     static QString configFile(const QString &fileName);
 
+    // section: the window's name. With a program qualifier set the section is
+    // "<qualifier>.<section>": two programs sharing one folder keep their windows apart where
+    // both name a window alike but lay it out differently.
     GridLayoutStore(const QString &iniPath, const QString &section);
+    static void setProgramQualifier(const QString &qualifier);
+    static QString programQualifier();
 
-    QString section() const { return m_section; }
+    QString section() const { return m_section; } // as stored, qualified
     sys::IniFile &ini() { return m_ini; }
 
     void saveGrid(const DataGrid *grid, bool fonts = true);

@@ -242,6 +242,41 @@ private slots:
         QVERIFY(height > 92);
     }
 
+    // A carriage return in a message breaks its line, as a line feed does: the backup question's
+    // two returns leave one empty line between its sentences.
+    void carriageReturnsBreakLines_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("question") << "TSyst_YesOrNoFrm";
+        QTest::newRow("message") << "Syst_MsgFrm";
+        QTest::newRow("box") << "Syst_BoxFrm";
+    }
+    void carriageReturnsBreakLines()
+    {
+        QFETCH(QString, window);
+        const QString asked = QStringLiteral("此向导将帮助您完成当前数据的备份.\r\r继续请按确定(此操作在服务器上进行)");
+        QStringList lines;
+        int labelHeight = 0, oneLine = 0;
+        ModalDriver driver;
+        driver.whenShown(window, [&](QWidget *w) {
+            auto *label = w->findChild<QLabel *>(QStringLiteral("MsgLbl"));
+            lines = label->text().split(u'\n');
+            labelHeight = label->heightForWidth(label->width());
+            oneLine = label->fontMetrics().lineSpacing();
+            w->close();
+        });
+        if (window == u"TSyst_YesOrNoFrm")
+            AskYesNo(asked);
+        else if (window == u"Syst_MsgFrm")
+            ShowMsg(asked);
+        else
+            DialogService::current().showError(asked, {});
+        QVERIFY2(driver.finished(), driver.report().constData());
+        QCOMPARE(lines, (QStringList{QStringLiteral("此向导将帮助您完成当前数据的备份."), QString(),
+                                     QStringLiteral("继续请按确定(此操作在服务器上进行)")}));
+        QVERIFY2(labelHeight >= 3 * oneLine, qPrintable(QStringLiteral("%1 < 3 × %2").arg(labelHeight).arg(oneLine)));
+    }
+
     // A question asked from the click handler of another modal window.
     void questionFromAnotherWindowsHandler()
     {

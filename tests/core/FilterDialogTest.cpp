@@ -1,3 +1,4 @@
+#include "core/CaptionBarSkin.h"
 #include "core/CommonSql.h"
 #include "core/LoginContext.h"
 #include "core/Syst_ConditionDlgs.h"
@@ -5,6 +6,7 @@
 #include "core/WindowRegistry.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
+#include "platform/widgets/CaptionBar.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridColumn.h"
 #include "tests/core/FilterFixture.h"
@@ -14,6 +16,7 @@
 #include "tests/support/TestRegistry.h"
 #include <QCalendarWidget>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTest>
 
 using testsupport::ScratchDb;
@@ -293,6 +296,33 @@ private slots:
         QCOMPARE(dlg.FilterQry->currentRow(), 1);
         QCOMPARE(plusShown(), 1);
         dlg.close();
+    }
+
+    // The dialog has the skinned caption bar; its maximise button only widens it to the work
+    // area at its left edge (top and height stay), and the second click puts it back.
+    void captionBarWidensOnly()
+    {
+        const QRect area(0, 80, 1200, 700);
+        MaximizedFormArea = [area] { return area; };
+        auto restore = qScopeGuard([] { MaximizedFormArea = nullptr; });
+        TSyst_Filter_ListRepFrm dlg;
+        const QRect bounds(140, 160, 520, 360);
+        dlg.setGeometry(bounds);
+        QVERIFY(testsupport::activate(&dlg));
+        QVERIFY(dlg.windowFlags() & Qt::FramelessWindowHint);
+        auto *bar = dlg.findChild<widgets::CaptionBar *>();
+        QVERIFY(bar && bar->isVisible());
+        QCOMPARE(bar->findChild<widgets::CaptionGlyph *>(QStringLiteral("CaptionGlyph"))->caption(), QStringLiteral("筛选"));
+        auto *maxButton = bar->findChild<widgets::CaptionButton *>(QStringLiteral("MaxBtn"));
+        QVERIFY(maxButton && maxButton->isVisible());
+        QTest::mouseClick(maxButton, Qt::LeftButton, {}, QPoint(12, 12));
+        QCOMPARE(dlg.geometry(), QRect(area.left(), bounds.top(), area.width(), bounds.height()));
+        QTest::mouseClick(maxButton, Qt::LeftButton, {}, QPoint(12, 12));
+        QCOMPARE(dlg.geometry(), bounds);
+        QTest::mouseClick(bar->findChild<widgets::CaptionButton *>(QStringLiteral("CloseBtn")), Qt::LeftButton, {},
+                          QPoint(12, 12));
+        QVERIFY(!dlg.isVisible());
+        QCOMPARE(dlg.result(), int(QDialog::Rejected));
     }
 
     // F2 in a date row's value cells opens the program's date dialog; the chosen day goes in with

@@ -291,8 +291,8 @@ private slots:
         QCOMPARE(ActionAvailable(&a), available);
     }
 
-    // The user's dialog: own rights ticked, the role's marked and fixed; the save keeps only
-    // the user's own ticks and leaves rows of another application id alone.
+    // The user's dialog: own rights ticked (under any application id), the role's marked and
+    // fixed; the save keeps only the user's own ticks, all under this program's application id.
     void userDialogSave_data() { testsupport::addEngineRows(); }
     void userDialogSave()
     {
@@ -322,12 +322,12 @@ private slots:
             return d->result();
         });
         uc.OpenUserRights(10);
-        QCOMPARE(marked, (QStringList{"G1=1", "A1=1", "A2=0", "G2=0", "B1=0", "B2=2"}));
+        QCOMPARE(marked, (QStringList{"G1=1", "A1=1", "A2=0", "G2=0", "B1=1", "B2=2"}));
         QCOMPARE(heading, QStringLiteral("用户权限: "));
         QCOMPARE(name, QStringLiteral("zhang"));
         QCOMPARE(caption, QStringLiteral("组一"));
         QVERIFY(!actionPageVisible);
-        QCOMPARE(rows(sdb.con(), 10), (QStringList{"NewProject/A2", "NewProject/G1", "OtherApp/B1"}));
+        QCOMPARE(rows(sdb.con(), 10), (QStringList{"NewProject/A2", "NewProject/B1", "NewProject/G1"}));
         QCOMPARE(rows(sdb.con(), 20), QStringList{"NewProject/B2"});
         QVERIFY(dialogs.texts(Kind::Error).isEmpty() && dialogs.texts(Kind::Message).isEmpty());
     }
@@ -375,7 +375,7 @@ private slots:
         QCOMPARE(seen[1], (QStringList{"G1=0", "A1=0", "A2=0", "G2=1", "B1=1", "B2=2"}));
         QCOMPARE(seen[2], (QStringList{"G1=1", "A1=1", "A2=1", "G2=1", "B1=1", "B2=2"}));
         QCOMPARE(seen[3], (QStringList{"G1=1", "A1=1", "A2=0", "G2=1", "B1=1", "B2=2"}));
-        QCOMPARE(rows(sdb.con(), 10), (QStringList{"NewProject/A1", "NewProject/B1", "NewProject/G1", "NewProject/G2", "OtherApp/B1"}));
+        QCOMPARE(rows(sdb.con(), 10), (QStringList{"NewProject/A1", "NewProject/B1", "NewProject/G1", "NewProject/G2"}));
     }
 
     // On the actions page a category group ticks all its actions when clicked, and clears them
@@ -446,8 +446,8 @@ private slots:
         QCOMPARE(seen[2], expect(0, 0, 0, -1, 0));
         QCOMPARE(seen[3], expect(-1, 0, 1, -1, 0));
         QCOMPARE(seen[4], expect(-1, 0, 1, 1, 1));
-        QCOMPARE(rows(sdb.con(), 10), (QStringList{"NewProject/A1", "NewProject/Act_B", "NewProject/Act_C", "NewProject/G1",
-                                                   "OtherApp/B1"}));
+        QCOMPARE(rows(sdb.con(), 10), (QStringList{"NewProject/A1", "NewProject/Act_B", "NewProject/Act_C", "NewProject/B1",
+                                                   "NewProject/G1"}));
     }
 
     // A failing insert rolls the delete back: the subject keeps his rows.

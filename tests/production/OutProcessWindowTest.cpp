@@ -213,6 +213,34 @@ private slots:
         QVERIFY(w.DBGridEh1->hasTwoLevelTitles());
     }
 
+    void currencyWithItsRate_data() { fullOrder_data(); }
+    // 币别 shows the bill's currency and, beside it in the same place, its exchange rate; both
+    // are shown only.
+    void currencyWithItsRate()
+    {
+        WINDOW_ENV;
+        insertTicket(con, G);
+        insertOrder(con, QStringLiteral("WXD1"), G, {1});
+        con.execute(QStringLiteral("update Scgl_WaixieMaster set fstrRMBType = 'USD', fdblRMBHL = 7.15 where WXD = 'WXD1'"));
+        TManu_OutProcess_DocuFrm w;
+        w.OpenBill(QStringLiteral("WXD1"));
+        QVERIFY(testsupport::activate(&w));
+        auto *currency = w.findChild<QLineEdit *>(QStringLiteral("fstrRMBTypeEdt"));
+        auto *rate = w.findChild<QWidget *>(QStringLiteral("fdblRMBHLEdt"));
+        QVERIFY(currency && rate);
+        QVERIFY(rate->isVisible());
+        QCOMPARE(currency->text(), QStringLiteral("USD"));
+        auto *rateEdit = qobject_cast<QLineEdit *>(rate) ? qobject_cast<QLineEdit *>(rate) : rate->findChild<QLineEdit *>();
+        QVERIFY(rateEdit);
+        QCOMPARE(rateEdit->text().toDouble(), 7.15);
+        QVERIFY(!currency->isEnabled() && !rate->isEnabled());
+        // Side by side on the row of 币别.
+        const QRect c(currency->mapTo(&w, QPoint(0, 0)), currency->size());
+        const QRect r(rate->mapTo(&w, QPoint(0, 0)), rate->size());
+        QVERIFY2(r.left() > c.left() && qAbs(r.center().y() - c.center().y()) <= 2,
+                 qPrintable(QStringLiteral("%1,%2 / %3,%4").arg(c.x()).arg(c.y()).arg(r.x()).arg(r.y())));
+    }
+
     void supplierCard_data() { testsupport::addEngineRows(); }
     // The picture beside the processing unit opens the supplier card on the bill's supplier, at
     // its first page, even when the card was last left on another page.

@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QProcess>
 #include <QTest>
 #include <QToolButton>
 
@@ -157,6 +158,78 @@ private slots:
         QVERIFY(w.printToPdfFile(pdf));
         QCOMPARE(printed, 1);
         QCOMPARE(pdfPageCount(pdf), 3);
+    }
+
+    // 保存 keeps the prepared report in a file of its own, which 打开 shows again in another
+    // preview just as it was; 导出 writes the texts to a spreadsheet, figures as numbers.
+    void previewSavesLoadsAndExportsASpreadsheet()
+    {
+        auto bill = fixture::makeBill(100);
+        rpt::Report r;
+        fixture::setUp(r, bill);
+        QVERIFY(r.loadFromFile(fixture::sourceTemplate(QStringLiteral("BILL.rmf"))));
+        rpt::TReportPreviewFrm w(&r);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTemporaryDir dir;
+        QString answer;
+        QStringList asked;
+        w.chooseFile = [&](bool save, const QString &filter) {
+            asked << (save ? QStringLiteral("save ") : QStringLiteral("open ")) + filter;
+            return answer;
+        };
+        answer = dir.filePath(QStringLiteral("bill")); // typed without extension
+        QTest::mouseClick(w.SaveBtn, Qt::LeftButton);
+        QVERIFY2(QFile::exists(dir.filePath(QStringLiteral("bill.rpp"))), qPrintable(asked.join(u'|')));
+        answer = dir.filePath(QStringLiteral("bill.xlsx"));
+        QTest::mouseClick(w.ExportBtn, Qt::LeftButton);
+        QVERIFY(QFile::exists(answer));
+        QVERIFY(asked.last().contains(QStringLiteral("*.xlsx")));
+
+        auto other = fixture::makeBill(1);
+        rpt::Report r2;
+        fixture::setUp(r2, other);
+        QVERIFY(r2.loadFromFile(fixture::sourceTemplate(QStringLiteral("BILL.rmf"))));
+        rpt::TReportPreviewFrm shown(&r2);
+        shown.setDesignHandler([](rpt::Report &) { return false; });
+        QCOMPARE(shown.pageCount(), 1);
+        shown.chooseFile = w.chooseFile;
+        answer = dir.filePath(QStringLiteral("bill.rpp"));
+        shown.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&shown));
+        QTest::mouseClick(shown.LoadBtn, Qt::LeftButton);
+        QVERIFY(asked.last().startsWith(QStringLiteral("open ")));
+        QVERIFY(shown.showsLoadedFile());
+        QCOMPARE(shown.pageCount(), 3);
+        QCOMPARE(shown.prepared().dump(), w.prepared().dump());
+        QVERIFY(shown.find(QStringLiteral("7,575.00")));
+        QVERIFY(!shown.DesignBtn->isEnabled() && !shown.PageSetupBtn->isEnabled());
+        // Printing the opened file marks nothing printed on the bill the preview was made for.
+        int printed = 0;
+        r2.onPrint = [&printed](rpt::Report &) { ++printed; };
+        QVERIFY(shown.printToPdfFile(dir.filePath(QStringLiteral("again.pdf"))));
+        QCOMPARE(pdfPageCount(dir.filePath(QStringLiteral("again.pdf"))), 3);
+        QCOMPARE(printed, 0);
+
+        // A file that is not a saved report is refused and the pages shown stay.
+        QString failure;
+        shown.setErrorHandler([&failure](const QString &t) { failure = t; });
+        answer = dir.filePath(QStringLiteral("bill.xlsx"));
+        QTest::mouseClick(shown.LoadBtn, Qt::LeftButton);
+        QVERIFY(failure.startsWith(QStringLiteral("打开失败")));
+        QCOMPARE(shown.pageCount(), 3);
+
+        auto unzip = [](const QString &zip, const QString &member) {
+            QProcess p;
+            p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), zip, member});
+            return p.waitForFinished(30000) ? QString::fromUtf8(p.readAllStandardOutput()) : QString();
+        };
+        const QString strings = unzip(dir.filePath(QStringLiteral("bill.xlsx")), QStringLiteral("xl/sharedStrings.xml"));
+        const QString sheet = unzip(dir.filePath(QStringLiteral("bill.xlsx")), QStringLiteral("xl/worksheets/sheet1.xml"));
+        QVERIFY(strings.contains(QStringLiteral("品名75")));
+        QVERIFY(strings.contains(QStringLiteral("序号")));
+        QVERIFY(!strings.contains(QStringLiteral("7,575.00")));
+        QVERIFY(sheet.contains(QStringLiteral("<v>7575</v>")));
     }
 
     void previewWithoutPrintRightPrintsNothing()

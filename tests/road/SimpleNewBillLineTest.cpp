@@ -1,5 +1,5 @@
 // Every document window of the simple edition, as its program registers them, started with 新增
-// by Admin on the demo company: the new bill shows one blank line, current, to type into.
+// by Admin on the demo company: the new bill shows its blank lines, the first current, to type into.
 #include "core/Edition.h"
 #include "core/LoginContext.h"
 #include "core/MainWindowService.h"
@@ -10,6 +10,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/system/ProgramFolder.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/GridColumn.h"
 #include "programs/DemoCompany.h"
 #include "programs/SimpleProgram.h"
 #include "simple/SimMainUnt.h"
@@ -17,6 +18,11 @@
 #include "tests/support/GridTyping.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSet>
 #include <QTest>
 #include <memory>
 
@@ -70,10 +76,12 @@ private slots:
     void newBillOpensOnOneBlankLine_data()
     {
         QTest::addColumn<QString>("window");
+        QTest::addColumn<int>("lines");
         int rows = 0;
         for (const QString &name : RegisteredWindows())
             if (RegisteredWindowKind(name) == WindowKind::Document) {
-                QTest::newRow(qPrintable(name)) << name;
+                // The outsourcing order opens on six lines to type into, the others on one.
+                QTest::newRow(qPrintable(name)) << name << (name == u"TManu_OutProcess_DocuFrm" ? 6 : 1);
                 ++rows;
             }
         QVERIFY(rows > 0);
@@ -81,17 +89,87 @@ private slots:
     void newBillOpensOnOneBlankLine()
     {
         QFETCH(QString, window);
+        QFETCH(int, lines);
         TVazozodarir_OperationDocuFrm *w = RegisteredDocumentWindow(window);
         QVERIFY(w);
         w->show();
         QVERIFY(testsupport::activate(w));
         QVERIFY2(newBill(*w), qPrintable(m_dlg->texts(ScriptedDialogService::Kind::Message).join(u'|')));
-        db::DataSet *lines = w->detail();
-        QCOMPARE(lines->recordCount(), 1);
+        QCOMPARE(w->detail()->recordCount(), lines);
         QCOMPARE(w->DBGridEh1->currentRow(), 0);
         // The unsaved bill is dropped before the window closes, so closing asks nothing.
         w->master()->cancel();
         w->close();
+    }
+
+    // Several windows carry one name in both programs but lay their grids out differently; the
+    // layout files beside the programs are shipped with the full edition's sections. Every
+    // window of the simple program whose name has a section there shows its grids as designed
+    // with the shipped files in place, as without them.
+    void sharedNamesKeepTheirOwnLayout()
+    {
+        const QDir shipped(QDir(qEnvironmentVariable("TAVREL_SOURCE_DIR")).filePath(QStringLiteral("resources/ConfigFile")));
+        const QStringList files = shipped.entryList({QStringLiteral("*.ini")}, QDir::Files);
+        QVERIFY(!files.isEmpty());
+        QSet<QString> sections;
+        for (const QString &f : files) {
+            QFile in(shipped.filePath(f));
+            QVERIFY(in.open(QIODevice::ReadOnly));
+            static const QRegularExpression section(QStringLiteral("^\\[([^\\]]+)\\]"), QRegularExpression::MultilineOption);
+            for (auto m = section.globalMatch(QString::fromUtf8(in.readAll())); m.hasNext();)
+                sections.insert(m.next().captured(1).trimmed().toLower());
+        }
+        QStringList shared;
+        for (const QString &name : RegisteredWindows())
+            if (RegisteredWindowKind(name) != WindowKind::Panel && sections.contains(name.mid(1).toLower()))
+                shared << name;
+        QVERIFY(shared.contains(QStringLiteral("TManu_OutProcess_DocuFrm")));
+
+        // Each grid's columns in the order shown, with their visibility.
+        auto layouts = [&shared] {
+            QHash<QString, QStringList> out;
+            for (const QString &name : shared) {
+                QWidget *w = EnsureRegisteredWindow(name);
+                if (!w)
+                    continue;
+                w->show();
+                testsupport::activate(w);
+                for (const widgets::DataGrid *g : w->findChildren<widgets::DataGrid *>()) {
+                    QStringList columns;
+                    for (int c = 0; c < g->columnCount(); ++c)
+                        columns << g->column(c)->fieldName() + (g->column(c)->isVisible() ? QString() : QStringLiteral("(hidden)"));
+                    out.insert(name + u'/' + g->objectName(), columns);
+                }
+                if (auto *doc = qobject_cast<TVazozodarir_OperationDocuFrm *>(w))
+                    doc->master()->cancel();
+                w->close();
+            }
+            return out;
+        };
+        auto reopen = [] {
+            ClearWindowRegistry();
+            RegisterSimpleProgramWindows();
+        };
+        const QHash<QString, QStringList> designed = layouts();
+        QVERIFY(!designed.isEmpty());
+        reopen();
+        const QDir config(QDir(m_folder->path()).filePath(QStringLiteral("ConfigFile")));
+        for (const QString &f : files) {
+            QFile::remove(config.filePath(f));
+            QVERIFY(QFile::copy(shipped.filePath(f), config.filePath(f)));
+        }
+        const auto removeFiles = qScopeGuard([&] {
+            for (const QString &f : files)
+                QFile::remove(config.filePath(f));
+            reopen();
+        });
+        const QHash<QString, QStringList> restored = layouts();
+        QStringList differing;
+        for (auto it = designed.cbegin(); it != designed.cend(); ++it)
+            if (restored.value(it.key()) != it.value())
+                differing << it.key() + QStringLiteral(": ") + restored.value(it.key()).join(u',') + QStringLiteral(" / designed ")
+                                 + it.value().join(u',');
+        QVERIFY2(differing.isEmpty(), qPrintable(differing.join(u'\n')));
     }
 };
 

@@ -5,6 +5,7 @@
 #include "platform/system/ProgramFolder.h"
 #include "shell/MainUnt.h"
 #include "shell/ShellRegistry.h"
+#include "shell/Xtdh_Panels.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestRegistry.h"
 #include <QAction>
@@ -13,6 +14,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -27,6 +29,21 @@ QAction *designItem(TMainFrm &w, const QString &file)
             if (a->property("templateFile").toString() == file)
                 return a;
     return nullptr;
+}
+// The text of an RTF document: its \uN? escapes as characters, control words and groups left out.
+QString rtfText(const QByteArray &rtf)
+{
+    QString text = QString::fromLatin1(rtf);
+    static const QRegularExpression unicode(QStringLiteral("\\\\u(-?\\d+)\\?"));
+    QString out;
+    qsizetype at = 0;
+    for (auto m = unicode.globalMatch(text); m.hasNext();) {
+        const auto hit = m.next();
+        out += text.mid(at, hit.capturedStart() - at);
+        out += QChar(char16_t(hit.captured(1).toInt() & 0xFFFF));
+        at = hit.capturedEnd();
+    }
+    return out + text.mid(at);
 }
 } // namespace
 
@@ -83,6 +100,46 @@ private slots:
         QVERIFY(missing);
         missing->trigger();
         QVERIFY(dialogs.shown().size() == 1);
+    }
+
+    // The purchase return's template is one item of 采购管理, as the other single templates are.
+    void purchaseReturnItem()
+    {
+        TMainFrm w;
+        QAction *item = designItem(w, QStringLiteral("RIW.rmf"));
+        QVERIFY(item);
+        QCOMPARE(item->text(), QStringLiteral("采购退货"));
+        QMenu *group = nullptr;
+        for (QMenu *m : w.BbPop->findChildren<QMenu *>())
+            if (m->actions().contains(item))
+                group = m;
+        QVERIFY(group);
+        QCOMPARE(group->title(), QStringLiteral("采购管理"));
+        QCOMPARE(group->parentWidget(), static_cast<QWidget *>(w.BbPop));
+    }
+
+    // The module description that the banner link opens is shipped: a word-processor document
+    // with its title, naming every navigation panel of the program.
+    void moduleDescriptionNamesEveryPanel()
+    {
+        QFile doc(QDir(qEnvironmentVariable("TAVREL_SOURCE_DIR")).filePath(QStringLiteral("resources/Sql.doc")));
+        QVERIFY2(doc.open(QIODevice::ReadOnly), qPrintable(doc.fileName()));
+        const QByteArray rtf = doc.readAll();
+        QVERIFY(rtf.startsWith("{\\rtf1"));
+        const QString text = rtfText(rtf);
+        QVERIFY(text.contains(QStringLiteral("专业版模块说明")));
+        RegisterNavigationPanels();
+        int panels = 0;
+        for (const QString &name : RegisteredWindows()) {
+            if (RegisteredWindowKind(name) != WindowKind::Panel)
+                continue;
+            QWidget *panel = EnsureRegisteredWindow(name);
+            QVERIFY(panel);
+            QVERIFY2(text.contains(panel->windowTitle()), qPrintable(panel->windowTitle()));
+            panel->close(); // a panel frees itself when closed
+            ++panels;
+        }
+        QVERIFY(panels >= 8);
     }
 
     // Designing a template is the right of 报表设计: without it the menu's items are off, the

@@ -714,6 +714,29 @@ private slots:
         QCOMPARE(dialogs.texts(Kind::YesNo).size(), questions);
     }
 
+    // A base window maximised by its caption bar fills the main window below the banner: the
+    // banner and its buttons stay in sight.
+    void maximisedWindowLeavesTheBanner()
+    {
+        ScriptedDialogService dialogs;
+        QVERIFY(startWindow(dialogs));
+        QWidget form;
+        CaptionBarParts parts;
+        SavedBounds saved;
+        BuildFormCaptionBar(&form, parts, saved);
+        form.setGeometry(200, 200, 400, 300);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTest::mouseClick(parts.maxButton, Qt::LeftButton, {}, QPoint(12, 12));
+        const QRect banner(m_win->topPnl->mapToGlobal(QPoint(0, 0)), m_win->topPnl->size());
+        const QRect frame = m_win->frameGeometry();
+        QCOMPARE(form.geometry().top(), banner.bottom() + 1);
+        QCOMPARE(form.geometry().left(), frame.left());
+        QCOMPARE(form.geometry().width(), frame.width());
+        QCOMPARE(form.geometry().bottom(), frame.bottom());
+        QVERIFY(!form.geometry().intersects(banner));
+    }
+
     void fullEditionStarts_data()
     {
         QTest::addColumn<bool>("present");

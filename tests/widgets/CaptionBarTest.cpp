@@ -66,6 +66,9 @@ private slots:
         QCOMPARE(p.closeButton->y(), 2);
         QCOMPARE(p.captionGlyph->fontColor(), QColor(0xDE, 0xDF, 0xCE));
         QCOMPARE(p.closeButton->picture(), sys::SkinImages::shared().SkinCloseBitmap);
+        // The buttons paint their own square: none lets the bar show through.
+        for (const CaptionButton *b : {p.closeButton.data(), p.maxButton.data(), p.minButton.data()})
+            QVERIFY2(!b->isTransparent(), qPrintable(b->objectName()));
     }
 
     void buildingTwiceKeepsOneSet()
