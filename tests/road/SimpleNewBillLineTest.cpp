@@ -3,6 +3,7 @@
 #include "core/Edition.h"
 #include "core/LoginContext.h"
 #include "core/MainWindowService.h"
+#include "core/MasterDetailDataSet.h"
 #include "core/WindowRegistry.h"
 #include "database/Schema.h"
 #include "login/DataModule.h"
@@ -17,7 +18,9 @@
 #include "tests/support/GridTyping.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include <QApplication>
 #include <QTest>
+#include <QToolButton>
 #include <memory>
 
 using namespace road;
@@ -89,9 +92,22 @@ private slots:
         db::DataSet *lines = w->detail();
         QCOMPARE(lines->recordCount(), 1);
         QCOMPARE(w->DBGridEh1->currentRow(), 0);
-        // The unsaved bill is dropped before the window closes, so closing asks nothing.
-        w->master()->cancel();
-        w->close();
+        // Nobody typed into it: 关闭 closes it without asking and it leaves nothing stored.
+        const QString no = w->master()->value(w->KeyField()).toString().trimmed();
+        const qsizetype asked = m_dlg->shown().size();
+        QTest::mouseClick(w->sbtn_close, Qt::LeftButton);
+        QApplication::processEvents();
+        QStringList questions;
+        for (const auto &e : m_dlg->shown().mid(asked))
+            questions << e.text;
+        QVERIFY2(questions.isEmpty(), qPrintable(questions.join(u'|')));
+        QVERIFY(!w->isVisible());
+        QVERIFY(!w->master()->isEditing());
+        const TMasterDetailDataSet &md = *w->MasterDetailDataSet1;
+        QCOMPARE(scalar(DM->CON, QStringLiteral("select count(*) from %1 where %2 = :n").arg(md.MasterTableName, md.KeyField),
+                        {{QStringLiteral("n"), no}})
+                     .toInt(),
+                 0);
     }
 };
 
