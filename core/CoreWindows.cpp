@@ -8,6 +8,7 @@
 #include "core/Syst_SettingUnt.h"
 #include "core/Syst_SystemSetUnt.h"
 #include "core/Syst_UserSetUnt.h"
+#include "core/WexQuery.h"
 #include "core/WindowRegistry.h"
 
 void RegisterCoreWindows()
@@ -20,6 +21,8 @@ void RegisterCoreWindows()
     RegisterWindow(QStringLiteral("TSyst_UserSetFrm"), WindowKind::Edit, [] { return new TSyst_UserSetFrm; });
     // Condition dialogs of the statement and cash reports, and the date picker.
     RegisterConditionDialogs();
+    // The query drop-downs read their statements through the query component.
+    InstallWexQueryForDropDowns();
     // User-defined reports, a full-edition window: the editor (report windows open by report id).
     if (!IsSimpleEdition())
         RegisterUserReportWindows();

@@ -64,7 +64,7 @@ bool ExportGrid(widgets::DataGrid &grid)
     if (!ok && !cancelled) {
         qWarning("export to %s failed: %s", qPrintable(path), qPrintable(error));
         // The warning the users know, and why: a sheet's row limit or the system's word on the file.
-        DialogService::current().showPlainMessage(
+        DialogService::current().showWarning(
             error.trimmed().isEmpty() ? ExportFailedText : ExportFailedText + QStringLiteral("\n原因：") + error.trimmed(),
             ExportFailedCaption);
     }

@@ -1,5 +1,6 @@
 #include "core/WexQuery.h"
 #include "core/CommonSql.h"
+#include "platform/widgets/OptionQuery.h"
 
 TWexADOQuery::TWexADOQuery(QObject *parent) : db::Query(parent)
 {
@@ -66,4 +67,20 @@ WexResult TWexDataSource::RefreshAtKey(bool &found)
 {
     IWexRefresh *t = target();
     return t ? t->RefreshAtKey(found) : WexResult::Failed;
+}
+
+void InstallWexQueryForDropDowns()
+{
+    widgets::OptionQueryComponent c;
+    c.make = [](db::Connection *con, QObject *parent) -> db::Query * {
+        auto *q = new TWexADOQuery(parent);
+        q->setConnection(con);
+        (new TWexDataSource(q))->setDataSet(q);
+        return q;
+    };
+    c.log = [](db::Query &q, const QString &statement, bool opened) {
+        if (auto *wex = dynamic_cast<TWexADOQuery *>(&q))
+            wex->LogSQL(WexLogFile, statement, opened ? QStringLiteral("Sucess") : QStringLiteral("Error"));
+    };
+    widgets::SetOptionQueryComponent(std::move(c));
 }

@@ -53,7 +53,7 @@ public:
     // and swallowed.
     WexResult RefreshAtKey(bool &found) override;
 
-    // The texts passed to LogSQL by the last refresh (tests and diagnostics).
+    // The status passed to LogSQL last (tests and diagnostics).
     QString lastLogStatus() const { return m_lastStatus; }
 
 private:
@@ -82,3 +82,7 @@ private:
 };
 
 inline const QString WexLogFile = QStringLiteral("WexLog.log");
+
+// Makes the query drop-downs of combo boxes and grid columns open their statement with a
+// TWexADOQuery and a data source on it, logging each opening as "Sucess" or "Error".
+void InstallWexQueryForDropDowns();

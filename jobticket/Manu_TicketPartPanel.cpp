@@ -439,7 +439,7 @@ void TManu_TicketPartPanel::UpdateDisplay(const QString &productUnit, bool packa
             DBNumberEditEh5->setText(QStringLiteral("1"));
             PedtLbl->setText(QStringLiteral("单面P数"));
         } else {
-            PedtLbl->setText(QStringLiteral("拼版数"));
+            PedtLbl->setText(QStringLiteral("排版数"));
             PsCapLbl->hide();
             PsEdt->hide();
             MemoLbl->hide();

@@ -454,6 +454,10 @@ TUserDefine_CheckModelFrm::TUserDefine_CheckModelFrm(QWidget *parent) : TVazozod
         if (!now || !old || !isVisible() || old->window() != this || !PageControl1->isAncestorOf(now)
             || PageControl1->isAncestorOf(old))
             return;
+        // A press into the initiator grid gives it the focus before the press arrives; the
+        // press asks for the name itself (and puts the focus on it), so it is asked once.
+        if (QGuiApplication::mouseButtons() != Qt::NoButton && UserGrd->isAncestorOf(now))
+            return;
         nameMissing(false);
     });
     FormCreate();
@@ -472,11 +476,12 @@ bool TUserDefine_CheckModelFrm::nameMissing(bool focusName)
 bool TUserDefine_CheckModelFrm::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonPress) {
-        // The press is taken: the grid row or the page stays as it was.
+        // The press into the grid is taken: the grid row stays as it was. A press on a page's
+        // tab only asks; the page changes as it would.
         if (watched == UserGrd->view()->viewport() && nameMissing(true))
             return true;
-        if (watched == PageControl1->tabBar() && nameMissing(false))
-            return true;
+        if (watched == PageControl1->tabBar())
+            nameMissing(false);
     }
     return TVazozodarir_BaseDataEdtFrm::eventFilter(watched, event);
 }

@@ -316,7 +316,10 @@ void TManu_Printing_DocuFrm::closeEvent(QCloseEvent *event)
     sListGrd->hide();
     DataSet *m = master();
     if (m && m->isActive() && m->isEditing()) {
-        const int answer = AskYesNoCancel(QStringLiteral("当前数据正在编辑，保存吗？"));
+        // A new ticket nobody typed into goes as if 否 were answered: nothing of it is kept.
+        const bool untouched = UnsavedMark && m->state() == DataSet::State::Insert && !DBGridEh1->isEditorOpen()
+                               && !PostGrd->isEditorOpen() && m_filledIn.unchanged(*m, billRows());
+        const int answer = untouched ? AnswerNo : AskYesNoCancel(QStringLiteral("当前数据正在编辑，保存吗？"));
         if (answer == AnswerCancel) {
             event->ignore();
             return;
@@ -337,7 +340,19 @@ void TManu_Printing_DocuFrm::closeEvent(QCloseEvent *event)
         }
     }
     UnsavedMark = false;
+    m_filledIn = {};
     TVazozodarir_OperationDocuFrm::closeEvent(event);
+}
+
+QList<const db::DataSet *> TManu_Printing_DocuFrm::billRows() const
+{
+    return {detail(), PostQry};
+}
+
+void TManu_Printing_DocuFrm::keepFilledIn()
+{
+    const DataSet *m = master();
+    m_filledIn = m && m->state() == DataSet::State::Insert ? filledin::Snapshot::of(*m, billRows()) : filledin::Snapshot();
 }
 
 // ---------------------------------------------------------------- printing

@@ -125,6 +125,8 @@ TManu_Printing_DocuFrm::TManu_Printing_DocuFrm(QWidget *parent) : TVazozodarir_O
     buildHeader();
     buildPostPress();
     buildMenus();
+    // 新增 has made the new ticket (the base's handler runs first): keep it as filled in.
+    connect(addBtn, &QToolButton::clicked, this, [this] { keepFilledIn(); });
     FormCreate();
 }
 
@@ -560,6 +562,7 @@ void TManu_Printing_DocuFrm::onFormShow()
     HidePageC->setCurrentIndex(0);
     showBillKind();
     applyEditability();
+    keepFilledIn();
 }
 
 void TManu_Printing_DocuFrm::ReloadPostRows()

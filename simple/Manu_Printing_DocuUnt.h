@@ -4,6 +4,7 @@
 // on the document base. Statements and arithmetic are in SimpleTicket_Rules.h; the hand-over to
 // a new ticket, a delivery note, a requisition and a finished-goods receipt in
 // Manu_Printing_HandOver.cpp.
+#include "core/FilledIn.h"
 #include "core/OperationDocuFrm.h"
 
 class QListWidget;
@@ -109,6 +110,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // A new ticket as the window filled it in (taken after 新增 and when a new ticket is shown).
+    void keepFilledIn();
+    QList<const db::DataSet *> billRows() const;
+    filledin::Snapshot m_filledIn;
     void buildHeader();
     void buildPostPress();
     void buildMenus();

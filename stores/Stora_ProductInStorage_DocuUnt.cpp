@@ -21,6 +21,7 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DbEdit.h"
 #include "platform/widgets/GridColumn.h"
+#include "platform/widgets/GridStyle.h"
 #include "stores/Choice_PrintingFileFrm.h"
 #include "core/ColumnMap.h"
 #include <QDateTime>
@@ -36,6 +37,22 @@ using docfields::str;
 
 namespace {
 const QString kDeliveryClass = QStringLiteral("TMarket_DeliverGoods_DocuFrm");
+
+// The quantity format with optional places up to the price format's: 3000 shows "3000.00",
+// 2.346 "2.346".
+QString quantityAtPricePlaces()
+{
+    const widgets::GridStyle &s = widgets::GridStyle::shared();
+    const auto places = [](const QString &format) {
+        const qsizetype dot = format.indexOf(u'.');
+        return dot < 0 ? 0 : int(format.size() - dot - 1);
+    };
+    QString format = s.qtyFormat;
+    const int more = places(s.priceFormat) - places(format);
+    if (more > 0)
+        format += (format.contains(u'.') ? QString() : QStringLiteral(".")) + QString(more, u'#');
+    return format;
+}
 
 // Sets a field the target dataset has; a column the target lacks is left out.
 void put(db::DataSet &ds, const QString &field, const QVariant &value)
@@ -87,7 +104,9 @@ TStora_ProductInStorage_DocuFrm::TStora_ProductInStorage_DocuFrm(QWidget *parent
                                                                                  || !Option(QStringLiteral("YbszCbm43")).isEmpty());
     addColumn(QStringLiteral("fdblxs1"), QStringLiteral("订单数"), 60, 2)->setReadOnly(true);
     addColumn(QStringLiteral("Fdbl1"), QStringLiteral("生产数量"), 60, 2)->setReadOnly(true);
-    addColumn(m_fields.quantity, QStringLiteral("入库数量"), 70, 1)->setFormatMarker(widgets::FormatMarker::Quantity);
+    // The received quantity is held to the price's places: it shows the places it has (at least
+    // the quantity's), so that quantity × price reads as the money beside it.
+    addColumn(m_fields.quantity, QStringLiteral("入库数量"), 70, 1)->setDisplayFormat(quantityAtPricePlaces());
     addColumn(QStringLiteral("fdblProductPrice"), QStringLiteral("单价"), 70, 1)->setFormatMarker(widgets::FormatMarker::Price);
     addColumn(QStringLiteral("fdblProductMoney"), QStringLiteral("金额"), 80, 1)->setFormatMarker(widgets::FormatMarker::Money);
     addColumn(QStringLiteral("fstrProductUnit"), QStringLiteral("单位"), 40, 2)->setReadOnly(true);

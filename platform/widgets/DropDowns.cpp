@@ -84,6 +84,8 @@ DropDownList::DropDownList(QWidget *parent) : QFrame(parent, Qt::Popup)
     m_list = new QListWidget(this);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setUniformItemSizes(true);
+    // A text wider than the list is cut short, never scrolled sideways under a bar.
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The list is as high as its lines, however few: the view's own least height does not count.
     m_list->setMinimumSize(1, 1);
     auto *lay = new QVBoxLayout(this);
@@ -103,6 +105,9 @@ DropDownList::DropDownList(QWidget *parent) : QFrame(parent, Qt::Popup)
 
 int DropDownList::lineHeight() const
 {
+    // Every line is given the height of the tallest (setItems); before any, the font's.
+    if (m_list->count() > 0 && m_list->item(0)->sizeHint().height() > 0)
+        return m_list->item(0)->sizeHint().height();
     // The list's font as shown: the same before the first showing as after it.
     m_list->ensurePolished();
     return std::max(16, m_list->fontMetrics().height() + 2);
@@ -113,6 +118,18 @@ void DropDownList::setItems(const QStringList &items, const QString &current)
     m_items = items;
     m_list->clear();
     m_list->addItems(items);
+    // The lines as they are laid out: Chinese texts come from a fallback face taller than the
+    // list's font, so the font's height alone would cut them. All lines get the tallest one's.
+    m_list->ensurePolished();
+    int h = std::max(16, m_list->fontMetrics().height() + 2);
+    int w = 0;
+    for (int r = 0; r < m_list->count(); ++r) {
+        const QSize natural = m_list->sizeHintForIndex(m_list->model()->index(r, 0));
+        h = std::max(h, natural.height());
+        w = std::max(w, natural.width());
+    }
+    for (int r = 0; r < m_list->count(); ++r)
+        m_list->item(r)->setSizeHint(QSize(w, h));
     const int at = int(items.indexOf(current));
     m_list->setCurrentRow(at >= 0 ? at : (items.isEmpty() ? -1 : 0));
 }
@@ -121,6 +138,8 @@ void DropDownList::popup(const QRect &anchor, int width, int rows)
 {
     const int n = std::max(1, std::min(rows > 0 ? rows : 7, int(m_items.size())));
     const QSize size(std::max(width, 40), n * lineHeight() + 4);
+    // All lines shown: nothing to scroll, and no bar takes the texts' width.
+    m_list->setVerticalScrollBarPolicy(n >= m_items.size() ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     m_placing = true;
     resize(size);
     move(dropDownPosition(anchor, size));
@@ -171,8 +190,11 @@ void DropDownList::resizeEvent(QResizeEvent *e)
 {
     QFrame::resizeEvent(e);
     m_grip->move(width() - m_grip->width() - 1, height() - m_grip->height() - 1);
-    if (isVisible() && !m_placing)
+    if (isVisible() && !m_placing) {
         m_userSized = true;
+        // Sized smaller than its lines by the grip, the list scrolls.
+        m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    }
 }
 
 // ---------------------------------------------------------------- DropDownGrid

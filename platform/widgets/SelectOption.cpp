@@ -1,4 +1,5 @@
 #include "platform/widgets/SelectOption.h"
+#include "platform/widgets/OptionQuery.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Field.h"
 #include "platform/data/Query.h"
@@ -71,6 +72,15 @@ int QueryDropDownHeight(int rowCount, int rowHeight, int maxRows, int currentHei
     return currentHeight;
 }
 
+namespace {
+OptionQueryComponent s_optionQuery;
+} // namespace
+
+void SetOptionQueryComponent(OptionQueryComponent component)
+{
+    s_optionQuery = std::move(component);
+}
+
 db::DataSet *OpenOptionQuery(const WexSelectOption &option, db::Connection *fallback, bool guidMarker,
                              const QString &newRecordKey, QObject *parent)
 {
@@ -78,12 +88,21 @@ db::DataSet *OpenOptionQuery(const WexSelectOption &option, db::Connection *fall
     const QString sql = option.statement();
     if (!con || sql.isEmpty())
         return nullptr;
-    auto *q = new db::Query(con, sql, parent);
+    db::Query *q = s_optionQuery.make ? s_optionQuery.make(con, parent) : new db::Query(con, QString(), parent);
+    q->setSql(sql);
     q->setObjectName(QStringLiteral("WexListQuery"));
     // The marker and empty rows live in the local copy only: cached updates are never applied.
     q->setCachedUpdates(true);
     try {
-        q->open();
+        try {
+            q->open();
+        } catch (...) {
+            if (s_optionQuery.log)
+                s_optionQuery.log(*q, sql, false);
+            throw;
+        }
+        if (s_optionQuery.log)
+            s_optionQuery.log(*q, sql, true);
         q->disableControls();
         if (option.isNewRecord && q->fieldCount() > 0) {
             QVariantList marker;

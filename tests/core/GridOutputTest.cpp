@@ -98,8 +98,11 @@ private slots:
         Chooser chooser(dir.filePath(QStringLiteral("missing/out.xlsx")), gridexport::Format::Xlsx);
         ScriptedDialogService dialogs;
         QVERIFY(!ExportGrid(list.grid));
-        // The known warning, and why the file could not be written.
-        const QStringList shown = dialogs.texts(ScriptedDialogService::Kind::Plain);
+        // The known warning, in the warning box captioned "注意", and why the file could not be written.
+        QCOMPARE(dialogs.shown().size(), 1);
+        QCOMPARE(int(dialogs.shown().first().kind), int(ScriptedDialogService::Kind::Warning));
+        QCOMPARE(dialogs.shown().first().caption, ExportFailedCaption);
+        const QStringList shown = dialogs.texts(ScriptedDialogService::Kind::Warning);
         QCOMPARE(shown.size(), 1);
         QVERIFY2(shown[0].startsWith(ExportFailedText + QStringLiteral("\n原因：")), qPrintable(shown[0]));
         QVERIFY2(shown[0].size() > ExportFailedText.size() + 4, qPrintable(shown[0]));

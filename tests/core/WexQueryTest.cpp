@@ -1,8 +1,18 @@
 #include "core/CommonSql.h"
 #include "core/WexQuery.h"
+#include "platform/data/Query.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DropDowns.h"
+#include "platform/widgets/GridColumn.h"
+#include "platform/widgets/OptionQuery.h"
+#include "platform/widgets/SelectOption.h"
+#include "platform/widgets/UiErrors.h"
+#include "tests/support/GridTyping.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include <QScopeGuard>
 #include <QTest>
+#include <QVBoxLayout>
 
 using testsupport::ScratchDb;
 
@@ -100,6 +110,59 @@ private slots:
 
         TWexDataSource empty;
         QCOMPARE(empty.RefreshAtKey(found), WexResult::Failed);
+    }
+
+    // A grid column's query drop-down reads its statement through the query component and logs
+    // the opening; a statement that fails is logged and opens no drop-down.
+    void dropDownsOpenThroughTheComponent_data() { testsupport::addEngineRows(); }
+    void dropDownsOpenThroughTheComponent()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Empty);
+        UseConnection use(sdb.con());
+        makeTable(sdb.con());
+        InstallWexQueryForDropDowns();
+        QStringList errors;
+        widgets::setErrorReporter([&errors](const QString &m) { errors << m; });
+        const auto plain = qScopeGuard([] {
+            widgets::SetOptionQueryComponent({});
+            widgets::setErrorReporter({});
+        });
+        db::Query rows(&sdb.con(), QStringLiteral("select * from wex_t order by fstrCode"));
+        rows.open();
+        QWidget win;
+        auto *lay = new QVBoxLayout(&win);
+        auto *grid = new widgets::DataGrid(&win);
+        lay->addWidget(grid);
+        grid->setDataSet(&rows);
+        grid->addColumn(QStringLiteral("fstrName"), QStringLiteral("名称"), 120);
+        win.resize(400, 300);
+        QVERIFY(testsupport::activate(&win));
+        for (const QString &statement : {QStringLiteral("select fstrName, fstrCode from wex_t order by fstrCode"),
+                                         QStringLiteral("select fstrName from no_such_table")}) {
+            const bool fails = statement.contains(QStringLiteral("no_such"));
+            widgets::WexSelectOption o;
+            o.wexType = widgets::WexType::ytSql;
+            o.sqlytText = QStringList{statement};
+            grid->column(0)->setSelectOption(o);
+            grid->setFocus();
+            grid->setCurrentColumn(0);
+            grid->openEditor();
+            testsupport::pressKey(Qt::Key_Down, Qt::AltModifier);
+            auto *opened = grid->findChild<TWexADOQuery *>(QStringLiteral("WexListQuery"));
+            auto *dropDown = grid->findChild<widgets::DropDownGrid *>(QStringLiteral("dropDownGrid"));
+            if (fails) {
+                QCOMPARE(errors.size(), 1); // the failure reaches the error handler
+                QVERIFY(!opened);
+                QVERIFY(!dropDown || !dropDown->isVisible());
+                continue;
+            }
+            QVERIFY(opened);
+            QVERIFY(opened->findChild<TWexDataSource *>());
+            QCOMPARE(opened->lastLogStatus(), QStringLiteral("Sucess"));
+            QCOMPARE(opened->recordCount(), 4);
+            QVERIFY(dropDown && dropDown->isVisible());
+            testsupport::pressKey(Qt::Key_Escape);
+        }
     }
 };
 

@@ -606,6 +606,24 @@ private slots:
         QVERIFY2(taken.isEmpty(), qPrintable(taken.join(QLatin1Char('\n'))));
     }
 
+    // Every demo ticket part is stored as the part panel stores it: offset or web set (an unset
+    // flag opens as a web part, whose spoilage the panel shows as 0 and a save drops), the sides
+    // one of the panel's list, the plate-group ticks set.
+    void ticketPartsAsThePanelStoresThem()
+    {
+        if (!testsupport::postgresAvailable())
+            QSKIP("no PostgreSQL server in this run");
+        ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Demo);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        auto &con = sdb.con();
+        QVERIFY(scalar(con, QStringLiteral("select count(*) from WorkBillControlGx")).toInt() > 0);
+        const QString wrong = scalar(con, QStringLiteral("select string_agg(trim(GZD) || ' ' || fstrBj, ', ') from WorkBillControlGx"
+                                                         " where Fbit1 is null or fbit5 is null or fbit6 is null or fbit7 is null"
+                                                         "    or coalesce(trim(fstr5), '') not in ('正面', '反面', '双面')"))
+                                  .toString();
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+    }
+
     // The road a plant uses most is in the demo: an audited sales order pushed into a job ticket
     // that carries its parts, materials and process rows, has output reported, its goods received
     // and delivered, and the order shows what went into production. Orders are the full edition's.

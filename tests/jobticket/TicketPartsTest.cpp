@@ -599,7 +599,7 @@ private slots:
         QTest::mouseClick(p->RadioButton4, Qt::LeftButton);
         QCOMPARE(shownColumns(w.PartGrd, partSheets), partSheets);
         QCOMPARE(shownColumns(w.MatGrd, matSheets), matSheets);
-        QCOMPARE(p->PedtLbl->text(), QStringLiteral("拼版数"));
+        QCOMPARE(p->PedtLbl->text(), QStringLiteral("排版数"));
         QVERIFY(!p->PagesGrp->isHidden()); // the line is counted in "本"
         QCOMPARE(p->PagesLbl2->text(), QStringLiteral("页/本"));
         QTest::mouseClick(p->CheckBox2, Qt::LeftButton);

@@ -3,6 +3,7 @@
 #include "core/Edition.h"
 #include "core/LoginContext.h"
 #include "core/MainWindowService.h"
+#include "core/MasterDetailDataSet.h"
 #include "core/WindowRegistry.h"
 #include "database/Schema.h"
 #include "login/DataModule.h"
@@ -18,12 +19,14 @@
 #include "tests/support/GridTyping.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSet>
 #include <QTest>
+#include <QToolButton>
 #include <memory>
 
 using namespace road;
@@ -97,9 +100,22 @@ private slots:
         QVERIFY2(newBill(*w), qPrintable(m_dlg->texts(ScriptedDialogService::Kind::Message).join(u'|')));
         QCOMPARE(w->detail()->recordCount(), lines);
         QCOMPARE(w->DBGridEh1->currentRow(), 0);
-        // The unsaved bill is dropped before the window closes, so closing asks nothing.
-        w->master()->cancel();
-        w->close();
+        // Nobody typed into it: 关闭 closes it without asking and it leaves nothing stored.
+        const QString no = w->master()->value(w->KeyField()).toString().trimmed();
+        const qsizetype asked = m_dlg->shown().size();
+        QTest::mouseClick(w->sbtn_close, Qt::LeftButton);
+        QApplication::processEvents();
+        QStringList questions;
+        for (const auto &e : m_dlg->shown().mid(asked))
+            questions << e.text;
+        QVERIFY2(questions.isEmpty(), qPrintable(questions.join(u'|')));
+        QVERIFY(!w->isVisible());
+        QVERIFY(!w->master()->isEditing());
+        const TMasterDetailDataSet &md = *w->MasterDetailDataSet1;
+        QCOMPARE(scalar(DM->CON, QStringLiteral("select count(*) from %1 where %2 = :n").arg(md.MasterTableName, md.KeyField),
+                        {{QStringLiteral("n"), no}})
+                     .toInt(),
+                 0);
     }
 
     // Several windows carry one name in both programs but lay their grids out differently; the

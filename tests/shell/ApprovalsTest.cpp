@@ -1178,33 +1178,54 @@ private slots:
         QCOMPARE(model->MasterQry->value(QStringLiteral("FstrItem6")).toString(), QStringLiteral("单据总额(元)"));
         QVERIFY(!model->showConditions()); // no bill type yet
         QCOMPARE(dlg.texts(Kind::Message).last(), QStringLiteral("请凭证中选择单据"));
-        // A click in the initiator grid or on a page before the name is typed asks for the name.
-        model->show();
+        // Clicks as the window system delivers them (the press gives the focus first): a click in
+        // the initiator grid before the name is typed asks for it once and puts the focus on it;
+        // a click on a page's tab asks and shows the page.
+        QVERIFY(testsupport::activate(model));
+        model->fstrMBName->setFocus();
         QTabBar *tabs = model->PageControl1->tabBar();
-        for (QWidget *target : {static_cast<QWidget *>(model->UserGrd->view()->viewport()), static_cast<QWidget *>(tabs)}) {
-            const int before = dlg.texts(Kind::Message).size();
-            QTest::mouseClick(target, Qt::LeftButton, {}, target == tabs ? tabs->tabRect(2).center() : QPoint(20, 10));
-            QCOMPARE(dlg.texts(Kind::Message).mid(before), QStringList{GetRequiredMsg(QStringLiteral("名称"))});
-        }
-        QCOMPARE(model->PageControl1->currentIndex(), 0);
-        model->MasterQry->setValue(QStringLiteral("fstrMBName"), QStringLiteral("采购审批"));
-        // Clicking 条件 without a bill type keeps the page shown.
-        model->PageControl1->setCurrentIndex(2);
-        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(3).center());
+        const auto press = [model](QWidget *target, QPoint at) {
+            QTest::mouseClick(model->windowHandle(), Qt::LeftButton, {}, target->mapTo(model, at));
+            QApplication::processEvents();
+        };
+        const QStringList askedOnce{GetRequiredMsg(QStringLiteral("名称"))};
+        int before = dlg.texts(Kind::Message).size();
+        press(model->UserGrd->view()->viewport(), QPoint(40, 10));
+        QCOMPARE(dlg.texts(Kind::Message).mid(before), askedOnce);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(model->fstrMBName));
+        before = dlg.texts(Kind::Message).size();
+        press(tabs, tabs->tabRect(2).center());
+        QCOMPARE(dlg.texts(Kind::Message).mid(before), askedOnce);
+        QCOMPARE(model->PageControl1->currentIndex(), 2);
+        // The name typed, 条件 without a bill type keeps the page shown.
+        press(model->fstrMBName, QPoint(10, 5));
+        testsupport::typeKeys(QStringLiteral("采购审批"));
+        press(tabs, tabs->tabRect(3).center());
         QCOMPARE(dlg.texts(Kind::Message).last(), QStringLiteral("请凭证中选择单据"));
         QCOMPARE(model->PageControl1->currentIndex(), 2);
-        model->hide();
-        model->chooseKind(6); // 送货单
-        model->chooseKind(0); // 采购订单: the only one ticked
-        QVERIFY(model->showConditions());
-        QCOMPARE(model->MasterQry->value(QStringLiteral("FstrItem5")).toString(), QStringLiteral("偏离工单数量"));
+        // 送货单, then 采购订单: only 采购订单 stays ticked.
+        press(tabs, tabs->tabRect(1).center());
+        QCOMPARE(model->PageControl1->currentIndex(), 1);
+        QCheckBox *delivery = model->KindBoxes[6];
+        QCheckBox *purchase = model->KindBoxes[0];
+        QCOMPARE(delivery->text(), QStringLiteral("送货单"));
+        QCOMPARE(purchase->text(), QStringLiteral("采购订单"));
+        press(delivery, QPoint(8, delivery->height() / 2));
+        QVERIFY(delivery->isChecked());
+        press(purchase, QPoint(8, purchase->height() / 2));
+        QVERIFY(purchase->isChecked());
+        QVERIFY(!delivery->isChecked());
+        press(tabs, tabs->tabRect(3).center());
+        QCOMPARE(model->PageControl1->currentIndex(), 3);
+        QCOMPARE(model->ItemEdits[4]->text(), QStringLiteral("偏离工单数量"));
         QVERIFY(!model->ChooseBoxes[5]->isVisibleTo(model));
-        model->MasterQry->setValue(QStringLiteral("fstrMBName"), QStringLiteral("采购审批"));
         model->LevelQry->append();
         model->LevelQry->setValue(QStringLiteral("FstrLevel"), QStringLiteral("财务"));
         model->LevelQry->setValue(QStringLiteral("fstr1"), cpd);
         model->LevelQry->post();
-        QVERIFY(model->DataSetPost1Execute());
+        QTest::mouseClick(model->SaveBtn, Qt::LeftButton);
+        QVERIFY2(!model->isVisible(), qPrintable(dlg.texts(Kind::Message).join(u'|')));
+        QCOMPARE(model->MasterQry->value(QStringLiteral("fstrMBName")).toString(), QStringLiteral("采购审批"));
         const QString mbd = model->MasterQry->value(QStringLiteral("MBD")).toString();
         QVERIFY(mbd.startsWith(QStringLiteral("MBD")));
         QCOMPARE(world.n(QStringLiteral("select count(*) from CheckMBMaster where MBD = :m and FbitCgOrder <> 0 and FbitSellJiaoHuo = 0"),

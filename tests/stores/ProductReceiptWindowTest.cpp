@@ -13,6 +13,8 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/GridColumn.h"
+#include "platform/widgets/GridView.h"
 #include "sales/SalesWindows.h"
 #include "stores/Choice_PrintingFileFrm.h"
 #include "stores/Stora_ProductInStorage_DocuUnt.h"
@@ -329,11 +331,12 @@ private slots:
         QTest::addColumn<double>("quantity");
         QTest::addColumn<double>("price");
         QTest::addColumn<double>("money");
+        QTest::addColumn<QString>("shown"); // the quantity as its cell shows it
         for (const auto &[name, engine] : {std::pair{"sqlite", int(db::Dialect::SQLite)}, std::pair{"postgres", int(db::Dialect::PostgreSQL)}}) {
-            QTest::addRow("%s/quantity rounds as a price", name) << engine << "quantity" << "2.3456" << 2.346 << 0.5 << 1.173;
-            QTest::addRow("%s/full-width stop", name) << engine << "quantity" << QStringLiteral("12。5") << 12.5 << 0.5 << 6.25;
-            QTest::addRow("%s/price", name) << engine << "fdblProductPrice" << "0.8" << 1000.0 << 0.8 << 800.0;
-            QTest::addRow("%s/money gives the price", name) << engine << "fdblProductMoney" << "450" << 1000.0 << 0.45 << 450.0;
+            QTest::addRow("%s/quantity rounds as a price", name) << engine << "quantity" << "2.3456" << 2.346 << 0.5 << 1.173 << "2.346";
+            QTest::addRow("%s/full-width stop", name) << engine << "quantity" << QStringLiteral("12。5") << 12.5 << 0.5 << 6.25 << "12.50";
+            QTest::addRow("%s/price", name) << engine << "fdblProductPrice" << "0.8" << 1000.0 << 0.8 << 800.0 << "1000.00";
+            QTest::addRow("%s/money gives the price", name) << engine << "fdblProductMoney" << "450" << 1000.0 << 0.45 << 450.0 << "1000.00";
         }
     }
     // Typing a quantity or a price works out the money; typing the money works out the price.
@@ -356,6 +359,13 @@ private slots:
         QCOMPARE(lineValue(w, 0, quantityField()), quantity);
         QCOMPARE(lineValue(w, 0, QStringLiteral("fdblProductPrice")), price);
         QCOMPARE(lineValue(w, 0, QStringLiteral("fdblProductMoney")), money);
+        QFETCH(QString, shown);
+        int col = -1;
+        for (int c = 0; c < w.DBGridEh1->columnCount() && col < 0; ++c)
+            if (w.DBGridEh1->column(c)->fieldName().compare(quantityField(), Qt::CaseInsensitive) == 0)
+                col = c;
+        QVERIFY(col >= 0);
+        QCOMPARE(w.DBGridEh1->view()->model()->index(0, col).data(Qt::DisplayRole).toString(), shown);
     }
 
     void packersAddUp_data() { testsupport::addEngineRows(); }

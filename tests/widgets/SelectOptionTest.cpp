@@ -16,6 +16,7 @@
 #include <QAbstractItemView>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -223,6 +224,66 @@ private slots:
         QTRY_VERIFY(!list->isVisible());
         QCOMPARE(m_rows->value(QStringLiteral("fstrUnit")).toString(), stored);
         QCOMPARE(combo->currentText(), shown);
+    }
+
+    // A text list whose lines all fit shows them all: each line as tall as its Chinese text is
+    // laid out (taller than the list's Latin font), no scroll bar, the last line inside the list,
+    // Down moving the highlight and scrolling nothing.
+    void chineseTextListShowsEveryLine_data()
+    {
+        QTest::addColumn<bool>("inGrid");
+        QTest::newRow("combo box") << false;
+        QTest::newRow("grid column") << true;
+    }
+    void chineseTextListShowsEveryLine()
+    {
+        QFETCH(bool, inGrid);
+        WexSelectOption o;
+        o.wexType = WexType::ytText;
+        o.sqlytText = QStringList{QStringLiteral("发外加工"), QStringLiteral("内部加工"), QStringLiteral("本厂纸")};
+        o.isFistEmpty = true;
+        DropDownList *list = nullptr;
+        if (inGrid) {
+            DataGrid *grid = makeGrid(o, 7);
+            QVERIFY(grid);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::AltModifier);
+            list = grid->findChild<DropDownList *>(QStringLiteral("dropDownList"));
+        } else {
+            m_win = std::make_unique<QWidget>();
+            auto *combo = new DbComboBox(m_win.get());
+            combo->setDataSet(m_rows.get());
+            combo->setDataField(QStringLiteral("fstrUnit"));
+            combo->setSelectOption(o);
+            m_win->show();
+            QVERIFY(QTest::qWaitForWindowExposed(m_win.get()));
+            combo->lineEdit()->setFocus();
+            QTest::keyClick(combo->lineEdit(), Qt::Key_Down, Qt::AltModifier);
+            list = combo->textDropDown();
+        }
+        QTRY_VERIFY(list && list->isVisible());
+        QListWidget *lines = list->list();
+        QCOMPARE(lines->count(), 4);
+        // The height a Chinese line takes as laid out, measured on a list of its own.
+        QListWidget probe;
+        probe.setFont(lines->font());
+        probe.addItem(o.sqlytText.first());
+        probe.ensurePolished();
+        const int textHeight = probe.sizeHintForRow(0);
+        for (int r = 0; r < lines->count(); ++r)
+            QVERIFY2(lines->visualItemRect(lines->item(r)).height() >= textHeight,
+                     qPrintable(QStringLiteral("line %1 is lower than its text").arg(r)));
+        QVERIFY(!lines->verticalScrollBar()->isVisible());
+        QVERIFY(!lines->horizontalScrollBar()->isVisible());
+        const QRect last = lines->visualItemRect(lines->item(lines->count() - 1));
+        QVERIFY2(lines->viewport()->rect().contains(last),
+                 qPrintable(QStringLiteral("last line %1,%2 %3x%4 outside %5x%6")
+                                .arg(last.x()).arg(last.y()).arg(last.width()).arg(last.height())
+                                .arg(lines->viewport()->width()).arg(lines->viewport()->height())));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(lines->verticalScrollBar()->value(), 0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!list->isVisible());
     }
 
     // The combo box's text list has the size grip too: dragged, it grows by whole lines and the

@@ -35,9 +35,11 @@ select 'XZD' || to_char(d, 'YYYYMM') || '900002', d, 'Admin', '张伟', '东莞�
 -- The demo ticket holds a laminating row: its route and cost read as a save leaves them.
 update WorkBillMaster set fstrFlow = '覆膜  ', fdbl2 = 1, fdbl1 = scgl_ticket_cost(GZD)
  where GZD = '4' || to_char(localtimestamp(0), 'YYYYMM') || '900057' and coalesce(fstrFlow, '') = '';
--- and it names the parts its material and process rows are for.
-insert into WorkBillControlGx (GZD, fintOrder, fstrBj, fdblYsQty3, Fdbl2, fstr5, fbit5, fdbl6, fdbl7)
-select m.GZD, v.o, v.bj, v.sheets, v.spare, '单面', 0, v.colours, 1
+-- and it names the parts its material and process rows are for: offset parts printed on one side
+-- (the sheetwise box ticked, captioned "单面"), one set, as the part panel stores them.
+insert into WorkBillControlGx (GZD, fintOrder, fstrBj, fdblYsQty3, Fdbl2, fstr5, Fbit1, fbitYb, fbit2, fbit3, fbit4, fbit5,
+    fbit6, fbit7, fdbl6, fdbl7, fdbl8, fdbl9, fdbl15, fdbl16)
+select m.GZD, v.o, v.bj, v.sheets, v.spare, '正面', 1, 0, 0, 0, 0, 1, 0, 0, v.colours, 1, 0, 0, 0, 2
   from WorkBillMaster m,
        (values (1, '盒面', 2000, 100, 4), (2, '盒身', 1600, 80, 1)) as v(o, bj, sheets, spare, colours)
  where m.GZD = '4' || to_char(localtimestamp(0), 'YYYYMM') || '900057'

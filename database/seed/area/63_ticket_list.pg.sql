@@ -10,7 +10,7 @@ insert into WorkBillMaster (GZD, fstrStatus, fstrbilltype, fbitIsCheck, fbitPrin
                             fstrCustomerid, fstrCustomerName, YWD, fdblBillMoney, fstrPrintName, fstr3)
 values ((select gzd from demo_reprint), '未定', '补单', 0, 1, 0, 'admin', localtimestamp(0) - interval '2 days', 'KH0001',
         '深圳市美味食品有限公司', '', 3500, '李明', '边料回收');
-insert into WorkBillControlGx (GZD, fintOrder, fstrBj) values ((select gzd from demo_reprint), 1, '盒身');
+insert into WorkBillControlGx (GZD, fintOrder, fstrBj, fstr5, Fbit1, fbit5, fbit6, fbit7) values ((select gzd from demo_reprint), 1, '盒身', '正面', 1, 1, 0, 0);
 insert into WorkbillProduct (GZD, fintOrder, fbitFw, fstrCustomerID, fstrCustomerName, fstrProductID, fstrProductName,
                              fstrProductStyle, Fstrstatus, fdblProductQuantity, fstrproductUnit, fdblProductPrice,
                              FdblProductMoney, fdatJhdate, FstrMemo, Fdbl1, Fdbl3, Fdbl7)

@@ -21,8 +21,8 @@ insert into WorkbillProduct (GZD, fintOrder, fbitFw, fstrCustomerID, fstrCustome
                              fstrProductStyle, fdblProductQuantity, fstrproductUnit, fdblProductPrice, FdblProductMoney, Fdbl1, Fdbl3)
 values ('4' || {ym:0} || '000080', 1, 0, 'KH0001', '深圳市美味食品有限公司', 'KH0001-' || {yymmdd:-23/5} || '-00001', '月饼礼盒', '200*150*80', 2000, '个', 3, 6000, 0, 0),
        ('4' || {ym:0} || '000081', 1, 0, 'KH0002', '广州绿源茶业有限公司', 'CP0002', '茶叶礼盒', '210x140x60mm', 1000, '只', 2.5, 2500, 0, 0);
-insert into WorkBillControlGx (GZD, fintOrder, fstrBj, fdbl2, fdbl3)
-values ('4' || {ym:0} || '000080', 1, '盒身', 860, 420), ('4' || {ym:0} || '000081', 1, '盒身', 300, 0);
+insert into WorkBillControlGx (GZD, fintOrder, fstrBj, fdbl2, fdbl3, fstr5, Fbit1, fbit5, fbit6, fbit7)
+values ('4' || {ym:0} || '000080', 1, '盒身', 860, 420, '正面', 1, 1, 0, 0), ('4' || {ym:0} || '000081', 1, '盒身', 300, 0, '正面', 1, 1, 0, 0);
 insert into WorkBillPGx (GZD, fintOrder, fbitFw, fstrBj, Fstrgy, Fstrjt, fdblCostQty, fstrCostUnit, fdblCostMoney)
 values ('4' || {ym:0} || '000080', 1, 0, '盒身', '四色', '海德堡四色机', 1100, '千印', 1500),
        ('4' || {ym:0} || '000081', 1, 0, '盒身', '四色', '海德堡四色机', 560, '千印', 800);

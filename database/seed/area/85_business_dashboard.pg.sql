@@ -31,8 +31,8 @@ select '4' || to_char(m.d, 'YYYYMM') || m.serial, 1, 0, 'KH0001', '深圳市美�
        '200*150*80', m.qty, '个', 3.2, m.amount, 0, 0
   from demo_dashboard_months m;
 -- Each ticket as a save leaves it: one part, the box body, printed and glued.
-insert into WorkBillControlGx (GZD, fintOrder, fstrBj, fdbl3, fstr5, Fbit1)
-select '4' || to_char(m.d, 'YYYYMM') || m.serial, 1, '盒身', m.qty, '单面', 0
+insert into WorkBillControlGx (GZD, fintOrder, fstrBj, fdbl3, fstr5, Fbit1, fbit5, fbit6, fbit7)
+select '4' || to_char(m.d, 'YYYYMM') || m.serial, 1, '盒身', m.qty, '正面', 0, 1, 0, 0
   from demo_dashboard_months m;
 -- The rows' cost quantities as the panels propose them (four colours a thousand impressions each,
 -- one box glued each); their money and the ticket's cost are worked out as the ticket is made

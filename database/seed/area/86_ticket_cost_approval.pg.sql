@@ -14,7 +14,7 @@ insert into WorkBillMaster (GZD, fstrStatus, fstrbilltype, fbitIsCheck, fbitPrin
 values ('4' || {ym:-22} || '000001', '未定', '工单', 0, 0, 0, 'Admin', {at:-22/10/09:00}, null, null, 0, 0, 0, 0, 0, 'KH0002', '广州绿源茶业有限公司', '', 1500, '王芳', '菲林  印刷  覆膜  ', 0, 2, 'LY-2502', '茶叶礼盒加急');
 insert into WorkbillProduct (GZD, fintOrder, fbitFw, fstrCustomerID, fstrCustomerName, fstrProductName, fstrProductStyle, Fstrstatus, fstr6, fdblProductQuantity, fstrproductUnit, fdblProductPrice, FdblProductMoney, fdatJhdate, FstrMemo, Fdbl1, Fdbl3, Fdbl5)
 values ('4' || {ym:-22} || '000001', 1, 0, 'KH0002', '广州绿源茶业有限公司', '茶叶礼盒', '180*120*60', '自制', 'A级', 1000, '个', 1.5, 1500, {at:-22/20}, '金色专色', 0, 0, 1000);
-insert into WorkBillControlGx (GZD, fintOrder, fstrBj, fstrMatNAME, Fstr2, fstr5, fdbl3, fdbl14) values ('4' || {ym:-22} || '000001', 1, '盒身', '350g白卡纸', '180*120*60', '正面', 1000, 1500);
+insert into WorkBillControlGx (GZD, fintOrder, fstrBj, fstrMatNAME, Fstr2, fstr5, fdbl3, fdbl14, Fbit1, fbit5, fbit6, fbit7) values ('4' || {ym:-22} || '000001', 1, '盒身', '350g白卡纸', '180*120*60', '正面', 1000, 1500, 1, 1, 0, 0);
 insert into WorkBillDMGx (GZD, fintOrder, fstr2, FstrGx, fstr3, fstr8, fstr1, fdbl1, fdblCostQty, fstrCostUnit, fstrBj) values ('4' || {ym:-22} || '000001', 1, '盒身', '菲林', '菲林输出', '新', '5色', 5, 5, '张', '盒身');
 insert into WorkBillPGx (GZD, fintOrder, fstrBj, Fstrgy, Fstrjt, Fstrys, fstr4, fdblCostQty, fstrCostUnit) values ('4' || {ym:-22} || '000001', 1, '盒身', '四色印刷', '海德堡四色机', '4+1', '金色专色', 2, '千印');
 insert into WorkbillGx (GZD, fintOrder, fstr3, fstrGx, fstrStyle, fstrGxMemo1, fstrBj, fdblCostQty, fstrCostUnit) values ('4' || {ym:-22} || '000001', 1, '盒身', '覆膜', '光膜', '单面', '盒身', 1100, '张');
