@@ -64,16 +64,13 @@ bool connected()
 // the message carries attachments or bill rows, nothing otherwise.
 void markColumns(widgets::DataGrid *g)
 {
-    g->addColumn(QStringLiteral("fdbl1"), QStringLiteral("附件"), 36);
-    g->addColumn(QStringLiteral("fdbl2"), QStringLiteral("单据"), 36);
+    for (const auto &[field, title] : {std::pair{"fdbl1", "附件"}, std::pair{"fdbl2", "单据"}})
+        g->addColumn(QLatin1String(field), QString::fromUtf8(title), 36)->setTextHook([](int, const QVariant &) { return QString(); });
     g->setCellDrawHook([g](widgets::DataGrid::CellPaint &cell) {
-        const QString field = cell.gridColumn ? cell.gridColumn->fieldName().toLower() : QString();
-        if (field != QLatin1String("fdbl1") && field != QLatin1String("fdbl2")) {
-            cell.drawDefault();
-            return;
-        }
-        cell.text.clear();
         cell.drawDefault();
+        const QString field = cell.gridColumn ? cell.gridColumn->fieldName().toLower() : QString();
+        if (field != QLatin1String("fdbl1") && field != QLatin1String("fdbl2"))
+            return;
         const db::DataSet *ds = g->dataSet();
         if (!ds || ds->valueAt(cell.row, ds->fieldIndex(field)).toDouble() != 1)
             return;
