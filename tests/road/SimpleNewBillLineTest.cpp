@@ -30,6 +30,20 @@
 
 using namespace road;
 
+namespace {
+// Gives the current row's field a value ("1" reads as a text and as a number) where it takes one.
+void holdText(db::DataSet &ds, const QString &field)
+{
+    if (field.isEmpty() || !ds.findField(field) || !ds.isEditing())
+        return;
+    try {
+        ds.setValue(field, QStringLiteral("1"));
+    } catch (...) {
+        // A field that takes no such value (a date) is tried empty.
+    }
+}
+} // namespace
+
 class SimpleNewBillLineTest : public QObject
 {
     Q_OBJECT
@@ -138,6 +152,8 @@ private slots:
             if (!col->isVisible() || col->canInput() || col->isReadOnly() || col->fieldName().isEmpty())
                 continue;
             const QString what = QStringLiteral("line %1").arg(col->title());
+            // A value in the cell, as its drop-down would have put it, so that there is text to cut.
+            holdText(*w->detail(), col->fieldName());
             grid->setFocus();
             if (!testsupport::clickCell(grid, 0, col->fieldName()))
                 continue;
@@ -155,8 +171,12 @@ private slots:
             if (field->canInput() || !field->isVisible() || !field->isEnabled() || field->isReadOnly())
                 continue;
             const QString what = QStringLiteral("field %1").arg(field->objectName());
+            if (db::DataSet *ds = field->link()->dataSet())
+                holdText(*ds, field->link()->fieldName());
+            const QString before = field->text();
             refused << what + QStringLiteral(": 剪切 0, 粘贴 0");
             found << offered(field, what);
+            QCOMPARE(field->text(), before);
         }
         QCOMPARE(found, refused);
         w->master()->cancel();
