@@ -487,8 +487,7 @@ void TVazozodarir_OperationDocuFrm::AddItmClick()
 
 void TVazozodarir_OperationDocuFrm::DelItmClick()
 {
-    // The simple edition's 删 除 acts on a line: a bill without lines is left as it is.
-    if (IsSimpleEdition() && (!detail()->isActive() || detail()->isEmpty()))
+    if (IsSimpleEdition() && (!detail()->isActive() || detail()->isEmpty())) // the simple 删 除 acts on a line
         return;
     if (!isOpenBill() && master()->state() != DataSet::State::Insert) {
         ShowMsg(QStringLiteral("不能修改，请先消审单据"));
