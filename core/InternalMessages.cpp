@@ -184,11 +184,15 @@ QString SendMessage(db::Connection &con, const MessageDraft &draft, const Receiv
     int order = 0;
     for (const Receiver &r : draft.receivers)
         con.execute(QStringLiteral("insert into Base_SendUserDetail (SMD, fintOrder, fstrSendUserID, fstrSendUser, fbitInside, "
-                                   "fbitEmail, fbitFax, fbitSms) values (:smd, :o, :id, :name, 0, 0, 0, 0)"),
+                                   "fbitEmail, fstrEmailAddress, fbitFax, fbitSms) values (:smd, :o, :id, :name, :inside, 0, "
+                                   ":email, 0, :sms)"),
                     {{QStringLiteral("smd"), smd},
                      {QStringLiteral("o"), ++order},
                      {QStringLiteral("id"), QString::number(r.userId)},
-                     {QStringLiteral("name"), r.userName}});
+                     {QStringLiteral("name"), r.userName},
+                     {QStringLiteral("inside"), r.inside ? 1 : 0},
+                     {QStringLiteral("email"), r.emailAddress.left(50)},
+                     {QStringLiteral("sms"), r.sms ? 1 : 0}});
     order = 0;
     for (const Attachment &a : draft.attachments)
         con.execute(QStringLiteral("insert into Base_SendFJDetail (SMD, fstrExePath, fbinData, fdbl1) values (:smd, :name, :data, :o)"),
@@ -304,10 +308,10 @@ int LastInboxId(db::Connection &con, const QString &ownerId)
 QList<UserEntry> SendableUsers(db::Connection &con)
 {
     QList<UserEntry> out;
-    auto r = con.exec(QStringLiteral("select IdUser, UserName, LoginName from UserTable where RoleOrUser = 'U' "
+    auto r = con.exec(QStringLiteral("select IdUser, UserName, LoginName, Email from UserTable where RoleOrUser = 'U' "
                                      "order by UserName, IdUser"));
     while (r.next())
-        out.append({r.value(0).toInt(), r.value(1).toString(), r.value(2).toString()});
+        out.append({r.value(0).toInt(), r.value(1).toString(), r.value(2).toString(), r.value(3).toString()});
     return out;
 }
 
@@ -324,9 +328,12 @@ bool CopyAsDraft(db::Connection &con, int copyId, const QString &ownerId, Messag
     d.priority = r.value(2).toString();
     d.content = r.value(3).toString();
     const QVariantMap p{{QStringLiteral("smd"), smd}};
-    auto rec = con.exec(QStringLiteral("select fstrSendUserID, fstrSendUser from Base_SendUserDetail where SMD = :smd order by fintOrder"), p);
+    auto rec = con.exec(QStringLiteral("select fstrSendUserID, fstrSendUser, fstrEmailAddress, fbitInside, fbitSms "
+                                       "from Base_SendUserDetail where SMD = :smd order by fintOrder"),
+                        p);
     while (rec.next())
-        d.receivers << Receiver{rec.value(0).toInt(), rec.value(1).toString()};
+        d.receivers << Receiver{rec.value(0).toInt(), rec.value(1).toString(), rec.value(2).toString(),
+                                rec.value(3).toInt() != 0, rec.value(4).toInt() != 0};
     auto fj = con.exec(QStringLiteral("select fstrExePath, fbinData from Base_SendFJDetail where SMD = :smd order by fdbl1, fintOrderID"), p);
     while (fj.next())
         d.attachments << Attachment{fj.value(0).toString(), fj.value(1).toByteArray()};
@@ -387,11 +394,8 @@ void UpdateOwnCopyText(db::Connection &con, int copyId, const QString &ownerId, 
                 {{QStringLiteral("t"), text}, {QStringLiteral("id"), copyId}, {QStringLiteral("owner"), ownerId}});
 }
 
-// The subject shown in the lists (a customer notice shows its text too) and the marks of the
-// attachment and bill-data columns.
-#define SUBJECT                                                                                          \
-    "case when fstr5 = '0' then fstrTitle || ':' || coalesce(fstrContent, '') else fstrTitle end as fstrCal1, " \
-    "case when fdbl1 = 1 then '附件' else '' end as fstrFJ, case when fdbl2 = 1 then '单据' else '' end as fstrBill"
+// The subject shown in the lists (a customer notice shows its text too).
+#define SUBJECT "case when fstr5 = '0' then fstrTitle || ':' || coalesce(fstrContent, '') else fstrTitle end as fstrCal1"
 
 QString InboxSql()
 {

@@ -21,11 +21,20 @@ class Connection;
 
 namespace msg {
 
-// A user by id, with the name shown.
+// A user by id, with the name shown, and how the message is to reach the user besides the
+// inbox: 内部, the e-mail address (the user's own, changeable per message) and 手机.
 struct Receiver
 {
+    Receiver() = default;
+    Receiver(int id, const QString &name, const QString &email = {}, bool inside = false, bool sms = false)
+        : userId(id), userName(name), emailAddress(email), inside(inside), sms(sms)
+    {
+    }
     int userId = 0;
     QString userName;
+    QString emailAddress;
+    bool inside = false;
+    bool sms = false;
 };
 
 struct Attachment
@@ -112,6 +121,7 @@ struct UserEntry
     int userId = 0;
     QString userName;
     QString loginName;
+    QString email;
 };
 QList<UserEntry> SendableUsers(db::Connection &con);
 

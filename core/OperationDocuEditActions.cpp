@@ -1,6 +1,10 @@
 // The simple edition's edit actions of the document base ("剪切", "复制", "粘贴"), offered in the
 // line popup of every document window.
 #include "core/OperationDocuFrm.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DbComboBox.h"
+#include "platform/widgets/DbEdit.h"
+#include "platform/widgets/GridColumn.h"
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -20,18 +24,36 @@ QAction *editAction(QObject *list, const char *name, const QString &text)
 // The edit actions work on the focused single-line text: a field or the line cell's editor.
 enum class EditCommand { Cut, Copy, Paste };
 
+// Whether the text takes no typing: a field or a grid column filled only from its drop-down or
+// its button. Cutting or pasting there would change it past the refusal of typed keys.
+bool typingRefused(const QLineEdit *e)
+{
+    if (auto *field = qobject_cast<const widgets::DbEditBase *>(e))
+        return !field->canInput();
+    for (QWidget *w = e->parentWidget(); w; w = w->parentWidget()) {
+        if (auto *combo = qobject_cast<widgets::DbComboBox *>(w))
+            return combo->lineEdit() == e && !combo->canInput();
+        if (auto *grid = qobject_cast<widgets::DataGrid *>(w)) {
+            const widgets::GridColumn *column = grid->editor() == e ? grid->column(grid->currentColumn()) : nullptr;
+            return column && !column->canInput();
+        }
+    }
+    return false;
+}
+
 bool editCommandEnabled(const QLineEdit *e, EditCommand c)
 {
     if (!e || !e->isEnabled())
         return false;
     const bool hidden = e->echoMode() != QLineEdit::Normal;
+    const bool changeable = !e->isReadOnly() && !typingRefused(e);
     switch (c) {
     case EditCommand::Cut:
-        return e->hasSelectedText() && !e->isReadOnly() && !hidden;
+        return e->hasSelectedText() && changeable && !hidden;
     case EditCommand::Copy:
         return e->hasSelectedText() && !hidden;
     case EditCommand::Paste:
-        return !e->isReadOnly() && !QGuiApplication::clipboard()->text().isEmpty();
+        return changeable && !QGuiApplication::clipboard()->text().isEmpty();
     }
     return false;
 }

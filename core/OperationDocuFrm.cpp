@@ -487,6 +487,8 @@ void TVazozodarir_OperationDocuFrm::AddItmClick()
 
 void TVazozodarir_OperationDocuFrm::DelItmClick()
 {
+    if (IsSimpleEdition() && (!detail()->isActive() || detail()->isEmpty())) // the simple 删 除 acts on a line
+        return;
     if (!isOpenBill() && master()->state() != DataSet::State::Insert) {
         ShowMsg(QStringLiteral("不能修改，请先消审单据"));
         return;

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QToolButton>
+#include <algorithm>
 
 QStringList InstalledInputMethods()
 {
@@ -53,10 +54,8 @@ TSyst_UserSetFrm::TSyst_UserSetFrm(QWidget *parent) : TVazozodarir_FormatAllBill
     cancelBtn->setObjectName(QStringLiteral("cancelBtn"));
 
     connect(ListBtn, &QToolButton::clicked, this, &TSyst_UserSetFrm::showList);
-    connect(ListBox1, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
-        YbszCbm8->setText(item->text());
-        ListBox1->hide();
-    });
+    ListBox1->installEventFilter(this);
+    connect(ListBox1, &QListWidget::itemClicked, this, &TSyst_UserSetFrm::chooseFromList);
     connect(YbszCbm8, &QLineEdit::textChanged, this, [this] { setSaveVisible(true); });
     connect(UpdateBtn, &QPushButton::clicked, this, [this] {
         if (!save())
@@ -101,19 +100,44 @@ bool TSyst_UserSetFrm::save()
 {
     sys::AppSettings settings(SettingsFolder);
     const bool ok = settings.setInputMethodName(YbszCbm8->text());
-    if (ok)
+    if (ok) {
+        ListBox1->hide();
         setSaveVisible(false);
+    }
     return ok;
+}
+
+void TSyst_UserSetFrm::chooseFromList(QListWidgetItem *item)
+{
+    // The line that says none is installed chooses nothing; the list closes either way.
+    if (item && (item->flags() & Qt::ItemIsEnabled))
+        YbszCbm8->setText(item->text());
+    closeList();
+}
+
+void TSyst_UserSetFrm::closeList()
+{
+    ListBox1->hide();
+    YbszCbm8->setFocus();
 }
 
 void TSyst_UserSetFrm::showList()
 {
     ListBox1->clear();
-    ListBox1->addItems(InstalledInputMethods());
+    const QStringList names = InstalledInputMethods();
+    ListBox1->addItems(names);
+    if (names.isEmpty()) {
+        auto *none = new QListWidgetItem(QStringLiteral("未找到已安装的输入法"), ListBox1);
+        none->setFlags(Qt::NoItemFlags);
+    }
     const QRect g = YbszCbm8->geometry();
     ListBox1->setGeometry(g.left(), g.top() + 16, g.width(), 100);
     ListBox1->raise();
     ListBox1->show();
+    // Chosen by the keyboard too: the arrows move, Return takes the name, Esc closes the list.
+    if (!names.isEmpty())
+        ListBox1->setCurrentRow(std::max(0, int(names.indexOf(YbszCbm8->text().trimmed()))));
+    ListBox1->setFocus();
 }
 
 void TSyst_UserSetFrm::onFormShow()
@@ -127,6 +151,19 @@ bool TSyst_UserSetFrm::eventFilter(QObject *watched, QEvent *event)
         && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F2) {
         showList();
         return true;
+    }
+    if (watched == ListBox1 && event->type() == QEvent::KeyPress) {
+        switch (static_cast<QKeyEvent *>(event)->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            chooseFromList(ListBox1->currentItem());
+            return true;
+        case Qt::Key_Escape:
+            closeList();
+            return true;
+        default:
+            break;
+        }
     }
     return TVazozodarir_FormatAllBillEdtFrm::eventFilter(watched, event);
 }

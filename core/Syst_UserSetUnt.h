@@ -5,6 +5,7 @@
 
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 class QToolButton;
 
@@ -38,4 +39,6 @@ protected:
 
 private:
     void setSaveVisible(bool on);
+    void chooseFromList(QListWidgetItem *item);
+    void closeList();
 };

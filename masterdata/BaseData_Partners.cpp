@@ -30,6 +30,7 @@
 #include "platform/data/DbError.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QCloseEvent>
@@ -296,6 +297,11 @@ void TPartnerCardFrm::buildPages()
         if (auto *name = edit(QStringLiteral("fstrSupplyName"))) {
             connect(name, &QLineEdit::textEdited, this, [this] { supplierNameTyped(); });
             connect(name, &QLineEdit::editingFinished, this, [this] {
+                // Only a move to another box of the card saves: a message box that takes the
+                // focus (the type-ahead's own warning) leaves the new supplier as it is.
+                const QWidget *now = QApplication::focusWidget();
+                if (!now || now->window() != window())
+                    return;
                 db::DataSet *d = dataSet();
                 if (d && d->state() == db::DataSet::State::Insert && !sListGrd->isVisible()
                     && !d->value(QStringLiteral("fstrSupplyName")).toString().trimmed().isEmpty()
@@ -475,8 +481,9 @@ void OpenPartnerCard(const QString &cls, const QString &keyField, const QString 
 {
     if (code.isEmpty() || !IsWindowRegistered(cls))
         return;
-    // A card reached from a document holds the user's right to see the partners, as the menu
-    // does: a sales clerk without it does not open (and change) the customer's card.
+    // A customer card reached from a document holds the user's right to see the customers, as
+    // the menu does: a sales clerk without it does not open (and change) the customer's card.
+    // The supplier card asks no right (MayViewPartners).
     const partners::PartnerKind kind =
         cls.contains(QLatin1String("Supplier")) ? partners::PartnerKind::Supplier : partners::PartnerKind::Customer;
     if (!partners::MayViewPartners(kind)) {

@@ -112,6 +112,9 @@ public:
     // Adds the typed process; true when it was written.
     bool ConfirmBtnClick();
 
+protected:
+    void onFormShow() override;
+
 private:
     QPointer<TBaseData_TechnicsManage_ListRepFrm> m_catalogue;
 };
@@ -135,6 +138,9 @@ public:
 
     void load(const QString &code, const QString &name);
     technics::ProcessFields fields() const;
+
+protected:
+    void onFormShow() override;
 };
 
 // The price card of one item ("工序管理").

@@ -107,9 +107,12 @@ QHBoxLayout *buttonRow(QWidget *d)
     return outer ? qobject_cast<QHBoxLayout *>(outer->itemAt(outer->count() - 1)->layout()) : nullptr;
 }
 
+// The two process dialogs open at a quarter of the screen's width from its left and at a part
+// of its height from its top (the add dialog half way down, the modify dialog a third), not
+// centred as the small dialogs otherwise are: the catalogue's tree stays in sight above them.
 void placeOnScreen(QWidget *w, int heightDivisor)
 {
-    if (const QScreen *s = QGuiApplication::primaryScreen()) {
+    if (const QScreen *s = w->screen() ? w->screen() : QGuiApplication::primaryScreen()) {
         const QRect g = s->availableGeometry();
         w->move(g.left() + g.width() / 4, g.top() + g.height() / heightDivisor);
     }
@@ -533,6 +536,10 @@ TBaseData_TechnicsAddFrm::TBaseData_TechnicsAddFrm(TBaseData_TechnicsManage_List
     connect(ConfirmBtn, &QPushButton::clicked, this, [this] { ConfirmBtnClick(); });
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     FormCreate();
+}
+
+void TBaseData_TechnicsAddFrm::onFormShow()
+{
     placeOnScreen(this, 2);
 }
 
@@ -575,6 +582,10 @@ TBaseData_TechnicsModify_DocuFrm::TBaseData_TechnicsModify_DocuFrm(QWidget *pare
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     FormCreate();
+}
+
+void TBaseData_TechnicsModify_DocuFrm::onFormShow()
+{
     placeOnScreen(this, 3);
 }
 

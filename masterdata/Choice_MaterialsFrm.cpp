@@ -101,7 +101,7 @@ TChoice_MaterialsFrm::TChoice_MaterialsFrm(QWidget *parent) : TVazozodarir_Forma
     TicketGrd->addColumn(QStringLiteral("GZD"), QStringLiteral("工单号"), 120)->setTextIndent(widgets::RowArrowRoom());
     TicketGrd->addColumn(QStringLiteral("fstrManualID"), QStringLiteral("手工单号"), 100);
     TicketGrd->addColumn(QStringLiteral("fstrCustomerName"), QStringLiteral("客户名称"), 200);
-    TicketGrd->addColumn(QStringLiteral("fdatMakeDate"), QStringLiteral("制单日期"), 90);
+    TicketGrd->addColumn(QStringLiteral("fdatMakeDate"), QStringLiteral("制单日期"), 90)->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     TicketGrd->setDataSet(TicketQry);
     TicketGrd->setCellDrawHook([](widgets::DataGrid::CellPaint &cell) {
         cell.drawDefault();
@@ -124,15 +124,15 @@ TChoice_MaterialsFrm::TChoice_MaterialsFrm(QWidget *parent) : TVazozodarir_Forma
     NeedsGrd = named(new widgets::DataGrid(TicketPnl), "NeedsGrd");
     NeedsGrd->setReadOnly(true);
     NeedsGrd->setMultiSelect(true);
-    NeedsGrd->addColumn(QStringLiteral("fstrbj"), QStringLiteral("部件"), 70);
-    NeedsGrd->addColumn(QStringLiteral("fstrProductID"), QStringLiteral("物料编号"), 90);
+    // The tick is drawn in the row header; the defined item is carried for the caller, not shown.
     NeedsGrd->addColumn(QStringLiteral("fstrProductName"), QStringLiteral("物料名称"), 160);
     NeedsGrd->addColumn(QStringLiteral("fstrProductStyle"), QStringLiteral("规格"), 90);
-    NeedsGrd->addColumn(QStringLiteral("fdblQty"), QStringLiteral("数量"), 70);
-    NeedsGrd->addColumn(QStringLiteral("fstrproductUnit"), QStringLiteral("单位"), 50);
-    NeedsGrd->addColumn(QStringLiteral("fdblKcQty"), QStringLiteral("库存"), 70);
+    NeedsGrd->addColumn(QStringLiteral("fstrdefine"), QStringLiteral("自定义项"), 90)->setVisible(false);
     NeedsGrd->addColumn(QStringLiteral("fstrLl"), QStringLiteral("领料"), 60);
-    NeedsGrd->addColumn(QStringLiteral("fstrJt"), QStringLiteral("机台"), 90);
+    NeedsGrd->addColumn(QStringLiteral("fdblQty"), QStringLiteral("数量"), 70);
+    NeedsGrd->addColumn(QStringLiteral("fdblKcQty"), QStringLiteral("库存"), 70);
+    NeedsGrd->addColumn(QStringLiteral("fstrproductUnit"), QStringLiteral("单位"), 50);
+    NeedsGrd->addColumn(QStringLiteral("fstrbj"), QStringLiteral("部件"), 70);
     NeedsGrd->setDataSet(NeedsQry);
     ticketBox->addWidget(TicketGrd, 1);
     ticketBox->addWidget(NeedsGrd, 1);
@@ -347,7 +347,10 @@ void TChoice_MaterialsFrm::GgBtnClick()
 void TChoice_MaterialsFrm::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape) {
-        GgBtn->click();
+        // The new size belongs to the stock page: on the ticket page the button is hidden and Esc
+        // must not register a size on a stock row the clerk cannot see.
+        if (!jobTicketMode())
+            GgBtn->click();
         return;
     }
     TVazozodarir_FormatSelFrm::keyPressEvent(event);

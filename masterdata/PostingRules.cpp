@@ -448,8 +448,8 @@ void beforeDelete(db::DataSet &ds, PartnerKind kind)
 
 } // namespace
 
-// Suppliers have no rights of their own to add, delete or change: whoever reaches their list or
-// card holds the right to see them (Base_GysAct), and may keep them.
+// Suppliers have no rights of their own to add, delete or change; their card asks no right
+// either, whichever window opens it (their list is reached through Base_GysAct).
 QString AddRight(PartnerKind kind)
 {
     return kind == PartnerKind::Customer ? QStringLiteral("Customer_3Act") : QString();
@@ -468,12 +468,13 @@ bool MayAddPartner(PartnerKind kind)
 
 QString ViewRight(PartnerKind kind)
 {
-    return kind == PartnerKind::Customer ? QStringLiteral("Base_KhAct") : QStringLiteral("Base_GysAct");
+    return kind == PartnerKind::Customer ? QStringLiteral("Base_KhAct") : QString();
 }
 
 bool MayViewPartners(PartnerKind kind)
 {
-    return !MainWindow() || MainActionGranted(ViewRight(kind));
+    const QString right = ViewRight(kind);
+    return right.isEmpty() || !MainWindow() || MainActionGranted(right);
 }
 
 bool MayDeletePartner(PartnerKind kind)

@@ -81,8 +81,9 @@ QString AddRight(PartnerKind kind);
 QString DeleteRight(PartnerKind kind);
 bool MayAddPartner(PartnerKind kind);
 bool MayDeletePartner(PartnerKind kind);
-// The right to see the partners at all: their list's action (customers Base_KhAct, suppliers
-// Base_GysAct). A card opened from a document holds it as the menu does.
+// The right to see the partners at all: customers Base_KhAct (their list's action; a card
+// opened from a document holds it as the menu does); suppliers none, their card opens from
+// every window that offers it.
 QString ViewRight(PartnerKind kind);
 bool MayViewPartners(PartnerKind kind);
 // The right to change a stored partner: customers "修改" (Customer_5Act), suppliers none. Without

@@ -13,6 +13,7 @@
 #include "platform/data/Field.h"
 #include "platform/data/Query.h"
 #include "platform/system/Shell.h"
+#include "platform/system/SkinImages.h"
 #include "platform/system/Workstation.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridColumn.h"
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
@@ -56,6 +58,26 @@ void openAttachmentCopy(const QString &path)
 bool connected()
 {
     return CommonConnection() && CommonConnection()->isOpen();
+}
+
+// The attachment column (fdbl1) and the bill column (fdbl2) of a message list: a picture where
+// the message carries attachments or bill rows, nothing otherwise.
+void markColumns(widgets::DataGrid *g)
+{
+    for (const auto &[field, title] : {std::pair{"fdbl1", "附件"}, std::pair{"fdbl2", "单据"}})
+        g->addColumn(QLatin1String(field), QString::fromUtf8(title), 36)->setTextHook([](int, const QVariant &) { return QString(); });
+    g->setCellDrawHook([g](widgets::DataGrid::CellPaint &cell) {
+        cell.drawDefault();
+        const QString field = cell.gridColumn ? cell.gridColumn->fieldName().toLower() : QString();
+        if (field != QLatin1String("fdbl1") && field != QLatin1String("fdbl2"))
+            return;
+        const db::DataSet *ds = g->dataSet();
+        if (!ds || ds->valueAt(cell.row, ds->fieldIndex(field)).toDouble() != 1)
+            return;
+        const QImage img = sys::SkinImages::picture(field == QLatin1String("fdbl1") ? &sys::SkinImages::AttachmentBitmap
+                                                                                    : &sys::SkinImages::BillBitmap);
+        cell.painter->drawImage(QPoint(cell.rect.center().x() - img.width() / 2, cell.rect.center().y() - img.height() / 2), img);
+    });
 }
 
 widgets::DataGrid *readOnlyGrid(const QString &name, db::DataSet *ds)
@@ -269,6 +291,7 @@ void TUserDefine_AddReceiverFrm::loadUsers()
         tick->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         tick->setCheckState(Qt::Unchecked);
         tick->setData(Qt::UserRole, u.userId);
+        tick->setData(Qt::UserRole + 1, u.email);
         UserGrd->setItem(row, 0, tick);
         UserGrd->setItem(row, 1, new QTableWidgetItem(u.userName));
         UserGrd->setItem(row, 2, new QTableWidgetItem(u.loginName));
@@ -288,7 +311,7 @@ QList<msg::Receiver> TUserDefine_AddReceiverFrm::selectedReceivers() const
     for (int id : m_tickOrder)
         for (int row = 0; row < UserGrd->rowCount(); ++row)
             if (UserGrd->item(row, 0)->data(Qt::UserRole).toInt() == id)
-                out << msg::Receiver{id, UserGrd->item(row, 1)->text()};
+                out << msg::Receiver{id, UserGrd->item(row, 1)->text(), UserGrd->item(row, 0)->data(Qt::UserRole + 1).toString()};
     return out;
 }
 
@@ -311,12 +334,29 @@ TUserDefine_SendMsgEdtFrm::TUserDefine_SendMsgEdtFrm(QWidget *parent) : TVazozod
     fstrFirstGrade = new QComboBox;
     fstrFirstGrade->setObjectName(QStringLiteral("fstrFirstGrade"));
     fstrFirstGrade->addItems(msg::Priorities());
-    DBGridEh1 = new QTableWidget(0, 1);
+    DBGridEh1 = new QTableWidget(0, 5);
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
-    DBGridEh1->setHorizontalHeaderLabels({QStringLiteral("到")});
+    DBGridEh1->setHorizontalHeaderLabels({QStringLiteral("#"), QStringLiteral("到"), QStringLiteral("内部"),
+                                          QStringLiteral("电子邮件地址"), QStringLiteral("手机")});
+    DBGridEh1->verticalHeader()->hide();
     DBGridEh1->horizontalHeader()->setStretchLastSection(true);
-    DBGridEh1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    for (const auto &[column, width] : {std::pair{0, 30}, {1, 120}, {2, 50}, {3, 220}})
+        DBGridEh1->setColumnWidth(column, width);
+    // Only the e-mail address is typed; 内部 and 手机 are ticks.
+    DBGridEh1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                               | QAbstractItemView::AnyKeyPressed);
     DBGridEh1->setMaximumHeight(110);
+    connect(DBGridEh1, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
+        if (item->row() >= m_draft.receivers.size())
+            return;
+        msg::Receiver &r = m_draft.receivers[item->row()];
+        if (item->column() == 2)
+            r.inside = item->checkState() == Qt::Checked;
+        else if (item->column() == 4)
+            r.sms = item->checkState() == Qt::Checked;
+        else if (item->column() == 3)
+            r.emailAddress = item->text().trimmed();
+    });
     SpeedButton2 = button(QStringLiteral("SpeedButton2"), QStringLiteral("添加收件人"));
 
     PageControl1 = new QTabWidget;
@@ -454,6 +494,7 @@ void TUserDefine_SendMsgEdtFrm::showSentCopy(int copyId)
     AddBtn->hide();
     SpeedButton7->show();
     SpeedButton7->setEnabled(false);
+    refreshLists(); // the receivers as shown, no longer changeable
 }
 
 void TUserDefine_SendMsgEdtFrm::addReceivers(const QList<msg::Receiver> &receivers)
@@ -474,11 +515,32 @@ QString TUserDefine_SendMsgEdtFrm::attachFile(const QString &path)
 
 void TUserDefine_SendMsgEdtFrm::refreshLists()
 {
-    DBGridEh1->setRowCount(0);
-    for (const msg::Receiver &r : m_draft.receivers) {
-        const int row = DBGridEh1->rowCount();
-        DBGridEh1->insertRow(row);
-        DBGridEh1->setItem(row, 0, new QTableWidgetItem(r.userName));
+    {
+        const QSignalBlocker block(DBGridEh1);
+        DBGridEh1->setRowCount(0);
+        const bool open = SpeedButton2->isEnabled(); // a sent copy only shows its receivers
+        auto fixed = [](const QString &text) {
+            auto *i = new QTableWidgetItem(text);
+            i->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            return i;
+        };
+        auto tick = [open](bool on) {
+            auto *i = new QTableWidgetItem;
+            i->setFlags(Qt::ItemIsSelectable | (open ? Qt::ItemIsEnabled | Qt::ItemIsUserCheckable : Qt::NoItemFlags));
+            i->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+            return i;
+        };
+        for (const msg::Receiver &r : m_draft.receivers) {
+            const int row = DBGridEh1->rowCount();
+            DBGridEh1->insertRow(row);
+            DBGridEh1->setItem(row, 0, fixed(QString::number(row + 1)));
+            DBGridEh1->setItem(row, 1, fixed(r.userName));
+            DBGridEh1->setItem(row, 2, tick(r.inside));
+            auto *email = new QTableWidgetItem(r.emailAddress);
+            email->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | (open ? Qt::ItemIsEditable : Qt::NoItemFlags));
+            DBGridEh1->setItem(row, 3, email);
+            DBGridEh1->setItem(row, 4, tick(r.sms));
+        }
     }
     FJList->clear();
     for (const msg::Attachment &a : m_draft.attachments)
@@ -728,8 +790,7 @@ TUserDefine_SendMsgFrm::TUserDefine_SendMsgFrm(QWidget *parent) : TVazozodarir_F
     // Where an approval request stands for this user: two requests for one bill (the earlier one
     // withdrawn) read alike but for this.
     TopGrd->addColumn(QStringLiteral("fstrState"), QStringLiteral("状态"), 80);
-    TopGrd->addColumn(QStringLiteral("fstrFJ"), QStringLiteral("附件"), 50);
-    TopGrd->addColumn(QStringLiteral("fstrBill"), QStringLiteral("单据"), 50);
+    markColumns(TopGrd);
     DetailPnl = new QWidget;
     DetailPnl->setObjectName(QStringLiteral("DetailPnl"));
     P2Pnl = new QLabel;
@@ -749,8 +810,7 @@ TUserDefine_SendMsgFrm::TUserDefine_SendMsgFrm(QWidget *parent) : TVazozodarir_F
     SentQry = query(this, QStringLiteral("SentQry"));
     top2Grd = readOnlyGrid(QStringLiteral("top2Grd"), SentQry);
     listColumns(top2Grd);
-    top2Grd->addColumn(QStringLiteral("fstrFJ"), QStringLiteral("附件"), 50);
-    top2Grd->addColumn(QStringLiteral("fstrBill"), QStringLiteral("单据"), 50);
+    markColumns(top2Grd);
     RecipQry = query(this, QStringLiteral("RecipQry"));
     bottomGrd2 = readOnlyGrid(QStringLiteral("bottomGrd2"), RecipQry);
     bottomGrd2->addColumn(QStringLiteral("fstr3"), QStringLiteral("到"), 120);
@@ -779,7 +839,7 @@ TUserDefine_SendMsgFrm::TUserDefine_SendMsgFrm(QWidget *parent) : TVazozodarir_F
     connect(TopGrd, &widgets::DataGrid::cellPressed, this, [this](int, int column) {
         widgets::guarded([&] {
             showInboxDetail();
-            if (TopGrd->column(column) && TopGrd->column(column)->fieldName().compare(QLatin1String("fstrFJ"), Qt::CaseInsensitive) == 0
+            if (TopGrd->column(column) && TopGrd->column(column)->fieldName().compare(QLatin1String("fdbl1"), Qt::CaseInsensitive) == 0
                 && MasterQry->value(QStringLiteral("fdbl1")).toDouble() == 1)
                 openAttachments(MasterQry->value(QStringLiteral("SMD")).toString());
         });
@@ -796,14 +856,18 @@ TUserDefine_SendMsgFrm::TUserDefine_SendMsgFrm(QWidget *parent) : TVazozodarir_F
             if (MasterQry->isEmpty())
                 return;
             auto *detail = qobject_cast<TUserDefine_MsgDetailFrm *>(EnsureRegisteredWindow(DetailClass));
-            detail->showCopy(MasterQry->value(QStringLiteral("fintID")).toInt());
+            const int shown = MasterQry->value(QStringLiteral("fintID")).toInt();
+            detail->showCopy(shown);
             DialogService::current().execModal(detail);
+            // The detail window may have stored a new message or changed this one's text.
+            showInbox();
+            MasterQry->locate(QStringLiteral("fintID"), shown);
         });
     });
     connect(top2Grd, &widgets::DataGrid::cellPressed, this, [this](int, int column) {
         widgets::guarded([&] {
             showRecipients();
-            if (top2Grd->column(column) && top2Grd->column(column)->fieldName().compare(QLatin1String("fstrFJ"), Qt::CaseInsensitive) == 0
+            if (top2Grd->column(column) && top2Grd->column(column)->fieldName().compare(QLatin1String("fdbl1"), Qt::CaseInsensitive) == 0
                 && SentQry->value(QStringLiteral("fdbl1")).toDouble() == 1)
                 openAttachments(SentQry->value(QStringLiteral("SMD")).toString());
         });

@@ -107,6 +107,38 @@ QImage triangle(int w, int h, const QPolygonF &points)
     return img;
 }
 
+// A paper clip: the message carries attachments.
+QImage clipGlyph()
+{
+    QImage img = blank(14, 14);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(ArrowColor, 1.4));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath clip;
+    clip.moveTo(9, 4.5);
+    clip.lineTo(9, 10);
+    clip.arcTo(QRectF(4, 8, 5, 5), 0, -180);
+    clip.lineTo(4, 3);
+    clip.arcTo(QRectF(4, 0.8, 7, 4.4), 180, -180);
+    clip.lineTo(11, 10.5);
+    p.drawPath(clip);
+    return img;
+}
+
+// A sheet with lines: the message carries bill rows.
+QImage billGlyph()
+{
+    QImage img = blank(14, 14);
+    QPainter p(&img);
+    p.setPen(QPen(ArrowColor, 1));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(2.5, 1.5, 9, 11));
+    for (int y = 4; y <= 10; y += 2)
+        p.drawLine(QPointF(4.5, y + 0.5), QPointF(9.5, y + 0.5));
+    return img;
+}
+
 struct Part
 {
     const char *file;
@@ -128,6 +160,8 @@ const std::vector<Part> &parts()
          [] { return triangle(9, 6, QPolygonF({QPointF(0.5, 1), QPointF(8.5, 1), QPointF(4.5, 5.5)})); }},
         {"arr.bmp", &SkinImages::GridArrowGraphic,
          [] { return triangle(12, 12, QPolygonF({QPointF(3.5, 2), QPointF(9, 6), QPointF(3.5, 10)})); }},
+        {"FJ.bmp", &SkinImages::AttachmentBitmap, clipGlyph},
+        {"Bill.bmp", &SkinImages::BillBitmap, billGlyph},
     };
     return list;
 }
@@ -203,6 +237,17 @@ SkinImages &SkinImages::shared()
 {
     static SkinImages images;
     return images;
+}
+
+QImage SkinImages::picture(QImage SkinImages::*member)
+{
+    const QImage &loaded = shared().*member;
+    if (!loaded.isNull())
+        return loaded;
+    for (const Part &part : parts())
+        if (part.member == member)
+            return part.draw();
+    return {};
 }
 
 } // namespace sys

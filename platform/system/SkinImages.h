@@ -19,6 +19,8 @@ struct SkinImages
     QImage SkinTopBitmap;       // "top.qv": caption-bar background, stretched
     QImage SkinListArrowBitmap; // "listArr.qv": drop-down glyph of edit buttons
     QImage GridArrowGraphic;    // "arr.bmp": row arrow drawn in grid columns named PICARR
+    QImage AttachmentBitmap;    // "FJ.bmp": marks a message that carries attachments
+    QImage BillBitmap;          // "Bill.bmp": marks a message that carries bill rows
     bool HasLogo = false;       // "ICON/ICON.bmp" exists and could be read
     QImage LogoBitmap;
 
@@ -33,6 +35,9 @@ struct SkinImages
 
     // The program's one set, filled by the start-up.
     static SkinImages &shared();
+    // The shared set's picture, or the project's own drawing of it where the set was not loaded
+    // (a window shown before the start-up, or under test).
+    static QImage picture(QImage SkinImages::*member);
 };
 
 } // namespace sys

@@ -320,6 +320,33 @@ private slots:
         QCOMPARE(d.valueAt(0, d.fieldIndex(QStringLiteral("fstrMemo"))).toString(), QStringLiteral("红色"));
     }
 
+    void deleteLineNeedsALine_data() { testsupport::addEngineRows(); }
+    // 删 除 on an open bill without lines: the full edition puts it into editing, the simple
+    // edition leaves it as it is (its 删 除 acts on a line).
+    void deleteLineNeedsALine()
+    {
+        DOC_ENV;
+        const QString no = savedBill(w, dlg);
+        con.execute(QStringLiteral("delete from TestBillDetail where TSD = :n"), {{QStringLiteral("n"), no}});
+        con.execute(QStringLiteral("update TestBillMaster set fbitIsCheck = 0, fstrState = '未定' where TSD = :n"),
+                    {{QStringLiteral("n"), no}});
+        w.ReloadBill(no);
+        QVERIFY(testsupport::activate(&w));
+        QCOMPARE(w.master()->state(), State::Browse);
+        QVERIFY(w.detail()->isEmpty());
+        const QPoint at = w.DBGridEh1->rect().center();
+        QContextMenuEvent e(QContextMenuEvent::Mouse, at, w.DBGridEh1->mapToGlobal(at));
+        QApplication::sendEvent(w.DBGridEh1, &e);
+        QTRY_VERIFY(w.PopupMenu1->isVisible());
+        auto *del = w.findChild<QAction *>(QStringLiteral("DelItm"));
+        QVERIFY(del);
+        QTest::mouseClick(w.PopupMenu1, Qt::LeftButton, {}, w.PopupMenu1->actionGeometry(del).center());
+        QTRY_VERIFY(!w.PopupMenu1->isVisible());
+        QCOMPARE(w.master()->state(), IsSimpleEdition() ? State::Browse : State::Edit);
+        QCOMPARE(dlg.texts(Kind::Message), QStringList());
+        w.master()->cancel();
+    }
+
     // A press on a line's row arrow opens the material card on the line's material, then the
     // grid's fourth column is selected; a line without a material opens nothing.
     void arrowOpensMaterialCard()

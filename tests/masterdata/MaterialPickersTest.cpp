@@ -379,9 +379,10 @@ private slots:
         TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         UseConnection use(sdb.con());
         stockfixture::seed(sdb.con());
-        sdb.con().execute("insert into WorkBillMaster (GZD, fstrManualID, fstrCustomerName, fbitIsCheck) values "
-                          "('GZD202501000001', 'A-17', 'B印务', 0), ('GZD202501000002', 'B-27', 'A包装', 0), "
-                          "('GZD202501000003', 'A-37', '丙纸品', 1)");
+        sdb.con().execute("insert into WorkBillMaster (GZD, fstrManualID, fstrCustomerName, fbitIsCheck, fdatMakeDate) values "
+                          "('GZD202501000001', 'A-17', 'B印务', 0, '2025-01-05 00:00:00'), "
+                          "('GZD202501000002', 'B-27', 'A包装', 0, '2025-01-06 08:30:15'), "
+                          "('GZD202501000003', 'A-37', '丙纸品', 1, '2025-01-07 00:00:00')");
         ScriptedDialogService dialogs;
         RegisterWindow("TManu_Printing_DocuFrm", WindowKind::Document, [] { return new FakeTicketWindow; });
         auto *p = makePicker<TChoice_MaterialsFrm>("TChoice_MaterialsFrm");
@@ -405,6 +406,25 @@ private slots:
             QCOMPARE(l->isVisible(), next->isVisible());
         }
         QVERIFY(!defineLbl->isVisible());
+        // The bill date shows as a day, whatever the time it was made at.
+        {
+            widgets::GridView *tv = p->TicketGrd->view();
+            const int dateCol = p->TicketGrd->columnIndex(p->TicketGrd->columnByField("fdatMakeDate"));
+            QStringList days;
+            for (int r = 0; r < tv->model()->rowCount(); ++r)
+                days << tv->model()->index(r, dateCol).data().toString();
+            QCOMPARE(days, (QStringList{"2025-01-06", "2025-01-05"}));
+        }
+        // The needs grid: name, size, the hidden defined item, requisition state, quantity, stock,
+        // unit and part, in that order.
+        {
+            QStringList columns;
+            for (int i = 0; i < p->NeedsGrd->columnCount(); ++i) {
+                widgets::GridColumn *c = p->NeedsGrd->column(i);
+                columns << (c->isVisible() ? c->title() : QStringLiteral("(%1)").arg(c->fieldName()));
+            }
+            QCOMPARE(columns, (QStringList{"物料名称", "规格", "(fstrdefine)", "领料", "数量", "库存", "单位", "部件"}));
+        }
 
         clickTitle(p->TicketGrd, "fstrManualID");
         QCOMPARE(tickets(p), (QStringList{"GZD202501000001", "GZD202501000002"}));
@@ -449,6 +469,13 @@ private slots:
         p->StockRadio->setChecked(true);
         QCOMPARE(styleLbl->text(), QStringLiteral("规格"));
         QVERIFY(defineLbl->isVisible() && p->Edit3->isVisible());
+        // Back on the tickets, with a stock row current on the hidden page, Esc registers no size.
+        QVERIFY(!p->Kcgl_KcfindQry->isEmpty());
+        p->GzdRadio->setChecked(true);
+        p->TicketGrd->view()->setFocus();
+        QTest::keyClick(p->TicketGrd->view(), Qt::Key_Escape);
+        QVERIFY(!p->CountPnl->isVisible());
+        QVERIFY(p->isVisible());
         p->CancelBtn->click();
     }
 

@@ -264,10 +264,10 @@ private slots:
 
     // The optional-suppliers dialog refuses OK without a price or a supplier; with both it adds
     // the row and stays open.
-    // The main supplier's card is reached from the material card only with the right to see the
-    // suppliers (their list's Base_GysAct), as from a document; with it the card shows on the
-    // material's supplier.
-    void supplierCardHoldsTheViewRight_data()
+    // The main supplier's card is reached from the material card whether or not the user holds
+    // the supplier list's Base_GysAct, as from the purchase documents: the card asks no right. It
+    // shows on the material's supplier.
+    void supplierCardAsksNoRight_data()
     {
         QTest::addColumn<int>("dialect");
         QTest::addColumn<bool>("held");
@@ -275,7 +275,7 @@ private slots:
             for (const bool held : {true, false})
                 QTest::addRow("%s %s", engine, held ? "right held" : "no right") << int(dialect) << held;
     }
-    void supplierCardHoldsTheViewRight()
+    void supplierCardAsksNoRight()
     {
         QFETCH(bool, held);
         TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
@@ -308,8 +308,8 @@ private slots:
             return 0;
         });
         QTest::mouseClick(card->SupplyCardBtn, Qt::LeftButton);
-        QCOMPARE(shownOn, held ? QStringLiteral("GS0001") : QString());
-        QCOMPARE(dialogs.texts(ScriptedDialogService::Kind::Message).contains(QStringLiteral("您没有查看供应商信息的权限")), !held);
+        QCOMPARE(shownOn, QStringLiteral("GS0001"));
+        QCOMPARE(dialogs.texts(ScriptedDialogService::Kind::Message), QStringList());
         card->close();
         delete card;
     }

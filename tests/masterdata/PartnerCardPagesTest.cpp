@@ -20,6 +20,7 @@
 #include "tests/support/GridTyping.h"
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QToolButton>
 #include <QTest>
 
@@ -51,6 +52,30 @@ QString one(db::Connection &con, const QString &sql, const QVariantMap &p = {})
 }
 
 // The card of a kind over the shared dataset, positioned on the partner's first row.
+// Shows every message in a real box that takes the focus while it is open, as the program's
+// message box does, and records it.
+class FocusTakingDialogs : public ScriptedDialogService
+{
+public:
+    void showMessage(const QString &text) override
+    {
+        ScriptedDialogService::showMessage(text);
+        QWidget *back = QApplication::activeWindow();
+        QDialog box;
+        auto *ok = new QPushButton(QStringLiteral("确定"), &box);
+        box.setModal(true);
+        box.show();
+        box.activateWindow();
+        ok->setFocus();
+        QVERIFY(QTest::qWaitFor([ok] { return QApplication::focusWidget() == ok; }, 2000));
+        box.close();
+        if (back) {
+            back->activateWindow();
+            QVERIFY(QTest::qWaitFor([back] { return QApplication::activeWindow() == back; }, 2000));
+        }
+    }
+};
+
 TPartnerCardFrm *openCard(PartnerKind kind)
 {
     TPartnerCardFrm *card = kind == PartnerKind::Customer ? static_cast<TPartnerCardFrm *>(new TBaseData_CustomerCard_DocuFrm)
@@ -663,6 +688,37 @@ private slots:
         card->acceptDropDown();
         QCOMPARE(card->dataSet()->value(QStringLiteral("fstrSupplyName")).toString(), offered.first());
         QCOMPARE(dialogs.texts(ScriptedDialogService::Kind::Message).size(), 1);
+        card->dataSet()->cancel();
+    }
+
+    void supplierNameWarnedOnce_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::newRow("postgres") << int(db::Dialect::PostgreSQL);
+    }
+    // A name typed before the category: one warning per key, though the warning's box takes the
+    // focus from the name box; nothing is saved meanwhile. A move to another box of the card
+    // still saves the new supplier.
+    void supplierNameWarnedOnce()
+    {
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        UseConnection use(sdb.con());
+        addRows(sdb.con());
+        FocusTakingDialogs dialogs;
+        std::unique_ptr<TPartnerCardFrm> card(openCard(PartnerKind::Supplier));
+        QVERIFY(testsupport::activate(card.get()));
+        QTest::mouseClick(card->AddBtn, Qt::LeftButton);
+        auto *name = card->edit(QStringLiteral("fstrSupplyName"));
+        QVERIFY(name);
+        name->setFocus();
+        QTRY_VERIFY(name->hasFocus());
+        QTest::keyClicks(name, QStringLiteral("a"));
+        QCOMPARE(dialogs.texts(ScriptedDialogService::Kind::Message), QStringList{QStringLiteral("请选择选择供应商分组")});
+        QTRY_VERIFY(name->hasFocus());
+        QTest::keyClicks(name, QStringLiteral("b"));
+        QCOMPARE(dialogs.texts(ScriptedDialogService::Kind::Message),
+                 (QStringList{QStringLiteral("请选择选择供应商分组"), QStringLiteral("请选择选择供应商分组")}));
+        QCOMPARE(card->dataSet()->state(), db::DataSet::State::Insert);
         card->dataSet()->cancel();
     }
 

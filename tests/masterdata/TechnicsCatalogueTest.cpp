@@ -6,6 +6,7 @@
 #include "platform/data/Query.h"
 #include "platform/widgets/CategoryTree.h"
 #include "tests/masterdata/TechnicsFixture.h"
+#include "tests/support/ModalDriver.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
@@ -15,6 +16,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 using testsupport::ScratchDb;
@@ -192,6 +194,44 @@ private slots:
         }
         // A refused duplicate leaves the existing process as it was.
         QCOMPARE(column(con, QStringLiteral("select fstr1 from gxb where fstrGxId = '05'")), QStringList{"印后"});
+        w.close();
+    }
+
+    void dialogPlaces_data()
+    {
+        QTest::addColumn<bool>("add");
+        QTest::addColumn<int>("heightDivisor");
+        QTest::newRow("增加工序") << true << 2;
+        QTest::newRow("修改工序") << false << 3;
+    }
+    // The add dialog opens a quarter of the screen's width from its left and half way down; the
+    // modify dialog a third of the way down. Opened from the catalogue's commands, twice (a
+    // second opening is placed the same).
+    void dialogPlaces()
+    {
+        QFETCH(bool, add);
+        QFETCH(int, heightDivisor);
+        ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        UseConnection use(sdb.con());
+        seed(sdb.con());
+        TBaseData_TechnicsManage_ListRepFrm w;
+        w.show();
+        QVERIFY(selectNode(w, QStringLiteral("08")));
+        QList<QPoint> shownAt;
+        ModalDriver driver;
+        for (int i = 0; i < 2; ++i)
+            driver.whenShown(add ? QStringLiteral("BaseData_TechnicsAddFrm") : QStringLiteral("BaseData_TechnicsModify_DocuFrm"),
+                             [&shownAt](QWidget *d) {
+                                 shownAt << d->pos();
+                                 d->close();
+                             });
+        for (int i = 0; i < 2; ++i)
+            add ? w.AddProcessExecute() : w.ModifyProcessExecute();
+        QTRY_VERIFY2(driver.finished(), driver.report().constData());
+        const QRect area = w.screen()->availableGeometry();
+        const QPoint expected(area.left() + area.width() / 4, area.top() + area.height() / heightDivisor);
+        QCOMPARE(shownAt, (QList<QPoint>{expected, expected}));
         w.close();
     }
 

@@ -11,6 +11,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/system/ProgramFolder.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DbEdit.h"
 #include "platform/widgets/GridColumn.h"
 #include "programs/DemoCompany.h"
 #include "programs/SimpleProgram.h"
@@ -19,9 +20,14 @@
 #include "tests/support/GridTyping.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QMenu>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSet>
@@ -30,6 +36,20 @@
 #include <memory>
 
 using namespace road;
+
+namespace {
+// Gives the current row's field a value ("1" reads as a text and as a number) where it takes one.
+void holdText(db::DataSet &ds, const QString &field)
+{
+    if (field.isEmpty() || !ds.findField(field) || !ds.isEditing())
+        return;
+    try {
+        ds.setValue(field, QStringLiteral("1"));
+    } catch (...) {
+        // A field that takes no such value (a date) is tried empty.
+    }
+}
+} // namespace
 
 class SimpleNewBillLineTest : public QObject
 {
@@ -186,6 +206,73 @@ private slots:
                 differing << it.key() + QStringLiteral(": ") + restored.value(it.key()).join(u',') + QStringLiteral(" / designed ")
                                  + it.value().join(u',');
         QVERIFY2(differing.isEmpty(), qPrintable(differing.join(u'\n')));
+    }
+
+    // Every document window the simple program registers, every line column and header field
+    // that takes no typing (filled from its drop-down or button only): the line popup's 剪切
+    // and 粘贴 are refused there as typing is, and the text stays; 复制 still copies.
+    void pickOnlyTextsRefuseCutAndPaste_data() { newBillOpensOnOneBlankLine_data(); }
+    void pickOnlyTextsRefuseCutAndPaste()
+    {
+        QFETCH(QString, window);
+        TVazozodarir_OperationDocuFrm *w = RegisteredDocumentWindow(window);
+        QVERIFY(w);
+        w->show();
+        QVERIFY(testsupport::activate(w));
+        QVERIFY2(newBill(*w), qPrintable(m_dlg->texts(ScriptedDialogService::Kind::Message).join(u'|')));
+        auto *cut = w->findChild<QAction *>(QStringLiteral("EditCut1"));
+        auto *paste = w->findChild<QAction *>(QStringLiteral("EditPaste1"));
+        QVERIFY(cut && paste);
+        widgets::DataGrid *grid = w->DBGridEh1;
+        // Opens the line popup on the text that holds the focus and reads the two items.
+        auto offered = [&](QLineEdit *text, const QString &what) {
+            text->setFocus();
+            text->selectAll();
+            QGuiApplication::clipboard()->setText(QStringLiteral("粘贴的字"));
+            const QPoint at = grid->rect().center();
+            QContextMenuEvent e(QContextMenuEvent::Mouse, at, grid->mapToGlobal(at));
+            QApplication::sendEvent(grid, &e);
+            if (!w->PopupMenu1->isVisible())
+                return QStringLiteral("%1: no popup").arg(what);
+            const QString out = QStringLiteral("%1: 剪切 %2, 粘贴 %3").arg(what).arg(cut->isEnabled()).arg(paste->isEnabled());
+            w->PopupMenu1->hide();
+            return out;
+        };
+        QStringList refused, found;
+        for (int c = 0; c < grid->columnCount(); ++c) {
+            widgets::GridColumn *col = grid->column(c);
+            if (!col->isVisible() || col->canInput() || col->isReadOnly() || col->fieldName().isEmpty())
+                continue;
+            const QString what = QStringLiteral("line %1").arg(col->title());
+            // A value in the cell, as its drop-down would have put it, so that there is text to cut.
+            holdText(*w->detail(), col->fieldName());
+            grid->setFocus();
+            if (!testsupport::clickCell(grid, 0, col->fieldName()))
+                continue;
+            if (!grid->editor())
+                testsupport::pressKey(Qt::Key_F2);
+            QLineEdit *editor = grid->editor();
+            if (!editor)
+                continue; // no text to cut or paste into
+            const QString before = editor->text();
+            refused << what + QStringLiteral(": 剪切 0, 粘贴 0");
+            found << offered(editor, what);
+            QCOMPARE(editor->text(), before);
+        }
+        for (auto *field : w->findChildren<widgets::DbEditBase *>()) {
+            if (field->canInput() || !field->isVisible() || !field->isEnabled() || field->isReadOnly())
+                continue;
+            const QString what = QStringLiteral("field %1").arg(field->objectName());
+            if (db::DataSet *ds = field->link()->dataSet())
+                holdText(*ds, field->link()->fieldName());
+            const QString before = field->text();
+            refused << what + QStringLiteral(": 剪切 0, 粘贴 0");
+            found << offered(field, what);
+            QCOMPARE(field->text(), before);
+        }
+        QCOMPARE(found, refused);
+        w->master()->cancel();
+        w->close();
     }
 };
 

@@ -468,7 +468,7 @@ private slots:
         list.showInbox();
         QCOMPARE(list.MasterQry->recordCount(), 1);
         QCOMPARE(list.MasterQry->value("fstrCal1").toString(), QStringLiteral("样品"));
-        QCOMPARE(list.MasterQry->value("fstrFJ").toString(), QStringLiteral("附件"));
+        QCOMPARE(list.MasterQry->value("fdbl1").toDouble(), 1.0);
 
         TBaseData_ShowConnectFile_DocuFrm viewer;
         LoginUserName = QStringLiteral("Carol");
@@ -697,6 +697,139 @@ private slots:
         QTest::mouseClick(detail.CancelBtn, Qt::LeftButton);
         QVERIFY(!detail.isVisible());
         QCOMPARE(msg::CountInbox(con, QStringLiteral("102")), before + 1);
+    }
+
+    void receiverGrid_data() { testsupport::addEngineRows(); }
+    // The receivers grid shows #, 到, 内部, 电子邮件地址 and 手机; the address is the user's own
+    // until typed over, the two ticks are set by the keyboard, and all three are stored.
+    void receiverGrid()
+    {
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        db::Connection &con = sdb.con();
+        Env env(con);
+        con.execute(QStringLiteral("update UserTable set Email = 'bob@plant.example' where IdUser = 102"));
+        RegisterMessageWindows();
+        ScriptedDialogService dialogs;
+        LoginUserName = QStringLiteral("Alice");
+        LoginUserId = QStringLiteral("101");
+        auto *edit = qobject_cast<TUserDefine_SendMsgEdtFrm *>(EnsureRegisteredWindow("TUserDefine_SendMsgEdtFrm"));
+        QVERIFY(edit);
+        edit->startNewMessage();
+        QVERIFY(testsupport::activate(edit));
+        QStringList titles;
+        for (int c = 0; c < edit->DBGridEh1->columnCount(); ++c)
+            titles << edit->DBGridEh1->horizontalHeaderItem(c)->text();
+        QCOMPARE(titles, (QStringList{"#", "到", "内部", "电子邮件地址", "手机"}));
+
+        dialogs.onModal([](QWidget *w) {
+            auto *picker = qobject_cast<TUserDefine_AddReceiverFrm *>(w);
+            if (!picker)
+                return 0;
+            for (int row = 0; row < picker->UserGrd->rowCount(); ++row)
+                if (picker->UserGrd->item(row, 1)->text() == QLatin1String("Bob")) {
+                    const QRect r = picker->UserGrd->visualItemRect(picker->UserGrd->item(row, 1));
+                    QTest::mouseClick(picker->UserGrd->viewport(), Qt::LeftButton, {}, r.center());
+                }
+            return int(QDialog::Accepted);
+        });
+        QTest::mouseClick(edit->SpeedButton2, Qt::LeftButton);
+        QTableWidget *g = edit->DBGridEh1;
+        QCOMPARE(g->rowCount(), 1);
+        QCOMPARE(g->item(0, 0)->text(), QStringLiteral("1"));
+        QCOMPARE(g->item(0, 1)->text(), QStringLiteral("Bob"));
+        QCOMPARE(g->item(0, 2)->checkState(), Qt::Unchecked);
+        QCOMPARE(g->item(0, 3)->text(), QStringLiteral("bob@plant.example"));
+        QCOMPARE(g->item(0, 4)->checkState(), Qt::Unchecked);
+
+        g->setFocus();
+        g->setCurrentCell(0, 2);
+        testsupport::pressKey(Qt::Key_Space);
+        g->setCurrentCell(0, 3);
+        testsupport::typeKeys(QStringLiteral("b@x.example"));
+        testsupport::pressKey(Qt::Key_Return);
+        // The name is not typed over.
+        g->setCurrentCell(0, 1);
+        testsupport::typeKeys(QStringLiteral("zz"));
+        QCOMPARE(g->item(0, 1)->text(), QStringLiteral("Bob"));
+
+        edit->fstrTitle->setText(QStringLiteral("送样"));
+        edit->fstrContent->setPlainText(QStringLiteral("明天送样"));
+        QTest::mouseClick(edit->AddBtn, Qt::LeftButton);
+        auto r = con.exec(QStringLiteral("select fintOrder, fstrSendUser, fbitInside, fstrEmailAddress, fbitSms "
+                                         "from Base_SendUserDetail"));
+        QVERIFY(r.next());
+        QCOMPARE(r.value(0).toInt(), 1);
+        QCOMPARE(r.value(1).toString(), QStringLiteral("Bob"));
+        QCOMPARE(r.value(2).toInt(), 1);
+        QCOMPARE(r.value(3).toString(), QStringLiteral("b@x.example"));
+        QCOMPARE(r.value(4).toInt(), 0);
+        QVERIFY(!r.next());
+    }
+
+    void listPicturesAndReload_data() { testsupport::addEngineRows(); }
+    // The attachment and bill columns show pictures, not words; a message stored in the detail
+    // window opened from the inbox is listed when the window closes.
+    void listPicturesAndReload()
+    {
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        db::Connection &con = sdb.con();
+        Env env(con);
+        RegisterMessageWindows();
+        ScriptedDialogService dialogs;
+        QTemporaryDir dir;
+        msg::SendMessage(con, sampleDraft(writeFile(dir, "a.txt", "x")), {101, QStringLiteral("Alice")}, QStringLiteral("PC-1"));
+        msg::MessageDraft plain;
+        plain.title = QStringLiteral("无附件");
+        plain.content = QStringLiteral("正文");
+        plain.addReceiver({102, QStringLiteral("Bob")});
+        msg::SendMessage(con, plain, {101, QStringLiteral("Alice")}, QStringLiteral("PC-1"),
+                         QDateTime::currentDateTime().addDays(-1));
+        LoginUserName = QStringLiteral("Bob");
+        LoginUserId = QStringLiteral("102");
+        LoginDate = QDate::currentDate();
+        TUserDefine_SendMsgFrm list;
+        list.resize(900, 600);
+        QVERIFY(testsupport::activate(&list));
+        list.showInbox();
+        QCOMPARE(list.MasterQry->recordCount(), 2);
+        widgets::GridView *v = list.TopGrd->view();
+        // Dark pixels in a cell: a picture drawn there (the cells are otherwise blank).
+        auto drawn = [&](int row, const char *field) {
+            const QRect cell = v->visualRect(v->model()->index(row, list.TopGrd->columnIndex(list.TopGrd->columnByField(QLatin1String(field)))));
+            const QImage img = v->viewport()->grab(cell.adjusted(1, 1, -1, -1)).toImage();
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x)
+                    if (qGray(img.pixel(x, y)) < 100)
+                        return true;
+            return false;
+        };
+        for (const char *field : {"fdbl1", "fdbl2"}) {
+            QCOMPARE(cellText(list.TopGrd, 0, field), QString());
+            QCOMPARE(cellText(list.TopGrd, 1, field), QString());
+            QVERIFY2(drawn(0, field), field);
+            QVERIFY2(!drawn(1, field), field);
+        }
+
+        dialogs.onModal([](QWidget *w) {
+            auto *detail = qobject_cast<TUserDefine_MsgDetailFrm *>(w);
+            if (!detail || !testsupport::activate(detail))
+                return 0;
+            QTest::mouseClick(detail->AddBtn, Qt::LeftButton); // the shown message, unchanged
+            detail->fstrTitle->setFocus();
+            testsupport::typeKeys(QStringLiteral("备忘"));
+            detail->fstrContent->setFocus();
+            testsupport::typeKeys(QStringLiteral("明天对账"));
+            QTest::mouseClick(detail->AddBtn, Qt::LeftButton);
+            detail->hide();
+            return 0;
+        });
+        const QRect first = v->visualRect(v->model()->index(0, 0));
+        QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, first.center());
+        QCOMPARE(list.MasterQry->recordCount(), 3);
+        QStringList titles;
+        for (int r = 0; r < list.MasterQry->recordCount(); ++r)
+            titles << list.MasterQry->valueAt(r, list.MasterQry->fieldIndex(QStringLiteral("fstrTitle"))).toString();
+        QVERIFY(titles.contains(QStringLiteral("备忘")));
     }
 };
 

@@ -22,7 +22,9 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
+#include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTimer>
@@ -31,6 +33,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 
 using testsupport::ScratchDb;
 
@@ -560,6 +563,58 @@ private slots:
         QCOMPARE(w.YbszCbm8->text(), QStringLiteral("fcitx"));
         QVERIFY(w.UpdateBtn->isVisible());
         SetMainWindow(nullptr);
+    }
+
+    // The list of input methods (F2): says so when none is installed; chosen by the arrows and
+    // Return, closed by Esc without closing the window, and gone after 保存.
+    void inputMethodList()
+    {
+        QTemporaryDir dir, emptyPath;
+        const QList<QByteArray> vars{"QT_IM_MODULE", "GTK_IM_MODULE", "XMODIFIERS", "PATH"};
+        QList<std::optional<QByteArray>> kept;
+        for (const QByteArray &v : vars)
+            kept << (qEnvironmentVariableIsSet(v.constData()) ? std::optional(qgetenv(v.constData())) : std::nullopt);
+        const auto restore = qScopeGuard([&] {
+            for (int i = 0; i < vars.size(); ++i)
+                kept.at(i) ? void(qputenv(vars.at(i).constData(), *kept.at(i))) : void(qunsetenv(vars.at(i).constData()));
+        });
+        for (const QByteArray &v : vars)
+            qunsetenv(v.constData());
+        qputenv("PATH", QFile::encodeName(emptyPath.path()));
+        TSyst_UserSetFrm w;
+        w.SettingsFolder = dir.path();
+        QVERIFY(testsupport::activate(&w));
+        w.YbszCbm8->setFocus();
+        QTest::keyClick(w.YbszCbm8, Qt::Key_F2);
+        QVERIFY(w.ListBox1->isVisible());
+        QCOMPARE(w.ListBox1->count(), 1);
+        QCOMPARE(w.ListBox1->item(0)->text(), QStringLiteral("未找到已安装的输入法"));
+        testsupport::pressKey(Qt::Key_Return);
+        QVERIFY(!w.ListBox1->isVisible());
+        QVERIFY(w.YbszCbm8->text().isEmpty());
+        QVERIFY(w.isVisible());
+
+        qputenv("QT_IM_MODULE", "fcitx5");
+        qputenv("GTK_IM_MODULE", "ibus");
+        QTest::keyClick(w.YbszCbm8, Qt::Key_F2);
+        QVERIFY(w.ListBox1->isVisible());
+        QCOMPARE(w.ListBox1->count(), 2);
+        testsupport::pressKey(Qt::Key_Down);
+        testsupport::pressKey(Qt::Key_Return);
+        QCOMPARE(w.YbszCbm8->text(), QStringLiteral("ibus"));
+        QVERIFY(!w.ListBox1->isVisible());
+        QVERIFY(w.YbszCbm8->hasFocus());
+        QTest::keyClick(w.YbszCbm8, Qt::Key_F2);
+        testsupport::pressKey(Qt::Key_Escape);
+        QVERIFY(!w.ListBox1->isVisible());
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.YbszCbm8->text(), QStringLiteral("ibus"));
+        QTest::keyClick(w.YbszCbm8, Qt::Key_F2);
+        QVERIFY(w.ListBox1->isVisible());
+        QTest::mouseClick(w.UpdateBtn, Qt::LeftButton);
+        QVERIFY(!w.ListBox1->isVisible());
+        sys::IniFile ini(dir.filePath(QStringLiteral("Morvane.dll")));
+        QCOMPARE(ini.readString(QStringLiteral("Input"), QStringLiteral("Inputname")), QStringLiteral("ibus"));
     }
 };
 

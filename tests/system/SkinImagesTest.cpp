@@ -38,7 +38,7 @@ private slots:
     {
         QTest::addColumn<QString>("file");
         for (const char *name : {"left.qv", "right.qv", "close.qv", "max1.qv", "max.qv", "min.qv", "top.qv",
-                                 "listArr.qv", "arr.bmp"})
+                                 "listArr.qv", "arr.bmp", "FJ.bmp", "Bill.bmp"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
     void missingSkinFileFails()
