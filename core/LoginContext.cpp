@@ -1,4 +1,5 @@
 #include "core/LoginContext.h"
+#include "core/SourceBasis.h"
 #include "core/Clock.h"
 
 QString LoginUserName, LoginUserId;
@@ -50,6 +51,26 @@ QString Option(const QString &key)
 bool OptionOn(const QString &key)
 {
     return OptionList.value(key) == QLatin1String("-1");
+}
+
+QString ReceiptBasisOf(const QString &stored)
+{
+    return stored.trimmed() == QStringLiteral("送货单") ? QStringLiteral("送货单") : QStringLiteral("销售发票");
+}
+
+QString PaymentBasisOf(const QString &stored)
+{
+    return stored.trimmed() == QStringLiteral("采购入库") ? QStringLiteral("采购入库") : QStringLiteral("采购发票");
+}
+
+bool ReceiptsByDeliveryNote()
+{
+    return ReceiptBasisOf(ReceiptSourceType) == QStringLiteral("送货单");
+}
+
+bool PaymentsByPurchaseReceipt()
+{
+    return PaymentBasisOf(PaymentSourceType) == QStringLiteral("采购入库");
 }
 
 void ApplyThemeColors(const QString &themeName)

@@ -13,9 +13,11 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DataGridModel.h"
 #include "platform/widgets/GridColumn.h"
+#include "platform/widgets/UiErrors.h"
 #include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -31,6 +33,7 @@ const QString fKind = QStringLiteral("fintKind"); // the comparison kind, finer 
 const QString fTail = QStringLiteral("fintTail"); // the column shows a number's running tail of this length
 
 const QColor ButtonFace(0xF0, 0xF0, 0xF0);
+constexpr int OpColumn = 2;
 constexpr int FromColumn = 3;
 constexpr int ToColumn = 4;
 
@@ -103,6 +106,21 @@ TSyst_Filter_ListRepFrm::TSyst_Filter_ListRepFrm(QWidget *parent) : QDialog(pare
     widgets::GridColumn *op = SetDbGrid->addColumn(fOp, QStringLiteral("条件"), 100);
     op->setPickList(QStringList{QString()} + FilterOperators());
     op->setCanInput(false);
+    // The operator takes no typing, yet ↑ and ↓ move between the criteria as in the other columns.
+    SetDbGrid->setKeyFilter([this](int column, QKeyEvent *e) {
+        const int key = e->key();
+        if (column != OpColumn || (key != Qt::Key_Up && key != Qt::Key_Down)
+            || (e->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        widgets::guarded([&] {
+            if (key == Qt::Key_Down)
+                FilterQry->next();
+            else
+                FilterQry->prior();
+        });
+        SetDbGrid->syncCurrentRow();
+        return true;
+    });
     widgets::EditButton plus;
     plus.style = widgets::EditButtonStyle::Plus;
     plus.shortcut = QKeySequence(Qt::Key_F2);

@@ -232,6 +232,12 @@ TSyst_SystemSetFrm::TSyst_SystemSetFrm(QWidget *parent)
     PageControl1->addTab(buildOptionPage(FlowPage), FlowPage);
     PageControl1->addTab(buildOptionPage(OtherPage), OtherPage);
 
+    // Coming back to the periods shows the login year again.
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this, periodPage](int index) {
+        if (m_loading || PageControl1->widget(index) != periodPage)
+            return;
+        YearEdt->setValue(LoginDate.isValid() ? LoginDate.year() : QDate::currentDate().year());
+    });
     connect(YearEdt, &QSpinBox::valueChanged, this, [this](int y) {
         if (!m_loading)
             widgets::guarded([&] { showYear(y); });
@@ -338,7 +344,8 @@ QWidget *TSyst_SystemSetFrm::buildOptionPage(const QString &page)
     for (const SystemOptionDef &d : m_defs) {
         if (d.page != page || m_controls.contains(d.key))
             continue;
-        const QString group = d.group.isEmpty() ? QStringLiteral("其他") : d.group;
+        // Options of no group stand together in a box without a heading.
+        const QString &group = d.group;
         QGridLayout *g = groups.value(group);
         if (!g) {
             auto *box = new QGroupBox(group);
@@ -459,11 +466,14 @@ void TSyst_SystemSetFrm::loadOptions()
         } else if (auto *e = qobject_cast<QLineEdit *>(w)) {
             e->setText(value);
         } else if (auto *c = qobject_cast<QComboBox *>(w)) {
-            if (c->findText(value) < 0)
-                c->addItem(value);
-            c->setCurrentText(value);
+            // An empty list is saved as "0": it shows empty again, and a source-document type is
+            // locked only once one of its own values is chosen.
+            const QString shown = value.trimmed() == QLatin1String("0") ? QString() : value;
+            if (c->findText(shown) < 0)
+                c->addItem(shown);
+            c->setCurrentText(shown);
             if (d.key == QLatin1String("YbszCbm7") || d.key == QLatin1String("YbszCbm10"))
-                c->setEnabled(value.isEmpty());
+                c->setEnabled(!d.values.contains(shown.trimmed()));
         }
     };
     QHash<QString, QString> stored;
@@ -633,7 +643,9 @@ void TSyst_SystemSetFrm::onFormShow()
         return;
     widgets::guarded([&] {
         loadOptions();
+        m_loading = true;
         PageControl1->setCurrentIndex(0);
+        m_loading = false;
         const int year = LoginDate.isValid() ? LoginDate.year() : QDate::currentDate().year();
         m_loading = true;
         YearEdt->setValue(year);

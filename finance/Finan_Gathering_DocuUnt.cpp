@@ -9,6 +9,7 @@
 #include "core/GridHelpers.h"
 #include "core/HeaderForm.h"
 #include "core/LoginContext.h"
+#include "core/SourceBasis.h"
 #include "core/MainWindowService.h"
 #include "core/TextUtils.h"
 #include "core/WindowRegistry.h"
@@ -62,7 +63,7 @@ TFinan_Gathering_DocuFrm::TFinan_Gathering_DocuFrm(QWidget *parent) : TFinan_Set
 
 QString TFinan_Gathering_DocuFrm::Basis()
 {
-    return ReceiptSourceType.trimmed() == QStringLiteral("销售发票") ? QStringLiteral("销售发票") : QStringLiteral("送货单");
+    return ReceiptBasisOf(ReceiptSourceType);
 }
 
 void TFinan_Gathering_DocuFrm::buildHeader()

@@ -9,6 +9,7 @@
 #include "core/GridHelpers.h"
 #include "core/HeaderForm.h"
 #include "core/LoginContext.h"
+#include "core/SourceBasis.h"
 #include "core/MainWindowService.h"
 #include "core/TextUtils.h"
 #include "core/WindowRegistry.h"
@@ -46,7 +47,6 @@ namespace {
 const QString kSupplier = QStringLiteral("供应商");
 const QString kCustomer = QStringLiteral("客户");
 const QString kStaff = QStringLiteral("员工");
-const QString kInvoiceKind = QStringLiteral("采购发票");
 const QString kMoneyLinesClass = QStringLiteral("TFinan_PaymentMode_ListDetailFrm");
 const QString kTicketPicker = QStringLiteral("TChoice_WorkingBillsFrm");
 const QString kTicketPreview = QStringLiteral("TManu_WorkBillsViewFrm");
@@ -55,10 +55,10 @@ constexpr int kFeeTag = 3;
 constexpr int kMatchTag = 2;
 constexpr int kKindTag = 1;
 
-// The payables basis: purchase invoices exactly when the option says so, else purchase receipts.
+// The payables basis: purchase invoices unless the option keeps them by purchase receipt.
 bool byInvoice()
 {
-    return PaymentSourceType.trimmed() == kInvoiceKind;
+    return !PaymentsByPurchaseReceipt();
 }
 
 } // namespace

@@ -200,6 +200,8 @@ void TManu_SamplePicture1Frm::PickProcesses()
     if (!picker)
         return;
     picker->setWindowTitle(QStringLiteral("工序"));
+    // The picker is shared: a quotation's booklet part must not decide the variants offered here.
+    picker->SampleBook = false;
     if (DialogService::current().execModal(picker) != QDialog::Accepted)
         return;
     QStringList names;

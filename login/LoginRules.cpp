@@ -6,6 +6,7 @@
 #include "core/DialogService.h"
 #include "core/Dialogs.h"
 #include "core/LoginContext.h"
+#include "core/SourceBasis.h"
 #include "login/QuvUserControl.h"
 #include "login/Syst_Login_Rules.h"
 #include "platform/data/Connection.h"
@@ -72,12 +73,6 @@ void decimalsFormat(const QString &key, QString &format)
     format = QStringLiteral("0.") + QString(n, u'0');
 }
 
-// A stored NULL counts as missing; an empty text is a value.
-bool isStored(const QString &key)
-{
-    auto it = OptionList.constFind(key);
-    return it != OptionList.cend() && !it->isNull();
-}
 } // namespace
 
 void LoadOptions()
@@ -125,11 +120,9 @@ void LoadOptions()
     ApplyThemeColors(OptionList.value(QStringLiteral("XsCbm11")));
     DialogSettings::shared().bottomPanelColor = BottomPanelColor;
     DialogSettings::shared().formColor = FormColor;
-    // An empty text counts here: only a missing option or a stored NULL keeps the default.
-    if (isStored(QStringLiteral("YbszCbm7")))
-        ReceiptSourceType = OptionList.value(QStringLiteral("YbszCbm7"));
-    if (isStored(QStringLiteral("YbszCbm10")))
-        PaymentSourceType = OptionList.value(QStringLiteral("YbszCbm10"));
+    // A settings save stores "0" for a list left empty: it keeps the invoice basis, as no row does.
+    ReceiptSourceType = ReceiptBasisOf(OptionList.value(QStringLiteral("YbszCbm7")));
+    PaymentSourceType = PaymentBasisOf(OptionList.value(QStringLiteral("YbszCbm10")));
     const QString day = OptionList.value(QStringLiteral("Jzdate")).trimmed();
     ReconcileDay = day.isEmpty() ? QStringLiteral("26") : day;
     // Grids and edits take the formats and theme colours just loaded.

@@ -509,6 +509,30 @@ void OpenPartnerCard(const QString &cls, const QString &keyField, const QString 
     card->StartPage = TPartnerCardFrm::OverviewPage;
 }
 
+void OpenNewPartnerCard(const QString &cls)
+{
+    if (!IsWindowRegistered(cls))
+        return;
+    auto *card = qobject_cast<TPartnerCardFrm *>(EnsureRegisteredWindow(cls));
+    if (!card)
+        return;
+    if (db::DataSet *ds = card->EdtDbs->dataSet()) {
+        if (ds->isEditing())
+            ds->cancel();
+        ds->setFiltered(false);
+        Reopen(*ds);
+        const partners::PartnerKind kind =
+            cls.contains(QLatin1String("Supplier")) ? partners::PartnerKind::Supplier : partners::PartnerKind::Customer;
+        if (!partners::MayAddPartner(kind))
+            return;
+        card->DataSetInsert1->setEnabled(true);
+        card->DataSetInsert1->trigger();
+    }
+    card->StartPage = TPartnerCardFrm::OverviewPage;
+    card->PageCtl->setCurrentIndex(TPartnerCardFrm::OverviewPage);
+    DialogService::current().execModal(card);
+}
+
 QToolButton *AddPartnerCardPicture(QHBoxLayout *cell, QWidget *parent, const char *name, db::DataSet *bill,
                                    const QString &cls, const QString &keyField, int page)
 {

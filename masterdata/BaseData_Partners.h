@@ -118,6 +118,10 @@ private:
 // partner not found.
 void OpenPartnerCard(const QString &cls, const QString &keyField, const QString &code, int page = TPartnerCardFrm::OverviewPage);
 
+// Opens the registered partner card cls modally on a new partner: the card's records are read
+// again and a record inserted before it shows. Nothing when the card is not registered.
+void OpenNewPartnerCard(const QString &cls);
+
 // The picture ("→") a bill's header shows beside a partner's code, added at the end of cell: a
 // click opens card cls (OpenPartnerCard) on the partner whose keyField the bill's current row holds.
 QToolButton *AddPartnerCardPicture(QHBoxLayout *cell, QWidget *parent, const char *name, db::DataSet *bill,

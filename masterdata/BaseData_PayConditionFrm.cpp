@@ -4,6 +4,7 @@
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
 #include "core/LoginContext.h"
+#include "core/SourceBasis.h"
 #include "platform/data/Connection.h"
 #include <QCheckBox>
 #include <QGridLayout>
@@ -181,7 +182,7 @@ bool TBaseData_PayConditionFrm::OkClick()
 
 void TBaseData_PayConditionFrm::onFormShow()
 {
-    AfterRb->setText(ReceiptSourceType == QStringLiteral("销售发票") ? QStringLiteral("开票后") : QStringLiteral("送货后"));
+    AfterRb->setText(!ReceiptsByDeliveryNote() ? QStringLiteral("开票后") : QStringLiteral("送货后"));
     AfterRb->setChecked(false);
     MonthChk->setChecked(false);
     for (QLineEdit *e : {TjEdt, DaysEdt, MonthsEdt, DayEdt})

@@ -14,7 +14,8 @@ QString InitPickSql()
 
 QString PickRowsSql()
 {
-    return QStringLiteral("select * from SelGx where Fdbl1 = :uid and fstrSession = :s order by fintID");
+    return QStringLiteral("select * from SelGx where Fdbl1 = :uid and fstrSession = :s"
+                          " order by case when Fdbl4 is null then 1 else 0 end, Fdbl4, fintID");
 }
 
 QString PriceItemsOfProcessSql()

@@ -6,6 +6,7 @@
 #include "core/MasterDetailDataSet.h"
 #include "core/WindowRegistry.h"
 #include "masterdata/BaseData_InfoSetFrm.h"
+#include "masterdata/BaseData_Partners.h"
 #include "masterdata/Choice_Pickers.h"
 #include "masterdata/PartnerNewCategory.h"
 #include "platform/data/Query.h"
@@ -119,7 +120,8 @@ void TChoice_PickerFrm::NewBtnClick()
             const QString code = node->data(0, Qt::UserRole).toString();
             partners::SetNewPartnerCategory(kind, {code, node->text(0).section(u'|', 1)});
         }
-        OpenRegisteredWindow(target);
+        // The card opens on a new record, not on the partner it showed last.
+        OpenNewPartnerCard(target);
         partners::SetNewPartnerCategory(kind, {});
     } else
         ExecuteMainAction(target);

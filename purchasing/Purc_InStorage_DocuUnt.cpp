@@ -7,6 +7,7 @@
 #include "core/Edition.h"
 #include "core/FormatSelFrm.h"
 #include "core/LoginContext.h"
+#include "core/SourceBasis.h"
 #include "core/SettlementDates.h"
 #include "core/TextUtils.h"
 #include "core/WindowRegistry.h"
@@ -32,13 +33,6 @@
 using namespace purchase;
 
 namespace {
-
-// Payments settle purchase receipts unless the payables are kept by invoice (option
-// "付款源单类型"), read as the server reads it: any text but "采购发票" is the receipt basis.
-bool PaymentsByReceipt()
-{
-    return PaymentSourceType.trimmed() != QStringLiteral("采购发票");
-}
 
 } // namespace
 
@@ -106,7 +100,7 @@ TPurc_InStorage_DocuFrm::TPurc_InStorage_DocuFrm(QWidget *parent) : TPurc_DocuFr
         });
     connect(header.button("SupplierBtn"), &QToolButton::clicked, this, [this] { SupplierBtnClick(); });
     // The discount fields and their caption show only while payments are made from receipts.
-    const bool discounts = PaymentSourceType == QStringLiteral("采购入库");
+    const bool discounts = PaymentsByPurchaseReceipt();
     for (const char *name : {"fdbl3Edt", "fdbl4Edt"}) {
         footer.control(QLatin1String(name))->setVisible(discounts);
         if (QLabel *l = footer.label(name))
@@ -129,9 +123,9 @@ TPurc_InStorage_DocuFrm::TPurc_InStorage_DocuFrm(QWidget *parent) : TPurc_DocuFr
     if (!IsSimpleEdition() && IsWindowRegistered(QStringLiteral("TFinan_Payment_DocuFrm"))) {
         N_Finan_Payment_DocuFrm = CopyToPop->addAction(QStringLiteral("付款单"));
         N_Finan_Payment_DocuFrm->setObjectName(QStringLiteral("N_Finan_Payment_DocuFrm"));
-        N_Finan_Payment_DocuFrm->setVisible(PaymentsByReceipt());
+        N_Finan_Payment_DocuFrm->setVisible(PaymentsByPurchaseReceipt());
         connect(N_Finan_Payment_DocuFrm, &QAction::triggered, this, [this] { PushToPayment(); });
-        connect(CopyToPop, &QMenu::aboutToShow, this, [this] { N_Finan_Payment_DocuFrm->setVisible(PaymentsByReceipt()); });
+        connect(CopyToPop, &QMenu::aboutToShow, this, [this] { N_Finan_Payment_DocuFrm->setVisible(PaymentsByPurchaseReceipt()); });
     }
     if (!IsSimpleEdition())
         addInvoiceCommands();
@@ -313,7 +307,7 @@ void TPurc_InStorage_DocuFrm::DrillUpClick()
 // lines and shows it; the payment is saved there.
 void TPurc_InStorage_DocuFrm::PushToPayment()
 {
-    if (!PaymentsByReceipt())
+    if (!PaymentsByPurchaseReceipt())
         return;
     db::DataSet &m = *master();
     if (!m.isActive() || m.isEmpty() || m.isEditing() || !m.fieldByName(QStringLiteral("fbitIsCheck"))->asBoolean())
@@ -427,7 +421,7 @@ void TPurc_InStorage_DocuFrm::DrillDownInvoice()
 
 void TPurc_InStorage_DocuFrm::DrillDownPayment()
 {
-    if (PaymentSourceType != QStringLiteral("采购入库")) {
+    if (!PaymentsByPurchaseReceipt()) {
         ShowMsg(QStringLiteral("付款单基于采购发票,请从采购发票下查付款单"));
         return;
     }

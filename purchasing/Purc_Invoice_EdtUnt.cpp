@@ -7,6 +7,7 @@
 #include "core/GridHelpers.h"
 #include "core/Dialogs.h"
 #include "core/LoginContext.h"
+#include "core/SourceBasis.h"
 #include "core/MainWindowService.h"
 #include "core/MasterDetailDataSet.h"
 #include "core/SettlementDates.h"
@@ -161,7 +162,7 @@ void TPurc_Invoice_EdtFrm::updateCommands()
     // The receipt is reached while its register is; payments from invoices only when payments
     // are made on the invoice basis and the payment window is part of the program.
     UpItm->setVisible(!MainAction(QStringLiteral("Cggl_Reg_RkAct")) || MainActionEnabled(QStringLiteral("Cggl_Reg_RkAct")));
-    const bool payments = IsWindowRegistered(kPaymentClass) && PaymentSourceType == QStringLiteral("采购发票")
+    const bool payments = IsWindowRegistered(kPaymentClass) && !PaymentsByPurchaseReceipt()
                           && (!MainAction(QStringLiteral("Finan_Payment_DocuFrm_AddAct"))
                               || MainActionEnabled(QStringLiteral("Finan_Payment_DocuFrm_AddAct")));
     DownItm->setVisible(payments);

@@ -13,6 +13,7 @@
 #include "core/Edition.h"
 #include "core/FormatSelFrm.h"
 #include "core/LoginContext.h"
+#include "core/SourceBasis.h"
 #include "core/MainWindowService.h"
 #include "core/WindowRegistry.h"
 #include "masterdata/Choice_Product.h"
@@ -327,7 +328,7 @@ void TMarket_DeliverGoods_DocuFrm::onFormShow()
 // invoice basis it sends the user to the invoice.
 bool TMarket_DeliverGoods_DocuFrm::receiptsByNote() const
 {
-    return ReceiptSourceType.trimmed() == QStringLiteral("送货单");
+    return ReceiptsByDeliveryNote();
 }
 
 void TMarket_DeliverGoods_DocuFrm::updateReceiptCommands()
@@ -357,7 +358,7 @@ void TMarket_DeliverGoods_DocuFrm::PushToReceipt()
 
 void TMarket_DeliverGoods_DocuFrm::DrillDown()
 {
-    if (ReceiptSourceType.trimmed() == QStringLiteral("销售发票")) {
+    if (!receiptsByNote()) {
         ShowMsg(QStringLiteral("请先下查销售发票，然后从发票下查收款单"));
         return;
     }

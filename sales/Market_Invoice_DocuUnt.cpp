@@ -12,6 +12,7 @@
 #include "core/DocumentWiring.h"
 #include "core/GridHelpers.h"
 #include "core/LoginContext.h"
+#include "core/SourceBasis.h"
 #include "core/MainWindowService.h"
 #include "core/TextUtils.h"
 #include "core/WindowRegistry.h"
@@ -256,7 +257,7 @@ void TMarket_Invoice_DocuFrm::buildMenus()
 // kept by invoice and (when the main window has the receipt action) the user may add receipts.
 void TMarket_Invoice_DocuFrm::updateCommands()
 {
-    const bool byInvoice = ReceiptSourceType.trimmed() == QStringLiteral("销售发票");
+    const bool byInvoice = !ReceiptsByDeliveryNote();
     const bool receipt = IsWindowRegistered(kReceiptClass) && byInvoice;
     const bool receiptRight = !MainAction(QStringLiteral("Finan_Gathering_DocuFrm_AddAct"))
                               || MainActionEnabled(QStringLiteral("Finan_Gathering_DocuFrm_AddAct"));

@@ -1,5 +1,6 @@
--- Prepares the selection rows of one user in one session and returns them in catalogue order:
--- the prepress processes, one row for printing, then the post-press processes. Rows of the
+-- Prepares the selection rows of one user in one session and returns them in catalogue order
+-- (gxOrder, the printing row at 5; processes without a numeric order last, as inserted: the
+-- prepress processes, then the post-press processes). Rows of the
 -- same user in other sessions are left alone unless they are older than a day: a selection is
 -- read right after its showing, so such rows belong to sessions that have ended. The result
 -- carries fintID, so the picker writes its ticks and variants back into SelGx.
@@ -29,6 +30,7 @@ begin
       from gxb g
      where length(g.fstrGxId) = 2 and g.fstrGxId <> '99' and g.fstr1 = '印后'
      order by coalesce(g.gxOrder, g.fstrGxId), g.fstrGxId;
-    return query select * from SelGx s where s.Fdbl1 = u and s.fstrSession = SessionKey order by s.fintID;
+    return query select * from SelGx s where s.Fdbl1 = u and s.fstrSession = SessionKey
+                  order by s.Fdbl4 nulls last, s.fintID;
 end
 $$ language plpgsql;

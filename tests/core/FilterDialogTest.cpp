@@ -325,6 +325,32 @@ private slots:
         QCOMPARE(dlg.result(), int(QDialog::Rejected));
     }
 
+    // The operator column takes no typing, yet ↓ and ↑ move through the rows there too, the
+    // operator chosen on a row staying as it was.
+    void arrowKeysMoveInTheOperatorColumn()
+    {
+        TSyst_Filter_ListRepFrm dlg;
+        dlg.setCriteria({{QStringLiteral("备注"), QStringLiteral("fstrMemo"), FilterType::String, {}, {}, {}},
+                         {QStringLiteral("客户名称"), QStringLiteral("fstrCustomerName"), FilterType::String, {}, {}, {}},
+                         {QStringLiteral("联系方式"), QStringLiteral("fstrPhone"), FilterType::String, {}, {}, {}}});
+        QVERIFY(testsupport::activate(&dlg));
+        const QString op = dlg.SetDbGrid->column(2)->fieldName();
+        QVERIFY(testsupport::clickCell(dlg.SetDbGrid, 0, op));
+        for (int row = 1; row <= 2; ++row) {
+            testsupport::pressKey(Qt::Key_Down);
+            QCOMPARE(dlg.FilterQry->currentRow(), row);
+            QCOMPARE(dlg.SetDbGrid->currentColumn(), 2);
+        }
+        testsupport::pressKey(Qt::Key_Down); // the last row stays
+        QCOMPARE(dlg.FilterQry->currentRow(), 2);
+        testsupport::pressKey(Qt::Key_Up);
+        QCOMPARE(dlg.FilterQry->currentRow(), 1);
+        QCOMPARE(dlg.SetDbGrid->currentColumn(), 2);
+        for (const FilterCriterion &c : dlg.criteria())
+            QVERIFY2(c.op.isEmpty(), qPrintable(c.title + u':' + c.op));
+        dlg.close();
+    }
+
     // F2 in a date row's value cells opens the program's date dialog; the chosen day goes in with
     // "在范围内".
     void dateButtonOpensTheDateDialog()

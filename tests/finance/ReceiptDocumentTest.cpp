@@ -142,6 +142,8 @@ class ReceiptDocumentTest : public QObject
 {
     Q_OBJECT
 private slots:
+    // Unless a case names its basis, the receivables are kept by delivery note.
+    void init() { ReceiptSourceType = QStringLiteral("送货单"); }
     void cleanup() { ReceiptSourceType.clear(); }
 
     // The opening line by the sign of the customer's opening balance and the basis, then the
@@ -157,8 +159,11 @@ private slots:
                                            << QStringList{"期初预付:QCYF:40", "预收款:K1:300", "送货单:N1:600", "送货单:N2:700"};
         QTest::newRow("notes, nothing open") << QStringLiteral("送货单") << 0.0
                                              << QStringList{"预收款:K1:300", "送货单:N1:600", "送货单:N2:700"};
-        QTest::newRow("any other basis takes notes") << QStringLiteral("xx") << 0.0
-                                                     << QStringList{"预收款:K1:300", "送货单:N1:600", "送货单:N2:700"};
+        // Anything but "送货单" (an unknown text, the "0" of a list saved empty) keeps invoices.
+        QTest::newRow("any other basis takes invoices") << QStringLiteral("xx") << 0.0
+                                                        << QStringList{"期初应收:QCYS:80", "预收款:K1:300", "销售发票:S1:250"};
+        QTest::newRow("saved empty takes invoices") << QStringLiteral("0") << 0.0
+                                                    << QStringList{"期初应收:QCYS:80", "预收款:K1:300", "销售发票:S1:250"};
         QTest::newRow("invoices") << QStringLiteral("销售发票") << 0.0 << QStringList{"期初应收:QCYS:80", "预收款:K1:300", "销售发票:S1:250"};
     }
     void openItems()

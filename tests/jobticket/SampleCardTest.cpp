@@ -295,14 +295,22 @@ private slots:
         QVERIFY(testsupport::activate(card));
         QVERIFY(card->Image1->isVisible());
         QCOMPARE(card->GxEdt->text(), QStringLiteral("覆膜,"));
-        dlg.onModal([](QWidget *p) {
+        // The shared process picker as a quotation's booklet part left it: the card offers the
+        // variants of other products all the same.
+        auto *shared = qobject_cast<TChoice_Technics1Frm *>(EnsureRegisteredWindow(QStringLiteral("TChoice_Technics1Frm")));
+        QVERIFY(shared);
+        shared->SampleBook = true;
+        bool booklet = true;
+        dlg.onModal([&booklet](QWidget *p) {
             if (auto *gx = qobject_cast<TChoice_Technics1Frm *>(p)) {
+                booklet = gx->SampleBook;
                 gx->show();
                 gx->hide();
             }
             return int(QDialog::Accepted);
         });
         QTest::mouseClick(card->GxBtn, Qt::LeftButton);
+        QVERIFY(!booklet);
         QCOMPARE(card->GxEdt->text(), QString());
         if (kind != 0)
             QTest::mouseClick(card->LoadBtn, Qt::LeftButton);

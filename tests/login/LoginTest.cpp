@@ -413,11 +413,16 @@ private slots:
         QTest::newRow("reconcile empty") << "Jzdate" << "" << "reconcile" << "26";
         QTest::newRow("theme blue") << "XsCbm11" << "天蓝色" << "colour" << "#cedbef";
         QTest::newRow("theme standard") << "XsCbm11" << "标准" << "colour" << "#dedfce";
-        QTest::newRow("receipt source empty") << "YbszCbm7" << "" << "receipt" << "";
+        // A list saved empty ("0"), or left empty, keeps the invoice basis.
+        QTest::newRow("receipt source empty") << "YbszCbm7" << "" << "receipt" << "销售发票";
+        QTest::newRow("receipt source saved empty") << "YbszCbm7" << "0" << "receipt" << "销售发票";
+        QTest::newRow("receipt source notes") << "YbszCbm7" << "送货单" << "receipt" << "送货单";
         QTest::newRow("receipt source missing") << "YbszCbm7" << "<null>" << "receipt" << "销售发票";
         QTest::newRow("receipt source NULL") << "YbszCbm7" << "<sql null>" << "receipt" << "销售发票";
         QTest::newRow("payment source NULL") << "YbszCbm10" << "<sql null>" << "payment" << "采购发票";
-        QTest::newRow("payment source empty") << "YbszCbm10" << "" << "payment" << "";
+        QTest::newRow("payment source empty") << "YbszCbm10" << "" << "payment" << "采购发票";
+        QTest::newRow("payment source saved empty") << "YbszCbm10" << "0" << "payment" << "采购发票";
+        QTest::newRow("payment source receipts") << "YbszCbm10" << "采购入库" << "payment" << "采购入库";
         QTest::newRow("business type") << "YbszCbm17" << "包装印刷" << "business" << "包装印刷";
         QTest::newRow("customer filter off") << "YbszCbm3" << "0" << "filter" << "off";
         QTest::newRow("customer filter on") << "YbszCbm3" << "-1" << "filter" << "A'1,B2";

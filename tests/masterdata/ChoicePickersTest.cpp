@@ -4,6 +4,7 @@
 #include "core/MainWindowService.h"
 #include "core/WindowRegistry.h"
 #include "masterdata/BaseData_InfoSetFrm.h"
+#include "masterdata/BaseData_Partners.h"
 #include "masterdata/Choice_Pickers.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
@@ -281,7 +282,7 @@ private slots:
         QCOMPARE(listed(*p->SelQry, QStringLiteral("fstrCustomerID")), (QStringList{"C002", "C005"}));
 
         // The card (another window) saves two customers; only the visible one is offered.
-        RegisterWindow(QStringLiteral("TBaseData_CustomerCard_DocuFrm"), WindowKind::Document, [] { return new QDialog; });
+        RegisterWindow(QStringLiteral("TBaseData_CustomerCard_DocuFrm"), WindowKind::Edit, [] { return new TBaseData_CustomerCard_DocuFrm; });
         ScriptedDialogService dialogs;
         dialogs.onModal([&](QWidget *) {
             addCustomer(sdb.con(), QStringLiteral("C007"), QStringLiteral("0001"), QStringLiteral("客户"), QStringLiteral("新客户甲"));
@@ -343,7 +344,7 @@ private slots:
         ScriptedDialogService dialogs;
         QStringList opened;
         dialogs.onModal([&](QWidget *w) {
-            opened << w->objectName();
+            opened << QString::fromLatin1(w->metaObject()->className());
             return 0;
         });
         const int before = p->SelQry->recordCount();
@@ -351,10 +352,10 @@ private slots:
             // Until the card is registered the button does nothing; registered, it opens it.
             p->NewBtn->click();
             QVERIFY(opened.isEmpty());
-            RegisterWindow(card, WindowKind::Document, [card] {
-                auto *w = new QDialog;
-                w->setObjectName(card);
-                return w;
+            RegisterWindow(card, WindowKind::Edit, [card]() -> QWidget * {
+                if (card.contains(QLatin1String("Supplier")))
+                    return new TBaseData_SupplierCard_DocuFrm;
+                return new TBaseData_CustomerCard_DocuFrm;
             });
             p->NewBtn->click();
             QCOMPARE(opened, QStringList{card});

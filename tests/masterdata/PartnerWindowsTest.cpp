@@ -1,5 +1,11 @@
 #include "masterdata/BaseData_Partners.h"
+#include "core/WindowRegistry.h"
+#include "core/FormatSelFrm.h"
+#include "core/MasterDetailDataSet.h"
 #include "masterdata/MasterDataWindows.h"
+#include "masterdata/MasterDataPickers.h"
+#include "masterdata/MasterDataPickers_Rules.h"
+#include "masterdata/BaseData_Partners_Rules.h"
 
 #include "core/CommonSql.h"
 #include "core/Edition.h"
@@ -26,6 +32,7 @@
 #include <QTest>
 #include <QLabel>
 #include <QToolButton>
+#include <QScopeGuard>
 #include <QTreeWidgetItemIterator>
 
 using testsupport::ScratchDb;
@@ -470,6 +477,100 @@ private slots:
         QCOMPARE(saveShown, modify);
         QCOMPARE(dialogs.texts(ScriptedDialogService::Kind::Message), QStringList());
         QCOMPARE(QueryString(nameSql, QStringLiteral("fstrCustomerName")), modify ? before + QStringLiteral("甲") : before);
+    }
+
+    // Every picker whose 新记录 opens a partner card opens it on a new partner, by a click and by
+    // Esc (the button's key), even after the card showed another partner: what is typed there is
+    // saved as a new partner and the one shown before keeps its name.
+    void pickerNewButtonAddsPartner_data()
+    {
+        QTest::addColumn<QString>("picker");
+        QTest::addColumn<bool>("byEsc");
+        for (const PickerConfig &c : PickerConfigs()) {
+            if (c.newKind != PickerNewKind::OpenCard)
+                continue;
+            QTest::newRow(qPrintable(QLatin1String(c.className) + QStringLiteral(" click"))) << QString::fromLatin1(c.className) << false;
+            QTest::newRow(qPrintable(QLatin1String(c.className) + QStringLiteral(" Esc"))) << QString::fromLatin1(c.className) << true;
+        }
+    }
+    void pickerNewButtonAddsPartner()
+    {
+        QFETCH(QString, picker);
+        QFETCH(bool, byEsc);
+        ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);
+        if (!sdb.ok())
+            QSKIP("no PostgreSQL server in this run");
+        UseConnection use(sdb.con());
+        addRows(sdb.con());
+        OptionList.remove(QStringLiteral("YbszCbm14"));
+        const auto registry = qScopeGuard([] { ClearWindowRegistry(); });
+        RegisterMasterDataWindows();
+        RegisterMasterDataPickers();
+        const PickerConfig *pc = FindPickerConfig(picker);
+        QVERIFY(pc);
+        const QString cardClass = QString::fromLatin1(pc->newTarget);
+        const partners::PartnerConfig &cfg = partners::Config(cardClass.contains(QLatin1String("Supplier")) ? partners::PartnerKind::Supplier
+                                                                                                       : partners::PartnerKind::Customer);
+        RightsWindow main({QStringLiteral("Customer_3Act"), QStringLiteral("Customer_2Act"), QStringLiteral("Customer_5Act"),
+                           QStringLiteral("Base_GysAct")});
+        const QString shownId = cfg.table == QLatin1String("Supply") ? QStringLiteral("ZZ0001") : QStringLiteral("DL0001");
+        const auto nameOf = [&](const QString &id) {
+            auto r = sdb.con().exec(QStringLiteral("select %1 from %2 where %3 = :id").arg(cfg.nameField, cfg.table, cfg.codeField),
+                                    {{QStringLiteral("id"), id}});
+            return r.next() ? r.value(0).toString() : QString();
+        };
+        const QString shownName = nameOf(shownId);
+        const auto count = [&] {
+            auto r = sdb.con().exec(QStringLiteral("select count(*) from %1").arg(cfg.table));
+            return r.next() ? r.value(0).toInt() : -1;
+        };
+        const int before = count();
+        // The card showed a partner before.
+        auto *card = qobject_cast<TPartnerCardFrm *>(EnsureRegisteredWindow(cardClass));
+        QVERIFY(card);
+        db::DataSet *ds = card->EdtDbs->dataSet();
+        if (!ds->isActive())
+            ds->open();
+        QVERIFY(ds->locate(cfg.codeField, shownId));
+
+        ScriptedDialogService dialogs;
+        bool inserted = false;
+        QString typedCode;
+        dialogs.onModal([&](QWidget *w) {
+            auto *c = qobject_cast<TPartnerCardFrm *>(w);
+            if (!c || !testsupport::activate(c))
+                return 0;
+            inserted = c->dataSet()->state() == db::DataSet::State::Insert;
+            c->chooseCategory(QStringLiteral("0001"));
+            widgets::DbEdit *name = c->edit(cfg.nameField);
+            name->setFocus();
+            testsupport::typeKeys(QStringLiteral("新伙伴"));
+            QTest::keyClick(name, Qt::Key_Tab);
+            // The card's one required person (chosen from its drop-down in the window).
+            type(c->edit(cfg.table == QLatin1String("Supply") ? QStringLiteral("fstrCgName") : QStringLiteral("Fstrobligate2")),
+                 QStringLiteral("张三"));
+            typedCode = c->edit(cfg.codeField)->text();
+            QTest::mouseClick(c->SaveBtn, Qt::LeftButton);
+            c->close();
+            return 0;
+        });
+        auto *p = qobject_cast<TVazozodarir_FormatSelFrm *>(EnsureRegisteredWindow(picker));
+        QVERIFY(p);
+        p->show();
+        QVERIFY(testsupport::activate(p));
+        QVERIFY(p->NewBtn->isEnabled());
+        if (byEsc)
+            QTest::keyClick(p->Edit1, Qt::Key_Escape);
+        else
+            QTest::mouseClick(p->NewBtn, Qt::LeftButton);
+        QVERIFY(inserted);
+        QCOMPARE(dialogs.texts(ScriptedDialogService::Kind::Message).join(u'|'), QString());
+        QCOMPARE(dialogs.texts(ScriptedDialogService::Kind::YesNoCancel).join(u'|'), QString());
+        QCOMPARE(nameOf(shownId), shownName);
+        QCOMPARE(count(), before + 1);
+        QVERIFY(!typedCode.isEmpty() && typedCode != shownId);
+        QCOMPARE(nameOf(typedCode), QStringLiteral("新伙伴"));
+        p->close();
     }
 };
 

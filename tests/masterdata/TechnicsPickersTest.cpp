@@ -98,13 +98,16 @@ private slots:
         SetEdition(Edition::Full);
     }
 
-    // The selection rows: prepress, the printing row, post-press, each phase in catalogue order.
+    // The selection rows in catalogue order (the printing row at 5), whatever the phase: a
+    // prepress process ordered 12 comes after the post-press ones ordered 5 and 8.
     void selectionRows_data() { testsupport::addEngineRows(); }
     void selectionRows()
     {
         TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         UseConnection use(sdb.con());
         seed(sdb.con());
+        sdb.con().execute(QStringLiteral("insert into gxb (fstrGxId, fstrGxName, fstr1, gxOrder, fbitSc, fbitBj, fstr3) "
+                                         "values ('12', '刀模', '印前', '12', 1, 1, '0')"));
         auto *p = qobject_cast<TChoice_Technics1Frm *>(EnsureRegisteredWindow(QStringLiteral("TChoice_Technics1Frm")));
         if (!p) {
             RegisterTechnicsPickers();
@@ -112,8 +115,8 @@ private slots:
         }
         QVERIFY(p);
         p->show();
-        QCOMPARE(listed(*p->GxbQry, QStringLiteral("fstrGxName")), AllProcesses);
-        QCOMPARE(listed(*p->GxbQry, QStringLiteral("Fstrtype")), (QStringList{"印前", "印前", "印刷", "印后", "印后"}));
+        QCOMPARE(listed(*p->GxbQry, QStringLiteral("fstrGxName")), AllProcesses + QStringList{"刀模"});
+        QCOMPARE(listed(*p->GxbQry, QStringLiteral("Fstrtype")), (QStringList{"印前", "印前", "印刷", "印后", "印后", "印前"}));
         p->close();
     }
 

@@ -331,6 +331,9 @@ private slots:
         QTest::addColumn<bool>("offered");
         QTest::newRow("by delivery note") << QStringLiteral("送货单") << true;
         QTest::newRow("by invoice") << QStringLiteral("销售发票") << false;
+        // An option never chosen, or saved empty ("0"), keeps the invoice basis.
+        QTest::newRow("saved empty") << QStringLiteral("0") << false;
+        QTest::newRow("empty") << QString() << false;
     }
     void receiptPushByBasis()
     {

@@ -770,6 +770,19 @@ private slots:
         QVERIFY(!w.N3->isVisible());
         ReceiptSourceType = QStringLiteral("销售发票");
         QVERIFY(!w.N6->isVisible());
+        // With the receipt installed, an option never chosen or saved empty ("0") keeps the
+        // invoice basis: the invoice offers the receipt.
+        const bool registered = IsWindowRegistered(QStringLiteral("TFinan_Gathering_DocuFrm"));
+        if (!registered)
+            RegisterWindow(QStringLiteral("TFinan_Gathering_DocuFrm"), WindowKind::Document, [] { return new TStandIn_ReceiptFrm; });
+        for (const QString &unset : {QStringLiteral("0"), QString()}) {
+            ReceiptSourceType = unset;
+            w.CopyToPop->aboutToShow();
+            QVERIFY2(w.N_Finan_Gathering_DocuFrm->isVisible(), qPrintable(unset));
+        }
+        ReceiptSourceType = QStringLiteral("销售发票");
+        if (!registered)
+            ClearWindowRegistry();
     }
 };
 

@@ -5,6 +5,7 @@
 #include "core/LoginContext.h"
 #include "core/Syst_SystemSetUnt.h"
 #include "core/Syst_UserSetUnt.h"
+#include "core/SourceBasis.h"
 #include "login/LoginRules.h"
 #include "login/SimpleData.h"
 #include "platform/data/Field.h"
@@ -26,7 +27,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QAbstractItemView>
 #include <QTimer>
 #include <QPushButton>
 #include <QSpinBox>
@@ -281,6 +284,130 @@ private slots:
         QCOMPARE(MoneyFormat, QStringLiteral("0.000"));
         QCOMPARE(ReceiptSourceType, QStringLiteral("送货单"));
         QCOMPARE(FormColor, ColorFromBgr(0xCBC0FF));
+    }
+
+    // Lists left empty are saved as "0" and come back empty, the source-document types still open
+    // to a choice and kept by invoice at the login and on the server; saved twice, nothing changes.
+    // Chosen through the drop-down, a source-document type is kept, locked, and read alike.
+    void emptyListsSavedTwice_data() { testsupport::addEngineRows(); }
+    void emptyListsSavedTwice()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        UseConnection use(sdb.con());
+        ScriptedDialogService dialogs;
+        TSyst_SystemSetFrm w;
+        const auto combo = [&](const QString &key) { return qobject_cast<QComboBox *>(w.optionControl(key)); };
+        const auto reopen = [&] {
+            w.close();
+            w.show();
+            QVERIFY(testsupport::activate(&w));
+        };
+        const auto choosePage = [&](const QString &key) {
+            QTabBar *tabs = w.PageControl1->tabBar();
+            for (int i = 0; i < w.PageControl1->count(); ++i)
+                if (w.PageControl1->widget(i)->isAncestorOf(w.optionControl(key)))
+                    QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(i).center());
+            QTest::qWait(20);
+        };
+        const auto save = [&] {
+            dialogs.answerYesNo(true);
+            QTest::mouseClick(w.SaveBtn, Qt::LeftButton);
+            QVERIFY(w.SaveBtn->isHidden());
+        };
+        const auto basisOnServer = [&](const char *fn) {
+            if (sdb.con().dialect() != db::Dialect::PostgreSQL)
+                return QStringLiteral("-");
+            auto r = sdb.con().exec(QStringLiteral("select %1()").arg(QLatin1String(fn)));
+            return r.next() ? r.value(0).toString() : QString();
+        };
+        const bool pg = sdb.con().dialect() == db::Dialect::PostgreSQL;
+        w.show();
+        QVERIFY(testsupport::activate(&w));
+        for (int round = 0; round < 2; ++round) {
+            auto *box = qobject_cast<QCheckBox *>(w.optionControl(QStringLiteral("YbszCbm1")));
+            choosePage(QStringLiteral("YbszCbm1"));
+            QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2));
+            save();
+            QCOMPARE(stored(sdb.con(), "YbszCbm7"), QStringLiteral("0"));
+            reopen();
+            // Every list saved empty shows empty (a list the new database fills keeps its value).
+            int savedEmpty = 0;
+            for (const SystemOptionDef &d : SystemOptions(Edition::Full)) {
+                if (d.kind != 'l' || stored(sdb.con(), d.key) != QLatin1String("0"))
+                    continue;
+                ++savedEmpty;
+                QVERIFY2(combo(d.key)->currentText().isEmpty(), qPrintable(d.key + u':' + combo(d.key)->currentText()));
+            }
+            QVERIFY2(savedEmpty >= 10, qPrintable(QString::number(savedEmpty)));
+            QCOMPARE(stored(sdb.con(), "YbszCbm10"), QStringLiteral("0"));
+            QVERIFY(combo(QStringLiteral("YbszCbm7"))->isEnabled());
+            QVERIFY(combo(QStringLiteral("YbszCbm10"))->isEnabled());
+            ResetLoginContext();
+            LoadOptions();
+            QCOMPARE(ReceiptSourceType, QStringLiteral("销售发票"));
+            QCOMPARE(PaymentSourceType, QStringLiteral("采购发票"));
+            QVERIFY(!ReceiptsByDeliveryNote() && !PaymentsByPurchaseReceipt());
+            QCOMPARE(basisOnServer("cwgl_receipt_basis"), pg ? QStringLiteral("销售发票") : QStringLiteral("-"));
+            QCOMPARE(basisOnServer("cwgl_payment_basis"), pg ? QStringLiteral("采购发票") : QStringLiteral("-"));
+        }
+
+        // 送货单 chosen from the drop-down's list (empty, 销售发票, 送货单) by keys.
+        QComboBox *source = combo(QStringLiteral("YbszCbm7"));
+        choosePage(QStringLiteral("YbszCbm7"));
+        QTest::mouseClick(source, Qt::LeftButton);
+        QTRY_VERIFY(source->view()->isVisible());
+        QTest::keyClick(source->view(), Qt::Key_Down);
+        QTest::keyClick(source->view(), Qt::Key_Down);
+        QTest::keyClick(source->view(), Qt::Key_Return);
+        QCOMPARE(source->currentText(), QStringLiteral("送货单"));
+        QVERIFY(!source->isEnabled());
+        save();
+        reopen();
+        QCOMPARE(source->currentText(), QStringLiteral("送货单"));
+        QVERIFY(!source->isEnabled());
+        QVERIFY(combo(QStringLiteral("YbszCbm10"))->isEnabled());
+        ResetLoginContext();
+        LoadOptions();
+        QVERIFY(ReceiptsByDeliveryNote());
+        QCOMPARE(basisOnServer("cwgl_receipt_basis"), pg ? QStringLiteral("送货单") : QStringLiteral("-"));
+        QCOMPARE(basisOnServer("cwgl_payment_basis"), pg ? QStringLiteral("采购发票") : QStringLiteral("-"));
+        w.close();
+    }
+
+    // Coming back to the periods page shows the login year again; the options of no group stand
+    // in one box without a heading (none is made up).
+    void yearOnReturningToPeriods_data() { testsupport::addEngineRows(); }
+    void yearOnReturningToPeriods()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        UseConnection use(sdb.con());
+        LoginDate = QDate(2026, 12, 17);
+        ScriptedDialogService dialogs;
+        TSyst_SystemSetFrm w;
+        w.show();
+        QVERIFY(testsupport::activate(&w));
+        QCOMPARE(w.YearEdt->value(), 2026);
+        w.YearEdt->setFocus();
+        QTest::keyClick(w.YearEdt, Qt::Key_Up);
+        QCOMPARE(w.YearEdt->value(), 2027);
+        QCOMPARE(w.KjqjQry->param(QStringLiteral("y")).toString(), QStringLiteral("2027"));
+        QTabBar *tabs = w.PageControl1->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(1).center());
+        QCOMPARE(w.PageControl1->currentIndex(), 1);
+        QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(0).center());
+        QCOMPARE(w.PageControl1->currentIndex(), 0);
+        QCOMPARE(w.YearEdt->value(), 2026);
+        QCOMPARE(w.KjqjQry->param(QStringLiteral("y")).toString(), QStringLiteral("2026"));
+
+        QStringList titles;
+        for (const QGroupBox *box : w.findChildren<QGroupBox *>())
+            titles << box->title();
+        QVERIFY2(!titles.contains(QStringLiteral("其他")), qPrintable(titles.join(u',')));
+        for (const char *key : {"YbszCbm42", "YbszCbm43", "XsCbm12", "Jzdate", "XsCbm14", "XsCbm15"}) {
+            auto *box = qobject_cast<QGroupBox *>(w.optionControl(QLatin1String(key))->parentWidget());
+            QVERIFY2(box && box->title().isEmpty(), key);
+        }
+        w.close();
     }
 
     // A click on one of the three delivery boxes sets the two others to its opposite.
