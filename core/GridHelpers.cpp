@@ -27,13 +27,19 @@ bool columnShown(const widgets::DataGrid &grid, int colIndex)
 }
 
 // Places a drop-down of the given height under the anchor point, or above it when its bottom
-// would pass the parent's height.
+// would pass the parent's height; one that would pass the parent's right edge moves left until
+// it ends there, so a list opened under the last column shows whole.
 void placeDropDown(QWidget *w, const QPoint &point, int width, int height)
 {
+    int left = point.x();
     int top = point.y() + DropDownLineHeight;
-    if (const QWidget *owner = w->parentWidget(); owner && top + height > owner->height())
-        top = point.y() - height;
-    w->setGeometry(point.x(), top, width, height);
+    if (const QWidget *owner = w->parentWidget()) {
+        if (top + height > owner->height())
+            top = std::max(0, point.y() - height);
+        if (left + width > owner->width())
+            left = std::max(0, owner->width() - width);
+    }
+    w->setGeometry(left, top, width, height);
 }
 
 bool canTakeFocus(const QWidget *w)
@@ -99,9 +105,13 @@ public:
     // Called as the list shows, before it takes any focus.
     void showing()
     {
+        m_from = nullptr;
+        m_behind = nullptr;
         QWidget *focus = QApplication::focusWidget();
-        if (focus && !inList(focus) && focus->window() == m_list->window())
+        if (focus && !inList(focus) && focus->window() == m_list->window()) {
+            m_from = focus;
             m_behind = gridOf(focus);
+        }
         for (const QMetaObject::Connection &c : std::as_const(m_watch))
             disconnect(c);
         m_watch.clear();
@@ -118,6 +128,7 @@ public:
     {
         if (o == m_list && e->type() == QEvent::Hide) {
             stopWatching();
+            giveFocusBack();
             return false;
         }
         if (!m_list->isVisible() || !o->isWidgetType())
@@ -183,6 +194,9 @@ public:
 private:
     explicit DropDownKeys(QWidget *list) : QObject(list), m_list(list)
     {
+        // The mark every list shown as a drop-down carries from its first showing on, found by
+        // this name by whoever walks a window's drop-downs.
+        setObjectName(QStringLiteral("dropDownKeys"));
         list->installEventFilter(this);
     }
 
@@ -210,7 +224,24 @@ private:
         m_watch.clear();
     }
 
+    // A list closing with the focus in it (a row clicked, the simple edition's list taking its
+    // keys) gives the focus back to where the clerk typed before it opened: the cell editor or
+    // edit, else the grid behind at its cell. Left to Qt, the focus would go on to the next
+    // control of the window, the header's first edit after a line's list.
+    void giveFocusBack()
+    {
+        QWidget *focus = QApplication::focusWidget();
+        if (focus && !inList(focus))
+            return;
+        QWidget *back = m_from;
+        if (!back || !back->isVisible())
+            back = m_behind ? m_behind->view() : nullptr;
+        if (back && back->isVisible() && back->isEnabled())
+            back->setFocus(Qt::OtherFocusReason);
+    }
+
     QWidget *m_list;
+    QPointer<QWidget> m_from;
     QPointer<widgets::DataGrid> m_behind;
     QList<QMetaObject::Connection> m_watch;
 };
