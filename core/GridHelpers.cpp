@@ -102,9 +102,13 @@ public:
         return new DropDownKeys(list);
     }
 
-    // Called as the list shows, before it takes any focus.
+    // Called as the list shows, before it takes any focus. One drop-down is open at a time: the
+    // keys go to the one opened last.
     void showing()
     {
+        if (QWidget *other = s_open; other && other != m_list && other->isVisible())
+            other->hide();
+        s_open = m_list;
         m_from = nullptr;
         m_behind = nullptr;
         QWidget *focus = QApplication::focusWidget();
@@ -126,6 +130,9 @@ public:
 
     bool eventFilter(QObject *o, QEvent *e) override
     {
+        // A key handed on to the list goes there unfiltered.
+        if (s_forwarding)
+            return false;
         if (o == m_list && e->type() == QEvent::Hide) {
             stopWatching();
             giveFocusBack();
@@ -169,8 +176,7 @@ public:
             }
             if (inList(w))
                 return false;
-            QKeyEvent copy(k->type(), key, k->modifiers(), k->text());
-            QCoreApplication::sendEvent(box, &copy);
+            forward(box, k);
             return true;
         }
         // With the focus in the list the list and its window answer the keys themselves.
@@ -185,8 +191,7 @@ public:
             if (rows && rows->isActive() && !rows->isEmpty() && rows->currentRow() >= 0)
                 emit grid->cellPressed(rows->currentRow(), std::max(0, grid->currentColumn()), QPoint());
         } else {
-            QKeyEvent copy(k->type(), key, k->modifiers(), k->text());
-            QCoreApplication::sendEvent(grid->view(), &copy);
+            forward(grid->view(), k);
         }
         return true;
     }
@@ -198,6 +203,14 @@ private:
         // this name by whoever walks a window's drop-downs.
         setObjectName(QStringLiteral("dropDownKeys"));
         list->installEventFilter(this);
+    }
+
+    static void forward(QWidget *to, const QKeyEvent *k)
+    {
+        QKeyEvent copy(k->type(), k->key(), k->modifiers(), k->text());
+        s_forwarding = true;
+        QCoreApplication::sendEvent(to, &copy);
+        s_forwarding = false;
     }
 
     static bool isListKey(int key)
@@ -240,6 +253,8 @@ private:
             back->setFocus(Qt::OtherFocusReason);
     }
 
+    static inline bool s_forwarding = false;
+    static inline QPointer<QWidget> s_open;
     QWidget *m_list;
     QPointer<QWidget> m_from;
     QPointer<widgets::DataGrid> m_behind;
