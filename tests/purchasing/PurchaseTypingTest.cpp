@@ -363,6 +363,18 @@ private slots:
         QCOMPARE(d.value(QStringLiteral("fstrgrrz")).toString().trimmed(), QStringLiteral("J13"));
         QCOMPARE(num(d, QStringLiteral("fdblsl")), 13.0);
         QVERIFY2(focusInLines(), qPrintable(testsupport::focusName()));
+
+        // F2 on the cell without its editor (as on a closed bill) opens the list under the cell,
+        // not at the grid's corner.
+        w->DBGridEh1->closeEditor();
+        w->DBGridEh1->view()->setFocus();
+        QVERIFY(!w->DBGridEh1->isEditorOpen());
+        testsupport::pressKey(Qt::Key_F2);
+        QVERIFY(listGrd->isVisible());
+        const int gridLeft = w->DBGridEh1->mapTo(w.get(), QPoint(0, 0)).x();
+        QVERIFY2(listGrd->x() > gridLeft + 200, qPrintable(QStringLiteral("list at %1, grid at %2").arg(listGrd->x()).arg(gridLeft)));
+        testsupport::pressKey(Qt::Key_Escape);
+        QVERIFY(!listGrd->isVisible());
         QVERIFY2(dlg.texts(Kind::Message).isEmpty(), qPrintable(dlg.texts(Kind::Message).join(u'|')));
     }
 
