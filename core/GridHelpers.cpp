@@ -166,8 +166,11 @@ public:
             return false;
         if (auto *box = qobject_cast<QListWidget *>(m_list)) {
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                // An empty list has nothing to take: Return closes it as Escape does.
                 if (QListWidgetItem *item = box->currentItem())
                     emit box->itemClicked(item);
+                else
+                    box->hide();
                 return true;
             }
             if (key == Qt::Key_Escape) {
@@ -190,6 +193,8 @@ public:
             db::DataSet *rows = grid->dataSet();
             if (rows && rows->isActive() && !rows->isEmpty() && rows->currentRow() >= 0)
                 emit grid->cellPressed(rows->currentRow(), std::max(0, grid->currentColumn()), QPoint());
+            else
+                grid->hide();
         } else {
             forward(grid->view(), k);
         }

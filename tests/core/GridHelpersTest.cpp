@@ -417,6 +417,28 @@ private slots:
         QCOMPARE(box->currentRow(), 0);
     }
 
+    // A list with nothing in it closes on Return, from where the clerk types, in both kinds.
+    void emptyDropDownClosesOnReturn()
+    {
+        PaperDb paper(0);
+        DropDownWindow w;
+        auto *box = new QListWidget(w.window.get());
+        box->hide();
+        auto *edit = new QLineEdit(w.window.get());
+        edit->setGeometry(0, 0, 100, 20);
+        w.window->show();
+        QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+        edit->setFocus();
+        ShowDropDownList(1, box, QString(), QString(), QPoint(0, 20), 100);
+        QVERIFY(box->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(box->isHidden());
+        ShowDropDownGrid(2, w.grid, QStringLiteral("select fstrName from Paper"), QString(), QPoint(0, 20), 100, false);
+        QVERIFY(w.grid->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(w.grid->isHidden());
+    }
+
     // A list opened under the right-hand edge of its window moves left to show whole; one opened
     // in the window's bottom opens above its anchor.
     void dropDownStaysInsideItsWindow()

@@ -84,11 +84,6 @@ const QStringList KnownFaults = {
     // The line's editor closes as the chosen tax code is written, and the focus goes on to the
     // document's hidden edit instead of back to the grid.
     QStringLiteral("full TManu_OutProcessInStorage_DocuFrm DBGridEh1 税收代码 (ListGrd): after Return the focus is in QLineEdit/ctralEdt"),
-    QStringLiteral("full TManu_Printing_DocuFrm ComboBox2Btn (sListGrd): Return leaves the list open"),
-    QStringLiteral("full TManu_Printing_DocuFrm ComboBox8Btn (sListGrd): Return leaves the list open"),
-    QStringLiteral("full TMarket_Quotation_DocuFrm DBEditEh1 (sListGrd): Return leaves the list open"),
-    QStringLiteral("full TPurc_Invoice_EdtFrm DBGridEh1 辅助单位 (ListBox): Return leaves the list open"),
-    QStringLiteral("full TPurc_Order_DocuFrm fstrjsyidEdt (ListGrd): Return leaves the list open"),
     QStringLiteral("full TSyst_DailyStyleEdtFrm DBEditEh1 (ListBox1): Return on \"生产\" took nothing"),
     QStringLiteral("full TSyst_DailyStyleEdtFrm SortEdt (DropGrd): Return on \"纸箱\" took nothing"),
     QStringLiteral("simple TBaseData_Staff_DocuFrm DepartEdt (sListGrd): Escape changed the line or the edit"),
