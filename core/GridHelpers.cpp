@@ -27,13 +27,19 @@ bool columnShown(const widgets::DataGrid &grid, int colIndex)
 }
 
 // Places a drop-down of the given height under the anchor point, or above it when its bottom
-// would pass the parent's height.
+// would pass the parent's height; one that would pass the parent's right edge moves left until
+// it ends there, so a list opened under the last column shows whole.
 void placeDropDown(QWidget *w, const QPoint &point, int width, int height)
 {
+    int left = point.x();
     int top = point.y() + DropDownLineHeight;
-    if (const QWidget *owner = w->parentWidget(); owner && top + height > owner->height())
-        top = point.y() - height;
-    w->setGeometry(point.x(), top, width, height);
+    if (const QWidget *owner = w->parentWidget()) {
+        if (top + height > owner->height())
+            top = std::max(0, point.y() - height);
+        if (left + width > owner->width())
+            left = std::max(0, owner->width() - width);
+    }
+    w->setGeometry(left, top, width, height);
 }
 
 bool canTakeFocus(const QWidget *w)
@@ -96,12 +102,20 @@ public:
         return new DropDownKeys(list);
     }
 
-    // Called as the list shows, before it takes any focus.
+    // Called as the list shows, before it takes any focus. One drop-down is open at a time: the
+    // keys go to the one opened last.
     void showing()
     {
+        if (QWidget *other = s_open; other && other != m_list && other->isVisible())
+            other->hide();
+        s_open = m_list;
+        m_from = nullptr;
+        m_behind = nullptr;
         QWidget *focus = QApplication::focusWidget();
-        if (focus && !inList(focus) && focus->window() == m_list->window())
+        if (focus && !inList(focus) && focus->window() == m_list->window()) {
+            m_from = focus;
             m_behind = gridOf(focus);
+        }
         for (const QMetaObject::Connection &c : std::as_const(m_watch))
             disconnect(c);
         m_watch.clear();
@@ -116,8 +130,12 @@ public:
 
     bool eventFilter(QObject *o, QEvent *e) override
     {
+        // A key handed on to the list goes there unfiltered.
+        if (s_forwarding)
+            return false;
         if (o == m_list && e->type() == QEvent::Hide) {
             stopWatching();
+            giveFocusBack();
             return false;
         }
         if (!m_list->isVisible() || !o->isWidgetType())
@@ -148,8 +166,11 @@ public:
             return false;
         if (auto *box = qobject_cast<QListWidget *>(m_list)) {
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                // An empty list has nothing to take: Return closes it as Escape does.
                 if (QListWidgetItem *item = box->currentItem())
                     emit box->itemClicked(item);
+                else
+                    box->hide();
                 return true;
             }
             if (key == Qt::Key_Escape) {
@@ -158,8 +179,7 @@ public:
             }
             if (inList(w))
                 return false;
-            QKeyEvent copy(k->type(), key, k->modifiers(), k->text());
-            QCoreApplication::sendEvent(box, &copy);
+            forward(box, k);
             return true;
         }
         // With the focus in the list the list and its window answer the keys themselves.
@@ -173,9 +193,10 @@ public:
             db::DataSet *rows = grid->dataSet();
             if (rows && rows->isActive() && !rows->isEmpty() && rows->currentRow() >= 0)
                 emit grid->cellPressed(rows->currentRow(), std::max(0, grid->currentColumn()), QPoint());
+            else
+                grid->hide();
         } else {
-            QKeyEvent copy(k->type(), key, k->modifiers(), k->text());
-            QCoreApplication::sendEvent(grid->view(), &copy);
+            forward(grid->view(), k);
         }
         return true;
     }
@@ -183,7 +204,18 @@ public:
 private:
     explicit DropDownKeys(QWidget *list) : QObject(list), m_list(list)
     {
+        // The mark every list shown as a drop-down carries from its first showing on, found by
+        // this name by whoever walks a window's drop-downs.
+        setObjectName(QStringLiteral("dropDownKeys"));
         list->installEventFilter(this);
+    }
+
+    static void forward(QWidget *to, const QKeyEvent *k)
+    {
+        QKeyEvent copy(k->type(), k->key(), k->modifiers(), k->text());
+        s_forwarding = true;
+        QCoreApplication::sendEvent(to, &copy);
+        s_forwarding = false;
     }
 
     static bool isListKey(int key)
@@ -210,7 +242,26 @@ private:
         m_watch.clear();
     }
 
+    // A list closing with the focus in it (a row clicked, the simple edition's list taking its
+    // keys) gives the focus back to where the clerk typed before it opened: the cell editor or
+    // edit, else the grid behind at its cell. Left to Qt, the focus would go on to the next
+    // control of the window, the header's first edit after a line's list.
+    void giveFocusBack()
+    {
+        QWidget *focus = QApplication::focusWidget();
+        if (focus && !inList(focus))
+            return;
+        QWidget *back = m_from;
+        if (!back || !back->isVisible())
+            back = m_behind ? m_behind->view() : nullptr;
+        if (back && back->isVisible() && back->isEnabled())
+            back->setFocus(Qt::OtherFocusReason);
+    }
+
+    static inline bool s_forwarding = false;
+    static inline QPointer<QWidget> s_open;
     QWidget *m_list;
+    QPointer<QWidget> m_from;
     QPointer<widgets::DataGrid> m_behind;
     QList<QMetaObject::Connection> m_watch;
 };

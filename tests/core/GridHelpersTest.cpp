@@ -17,6 +17,7 @@
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QImage>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
 #include <QPointer>
@@ -391,6 +392,65 @@ private slots:
         QVERIFY(list->isHidden());
         QVERIFY(picked.isEmpty());
         SetEdition(Edition::Full);
+    }
+
+    // A second drop-down opened while the first shows takes over: the first closes and the keys
+    // go to the one opened last (two lists routing keys to each other never settled).
+    void secondDropDownTakesTheKeys()
+    {
+        PaperDb paper(3);
+        DropDownWindow w;
+        auto *box = new QListWidget(w.window.get());
+        box->hide();
+        auto *edit = new QLineEdit(w.window.get());
+        edit->setGeometry(0, 0, 100, 20);
+        w.window->show();
+        QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+        edit->setFocus();
+        ShowDropDownList(1, box, QStringLiteral("甲,乙,丙"), QString(), QPoint(0, 20), 100);
+        ShowDropDownGrid(2, w.grid, QStringLiteral("select fstrName from Paper order by fstrName"), QString(), QPoint(0, 20), 100,
+                         false);
+        QVERIFY(box->isHidden());
+        QVERIFY(w.grid->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(w.grid->dataSet()->currentRow(), 1);
+        QCOMPARE(box->currentRow(), 0);
+    }
+
+    // A list with nothing in it closes on Return, from where the clerk types, in both kinds.
+    void emptyDropDownClosesOnReturn()
+    {
+        PaperDb paper(0);
+        DropDownWindow w;
+        auto *box = new QListWidget(w.window.get());
+        box->hide();
+        auto *edit = new QLineEdit(w.window.get());
+        edit->setGeometry(0, 0, 100, 20);
+        w.window->show();
+        QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+        edit->setFocus();
+        ShowDropDownList(1, box, QString(), QString(), QPoint(0, 20), 100);
+        QVERIFY(box->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(box->isHidden());
+        ShowDropDownGrid(2, w.grid, QStringLiteral("select fstrName from Paper"), QString(), QPoint(0, 20), 100, false);
+        QVERIFY(w.grid->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(w.grid->isHidden());
+    }
+
+    // A list opened under the right-hand edge of its window moves left to show whole; one opened
+    // in the window's bottom opens above its anchor.
+    void dropDownStaysInsideItsWindow()
+    {
+        PaperDb paper(3);
+        DropDownWindow w; // 500 x 300
+        ShowDropDownGrid(1, w.grid, QStringLiteral("select fstrName from Paper order by fstrName"), QString(), QPoint(450, 40), 120,
+                         false);
+        QCOMPARE(w.grid->geometry(), QRect(380, 56, 120, 48));
+        auto *box = new QListWidget(w.window.get());
+        ShowDropDownList(1, box, QStringLiteral("甲,乙"), QString(), QPoint(490, 290), 60);
+        QCOMPARE(box->geometry(), QRect(440, 258, 60, 32));
     }
 
     void dropDownGridPositionsAndPlacesAbove()

@@ -19,6 +19,7 @@
 #include "tests/support/TestRegistry.h"
 #include <QDateTime>
 #include <QListWidget>
+#include <QApplication>
 #include <QTest>
 #include <QToolButton>
 
@@ -298,11 +299,23 @@ private slots:
             QCOMPARE(d.value(field).toString(), before);
         }
 
+        // The grid's line cell (its editor or the grid itself) holds the focus.
+        auto focusInLines = [&] {
+            QWidget *f = QApplication::focusWidget();
+            return f && (f == w->DBGridEh1 || w->DBGridEh1->isAncestorOf(f));
+        };
         QVERIFY(testsupport::clickCellButton(w->DBGridEh1, 0, QStringLiteral("fstrgrrz")));
         QVERIFY(listGrd->isVisible());
         QCOMPARE(listGrd->dataSet()->recordCount(), 2); // the sales code is not offered
+        // The list opened under the grid's right-hand columns shows whole inside the window.
+        QVERIFY2(w->rect().contains(listGrd->geometry()),
+                 qPrintable(QStringLiteral("list at %1,%2 %3 wide, window %4 wide")
+                                .arg(listGrd->x()).arg(listGrd->y()).arg(listGrd->width()).arg(w->width())));
         QVERIFY(testsupport::clickCell(listGrd, 1, QStringLiteral("fstr1")));
         QVERIFY(!listGrd->isVisible());
+        // After a choice by click the clerk types on in the line, not in the header.
+        QVERIFY2(focusInLines(), qPrintable(testsupport::focusName()));
+        QCOMPARE(w->DBGridEh1->currentColumn(), w->DBGridEh1->columnIndex(w->DBGridEh1->columnByField(QStringLiteral("fstrgrrz"))));
         QCOMPARE(d.value(QStringLiteral("fstrgrrz")).toString().trimmed(), QStringLiteral("J06"));
         QCOMPARE(num(d, QStringLiteral("fdblsl")), 6.0);
         QCOMPARE(num(d, QStringLiteral("fdblbhsPrice")), 10.0);
@@ -318,10 +331,50 @@ private slots:
         QCOMPARE(items.size(), 1);
         QTest::mouseClick(listBox->viewport(), Qt::LeftButton, {}, listBox->visualItemRect(items.first()).center());
         QVERIFY(!listBox->isVisible());
+        QVERIFY2(focusInLines(), qPrintable(testsupport::focusName()));
         QCOMPARE(d.value(w->names.countUnit).toString(), QStringLiteral("件"));
         QCOMPARE(num(d, QStringLiteral("fdblProductQuantity")), 15.0);
         QCOMPARE(num(d, w->names.amount), 159.0);
         QCOMPARE(num(*w->master(), QStringLiteral("fdbl1")), 159.0);
+
+        // Both lists taken by keys typed where the focus is: Escape closes and keeps the line,
+        // Up and Return take the row above.
+        QVERIFY(testsupport::clickCell(w->DBGridEh1, 0, w->names.countUnit));
+        testsupport::pressKey(Qt::Key_F2);
+        QVERIFY(listBox->isVisible());
+        testsupport::pressKey(Qt::Key_Up);
+        testsupport::pressKey(Qt::Key_Escape);
+        QVERIFY(!listBox->isVisible());
+        QCOMPARE(d.value(w->names.countUnit).toString(), QStringLiteral("件"));
+        QVERIFY2(focusInLines(), qPrintable(testsupport::focusName()));
+        testsupport::pressKey(Qt::Key_F2);
+        QVERIFY(listBox->isVisible());
+        testsupport::pressKey(Qt::Key_Up);
+        testsupport::pressKey(Qt::Key_Return);
+        QVERIFY(!listBox->isVisible());
+        QCOMPARE(d.value(w->names.countUnit).toString(), QStringLiteral("令"));
+        QVERIFY2(focusInLines(), qPrintable(testsupport::focusName()));
+        QVERIFY(testsupport::clickCell(w->DBGridEh1, 0, QStringLiteral("fstrgrrz")));
+        testsupport::pressKey(Qt::Key_F2);
+        QVERIFY(listGrd->isVisible());
+        testsupport::pressKey(Qt::Key_Up);
+        testsupport::pressKey(Qt::Key_Return);
+        QVERIFY(!listGrd->isVisible());
+        QCOMPARE(d.value(QStringLiteral("fstrgrrz")).toString().trimmed(), QStringLiteral("J13"));
+        QCOMPARE(num(d, QStringLiteral("fdblsl")), 13.0);
+        QVERIFY2(focusInLines(), qPrintable(testsupport::focusName()));
+
+        // F2 on the cell without its editor (as on a closed bill) opens the list under the cell,
+        // not at the grid's corner.
+        w->DBGridEh1->closeEditor();
+        w->DBGridEh1->view()->setFocus();
+        QVERIFY(!w->DBGridEh1->isEditorOpen());
+        testsupport::pressKey(Qt::Key_F2);
+        QVERIFY(listGrd->isVisible());
+        const int gridLeft = w->DBGridEh1->mapTo(w.get(), QPoint(0, 0)).x();
+        QVERIFY2(listGrd->x() > gridLeft + 200, qPrintable(QStringLiteral("list at %1, grid at %2").arg(listGrd->x()).arg(gridLeft)));
+        testsupport::pressKey(Qt::Key_Escape);
+        QVERIFY(!listGrd->isVisible());
         QVERIFY2(dlg.texts(Kind::Message).isEmpty(), qPrintable(dlg.texts(Kind::Message).join(u'|')));
     }
 

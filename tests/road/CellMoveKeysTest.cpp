@@ -15,6 +15,7 @@
 #include "platform/widgets/DataGridModel.h"
 #include "tests/road/DemoProgram.h"
 #include "tests/road/RoadFixture.h"
+#include "tests/road/WindowSweep.h"
 #include "tests/support/GridTyping.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
@@ -30,40 +31,6 @@
 using namespace road;
 
 namespace {
-
-// Whatever a window asks while it is swept: no to every question, every message recorded, a
-// window shown modally closed at once. Typing a figure into a cell may well draw a message (a
-// line without its material); what is judged is where the keys go.
-class SweepDialogs : public DialogService
-{
-public:
-    SweepDialogs() { m_previous = DialogService::install(this); }
-    ~SweepDialogs() override { DialogService::install(m_previous); }
-    void showMessage(const QString &text) override { shown << text; }
-    bool askYesNo(const QString &text) override
-    {
-        shown << text;
-        return false;
-    }
-    int askYesNoCancel(const QString &text) override
-    {
-        shown << text;
-        return AnswerNo;
-    }
-    void showError(const QString &text, const QString &) override { shown << text; }
-    void showInformation(const QString &text, const QString &) override { shown << text; }
-    void showPlainMessage(const QString &text, const QString &) override { shown << text; }
-    int execModal(QWidget *window) override
-    {
-        if (window)
-            window->close();
-        return 0;
-    }
-    QStringList shown;
-
-private:
-    DialogService *m_previous = nullptr;
-};
 
 const char *keyName(Qt::Key key)
 {
@@ -161,24 +128,6 @@ void sweepWindow(const QString &name, QWidget *w, Sweep &out)
     for (widgets::DataGrid *g : w->findChildren<widgets::DataGrid *>())
         if (w && g)
             sweepGrid(name, g, out);
-}
-
-// The demo's latest bill of the document's kind, made open again as an un-audit leaves it, so
-// its lines (with their materials) take figures. False when the demo has no bill with lines.
-bool openStoredBill(TVazozodarir_OperationDocuFrm &doc)
-{
-    const TMasterDetailDataSet &md = *doc.MasterDetailDataSet1;
-    if (md.KeyField.isEmpty() || md.MasterTableName.isEmpty())
-        return false;
-    const QString bill = scalar(DM->CON, QStringLiteral("select max(%1) from %2").arg(md.KeyField, md.MasterTableName)).toString();
-    if (bill.isEmpty())
-        return false;
-    if (!doc.StateField.isEmpty())
-        DM->CON.execute(QStringLiteral("update %1 set %2 = '未定', fbitIsCheck = 0 where %3 = :n")
-                            .arg(md.MasterTableName, doc.StateField, md.KeyField),
-                        {{QStringLiteral("n"), bill}});
-    doc.OpenBill(bill);
-    return billNo(doc) == bill && doc.detail() && doc.detail()->isActive() && !doc.detail()->isEmpty();
 }
 
 // The single-line edits and combo boxes a clerk moves through in a window: shown, enabled, taking
