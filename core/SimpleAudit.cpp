@@ -298,9 +298,10 @@ void requisitionEffects(db::Connection &con, const BillAuditRequest &request, bo
                  {QStringLiteral("d"), dayBeforeMaking(con, QStringLiteral("DrawMatMaster"), QStringLiteral("LLD"), request.billNo)}});
     // An issue's line was priced when it was saved (at the newest receipt price); the stock may be
     // worth less. A line takes out its money unless that would leave its material's stock (over
-    // all sizes and warehouses) worth less than nothing while some or none of it is left: it then
-    // takes the stock's cost of its quantity, all the stock is worth when it takes all there is.
-    // Line by line, so a later line of the same material sees what the earlier took.
+    // all sizes and warehouses) worth less than nothing: it then takes the stock's cost of its
+    // quantity, all the stock is worth when it takes all there is or more (pieces issued past the
+    // stock carry no value, so a later receipt fills them at its own). Line by line, so a later
+    // line of the same material sees what the earlier took.
     struct Line
     {
         QVariantList fields;
@@ -334,7 +335,7 @@ void requisitionEffects(db::Connection &con, const BillAuditRequest &request, bo
                               {{QStringLiteral("p"), l.material}});
             const double held = s.next() ? s.value(0).toDouble() : 0, worth = s.value(1).toDouble();
             s.finish();
-            if (held - l.quantity >= -0.005 && worth - taken < -0.005) {
+            if (worth - taken < -0.005) {
                 taken = std::max(held > l.quantity ? std::round(worth * l.quantity / held * 10000) / 10000 : worth, 0.0);
                 price = held > 0 ? std::round(std::max(worth, 0.0) / held * 1000000) / 1000000 : 0.0;
             }

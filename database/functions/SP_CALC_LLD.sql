@@ -81,10 +81,11 @@ begin
         -- An issue's line was priced when it was saved; the stock may have been valued otherwise
         -- since (other issues audited, receipts at other prices). A line takes out its money
         -- unless that would leave its material's stock (over all sizes and warehouses, the moving
-        -- average the cost price is worked from) worth less than nothing while some or none of it
-        -- is left: it then takes the stock's cost of its quantity, all the stock is worth when it
-        -- takes all there is. The materials are locked in order, as the stock check locks them,
-        -- so that two issues judge the stock one after the other.
+        -- average the cost price is worked from) worth less than nothing: it then takes the
+        -- stock's cost of its quantity, all the stock is worth when it takes all there is or more
+        -- (pieces issued past the stock carry no value, so a later receipt fills them at its
+        -- own). The materials are locked in order, as the stock check locks them, so that two
+        -- issues judge the stock one after the other.
         if sign < 0 then
             for pid in select distinct trim(fstrProductID) from DrawMatDetail
                         where LLD = djh and trim(coalesce(fstrProductID, '')) <> '' order by 1 loop
@@ -103,7 +104,7 @@ begin
             if sign < 0 then
                 select coalesce(sum(v.fdblSl), 0), coalesce(sum(v.fdblMoney), 0) into held, worth
                   from Kcgl_StockLedger_View v where v.fstrProductID = rl.pid;
-                if taken > 0 and held - rl.q >= -0.005 and worth - taken < -0.005 then
+                if taken > 0 and worth - taken < -0.005 then
                     taken := greatest(case when held > rl.q then round(worth * rl.q / held, 4) else worth end, 0);
                     at_price := case when held > 0 then round(greatest(worth, 0) / held, 6) else 0 end;
                 end if;
