@@ -299,9 +299,9 @@ void requisitionEffects(db::Connection &con, const BillAuditRequest &request, bo
     // An issue's line was priced when it was saved (at the newest receipt price); the stock may be
     // worth less. A line takes out its money unless that would leave its material's stock (over
     // all sizes and warehouses) worth less than nothing: it then takes the stock's cost of its
-    // quantity, all the stock is worth when it takes all there is or more (pieces issued past the
-    // stock carry no value, so a later receipt fills them at its own). Line by line, so a later
-    // line of the same material sees what the earlier took.
+    // quantity, all the stock is worth when it takes all there is (and the pieces it issues past
+    // the stock at the line's price: a balance below nothing keeps its value). Line by line, so a
+    // later line of the same material sees what the earlier took.
     struct Line
     {
         QVariantList fields;
@@ -336,7 +336,11 @@ void requisitionEffects(db::Connection &con, const BillAuditRequest &request, bo
             const double held = s.next() ? s.value(0).toDouble() : 0, worth = s.value(1).toDouble();
             s.finish();
             if (worth - taken < -0.005) {
-                taken = std::max(held > l.quantity ? std::round(worth * l.quantity / held * 10000) / 10000 : worth, 0.0);
+                taken = held >= l.quantity
+                            ? std::max(held > l.quantity ? std::round(worth * l.quantity / held * 10000) / 10000 : worth, 0.0)
+                            : std::min(std::max(worth, 0.0)
+                                           + std::round(l.money * (l.quantity - std::max(held, 0.0)) / l.quantity * 10000) / 10000,
+                                       l.money);
                 price = held > 0 ? std::round(std::max(worth, 0.0) / held * 1000000) / 1000000 : 0.0;
             }
         }

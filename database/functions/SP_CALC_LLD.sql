@@ -82,10 +82,10 @@ begin
         -- since (other issues audited, receipts at other prices). A line takes out its money
         -- unless that would leave its material's stock (over all sizes and warehouses, the moving
         -- average the cost price is worked from) worth less than nothing: it then takes the
-        -- stock's cost of its quantity, all the stock is worth when it takes all there is or more
-        -- (pieces issued past the stock carry no value, so a later receipt fills them at its
-        -- own). The materials are locked in order, as the stock check locks them, so that two
-        -- issues judge the stock one after the other.
+        -- stock's cost of its quantity, all the stock is worth when it takes all there is (and
+        -- the pieces it issues past the stock at the line's price: a balance below nothing keeps
+        -- its value). The materials are locked in order, as the stock check locks them, so that
+        -- two issues judge the stock one after the other.
         if sign < 0 then
             for pid in select distinct trim(fstrProductID) from DrawMatDetail
                         where LLD = djh and trim(coalesce(fstrProductID, '')) <> '' order by 1 loop
@@ -105,7 +105,8 @@ begin
                 select coalesce(sum(v.fdblSl), 0), coalesce(sum(v.fdblMoney), 0) into held, worth
                   from Kcgl_StockLedger_View v where v.fstrProductID = rl.pid;
                 if taken > 0 and worth - taken < -0.005 then
-                    taken := greatest(case when held > rl.q then round(worth * rl.q / held, 4) else worth end, 0);
+                    taken := case when held >= rl.q then greatest(case when held > rl.q then round(worth * rl.q / held, 4) else worth end, 0)
+                                  else least(greatest(worth, 0) + round(rl.money * (rl.q - greatest(held, 0)) / rl.q, 4), rl.money) end;
                     at_price := case when held > 0 then round(greatest(worth, 0) / held, 6) else 0 end;
                 end if;
             end if;

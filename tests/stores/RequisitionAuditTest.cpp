@@ -213,13 +213,13 @@ private slots:
             QTest::addRow("%s/within the stock's worth", name) << engine << 5.0 << 1.5 << 7.5 << 2.5;
             QTest::addRow("%s/some left, worth less than the line", name) << engine << 5.0 << 6.0 << 5.0 << 5.0;
             QTest::addRow("%s/the last pieces", name) << engine << 10.0 << 6.0 << 10.0 << 0.0;
-            QTest::addRow("%s/more than there is", name) << engine << 15.0 << 6.0 << 10.0 << 0.0;
+            QTest::addRow("%s/more than there is", name) << engine << 15.0 << 6.0 << 40.0 << -30.0;
         }
     }
     // Lines are priced when they are saved: two issues of 20 pieces worth 120, the first priced at
     // 11 (110), the second at a later cost price. The second takes out its line's money, or, where
     // that would leave the stock worth less than nothing, the stock's cost of its quantity (all
-    // that is left when it takes the last pieces or more).
+    // that is left when it takes the last pieces, the pieces past the stock at the line's price).
     void issueNeverLeavesStockWorthLessThanNothing()
     {
         QFETCH(double, quantity);
