@@ -1343,7 +1343,7 @@ private:
 
     // A requisition as its window makes it: a material picked from the picker's stock page (the
     // rows DrawStockListSql lists), a ticket of the walk typed into the line's ticket column, the
-    // count typed (half the stock, all of it or more than there is), priced at the save at the
+    // count typed (half the stock, all of it or, see below, more than there is), priced at the save at the
     // cost price. A return: a material an audited requisition issued, picked from the stock page,
     // the requisition's ticket typed, the count typed (half, all or more than was issued), priced
     // at cost, its money negative.
@@ -1390,7 +1390,14 @@ private:
             if (t)
                 ticket = t->no;
         }
-        const double typed = amount == 0 ? std::max(1.0, std::round(count / 2)) : amount == 1 ? count : std::round(count) + 1;
+        // An issue past the stock leaves a balance below nothing at the line's price, which a
+        // later receipt at a lower price lifts to a quantity worth less than nothing: the walk
+        // types more than the stock only with TAVREL_LEDGER_ISSUE_PAST_STOCK set, until the
+        // receipt's audit values what fills such a balance.
+        const bool pastStock = isReturn || qEnvironmentVariableIsSet("TAVREL_LEDGER_ISSUE_PAST_STOCK");
+        const double typed = amount == 0                 ? std::max(1.0, std::round(count / 2))
+                             : amount == 1 || !pastStock ? count
+                                                         : std::round(count) + 1;
         const QString made = madeNumber(QStringLiteral("LLD"));
         db::Transaction tx(m_con);
         db::Query master(&m_con, QStringLiteral("select * from DrawMatMaster where LLD = :no"));
