@@ -336,8 +336,9 @@ void requisitionEffects(db::Connection &con, const BillAuditRequest &request, bo
             const double held = s.next() ? s.value(0).toDouble() : 0, worth = s.value(1).toDouble();
             s.finish();
             if (worth - taken < -0.005) {
-                taken = held >= l.quantity
-                            ? std::max(held > l.quantity ? std::round(worth * l.quantity / held * 10000) / 10000 : worth, 0.0)
+                // Within a rounding of the stock the line takes all there is.
+                taken = held - l.quantity >= -0.005
+                            ? std::max(held - l.quantity > 0.005 ? std::round(worth * l.quantity / held * 10000) / 10000 : worth, 0.0)
                             : std::min(std::max(worth, 0.0)
                                            + std::round(l.money * (l.quantity - std::max(held, 0.0)) / l.quantity * 10000) / 10000,
                                        l.money);

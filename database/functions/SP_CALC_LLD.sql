@@ -105,7 +105,8 @@ begin
                 select coalesce(sum(v.fdblSl), 0), coalesce(sum(v.fdblMoney), 0) into held, worth
                   from Kcgl_StockLedger_View v where v.fstrProductID = rl.pid;
                 if taken > 0 and worth - taken < -0.005 then
-                    taken := case when held >= rl.q then greatest(case when held > rl.q then round(worth * rl.q / held, 4) else worth end, 0)
+                    taken := case when held - rl.q >= -0.005
+                                  then greatest(case when held - rl.q > 0.005 then round(worth * rl.q / held, 4) else worth end, 0)
                                   else least(greatest(worth, 0) + round(rl.money * (rl.q - greatest(held, 0)) / rl.q, 4), rl.money) end;
                     at_price := case when held > 0 then round(greatest(worth, 0) / held, 6) else 0 end;
                 end if;
