@@ -6,6 +6,9 @@
 #include "platform/data/Dialect.h"
 #include "platform/data/Field.h"
 #include <QDateTime>
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace simpleaudit {
 
@@ -293,15 +296,64 @@ void requisitionEffects(db::Connection &con, const BillAuditRequest &request, bo
                     "group by d.fstrProductID, d.fstrProductStyle, d.fstrWarehouseName"),
                 {{QStringLiteral("no"), request.billNo},
                  {QStringLiteral("d"), dayBeforeMaking(con, QStringLiteral("DrawMatMaster"), QStringLiteral("LLD"), request.billNo)}});
-    con.execute(QStringLiteral(
-                    "insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, "
-                    "fstrProductStyle, fstrDefine, fstrOhID, fstrOhName, fdblSl, fdblJs, fdblPrice, fdblMoney) "
-                    "select 'LLD', :no, fintOrder, :d, trim(fstrProductID), coalesce(trim(fstrProductStyle), ''), "
-                    "coalesce(trim(fstrmlbh), ''), coalesce(trim(fstrWarehouseID), ''), fstrWarehouseName, "
-                    ":s * coalesce(fdblProductQuantity, 0), :s * coalesce(fdbl5, 0), fdblProductPrice, "
-                    ":s * abs(coalesce(fdblProductMoney, 0)) from DrawMatDetail "
-                    "where LLD = :no and trim(coalesce(fstrProductID, '')) <> '' order by fintOrder"),
-                {{QStringLiteral("no"), request.billNo}, {QStringLiteral("d"), checkDay(request)}, {QStringLiteral("s"), sign}});
+    // An issue's line was priced when it was saved (at the newest receipt price); the stock may be
+    // worth less. A line takes out its money unless that would leave its material's stock (over
+    // all sizes and warehouses) worth less than nothing: it then takes the stock's cost of its
+    // quantity, all the stock is worth when it takes all there is (and the pieces it issues past
+    // the stock at the line's price: a balance below nothing keeps its value). Line by line, so a
+    // later line of the same material sees what the earlier took.
+    struct Line
+    {
+        QVariantList fields;
+        QString material;
+        double quantity = 0;
+        double count = 0;
+        QVariant price;
+        double money = 0;
+    };
+    std::vector<Line> lines;
+    auto r = con.exec(QStringLiteral("select fintOrder, trim(fstrProductID), coalesce(trim(fstrProductStyle), ''), "
+                                     "coalesce(trim(fstrmlbh), ''), coalesce(trim(fstrWarehouseID), ''), fstrWarehouseName, "
+                                     "coalesce(fdblProductQuantity, 0), coalesce(fdbl5, 0), fdblProductPrice, "
+                                     "abs(coalesce(fdblProductMoney, 0)) from DrawMatDetail "
+                                     "where LLD = :no and trim(coalesce(fstrProductID, '')) <> '' order by fintOrder"),
+                      no);
+    while (r.next())
+        lines.push_back({{r.value(0), r.value(1), r.value(2), r.value(3), r.value(4), r.value(5)},
+                         r.value(1).toString(),
+                         r.value(6).toDouble(),
+                         r.value(7).toDouble(),
+                         r.value(8),
+                         r.value(9).toDouble()});
+    r.finish();
+    for (const Line &l : lines) {
+        double taken = l.money;
+        QVariant price = l.price;
+        if (sign < 0 && taken > 0) {
+            auto s = con.exec(QStringLiteral("select coalesce(sum(fdblSl), 0), coalesce(sum(fdblMoney), 0) from Kcgl_StockLedger_View "
+                                             "where fstrProductID = :p"),
+                              {{QStringLiteral("p"), l.material}});
+            const double held = s.next() ? s.value(0).toDouble() : 0, worth = s.value(1).toDouble();
+            s.finish();
+            if (worth - taken < -0.005) {
+                // Within a rounding of the stock the line takes all there is.
+                taken = held - l.quantity >= -0.005
+                            ? std::max(held - l.quantity > 0.005 ? std::round(worth * l.quantity / held * 10000) / 10000 : worth, 0.0)
+                            : std::min(std::max(worth, 0.0)
+                                           + std::round(l.money * (l.quantity - std::max(held, 0.0)) / l.quantity * 10000) / 10000,
+                                       l.money);
+                price = held > 0 ? std::round(std::max(worth, 0.0) / held * 1000000) / 1000000 : 0.0;
+            }
+        }
+        con.execute(QStringLiteral("insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, "
+                                   "fstrProductStyle, fstrDefine, fstrOhID, fstrOhName, fdblSl, fdblJs, fdblPrice, fdblMoney) "
+                                   "values ('LLD', :no, :o, :d, :p, :st, :df, :oh, :ohn, :q, :js, :pr, :m)"),
+                    {{QStringLiteral("no"), request.billNo}, {QStringLiteral("o"), l.fields[0]}, {QStringLiteral("d"), checkDay(request)},
+                     {QStringLiteral("p"), l.fields[1]}, {QStringLiteral("st"), l.fields[2]}, {QStringLiteral("df"), l.fields[3]},
+                     {QStringLiteral("oh"), l.fields[4]}, {QStringLiteral("ohn"), l.fields[5]},
+                     {QStringLiteral("q"), sign * l.quantity}, {QStringLiteral("js"), sign * l.count},
+                     {QStringLiteral("pr"), price}, {QStringLiteral("m"), sign * taken}});
+    }
 }
 
 // ---- PKD: finished-goods receipt

@@ -37,7 +37,7 @@ const QString Reasons = QStringLiteral("拼版错误,冲版错误,客户改版,�
 
 QString ticketColumn()
 {
-    return IsSimpleEdition() ? QStringLiteral("fdstr1") : QStringLiteral("fstr1");
+    return TicketColumn(IsSimpleEdition());
 }
 
 } // namespace
@@ -441,11 +441,7 @@ void TStora_RecMater_DocuFrm::MaterialBtnClick()
 
 requisition::LineMaterial TStora_RecMater_DocuFrm::lineMaterial(const db::DataSet &d) const
 {
-    LineMaterial m;
-    m.baseUnit = d.value(QStringLiteral("fstrjcdw")).toString().trimmed();
-    m.size = d.value(QStringLiteral("fstrProductStyle")).toString().trimmed();
-    m.gramWeight = d.value(QStringLiteral("fdblkcz")).toDouble();
-    return m;
+    return LineMaterialOf(d);
 }
 
 void TStora_RecMater_DocuFrm::moveToNextLine()
@@ -469,7 +465,6 @@ int TStora_RecMater_DocuFrm::fillNeeds(const QString &ticket, const QList<QVaria
 {
     db::DataSet &d = *detail();
     const TicketHead head = TicketHeadOf(CON(), ticket);
-    const QString &manualNo = head.manualNo;
     int filled = 0;
     for (const QVariantMap &need : needs) {
         const QString pid = need.value(QStringLiteral("fstrproductid")).toString().trimmed();
@@ -499,38 +494,11 @@ int TStora_RecMater_DocuFrm::fillNeeds(const QString &ticket, const QList<QVaria
                 && !AskYesNo(QStringLiteral("此物料已经领用，单号为:") + earlier + QStringLiteral(",是否继续领料？")))
                 continue;
         }
-        d.setValue(QStringLiteral("fstrProductID"), pid);
-        docform::ApplyHeldColumns(TicketNeedToLine, need, d);
-        d.setValue(QStringLiteral("fstrProductStyle"), size);
-        d.setValue(ticketColumn(), ticket);
-        d.setValue(QStringLiteral("fstrmlbh"), CustomItem(Option(QStringLiteral("YbszCbm42")), ticket, manualNo, define));
-        if (need.value(QStringLiteral("fbitll")).toBool())
-            d.setValue(QStringLiteral("fstrMemo"), QStringLiteral("客户来料"));
-        d.setValue(QStringLiteral("fstrxsdd"), manualNo);
-        d.setValue(QStringLiteral("fstrcogm"), head.customer);
-        d.setValue(QStringLiteral("fstrslx"), product.isEmpty() ? head.product : product);
-        if (const StockPlace wh = FirstStockPlace(CON(), pid); wh.found) {
-            d.setValue(QStringLiteral("fstrWarehouseID"), wh.id);
-            d.setValue(QStringLiteral("fstrWarehouseName"), wh.name);
-        }
-        if (const MaterialUnit mat = MaterialUnitOf(CON(), pid); mat.found) {
-            d.setValue(QStringLiteral("fstrjcdw"), mat.unit);
-            d.setValue(QStringLiteral("fstrProductUnit"), mat.unit);
-            d.setValue(QStringLiteral("fdblkcz"), mat.gramWeight);
-        }
-        d.setValue(QStringLiteral("fdbl5"), qty);
-        if (!m_returns)
-            d.setValue(QStringLiteral("fdblxs1"), stock);
-        const LineQuantity q = TicketQuantity(lineMaterial(d), qty, AdhesiveMaterialUnit);
+        const LineQuantity q = FillLineFromNeed(CON(), d, ticket, need, head, product, stock, m_returns, IsSimpleEdition());
         // The picker stops at a size it cannot read; the ticket's push hands every material over
         // and leaves such a line's quantity for the person to fill in.
         if (q.stop && fromPicker)
             return filled;
-        if (q.changed) {
-            d.setValue(QStringLiteral("fdblProductQuantity"), q.quantity);
-            if (!q.countUnit.isEmpty())
-                d.setValue(QStringLiteral("fstr5"), q.countUnit);
-        }
         d.post();
         ++filled;
         moveToNextLine();
@@ -546,28 +514,7 @@ bool TStora_RecMater_DocuFrm::FillFromStockRow(const QVariantMap &row)
         if (LimitIssueByStock)
             return false;
     }
-    db::DataSet &d = *detail();
-    if (!d.isEditing())
-        d.edit();
-    const QString pid = row.value(QStringLiteral("fstrproductid")).toString().trimmed();
-    const QString unit = row.value(QStringLiteral("fstrproductunit")).toString();
-    const double weight = MaterialUnitOf(CON(), pid).gramWeight;
-    d.setValue(QStringLiteral("fstrProductID"), pid);
-    docform::ApplyHeldColumns(StockRowToLine, row, d);
-    d.setValue(QStringLiteral("fdblxs1"), count);
-    d.setValue(QStringLiteral("fdblkcz"), weight);
-    const bool plain = unit.trimmed().compare(QLatin1String("m2"), Qt::CaseInsensitive) != 0 && weight == 0;
-    d.setValue(QStringLiteral("fstr5"), plain ? QVariant(unit) : row.value(QStringLiteral("fstrunit")));
-    const QString item = row.value(QStringLiteral("fstrdefine")).toString().trimmed();
-    d.setValue(QStringLiteral("fstrmlbh"), item);
-    const QString source = Option(QStringLiteral("YbszCbm42"));
-    if (source == QStringLiteral("工单号码")) {
-        d.setValue(ticketColumn(), item);
-        d.setValue(QStringLiteral("fstrxsdd"), TicketHeadOf(CON(), item).manualNo);
-    } else if (source == QStringLiteral("手工单号")) {
-        d.setValue(QStringLiteral("fstrxsdd"), item);
-        d.setValue(ticketColumn(), item.isEmpty() ? QString() : TicketOfManualNo(CON(), item));
-    }
+    FillLineFromStockRow(CON(), *detail(), row, IsSimpleEdition());
     return true;
 }
 
@@ -607,15 +554,7 @@ bool TStora_RecMater_DocuFrm::FillFromTicket(const QString &ticket, const QStrin
 
 void TStora_RecMater_DocuFrm::priceLine(db::DataSet &ds)
 {
-    const QString id = ds.value(QStringLiteral("fstrProductID")).toString().trimmed();
-    if (id.isEmpty())
-        return;
-    const double price = IsSimpleEdition() ? GetMaterialCostPrice(id)
-                                           : GetMaterialCostPrice(id, ds.value(QStringLiteral("fdblxs1")).toDouble());
-    ds.setValue(QStringLiteral("fdblProductPrice"), price);
-    // Returned material comes back at cost: its money is negative.
-    const double money = ds.value(QStringLiteral("fdblProductQuantity")).toDouble() * price;
-    ds.setValue(QStringLiteral("fdblProductMoney"), m_returns ? -money : money);
+    PriceLine(ds, m_returns, IsSimpleEdition());
 }
 
 void TStora_RecMater_DocuFrm::LineTextChanged(int gridColumn, const QString &typed)
@@ -646,17 +585,7 @@ void TStora_RecMater_DocuFrm::LineTextChanged(int gridColumn, const QString &typ
     try {
         if (countTyped) {
             const double count = text.trimmed().isEmpty() ? 0.0 : TextToFloat(text);
-            if (!d->isEditing())
-                d->edit();
-            d->setValue(QStringLiteral("fdbl5"), count);
-            const LineQuantity q = m_returns ? ReturnTypedQuantity(lineMaterial(*d), count, AdhesiveMaterialUnit)
-                                             : TypedQuantity(lineMaterial(*d), count, AdhesiveMaterialUnit);
-            if (!q.changed)
-                return;
-            if (!q.keepQuantity)
-                d->setValue(QStringLiteral("fdblProductQuantity"), q.quantity);
-            if (!q.countUnit.isEmpty())
-                d->setValue(QStringLiteral("fstr5"), q.countUnit);
+            ApplyTypedCount(*d, count, m_returns);
             return;
         }
         // A return's weighed size that is no number text marks the line a roll.

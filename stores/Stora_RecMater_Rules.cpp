@@ -1,7 +1,10 @@
 #include "stores/Stora_RecMater_Rules.h"
 #include "core/Approvals.h"
 #include "core/BillAudit.h"
+#include "core/LoginContext.h"
 #include "core/TextUtils.h"
+#include "masterdata/PriceStockLookups.h"
+#include "platform/data/DataSet.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
 #include "purchasing/PurchaseLineModel.h"
@@ -245,6 +248,113 @@ double SizeStockOnHand(db::Connection &con, const QString &material, const QStri
     auto r = con.exec(QStringLiteral("select coalesce(qmjs, 0) from Stor_Mat_View where fstrProductStyle = :s and fstrProductID = :p"),
                       {{QStringLiteral("s"), size}, {QStringLiteral("p"), material}});
     return r.next() ? r.value(0).toDouble() : 0.0;
+}
+
+LineMaterial LineMaterialOf(const db::DataSet &d)
+{
+    LineMaterial m;
+    m.baseUnit = d.value(QStringLiteral("fstrjcdw")).toString().trimmed();
+    m.size = d.value(QStringLiteral("fstrProductStyle")).toString().trimmed();
+    m.gramWeight = d.value(QStringLiteral("fdblkcz")).toDouble();
+    return m;
+}
+
+QString TicketColumn(bool simple)
+{
+    return simple ? QStringLiteral("fdstr1") : QStringLiteral("fstr1");
+}
+
+LineQuantity FillLineFromNeed(db::Connection &con, db::DataSet &d, const QString &ticket, const QVariantMap &need,
+                              const TicketHead &head, const QString &product, double stock, bool returns, bool simple)
+{
+    const QString pid = need.value(QStringLiteral("fstrproductid")).toString().trimmed();
+    const QString define = need.value(QStringLiteral("fstrdefine")).toString().trimmed();
+    const double qty = need.value(QStringLiteral("fdblqty")).toDouble();
+    if (!d.isEditing())
+        d.edit();
+    d.setValue(QStringLiteral("fstrProductID"), pid);
+    docform::ApplyHeldColumns(TicketNeedToLine, need, d);
+    d.setValue(QStringLiteral("fstrProductStyle"), need.value(QStringLiteral("fstrproductstyle")).toString().trimmed());
+    d.setValue(TicketColumn(simple), ticket);
+    d.setValue(QStringLiteral("fstrmlbh"), CustomItem(Option(QStringLiteral("YbszCbm42")), ticket, head.manualNo, define));
+    if (need.value(QStringLiteral("fbitll")).toBool())
+        d.setValue(QStringLiteral("fstrMemo"), QStringLiteral("客户来料"));
+    d.setValue(QStringLiteral("fstrxsdd"), head.manualNo);
+    d.setValue(QStringLiteral("fstrcogm"), head.customer);
+    d.setValue(QStringLiteral("fstrslx"), product.isEmpty() ? head.product : product);
+    if (const StockPlace wh = FirstStockPlace(con, pid); wh.found) {
+        d.setValue(QStringLiteral("fstrWarehouseID"), wh.id);
+        d.setValue(QStringLiteral("fstrWarehouseName"), wh.name);
+    }
+    if (const MaterialUnit mat = MaterialUnitOf(con, pid); mat.found) {
+        d.setValue(QStringLiteral("fstrjcdw"), mat.unit);
+        d.setValue(QStringLiteral("fstrProductUnit"), mat.unit);
+        d.setValue(QStringLiteral("fdblkcz"), mat.gramWeight);
+    }
+    d.setValue(QStringLiteral("fdbl5"), qty);
+    if (!returns)
+        d.setValue(QStringLiteral("fdblxs1"), stock);
+    const LineMaterial m = LineMaterialOf(d);
+    const LineQuantity q = TicketQuantity(m, qty, AdhesiveMaterialUnit);
+    if (!q.stop && q.changed) {
+        d.setValue(QStringLiteral("fdblProductQuantity"), q.quantity);
+        if (!q.countUnit.isEmpty())
+            d.setValue(QStringLiteral("fstr5"), q.countUnit);
+    }
+    return q;
+}
+
+void PriceLine(db::DataSet &d, bool returns, bool simple)
+{
+    const QString id = d.value(QStringLiteral("fstrProductID")).toString().trimmed();
+    if (id.isEmpty())
+        return;
+    const double price = simple ? GetMaterialCostPrice(id) : GetMaterialCostPrice(id, d.value(QStringLiteral("fdblxs1")).toDouble());
+    d.setValue(QStringLiteral("fdblProductPrice"), price);
+    // Returned material comes back at cost: its money is negative.
+    const double money = d.value(QStringLiteral("fdblProductQuantity")).toDouble() * price;
+    d.setValue(QStringLiteral("fdblProductMoney"), returns ? -money : money);
+}
+
+void FillLineFromStockRow(db::Connection &con, db::DataSet &d, const QVariantMap &row, bool simple)
+{
+    const double count = row.value(QStringLiteral("qmjs")).toDouble();
+    if (!d.isEditing())
+        d.edit();
+    const QString pid = row.value(QStringLiteral("fstrproductid")).toString().trimmed();
+    const QString unit = row.value(QStringLiteral("fstrproductunit")).toString();
+    const double weight = MaterialUnitOf(con, pid).gramWeight;
+    d.setValue(QStringLiteral("fstrProductID"), pid);
+    docform::ApplyHeldColumns(StockRowToLine, row, d);
+    d.setValue(QStringLiteral("fdblxs1"), count);
+    d.setValue(QStringLiteral("fdblkcz"), weight);
+    const bool plain = unit.trimmed().compare(QLatin1String("m2"), Qt::CaseInsensitive) != 0 && weight == 0;
+    d.setValue(QStringLiteral("fstr5"), plain ? QVariant(unit) : row.value(QStringLiteral("fstrunit")));
+    const QString item = row.value(QStringLiteral("fstrdefine")).toString().trimmed();
+    d.setValue(QStringLiteral("fstrmlbh"), item);
+    const QString source = Option(QStringLiteral("YbszCbm42"));
+    if (source == QStringLiteral("工单号码")) {
+        d.setValue(TicketColumn(simple), item);
+        d.setValue(QStringLiteral("fstrxsdd"), TicketHeadOf(con, item).manualNo);
+    } else if (source == QStringLiteral("手工单号")) {
+        d.setValue(QStringLiteral("fstrxsdd"), item);
+        d.setValue(TicketColumn(simple), item.isEmpty() ? QString() : TicketOfManualNo(con, item));
+    }
+}
+
+void ApplyTypedCount(db::DataSet &d, double count, bool returns)
+{
+    if (!d.isEditing())
+        d.edit();
+    d.setValue(QStringLiteral("fdbl5"), count);
+    const LineMaterial m = LineMaterialOf(d);
+    const LineQuantity q = returns ? ReturnTypedQuantity(m, count, AdhesiveMaterialUnit) : TypedQuantity(m, count, AdhesiveMaterialUnit);
+    if (!q.changed)
+        return;
+    if (!q.keepQuantity)
+        d.setValue(QStringLiteral("fdblProductQuantity"), q.quantity);
+    if (!q.countUnit.isEmpty())
+        d.setValue(QStringLiteral("fstr5"), q.countUnit);
 }
 
 } // namespace requisition

@@ -10,6 +10,7 @@
 
 namespace db {
 class Connection;
+class DataSet;
 }
 struct BillAuditRequest;
 
@@ -137,5 +138,33 @@ bool MaterialHasSizes(db::Connection &con, const QString &material);
 QString MaterialSizesStatement();
 // The stock on hand of one size of a material by the simple edition's stock view; 0 when none.
 double SizeStockOnHand(db::Connection &con, const QString &material, const QString &size);
+
+// The line column naming the job ticket: the simple edition keeps it in fdstr1.
+QString TicketColumn(bool simple);
+
+// A job ticket's material need into the current line of a requisition or return (put in edit):
+// the material, its size and the ticket, what the ticket's head names (the custom item by
+// option YbszCbm42, the manual number, the customer, the product unless `product` names one),
+// the material's first stock place, its unit and gram weight, the count, the stock on hand (a
+// return keeps none) and the quantity the count gives. Answers the quantity's outcome: a size
+// that cannot be read (stop) leaves the quantity as it was.
+LineQuantity FillLineFromNeed(db::Connection &con, db::DataSet &line, const QString &ticket, const QVariantMap &need,
+                              const TicketHead &head, const QString &product, double stock, bool returns, bool simple);
+
+// The line's price at the save: the material's cost price (the full edition's by the stock on
+// the line), its money the quantity at that price, negative on a return.
+void PriceLine(db::DataSet &line, bool returns, bool simple);
+
+// A stock row of the material picker's "物料库" page (DrawStockListSql) into the current line
+// (put in edit): the material, its name, units, size and warehouse, the stock count, the gram
+// weight and count unit, the custom item and, by option YbszCbm42, the ticket it names.
+void FillLineFromStockRow(db::Connection &con, db::DataSet &line, const QVariantMap &row, bool simple);
+
+// What a line's material tells the conversion, as the line holds it.
+LineMaterial LineMaterialOf(const db::DataSet &line);
+
+// A count typed on a line (put in edit): the count kept, the quantity and count unit as the
+// requisition's (or the return's) typed count gives them.
+void ApplyTypedCount(db::DataSet &line, double count, bool returns);
 
 } // namespace requisition

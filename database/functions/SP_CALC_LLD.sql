@@ -7,6 +7,11 @@ declare
     sign integer;
     short record;
     pid varchar;
+    rl record;
+    held numeric;
+    worth numeric;
+    at_price numeric;
+    taken numeric;
 begin
     returnstr := '';
     select * into m from DrawMatMaster where LLD = djh for update;
@@ -73,15 +78,44 @@ begin
         return;
     end if;
     if flag = '1' then
-        insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle,
-                                 fstrDefine, fstrOhID, fstrOhName, fdblSl, fdblJs, fdblPrice, fdblMoney)
-        select 'LLD', djh, d.fintOrder, checkdate, trim(d.fstrProductID), coalesce(trim(d.fstrProductStyle), ''),
-               coalesce(trim(d.fstrmlbh), ''), coalesce(trim(d.fstrWarehouseID), ''), d.fstrWarehouseName,
-               sign * coalesce(d.fdblProductQuantity, 0), sign * coalesce(d.fdbl5, 0), d.fdblProductPrice,
-               sign * abs(coalesce(d.fdblProductMoney, 0))
-          from DrawMatDetail d
-         where d.LLD = djh and trim(coalesce(d.fstrProductID, '')) <> ''
-         order by d.fintOrder;
+        -- An issue's line was priced when it was saved; the stock may have been valued otherwise
+        -- since (other issues audited, receipts at other prices). A line takes out its money
+        -- unless that would leave its material's stock (over all sizes and warehouses, the moving
+        -- average the cost price is worked from) worth less than nothing: it then takes the
+        -- stock's cost of its quantity, all the stock is worth when it takes all there is (and
+        -- the pieces it issues past the stock at the line's price: a balance below nothing keeps
+        -- its value). The materials are locked in order, as the stock check locks them, so that
+        -- two issues judge the stock one after the other.
+        if sign < 0 then
+            for pid in select distinct trim(fstrProductID) from DrawMatDetail
+                        where LLD = djh and trim(coalesce(fstrProductID, '')) <> '' order by 1 loop
+                perform pg_advisory_xact_lock(hashtext('LLD:' || pid));
+            end loop;
+        end if;
+        for rl in select d.fintOrder, trim(d.fstrProductID) as pid, coalesce(trim(d.fstrProductStyle), '') as style,
+                         coalesce(trim(d.fstrmlbh), '') as define, coalesce(trim(d.fstrWarehouseID), '') as ohid,
+                         d.fstrWarehouseName as ohname, coalesce(d.fdblProductQuantity, 0) as q, coalesce(d.fdbl5, 0) as js,
+                         d.fdblProductPrice as price, abs(coalesce(d.fdblProductMoney, 0)) as money
+                    from DrawMatDetail d
+                   where d.LLD = djh and trim(coalesce(d.fstrProductID, '')) <> ''
+                   order by d.fintOrder loop
+            at_price := rl.price;
+            taken := rl.money;
+            if sign < 0 then
+                select coalesce(sum(v.fdblSl), 0), coalesce(sum(v.fdblMoney), 0) into held, worth
+                  from Kcgl_StockLedger_View v where v.fstrProductID = rl.pid;
+                if taken > 0 and worth - taken < -0.005 then
+                    taken := case when held - rl.q >= -0.005
+                                  then greatest(case when held - rl.q > 0.005 then round(worth * rl.q / held, 4) else worth end, 0)
+                                  else least(greatest(worth, 0) + round(rl.money * (rl.q - greatest(held, 0)) / rl.q, 4), rl.money) end;
+                    at_price := case when held > 0 then round(greatest(worth, 0) / held, 6) else 0 end;
+                end if;
+            end if;
+            insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle,
+                                     fstrDefine, fstrOhID, fstrOhName, fdblSl, fdblJs, fdblPrice, fdblMoney)
+            values ('LLD', djh, rl.fintOrder, checkdate, rl.pid, rl.style, rl.define, rl.ohid, rl.ohname,
+                    sign * rl.q, sign * rl.js, at_price, sign * taken);
+        end loop;
     else
         delete from Kcgl_CalcKc where fstrBillType = 'LLD' and fstrBillNo = djh;
     end if;

@@ -314,6 +314,26 @@ private slots:
              "insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle, fstrDefine, "
              "fstrOhID, fdblSl, fdblJs, fdblMoney) values ('LLD', 'LLDZ1', 1, '2025-01-02', 'MZ2', '', '', '', -5, -5, -50)",
              "LLD LLDZ1/1: 1 movements for 0 audited lines", false},
+            // An issue takes out its line's money (50), or less (the stock's cost, when the
+            // line's would leave the stock worth less than nothing): more is found.
+            {"stock-movement-of-line",
+             "insert into StockInit (FSTRPRODUCTID, fstrproductstyle, fstrOhID, fstrproductunit, Fdbljs, fdblQcsl, fdblQcje) "
+             "values ('MZ10', '', '', '', 10, 10, 100);"
+             "insert into DrawMatMaster (LLD, fbitIsCheck, fbitRedOrBlue) values ('LLDZ6', 1, 0);"
+             "insert into DrawMatDetail (LLD, fintOrder, fstrProductID, fdblProductQuantity, fdbl5, fdblProductPrice, fdblProductMoney) "
+             "values ('LLDZ6', 1, 'MZ10', 5, 5, 10, 50);"
+             "insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle, fstrDefine, "
+             "fstrOhID, fdblSl, fdblJs, fdblMoney) values ('LLD', 'LLDZ6', 1, '2025-01-02', 'MZ10', '', '', '', -5, -5, -60)",
+             "LLD LLDZ6/1", false},
+            {"",
+             "insert into StockInit (FSTRPRODUCTID, fstrproductstyle, fstrOhID, fstrproductunit, Fdbljs, fdblQcsl, fdblQcje) "
+             "values ('MZ10', '', '', '', 10, 10, 40);"
+             "insert into DrawMatMaster (LLD, fbitIsCheck, fbitRedOrBlue) values ('LLDZ7', 1, 0);"
+             "insert into DrawMatDetail (LLD, fintOrder, fstrProductID, fdblProductQuantity, fdbl5, fdblProductPrice, fdblProductMoney) "
+             "values ('LLDZ7', 1, 'MZ10', 5, 5, 10, 50);"
+             "insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle, fstrDefine, "
+             "fstrOhID, fdblSl, fdblJs, fdblMoney) values ('LLD', 'LLDZ7', 1, '2025-01-02', 'MZ10', '', '', '', -5, -5, -20)",
+             "", false},
             // A return to the supplier takes out its line's money (20 less 2.30 tax), or less
             // (the stock's cost, when the line's would leave the stock worth less than nothing):
             // more is found.

@@ -27,7 +27,9 @@
 #include "sales/Market_ReturnGoods_Rules.h"
 #include "sales/SalesDocument_Rules.h"
 #include "sales/SalesDocumentPicks.h"
+#include "masterdata/PriceStockLookups.h"
 #include "stores/Stora_CheckMaterial_Rules.h"
+#include "stores/Stora_RecMater_Rules.h"
 #include "stores/Stora_ProductInStorage_Rules.h"
 #include "stores/Stora_ProductStock_Rules.h"
 #include "finance/Finan_Transfer_Rules.h"
@@ -1322,8 +1324,10 @@ private:
     // the stock, all of it or more; a count finding a piece less, half of it or more than the book.
     QString stockBill()
     {
-        if (simple())
-            return QStringLiteral("no stock bill on this engine");
+        // Requisitions and material returns on both engines; the server's counts, scraps,
+        // transfers and adjustments besides.
+        if (simple() || pick(3) == 0)
+            return pushRequisition(pick(3) == 0);
         switch (pick(5)) {
         case 0:
             return materialCount();
@@ -1335,6 +1339,91 @@ private:
             break;
         }
         return productBill(pick(2) == 0);
+    }
+
+    // A requisition as its window makes it: a material picked from the picker's stock page (the
+    // rows DrawStockListSql lists), a ticket of the walk typed into the line's ticket column, the
+    // count typed (half the stock, all of it or, see below, more than there is), priced at the save at the
+    // cost price. A return: a material an audited requisition issued, picked from the stock page,
+    // the requisition's ticket typed, the count typed (half, all or more than was issued), priced
+    // at cost, its money negative.
+    QString pushRequisition(bool isReturn)
+    {
+        QVariantMap params;
+        const QList<QVariantMap> stock = docform::ReadRows(m_con, DrawStockListSql(params), params);
+        if (stock.isEmpty())
+            return QStringLiteral("no material in stock to issue");
+        const QString ticketColumn = requisition::TicketColumn(simple());
+        QVariantMap row;
+        QString ticket;
+        double count = 0;
+        const int amount = pick(3);
+        if (isReturn) {
+            auto r = m_con.exec(QStringLiteral("select trim(d.fstrProductID), coalesce(trim(d.fstrProductStyle), ''), "
+                                               "trim(coalesce(d.%1, '')), sum(coalesce(d.fdbl5, 0)) from DrawMatDetail d "
+                                               "join DrawMatMaster m on m.LLD = d.LLD where coalesce(m.fbitIsCheck, 0) <> 0 "
+                                               "and coalesce(m.fbitRedOrBlue, 0) = 0 and trim(coalesce(d.fstrProductID, '')) <> '' "
+                                               "group by 1, 2, 3 having sum(coalesce(d.fdbl5, 0)) > 0 order by 1, 2, 3")
+                                    .arg(ticketColumn));
+            QList<QVariantList> issued;
+            while (r.next())
+                issued << QVariantList{r.value(0), r.value(1), r.value(2), r.value(3)};
+            r.finish();
+            std::shuffle(issued.begin(), issued.end(), m_rng);
+            for (const QVariantList &i : issued) {
+                for (const QVariantMap &s : stock)
+                    if (s.value(QStringLiteral("fstrproductid")).toString().trimmed() == i[0].toString()
+                        && s.value(QStringLiteral("fstrproductstyle")).toString().trimmed() == i[1].toString())
+                        row = s;
+                if (!row.isEmpty()) {
+                    ticket = i[2].toString();
+                    count = i[3].toDouble();
+                    break;
+                }
+            }
+            if (row.isEmpty())
+                return QStringLiteral("no issued material in stock to return");
+        } else {
+            row = stock[pick(int(stock.size()))];
+            count = row.value(QStringLiteral("qmjs")).toDouble();
+            const Bill *t = randomBill(pick(2) == 0, {QStringLiteral("GZD")});
+            if (t)
+                ticket = t->no;
+        }
+        // An issue past the stock leaves a balance below nothing at the line's price, which a
+        // later receipt at a lower price lifts to a quantity worth less than nothing: the walk
+        // types more than the stock only with TAVREL_LEDGER_ISSUE_PAST_STOCK set, until the
+        // receipt's audit values what fills such a balance.
+        const bool pastStock = isReturn || qEnvironmentVariableIsSet("TAVREL_LEDGER_ISSUE_PAST_STOCK");
+        const double typed = amount == 0                 ? std::max(1.0, std::round(count / 2))
+                             : amount == 1 || !pastStock ? count
+                                                         : std::round(count) + 1;
+        const QString made = madeNumber(QStringLiteral("LLD"));
+        db::Transaction tx(m_con);
+        db::Query master(&m_con, QStringLiteral("select * from DrawMatMaster where LLD = :no"));
+        master.setParam(QStringLiteral("no"), made);
+        master.open();
+        master.append();
+        for (const auto &[f, v] : std::initializer_list<std::pair<const char *, QVariant>>{
+                 {"LLD", made}, {"fstrManualID", isReturn ? requisition::TypeReturn : requisition::TypeIssue},
+                 {"fbitRedOrBlue", isReturn ? 1 : 0}, {"fstrWorkPeriod", u8("未定")}, {"fbitIsCheck", 0}, {"fbitPrint", 0},
+                 {"fbitbillzf", 0}, {"fstrMakePerson", QStringLiteral("Admin")}, {"fstrDrawMatName", QStringLiteral("Admin")},
+                 {"fdatMakedate", QDateTime(m_day, QTime(0, 0))}})
+            master.setValue(QLatin1String(f), v);
+        master.post();
+        auto lines = billLines(QStringLiteral("DrawMatDetail"), QStringLiteral("LLD"), made);
+        lines->on(db::DataSet::Event::BeforePost, [isReturn, lite = simple()](db::DataSet &d) { requisition::PriceLine(d, isReturn, lite); });
+        lines->append();
+        requisition::FillLineFromStockRow(m_con, *lines, row, simple());
+        if (!ticket.isEmpty())
+            lines->setValue(ticketColumn, ticket);
+        requisition::ApplyTypedCount(*lines, typed, isReturn);
+        lines->post();
+        tx.commit();
+        m_bills.push_back({kindIndex(QStringLiteral("LLD")), made});
+        return QStringLiteral("push LLD %1 %2 of %3%4%5")
+            .arg(made, isReturn ? u"returning" : u"issuing", row.value(QStringLiteral("fstrproductid")).toString().trimmed(),
+                 ticket.isEmpty() ? QString() : QStringLiteral(" for ") + ticket, amountText(amount));
     }
 
     // A finished-goods scrap or count as their windows make them (the full edition's). A count

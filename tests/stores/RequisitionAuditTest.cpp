@@ -202,6 +202,60 @@ private slots:
         QCOMPARE(movements(con, QStringLiteral("T1")), QStringList{QStringLiteral("1:7:7:14:01")});
     }
 
+    void issueNeverLeavesStockWorthLessThanNothing_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<double>("price");
+        QTest::addColumn<double>("taken");
+        QTest::addColumn<double>("left");
+        for (const auto &[name, engine] : {std::pair{"sqlite", int(db::Dialect::SQLite)}, std::pair{"postgres", int(db::Dialect::PostgreSQL)}}) {
+            QTest::addRow("%s/within the stock's worth", name) << engine << 5.0 << 1.5 << 7.5 << 2.5;
+            QTest::addRow("%s/some left, worth less than the line", name) << engine << 5.0 << 6.0 << 5.0 << 5.0;
+            QTest::addRow("%s/the last pieces", name) << engine << 10.0 << 6.0 << 10.0 << 0.0;
+            QTest::addRow("%s/more than there is", name) << engine << 15.0 << 6.0 << 40.0 << -30.0;
+        }
+    }
+    // Lines are priced when they are saved: two issues of 20 pieces worth 120, the first priced at
+    // 11 (110), the second at a later cost price. The second takes out its line's money, or, where
+    // that would leave the stock worth less than nothing, the stock's cost of its quantity (all
+    // that is left when it takes the last pieces, the pieces past the stock at the line's price).
+    void issueNeverLeavesStockWorthLessThanNothing()
+    {
+        QFETCH(double, quantity);
+        QFETCH(double, price);
+        QFETCH(double, taken);
+        QFETCH(double, left);
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        db::Connection &con = sdb.con();
+        Session session(con);
+        con.execute(QStringLiteral("insert into StockInit (FSTRPRODUCTID, FSTRPRODUCTNAME, fstrproductstyle, fstr1, fstrBatch, "
+                                   "fstrOhID, fstrohname, fdatPdDate, fstrproductunit, Fdbljs, fdblQcsl, fdblQcje) values "
+                                   "('M1', '铜版纸', '787*1092', '', '张', '01', '原料仓', '2020-01-01 00:00:00', '张', 20, 20, 120)"));
+        insertBill(con, QStringLiteral("L1"), requisition::TypeIssue, {10});
+        insertBill(con, QStringLiteral("L2"), requisition::TypeIssue, {quantity});
+        for (const auto &[no, p] : {std::pair{"L1", 11.0}, std::pair{"L2", price}}) {
+            const double q = no == QLatin1String("L1") ? 10 : quantity;
+            con.execute(QStringLiteral("update DrawMatDetail set fdblProductPrice = :p, fdblProductMoney = :m "
+                                       "where LLD = :no and fintOrder = 1"),
+                        {{QStringLiteral("p"), p}, {QStringLiteral("m"), q * p}, {QStringLiteral("no"), QLatin1String(no)}});
+        }
+        QCOMPARE(audit(QStringLiteral("L1"), true), 0);
+        QCOMPARE(audit(QStringLiteral("L2"), true), 0);
+        QCOMPARE(movements(con, QStringLiteral("L1")), QStringList{QStringLiteral("1:-10:-10:-110:01")});
+        QCOMPARE(movements(con, QStringLiteral("L2")),
+                 QStringList{QStringLiteral("1:%1:%1:%2:01").arg(-quantity).arg(-taken)});
+        auto r = con.exec(QStringLiteral("select sum(fdblSl), sum(fdblMoney) from Kcgl_StockLedger_View where fstrProductID = 'M1'"));
+        QVERIFY(r.next());
+        QCOMPARE(r.value(0).toDouble(), 10 - quantity);
+        QCOMPARE(r.value(1).toDouble(), left);
+        // The line keeps what it was priced at.
+        r.finish();
+        r = con.exec(QStringLiteral("select fdblProductMoney from DrawMatDetail where LLD = 'L2' and fintOrder = 1"));
+        QVERIFY(r.next());
+        QCOMPARE(r.value(0).toDouble(), quantity * price);
+    }
+
     void stockLimit_data()
     {
         QTest::addColumn<int>("dialect");

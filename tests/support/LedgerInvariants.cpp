@@ -522,9 +522,9 @@ std::vector<LedgerRule> makeRules()
     // has none: receipts of material (the outsourcing receipts book none), returns of material to
     // the supplier, requisitions and returns from the floor (a return's sign the other way), and
     // counts (a line whose count differs from the book; valued at the cost price of the moment,
-    // its money not compared). A return to the supplier takes out its line's money, or less (the
-    // stock's cost of its quantity, when the line's money would leave the stock worth less than
-    // nothing), never more. The simple edition books stock for receipts and requisitions only.
+    // its money not compared). A return to the supplier and an issue take out their line's money,
+    // or less (the stock's cost of its quantity, when the line's money would leave the stock worth
+    // less than nothing), never more. The simple edition books stock for receipts and requisitions only.
     const QString movementLines = QStringLiteral(
         "select 'RKD ' || d.RKD || '/' || cast(d.fintOrder as varchar) as k, coalesce(d.fdbl4, 0) as sl, coalesce(d.%2, 0) as js, "
         "coalesce(d.fdblProductMoney, 0) - coalesce(d.fdblslRMBMoney, 0) as mo, d.fstrProductID as p "
@@ -533,7 +533,11 @@ std::vector<LedgerRule> makeRules()
         "union all select 'LLD ' || d.LLD || '/' || cast(d.fintOrder as varchar), "
         "case when coalesce(m.fbitRedOrBlue, 0) <> 0 then 1 else -1 end * coalesce(d.fdblProductQuantity, 0), "
         "case when coalesce(m.fbitRedOrBlue, 0) <> 0 then 1 else -1 end * coalesce(d.fdbl5, 0), "
-        "case when coalesce(m.fbitRedOrBlue, 0) <> 0 then 1 else -1 end * abs(coalesce(d.fdblProductMoney, 0)), d.fstrProductID "
+        "case when coalesce(m.fbitRedOrBlue, 0) <> 0 then abs(coalesce(d.fdblProductMoney, 0)) "
+        "when (select sum(k.fdblMoney) from Kcgl_CalcKc k where k.fstrBillType = 'LLD' and k.fstrBillNo = d.LLD "
+        "and k.fintOrder = d.fintOrder) between -abs(coalesce(d.fdblProductMoney, 0)) and 0 "
+        "then (select sum(k.fdblMoney) from Kcgl_CalcKc k where k.fstrBillType = 'LLD' and k.fstrBillNo = d.LLD "
+        "and k.fintOrder = d.fintOrder) else -abs(coalesce(d.fdblProductMoney, 0)) end, d.fstrProductID "
         "from DrawMatDetail d join DrawMatMaster m on m.LLD = d.LLD where %1 and trim(coalesce(d.fstrProductID, '')) <> ''")
                                       .arg(kAudited);
     const QString serverMovementLines = movementLines.arg(QStringLiteral("fdbl5")) + QStringLiteral(
