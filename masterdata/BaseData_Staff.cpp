@@ -244,9 +244,12 @@ void TBaseData_Staff_DocuFrm::acceptDropDown()
         sListGrd->setFocus();
         return;
     }
-    sListGrd->hide();
+    // The name goes into its box before the list closes: closing gives the focus back to where
+    // the clerk typed, and a box taking the focus first would keep its old text.
     widgets::DbEdit *box = list == staff::DepartList ? DepartEdt : list == staff::PositionList ? ZwEdt : GxEdt;
-    if (box->link()->write(name))
+    const bool written = box->link()->write(name);
+    sListGrd->hide();
+    if (written)
         box->setFocus();
 }
 
