@@ -354,6 +354,14 @@ void TChoice_PrintedItemFrm::onFormShow()
         }
         clearFindEdits(nullptr);
         afterItemsShown();
+        // Text typed into the cell the picker was opened from starts the name search; the search
+        // box keeps the focus for the keys that follow.
+        const QString typed = property("StartFind").toString();
+        if (!typed.isEmpty()) {
+            setProperty("StartFind", QVariant());
+            NameFindEdt->setText(typed);
+            NameFindEdt->setFocus();
+        }
         NewBtn->setEnabled(mayAddItems());
         DeleteItemAct->setEnabled(mayAddItems());
         if (ModifyItemAct)

@@ -1,7 +1,8 @@
 // The drop-down lists a clerk opens under a grid cell or an edit, over every window each program
 // registers, on the demo company in both editions (a document on the demo's latest bill, with its
-// lines). Every edit button of every grid column and every edit, and every side button beside an
-// edit, is clicked as a person clicks it, and F2 is typed into every edit without a button;
+// lines). Every grid cell and every edit with an edit button, and every edit with a side button
+// beside it, is opened from the keyboard as a clerk opens it (a click into the cell or the edit,
+// then Alt+Down, and F2 for the second opening), and F2 is typed into every edit without a button;
 // whatever opens a drop-down list is then typed into as a person types, into the focused widget:
 // Down and Return take the next entry (the line or the edit shows it, the list closes, the grid
 // behind stays on its line and the focus goes back where the clerk typed), and on a second
@@ -186,13 +187,16 @@ struct Sweep
     QSet<QString> windows;    // windows a list was opened in
 };
 
-// Clicks a trigger, then types into what it opened. `trigger` clicks the button; `where` names it.
-void tryTrigger(const QString &window, QWidget *w, const Behind &behind, const QString &where,
-                const std::function<bool()> &trigger, SweepDialogs &dialogs, Sweep &out)
+// Opens a list by `trigger`, then types into what it opened; `where` names it. The trigger is
+// given the key to open with: Alt+Down the first time, F2 the second.
+using Trigger = std::function<bool(const QKeySequence &)>;
+
+void tryTrigger(const QString &window, QWidget *w, const Behind &behind, const QString &where, const Trigger &trigger,
+                SweepDialogs &dialogs, Sweep &out)
 {
     if (QApplication::activeWindow() != w && !testsupport::activate(w))
         return;
-    if (!trigger())
+    if (!trigger(QKeySequence(Qt::AltModifier | Qt::Key_Down)))
         return;
     QWidget *list = shownDropDown(w);
     if (!list) {
@@ -247,7 +251,7 @@ void tryTrigger(const QString &window, QWidget *w, const Behind &behind, const Q
         testsupport::pressKey(Qt::Key_Escape);
     const QStringList before = behind.texts();
     const int rowBefore = behind.row();
-    if (!trigger() || !list->isVisible()) {
+    if (!trigger(QKeySequence(Qt::Key_F2)) || !list->isVisible()) {
         if (!refused)
             out.faults << QStringLiteral("%1: the list does not open a second time").arg(at);
         return;
@@ -263,21 +267,35 @@ void tryTrigger(const QString &window, QWidget *w, const Behind &behind, const Q
         testsupport::pressKey(Qt::Key_Escape);
 }
 
-// The side button of an edit: a tool button outside the tool bars, right beside a line edit.
-bool besideAnEdit(QToolButton *b)
+// The edit a side button belongs to: a tool button outside the tool bars, right beside a line
+// edit; null for any other button.
+QLineEdit *besideAnEdit(QToolButton *b)
 {
     QWidget *parent = b->parentWidget();
     if (!parent)
-        return false;
+        return nullptr;
     for (QWidget *p = parent; p; p = p->parentWidget())
         if (qobject_cast<QToolBar *>(p) || qobject_cast<widgets::DataGrid *>(p) || qobject_cast<QLineEdit *>(p))
-            return false;
+            return nullptr;
     for (QLineEdit *e : parent->findChildren<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly)) {
         const QRect r = e->geometry();
         if (e->isVisible() && std::abs(b->x() - (r.x() + r.width())) <= 6 && b->y() < r.bottom() && b->geometry().bottom() > r.y())
-            return true;
+            return e;
     }
-    return false;
+    return nullptr;
+}
+
+// Clicks into `edit` as a person does and types `key` there.
+bool typeOpenKey(QLineEdit *edit, const QKeySequence &key)
+{
+    if (!edit || !edit->isVisible() || !edit->isEnabled())
+        return false;
+    QTest::mouseClick(edit, Qt::LeftButton);
+    if (QApplication::focusWidget() != edit)
+        return false;
+    QTest::keySequence(edit, key);
+    QApplication::processEvents();
+    return true;
 }
 
 void sweepWindow(const QString &name, QWidget *w, SweepDialogs &dialogs, Sweep &out)
@@ -296,20 +314,17 @@ void sweepWindow(const QString &name, QWidget *w, SweepDialogs &dialogs, Sweep &
             if (!col->isVisible() || col->editButtons().isEmpty())
                 continue;
             const QString field = col->fieldName();
-            auto trigger = [g, field, col] {
+            auto trigger = [g, field, col](const QKeySequence &key) {
                 if (!testsupport::clickCell(g, 0, field))
                     return false;
-                if (g->editor())
-                    for (QToolButton *b : g->editor()->findChildren<QToolButton *>(QString(), Qt::FindDirectChildrenOnly))
-                        if (b->isVisible()) {
-                            QTest::mouseClick(b, Qt::LeftButton);
-                            QApplication::processEvents();
-                            return true;
-                        }
-                const QKeySequence shortcut = col->editButtons().first().shortcut;
-                if (shortcut.isEmpty())
+                // A column whose only buttons are hidden opens by their own shortcut.
+                bool shown = false;
+                for (const widgets::EditButton &b : col->editButtons())
+                    shown = shown || b.visible;
+                const QKeySequence typed = shown ? key : col->editButtons().first().shortcut;
+                if (typed.isEmpty())
                     return false;
-                QTest::keySequence(QApplication::focusWidget(), shortcut);
+                QTest::keySequence(QApplication::focusWidget(), typed);
                 QApplication::processEvents();
                 return true;
             };
@@ -328,7 +343,7 @@ void sweepWindow(const QString &name, QWidget *w, SweepDialogs &dialogs, Sweep &
         if (inGrid)
             continue;
         QPointer<widgets::DbEditBase> edit(e);
-        auto trigger = [edit] { return edit && edit->isVisible() && clickEditButton(edit); };
+        auto trigger = [edit](const QKeySequence &key) { return typeOpenKey(edit, key); };
         tryTrigger(name, w, Behind{nullptr, e, w}, e->objectName(), trigger, dialogs, out);
     }
     // F2 in every other edit, the key a clerk opens an edit's list with where it has no button.
@@ -343,7 +358,7 @@ void sweepWindow(const QString &name, QWidget *w, SweepDialogs &dialogs, Sweep &
         if (inside)
             continue;
         QPointer<QLineEdit> edit(e);
-        auto trigger = [edit] {
+        auto trigger = [edit](const QKeySequence &) {
             if (!edit || !edit->isVisible() || !edit->isEnabled())
                 return false;
             QTest::mouseClick(edit, Qt::LeftButton);
@@ -353,18 +368,13 @@ void sweepWindow(const QString &name, QWidget *w, SweepDialogs &dialogs, Sweep &
         };
         tryTrigger(name, w, Behind{nullptr, withButtons, w}, e->objectName() + QStringLiteral(" F2"), trigger, dialogs, out);
     }
-    // The side buttons beside an edit.
+    // The edits with a side button beside them.
     for (QToolButton *b : w->findChildren<QToolButton *>()) {
-        if (!b->isVisible() || !b->isEnabled() || !besideAnEdit(b))
+        QLineEdit *beside = b->isVisible() && b->isEnabled() ? besideAnEdit(b) : nullptr;
+        if (!beside)
             continue;
-        QPointer<QToolButton> button(b);
-        auto trigger = [button] {
-            if (!button || !button->isVisible() || !button->isEnabled())
-                return false;
-            QTest::mouseClick(button, Qt::LeftButton);
-            QApplication::processEvents();
-            return true;
-        };
+        QPointer<QLineEdit> edit(beside);
+        auto trigger = [edit](const QKeySequence &key) { return typeOpenKey(edit, key); };
         tryTrigger(name, w, Behind{nullptr, nullptr, w}, b->objectName(), trigger, dialogs, out);
     }
 }
