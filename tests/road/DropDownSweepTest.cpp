@@ -188,17 +188,32 @@ struct Sweep
 };
 
 // Opens a list by `trigger`, then types into what it opened; `where` names it. The trigger is
-// given the key to open with: Alt+Down the first time, F2 the second.
+// given the key to open with (Alt+Down the first time, F2 the second), or none to click the
+// button: a list the button opens and the key does not is a fault.
 using Trigger = std::function<bool(const QKeySequence &)>;
+
+QWidget *openList(QWidget *w, const Trigger &trigger, const QKeySequence &key, const QString &at, Sweep &out)
+{
+    const bool typed = trigger(key);
+    if (QWidget *list = shownDropDown(w))
+        return list;
+    if (QApplication::activeWindow() != w)
+        testsupport::activate(w);
+    if (!trigger(QKeySequence()))
+        return nullptr;
+    QWidget *list = shownDropDown(w);
+    if (list)
+        out.faults << QStringLiteral("%1 (%2): %3 does not open the list its button opens")
+                          .arg(at, list->objectName(), typed ? key.toString() : QStringLiteral("the edit takes no focus and"));
+    return list;
+}
 
 void tryTrigger(const QString &window, QWidget *w, const Behind &behind, const QString &where, const Trigger &trigger,
                 SweepDialogs &dialogs, Sweep &out)
 {
     if (QApplication::activeWindow() != w && !testsupport::activate(w))
         return;
-    if (!trigger(QKeySequence(Qt::AltModifier | Qt::Key_Down)))
-        return;
-    QWidget *list = shownDropDown(w);
+    QWidget *list = openList(w, trigger, QKeySequence(Qt::AltModifier | Qt::Key_Down), window + u' ' + where, out);
     if (!list) {
         if (QApplication::activeWindow() != w)
             testsupport::activate(w);
@@ -251,7 +266,7 @@ void tryTrigger(const QString &window, QWidget *w, const Behind &behind, const Q
         testsupport::pressKey(Qt::Key_Escape);
     const QStringList before = behind.texts();
     const int rowBefore = behind.row();
-    if (!trigger(QKeySequence(Qt::Key_F2)) || !list->isVisible()) {
+    if (!openList(w, trigger, QKeySequence(Qt::Key_F2), window + u' ' + where, out) || !list->isVisible()) {
         if (!refused)
             out.faults << QStringLiteral("%1: the list does not open a second time").arg(at);
         return;
@@ -317,11 +332,18 @@ void sweepWindow(const QString &name, QWidget *w, SweepDialogs &dialogs, Sweep &
             auto trigger = [g, field, col](const QKeySequence &key) {
                 if (!testsupport::clickCell(g, 0, field))
                     return false;
+                if (key.isEmpty() && g->editor())
+                    for (QToolButton *b : g->editor()->findChildren<QToolButton *>(QString(), Qt::FindDirectChildrenOnly))
+                        if (b->isVisible()) {
+                            QTest::mouseClick(b, Qt::LeftButton);
+                            QApplication::processEvents();
+                            return true;
+                        }
                 // A column whose only buttons are hidden opens by their own shortcut.
                 bool shown = false;
                 for (const widgets::EditButton &b : col->editButtons())
                     shown = shown || b.visible;
-                const QKeySequence typed = shown ? key : col->editButtons().first().shortcut;
+                const QKeySequence typed = shown && !key.isEmpty() ? key : col->editButtons().first().shortcut;
                 if (typed.isEmpty())
                     return false;
                 QTest::keySequence(QApplication::focusWidget(), typed);
@@ -343,7 +365,9 @@ void sweepWindow(const QString &name, QWidget *w, SweepDialogs &dialogs, Sweep &
         if (inGrid)
             continue;
         QPointer<widgets::DbEditBase> edit(e);
-        auto trigger = [edit](const QKeySequence &key) { return typeOpenKey(edit, key); };
+        auto trigger = [edit](const QKeySequence &key) {
+            return key.isEmpty() ? edit && edit->isVisible() && clickEditButton(edit) : typeOpenKey(edit, key);
+        };
         tryTrigger(name, w, Behind{nullptr, e, w}, e->objectName(), trigger, dialogs, out);
     }
     // F2 in every other edit, the key a clerk opens an edit's list with where it has no button.
@@ -358,8 +382,8 @@ void sweepWindow(const QString &name, QWidget *w, SweepDialogs &dialogs, Sweep &
         if (inside)
             continue;
         QPointer<QLineEdit> edit(e);
-        auto trigger = [edit](const QKeySequence &) {
-            if (!edit || !edit->isVisible() || !edit->isEnabled())
+        auto trigger = [edit](const QKeySequence &key) {
+            if (key.isEmpty() || !edit || !edit->isVisible() || !edit->isEnabled())
                 return false;
             QTest::mouseClick(edit, Qt::LeftButton);
             testsupport::pressKey(Qt::Key_F2);
@@ -374,7 +398,16 @@ void sweepWindow(const QString &name, QWidget *w, SweepDialogs &dialogs, Sweep &
         if (!beside)
             continue;
         QPointer<QLineEdit> edit(beside);
-        auto trigger = [edit](const QKeySequence &key) { return typeOpenKey(edit, key); };
+        QPointer<QToolButton> button(b);
+        auto trigger = [edit, button](const QKeySequence &key) {
+            if (!key.isEmpty())
+                return typeOpenKey(edit, key);
+            if (!button || !button->isVisible() || !button->isEnabled())
+                return false;
+            QTest::mouseClick(button, Qt::LeftButton);
+            QApplication::processEvents();
+            return true;
+        };
         tryTrigger(name, w, Behind{nullptr, nullptr, w}, b->objectName(), trigger, dialogs, out);
     }
 }
