@@ -82,9 +82,53 @@ const QStringList NotReached = {
 // Faults the sweep finds that are still open, each to be mended and taken out of this list: the
 // test checks it is exact, so a mended one fails it until it goes.
 const QStringList KnownFaults = {
-    // The line's editor closes as the chosen tax code is written, and the focus goes on to the
-    // document's hidden edit instead of back to the grid.
-    QStringLiteral("full TManu_OutProcessInStorage_DocuFrm DBGridEh1 税收代码 (ListGrd): after Return the focus is in QLineEdit/ctralEdt"),
+    // Lists a click on their button opens but Alt+Down and F2 in their edit or cell do not yet:
+    // side buttons built by the windows themselves, not by the header form, and list cells whose
+    // window opens its list by its own handler.
+    QStringLiteral("full TChoice_InOutSaveStorageFrm DBEditEh21 (sListGrd): Alt+Down does not open the list its button opens"),
+    QStringLiteral("full TChoice_InOutStorageFrm DBEditEh2 (sListGrd): Alt+Down does not open the list its button opens"),
+    QStringLiteral("full TChoice_MaterialStorageFrm DBEditEh2 (sListGrd): Alt+Down does not open the list its button opens"),
+    QStringLiteral("full TChoice_MaterialStorageFrm DBEditEh21 (sListGrd): Alt+Down does not open the list its button opens"),
+    QStringLiteral("full TFinan_APStatistics_ListRepFrm ModeBtn (sListBox): Alt+Down does not open the list its button opens"),
+    QStringLiteral("full TFinan_APStatistics_ListRepFrm ModeBtn (sListBox): F2 does not open the list its button opens"),
+    QStringLiteral("full TFinan_AP_Analysis_ListRepFrm ModeBtn (sListBox): Alt+Down does not open the list its button opens"),
+    QStringLiteral("full TFinan_AP_Analysis_ListRepFrm ModeBtn (sListBox): F2 does not open the list its button opens"),
+    QStringLiteral("full TFinan_Cheque_ListRepFrm KindBtn (sListBox): Alt+Down does not open the list its button opens"),
+    QStringLiteral("full TFinan_Cheque_ListRepFrm KindBtn (sListBox): F2 does not open the list its button opens"),
+    QStringLiteral("full TManu_Bill_PrintingTechnique_ListFrm TypeBtn (sListBox): Alt+Down does not open the list its button opens"),
+    QStringLiteral("full TManu_OutProcessInStorage_DocuFrm DBGridEh1 税收代码 (ListGrd): Alt+Down does not open the list its button opens"),
+    QStringLiteral("full TManu_OutputStatistics_DocuFrm CidBtn (ListGrd): Alt+Down does not open the list its button opens"),
+    QStringLiteral("full TManu_OutputStatistics_DocuFrm CidBtn (ListGrd): F2 does not open the list its button opens"),
+    QStringLiteral("full TManu_OutputStatistics_DocuFrm MachineBtn (ListGrd): Alt+Down does not open the list its button opens"),
+    QStringLiteral("full TManu_OutputStatistics_DocuFrm MachineBtn (ListGrd): F2 does not open the list its button opens"),
+    QStringLiteral("full TManu_OutputStatistics_DocuFrm ProcessBtn (ListGrd): Alt+Down does not open the list its button opens"),
+    QStringLiteral("full TManu_OutputStatistics_DocuFrm ProcessBtn (ListGrd): F2 does not open the list its button opens"),
+    QStringLiteral("full TManu_Printing_DocuFrm BmBtn (PartListBox): Alt+Down does not open the list its button opens"),
+    QStringLiteral("full TManu_Printing_DocuFrm BmBtn (PartListBox): F2 does not open the list its button opens"),
+    QStringLiteral("full TManu_Printing_DocuFrm ComboBox2Btn (sListGrd): Alt+Down does not open the list its button opens"),
+    QStringLiteral("full TManu_Printing_DocuFrm ComboBox2Btn (sListGrd): F2 does not open the list its button opens"),
+    QStringLiteral("full TManu_Printing_DocuFrm ComboBox8Btn (sListGrd): Alt+Down does not open the list its button opens"),
+    QStringLiteral("full TManu_Printing_DocuFrm ComboBox8Btn (sListGrd): F2 does not open the list its button opens"),
+    QStringLiteral("full TManu_Printing_DocuFrm KlBtn (PartDropGrd): Alt+Down does not open the list its button opens"),
+    QStringLiteral("full TManu_Printing_DocuFrm KlBtn (PartDropGrd): F2 does not open the list its button opens"),
+    QStringLiteral("full TManu_Printing_DocuFrm MachineBtn (sListGrd): Alt+Down does not open the list its button opens"),
+    QStringLiteral("full TManu_Printing_DocuFrm MachineBtn (sListGrd): F2 does not open the list its button opens"),
+    QStringLiteral("full TManu_Printing_DocuFrm WordBtn (PartDropGrd): Alt+Down does not open the list its button opens"),
+    QStringLiteral("full TManu_Printing_DocuFrm WordBtn (PartDropGrd): F2 does not open the list its button opens"),
+    QStringLiteral("full TMarket_Invoice_DocuFrm SalesmanEdt (ListGrd): Alt+Down does not open the list its button opens"),
+    QStringLiteral("full TMarket_Invoice_DocuFrm SalesmanEdt (ListGrd): F2 does not open the list its button opens"),
+    QStringLiteral("full TMarket_ReturnGoods_DocuFrm DBEditEh2 (ListGrd): Alt+Down does not open the list its button opens"),
+    QStringLiteral("full TMarket_ReturnGoods_DocuFrm DBEditEh2 (ListGrd): F2 does not open the list its button opens"),
+    QStringLiteral("full TMarket_receipt_DocuFrm SendGoodBtn (sListGrd): Alt+Down does not open the list its button opens"),
+    QStringLiteral("full TPurc_Invoice_EdtFrm DBGridEh1 辅助单位 (ListBox): Alt+Down does not open the list its button opens"),
+    QStringLiteral("simple TChoice_MaterialStorageFrm DBEditEh2 (sListGrd): Alt+Down does not open the list its button opens"),
+    QStringLiteral("simple TChoice_MaterialStorageFrm DBEditEh21 (sListGrd): Alt+Down does not open the list its button opens"),
+    QStringLiteral("simple TManu_Bill_PrintingTechnique_ListFrm TypeBtn (sListBox): Alt+Down does not open the list its button opens"),
+    QStringLiteral("simple TManu_OutProcess_DocuFrm PayTermsBtn (ListGrd): the edit takes no focus and does not open the list its button opens"),
+    QStringLiteral("simple TManu_OutProcess_DocuFrm PayTermsBtn (ListGrd): the edit takes no focus and does not open the list its button opens"),
+    // The purchase invoice's hidden edit of its read-only cells answers F2 once (its first list
+    // is now opened by keys before it); the style lists take nothing on Return.
+    QStringLiteral("full TPurc_Invoice_EdtFrm ctralEdt F2 (ListGrd): the list does not open a second time"),
     QStringLiteral("full TSyst_DailyStyleEdtFrm DBEditEh1 (ListBox1): Return on \"生产\" took nothing"),
     QStringLiteral("full TSyst_DailyStyleEdtFrm SortEdt (DropGrd): Return on \"纸箱\" took nothing"),
     QStringLiteral("simple TBaseData_Staff_DocuFrm DepartEdt (sListGrd): Escape changed the line or the edit"),
