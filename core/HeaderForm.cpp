@@ -3,6 +3,7 @@
 #include "platform/widgets/DbDateEdit.h"
 #include "platform/widgets/DbEdit.h"
 #include "platform/widgets/DbNumberEdit.h"
+#include "platform/widgets/EditButtonKeys.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -131,6 +132,7 @@ Header BuildHeader(QWidget *parent, const QList<Field> &fields, const char *pane
             if (f.buttonTip)
                 side->setToolTip(QString::fromUtf8(f.buttonTip));
             h.m_controls.insert(side->objectName(), side);
+            widgets::openWithKeys(w, side);
         }
         const bool joins = prev && prev->row == f.row && prev->column == f.column;
         placed.append({f.row, f.column, w});

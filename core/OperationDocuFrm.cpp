@@ -1,4 +1,5 @@
 #include "core/OperationDocuFrm.h"
+#include "core/AuditAfterSave.h"
 #include "core/BillAudit.h"
 #include "core/BillNavigation.h"
 #include "core/BillRules.h"
@@ -606,6 +607,11 @@ void TVazozodarir_OperationDocuFrm::MasterAfterPost(DataSet &ds)
 }
 
 // ---------------------------------------------------------------- audit
+
+bool AuditFollowsSave()
+{
+    return s_auditAfterSave;
+}
 
 void TVazozodarir_OperationDocuFrm::ReloadBill(const QString &billNo)
 {

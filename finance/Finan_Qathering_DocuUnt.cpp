@@ -18,6 +18,7 @@
 #include "platform/report/TemplatePaths.h"
 #include "platform/system/ProgramFolder.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/EditButtonKeys.h"
 #include "platform/widgets/GridColumn.h"
 
 #include <QAction>
@@ -79,8 +80,10 @@ TFinan_Settle_DocuFrm::TFinan_Settle_DocuFrm(const SettleKind &kind, QWidget *pa
     auto addEditRow = [&](const QString &caption, QLineEdit *edit, QToolButton *button) {
         lay->addWidget(new QLabel(caption, this), row, 0);
         lay->addWidget(edit, row, 1);
-        if (button)
+        if (button) {
             lay->addWidget(button, row, 2);
+            widgets::openWithKeys(edit, button);
+        }
         ++row;
     };
     KindEdt = named(new QLineEdit(this), "KindEdt");

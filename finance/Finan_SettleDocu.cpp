@@ -1,6 +1,7 @@
 #include "finance/Finan_SettleDocu.h"
 #include "finance/Finan_Gathering_Rules.h"
 #include "finance/Finan_Payment_Rules.h"
+#include "core/AuditAfterSave.h"
 #include "core/DocumentWiring.h"
 #include "core/BillRules.h"
 #include "core/ColumnControl.h"
@@ -512,7 +513,10 @@ QString TFinan_SettleDocuFrm::openSettlement()
 
 void TFinan_SettleDocuFrm::refuseAuditOutsideSettlement()
 {
-    ShowMsg(m_side.auditBySettlementMsg);
+    // A save only tries the audit in passing: it leaves the bill open without a word; the
+    // clerk's own audit command is told where the bill is audited.
+    if (!AuditFollowsSave())
+        ShowMsg(m_side.auditBySettlementMsg);
     db::abort();
 }
 

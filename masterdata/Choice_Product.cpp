@@ -162,6 +162,7 @@ void TChoice_PrintedItemFrm::buildComponents()
         return e;
     };
     NameFindEdt = addFind("NameFindEdt", QStringLiteral("名称"));
+    NameFindEdt->installEventFilter(this);
     if (customer) {
         StyleFindEdt = addFind("StyleFindEdt", QStringLiteral("规格"));
         RemarkFindEdt = addFind("RemarkFindEdt", QStringLiteral("备注"));
@@ -339,9 +340,7 @@ void TChoice_PrintedItemFrm::onFormShow()
 {
     NewPnl->hide();
     UnitGrd->hide();
-    if (!CommonConnection())
-        return;
-    try {
+    if (CommonConnection()) try {
         SortQry->setConnection(CommonConnection());
         SortQry->setSql(productpick::CategoriesSql());
         Reopen(*SortQry);
@@ -361,6 +360,27 @@ void TChoice_PrintedItemFrm::onFormShow()
     } catch (...) {
         ReportApplicationException(std::current_exception());
     }
+    // Text typed into the cell the picker was opened from starts the name search; the search box
+    // keeps the focus for the keys that follow.
+    const QString typed = property("StartFind").toString();
+    if (!typed.isEmpty()) {
+        setProperty("StartFind", QVariant());
+        NameFindEdt->setText(typed);
+        NameFindEdt->setFocus();
+        m_keepStartFind = true;
+    }
+}
+
+bool TChoice_PrintedItemFrm::eventFilter(QObject *watched, QEvent *event)
+{
+    // The window's activation selects the search text; the first key goes on after it instead of
+    // replacing it.
+    if (watched == NameFindEdt && event->type() == QEvent::KeyPress && m_keepStartFind) {
+        m_keepStartFind = false;
+        NameFindEdt->deselect();
+        NameFindEdt->end(false);
+    }
+    return TVazozodarir_FormatAllBillEdtFrm::eventFilter(watched, event);
 }
 
 void TChoice_PrintedItemFrm::OpenSampleCard()

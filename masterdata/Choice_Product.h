@@ -116,6 +116,7 @@ public:
 
 protected:
     void onFormShow() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     virtual void afterItemsShown() {}
     virtual QString newItemName() const { return {}; }
     virtual printed::NewItem newItemExtras(printed::NewItem item) const { return item; }
@@ -130,6 +131,7 @@ private:
     void clearFindEdits(QLineEdit *except);
     QString selectedSortCode() const;
     printed::Catalogue m_catalogue;
+    bool m_keepStartFind = false; // the search opened with typed text keeps it for the next key
 };
 
 class TChoice_Product1Frm : public TChoice_PrintedItemFrm

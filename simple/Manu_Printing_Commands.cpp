@@ -459,7 +459,7 @@ void TManu_Printing_DocuFrm::PickCustomer()
     applyEditability();
 }
 
-void TManu_Printing_DocuFrm::PickPrintedItem()
+void TManu_Printing_DocuFrm::PickPrintedItem(const QString &typed)
 {
     if (DBGridEh1->isReadOnly())
         return;
@@ -475,6 +475,7 @@ void TManu_Printing_DocuFrm::PickPrintedItem()
         return;
     picker->CustomerId = customer;
     picker->CustomerName = m.value(QStringLiteral("fstrCustomerName")).toString().trimmed();
+    picker->setProperty("StartFind", typed);
     picker->openCustomerItems();
     if (DialogService::current().execModal(picker) != QDialog::Accepted || !picker->SelQry || !picker->SelQry->isActive()
         || picker->SelQry->isEmpty())

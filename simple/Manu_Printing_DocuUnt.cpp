@@ -486,14 +486,18 @@ void TManu_Printing_DocuFrm::onFormCreate()
         });
     });
     // The printed item and the material come from their pickers: a character typed into either
-    // cell opens the picker instead of vanishing.
+    // cell opens the picker instead of vanishing; the item picker searches by it, so the keys
+    // that follow go on into its search box.
     DBGridEh1->setKeyFilter([this](int column, QKeyEvent *e) {
         const widgets::GridColumn *c = DBGridEh1->column(column);
         const QString t = e->text();
         if (!c || t.isEmpty() || !t.at(0).isPrint() || (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
             || (c->fieldName() != QLatin1String("fstrProductName") && c->fieldName() != QLatin1String("FstrMatName")))
             return false;
-        DBGridEh1->clickEditButton(column, 0);
+        if (c->fieldName() == QLatin1String("fstrProductName"))
+            guarded([this, &t] { PickPrintedItem(t); });
+        else
+            DBGridEh1->clickEditButton(column, 0);
         return true;
     });
     // Pressing elsewhere hides the drop-down grid.

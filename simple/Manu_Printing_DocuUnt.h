@@ -81,7 +81,8 @@ public:
     void DeleteTicket();
     void PrintTicket();
     void PickCustomer();
-    void PickPrintedItem();
+    // `typed`: the text typed into the cell, the picker's first search.
+    void PickPrintedItem(const QString &typed = QString());
     void PickMaterial();
     void PickProcesses();
     void PickRequirement();

@@ -6,6 +6,7 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DataGridModel.h"
 #include "platform/widgets/DropDowns.h"
+#include "platform/widgets/EditButtonKeys.h"
 #include "platform/widgets/GridEditors.h"
 #include "platform/widgets/GridView.h"
 #include "platform/widgets/SelectOption.h"
@@ -154,6 +155,10 @@ bool DataGrid::handleKey(QKeyEvent *e, bool inEditor)
         }
         if (key == Qt::Key_Down && mods == Qt::AltModifier && c->hasDropDown()) {
             openDropDown();
+            return true;
+        }
+        if (const int opened = keyOpenedButton(buttons, e->keyCombination()); opened >= 0) {
+            clickEditButton(col, opened);
             return true;
         }
     }

@@ -1,4 +1,5 @@
 #include "platform/widgets/DbEdit.h"
+#include "platform/widgets/EditButtonKeys.h"
 #include "platform/data/Decimal.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
@@ -137,6 +138,10 @@ void DbEditBase::keyPressEvent(QKeyEvent *e)
             emit editButtonClicked(i);
             return;
         }
+    }
+    if (const int opened = keyOpenedButton(m_buttons, e->keyCombination()); opened >= 0) {
+        emit editButtonClicked(opened);
+        return;
     }
     if (!m_canInput) {
         const int k = e->key();

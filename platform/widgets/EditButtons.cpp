@@ -1,6 +1,10 @@
 #include "platform/widgets/EditButtons.h"
+#include "platform/widgets/EditButtonKeys.h"
 #include "platform/system/SkinImages.h"
+#include <QAbstractButton>
+#include <QKeyEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPixmap>
 
 namespace widgets {
@@ -18,6 +22,49 @@ QImage listArrowGlyph()
     p.setBrush(QColor(0x33, 0x33, 0x33));
     p.drawPolygon(QPolygonF({QPointF(0.5, 1), QPointF(8.5, 1), QPointF(4.5, 5.5)}));
     return img;
+}
+
+int keyOpenedButton(const QList<EditButton> &buttons, QKeyCombination key)
+{
+    const Qt::KeyboardModifiers mods = key.keyboardModifiers() & ~Qt::KeypadModifier;
+    const bool opens = (key.key() == Qt::Key_Down && mods == Qt::AltModifier) || (key.key() == Qt::Key_F2 && mods == Qt::NoModifier);
+    if (!opens)
+        return -1;
+    int first = -1;
+    for (int i = 0; i < buttons.size(); ++i) {
+        if (!buttons[i].visible)
+            continue;
+        if (buttons[i].style == EditButtonStyle::DropDown)
+            return i;
+        if (first < 0)
+            first = i;
+    }
+    return first;
+}
+
+namespace {
+class SideButtonKeys : public QObject
+{
+public:
+    SideButtonKeys(QWidget *edit, QAbstractButton *button) : QObject(edit), m_button(button) {}
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() != QEvent::KeyPress || !m_button || !m_button->isVisible() || !m_button->isEnabled())
+            return false;
+        if (keyOpenedButton({EditButton{}}, static_cast<QKeyEvent *>(e)->keyCombination()) < 0)
+            return false;
+        m_button->click();
+        return true;
+    }
+
+private:
+    QPointer<QAbstractButton> m_button;
+};
+} // namespace
+
+void openWithKeys(QWidget *edit, QAbstractButton *button)
+{
+    edit->installEventFilter(new SideButtonKeys(edit, button));
 }
 
 QIcon editButtonIcon(const EditButton &button)

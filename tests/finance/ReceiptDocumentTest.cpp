@@ -607,10 +607,13 @@ private slots:
         w.master()->append();
         QVERIFY(w.TakeCustomer(QStringLiteral("C1")));
         QVERIFY(typeWriteOff(w, QStringLiteral("N1"), QStringLiteral("600")));
-        save(w, dlg);
-        const QString no = w.master()->value(QStringLiteral("SKD")).toString().trimmed();
-        // The audit command tells the clerk where the receipt is audited, and leaves it open.
+        // A plain save says nothing of the audit; the audit command tells the clerk where the
+        // receipt is audited, and leaves it open.
         const qsizetype before = dlg.texts(Kind::Message).size();
+        save(w, dlg);
+        QCOMPARE(w.master()->state(), State::Browse);
+        QCOMPARE(dlg.texts(Kind::Message).mid(before), QStringList{});
+        const QString no = w.master()->value(QStringLiteral("SKD")).toString().trimmed();
         w.CheckAct->trigger();
         QCOMPARE(dlg.texts(Kind::Message).mid(before),
                  QStringList{QStringLiteral("收款单由“收款”审核：请点“收款”录入收款方式，合计达到单据金额时即审核")});

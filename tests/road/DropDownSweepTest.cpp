@@ -1,7 +1,8 @@
 // The drop-down lists a clerk opens under a grid cell or an edit, over every window each program
 // registers, on the demo company in both editions (a document on the demo's latest bill, with its
-// lines). Every edit button of every grid column and every edit, and every side button beside an
-// edit, is clicked as a person clicks it, and F2 is typed into every edit without a button;
+// lines). Every grid cell and every edit with an edit button, and every edit with a side button
+// beside it, is opened from the keyboard as a clerk opens it (a click into the cell or the edit,
+// then Alt+Down, and F2 for the second opening), and F2 is typed into every edit without a button;
 // whatever opens a drop-down list is then typed into as a person types, into the focused widget:
 // Down and Return take the next entry (the line or the edit shows it, the list closes, the grid
 // behind stays on its line and the focus goes back where the clerk typed), and on a second
@@ -81,9 +82,53 @@ const QStringList NotReached = {
 // Faults the sweep finds that are still open, each to be mended and taken out of this list: the
 // test checks it is exact, so a mended one fails it until it goes.
 const QStringList KnownFaults = {
-    // The line's editor closes as the chosen tax code is written, and the focus goes on to the
-    // document's hidden edit instead of back to the grid.
-    QStringLiteral("full TManu_OutProcessInStorage_DocuFrm DBGridEh1 税收代码 (ListGrd): after Return the focus is in QLineEdit/ctralEdt"),
+    // Lists a click on their button opens but Alt+Down and F2 in their edit or cell do not yet:
+    // side buttons built by the windows themselves, not by the header form, and list cells whose
+    // window opens its list by its own handler.
+    QStringLiteral("full TChoice_InOutSaveStorageFrm DBEditEh21 (sListGrd): Alt+Down does not open the list its button opens"),
+    QStringLiteral("full TChoice_InOutStorageFrm DBEditEh2 (sListGrd): Alt+Down does not open the list its button opens"),
+    QStringLiteral("full TChoice_MaterialStorageFrm DBEditEh2 (sListGrd): Alt+Down does not open the list its button opens"),
+    QStringLiteral("full TChoice_MaterialStorageFrm DBEditEh21 (sListGrd): Alt+Down does not open the list its button opens"),
+    QStringLiteral("full TFinan_APStatistics_ListRepFrm ModeBtn (sListBox): Alt+Down does not open the list its button opens"),
+    QStringLiteral("full TFinan_APStatistics_ListRepFrm ModeBtn (sListBox): F2 does not open the list its button opens"),
+    QStringLiteral("full TFinan_AP_Analysis_ListRepFrm ModeBtn (sListBox): Alt+Down does not open the list its button opens"),
+    QStringLiteral("full TFinan_AP_Analysis_ListRepFrm ModeBtn (sListBox): F2 does not open the list its button opens"),
+    QStringLiteral("full TFinan_Cheque_ListRepFrm KindBtn (sListBox): Alt+Down does not open the list its button opens"),
+    QStringLiteral("full TFinan_Cheque_ListRepFrm KindBtn (sListBox): F2 does not open the list its button opens"),
+    QStringLiteral("full TManu_Bill_PrintingTechnique_ListFrm TypeBtn (sListBox): Alt+Down does not open the list its button opens"),
+    QStringLiteral("full TManu_OutProcessInStorage_DocuFrm DBGridEh1 税收代码 (ListGrd): Alt+Down does not open the list its button opens"),
+    QStringLiteral("full TManu_OutputStatistics_DocuFrm CidBtn (ListGrd): Alt+Down does not open the list its button opens"),
+    QStringLiteral("full TManu_OutputStatistics_DocuFrm CidBtn (ListGrd): F2 does not open the list its button opens"),
+    QStringLiteral("full TManu_OutputStatistics_DocuFrm MachineBtn (ListGrd): Alt+Down does not open the list its button opens"),
+    QStringLiteral("full TManu_OutputStatistics_DocuFrm MachineBtn (ListGrd): F2 does not open the list its button opens"),
+    QStringLiteral("full TManu_OutputStatistics_DocuFrm ProcessBtn (ListGrd): Alt+Down does not open the list its button opens"),
+    QStringLiteral("full TManu_OutputStatistics_DocuFrm ProcessBtn (ListGrd): F2 does not open the list its button opens"),
+    QStringLiteral("full TManu_Printing_DocuFrm BmBtn (PartListBox): Alt+Down does not open the list its button opens"),
+    QStringLiteral("full TManu_Printing_DocuFrm BmBtn (PartListBox): F2 does not open the list its button opens"),
+    QStringLiteral("full TManu_Printing_DocuFrm ComboBox2Btn (sListGrd): Alt+Down does not open the list its button opens"),
+    QStringLiteral("full TManu_Printing_DocuFrm ComboBox2Btn (sListGrd): F2 does not open the list its button opens"),
+    QStringLiteral("full TManu_Printing_DocuFrm ComboBox8Btn (sListGrd): Alt+Down does not open the list its button opens"),
+    QStringLiteral("full TManu_Printing_DocuFrm ComboBox8Btn (sListGrd): F2 does not open the list its button opens"),
+    QStringLiteral("full TManu_Printing_DocuFrm KlBtn (PartDropGrd): Alt+Down does not open the list its button opens"),
+    QStringLiteral("full TManu_Printing_DocuFrm KlBtn (PartDropGrd): F2 does not open the list its button opens"),
+    QStringLiteral("full TManu_Printing_DocuFrm MachineBtn (sListGrd): Alt+Down does not open the list its button opens"),
+    QStringLiteral("full TManu_Printing_DocuFrm MachineBtn (sListGrd): F2 does not open the list its button opens"),
+    QStringLiteral("full TManu_Printing_DocuFrm WordBtn (PartDropGrd): Alt+Down does not open the list its button opens"),
+    QStringLiteral("full TManu_Printing_DocuFrm WordBtn (PartDropGrd): F2 does not open the list its button opens"),
+    QStringLiteral("full TMarket_Invoice_DocuFrm SalesmanEdt (ListGrd): Alt+Down does not open the list its button opens"),
+    QStringLiteral("full TMarket_Invoice_DocuFrm SalesmanEdt (ListGrd): F2 does not open the list its button opens"),
+    QStringLiteral("full TMarket_ReturnGoods_DocuFrm DBEditEh2 (ListGrd): Alt+Down does not open the list its button opens"),
+    QStringLiteral("full TMarket_ReturnGoods_DocuFrm DBEditEh2 (ListGrd): F2 does not open the list its button opens"),
+    QStringLiteral("full TMarket_receipt_DocuFrm SendGoodBtn (sListGrd): Alt+Down does not open the list its button opens"),
+    QStringLiteral("full TPurc_Invoice_EdtFrm DBGridEh1 辅助单位 (ListBox): Alt+Down does not open the list its button opens"),
+    QStringLiteral("simple TChoice_MaterialStorageFrm DBEditEh2 (sListGrd): Alt+Down does not open the list its button opens"),
+    QStringLiteral("simple TChoice_MaterialStorageFrm DBEditEh21 (sListGrd): Alt+Down does not open the list its button opens"),
+    QStringLiteral("simple TManu_Bill_PrintingTechnique_ListFrm TypeBtn (sListBox): Alt+Down does not open the list its button opens"),
+    QStringLiteral("simple TManu_OutProcess_DocuFrm PayTermsBtn (ListGrd): the edit takes no focus and does not open the list its button opens"),
+    QStringLiteral("simple TManu_OutProcess_DocuFrm PayTermsBtn (ListGrd): the edit takes no focus and does not open the list its button opens"),
+    // The purchase invoice's hidden edit of its read-only cells answers F2 once (its first list
+    // is now opened by keys before it); the style lists take nothing on Return.
+    QStringLiteral("full TPurc_Invoice_EdtFrm ctralEdt F2 (ListGrd): the list does not open a second time"),
     QStringLiteral("full TSyst_DailyStyleEdtFrm DBEditEh1 (ListBox1): Return on \"生产\" took nothing"),
     QStringLiteral("full TSyst_DailyStyleEdtFrm SortEdt (DropGrd): Return on \"纸箱\" took nothing"),
     QStringLiteral("simple TBaseData_Staff_DocuFrm DepartEdt (sListGrd): Escape changed the line or the edit"),
@@ -186,15 +231,33 @@ struct Sweep
     QSet<QString> windows;    // windows a list was opened in
 };
 
-// Clicks a trigger, then types into what it opened. `trigger` clicks the button; `where` names it.
-void tryTrigger(const QString &window, QWidget *w, const Behind &behind, const QString &where,
-                const std::function<bool()> &trigger, SweepDialogs &dialogs, Sweep &out)
+// Opens a list by `trigger`, then types into what it opened; `where` names it. The trigger is
+// given the key to open with (Alt+Down the first time, F2 the second), or none to click the
+// button: a list the button opens and the key does not is a fault.
+using Trigger = std::function<bool(const QKeySequence &)>;
+
+QWidget *openList(QWidget *w, const Trigger &trigger, const QKeySequence &key, const QString &at, Sweep &out)
+{
+    const bool typed = trigger(key);
+    if (QWidget *list = shownDropDown(w))
+        return list;
+    if (QApplication::activeWindow() != w)
+        testsupport::activate(w);
+    if (!trigger(QKeySequence()))
+        return nullptr;
+    QWidget *list = shownDropDown(w);
+    if (list)
+        out.faults << QStringLiteral("%1 (%2): %3 does not open the list its button opens")
+                          .arg(at, list->objectName(), typed ? key.toString() : QStringLiteral("the edit takes no focus and"));
+    return list;
+}
+
+void tryTrigger(const QString &window, QWidget *w, const Behind &behind, const QString &where, const Trigger &trigger,
+                SweepDialogs &dialogs, Sweep &out)
 {
     if (QApplication::activeWindow() != w && !testsupport::activate(w))
         return;
-    if (!trigger())
-        return;
-    QWidget *list = shownDropDown(w);
+    QWidget *list = openList(w, trigger, QKeySequence(Qt::AltModifier | Qt::Key_Down), window + u' ' + where, out);
     if (!list) {
         if (QApplication::activeWindow() != w)
             testsupport::activate(w);
@@ -247,7 +310,7 @@ void tryTrigger(const QString &window, QWidget *w, const Behind &behind, const Q
         testsupport::pressKey(Qt::Key_Escape);
     const QStringList before = behind.texts();
     const int rowBefore = behind.row();
-    if (!trigger() || !list->isVisible()) {
+    if (!openList(w, trigger, QKeySequence(Qt::Key_F2), window + u' ' + where, out) || !list->isVisible()) {
         if (!refused)
             out.faults << QStringLiteral("%1: the list does not open a second time").arg(at);
         return;
@@ -263,21 +326,35 @@ void tryTrigger(const QString &window, QWidget *w, const Behind &behind, const Q
         testsupport::pressKey(Qt::Key_Escape);
 }
 
-// The side button of an edit: a tool button outside the tool bars, right beside a line edit.
-bool besideAnEdit(QToolButton *b)
+// The edit a side button belongs to: a tool button outside the tool bars, right beside a line
+// edit; null for any other button.
+QLineEdit *besideAnEdit(QToolButton *b)
 {
     QWidget *parent = b->parentWidget();
     if (!parent)
-        return false;
+        return nullptr;
     for (QWidget *p = parent; p; p = p->parentWidget())
         if (qobject_cast<QToolBar *>(p) || qobject_cast<widgets::DataGrid *>(p) || qobject_cast<QLineEdit *>(p))
-            return false;
+            return nullptr;
     for (QLineEdit *e : parent->findChildren<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly)) {
         const QRect r = e->geometry();
         if (e->isVisible() && std::abs(b->x() - (r.x() + r.width())) <= 6 && b->y() < r.bottom() && b->geometry().bottom() > r.y())
-            return true;
+            return e;
     }
-    return false;
+    return nullptr;
+}
+
+// Clicks into `edit` as a person does and types `key` there.
+bool typeOpenKey(QLineEdit *edit, const QKeySequence &key)
+{
+    if (!edit || !edit->isVisible() || !edit->isEnabled())
+        return false;
+    QTest::mouseClick(edit, Qt::LeftButton);
+    if (QApplication::focusWidget() != edit)
+        return false;
+    QTest::keySequence(edit, key);
+    QApplication::processEvents();
+    return true;
 }
 
 void sweepWindow(const QString &name, QWidget *w, SweepDialogs &dialogs, Sweep &out)
@@ -296,20 +373,24 @@ void sweepWindow(const QString &name, QWidget *w, SweepDialogs &dialogs, Sweep &
             if (!col->isVisible() || col->editButtons().isEmpty())
                 continue;
             const QString field = col->fieldName();
-            auto trigger = [g, field, col] {
+            auto trigger = [g, field, col](const QKeySequence &key) {
                 if (!testsupport::clickCell(g, 0, field))
                     return false;
-                if (g->editor())
+                if (key.isEmpty() && g->editor())
                     for (QToolButton *b : g->editor()->findChildren<QToolButton *>(QString(), Qt::FindDirectChildrenOnly))
                         if (b->isVisible()) {
                             QTest::mouseClick(b, Qt::LeftButton);
                             QApplication::processEvents();
                             return true;
                         }
-                const QKeySequence shortcut = col->editButtons().first().shortcut;
-                if (shortcut.isEmpty())
+                // A column whose only buttons are hidden opens by their own shortcut.
+                bool shown = false;
+                for (const widgets::EditButton &b : col->editButtons())
+                    shown = shown || b.visible;
+                const QKeySequence typed = shown && !key.isEmpty() ? key : col->editButtons().first().shortcut;
+                if (typed.isEmpty())
                     return false;
-                QTest::keySequence(QApplication::focusWidget(), shortcut);
+                QTest::keySequence(QApplication::focusWidget(), typed);
                 QApplication::processEvents();
                 return true;
             };
@@ -328,7 +409,9 @@ void sweepWindow(const QString &name, QWidget *w, SweepDialogs &dialogs, Sweep &
         if (inGrid)
             continue;
         QPointer<widgets::DbEditBase> edit(e);
-        auto trigger = [edit] { return edit && edit->isVisible() && clickEditButton(edit); };
+        auto trigger = [edit](const QKeySequence &key) {
+            return key.isEmpty() ? edit && edit->isVisible() && clickEditButton(edit) : typeOpenKey(edit, key);
+        };
         tryTrigger(name, w, Behind{nullptr, e, w}, e->objectName(), trigger, dialogs, out);
     }
     // F2 in every other edit, the key a clerk opens an edit's list with where it has no button.
@@ -343,8 +426,8 @@ void sweepWindow(const QString &name, QWidget *w, SweepDialogs &dialogs, Sweep &
         if (inside)
             continue;
         QPointer<QLineEdit> edit(e);
-        auto trigger = [edit] {
-            if (!edit || !edit->isVisible() || !edit->isEnabled())
+        auto trigger = [edit](const QKeySequence &key) {
+            if (key.isEmpty() || !edit || !edit->isVisible() || !edit->isEnabled())
                 return false;
             QTest::mouseClick(edit, Qt::LeftButton);
             testsupport::pressKey(Qt::Key_F2);
@@ -353,12 +436,16 @@ void sweepWindow(const QString &name, QWidget *w, SweepDialogs &dialogs, Sweep &
         };
         tryTrigger(name, w, Behind{nullptr, withButtons, w}, e->objectName() + QStringLiteral(" F2"), trigger, dialogs, out);
     }
-    // The side buttons beside an edit.
+    // The edits with a side button beside them.
     for (QToolButton *b : w->findChildren<QToolButton *>()) {
-        if (!b->isVisible() || !b->isEnabled() || !besideAnEdit(b))
+        QLineEdit *beside = b->isVisible() && b->isEnabled() ? besideAnEdit(b) : nullptr;
+        if (!beside)
             continue;
+        QPointer<QLineEdit> edit(beside);
         QPointer<QToolButton> button(b);
-        auto trigger = [button] {
+        auto trigger = [edit, button](const QKeySequence &key) {
+            if (!key.isEmpty())
+                return typeOpenKey(edit, key);
             if (!button || !button->isVisible() || !button->isEnabled())
                 return false;
             QTest::mouseClick(button, Qt::LeftButton);

@@ -7,6 +7,7 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridColumn.h"
 #include "platform/widgets/DbEdit.h"
+#include "masterdata/Choice_Product.h"
 #include "simple/Manu_Printing_DocuUnt.h"
 #include "tests/simple/SimpleTicketFixture.h"
 #include "tests/support/GridTyping.h"
@@ -210,6 +211,45 @@ private slots:
         else
             QCOMPARE(lastMessage(dlg), QStringLiteral("请先在'菲林/CTP'中选择印前工序,再选材料"));
         QCOMPARE(w->detail()->value(field).toString(), QString());
+        dlg.answerYesNoCancel(AnswerNo);
+        w->close();
+    }
+
+    // A name typed into 印件名称 opens the item picker searching by the whole of it: the first
+    // key starts the search, the keys that follow go on into the picker's search box.
+    void typedNameStartsTheItemSearch()
+    {
+        ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        db::Connection &con = sdb.con();
+        Session session(con);
+        seed(con);
+        con.execute(QStringLiteral("insert into Base_CpName (fstrCpid, fstrCpName, fstrCustomerid, fstrCpStyle, fstrCpUnit) "
+                                   "values ('P3', 'BOXB', 'C1', 'A3', '个')"));
+        ScriptedDialogService dlg;
+        simple::TManu_Printing_DocuFrm *w = openTicket(QString());
+        QVERIFY(testsupport::activate(w));
+        pickFirstRow(dlg);
+        clickEditButton(w->CustomerEdt);
+        QVERIFY(testsupport::activate(w));
+        QString search;
+        int rows = -1;
+        dlg.onModal([&](QWidget *shown) {
+            auto *picker = qobject_cast<TChoice_Product1Frm *>(shown);
+            if (!picker)
+                return int(QDialog::Rejected);
+            shown->show();
+            if (testsupport::activate(shown))
+                testsupport::typeKeys(QStringLiteral("OXB"));
+            search = picker->NameFindEdt->text();
+            rows = picker->SelQry->recordCount();
+            shown->hide();
+            return int(QDialog::Rejected);
+        });
+        QVERIFY(testsupport::clickCell(w->DBGridEh1, 0, QStringLiteral("fstrProductName")));
+        testsupport::typeKeys(QStringLiteral("B"));
+        QCOMPARE(search, QStringLiteral("BOXB"));
+        QCOMPARE(rows, 1);
         dlg.answerYesNoCancel(AnswerNo);
         w->close();
     }

@@ -1,0 +1,5 @@
+#pragma once
+
+// Whether the audit under way is the one a document's save runs by itself after storing the bill
+// (not the clerk's own audit command): a refusal there leaves the bill open without a word.
+bool AuditFollowsSave();

@@ -1,0 +1,20 @@
+#pragma once
+#include "platform/widgets/EditButtons.h"
+#include <QKeyCombination>
+#include <QList>
+
+class QAbstractButton;
+class QWidget;
+
+namespace widgets {
+
+// The button a key opens where no button takes that key as its shortcut: Alt+Down and F2, the
+// keys a clerk opens a list or a picker with, press the first shown list button (else the first
+// shown button). -1 for any other key, or where no button is shown.
+int keyOpenedButton(const QList<EditButton> &buttons, QKeyCombination key);
+
+// A list or picker button placed beside an edit (not inside it): Alt+Down and F2 in the edit
+// press it, as they press a button inside an edit.
+void openWithKeys(QWidget *edit, QAbstractButton *button);
+
+} // namespace widgets
