@@ -30,7 +30,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QScopedValueRollback>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -39,7 +38,6 @@
 using db::DataSet;
 
 namespace {
-bool s_auditAfterSave = false; // while the audit a save runs is under way
 const QString kOpenState = QStringLiteral("未定");
 const QString LayoutFileName = QStringLiteral("MDBillSet.ini");
 
@@ -537,7 +535,7 @@ void TVazozodarir_OperationDocuFrm::DataSetPost1Execute()
         return;
     EditedByUser = false; // stored: closing asks nothing until it is typed into again
     if (!master()->isEmpty() && !master()->fieldByName(QStringLiteral("fbitIsCheck"))->asBoolean()) {
-        QScopedValueRollback afterSave(s_auditAfterSave, true);
+        AuditAfterSaveScope afterSave;
         CheckActExecute();
     }
 }
@@ -607,11 +605,6 @@ void TVazozodarir_OperationDocuFrm::MasterAfterPost(DataSet &ds)
 }
 
 // ---------------------------------------------------------------- audit
-
-bool AuditFollowsSave()
-{
-    return s_auditAfterSave;
-}
 
 void TVazozodarir_OperationDocuFrm::ReloadBill(const QString &billNo)
 {
@@ -692,7 +685,7 @@ void TVazozodarir_OperationDocuFrm::CheckActExecute()
     }
     DataSet &now = *master();
     // An unaudited bill opens for change at once; one a save just left unaudited browses as stored.
-    if (!s_auditAfterSave && !now.isEmpty() && !now.fieldByName(QStringLiteral("fbitIsCheck"))->asBoolean()
+    if (!AuditFollowsSave() && !now.isEmpty() && !now.fieldByName(QStringLiteral("fbitIsCheck"))->asBoolean()
         && !now.fieldByName(QStringLiteral("FbitPrint"))->asBoolean() && now.state() == DataSet::State::Browse) {
         now.edit();
         EditedByUser = false;
