@@ -582,8 +582,10 @@ private slots:
         QCOMPARE(buttons.size(), 1);
         QTest::mouseClick(buttons.first(), Qt::LeftButton);
         QCOMPARE(clicks.count(), 1);
-        QTest::keyClick(grid->editor(), Qt::Key_Down, Qt::AltModifier); // no list to open
-        QCOMPARE(clicks.count(), 1);
+        // Alt+Down presses the button as a click does, so a clerk reaches the window's own
+        // picker from the keyboard; there is no list of the grid's own to open.
+        QTest::keyClick(grid->editor(), Qt::Key_Down, Qt::AltModifier);
+        QCOMPARE(clicks.count(), 2);
         QVERIFY(!grid->findChild<DropDownGrid *>(QStringLiteral("dropDownGrid")));
         QVERIFY(!grid->findChild<DropDownList *>(QStringLiteral("dropDownList")));
 
