@@ -340,7 +340,9 @@ void requisitionEffects(db::Connection &con, const BillAuditRequest &request, bo
                 taken = held - l.quantity >= -0.005
                             ? std::max(held - l.quantity > 0.005 ? std::round(worth * l.quantity / held * 10000) / 10000 : worth, 0.0)
                             : std::min(std::max(worth, 0.0)
-                                           + std::round(l.money * (l.quantity - std::max(held, 0.0)) / l.quantity * 10000) / 10000,
+                                           + (l.quantity > 0 ? std::round(l.money * (l.quantity - std::max(held, 0.0))
+                                                                          / l.quantity * 10000) / 10000
+                                                             : 0.0),
                                        l.money);
                 price = held > 0 ? std::round(std::max(worth, 0.0) / held * 1000000) / 1000000 : 0.0;
             }

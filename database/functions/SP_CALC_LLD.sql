@@ -107,7 +107,7 @@ begin
                 if taken > 0 and worth - taken < -0.005 then
                     taken := case when held - rl.q >= -0.005
                                   then greatest(case when held - rl.q > 0.005 then round(worth * rl.q / held, 4) else worth end, 0)
-                                  else least(greatest(worth, 0) + round(rl.money * (rl.q - greatest(held, 0)) / rl.q, 4), rl.money) end;
+                                  else least(greatest(worth, 0) + case when rl.q > 0 then round(rl.money * (rl.q - greatest(held, 0)) / rl.q, 4) else 0 end, rl.money) end;
                     at_price := case when held > 0 then round(greatest(worth, 0) / held, 6) else 0 end;
                 end if;
             end if;

@@ -71,7 +71,9 @@ const QStringList kFixture = {
     QStringLiteral("insert into IWarehouseDetail (RKD, fintOrder, fstrProductID, fdblProductMoney, fdblslRMBMoney) values ('RKD202506000001', 1, '4202506000001', 117, 17)"),
     QStringLiteral("insert into StockSettleMaster (FKD, fstrBillType, fstrFKD, fdblBillMoney, fbitIsCheck, fdatMakeDate) values ('FKD202506000001', '员工', '4202506000001', 80, 1, '2025-06-09')"),
     QStringLiteral("insert into Cggl_CgglFareMaster (CFD, fstr1, fstrfyname, fdbl9, fdblBillMoney, fbitIsCheck, fdatMakeDate, fstrMakePerson, fstrMemo) values ('CFD202506000001', '费用', '厂房租金', 300.01, 300.01, 1, '2025-06-05', '测试员', '六月')"),
-    QStringLiteral("insert into Cwgl_AlterWqLog (fstrSide, fstrSourceType, fstrPartyID, fstrBillNo, fdblOld, fdblNew, fdatMakeDate, fstrUser) values ('应收', '送货单', 'C1', 'CKD202506000001', 1695, 1595, '2025-06-15', '测试员')")};
+    QStringLiteral("insert into Cwgl_AlterWqLog (fstrSide, fstrSourceType, fstrPartyID, fstrBillNo, fdblOld, fdblNew, fdatMakeDate, fstrUser) values ('应收', '送货单', 'C1', 'CKD202506000001', 1695, 1595, '2025-06-15', '测试员')"),
+    // The materials' opening stock, worth more than what is issued of them.
+    QStringLiteral("insert into StockInit (FSTRPRODUCTID, fdblQcsl, fdblQcje) values ('M1', 200, 600), ('M2', 10, 62)")};
 
 void seed(db::Connection &con)
 {
