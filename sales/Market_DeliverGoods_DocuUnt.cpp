@@ -191,6 +191,9 @@ void TMarket_DeliverGoods_DocuFrm::buildHeader()
     for (auto [w, which] : std::initializer_list<std::pair<widgets::DbEdit *, int>>{
              {DiscountRateEdt, 0}, {DiscountEdt, 1}, {TotalEdt, 2}}) {
         connect(w, &QLineEdit::textEdited, this, [this, which](const QString &text) { HeaderFigureTyped(which, text); });
+        // A discount is given to a customer: the rate and the amount ask for one when entered.
+        if (which < 2)
+            docform::OnFocusEntering(w, this, [this] { lineAreaEntered(true); });
     }
 }
 
@@ -469,14 +472,14 @@ void TMarket_DeliverGoods_DocuFrm::HeaderFigureTyped(int which, const QString &t
     delivery::TakeTypedHeaderFigure(*master(), *detail(), which, *typed, DBGridEh1->footerSum(QStringLiteral("fdblProductMoney")));
 }
 
-void TMarket_DeliverGoods_DocuFrm::lineAreaEntered()
+void TMarket_DeliverGoods_DocuFrm::lineAreaEntered(bool discount)
 {
     if (!master() || !master()->isEditing())
         return;
     if (str(*master(), "fstrCustomerID").isEmpty() || str(*master(), "fstrCustomerName").isEmpty()) {
-        ShowMsg(QStringLiteral("客户不能为空"));
+        ShowMsg(discount ? GetRequiredMsg(QStringLiteral("客户")) : QStringLiteral("客户不能为空"));
         CustomerNameEdt->setFocus();
-    } else if (rate() == 0) {
+    } else if (!discount && rate() == 0) {
         ShowMsg(QStringLiteral("币别不为空"));
         QApplication::beep();
     }
@@ -515,11 +518,6 @@ bool TMarket_DeliverGoods_DocuFrm::CustomerPick()
     if (!row)
         return false;
     return TakeCustomer(row->value(QStringLiteral("fstrCustomerID")).toString().trimmed());
-}
-
-void TMarket_DeliverGoods_DocuFrm::ApplySettlementDate(bool withReconcileDay)
-{
-    delivery::ApplySettlementDate(*master(), withReconcileDay);
 }
 
 bool TMarket_DeliverGoods_DocuFrm::TakeCustomer(const QString &customerId)

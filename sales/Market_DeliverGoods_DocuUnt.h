@@ -105,7 +105,7 @@ public:
     void DrillDown();
 
     // The settlement date of the header's payment terms on LoginDate.
-    void ApplySettlementDate(bool withReconcileDay);
+    void ApplySettlementDate(bool withReconcileDay) { delivery::ApplySettlementDate(*master(), withReconcileDay); }
 
 protected:
     void onFormCreate() override;
@@ -129,7 +129,8 @@ private:
     bool requireCustomer();
     double rate() const;
     void setMoneyTitles();
-    void lineAreaEntered();
+    // Entering the lines (or, with discount, a discount edit) of a note without its customer.
+    void lineAreaEntered(bool discount = false);
     void updateWindowState();
     void updateReceiptCommands();
     DeliveryNoteLists *m_lists = nullptr;

@@ -20,6 +20,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include "platform/widgets/DbEdit.h"
 #include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -173,6 +174,40 @@ private slots:
         QCOMPARE(caption->isVisibleTo(w.TabSheet2), full);
         QCOMPARE(w.InvoiceToEdt->isVisibleTo(w.TabSheet2), full);
         QVERIFY(w.ShipToEdt->isVisibleTo(w.TabSheet2));
+    }
+
+    // A discount is given to a customer: clicking into the discount rate or amount of a new note
+    // without one says so and sends the user to the customer; the total and a note with its
+    // customer say nothing.
+    void discountNeedsCustomer_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<bool>("customer");
+        QTest::addColumn<bool>("refused");
+        for (const auto &[dialect, engine] : {std::pair{db::Dialect::SQLite, "simple"}, std::pair{db::Dialect::PostgreSQL, "full"}}) {
+            QTest::addRow("%s, rate without customer", engine) << int(dialect) << "DiscountRateEdt" << false << true;
+            QTest::addRow("%s, amount without customer", engine) << int(dialect) << "DiscountEdt" << false << true;
+            QTest::addRow("%s, total without customer", engine) << int(dialect) << "TotalEdt" << false << false;
+            QTest::addRow("%s, rate with customer", engine) << int(dialect) << "DiscountRateEdt" << true << false;
+        }
+    }
+    void discountNeedsCustomer()
+    {
+        NOTE_ENV;
+        QFETCH(QString, edit);
+        QFETCH(bool, customer);
+        QFETCH(bool, refused);
+        TMarket_DeliverGoods_DocuFrm w;
+        w.master()->append();
+        if (customer)
+            QVERIFY(w.TakeCustomer(QStringLiteral("C1")));
+        QVERIFY(testsupport::activate(&w));
+        auto *e = w.findChild<QLineEdit *>(edit);
+        QVERIFY(e);
+        QTest::mouseClick(e, Qt::LeftButton);
+        QCOMPARE(dlg.texts(Kind::Message), refused ? QStringList{QStringLiteral("'客户'不能为空")} : QStringList());
+        QCOMPARE(QApplication::focusWidget(), refused ? static_cast<QWidget *>(w.CustomerNameEdt) : static_cast<QWidget *>(e));
     }
 
     void refusals_data()
