@@ -5,6 +5,7 @@
 #include "core/DocumentFields.h"
 #include "core/Edition.h"
 #include "core/LoginContext.h"
+#include "core/SourceBasis.h"
 #include "core/WindowRegistry.h"
 #include "platform/data/Connection.h"
 #include "platform/widgets/DataGrid.h"
@@ -66,7 +67,8 @@ void DeliveryFollowUps::update()
     m_note->N_Market_ReturnGoods_DocuFrm->setVisible(full && IsWindowRegistered(kReturnClass));
     UpMenu->menuAction()->setVisible(full);
     DownMenu->menuAction()->setVisible(full);
-    N_UpOrder->setVisible(IsWindowRegistered(kOrderClass));
+    // The sales order is looked up from the note only while receivables are kept by delivery note.
+    N_UpOrder->setVisible(IsWindowRegistered(kOrderClass) && ReceiptsByDeliveryNote());
     N_UpTicket->setVisible(IsWindowRegistered(kTicketClass));
     N_DownInvoice->setVisible(IsWindowRegistered(kInvoiceClass));
     N_DownReturn->setVisible(IsWindowRegistered(kReturnClass));

@@ -223,6 +223,32 @@ private slots:
         QCOMPARE(opened, QStringLiteral("5202604000002"));
     }
 
+    // The drill-up to the sales order is offered while receivables are kept by delivery note only.
+    void drillUpToOrderByBasis_data()
+    {
+        QTest::addColumn<QString>("basis");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("by delivery note") << QStringLiteral("送货单") << true;
+        QTest::newRow("by invoice") << QStringLiteral("销售发票") << false;
+        QTest::newRow("empty") << QString() << false;
+    }
+    void drillUpToOrderByBasis()
+    {
+        FOLLOWUP_ENV;
+        QFETCH(QString, basis);
+        ReceiptSourceType = basis;
+        auto cleared = qScopeGuard([] { ReceiptSourceType.clear(); });
+        TMarket_DeliverGoods_DocuFrm w;
+        w.OpenBill(kNote);
+        QVERIFY(testsupport::activate(&w));
+        auto *f = w.findChild<DeliveryFollowUps *>();
+        QVERIFY(f);
+        QTest::mouseClick(w.FunBtn, Qt::LeftButton);
+        QTRY_VERIFY(w.FunPop->isVisible());
+        QTEST(f->N_UpOrder->isVisible(), "offered");
+        w.FunPop->close();
+    }
+
     // The simple edition has no follow-up pushes; its "上查" button opens the note's job ticket,
     // and says so while that window is already open.
     void simpleEditionTicket()
