@@ -50,8 +50,8 @@ TMarket_Bill_DeliverGoods_ListDetailFrm::TMarket_Bill_DeliverGoods_ListDetailFrm
     cols << Col{"fdblProductQuantity", "数量", 70, false} << Col{"fstrobligate2", "赠送数量", 60, false}
          << Col{"fstrproductUnit", "单位", 40, false} << Col{"Fdbllength", "不含税价格", 80, false}
          << Col{"fdblfjfy", "不含税金额", 80, false} << Col{"Fdbljs", "税额", 70, false}
-         << Col{"fdblProductPrice", "单价", 70, false} << Col{"fddbl1", "金额", 80, false}
-         << Col{"fdblProductMoney", "金额(本位币)", 90, false} << Col{"fstrMemo", "备注", 120, false}
+         << Col{"fdblProductPrice", "单价", 70, false} << Col{"fdblProductMoney", "金额", 80, false}
+         << Col{"fddbl1", "金额(本位币)", 90, false} << Col{"fstrMemo", "备注", 120, false}
          << Col{"fdatCheckDate", "审核日期", 85, false} << Col{"fstrGzdNo", "工单号", 90, false};
     if (!c.simple)
         cols << Col{"fstrDdId", "订单号", 90, false} << Col{"fstrse", "手工单号", 80, false};

@@ -227,6 +227,37 @@ private slots:
         w->close();
     }
 
+    void amountColumns_data() { testsupport::addEngineRows(); }
+    // A note in a currency at rate 2: "金额" sums the lines in the note's currency, "金额(本位币)"
+    // in the base currency.
+    void amountColumns()
+    {
+        REGISTER_ENV;
+        insertNote(con, QStringLiteral("CKD9"), {{QStringLiteral("CP1"), 10}});
+        con.execute(QStringLiteral("update OWarehouseMaster set fbitIsCheck = :a, fstrManualID = 'USD', fdblRMBHL = 2 where CKD = 'CKD9'"),
+                    {{QStringLiteral("a"), flagOn(con).toInt()}});
+        con.execute(QStringLiteral("update OWarehouseDetail set fdblProductPrice = 20, fdblProductMoney = 100, Fdbl1 = 200, "
+                                   "Fddbl1 = 200 where CKD = 'CKD9'"));
+        ClearWindowRegistry();
+        RegisterSalesWindows();
+        ScriptedDialogService dlg;
+        auto *w = qobject_cast<TMarket_Bill_DeliverGoods_ListDetailFrm *>(
+            EnsureRegisteredWindow(QStringLiteral("TMarket_Bill_DeliverGoods_ListDetailFrm")));
+        QVERIFY(w);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QCOMPARE(keys(*w->listQuery()), QStringList{"CKD9"});
+        auto footer = [w](const QString &title) {
+            for (int i = 0; i < w->DBGridEh1->columnCount(); ++i)
+                if (w->DBGridEh1->column(i)->title() == title)
+                    return w->DBGridEh1->footerDisplayText(i).remove(u',').toDouble();
+            return -1.0;
+        };
+        QCOMPARE(footer(QStringLiteral("金额")), 100.0);
+        QCOMPARE(footer(QStringLiteral("金额(本位币)")), 200.0);
+        w->close();
+    }
+
     void ticketColumn_data() { testsupport::addEngineRows(); }
     // "工单号" holds the ticket a line was delivered from, never the order a push from the order
     // named as the line's source.
