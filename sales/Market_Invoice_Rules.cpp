@@ -73,14 +73,16 @@ void DiscountAmountTyped(InvoiceTotals &t, double amount)
     t.fdbl4 = amount;
     if (t.fdbl1 != 0)
         t.fdbl3 = RoundQty(amount / t.fdbl1 * 100);
-    t.fdblWbMoney = RoundMoney(t.fdbl1 - amount);
+    // The other charges stay in the total, as the save counts them.
+    t.fdblWbMoney = RoundMoney(t.fdbl2 + t.fdbl1 - amount);
 }
 
 void TotalTyped(InvoiceTotals &t, double total, double totalSum)
 {
     t.fdblWbMoney = total;
     t.fdbl1 = RoundMoney(QString::number(totalSum, 'f', 2).toDouble());
-    t.fdbl4 = RoundMoney(t.fdbl1 - total);
+    // The typed total holds the other charges: the discount is what the lines and charges exceed it by.
+    t.fdbl4 = RoundMoney(t.fdbl2 + t.fdbl1 - total);
     if (t.fdbl1 != 0)
         t.fdbl3 = RoundQty(t.fdbl4 / t.fdbl1 * 100);
 }

@@ -66,9 +66,10 @@ void ApplyTotals(InvoiceTotals &t, double totalSum, double taxSum);
 // The discount rate typed: the amount follows, each line's tax takes the discount (lines with a
 // zero total are left), then tax and total.
 void DiscountRateTyped(InvoiceTotals &t, double rate, QList<InvoiceLine> &lines);
-// The discount amount typed: the rate follows (left as it is while fdbl1 is 0), then the total.
+// The discount amount typed: the rate follows (left as it is while fdbl1 is 0), then the total,
+// the other charges (fdbl2) kept in it.
 void DiscountAmountTyped(InvoiceTotals &t, double amount);
-// The total typed: the discount is what is left of the line sum.
+// The total typed: the discount is what the line sum and the other charges exceed it by.
 void TotalTyped(InvoiceTotals &t, double total, double totalSum);
 // The save's recomputation: every line's sign by the red-letter flag, its invoice-currency
 // figures and its tax with the invoice's discount; then the totals with the discount amount

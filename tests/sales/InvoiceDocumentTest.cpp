@@ -27,6 +27,7 @@
 #include <QDateTime>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 #include <QToolButton>
@@ -598,6 +599,43 @@ private slots:
         QCOMPARE(scalar(con, QStringLiteral("select fdblBillMoney from SaleBillMaster where SSD = :n"), {{"n", no}}).toDouble(), -20.0);
         QCOMPARE(scalar(con, QStringLiteral("select FdblKpMoney from SaleBillKp where SSD = :n"), {{"n", no}}).toDouble(), -20.0);
         QCOMPARE(invoiced(con, "D000000000003", 1), -10.0);
+    }
+
+    // An invoice carrying other charges of 5 from its note, on lines of 20: the total the user
+    // types, or the one a typed discount gives, is the total the invoice shows and saves.
+    void typedTotalKeepsOtherCharges_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("discount");
+        QTest::addColumn<double>("total");
+        QTest::newRow("total") << QStringLiteral("TotalEdt") << QStringLiteral("22") << 3.0 << 22.0;
+        QTest::newRow("discount amount") << QStringLiteral("DiscountEdt") << QStringLiteral("3") << 3.0 << 22.0;
+    }
+    void typedTotalKeepsOtherCharges()
+    {
+        INVOICE_ENV;
+        QFETCH(QString, edit);
+        QFETCH(QString, typed);
+        QFETCH(double, discount);
+        QFETCH(double, total);
+        TMarket_Invoice_DocuFrm w;
+        w.master()->append();
+        QVERIFY(w.TakeCustomer(QStringLiteral("C2")));
+        w.PullNotes({QStringLiteral("D000000000003")}, QStringLiteral("D000000000003"));
+        w.master()->setValue(QStringLiteral("fdbl2"), 5.0);
+        QVERIFY(testsupport::activate(&w));
+        auto *e = w.findChild<QLineEdit *>(edit);
+        QVERIFY(e);
+        QTest::mouseClick(e, Qt::LeftButton);
+        QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(e, typed);
+        QCOMPARE(w.master()->value(QStringLiteral("fdbl4")).toDouble(), discount);
+        QCOMPARE(w.master()->value(QStringLiteral("fdblWbMoney")).toDouble(), total);
+        const QString no = save(w, dlg);
+        QVERIFY2(dlg.texts(Kind::Message).isEmpty(), qPrintable(dlg.texts(Kind::Message).join(u'|')));
+        QCOMPARE(scalar(con, QStringLiteral("select fdblWbMoney from SaleBillMaster where SSD = :n"), {{"n", no}}).toDouble(), total);
+        QCOMPARE(scalar(con, QStringLiteral("select fdbl4 from SaleBillMaster where SSD = :n"), {{"n", no}}).toDouble(), discount);
     }
 
     // Two billing units must add up to the total; they are kept with the invoice and go with it.
