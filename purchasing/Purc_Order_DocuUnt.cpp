@@ -131,6 +131,12 @@ TPurc_Order_DocuFrm::TPurc_Order_DocuFrm(QWidget *parent) : TPurc_DocuFrm(DocKin
     // An order that a receipt names stays (in both editions): the document base's delete asks the
     // follow-up rule of "SOD" before its question.
     buildDropDowns();
+    // The lines and the typed discount need the supplier first: its tax and prices fill them.
+    if (QWidget *name = header.edit("fstrSupplyNameEdt")) {
+        requireSupplierOnEntry(DBGridEh1, name);
+        for (QWidget *e : {static_cast<QWidget *>(DiscountRateEdt), static_cast<QWidget *>(DiscountEdt)})
+            requireSupplierOnEntry(e, name);
+    }
     const bool push = MainActionEnabled(QStringLiteral("Purc_InStorage_DocuFrm_AddAct"));
     N_Purc_InStorage_DocuFrm->setVisible(push);
     hideDropDownsOnClickElsewhere();

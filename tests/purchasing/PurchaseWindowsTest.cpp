@@ -16,6 +16,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include <QApplication>
 #include <QDateTime>
 #include <QMenu>
 #include <QPushButton>
@@ -124,6 +125,52 @@ private slots:
         // No receipt yet.
         w.DrillDownClick();
         QCOMPARE(lastMessage(dlg), QStringLiteral("没有相对应的入库单"));
+    }
+
+    void orderSupplierFirst_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<QString>("area");
+        QTest::addColumn<bool>("withSupplier");
+        for (const auto &[engine, name] : {std::pair{int(db::Dialect::SQLite), "sqlite"}, std::pair{int(db::Dialect::PostgreSQL), "postgres"}}) {
+            QTest::addRow("%s grid without supplier", name) << engine << "grid" << false;
+            QTest::addRow("%s discount rate without supplier", name) << engine << "fdbl3Edt" << false;
+            QTest::addRow("%s discount without supplier", name) << engine << "fdbl4Edt" << false;
+            QTest::addRow("%s grid with supplier", name) << engine << "grid" << true;
+            QTest::addRow("%s discount rate with supplier", name) << engine << "fdbl3Edt" << true;
+        }
+    }
+    // Entering the lines or a typed discount of a new order before its supplier warns and sends
+    // the focus back to the supplier's name; with a supplier nothing is said.
+    void orderSupplierFirst()
+    {
+        QFETCH(QString, area);
+        QFETCH(bool, withSupplier);
+        WINDOW_ENV;
+        TPurc_Order_DocuFrm w;
+        QVERIFY(testsupport::activate(&w));
+        QVERIFY(w.master()->append());
+        if (withSupplier) {
+            w.master()->setValue(QStringLiteral("fstrSupplyID"), QStringLiteral("S001"));
+            w.master()->setValue(QStringLiteral("fstrSupplyName"), QStringLiteral("供应商一"));
+        }
+        const int before = dlg.texts(Kind::Message).size();
+        if (area == QLatin1String("grid")) {
+            testsupport::clickCell(w.DBGridEh1, 0, QStringLiteral("fdblProductQuantity"));
+        } else {
+            auto *edit = w.findChild<QWidget *>(area);
+            QVERIFY(edit);
+            QVERIFY(edit->isVisible());
+            QTest::mouseClick(edit, Qt::LeftButton);
+        }
+        if (withSupplier) {
+            QCOMPARE(dlg.texts(Kind::Message).size(), before);
+            return;
+        }
+        QCOMPARE(dlg.texts(Kind::Message).size(), before + 1);
+        QCOMPARE(lastMessage(dlg), QStringLiteral("'供应商'不能为空"));
+        QVERIFY2(QApplication::focusWidget() && QApplication::focusWidget()->objectName() == QLatin1String("fstrSupplyNameEdt"),
+                 qPrintable(testsupport::focusName()));
     }
 
     // The audited receipt carried on into a payment (full edition): the opening payable, the
