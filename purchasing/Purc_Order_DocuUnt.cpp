@@ -53,6 +53,15 @@ TPurc_Order_DocuFrm::TPurc_Order_DocuFrm(QWidget *parent) : TPurc_DocuFrm(DocKin
             ->setTag(1);
     DBGridEh1->addColumn(QStringLiteral("fstr2"), QStringLiteral("备注"), 100)->setTag(1);
     DBGridEh1->addColumn(QStringLiteral("fstrjcck"), QStringLiteral("备注1"), 80)->setTag(1);
+    // What a line from a job ticket was bought for: the ticket's customer, item, size and
+    // quantities, hidden until a buyer shows them.
+    for (const auto &[field, title] : {std::pair{"fstrxsdd", "工单客户名称"}, std::pair{"fstrcogm", "工单印刷名称"},
+                                       std::pair{"fstrslx", "工单印刷规格"}, std::pair{"fstrmbb", "工单印件数量"},
+                                       std::pair{"fstrmbgjz", "工单材料数量"}}) {
+        widgets::GridColumn *c = DBGridEh1->addColumn(QLatin1String(field), QString::fromUtf8(title), 90);
+        c->setTag(3);
+        c->setReadOnly(true);
+    }
     widgets::GridColumn *ticket = DBGridEh1->addColumn(QStringLiteral("FstrsrcID"), QStringLiteral("工单号"), 80);
     ticket->setReadOnly(true);
     ticket->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -131,6 +140,12 @@ TPurc_Order_DocuFrm::TPurc_Order_DocuFrm(QWidget *parent) : TPurc_DocuFrm(DocKin
     // An order that a receipt names stays (in both editions): the document base's delete asks the
     // follow-up rule of "SOD" before its question.
     buildDropDowns();
+    // The lines and the typed discount need the supplier first: its tax and prices fill them.
+    if (QWidget *name = header.edit("fstrSupplyNameEdt")) {
+        requireSupplierOnEntry(DBGridEh1, name);
+        for (QWidget *e : {static_cast<QWidget *>(DiscountRateEdt), static_cast<QWidget *>(DiscountEdt)})
+            requireSupplierOnEntry(e, name);
+    }
     const bool push = MainActionEnabled(QStringLiteral("Purc_InStorage_DocuFrm_AddAct"));
     N_Purc_InStorage_DocuFrm->setVisible(push);
     hideDropDownsOnClickElsewhere();

@@ -5,6 +5,9 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/data/Dialect.h"
+#include "platform/widgets/GridView.h"
+#include "platform/widgets/GridColumn.h"
 #include "purchasing/Purc_InStorage_DocuUnt.h"
 #include "purchasing/Purc_Order_DocuUnt.h"
 #include "purchasing/PurchasingWindows.h"
@@ -16,6 +19,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include <QApplication>
 #include <QDateTime>
 #include <QMenu>
 #include <QPushButton>
@@ -124,6 +128,87 @@ private slots:
         // No receipt yet.
         w.DrillDownClick();
         QCOMPARE(lastMessage(dlg), QStringLiteral("没有相对应的入库单"));
+    }
+
+    void orderTicketColumns_data() { testsupport::addEngineRows(); }
+    // An order line made from a job ticket carries the ticket's customer, item, size and
+    // quantities in columns hidden by default, read-only; a buyer who shows one reads the line's
+    // value in it.
+    void orderTicketColumns()
+    {
+        WINDOW_ENV;
+        insertOrder(con, QStringLiteral("SOD0000001"), {5}, false);
+        con.execute(QStringLiteral("update StockOrderDetail set FstrsrcID = 'GZD0000001', fstrxsdd = '客户甲', fstrcogm = '彩盒', "
+                                   "fstrslx = '100*200', fstrmbb = '1000个', fstrmbgjz = '250' where SOD = 'SOD0000001'"));
+        // The buyer's stored choice, as the settings dialog writes it for such a column: shown, not typed in.
+        const int t = db::dialect::trueFlag(con.dialect());
+        con.execute(QStringLiteral("insert into Base_BillFormatControl (UserID, fstrType, fstrcolName, fbitreadonly, fbitvisible) "
+                                   "values (:u, 'SOD', 'fstrxsdd', 0, :t)"),
+                    {{QStringLiteral("u"), LoginUserId}, {QStringLiteral("t"), t}});
+        TPurc_Order_DocuFrm w;
+        QVERIFY(testsupport::activate(&w));
+        w.OpenBill(QStringLiteral("SOD0000001"));
+        const QList<std::pair<QString, QString>> columns{{QStringLiteral("fstrxsdd"), QStringLiteral("工单客户名称")},
+                                                         {QStringLiteral("fstrcogm"), QStringLiteral("工单印刷名称")},
+                                                         {QStringLiteral("fstrslx"), QStringLiteral("工单印刷规格")},
+                                                         {QStringLiteral("fstrmbb"), QStringLiteral("工单印件数量")},
+                                                         {QStringLiteral("fstrmbgjz"), QStringLiteral("工单材料数量")}};
+        for (const auto &[field, title] : columns) {
+            widgets::GridColumn *c = w.DBGridEh1->columnByField(field);
+            QVERIFY2(c, qPrintable(field));
+            QCOMPARE(c->title(), title);
+            QVERIFY(c->isReadOnly());
+            QCOMPARE(c->isVisible(), field == QLatin1String("fstrxsdd"));
+        }
+        const int column = w.DBGridEh1->columnIndex(w.DBGridEh1->columnByField(QStringLiteral("fstrxsdd")));
+        QAbstractItemModel *model = w.DBGridEh1->view()->model();
+        QCOMPARE(model->data(model->index(0, column)).toString(), QStringLiteral("客户甲"));
+    }
+
+    void orderSupplierFirst_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<QString>("area");
+        QTest::addColumn<bool>("withSupplier");
+        for (const auto &[engine, name] : {std::pair{int(db::Dialect::SQLite), "sqlite"}, std::pair{int(db::Dialect::PostgreSQL), "postgres"}}) {
+            QTest::addRow("%s grid without supplier", name) << engine << "grid" << false;
+            QTest::addRow("%s discount rate without supplier", name) << engine << "fdbl3Edt" << false;
+            QTest::addRow("%s discount without supplier", name) << engine << "fdbl4Edt" << false;
+            QTest::addRow("%s grid with supplier", name) << engine << "grid" << true;
+            QTest::addRow("%s discount rate with supplier", name) << engine << "fdbl3Edt" << true;
+        }
+    }
+    // Entering the lines or a typed discount of a new order before its supplier warns and sends
+    // the focus back to the supplier's name; with a supplier nothing is said.
+    void orderSupplierFirst()
+    {
+        QFETCH(QString, area);
+        QFETCH(bool, withSupplier);
+        WINDOW_ENV;
+        TPurc_Order_DocuFrm w;
+        QVERIFY(testsupport::activate(&w));
+        QVERIFY(w.master()->append());
+        if (withSupplier) {
+            w.master()->setValue(QStringLiteral("fstrSupplyID"), QStringLiteral("S001"));
+            w.master()->setValue(QStringLiteral("fstrSupplyName"), QStringLiteral("供应商一"));
+        }
+        const int before = dlg.texts(Kind::Message).size();
+        if (area == QLatin1String("grid")) {
+            testsupport::clickCell(w.DBGridEh1, 0, QStringLiteral("fdblProductQuantity"));
+        } else {
+            auto *edit = w.findChild<QWidget *>(area);
+            QVERIFY(edit);
+            QVERIFY(edit->isVisible());
+            QTest::mouseClick(edit, Qt::LeftButton);
+        }
+        if (withSupplier) {
+            QCOMPARE(dlg.texts(Kind::Message).size(), before);
+            return;
+        }
+        QCOMPARE(dlg.texts(Kind::Message).size(), before + 1);
+        QCOMPARE(lastMessage(dlg), QStringLiteral("'供应商'不能为空"));
+        QVERIFY2(QApplication::focusWidget() && QApplication::focusWidget()->objectName() == QLatin1String("fstrSupplyNameEdt"),
+                 qPrintable(testsupport::focusName()));
     }
 
     // The audited receipt carried on into a payment (full edition): the opening payable, the
