@@ -6,11 +6,14 @@
 #include "core/Dialogs.h"
 #include "core/Edition.h"
 #include "core/FormatSelFrm.h"
+#include "core/GridHelpers.h"
 #include "core/LoginContext.h"
+#include "core/MainWindowService.h"
 #include "core/SourceBasis.h"
 #include "core/SettlementDates.h"
 #include "core/TextUtils.h"
 #include "core/WindowRegistry.h"
+#include "masterdata/BaseData_InfoSetFrm.h"
 #include "masterdata/PriceStockLookups.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
@@ -27,6 +30,7 @@
 #include <QDateTime>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMenu>
 #include <QToolButton>
 
@@ -64,7 +68,7 @@ TPurc_InStorage_DocuFrm::TPurc_InStorage_DocuFrm(QWidget *parent) : TPurc_DocuFr
     using docform::Kind;
     using docform::Tag;
     // The contact is typed in the simple edition, taken from the supplier in the full one.
-    const Kind contact = IsSimpleEdition() ? Kind::Text : Kind::ReadOnly;
+    const Kind contact = IsSimpleEdition() ? Kind::DropDown : Kind::List;
     buildPanels(
         {
             // caption          control                    field                   row col span kind            tag
@@ -78,16 +82,16 @@ TPurc_InStorage_DocuFrm::TPurc_InStorage_DocuFrm(QWidget *parent) : TPurc_DocuFr
             {"采购人员",        "FstrStockDepartNameEdt",   "FstrStockDepartName",  2, 1, 1, Kind::Text,     Tag::WhileOpen},
             {"制单人",          "fstrMakePersonEdt",        "fstrMakePerson",       2, 2, 1, Kind::Text,     Tag::Never},
             {"货币",            "fstrRMBTypeEdt",           "fstrRMBType",          3, 0, 1, Kind::Text,     Tag::Never},
-            {"付款条款",        "fstrFkModeidEdt",          "fstrFkModeid",         3, 1, 1, Kind::ReadOnly, Tag::WhileOpen},
+            {"付款条款",        "fstrFkModeidEdt",          "fstrFkModeid",         3, 1, 1, Kind::List,     Tag::WhileOpen},
             {"结算日期",        "fdatJsdateEdt",            "fdatJsdate",           3, 2, 1, Kind::Text,     Tag::Never},
             {"采购订单",        "fstr3Edt",                 "fstr3",                4, 0, 1, Kind::Text,     Tag::Never},
             {"备注",            "fstrMemoEdt",              "fstrMemo",             4, 1, 2, Kind::Text,     Tag::Always},
         },
         {
             // second page: delivery
-            {"交货方式",        "fstr2Edt",                 "fstr2",                0, 0, 1, Kind::ReadOnly, Tag::WhileOpen},
+            {"交货方式",        "fstr2Edt",                 "fstr2",                0, 0, 1, Kind::List,     Tag::WhileOpen},
             {"提货至",          "fstr10Edt",                "fstr10",               1, 0, 1, Kind::Text,     Tag::Always},
-            {"发货人",          "fstr7Edt",                 "fstr7",                2, 0, 1, Kind::ReadOnly, Tag::WhileOpen},
+            {"发货人",          "fstr7Edt",                 "fstr7",                2, 0, 1, Kind::List,     Tag::WhileOpen},
         },
         {
             // footer: totals; the discount rate and amount and the further costs are typed
@@ -96,9 +100,22 @@ TPurc_InStorage_DocuFrm::TPurc_InStorage_DocuFrm(QWidget *parent) : TPurc_DocuFr
             {"",                "fdbl4Edt",                 "fdbl4",                0, 2, 1, Kind::Text,     Tag::WhileOpen},
             {"其它费用",        "fdbl2Edt",                 "fdbl2",                0, 3, 1, Kind::Text,     Tag::WhileOpen},
             {"税额",            "fdbl5Edt",                 "fdbl5",                0, 4, 1, Kind::Text,     Tag::Never},
-            {"合计",            "fdblWbMoneyEdt",           "fdblWbMoney",          0, 5, 1, Kind::Text,     Tag::Never},
+            {"合计",            "fdblWbMoneyEdt",           "fdblWbMoney",          0, 5, 1, Kind::Text,     Tag::WhileOpen},
         });
     connect(header.button("SupplierBtn"), &QToolButton::clicked, this, [this] { SupplierBtnClick(); });
+    // The lines, the discount and the total need the supplier first. (The header's own edits are
+    // left free, so Enter walks through them in order.)
+    QWidget *supplierName = header.edit("fstrSupplyNameEdt");
+    requireSupplierOnEntry(DBGridEh1, supplierName);
+    for (const char *name : {"fdbl3Edt", "fdbl4Edt", "fdblWbMoneyEdt"})
+        requireSupplierOnEntry(footer.control(QLatin1String(name)), supplierName);
+    PayTermsEdt = header.edit("fstrFkModeidEdt");
+    connect(PayTermsEdt, &widgets::DbEdit::editButtonClicked, this, [this](int) { ShowPayTerms(); });
+    // The delivery methods, and the supplier's contact names for the contact and the shipper.
+    for (const auto &[edit, no] : {std::pair{header.edit("fstrManualIDEdt"), int(OrderListContact)},
+                                   std::pair{other.edit("fstr2Edt"), int(OrderListDelivery)},
+                                   std::pair{other.edit("fstr7Edt"), int(OrderListShipper)}})
+        connect(edit, &widgets::DbEdit::editButtonClicked, this, [this, edit = edit, no = no](int) { ShowHeaderList(edit, no); });
     // The discount fields and their caption show only while payments are made from receipts.
     const bool discounts = PaymentsByPurchaseReceipt();
     for (const char *name : {"fdbl3Edt", "fdbl4Edt"}) {
@@ -106,6 +123,11 @@ TPurc_InStorage_DocuFrm::TPurc_InStorage_DocuFrm(QWidget *parent) : TPurc_DocuFr
         if (QLabel *l = footer.label(name))
             l->setVisible(discounts);
     }
+
+    // The discount rate, the discount amount and the total are worked out from each other as typed.
+    for (const char *f : {"fdbl3", "fdbl4", "fdblWbMoney"})
+        if (auto *e = qobject_cast<QLineEdit *>(footer.control(QLatin1String(f) + QStringLiteral("Edt"))))
+            connect(e, &QLineEdit::textEdited, this, [this, f](const QString &text) { discountTyped(QLatin1String(f), text); });
 
     OrderItm = CopyFrmPop->addAction(QStringLiteral("采购订单"));
     OrderItm->setObjectName(QStringLiteral("OrderItm"));
@@ -125,7 +147,6 @@ TPurc_InStorage_DocuFrm::TPurc_InStorage_DocuFrm(QWidget *parent) : TPurc_DocuFr
         N_Finan_Payment_DocuFrm->setObjectName(QStringLiteral("N_Finan_Payment_DocuFrm"));
         N_Finan_Payment_DocuFrm->setVisible(PaymentsByPurchaseReceipt());
         connect(N_Finan_Payment_DocuFrm, &QAction::triggered, this, [this] { PushToPayment(); });
-        connect(CopyToPop, &QMenu::aboutToShow, this, [this] { N_Finan_Payment_DocuFrm->setVisible(PaymentsByPurchaseReceipt()); });
     }
     if (!IsSimpleEdition())
         addInvoiceCommands();
@@ -152,6 +173,30 @@ TPurc_InStorage_DocuFrm::TPurc_InStorage_DocuFrm(QWidget *parent) : TPurc_DocuFr
             WarehouseBtnClick();
     });
     hideDropDownsOnClickElsewhere();
+    followRegisterRights();
+    connect(CopyToPop, &QMenu::aboutToShow, this, [this] { followRegisterRights(); });
+    connect(FunPop, &QMenu::aboutToShow, this, [this] { followRegisterRights(); });
+}
+
+// Each way on to another bill shows with the right to that bill's register: the order's for
+// "上查", the invoices', returns' and payments' for their push and their "下查".
+void TPurc_InStorage_DocuFrm::followRegisterRights()
+{
+    auto held = [](const char *right) {
+        const QString name = QLatin1String(right);
+        return !MainAction(name) || MainActionGranted(name);
+    };
+    const std::pair<QAction *, const char *> items[] = {
+        {UpItm, "Cggl_Reg_StockOrderAct"},          {N_Purc_Invoice_EdtFrm, "Cggl_Reg_CgfpAct"},
+        {DownInvoiceItm, "Cggl_Reg_CgfpAct"},       {N_Purc_ReturnGoods_DocuFrm, "Cggl_Reg_ThsqAct"},
+        {DownReturnItm, "Cggl_Reg_ThsqAct"},        {DownPaymentItm, "Cwgl_Reg_FkdAct"},
+    };
+    for (const auto &[item, right] : items)
+        if (item)
+            item->setVisible(held(right));
+    // The payment is offered besides only while payments are made against receipts.
+    if (N_Finan_Payment_DocuFrm)
+        N_Finan_Payment_DocuFrm->setVisible(held("Cwgl_Reg_FkdAct") && PaymentsByPurchaseReceipt());
 }
 
 void TPurc_InStorage_DocuFrm::onFormShow()
@@ -181,6 +226,132 @@ void TPurc_InStorage_DocuFrm::checksBeforeSave(db::DataSet &ds)
         ShowMsg(GetRequiredMsg(QStringLiteral("供应商")));
         db::abort();
     }
+}
+
+void TPurc_InStorage_DocuFrm::discountTyped(const QString &field, const QString &text)
+{
+    db::DataSet &m = *master();
+    if (!m.isActive() || m.isEmpty() || !isOpenBill())
+        return;
+    bool ok = false;
+    const double typed = text.trimmed().toDouble(&ok);
+    if (!ok)
+        return;
+    db::DataSet &d = *detail();
+    if (d.isEditing())
+        d.post();
+    if (!m.isEditing())
+        m.edit();
+    // The typed field is written only when the edit has not written it yet (keeps the editor's text).
+    if (CompareFloat6(m.value(field).toDouble(), typed) != 0)
+        m.setValue(field, typed);
+    double amounts = 0;
+    for (int r = 0; r < d.recordCount(); ++r)
+        if (!d.valueAt(r, d.fieldIndex(QStringLiteral("fstrProductID"))).toString().trimmed().isEmpty())
+            amounts += d.valueAt(r, d.fieldIndex(names.amount)).toDouble();
+    InvoiceTotals t{RoundMoney(amounts), m.value(QStringLiteral("fdbl2")).toDouble(), m.value(QStringLiteral("fdbl3")).toDouble(),
+                    m.value(QStringLiteral("fdbl4")).toDouble(), m.value(QStringLiteral("fdblWbMoney")).toDouble()};
+    if (field == QLatin1String("fdbl3"))
+        DiscountRateTyped(t, typed);
+    else if (field == QLatin1String("fdbl4"))
+        DiscountAmountTyped(t, typed);
+    else
+        TotalTyped(t, typed);
+    m.setValue(QStringLiteral("fdbl1"), t.beforeDiscount);
+    if (field != QLatin1String("fdbl3"))
+        m.setValue(QStringLiteral("fdbl3"), t.rate);
+    if (field != QLatin1String("fdbl4"))
+        m.setValue(QStringLiteral("fdbl4"), t.discount);
+    if (field != QLatin1String("fdblWbMoney"))
+        m.setValue(QStringLiteral("fdblWbMoney"), t.total);
+    // Each line's tax is the tax of its amount less the discount; the tax total follows.
+    const double rate = m.value(QStringLiteral("fdblRMBHL")).toDouble();
+    double tax = 0;
+    const int current = d.currentRow();
+    for (int r = 0; r < d.recordCount(); ++r) {
+        d.moveTo(r);
+        if (d.value(QStringLiteral("fstrProductID")).toString().trimmed().isEmpty())
+            continue;
+        const double amount = d.value(names.amount).toDouble();
+        if (amount != 0) {
+            const double lineTax = DiscountedTax(d.value(QStringLiteral("fdblsl")).toDouble(), amount, t.rate);
+            d.edit();
+            d.setValue(QStringLiteral("fdblslMoney"), lineTax);
+            d.setValue(QStringLiteral("fdblslRMBMoney"), RoundMoney((rate == 0 ? 1 : rate) * lineTax));
+            d.post();
+        }
+        tax += d.value(QStringLiteral("fdblslMoney")).toDouble();
+    }
+    if (current >= 0)
+        d.moveTo(current);
+    m.setValue(QStringLiteral("fdbl5"), RoundMoney(m.value(QStringLiteral("fdblFyS")).toDouble() + tax));
+}
+
+// The payment terms kept for payments, by days, with the new-entry row last; a term taken sets
+// the settlement date by its months from the login month.
+void TPurc_InStorage_DocuFrm::ShowPayTerms()
+{
+    if (!openForChange())
+        return;
+    const ListStatement list = InvoicePayTermsList();
+    prepareListGrid(OrderListPayTerms);
+    ShowDropDownGrid(OrderListPayTerms, ListGrd, list.sql, PayTermsEdt->text(), PayTermsEdt->mapTo(this, QPoint(0, 0)),
+                     PayTermsEdt->width(), true, list.params);
+    // The term's name takes most of the width, its days the rest.
+    const int width = PayTermsEdt->width();
+    if (widgets::GridColumn *name = ListGrd->column(0))
+        name->setWidth(width * 70 / 100);
+    if (widgets::GridColumn *days = ListGrd->column(1))
+        days->setWidth(width * 30 / 100);
+    ListGrd->raise();
+    ListGrd->setFocus();
+}
+
+void TPurc_InStorage_DocuFrm::ShowHeaderList(widgets::DbEdit *edit, int no)
+{
+    const QString supplier = masterText(QStringLiteral("fstrSupplyID"));
+    if (no != OrderListDelivery && (supplier.isEmpty() || masterText(QStringLiteral("fstrSupplyName")).isEmpty())) {
+        ShowMsg(GetRequiredMsg(QStringLiteral("供应商")));
+        return;
+    }
+    if (!openForChange())
+        return;
+    m_listEdit = edit;
+    prepareListGrid(no);
+    const ListStatement list = OrderListStatement(no, IsSimpleEdition(), supplier);
+    // The simple edition's delivery methods are a code table, extended from its new-entry row.
+    const bool newRow = no == OrderListDelivery && IsSimpleEdition();
+    ShowDropDownGrid(no, ListGrd, list.sql, edit->text(), edit->mapTo(this, QPoint(0, 0)), edit->width(), newRow, list.params);
+    ListGrd->raise();
+    ListGrd->setFocus();
+}
+
+void TPurc_InStorage_DocuFrm::onListRowChosen(int no)
+{
+    db::DataSet *rows = ListGrd->dataSet();
+    if (!ListGrd->isVisible() || !rows || !rows->isActive() || rows->isEmpty())
+        return;
+    // The focus goes back to the list's edit before the list goes, so it passes through no other
+    // control on its way.
+    if (QWidget *back = no == OrderListPayTerms ? PayTermsEdt : m_listEdit)
+        back->setFocus();
+    ListGrd->hide();
+    if (rows->field(0)->asString() == NewRowMarker) {
+        if (no == OrderListPayTerms)
+            OpenRegisteredWindow(QStringLiteral("TBaseData_PayConditionFrm"));
+        else if (no == OrderListDelivery)
+            ShowInfoSetForm(QStringLiteral("DeliverGood"), QStringLiteral("交货方式"), QStringLiteral("名称"),
+                            QStringLiteral("fstrDeliverName"), QString(), QString(), QStringLiteral("fstrDeliverId"), 0);
+        return;
+    }
+    if (!openForChange())
+        return;
+    if (no == OrderListPayTerms) {
+        TakePayTerms(*rows);
+        return;
+    }
+    const char *field = no == OrderListContact ? "fstrManualID" : no == OrderListShipper ? "fstr7" : "fstr2";
+    master()->setValue(QLatin1String(field), rows->field(0)->asString().trimmed());
 }
 
 void TPurc_InStorage_DocuFrm::SupplierBtnClick()

@@ -37,12 +37,22 @@ public:
     // The audited receipt carried on into a new purchase return, and the first return naming it.
     void PushToReturn();
     void DrillDownToReturn();
+    // The payment-terms list under 付款条款 (its button or F2).
+    void ShowPayTerms();
+    widgets::DbEdit *PayTermsEdt = nullptr;
 
 protected:
     void onNewBill(db::DataSet &ds) override;
     void checksBeforeSave(db::DataSet &ds) override;
     void onFormShow() override;
+    void onListRowChosen(int no) override;
 
 private:
     void addInvoiceCommands();
+    void followRegisterRights();
+    // The drop-down under a header edit: the delivery methods, or the supplier's contact names.
+    void ShowHeaderList(widgets::DbEdit *edit, int no);
+    widgets::DbEdit *m_listEdit = nullptr;
+    // The discount rate (fdbl3), the discount amount (fdbl4) or the total (fdblWbMoney) typed.
+    void discountTyped(const QString &field, const QString &text);
 };

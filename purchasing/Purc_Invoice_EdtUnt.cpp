@@ -305,8 +305,11 @@ void TPurc_Invoice_EdtFrm::AppendLines(const QList<InvoiceLine> &lines)
 void TPurc_Invoice_EdtFrm::TotalsFromLines()
 {
     db::DataSet &m = *master();
+    // The rate stands (a pull of one receipt has just taken that receipt's); the amount follows it.
+    const QVariant rate = m.value(QStringLiteral("fdbl3"));
     SumTotals();
-    m.setValue(QStringLiteral("fdbl4"), RoundMoney(m.value(QStringLiteral("fdbl1")).toDouble() * m.value(QStringLiteral("fdbl3")).toDouble() / 100));
+    m.setValue(QStringLiteral("fdbl3"), rate);
+    m.setValue(QStringLiteral("fdbl4"), RoundMoney(m.value(QStringLiteral("fdbl1")).toDouble() * rate.toDouble() / 100));
     m.setValue(QStringLiteral("fdblWbMoney"),
                RoundMoney(m.value(QStringLiteral("fdbl2")).toDouble() + m.value(QStringLiteral("fdbl1")).toDouble()
                           - m.value(QStringLiteral("fdbl4")).toDouble()));

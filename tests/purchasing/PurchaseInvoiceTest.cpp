@@ -249,6 +249,48 @@ private slots:
         QCOMPARE(seen, offered);
     }
 
+    // A pull of one receipt takes that receipt's discount rate, and the discount amount and total
+    // follow it; a pull of two keeps the invoice's own rate (none on a new bill).
+    void pullTakesOneReceiptsDiscountRate_data()
+    {
+        QTest::addColumn<QStringList>("ticked");
+        QTest::addColumn<double>("before");
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<double>("discount");
+        QTest::addColumn<double>("total");
+        QTest::newRow("one") << QStringList{QStringLiteral("RKD2026000001")} << 20.0 << 5.0 << 1.0 << 19.0;
+        QTest::newRow("two") << QStringList{QStringLiteral("RKD2026000001"), QStringLiteral("RKD2026000002")} << 30.0 << 0.0
+                             << 0.0 << 30.0;
+    }
+    void pullTakesOneReceiptsDiscountRate()
+    {
+        QFETCH(QStringList, ticked);
+        QFETCH(double, before);
+        QFETCH(double, rate);
+        QFETCH(double, discount);
+        QFETCH(double, total);
+        INVOICE_ENV;
+        insertReceipt(con, QStringLiteral("RKD2026000001"), QString(), {{0, 10}});
+        insertReceipt(con, QStringLiteral("RKD2026000002"), QString(), {{0, 5}});
+        for (const QString &no : {QStringLiteral("RKD2026000001"), QStringLiteral("RKD2026000002")})
+            QCOMPARE(audit(QStringLiteral("RKD"), no, true), 0);
+        con.executeScript(QStringLiteral(
+            "update IWarehouseDetail set fdblWBMoney = fdblProductMoney;\n"
+            "update IWarehouseMaster set fdbl3 = 5, fdbl4 = 1 where RKD = 'RKD2026000001';\n"
+            "update IWarehouseMaster set fdbl3 = 10, fdbl4 = 1 where RKD = 'RKD2026000002';\n"));
+        TPurc_Invoice_EdtFrm w;
+        QVERIFY(testsupport::activate(&w));
+        QVERIFY(w.master()->append());
+        w.master()->setValue(QStringLiteral("fstrSupplyID"), QStringLiteral("S001"));
+        w.master()->setValue(QStringLiteral("fstrSupplyName"), QStringLiteral("供应商一"));
+        dlg.onModal(tickReceipts(ticked));
+        w.RkItm->trigger();
+        QCOMPARE(w.master()->value(QStringLiteral("fdbl1")).toDouble(), before);
+        QCOMPARE(w.master()->value(QStringLiteral("fdbl3")).toDouble(), rate);
+        QCOMPARE(w.master()->value(QStringLiteral("fdbl4")).toDouble(), discount);
+        QCOMPARE(w.master()->value(QStringLiteral("fdblWbMoney")).toDouble(), total);
+    }
+
     // The "发外入库" pull takes what is left to invoice of each taxed line of an outsourcing
     // receipt (returns aside: such receipts are not returned): a line partly invoiced carries its
     // open quantity and that quantity's money, an untouched one its own money, a line invoiced in
@@ -509,24 +551,31 @@ private slots:
         QCOMPARE(w.master()->value(QStringLiteral("fdbl3")).toDouble(), 5.0);
         QCOMPARE(w.master()->value(QStringLiteral("fdblWbMoney")).toDouble(), 950.0);
     }
-    // The payment-terms list: the edit refuses typing; its button shows the payment conditions
+    // The payment-terms list of an invoice and of a receipt: the edit refuses typing; its button shows the payment conditions
     // by days with the new-entry row last; a term walked to with the arrow keys and taken with
     // Enter fills the header's terms, and the settlement date counts from the login month
     // without the reconciliation day (login on the 27th, reconciliation day 26). A click on the
     // window elsewhere closes the list.
     void payTermsList_data()
     {
+        QTest::addColumn<bool>("receipt");
         QTest::addColumn<int>("row");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("mode");
         QTest::addColumn<double>("days");
         QTest::addColumn<double>("months");
         QTest::addColumn<QDate>("due");
-        QTest::newRow("by bill") << 0 << QStringLiteral("货到5天") << QStringLiteral("按单据付款") << 5.0 << 0.0 << QDate(2026, 4, 1);
-        QTest::newRow("by month") << 1 << QStringLiteral("月结10号") << QStringLiteral("月结") << 10.0 << 1.0 << QDate(2026, 4, 10);
+        for (bool receipt : {false, true}) {
+            const char *window = receipt ? "receipt" : "invoice";
+            QTest::addRow("%s/by bill", window) << receipt << 0 << QStringLiteral("货到5天") << QStringLiteral("按单据付款") << 5.0 << 0.0
+                                                << QDate(2026, 4, 1);
+            QTest::addRow("%s/by month", window) << receipt << 1 << QStringLiteral("月结10号") << QStringLiteral("月结") << 10.0 << 1.0
+                                                 << QDate(2026, 4, 10);
+        }
     }
     void payTermsList()
     {
+        QFETCH(bool, receipt);
         QFETCH(int, row);
         QFETCH(QString, name);
         QFETCH(QString, mode);
@@ -540,15 +589,23 @@ private slots:
             "insert into PaymentCondition (PCCode, PCName, PCDate, Pcfashion, fdbl1, fstr1) values "
             "('P2', '月结10号', 10, '月结', 1, '付款'), ('P1', '货到5天', 5, '按单据付款', 0, '付款'), "
             "('R1', '收款条件', 1, '按单据付款', 0, '收款')"));
-        TPurc_Invoice_EdtFrm w;
+        std::unique_ptr<TPurc_DocuFrm> window;
+        if (receipt)
+            window = std::make_unique<TPurc_InStorage_DocuFrm>();
+        else
+            window = std::make_unique<TPurc_Invoice_EdtFrm>();
+        TPurc_DocuFrm &w = *window;
         QVERIFY(testsupport::activate(&w));
         QVERIFY(w.master()->append());
-        QVERIFY(w.PayTermsEdt && !w.ListGrd->isVisible());
-        w.PayTermsEdt->setFocus();
-        QTest::keyClicks(w.PayTermsEdt, QStringLiteral("abc"));
+        w.master()->setValue(QStringLiteral("fstrSupplyID"), QStringLiteral("S001"));
+        w.master()->setValue(QStringLiteral("fstrSupplyName"), QStringLiteral("供应商一"));
+        auto *terms = w.findChild<widgets::DbEdit *>(QStringLiteral("fstrFkModeidEdt"));
+        QVERIFY(terms && !w.ListGrd->isVisible());
+        terms->setFocus();
+        QTest::keyClicks(terms, QStringLiteral("abc"));
         QVERIFY(w.master()->value(QStringLiteral("fstrFkModeid")).toString().isEmpty());
 
-        auto *button = w.PayTermsEdt->findChild<QToolButton *>();
+        auto *button = terms->findChild<QToolButton *>();
         QVERIFY(button && button->isVisible());
         QTest::mouseClick(button, Qt::LeftButton);
         QVERIFY(w.ListGrd->isVisible());
@@ -571,7 +628,7 @@ private slots:
         QCOMPARE(m.value(QStringLiteral("fdblFkTs")).toDouble(), days);
         QCOMPARE(m.value(QStringLiteral("fdblFkMonth")).toDouble(), months);
         QCOMPARE(m.value(QStringLiteral("fdatjsDate")).toDateTime().date(), due);
-        QCOMPARE(w.PayTermsEdt->text(), name);
+        QCOMPARE(terms->text(), name);
 
         QTest::mouseClick(button, Qt::LeftButton);
         QVERIFY(w.ListGrd->isVisible());

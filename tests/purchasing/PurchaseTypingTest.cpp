@@ -18,6 +18,7 @@
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QDateTime>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QApplication>
 #include <QTest>
@@ -376,6 +377,62 @@ private slots:
         testsupport::pressKey(Qt::Key_Escape);
         QVERIFY(!listGrd->isVisible());
         QVERIFY2(dlg.texts(Kind::Message).isEmpty(), qPrintable(dlg.texts(Kind::Message).join(u'|')));
+    }
+
+    void receiptDiscountTyped_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("text");
+        for (const auto &[engine, ename] : {std::pair{int(db::Dialect::SQLite), "sqlite"}, std::pair{int(db::Dialect::PostgreSQL), "postgres"}})
+            for (const auto &[edit, text] : {std::pair{"fdbl3Edt", "5"}, std::pair{"fdbl4Edt", "5"}, std::pair{"fdblWbMoneyEdt", "95"}})
+                QTest::addRow("%s/%s", ename, edit) << engine << QString::fromLatin1(edit) << QString::fromLatin1(text);
+    }
+    // While payments are made from receipts, a receipt's discount rate, discount amount or total
+    // typed into its footer gives the other two at once (100 less 5 % is 95), each line's tax
+    // becomes the tax of its discounted amount, and the save keeps them.
+    void receiptDiscountTyped()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QString, text);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        db::Connection &con = sdb.con();
+        Session session(con);
+        ScriptedDialogService dlg;
+        RegisterPurchasingWindows();
+        seedMaterial(con);
+        PaymentSourceType = QStringLiteral("采购入库");
+        TPurc_InStorage_DocuFrm w;
+        newBillWithLine(w, QStringLiteral("receipt"));
+        typeStep(w, QStringLiteral("fdblProductQuantity=10"));
+        typeStep(w, QStringLiteral("fdblProductPrice=10"));
+        auto *box = w.findChild<QLineEdit *>(edit);
+        QVERIFY(box && box->isVisible());
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, text);
+        db::DataSet &m = *w.master();
+        auto header = [](double before, double rate, double discount, double tax, double total) {
+            return QStringLiteral("before=%1 rate=%2 discount=%3 tax=%4 total=%5")
+                .arg(QString::number(before, 'f', 2), QString::number(rate, 'f', 2), QString::number(discount, 'f', 2),
+                     QString::number(tax, 'f', 2), QString::number(total, 'f', 2));
+        };
+        // 13 % of 95 within 95: 10.93.
+        const QString expected = header(100, 5, 5, 10.93, 95);
+        auto n = [&m](const char *f) { return m.value(QLatin1String(f)).toDouble(); };
+        QCOMPARE(header(n("fdbl1"), n("fdbl3"), n("fdbl4"), n("fdbl5"), n("fdblWbMoney")), expected);
+        w.detail()->moveTo(0);
+        QCOMPARE(num(*w.detail(), QStringLiteral("fdblslMoney")), 10.93);
+
+        dlg.answerYesNo(true);
+        QTest::mouseClick(w.SpeedButton3, Qt::LeftButton);
+        QVERIFY2(!m.isEditing(), qPrintable(dlg.texts(Kind::Message).join(u'|')));
+        auto t = con.exec(QStringLiteral("select fdbl1, fdbl3, fdbl4, fdbl5, fdblWbMoney from IWarehouseMaster where RKD = :no"),
+                          {{QStringLiteral("no"), m.value(QStringLiteral("RKD")).toString().trimmed()}});
+        QVERIFY(t.next());
+        QCOMPARE(header(t.value(0).toDouble(), t.value(1).toDouble(), t.value(2).toDouble(), t.value(3).toDouble(),
+                        t.value(4).toDouble()),
+                 expected);
     }
 
     void amountTyped_data() { addDocumentRows(false, false); }

@@ -6,6 +6,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/data/Dialect.h"
+#include "platform/widgets/DbEdit.h"
 #include "platform/widgets/GridView.h"
 #include "platform/widgets/GridColumn.h"
 #include "purchasing/Purc_InStorage_DocuUnt.h"
@@ -19,10 +20,12 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include <QAction>
 #include <QApplication>
 #include <QDateTime>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -272,6 +275,143 @@ private slots:
         QCOMPARE(header, QStringLiteral("供应商:S001:供应商一"));
         QCOMPARE(lines, (QStringList{QStringLiteral("期初应付:QCYF:15:12:0"), QStringLiteral("预付款:P2:50:20:0"),
                                      QStringLiteral("预付款:P1:100:30:0"), QStringLiteral("采购入库:RKD1:80:70:70")}));
+    }
+
+    // Each way from a receipt on to another bill shows only with the right to that bill's
+    // register: withheld, the function menu and the copy-to menu, opened by their buttons, do
+    // not offer it; the others stay.
+    void receiptWaysFollowRegisterRights_data()
+    {
+        QTest::addColumn<QString>("withheld");
+        QTest::addColumn<QStringList>("hidden");
+        QTest::newRow("order") << QStringLiteral("Cggl_Reg_StockOrderAct") << QStringList{QStringLiteral("UpItm")};
+        QTest::newRow("invoice") << QStringLiteral("Cggl_Reg_CgfpAct")
+                                 << QStringList{QStringLiteral("N_Purc_Invoice_EdtFrm"), QStringLiteral("DownInvoiceItm")};
+        QTest::newRow("return") << QStringLiteral("Cggl_Reg_ThsqAct")
+                                << QStringList{QStringLiteral("N_Purc_ReturnGoods_DocuFrm"), QStringLiteral("DownReturnItm")};
+        QTest::newRow("payment") << QStringLiteral("Cwgl_Reg_FkdAct")
+                                 << QStringList{QStringLiteral("N_Finan_Payment_DocuFrm"), QStringLiteral("DownPaymentItm")};
+    }
+    void receiptWaysFollowRegisterRights()
+    {
+        QFETCH(QString, withheld);
+        QFETCH(QStringList, hidden);
+        if (!testsupport::postgresAvailable())
+            QSKIP("no PostgreSQL server in this run");
+        ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        db::Connection &con = sdb.con();
+        Session session(con);
+        ScriptedDialogService dlg;
+        RegisterPurchasingWindows();
+        RegisterWindow(QStringLiteral("TFinan_Payment_DocuFrm"), WindowKind::Document, [] { return new TStandIn_PaymentFrm; });
+        const QString basis = PaymentSourceType;
+        PaymentSourceType = QStringLiteral("采购入库");
+        QWidget main;
+        for (const char *right : {"Cggl_Reg_StockOrderAct", "Cggl_Reg_CgfpAct", "Cggl_Reg_ThsqAct", "Cwgl_Reg_FkdAct"}) {
+            auto *a = new QAction(&main);
+            a->setObjectName(QLatin1String(right));
+            a->setEnabled(withheld != QLatin1String(right));
+        }
+        SetMainWindow(&main);
+        insertReceipt(con, QStringLiteral("RKD1"), QString(), {{0, 40}});
+        QCOMPARE(audit(QStringLiteral("RKD"), QStringLiteral("RKD1"), true), 0);
+        auto *receipt = qobject_cast<TPurc_InStorage_DocuFrm *>(EnsureRegisteredWindow(QStringLiteral("TPurc_InStorage_DocuFrm")));
+        QVERIFY(receipt);
+        receipt->OpenBill(QStringLiteral("RKD1"));
+        receipt->show();
+        QStringList offered;
+        for (const auto &[button, menu] : {std::pair{receipt->FunBtn, receipt->FunPop}, std::pair{receipt->CopyToBtn, receipt->CopyToPop}}) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            for (QAction *a : menu->findChildren<QAction *>())
+                if (a->isVisible() && !a->objectName().isEmpty())
+                    offered << a->objectName();
+            menu->hide();
+        }
+        receipt->hide();
+        SetMainWindow(nullptr);
+        PaymentSourceType = basis;
+        for (const char *item : {"UpItm", "N_Purc_Invoice_EdtFrm", "DownInvoiceItm", "N_Purc_ReturnGoods_DocuFrm", "DownReturnItm",
+                                 "N_Finan_Payment_DocuFrm", "DownPaymentItm"})
+            QCOMPARE(offered.contains(QLatin1String(item)), !hidden.contains(QLatin1String(item)));
+    }
+
+    void receiptNeedsSupplierFirst_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<QString>("area");
+        for (const auto &[engine, ename] : {std::pair{int(db::Dialect::SQLite), "sqlite"}, std::pair{int(db::Dialect::PostgreSQL), "postgres"}})
+            for (const char *area : {"lines", "fdblWbMoneyEdt"})
+                QTest::addRow("%s/%s", ename, area) << engine << QString::fromLatin1(area);
+    }
+    // A new receipt without its supplier: a click into its lines or its total says
+    // "'供应商'不能为空" and puts the cursor on the supplier's name.
+    void receiptNeedsSupplierFirst()
+    {
+        QFETCH(QString, area);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        db::Connection &con = sdb.con();
+        Session session(con);
+        ScriptedDialogService dlg;
+        RegisterPurchasingWindows();
+        TPurc_InStorage_DocuFrm w;
+        QVERIFY(testsupport::activate(&w));
+        QVERIFY(w.master()->append());
+        if (area == QLatin1String("lines")) {
+            QVERIFY(testsupport::clickCell(w.DBGridEh1, 0, QStringLiteral("fstrProductID")));
+        } else {
+            auto *box = w.findChild<QWidget *>(area);
+            QVERIFY(box && box->isVisible());
+            QTest::mouseClick(box, Qt::LeftButton);
+        }
+        QCOMPARE(dlg.texts(Kind::Message), QStringList{QStringLiteral("'供应商'不能为空")});
+        QCOMPARE(QApplication::focusWidget(), w.findChild<QWidget *>(QStringLiteral("fstrSupplyNameEdt")));
+    }
+
+    void receiptHeaderLists_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("taken");
+        for (const auto &[engine, ename] : {std::pair{int(db::Dialect::SQLite), "sqlite"}, std::pair{int(db::Dialect::PostgreSQL), "postgres"}}) {
+            QTest::addRow("%s/contact", ename) << engine << QStringLiteral("fstrManualIDEdt") << QStringLiteral("fstrManualID")
+                                               << QStringLiteral("张三");
+            QTest::addRow("%s/shipper", ename) << engine << QStringLiteral("fstr7Edt") << QStringLiteral("fstr7") << QStringLiteral("张三");
+        }
+        QTest::addRow("postgres/delivery") << int(db::Dialect::PostgreSQL) << QStringLiteral("fstr2Edt") << QStringLiteral("fstr2")
+                                           << QStringLiteral("送货");
+    }
+    // A receipt's contact and shipper are chosen from the supplier's contact names, its delivery
+    // method from the methods: the edit's button shows the list, Return takes the row.
+    void receiptHeaderLists()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QString, field);
+        QFETCH(QString, taken);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        db::Connection &con = sdb.con();
+        Session session(con);
+        ScriptedDialogService dlg;
+        RegisterPurchasingWindows();
+        con.execute(QStringLiteral("insert into SupplyLMInfo (fstrSupplyID, fintOrder, FstrLMName) values ('S001', 1, '张三')"));
+        TPurc_InStorage_DocuFrm w;
+        QVERIFY(testsupport::activate(&w));
+        QVERIFY(w.master()->append());
+        w.master()->setValue(QStringLiteral("fstrSupplyID"), QStringLiteral("S001"));
+        w.master()->setValue(QStringLiteral("fstrSupplyName"), QStringLiteral("供应商一"));
+        auto *box = w.findChild<widgets::DbEdit *>(edit);
+        QVERIFY(box);
+        if (!box->isVisible())
+            w.HidePageC->setCurrentWidget(w.TabSheet2);
+        auto *button = box->findChild<QToolButton *>();
+        QVERIFY(button && button->isVisible());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(w.ListGrd->isVisible());
+        testsupport::pressKey(Qt::Key_Return);
+        QVERIFY(!w.ListGrd->isVisible());
+        QCOMPARE(w.master()->value(field).toString().trimmed(), taken);
+        QVERIFY2(dlg.texts(Kind::Message).isEmpty(), qPrintable(dlg.texts(Kind::Message).join(u'|')));
     }
 
     void push_data() { testsupport::addEngineRows(); }

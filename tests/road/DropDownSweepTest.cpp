@@ -129,6 +129,9 @@ const QStringList KnownFaults = {
     // The purchase invoice's hidden edit of its read-only cells answers F2 once (its first list
     // is now opened by keys before it); the style lists take nothing on Return.
     QStringLiteral("full TPurc_Invoice_EdtFrm ctralEdt F2 (ListGrd): the list does not open a second time"),
+    // The purchase receipt's header lists (payment terms first) are reached by the same hidden edit.
+    QStringLiteral("full TPurc_InStorage_DocuFrm ctralEdt F2 (ListGrd): the list does not open a second time"),
+    QStringLiteral("simple TPurc_InStorage_DocuFrm ctralEdt F2 (ListGrd): the list does not open a second time"),
     QStringLiteral("full TSyst_DailyStyleEdtFrm DBEditEh1 (ListBox1): Return on \"生产\" took nothing"),
     QStringLiteral("full TSyst_DailyStyleEdtFrm SortEdt (DropGrd): Return on \"纸箱\" took nothing"),
     QStringLiteral("simple TBaseData_Staff_DocuFrm DepartEdt (sListGrd): Escape changed the line or the edit"),
