@@ -24,7 +24,8 @@ namespace {
 // The code tables the editor maintains, each with the only columns it may be opened on: the
 // name, the code (empty: the table's key, numbered all the same) and the optional second column,
 // and whether other tables refer to a row by its name rather than by its code (staff rows store
-// the department and job post by name).
+// the department and job post by name), and the in-use check that keeps a row other records use
+// (0: none).
 struct InfoTable
 {
     const char *table;
@@ -33,23 +34,24 @@ struct InfoTable
     const char *second;
     const char *key;
     bool usedByName;
+    int inUse;
 };
 const InfoTable kTables[] = {
-    {"ProductSort", "ProductSortName", "Productsortid", "", "ProductSortID", false},
-    {"customersort", "CustomerSortName", "customersortid", "", "CustomerSortID", false},
-    {"Supplysort", "SupplySortName", "Supplysortid", "", "SupplySortID", false},
-    {"Department", "DeptName", "DeptCode", "", "DeptCode", true},
-    {"Zwb", "ZwName", "ZwCode", "", "ZwCode", true},
-    {"ClerkInfo", "fstrClerkName", "fstrClerkID", "fstrDepart", "fstrClerkID", false},
-    {"Bbtype", "fstrBbName", "fstrBbCode", "fdblHl", "fstrBbCode", false},
-    {"DeliverGood", "fstrDeliverName", "fstrDeliverId", "", "fstrDeliverId", false},
-    {"PaymentCondition", "PCName", "PCCode", "", "PCCode", false},
-    {"Base_CusSx", "fstrKhSxName", "FstrKhSxid", "", "FstrKhSxid", false},
-    {"SaleType", "fstrMachinName", "fstrMachinNo", "", "fstrMachinNo", false},
-    {"psort", "psortname", "psortid", "", "PsortId", false},
-    {"PreProcedure", "fstrGxName", "fstrGxId", "", "fstrGxId", false},
-    {"PressWork", "fstrGxName", "fstrGxId", "", "fstrGxId", false},
-    {"Sale_SaleMan", "fstrManName", "", "", "fstrManCode", false},
+    {"ProductSort", "ProductSortName", "Productsortid", "", "ProductSortID", false, 6},
+    {"customersort", "CustomerSortName", "customersortid", "", "CustomerSortID", false, 5},
+    {"Supplysort", "SupplySortName", "Supplysortid", "", "SupplySortID", false, 7},
+    {"Department", "DeptName", "DeptCode", "", "DeptCode", true, 9},
+    {"Zwb", "ZwName", "ZwCode", "", "ZwCode", true, 10},
+    {"ClerkInfo", "fstrClerkName", "fstrClerkID", "fstrDepart", "fstrClerkID", false, 4},
+    {"Bbtype", "fstrBbName", "fstrBbCode", "fdblHl", "fstrBbCode", false, 0},
+    {"DeliverGood", "fstrDeliverName", "fstrDeliverId", "", "fstrDeliverId", false, 0},
+    {"PaymentCondition", "PCName", "PCCode", "", "PCCode", false, 0},
+    {"Base_CusSx", "fstrKhSxName", "FstrKhSxid", "", "FstrKhSxid", false, 0},
+    {"SaleType", "fstrMachinName", "fstrMachinNo", "", "fstrMachinNo", false, 0},
+    {"psort", "psortname", "psortid", "", "PsortId", false, 0},
+    {"PreProcedure", "fstrGxName", "fstrGxId", "", "fstrGxId", false, 0},
+    {"PressWork", "fstrGxName", "fstrGxId", "", "fstrGxId", false, 0},
+    {"Sale_SaleMan", "fstrManName", "", "", "fstrManCode", false, 0},
 };
 
 // A new code is at least this wide; codes stored shorter by earlier versions stay as they are.
@@ -230,6 +232,9 @@ bool TBaseData_InfoSetFrm::LoadTable()
         SecondField = QLatin1String(t->second);
     m_keyField = QLatin1String(t->key);
     m_inUseByName = t->usedByName;
+    // A caller that passes no check (a list's category button) still keeps the rows in use.
+    if (InUseKind <= 0)
+        InUseKind = t->inUse;
     InfoGrd->addColumn(QStringLiteral("ROWNO"), QStringLiteral("#"), 30);
     InfoGrd->addColumn(NameField, NameCaption, 180);
     SecondLbl->setText(SecondCaption);

@@ -21,6 +21,7 @@
 #include "platform/widgets/GridColumn.h"
 #include "platform/widgets/GridView.h"
 #include "platform/widgets/UiErrors.h"
+#include <QAction>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QFormLayout>
@@ -184,6 +185,24 @@ bool connected()
 void setFlagValues(widgets::DbCheckBox *b)
 {
     b->setValues(db::dialect::trueFlag(CON().dialect()), 0);
+}
+
+// The model and phase windows carry 保存, 取消 and 删除 whatever the record's state: 保存 stores a
+// changed record and closes (an untouched one just closes), and 取消 closes as the caption bar
+// does, so a record still being entered is asked about instead of dropped.
+void keepSaveOffered(TVazozodarir_BaseDataEdtFrm *w)
+{
+    w->AddBtn->hide();
+    w->SaveBtn->show();
+}
+
+void offerSaveCancelDelete(TVazozodarir_BaseDataEdtFrm *w)
+{
+    w->cancelBtn->setText(QStringLiteral("取消"));
+    QObject::disconnect(w->cancelBtn, &QPushButton::clicked, w->CloseAct, &QAction::trigger);
+    QObject::connect(w->cancelBtn, &QPushButton::clicked, w, &QWidget::close);
+    QObject::connect(w->EdtDbs, &TDataSource::stateChange, w, [w] { keepSaveOffered(w); });
+    keepSaveOffered(w);
 }
 
 } // namespace
@@ -445,6 +464,7 @@ TUserDefine_CheckModelFrm::TUserDefine_CheckModelFrm(QWidget *parent) : TVazozod
         if (MasterQry->isActive() && !MasterQry->isEditing())
             close();
     });
+    offerSaveCancelDelete(this);
     UserGrd->view()->viewport()->installEventFilter(this);
     PageControl1->tabBar()->installEventFilter(this);
     // Entering the pages from the window's top (Tab, or a click on a control of a page) asks for
@@ -488,6 +508,7 @@ bool TUserDefine_CheckModelFrm::eventFilter(QObject *watched, QEvent *event)
 
 void TUserDefine_CheckModelFrm::onFormShow()
 {
+    keepSaveOffered(this);
     if (connected())
         prepare();
 }
@@ -744,6 +765,12 @@ TUserDefine_CheckPhaseListFrm::TUserDefine_CheckPhaseListFrm(QWidget *parent) : 
     });
     Checkbtn->hide();
     BtnOk->hide();
+    // A phase saved by 保存 is done with: the window closes (a refused save keeps it open).
+    connect(SaveBtn, &QPushButton::clicked, this, [this] {
+        if (MasterQry->isActive() && !MasterQry->isEditing())
+            close();
+    });
+    offerSaveCancelDelete(this);
     EdtGrd->view()->installEventFilter(this);
     EdtGrd->view()->viewport()->installEventFilter(this);
     FormCreate();
@@ -778,6 +805,7 @@ bool TUserDefine_CheckPhaseListFrm::eventFilter(QObject *watched, QEvent *event)
 
 void TUserDefine_CheckPhaseListFrm::onFormShow()
 {
+    keepSaveOffered(this);
     if (connected())
         prepare();
 }
@@ -808,6 +836,10 @@ void TUserDefine_CheckPhaseListFrm::loadDetails()
 {
     const QString cpd = MasterQry->isActive() && !MasterQry->isEmpty() ? MasterQry->value(QStringLiteral("CPD")).toString() : QString();
     openQuery(*DetailQry, approvalmodel::PhaseApproversSql(), {{QStringLiteral("c"), cpd}});
+    // A new phase offers rows to type its approvers in (a click finds no cell in an empty grid);
+    // those left empty are not stored.
+    if (MasterQry->isActive() && MasterQry->state() == db::DataSet::State::Insert)
+        offerEmptyRows(*DetailQry, 5);
 }
 
 void TUserDefine_CheckPhaseListFrm::saveDetails()

@@ -186,7 +186,7 @@ private slots:
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("nameField");
         QTest::addColumn<QString>("idField");
-        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("kind"); // the kind the caller passes (0: none)
         QTest::addColumn<QString>("usedId");
         QTest::addColumn<QString>("usedName");
         QTest::addColumn<QString>("freeId");
@@ -195,6 +195,11 @@ private slots:
             QTest::addRow("%s customer categories", e) << d << "customersort" << "CustomerSortName" << "CustomerSortID" << 5
                                                        << "0001" << "直接客户" << "0002";
             QTest::addRow("%s departments", e) << d << "Department" << "DeptName" << "DeptCode" << 9 << "01" << "业务部" << "02";
+            // A caller that passes no kind (the material and partner lists' category buttons)
+            // still keeps the rows in use: the table has its kind.
+            QTest::addRow("%s customer categories, no kind passed", e)
+                << d << "customersort" << "CustomerSortName" << "CustomerSortID" << 0 << "0001" << "直接客户" << "0002";
+            QTest::addRow("%s departments, no kind passed", e) << d << "Department" << "DeptName" << "DeptCode" << 0 << "01" << "业务部" << "02";
         }
     }
     void inUseRowsStay()

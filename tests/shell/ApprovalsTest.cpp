@@ -26,6 +26,7 @@
 #include <QToolButton>
 #include "platform/widgets/DbCheckBox.h"
 #include "platform/widgets/DbEdit.h"
+#include "platform/widgets/DbNumberEdit.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridView.h"
 #include <QLineEdit>
@@ -1391,6 +1392,112 @@ private slots:
         QCOMPARE(seen.phases, 6);
         QCOMPARE(world.n(QStringLiteral("select count(*) from CheckMBLevelDetail where MBD = 'M1'")), 1);
         QCOMPARE(world.n(QStringLiteral("select count(*) from CheckMBUserDetail where MBD = 'M1'")), 0);
+        list->hide();
+    }
+
+    // The model window carries 保存, 取消 and 删除 whatever the model's state: 保存 on a model
+    // looked at closes it, and 取消 on a model being entered asks whether to keep it.
+    void modelWindowButtons_data() { testsupport::addEngineRows(); }
+    void modelWindowButtons()
+    {
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        db::Connection &con = sdb.con();
+        Session session(con);
+        World world(con);
+        ScriptedDialogService dlg;
+        dlg.allowRealModalShows(true);
+        struct Seen
+        {
+            bool save = false, add = true, del = false;
+            QString cancel;
+        } seen;
+        ModalDriver viewing;
+        viewing.whenShown(QStringLiteral("TUserDefine_CheckModelFrm"), [&](QWidget *w) {
+            auto *model = qobject_cast<TUserDefine_CheckModelFrm *>(w);
+            seen = {model->SaveBtn->isVisible(), model->AddBtn->isVisible(), model->DelBtn->isVisible(), model->cancelBtn->text()};
+            QTest::mouseClick(model->SaveBtn, Qt::LeftButton);
+        });
+        auto *model = qobject_cast<TUserDefine_CheckModelFrm *>(EnsureRegisteredWindow(QStringLiteral("TUserDefine_CheckModelFrm")));
+        model->showModel(QStringLiteral("M1"));
+        QTRY_VERIFY2(viewing.finished(), viewing.report().constData());
+        QVERIFY(seen.save);
+        QVERIFY(!seen.add);
+        QVERIFY(seen.del);
+        QCOMPARE(seen.cancel, QStringLiteral("取消"));
+        QVERIFY(!model->isVisible());
+        QCOMPARE(world.n(QStringLiteral("select count(*) from CheckMBMaster where MBD = 'M1' and fstrMBName = '大单审批'")), 1);
+
+        auto *list = qobject_cast<TUserDefine_CheckModelListFrm *>(EnsureRegisteredWindow(QStringLiteral("TUserDefine_CheckModelListFrm")));
+        list->show();
+        QVERIFY(testsupport::activate(list));
+        const int models = world.n(QStringLiteral("select count(*) from CheckMBMaster"));
+        ModalDriver entering;
+        entering.whenShown(QStringLiteral("TUserDefine_CheckModelFrm"), [&](QWidget *w) {
+            auto *m = qobject_cast<TUserDefine_CheckModelFrm *>(w);
+            seen = {m->SaveBtn->isVisible(), m->AddBtn->isVisible(), m->DelBtn->isVisible(), m->cancelBtn->text()};
+            QTest::mouseClick(m->fstrMBName, Qt::LeftButton);
+            testsupport::typeKeys(QStringLiteral("临时模板"));
+            dlg.answerYesNoCancel(AnswerNo);
+            QTest::mouseClick(m->cancelBtn, Qt::LeftButton);
+        });
+        QTest::mouseClick(list->findChild<QToolButton *>(QStringLiteral("sbtn_new")), Qt::LeftButton);
+        QTRY_VERIFY2(entering.finished(), entering.report().constData());
+        QVERIFY(seen.save);
+        QVERIFY(!seen.add);
+        QCOMPARE(dlg.texts(Kind::YesNoCancel), QStringList{QStringLiteral("当前数据正在编辑，保存吗？")});
+        QVERIFY(!model->isVisible());
+        QCOMPARE(world.n(QStringLiteral("select count(*) from CheckMBMaster")), models);
+        list->hide();
+    }
+
+    // 新增 of the phase list opens a new phase whose approver grid offers empty rows to type in,
+    // as the model window's grids do; a department typed into the first is the phase's one
+    // approver row, the rows left empty are not stored, and 保存 closes the window.
+    void newPhaseFromTheList_data() { testsupport::addEngineRows(); }
+    void newPhaseFromTheList()
+    {
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        db::Connection &con = sdb.con();
+        Session session(con);
+        World world(con);
+        ScriptedDialogService dlg;
+        dlg.allowRealModalShows(true);
+        auto *list = qobject_cast<TUserDefine_CheckPhaseFrm *>(EnsureRegisteredWindow(QStringLiteral("TUserDefine_CheckPhaseFrm")));
+        QVERIFY(list);
+        list->show();
+        QVERIFY(testsupport::activate(list));
+        auto *newBtn = list->findChild<QToolButton *>(QStringLiteral("sbtn_new"));
+        QVERIFY(newBtn);
+        int offered = -1;
+        bool typed = false;
+        TUserDefine_CheckPhaseListFrm *shown = nullptr;
+        ModalDriver driver;
+        driver.whenShown(QStringLiteral("TUserDefine_CheckPhaseListFrm"), [&](QWidget *w) {
+            shown = qobject_cast<TUserDefine_CheckPhaseListFrm *>(w);
+            offered = shown->DetailQry->recordCount();
+            QTest::mouseClick(shown->fstrProcessName, Qt::LeftButton);
+            testsupport::typeKeys(QStringLiteral("复核"));
+            QTest::mouseClick(shown->FdblNeedPeople, Qt::LeftButton);
+            testsupport::typeKeys(QStringLiteral("1"));
+            typed = testsupport::typeIntoCell(shown->EdtGrd, 0, QStringLiteral("FstrDepartment"), QStringLiteral("财务部"));
+            QTest::mouseClick(shown->SaveBtn, Qt::LeftButton);
+            if (shown->isVisible()) // still open: it is told to go as a clerk closes it
+                shown->cancelBtn->click();
+        });
+        QTest::mouseClick(newBtn, Qt::LeftButton);
+        QTRY_VERIFY2(driver.finished(), driver.report().constData());
+        QCOMPARE(offered, 5);
+        QVERIFY(typed);
+        QCOMPARE(dlg.texts(Kind::Message), QStringList());
+        QVERIFY(shown && !shown->isVisible());
+        auto r = con.exec(QStringLiteral("select CPD from CheckProcessMaster where fstrProcessName = '复核'"));
+        QVERIFY(r.next());
+        const QString cpd = r.value(0).toString();
+        QCOMPARE(world.n(QStringLiteral("select count(*) from CheckProcessDetail where CPD = :c"), {{QStringLiteral("c"), cpd}}), 1);
+        QCOMPARE(world.n(QStringLiteral("select count(*) from CheckProcessDetail where CPD = :c and fintOrder = 1 "
+                                        "and FstrDepartment = '财务部'"),
+                         {{QStringLiteral("c"), cpd}}),
+                 1);
         list->hide();
     }
 };
