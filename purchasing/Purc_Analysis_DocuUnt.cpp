@@ -457,7 +457,7 @@ bool TPurc_Analysis_DocuFrm::eventFilter(QObject *watched, QEvent *event)
             SupplierIdEdt->clear();
             SupplierNameEdt->clear();
         }
-        return !PickerBoxPassesKey(static_cast<QKeyEvent *>(event)->key());
+        return !PickerBoxPassesKey(static_cast<QKeyEvent *>(event));
     }
     return TVazozodarir_FormatAllBillEdtFrm::eventFilter(watched, event);
 }
