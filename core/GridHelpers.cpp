@@ -182,13 +182,17 @@ public:
             forward(box, k);
             return true;
         }
-        // With the focus in the list the list and its window answer the keys themselves.
-        if (inList(w))
-            return false;
         auto *grid = static_cast<widgets::DataGrid *>(m_list);
+        // Escape closes the list and goes no further, with the focus in the list too: left to
+        // the window, it would close the window or cancel the record the clerk is editing.
         if (key == Qt::Key_Escape) {
             grid->hide();
-        } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            return true;
+        }
+        // With the focus in the list the list and its window answer the other keys themselves.
+        if (inList(w))
+            return false;
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             // Taken as a click on the row takes it.
             db::DataSet *rows = grid->dataSet();
             if (rows && rows->isActive() && !rows->isEmpty() && rows->currentRow() >= 0)

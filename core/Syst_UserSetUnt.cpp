@@ -1,5 +1,7 @@
 #include "core/Syst_UserSetUnt.h"
 #include "core/DialogService.h"
+#include "core/GridHelpers.h"
+#include "platform/widgets/EditButtonKeys.h"
 #include "platform/system/AppSettings.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -39,10 +41,10 @@ TSyst_UserSetFrm::TSyst_UserSetFrm(QWidget *parent) : TVazozodarir_FormatAllBill
 
     YbszCbm8 = new QLineEdit(this);
     YbszCbm8->setObjectName(QStringLiteral("YbszCbm8"));
-    YbszCbm8->installEventFilter(this);
     ListBtn = new QToolButton(this);
     ListBtn->setObjectName(QStringLiteral("ListBtn"));
     ListBtn->setText(QStringLiteral("▼"));
+    widgets::openWithKeys(YbszCbm8, ListBtn);
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->hide();
@@ -54,7 +56,6 @@ TSyst_UserSetFrm::TSyst_UserSetFrm(QWidget *parent) : TVazozodarir_FormatAllBill
     cancelBtn->setObjectName(QStringLiteral("cancelBtn"));
 
     connect(ListBtn, &QToolButton::clicked, this, &TSyst_UserSetFrm::showList);
-    ListBox1->installEventFilter(this);
     connect(ListBox1, &QListWidget::itemClicked, this, &TSyst_UserSetFrm::chooseFromList);
     connect(YbszCbm8, &QLineEdit::textChanged, this, [this] { setSaveVisible(true); });
     connect(UpdateBtn, &QPushButton::clicked, this, [this] {
@@ -123,47 +124,19 @@ void TSyst_UserSetFrm::closeList()
 
 void TSyst_UserSetFrm::showList()
 {
-    ListBox1->clear();
+    // Opened as every drop-down is (the button, Alt+Down or F2 in the box): the arrows move,
+    // Return takes the name, Esc closes the list and leaves the box as it was.
     const QStringList names = InstalledInputMethods();
-    ListBox1->addItems(names);
-    if (names.isEmpty()) {
-        auto *none = new QListWidgetItem(QStringLiteral("未找到已安装的输入法"), ListBox1);
-        none->setFlags(Qt::NoItemFlags);
-    }
-    const QRect g = YbszCbm8->geometry();
-    ListBox1->setGeometry(g.left(), g.top() + 16, g.width(), 100);
+    const QString none = QStringLiteral("未找到已安装的输入法");
+    const QPoint at = YbszCbm8->mapTo(this, QPoint(0, YbszCbm8->height() - 16));
+    ShowDropDownList(1, ListBox1, names.isEmpty() ? none : names.join(u','), YbszCbm8->text().trimmed(), at,
+                     YbszCbm8->width() + ListBtn->width());
+    if (names.isEmpty() && ListBox1->count() == 1)
+        ListBox1->item(0)->setFlags(Qt::NoItemFlags);
     ListBox1->raise();
-    ListBox1->show();
-    // Chosen by the keyboard too: the arrows move, Return takes the name, Esc closes the list.
-    if (!names.isEmpty())
-        ListBox1->setCurrentRow(std::max(0, int(names.indexOf(YbszCbm8->text().trimmed()))));
-    ListBox1->setFocus();
 }
 
 void TSyst_UserSetFrm::onFormShow()
 {
     load();
-}
-
-bool TSyst_UserSetFrm::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == YbszCbm8 && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F2) {
-        showList();
-        return true;
-    }
-    if (watched == ListBox1 && event->type() == QEvent::KeyPress) {
-        switch (static_cast<QKeyEvent *>(event)->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            chooseFromList(ListBox1->currentItem());
-            return true;
-        case Qt::Key_Escape:
-            closeList();
-            return true;
-        default:
-            break;
-        }
-    }
-    return TVazozodarir_FormatAllBillEdtFrm::eventFilter(watched, event);
 }

@@ -35,7 +35,6 @@ public:
 
 protected:
     void onFormShow() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void setSaveVisible(bool on);

@@ -16,6 +16,7 @@
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridColumn.h"
+#include "platform/widgets/EditButtonKeys.h"
 
 #include <QBoxLayout>
 #include <QDateEdit>
@@ -196,6 +197,7 @@ TFinan_APReport_ListRepFrm::TFinan_APReport_ListRepFrm(Kind kind, QWidget *paren
         ModeBtn->setObjectName(QStringLiteral("ModeBtn"));
         ModeBtn->setText(QStringLiteral("..."));
         row->addWidget(ModeBtn);
+        widgets::openWithKeys(ModeEdt, ModeBtn);
         SupplierPnl = new QFrame(Panel2);
         SupplierPnl->setObjectName(QStringLiteral("SupplierPnl"));
         auto *sup = new QHBoxLayout(SupplierPnl);

@@ -12,6 +12,7 @@
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridColumn.h"
+#include "platform/widgets/EditButtonKeys.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -126,6 +127,7 @@ TFinan_Tally_ListRepFrm::TFinan_Tally_ListRepFrm(Journal journal, QWidget *paren
         KindBtn->setObjectName(QStringLiteral("KindBtn"));
         KindBtn->setText(QStringLiteral("..."));
         row->addWidget(KindBtn);
+        widgets::openWithKeys(KindEdt, KindBtn);
         sListBox = new QListWidget(this);
         sListBox->setObjectName(QStringLiteral("sListBox"));
         sListBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

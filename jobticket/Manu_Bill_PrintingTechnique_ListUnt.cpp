@@ -10,6 +10,7 @@
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridColumn.h"
+#include "platform/widgets/EditButtonKeys.h"
 #include <QBoxLayout>
 #include <QButtonGroup>
 #include <QKeyEvent>
@@ -151,12 +152,12 @@ void TManu_Bill_PrintingTechnique_ListFrm::build(bool simple)
     TypeEdt->setObjectName(QStringLiteral("TypeEdt"));
     TypeEdt->setReadOnly(true);
     TypeEdt->setFixedWidth(80);
-    TypeEdt->installEventFilter(this);
     top->addWidget(TypeEdt);
     TypeBtn = new QToolButton(Panel2);
     TypeBtn->setObjectName(QStringLiteral("TypeBtn"));
     TypeBtn->setText(QStringLiteral("…"));
     top->addWidget(TypeBtn);
+    widgets::openWithKeys(TypeEdt, TypeBtn);
     top->addStretch();
     if (auto *box = qobject_cast<QBoxLayout *>(Panel2->layout()))
         box->insertLayout(0, top);
@@ -277,11 +278,6 @@ void TManu_Bill_PrintingTechnique_ListFrm::OpenProgress()
 
 bool TManu_Bill_PrintingTechnique_ListFrm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == TypeEdt && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F2) {
-        showTypes();
-        return true;
-    }
     if ((watched == Panel2 || watched == BottomPnl) && event->type() == QEvent::MouseButtonPress)
         sListBox->hide();
     return TVazozodarir_OperationDocuListFrm::eventFilter(watched, event);

@@ -4,6 +4,7 @@
 #include "core/CommonSql.h"
 #include "core/LoginContext.h"
 #include "core/WindowRegistry.h"
+#include "platform/widgets/EditButtonKeys.h"
 #include <QMouseEvent>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -58,12 +59,13 @@ private:
     std::function<void()> m_action;
 };
 
-QToolButton *dots(QWidget *parent, const char *name)
+// The list or picker button beside `edit`: Alt+Down and F2 in the edit press it.
+QToolButton *dots(QWidget *parent, const char *name, QLineEdit *edit)
 {
     auto *b = named(new QToolButton(parent), name);
     b->setText(QStringLiteral("…"));
-    b->setShortcut(QKeySequence(Qt::Key_F2));
     b->setFocusPolicy(Qt::NoFocus);
+    widgets::openWithKeys(edit, b);
     return b;
 }
 
@@ -93,8 +95,7 @@ TManu_TicketPartPanel::TManu_TicketPartPanel(QWidget *parent) : QFrame(parent)
     QHBoxLayout *r0 = row(0);
     r0->addWidget(caption(this, QStringLiteral("部件名称")));
     ComboBox18 = box(this, "ComboBox18", 110);
-    WordBtn = dots(this, "WordBtn");
-    WordBtn->setShortcut({});
+    WordBtn = dots(this, "WordBtn", ComboBox18);
     SpeedButton7 = named(new QToolButton(this), "SpeedButton7");
     SpeedButton7->setText(QStringLiteral("增加部件"));
     r0->addWidget(ComboBox18);
@@ -104,8 +105,7 @@ TManu_TicketPartPanel::TManu_TicketPartPanel(QWidget *parent) : QFrame(parent)
     r0->addWidget(caption(this, QStringLiteral("单双面")));
     BmEdt = box(this, "BmEdt", 50);
     BmEdt->setReadOnly(true);
-    BmBtn = dots(this, "BmBtn");
-    BmBtn->setShortcut({});
+    BmBtn = dots(this, "BmBtn", BmEdt);
     r0->addWidget(BmEdt);
     r0->addWidget(BmBtn);
     r0->addWidget(caption(this, QStringLiteral(" 部件数量")));
@@ -136,7 +136,8 @@ TManu_TicketPartPanel::TManu_TicketPartPanel(QWidget *parent) : QFrame(parent)
     QHBoxLayout *r1 = row(1);
     PaperLbl = caption(this, QStringLiteral("纸张名称"), "PaperLbl");
     DBEditEh3 = box(this, "DBEditEh3", 160);
-    PaperBtn = dots(this, "PaperBtn");
+    PaperBtn = dots(this, "PaperBtn", DBEditEh3);
+    PaperBtn->setShortcut(QKeySequence(Qt::Key_F2));
     Image2 = caption(this, QStringLiteral("卡"), "Image2");
     Image2->setCursor(Qt::PointingHandCursor);
     new PressAction(Image2, [this] { OpenPaperCard(); });
@@ -148,8 +149,7 @@ TManu_TicketPartPanel::TManu_TicketPartPanel(QWidget *parent) : QFrame(parent)
     auto *wl = new QHBoxLayout(WlGrp);
     wl->setContentsMargins(0, 0, 0, 0);
     WlNameEdt = box(WlGrp, "WlNameEdt", 100);
-    WlBtn = dots(WlGrp, "WlBtn");
-    WlBtn->setShortcut({});
+    WlBtn = dots(WlGrp, "WlBtn", WlNameEdt);
     WlIdLbl = caption(WlGrp, QString(), "WlIdLbl");
     WlWidthEdt = box(WlGrp, "WlWidthEdt");
     WlLenEdt = box(WlGrp, "WlLenEdt");
@@ -166,8 +166,7 @@ TManu_TicketPartPanel::TManu_TicketPartPanel(QWidget *parent) : QFrame(parent)
     PsizeLbl = caption(this, QStringLiteral("上机尺寸"), "PsizeLbl");
     PwidLbl = caption(this, QStringLiteral("宽"), "PwidLbl");
     PwidEdt = box(this, "PwidEdt");
-    PwidBtn = dots(this, "PwidBtn");
-    PwidBtn->setShortcut({});
+    PwidBtn = dots(this, "PwidBtn", PwidEdt);
     PwidUnitLbl = caption(this, PressSizeUnit, "PwidUnitLbl");
     PlenLbl = caption(this, QStringLiteral("长"), "PlenLbl");
     PlenEdt = box(this, "PlenEdt");
@@ -193,8 +192,7 @@ TManu_TicketPartPanel::TManu_TicketPartPanel(QWidget *parent) : QFrame(parent)
 
     QHBoxLayout *r3 = row(3);
     KlLenEdt = box(this, "KlLenEdt");
-    KlBtn = dots(this, "KlBtn");
-    KlBtn->setShortcut({});
+    KlBtn = dots(this, "KlBtn", KlLenEdt);
     KlWUnitLbl = caption(this, QStringLiteral("mm"), "KlWUnitLbl");
     KlWidEdt = box(this, "KlWidEdt");
     KlLUnitLbl = caption(this, QStringLiteral("mm"), "KlLUnitLbl");
@@ -206,8 +204,7 @@ TManu_TicketPartPanel::TManu_TicketPartPanel(QWidget *parent) : QFrame(parent)
     Zifan1Lbl = caption(this, QStringLiteral("翻版方式"), "Zifan1Lbl");
     Zifan1Edt = box(this, "Zifan1Edt", 56);
     Zifan1Edt->setReadOnly(true);
-    Zifan1Btn = dots(this, "Zifan1Btn");
-    Zifan1Btn->setShortcut({});
+    Zifan1Btn = dots(this, "Zifan1Btn", Zifan1Edt);
     Zifan2Lbl = caption(this, QStringLiteral("色数*付数"), "Zifan2Lbl");
     Zifan2Edt = box(this, "Zifan2Edt", 30);
     Zifan3Edt = box(this, "Zifan3Edt", 30);
@@ -226,13 +223,11 @@ TManu_TicketPartPanel::TManu_TicketPartPanel(QWidget *parent) : QFrame(parent)
     MachineLbl = caption(this, QStringLiteral("机台"), "MachineLbl");
     DBEditEh7 = box(this, "DBEditEh7", 110);
     DBEditEh7->setReadOnly(true);
-    MachineBtn = dots(this, "MachineBtn");
-    MachineBtn->setShortcut({});
+    MachineBtn = dots(this, "MachineBtn", DBEditEh7);
     LayoutLbl = caption(this, QStringLiteral("排版类型"), "LayoutLbl");
     LayoutEdt = box(this, "LayoutEdt", 90);
     LayoutEdt->setReadOnly(true);
-    LayoutBtn = dots(this, "LayoutBtn");
-    LayoutBtn->setShortcut({});
+    LayoutBtn = dots(this, "LayoutBtn", LayoutEdt);
     LayoutResultBtn = named(new QPushButton(QStringLiteral("排版结果"), this), "LayoutResultBtn");
     for (QWidget *w : std::initializer_list<QWidget *>{caption(this, QStringLiteral("伸放")), FzEdt, FzUnitLbl, Button5,
                                                        CheckBox1, MachineLbl, DBEditEh7, MachineBtn, LayoutLbl, LayoutEdt,

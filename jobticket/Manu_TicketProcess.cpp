@@ -13,6 +13,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/EditButtonKeys.h"
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -74,9 +75,10 @@ QWidget *runTimePanel(QWidget *parent, const char *name)
     return p;
 }
 
-// A field with its drop-down button.
+// A field with its drop-down button, which Alt+Down and F2 in the field press.
 QWidget *withButton(QWidget *parent, QLineEdit *e, QToolButton *b)
 {
+    widgets::openWithKeys(e, b);
     auto *w = new QWidget(parent);
     auto *l = new QHBoxLayout(w);
     l->setContentsMargins(0, 0, 0, 0);
@@ -86,7 +88,8 @@ QWidget *withButton(QWidget *parent, QLineEdit *e, QToolButton *b)
     return w;
 }
 
-// Lets only Backspace through: the price items are picked or emptied, never typed.
+// Lets only Backspace, Tab and the keys that open the list through: the price items are picked
+// or emptied, never typed.
 class BackspaceOnly : public QObject
 {
 public:
@@ -97,7 +100,8 @@ protected:
     {
         if (e->type() == QEvent::KeyPress) {
             auto *k = static_cast<QKeyEvent *>(e);
-            if (k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)
+            if (k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab
+                || widgets::isOpenKey(k->keyCombination()))
                 return QObject::eventFilter(o, e);
             return true;
         }

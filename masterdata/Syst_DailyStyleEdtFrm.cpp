@@ -174,6 +174,10 @@ void TSyst_DailyStyleEdtFrm::onFormShow()
 {
     ListBox1->hide();
     DropGrd->hide();
+    // A card whose rows went with the list that lent them (closed since) shows the sizes again
+    // rather than edits bound to nothing, where every choice would be lost.
+    if (!dataSet())
+        bindDataSet(dailystyle::StyleDataSet());
     if (db::DataSet *ds = dataSet(); ds && !ds->isActive())
         ds->open();
     ApplyLayout();

@@ -212,9 +212,11 @@ void TManu_OutProcess_DocuFrm::buildHeader()
 {
     using docform::Kind;
     using docform::Tag;
-    // The simple edition chooses the payment terms from its list; the full edition takes them
-    // from the supplier.
+    // The simple edition chooses the payment terms from its list (the box takes the focus and
+    // the keys that open the list, never typing); the full edition takes them from the supplier.
     const char *payTermsButton = m_simple ? "PayTermsBtn" : nullptr;
+    const Kind payTermsKind = m_simple ? Kind::Picker : Kind::Text;
+    const Tag payTermsTag = m_simple ? Tag::WhileOpen : Tag::Never;
     const docform::Header h = docform::BuildHeader(this, {
         // caption          control                       field                      row col span kind          tag
         {"加工单位",       "fstrSupplyIDEdt",            "fstrSupplyID",            0, 0, 1, Kind::Text,   Tag::WhileOpen, "SpeedButton4"},
@@ -228,7 +230,7 @@ void TManu_OutProcess_DocuFrm::buildHeader()
         {"制单人",         "fstrMakePersonEdt",          "fstrMakePerson",          2, 2, 1, Kind::Text,   Tag::Never},
         {"跟单人员",       "fstr7Edt",                   "fstr7",                   3, 0, 1, Kind::Picker, Tag::WhileOpen, "FollowBtn"},
         {"提货方式",       "fstr10Edt",                  "fstr10",                  3, 1, 1, Kind::Picker, Tag::WhileOpen, "PickUpBtn"},
-        {"付款条款",       "fstrFkModeidEdt",            "fstrFkModeid",            3, 2, 1, Kind::Text,   Tag::Never, payTermsButton},
+        {"付款条款",       "fstrFkModeidEdt",            "fstrFkModeid",            3, 2, 1, payTermsKind, payTermsTag, payTermsButton},
         {"送货到",         "fstrCustomerAddressNameEdt", "fstrCustomerAddressName", 4, 0, 1, Kind::Text,   Tag::WhileOpen},
         {"币别",           "fstrRMBTypeEdt",             "fstrRMBType",             4, 1, 1, Kind::Text,   Tag::Never},
         {"",               "fdblRMBHLEdt",               "fdblRMBHL",               4, 1, 1, Kind::Number, Tag::Never},

@@ -147,9 +147,8 @@ void TManu_OutputStatistics_DocuFrm::onFormShow()
 bool TManu_OutputStatistics_DocuFrm::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && qobject_cast<QLineEdit *>(watched)) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
         // Filled from the drop-downs only: backspace may clear a box, nothing is typed.
-        if (!PickerBoxPassesKey(key))
+        if (!PickerBoxPassesKey(static_cast<QKeyEvent *>(event)))
             return true;
     }
     return TVazozodarir_FormatAllBillEdtFrm::eventFilter(watched, event);

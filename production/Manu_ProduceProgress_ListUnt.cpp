@@ -292,9 +292,8 @@ void TManu_PoduceProgress_DocuFrm::onFormShow()
 bool TManu_PoduceProgress_DocuFrm::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && qobject_cast<QLineEdit *>(watched)) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
         // The four boxes are filled by the pickers only: backspace may clear them, nothing is typed.
-        if (!PickerBoxPassesKey(key))
+        if (!PickerBoxPassesKey(static_cast<QKeyEvent *>(event)))
             return true;
     }
     return TVazozodarir_FormatAllBillEdtFrm::eventFilter(watched, event);

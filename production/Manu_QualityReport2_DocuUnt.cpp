@@ -14,6 +14,7 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DbDateEdit.h"
 #include "platform/widgets/GridColumn.h"
+#include "platform/widgets/EditButtonKeys.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -113,7 +114,9 @@ TManu_QualityReport2_DocuFrm::TManu_QualityReport2_DocuFrm(QWidget *parent) : TV
     for (QLineEdit *e : {GhEdt, BjEdt, GxEdt})
         e->installEventFilter(this);
     auto label = [this](const char *text) { return new QLabel(u8(text), this); };
-    auto withButton = [](QWidget *e, QWidget *b) {
+    // A picker button beside its box: Alt+Down and F2 in the box press it.
+    auto withButton = [](QWidget *e, QToolButton *b) {
+        widgets::openWithKeys(e, b);
         auto *box = new QHBoxLayout;
         box->setSpacing(1);
         box->addWidget(e, 1);
@@ -303,16 +306,15 @@ bool TManu_QualityReport2_DocuFrm::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::KeyPress)
         return TVazozodarir_FormatAllBillEdtFrm::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent *>(event)->key();
-    // F1 is the window's help, not typing: it passes on.
+    // F1 is the window's help, not typing: it passes on, as Alt+Down and F2 pass on to the
+    // button beside the box.
     if (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Return || key == Qt::Key_Enter
-        || key == Qt::Key_Escape || key == Qt::Key_F1)
+        || key == Qt::Key_Escape || key == Qt::Key_F1 || widgets::isOpenKey(static_cast<QKeyEvent *>(event)->keyCombination()))
         return TVazozodarir_FormatAllBillEdtFrm::eventFilter(watched, event);
-    // The boxes filled by pickers: F2 opens the picker, backspace empties the box, nothing is typed.
+    // The boxes filled by pickers and lists: backspace empties the box, nothing is typed.
     const bool erase = key == Qt::Key_Backspace;
     if (watched == GhEdt) {
-        if (key == Qt::Key_F2)
-            pickTicket();
-        else if (erase)
+        if (erase)
             chooseTicket(QString(), QString(), QString());
         return true;
     }
@@ -323,16 +325,12 @@ bool TManu_QualityReport2_DocuFrm::eventFilter(QObject *watched, QEvent *event)
     }
     for (int i = 0; i < 4; ++i) {
         if (watched == WorkerIdEdts[size_t(i)]) {
-            if (key == Qt::Key_F2)
-                pickWorker(i);
-            else if (erase)
+            if (erase)
                 setWorker(i, QString(), QString());
             return true;
         }
         if (watched == MachineEdts[size_t(i)]) {
-            if (key == Qt::Key_F2)
-                pickMachine(i);
-            else if (erase)
+            if (erase)
                 MachineEdts[size_t(i)]->clear();
             return true;
         }

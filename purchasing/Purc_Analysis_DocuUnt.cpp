@@ -12,6 +12,7 @@
 #include "platform/widgets/GridPie.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridColumn.h"
+#include "platform/widgets/EditButtonKeys.h"
 #include "purchasing/Purc_Price_ListRepUnt.h"
 #include <QAction>
 #include <QBoxLayout>
@@ -364,6 +365,7 @@ TPurc_Analysis_DocuFrm::TPurc_Analysis_DocuFrm(QWidget *parent) : TVazozodarir_F
     SupplierBtn->setText(QStringLiteral("..."));
     supplierRow->addWidget(SupplierIdEdt);
     supplierRow->addWidget(SupplierBtn);
+    widgets::openWithKeys(SupplierIdEdt, SupplierBtn);
     supplierRow->addWidget(new QLabel(QStringLiteral("名称"), page1));
     SupplierNameEdt = new QLineEdit(page1);
     SupplierNameEdt->setObjectName(QStringLiteral("SupplierNameEdt"));
@@ -457,7 +459,7 @@ bool TPurc_Analysis_DocuFrm::eventFilter(QObject *watched, QEvent *event)
             SupplierIdEdt->clear();
             SupplierNameEdt->clear();
         }
-        return !PickerBoxPassesKey(static_cast<QKeyEvent *>(event)->key());
+        return !PickerBoxPassesKey(static_cast<QKeyEvent *>(event));
     }
     return TVazozodarir_FormatAllBillEdtFrm::eventFilter(watched, event);
 }

@@ -8,6 +8,7 @@
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridColumn.h"
+#include "platform/widgets/EditButtonKeys.h"
 #include "sales/Market_SignBack_Rules.h"
 #include <QBoxLayout>
 #include <QFormLayout>
@@ -17,7 +18,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
 #include <QToolButton>
 
 namespace {
@@ -38,8 +38,7 @@ TMarket_receipt_DocuFrm::TMarket_receipt_DocuFrm(QWidget *parent) : TVazozodarir
     SendGoodBtn = new QToolButton(this);
     SendGoodBtn->setObjectName(QStringLiteral("SendGoodBtn"));
     SendGoodBtn->setText(QStringLiteral("…"));
-    auto *f2 = new QShortcut(QKeySequence(Qt::Key_F2), SendGoodEdt, nullptr, nullptr, Qt::WidgetShortcut);
-    connect(f2, &QShortcut::activated, this, [this] { ShowDeliverers(); });
+    widgets::openWithKeys(SendGoodEdt, SendGoodBtn);
     connect(SendGoodBtn, &QToolButton::clicked, this, [this] { ShowDeliverers(); });
     sListGrd = new widgets::DataGrid(this);
     sListGrd->setObjectName(QStringLiteral("sListGrd"));

@@ -16,6 +16,7 @@
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DbEdit.h"
+#include "platform/widgets/EditButtonKeys.h"
 #include "stores/Stora_StockQuery_ListUnt.h"
 #include "stores/Stora_StockQuery_Rules.h"
 #include <QDateEdit>
@@ -69,14 +70,18 @@ W *queryWindow(const char *className)
     return qobject_cast<W *>(EnsureRegisteredWindow(QLatin1String(className)));
 }
 
-// A row of the grid: label, box, and what follows it.
-void addRow(QGridLayout *g, const QString &label, QWidget *box, QWidget *after = nullptr)
+// A row of the grid: label, box, and what follows it; a picker button following an edit is
+// pressed by Alt+Down and F2 in the edit.
+void addRow(QGridLayout *g, const QString &label, QWidget *box, QToolButton *after = nullptr)
 {
     const int row = g->rowCount();
     g->addWidget(new QLabel(label, box->parentWidget()), row, 0);
     g->addWidget(box, row, 1);
-    if (after)
+    if (after) {
         g->addWidget(after, row, 2);
+        if (qobject_cast<QLineEdit *>(box))
+            widgets::openWithKeys(box, after);
+    }
 }
 
 const QString SortSql = stockquerypick::GroupsSql();
@@ -178,10 +183,9 @@ bool TStockChoiceFrm::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     if (event->type() == QEvent::KeyPress && m_names.contains(watched)) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_F2)
-            return false; // the drop-down's key
-        if (!PickerBoxPassesKey(key))
+        const auto *k = static_cast<QKeyEvent *>(event);
+        const int key = k->key();
+        if (!PickerBoxPassesKey(k))
             return true;
         if (key == Qt::Key_Backspace)
             m_names.value(watched)->clear();

@@ -153,12 +153,15 @@ bool DataGrid::handleKey(QKeyEvent *e, bool inEditor)
                 return true;
             }
         }
-        if (key == Qt::Key_Down && mods == Qt::AltModifier && c->hasDropDown()) {
-            openDropDown();
-            return true;
-        }
+        // Alt+Down and F2 open what a click on the cell's button opens (the grid's own list for
+        // its drop-down button, the window's list or picker for another); a cell without a
+        // shown button opens its own list by Alt+Down.
         if (const int opened = keyOpenedButton(buttons, e->keyCombination()); opened >= 0) {
             clickEditButton(col, opened);
+            return true;
+        }
+        if (key == Qt::Key_Down && mods == Qt::AltModifier && c->hasDropDown()) {
+            openDropDown();
             return true;
         }
     }

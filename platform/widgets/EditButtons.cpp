@@ -1,5 +1,6 @@
 #include "platform/widgets/EditButtons.h"
 #include "platform/widgets/EditButtonKeys.h"
+#include "platform/widgets/DbEdit.h"
 #include "platform/system/SkinImages.h"
 #include <QAbstractButton>
 #include <QKeyEvent>
@@ -24,11 +25,15 @@ QImage listArrowGlyph()
     return img;
 }
 
-int keyOpenedButton(const QList<EditButton> &buttons, QKeyCombination key)
+bool isOpenKey(QKeyCombination key)
 {
     const Qt::KeyboardModifiers mods = key.keyboardModifiers() & ~Qt::KeypadModifier;
-    const bool opens = (key.key() == Qt::Key_Down && mods == Qt::AltModifier) || (key.key() == Qt::Key_F2 && mods == Qt::NoModifier);
-    if (!opens)
+    return (key.key() == Qt::Key_Down && mods == Qt::AltModifier) || (key.key() == Qt::Key_F2 && mods == Qt::NoModifier);
+}
+
+int keyOpenedButton(const QList<EditButton> &buttons, QKeyCombination key)
+{
+    if (!isOpenKey(key))
         return -1;
     int first = -1;
     for (int i = 0; i < buttons.size(); ++i) {
@@ -51,7 +56,12 @@ public:
     {
         if (e->type() != QEvent::KeyPress || !m_button || !m_button->isVisible() || !m_button->isEnabled())
             return false;
-        if (keyOpenedButton({EditButton{}}, static_cast<QKeyEvent *>(e)->keyCombination()) < 0)
+        const QKeyCombination key = static_cast<QKeyEvent *>(e)->keyCombination();
+        if (!isOpenKey(key))
+            return false;
+        // An edit with buttons of its own (a list inside it) opens that list: the button beside
+        // it (a picker of the whole register, say) is the click's.
+        if (auto *own = qobject_cast<DbEditBase *>(parent()); own && keyOpenedButton(own->editButtons(), key) >= 0)
             return false;
         m_button->click();
         return true;

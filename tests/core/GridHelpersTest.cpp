@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
+#include <QKeyEvent>
 #include <QTest>
 #include <memory>
 
@@ -67,6 +68,19 @@ struct DropDownWindow
         window->resize(500, 300);
         PrepareDropDownGrid(grid);
         grid->hide();
+    }
+};
+
+// Counts the Escape presses that reach the widgets it watches.
+class EscapeCounter : public QObject
+{
+public:
+    int count = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_Escape)
+            ++count;
+        return false;
     }
 };
 
@@ -373,13 +387,20 @@ private slots:
         if (!simple)
             QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(behind->editor()));
 
-        // Escape closes the list and nothing is taken.
+        // Escape closes the list and nothing is taken; it goes no further than the list (the
+        // window behind would close, or cancel the record typed into).
         picked.clear();
         open();
         type(Qt::Key_Down);
+        EscapeCounter escapes;
+        w.window->installEventFilter(&escapes);
+        behind->installEventFilter(&escapes);
         type(Qt::Key_Escape);
         QVERIFY(list->isHidden());
         QVERIFY(picked.isEmpty());
+        QCOMPARE(escapes.count, 0);
+        w.window->removeEventFilter(&escapes);
+        behind->removeEventFilter(&escapes);
         QCOMPARE(lines.currentRow(), 0);
 
         // The grid behind moving on closes the list: to another line, to another cell by Tab.

@@ -68,74 +68,49 @@ const QStringList NotReached = {
     QStringLiteral("simple TPurc_Order_DocuFrm/ListBox"),
     // The outsourcing order shows its pick-up modes in one of its two lists, by edition.
     QStringLiteral("full TManu_OutProcess_DocuFrm/ListGrd"), QStringLiteral("simple TManu_OutProcess_DocuFrm/ListBox"),
-    // Not traced yet: lists opened by keys or states the sweep does not give (their edits' own
-    // key handlers, a bill of their own kind, a condition panel).
+    // The edit cards a list window keeps as its child window for 新增 and 修改: their lists are
+    // found hidden in the list window. The staff card is swept as a window of its own; the
+    // transfer and adjustment cards open from their lists only, and their lists belong to edits
+    // with list buttons of their own, which Alt+Down and F2 press in every edit.
     QStringLiteral("full TFinan_Adjust_ReceivableAndDue_ListFrm/KindLst"), QStringLiteral("full TFinan_TransferAccounts_ListFrm/BankGrd"),
-    QStringLiteral("full TFinan_TransferAccounts_ListFrm/KindLst"), QStringLiteral("full TManu_Printing_DocuFrm/sListBox"),
+    QStringLiteral("full TFinan_TransferAccounts_ListFrm/KindLst"), QStringLiteral("simple TBaseData_Staff_ListRepFrm/sListGrd"),
+    // The output report's part, process and detail lists open on a ticket chosen first by its
+    // picker; swept without one, they ask for the ticket.
     QStringLiteral("full TManu_QualityReport2_DocuFrm/sListBox"), QStringLiteral("full TManu_QualityReport2_DocuFrm/sListGrd"),
-    QStringLiteral("full TMarket_DeliverGoods_DocuFrm/sListBox"), QStringLiteral("full TSyst_UserSetFrm/ListBox1"),
-    QStringLiteral("simple TBaseData_Staff_ListRepFrm/sListGrd"), QStringLiteral("simple TManu_QualityReport2_DocuFrm/sListBox"),
-    QStringLiteral("simple TManu_QualityReport2_DocuFrm/sListGrd"), QStringLiteral("simple TMarket_DeliverGoods_DocuFrm/sListBox"),
-    QStringLiteral("simple TSyst_DailyStyleEdtFrm/DropGrd"), QStringLiteral("simple TSyst_UserSetFrm/ListBox1"),
+    QStringLiteral("simple TManu_QualityReport2_DocuFrm/sListBox"), QStringLiteral("simple TManu_QualityReport2_DocuFrm/sListGrd"),
+    // The ticket's list box serves the prepress and post-press pages of its process panel; the
+    // ticket opens on the printing page.
+    QStringLiteral("full TManu_Printing_DocuFrm/sListBox"),
+    // The delivery note's delivery-mode list box sits on the bill's second page; the simple
+    // edition shows the modes in its grid list and never shows the box.
+    QStringLiteral("full TMarket_DeliverGoods_DocuFrm/sListBox"), QStringLiteral("simple TMarket_DeliverGoods_DocuFrm/sListBox"),
+    // The simple size card's grid list opens from the cutting and press sizes, shown for a
+    // production or sales size only (the category is the full edition's); the demo's first
+    // size is a purchased one.
+    QStringLiteral("simple TSyst_DailyStyleEdtFrm/DropGrd"),
 };
 
 // Faults the sweep finds that are still open, each to be mended and taken out of this list: the
 // test checks it is exact, so a mended one fails it until it goes.
 const QStringList KnownFaults = {
-    // Lists a click on their button opens but Alt+Down and F2 in their edit or cell do not yet:
-    // side buttons built by the windows themselves, not by the header form, and list cells whose
-    // window opens its list by its own handler.
-    QStringLiteral("full TChoice_InOutSaveStorageFrm DBEditEh21 (sListGrd): Alt+Down does not open the list its button opens"),
-    QStringLiteral("full TChoice_InOutStorageFrm DBEditEh2 (sListGrd): Alt+Down does not open the list its button opens"),
-    QStringLiteral("full TChoice_MaterialStorageFrm DBEditEh2 (sListGrd): Alt+Down does not open the list its button opens"),
-    QStringLiteral("full TChoice_MaterialStorageFrm DBEditEh21 (sListGrd): Alt+Down does not open the list its button opens"),
-    QStringLiteral("full TFinan_APStatistics_ListRepFrm ModeBtn (sListBox): Alt+Down does not open the list its button opens"),
-    QStringLiteral("full TFinan_APStatistics_ListRepFrm ModeBtn (sListBox): F2 does not open the list its button opens"),
-    QStringLiteral("full TFinan_AP_Analysis_ListRepFrm ModeBtn (sListBox): Alt+Down does not open the list its button opens"),
-    QStringLiteral("full TFinan_AP_Analysis_ListRepFrm ModeBtn (sListBox): F2 does not open the list its button opens"),
-    QStringLiteral("full TFinan_Cheque_ListRepFrm KindBtn (sListBox): Alt+Down does not open the list its button opens"),
-    QStringLiteral("full TFinan_Cheque_ListRepFrm KindBtn (sListBox): F2 does not open the list its button opens"),
-    QStringLiteral("full TManu_Bill_PrintingTechnique_ListFrm TypeBtn (sListBox): Alt+Down does not open the list its button opens"),
+    // Cells of a saved, still open bill: the first opening by key shows no list, the second (F2,
+    // the bill in edit state by then) does. Not traced to its end: the key's release reaches the
+    // document, whose key-up puts the bill into edit state and reloads its lines.
     QStringLiteral("full TManu_OutProcessInStorage_DocuFrm DBGridEh1 税收代码 (ListGrd): Alt+Down does not open the list its button opens"),
-    QStringLiteral("full TManu_OutputStatistics_DocuFrm CidBtn (ListGrd): Alt+Down does not open the list its button opens"),
-    QStringLiteral("full TManu_OutputStatistics_DocuFrm CidBtn (ListGrd): F2 does not open the list its button opens"),
-    QStringLiteral("full TManu_OutputStatistics_DocuFrm MachineBtn (ListGrd): Alt+Down does not open the list its button opens"),
-    QStringLiteral("full TManu_OutputStatistics_DocuFrm MachineBtn (ListGrd): F2 does not open the list its button opens"),
-    QStringLiteral("full TManu_OutputStatistics_DocuFrm ProcessBtn (ListGrd): Alt+Down does not open the list its button opens"),
-    QStringLiteral("full TManu_OutputStatistics_DocuFrm ProcessBtn (ListGrd): F2 does not open the list its button opens"),
-    QStringLiteral("full TManu_Printing_DocuFrm BmBtn (PartListBox): Alt+Down does not open the list its button opens"),
-    QStringLiteral("full TManu_Printing_DocuFrm BmBtn (PartListBox): F2 does not open the list its button opens"),
-    QStringLiteral("full TManu_Printing_DocuFrm ComboBox2Btn (sListGrd): Alt+Down does not open the list its button opens"),
-    QStringLiteral("full TManu_Printing_DocuFrm ComboBox2Btn (sListGrd): F2 does not open the list its button opens"),
-    QStringLiteral("full TManu_Printing_DocuFrm ComboBox8Btn (sListGrd): Alt+Down does not open the list its button opens"),
-    QStringLiteral("full TManu_Printing_DocuFrm ComboBox8Btn (sListGrd): F2 does not open the list its button opens"),
-    QStringLiteral("full TManu_Printing_DocuFrm KlBtn (PartDropGrd): Alt+Down does not open the list its button opens"),
-    QStringLiteral("full TManu_Printing_DocuFrm KlBtn (PartDropGrd): F2 does not open the list its button opens"),
-    QStringLiteral("full TManu_Printing_DocuFrm MachineBtn (sListGrd): Alt+Down does not open the list its button opens"),
-    QStringLiteral("full TManu_Printing_DocuFrm MachineBtn (sListGrd): F2 does not open the list its button opens"),
-    QStringLiteral("full TManu_Printing_DocuFrm WordBtn (PartDropGrd): Alt+Down does not open the list its button opens"),
-    QStringLiteral("full TManu_Printing_DocuFrm WordBtn (PartDropGrd): F2 does not open the list its button opens"),
-    QStringLiteral("full TMarket_Invoice_DocuFrm SalesmanEdt (ListGrd): Alt+Down does not open the list its button opens"),
-    QStringLiteral("full TMarket_Invoice_DocuFrm SalesmanEdt (ListGrd): F2 does not open the list its button opens"),
-    QStringLiteral("full TMarket_ReturnGoods_DocuFrm DBEditEh2 (ListGrd): Alt+Down does not open the list its button opens"),
-    QStringLiteral("full TMarket_ReturnGoods_DocuFrm DBEditEh2 (ListGrd): F2 does not open the list its button opens"),
-    QStringLiteral("full TMarket_receipt_DocuFrm SendGoodBtn (sListGrd): Alt+Down does not open the list its button opens"),
     QStringLiteral("full TPurc_Invoice_EdtFrm DBGridEh1 辅助单位 (ListBox): Alt+Down does not open the list its button opens"),
-    QStringLiteral("simple TChoice_MaterialStorageFrm DBEditEh2 (sListGrd): Alt+Down does not open the list its button opens"),
-    QStringLiteral("simple TChoice_MaterialStorageFrm DBEditEh21 (sListGrd): Alt+Down does not open the list its button opens"),
-    QStringLiteral("simple TManu_Bill_PrintingTechnique_ListFrm TypeBtn (sListBox): Alt+Down does not open the list its button opens"),
-    QStringLiteral("simple TManu_OutProcess_DocuFrm PayTermsBtn (ListGrd): the edit takes no focus and does not open the list its button opens"),
-    QStringLiteral("simple TManu_OutProcess_DocuFrm PayTermsBtn (ListGrd): the edit takes no focus and does not open the list its button opens"),
-    // The purchase invoice's hidden edit of its read-only cells answers F2 once (its first list
-    // is now opened by keys before it); the style lists take nothing on Return.
+    // The full ticket's paper button keeps F2 as its shortcut over the whole window: F2 in the
+    // part and process boxes opens the paper picker, Alt+Down their own lists.
+    QStringLiteral("full TManu_Printing_DocuFrm BmBtn (PartListBox): F2 does not open the list its button opens"),
+    QStringLiteral("full TManu_Printing_DocuFrm ComboBox2Btn (sListGrd): F2 does not open the list its button opens"),
+    QStringLiteral("full TManu_Printing_DocuFrm ComboBox8Btn (sListGrd): F2 does not open the list its button opens"),
+    QStringLiteral("full TManu_Printing_DocuFrm KlBtn (PartDropGrd): F2 does not open the list its button opens"),
+    QStringLiteral("full TManu_Printing_DocuFrm MachineBtn (sListGrd): F2 does not open the list its button opens"),
+    QStringLiteral("full TManu_Printing_DocuFrm WordBtn (PartDropGrd): F2 does not open the list its button opens"),
+    // Not traced: the purchase invoice's hidden edit of its read-only cells answers F2 once.
     QStringLiteral("full TPurc_Invoice_EdtFrm ctralEdt F2 (ListGrd): the list does not open a second time"),
     // The purchase receipt's header lists (payment terms first) are reached by the same hidden edit.
     QStringLiteral("full TPurc_InStorage_DocuFrm ctralEdt F2 (ListGrd): the list does not open a second time"),
     QStringLiteral("simple TPurc_InStorage_DocuFrm ctralEdt F2 (ListGrd): the list does not open a second time"),
-    QStringLiteral("full TSyst_DailyStyleEdtFrm DBEditEh1 (ListBox1): Return on \"生产\" took nothing"),
-    QStringLiteral("full TSyst_DailyStyleEdtFrm SortEdt (DropGrd): Return on \"纸箱\" took nothing"),
-    QStringLiteral("simple TBaseData_Staff_DocuFrm DepartEdt (sListGrd): Escape changed the line or the edit"),
-    QStringLiteral("simple TSyst_DailyStyleEdtFrm DBEditEh1 (ListBox1): Return on \"生产\" took nothing"),
 };
 
 // A list shown by ShowDropDownList or ShowDropDownGrid carries the child that routes its keys.
@@ -187,11 +162,14 @@ QStringList rowTexts(db::DataSet *ds)
     return out;
 }
 
-// The entry the list stands on: the list box's line, the grid's row (every field).
+// The entry the list stands on: the list box's line, the grid's row (every field). A line shown
+// disabled (one saying there is nothing to choose) is no entry.
 QStringList entryTexts(QWidget *list)
 {
-    if (auto *box = qobject_cast<QListWidget *>(list))
-        return box->currentItem() ? QStringList{box->currentItem()->text().trimmed()} : QStringList();
+    if (auto *box = qobject_cast<QListWidget *>(list)) {
+        const QListWidgetItem *item = box->currentItem();
+        return item && (item->flags() & Qt::ItemIsEnabled) ? QStringList{item->text().trimmed()} : QStringList();
+    }
     return rowTexts(static_cast<widgets::DataGrid *>(list)->dataSet());
 }
 

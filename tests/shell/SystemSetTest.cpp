@@ -692,8 +692,9 @@ private slots:
         SetMainWindow(nullptr);
     }
 
-    // The list of input methods (F2): says so when none is installed; chosen by the arrows and
-    // Return, closed by Esc without closing the window, and gone after 保存.
+    // The list of input methods (Alt+Down or F2, as every list opens): says so when none is
+    // installed; chosen by the arrows and Return, closed by Esc without closing the window, and
+    // gone after 保存.
     void inputMethodList()
     {
         QTemporaryDir dir, emptyPath;
@@ -712,7 +713,7 @@ private slots:
         w.SettingsFolder = dir.path();
         QVERIFY(testsupport::activate(&w));
         w.YbszCbm8->setFocus();
-        QTest::keyClick(w.YbszCbm8, Qt::Key_F2);
+        QTest::keyClick(w.YbszCbm8, Qt::Key_Down, Qt::AltModifier);
         QVERIFY(w.ListBox1->isVisible());
         QCOMPARE(w.ListBox1->count(), 1);
         QCOMPARE(w.ListBox1->item(0)->text(), QStringLiteral("未找到已安装的输入法"));
