@@ -15,6 +15,7 @@
 #include "platform/widgets/DbLookupCombo.h"
 #include "platform/widgets/DbMemo.h"
 #include "platform/widgets/DbNumberEdit.h"
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -146,7 +147,7 @@ bool HandleFormHelpKeys(QWidget *window, QKeyEvent *event, bool calculator)
     return false;
 }
 
-bool HandleEnterMovesOn(QWidget *window, QKeyEvent *event)
+bool HandleEnterMovesOn(QWidget *window, QKeyEvent *event, QWidget *grid)
 {
     if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
         return false;
@@ -156,13 +157,34 @@ bool HandleEnterMovesOn(QWidget *window, QKeyEvent *event)
     const bool single = qobject_cast<QLineEdit *>(focus) || qobject_cast<QComboBox *>(focus);
     if (!single)
         return false;
+    // In a document (a window with its lines' grid) Enter passes over buttons and read-only
+    // boxes; a dialog's Enter still reaches its buttons.
+    auto typeable = [window, grid](QWidget *w) {
+        const auto *edit = qobject_cast<QLineEdit *>(w);
+        if (grid && ((edit && edit->isReadOnly()) || qobject_cast<QAbstractButton *>(w)))
+            return false;
+        return (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(window) && w->isEnabled() && window->isAncestorOf(w)
+               && !w->focusProxy();
+    };
+    QWidget *next = nullptr;
     for (QWidget *w = focus->nextInFocusChain(); w && w != focus; w = w->nextInFocusChain()) {
-        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(window) && w->isEnabled() && window->isAncestorOf(w)
-            && !w->focusProxy()) {
-            w->setFocus(Qt::TabFocusReason);
-            return true;
+        if (typeable(w)) {
+            next = w;
+            break;
         }
     }
+    // A control above the grid hands on to the grid unless another such control follows it.
+    if (grid && grid->isVisible() && grid->isEnabled() && !grid->isAncestorOf(focus)) {
+        const int gridTop = grid->mapTo(window, QPoint(0, 0)).y();
+        const auto above = [&](QWidget *w) { return w->mapTo(window, QPoint(0, w->height())).y() <= gridTop; };
+        // Past the last one the chain goes on below the grid or back up to the header's first.
+        const auto top = [window](QWidget *w) { return w->mapTo(window, QPoint(0, 0)).y(); };
+        const bool backUp = next && top(next) + focus->height() / 2 < top(focus);
+        if (above(focus) && (!next || next == grid || grid->isAncestorOf(next) || !above(next) || backUp))
+            next = grid;
+    }
+    if (next)
+        next->setFocus(Qt::TabFocusReason);
     return true;
 }
 
