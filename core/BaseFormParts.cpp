@@ -9,6 +9,8 @@
 #include "platform/data/Field.h"
 #include "platform/widgets/CaptionBar.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DataGridModel.h"
+#include "platform/widgets/GridColumn.h"
 #include "platform/widgets/DbComboBox.h"
 #include "platform/widgets/DbDateEdit.h"
 #include "platform/widgets/DbEdit.h"
@@ -180,8 +182,19 @@ bool HandleEnterMovesOn(QWidget *window, QKeyEvent *event, QWidget *grid)
         // Past the last one the chain goes on below the grid or back up to the header's first.
         const auto top = [window](QWidget *w) { return w->mapTo(window, QPoint(0, 0)).y(); };
         const bool backUp = next && top(next) + focus->height() / 2 < top(focus);
-        if (above(focus) && (!next || next == grid || grid->isAncestorOf(next) || !above(next) || backUp))
+        if (above(focus) && (!next || next == grid || grid->isAncestorOf(next) || !above(next) || backUp)) {
             next = grid;
+            // On a cell the clerk can type into, not the line number's or a shown figure's.
+            auto *g = qobject_cast<widgets::DataGrid *>(grid);
+            if (g && !(g->currentColumn() >= 0 && g->model()->isCellEditable(g->currentColumn()))) {
+                for (int c = 0; c < g->columnCount(); ++c) {
+                    if (g->column(c)->isVisible() && g->model()->isCellEditable(c)) {
+                        g->setCurrentColumn(c);
+                        break;
+                    }
+                }
+            }
+        }
     }
     if (next)
         next->setFocus(Qt::TabFocusReason);

@@ -346,6 +346,15 @@ private slots:
                 trail << (after ? after->objectName() : QStringLiteral("-"));
                 // Or the grid refused the clerk in words ("供应商不为空" on a bill without its partner).
                 reached = gridTook || inGrid(after) || dialogs.shown.size() > said;
+                // Landed in the grid, the clerk types into a cell that takes it.
+                if (inGrid(after) && grid->currentColumn() >= 0 && !grid->model()->isCellEditable(grid->currentColumn())) {
+                    bool anyEditable = false;
+                    for (int c = 0; c < grid->columnCount(); ++c)
+                        anyEditable = anyEditable || (grid->column(c)->isVisible() && grid->model()->isCellEditable(c));
+                    if (anyEditable)
+                        faults << QStringLiteral("%1: Enter into the grid lands on the read-only %2")
+                                      .arg(name, grid->column(grid->currentColumn())->lowerTitle());
+                }
                 if (reached)
                     break;
                 const auto *line = qobject_cast<QLineEdit *>(after);
