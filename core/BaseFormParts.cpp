@@ -9,12 +9,15 @@
 #include "platform/data/Field.h"
 #include "platform/widgets/CaptionBar.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DataGridModel.h"
+#include "platform/widgets/GridColumn.h"
 #include "platform/widgets/DbComboBox.h"
 #include "platform/widgets/DbDateEdit.h"
 #include "platform/widgets/DbEdit.h"
 #include "platform/widgets/DbLookupCombo.h"
 #include "platform/widgets/DbMemo.h"
 #include "platform/widgets/DbNumberEdit.h"
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -146,7 +149,7 @@ bool HandleFormHelpKeys(QWidget *window, QKeyEvent *event, bool calculator)
     return false;
 }
 
-bool HandleEnterMovesOn(QWidget *window, QKeyEvent *event)
+bool HandleEnterMovesOn(QWidget *window, QKeyEvent *event, QWidget *grid)
 {
     if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
         return false;
@@ -156,13 +159,45 @@ bool HandleEnterMovesOn(QWidget *window, QKeyEvent *event)
     const bool single = qobject_cast<QLineEdit *>(focus) || qobject_cast<QComboBox *>(focus);
     if (!single)
         return false;
+    // In a document (a window with its lines' grid) Enter passes over buttons and read-only
+    // boxes; a dialog's Enter still reaches its buttons.
+    auto typeable = [window, grid](QWidget *w) {
+        const auto *edit = qobject_cast<QLineEdit *>(w);
+        if (grid && ((edit && edit->isReadOnly()) || qobject_cast<QAbstractButton *>(w)))
+            return false;
+        return (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(window) && w->isEnabled() && window->isAncestorOf(w)
+               && !w->focusProxy();
+    };
+    QWidget *next = nullptr;
     for (QWidget *w = focus->nextInFocusChain(); w && w != focus; w = w->nextInFocusChain()) {
-        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(window) && w->isEnabled() && window->isAncestorOf(w)
-            && !w->focusProxy()) {
-            w->setFocus(Qt::TabFocusReason);
-            return true;
+        if (typeable(w)) {
+            next = w;
+            break;
         }
     }
+    // A control above the grid hands on to the grid unless another such control follows it.
+    if (grid && grid->isVisible() && grid->isEnabled() && !grid->isAncestorOf(focus)) {
+        const int gridTop = grid->mapTo(window, QPoint(0, 0)).y();
+        const auto above = [&](QWidget *w) { return w->mapTo(window, QPoint(0, w->height())).y() <= gridTop; };
+        // Past the last one the chain goes on below the grid or back up to the header's first.
+        const auto top = [window](QWidget *w) { return w->mapTo(window, QPoint(0, 0)).y(); };
+        const bool backUp = next && top(next) + focus->height() / 2 < top(focus);
+        if (above(focus) && (!next || next == grid || grid->isAncestorOf(next) || !above(next) || backUp)) {
+            next = grid;
+            // On a cell the clerk can type into, not the line number's or a shown figure's.
+            auto *g = qobject_cast<widgets::DataGrid *>(grid);
+            if (g && !(g->currentColumn() >= 0 && g->model()->isCellEditable(g->currentColumn()))) {
+                for (int c = 0; c < g->columnCount(); ++c) {
+                    if (g->column(c)->isVisible() && g->model()->isCellEditable(c)) {
+                        g->setCurrentColumn(c);
+                        break;
+                    }
+                }
+            }
+        }
+    }
+    if (next)
+        next->setFocus(Qt::TabFocusReason);
     return true;
 }
 

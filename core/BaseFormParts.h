@@ -36,8 +36,10 @@ void BuildBaseCaptionBar(QWidget *window, CaptionBarParts &parts, SavedBounds &s
 // True when the key was handled.
 bool HandleFormHelpKeys(QWidget *window, QKeyEvent *event, bool calculator);
 // Enter in a single-line edit, combo box or lookup moves the focus on (memos keep their Enter).
-// True when the key was handled.
-bool HandleEnterMovesOn(QWidget *window, QKeyEvent *event);
+// With a grid (a document's lines), Enter goes to the next control a clerk can type into, passing
+// over buttons and read-only boxes of shown figures, and from the last one above the grid into
+// the grid, where the lines are typed. True when the key was handled.
+bool HandleEnterMovesOn(QWidget *window, QKeyEvent *event, QWidget *grid = nullptr);
 
 // The first visible column from index 2 becomes the grid's current column.
 void SelectFirstDataColumn(widgets::DataGrid *grid);

@@ -273,7 +273,9 @@ void TVazozodarir_FormatSelFrm::keyPressEvent(QKeyEvent *event)
         NewBtn->click();
         return;
     }
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    // From the find box, Enter and Down go into the list, on the row the search found, so the
+    // clerk takes it with the next Enter or moves on with the next Down.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Down) {
         if (focusWidget() == Edit1) {
             SelGrd->setFocus();
             return;

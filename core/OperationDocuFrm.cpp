@@ -754,7 +754,7 @@ void TVazozodarir_OperationDocuFrm::keyPressEvent(QKeyEvent *event)
 {
     EditedByUser = true;
     // Enter in a header edit or combo box moves on as Tab does, as in every dialog.
-    if (HandleFormHelpKeys(this, event, true) || HandleEnterMovesOn(this, event))
+    if (HandleFormHelpKeys(this, event, true) || HandleEnterMovesOn(this, event, DBGridEh1))
         return;
     QWidget::keyPressEvent(event);
 }

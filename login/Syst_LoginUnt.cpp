@@ -88,6 +88,8 @@ TSyst_LoginFrm::TSyst_LoginFrm(TQuvUserControl &userControl, QWidget *parent)
         EDT_USER->lineEdit()->installEventFilter(this);
     edt_PASS->installEventFilter(this);
     DateTimePicker1->installEventFilter(this);
+    // Tabbed to, the button takes Enter as the edits do (it is no dialog default button).
+    btn_login->installEventFilter(this);
 
     const sys::IniFile ini(settingsPath());
     EDT_USER->setEditText(ini.readString(QString::fromLatin1(IniSection), QString::fromLatin1(IniKey), QString()));

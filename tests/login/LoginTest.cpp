@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QDialog>
 #include <QMenu>
+#include <QAbstractButton>
 #include <QTest>
 
 using testsupport::ScratchDb;
@@ -372,6 +373,17 @@ private slots:
         });
         QVERIFY(session.runLogin());
         QCOMPARE(LoginUserName, QStringLiteral("用户zhao"));
+        QCOMPARE(session.attempts().count(), 0);
+        // Typed, then Enter on the login button a clerk tabbed to.
+        dialogs.onModal([](QWidget *w) {
+            auto *f = qobject_cast<TSyst_LoginFrm *>(w);
+            f->EDT_USER->setEditText(QStringLiteral("zhao"));
+            f->edt_PASS->clear();
+            QTest::keyClicks(f->edt_PASS, QStringLiteral("pw"));
+            QTest::keyClick(f->btn_login, Qt::Key_Return);
+            return f->result();
+        });
+        QVERIFY(session.runLogin());
         QCOMPARE(session.attempts().count(), 0);
         // Three wrong attempts in a row end the program.
         dialogs.onModal([](QWidget *w) {

@@ -4,6 +4,7 @@
 // moves to the next or prior cell and the figure stays as typed; in every document window Enter
 // in a header edit or combo box moves on to the next control.
 #include "core/DialogService.h"
+#include "core/FormatSelFrm.h"
 #include "core/MasterDetailDataSet.h"
 #include "core/OperationDocuFrm.h"
 #include "core/WindowRegistry.h"
@@ -274,6 +275,175 @@ private slots:
         }
         qInfo("%d header edits", edits);
         QVERIFY(edits > 0);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    }
+
+    // Enter carries a clerk through a new bill's header into its lines: from the first header edit
+    // above the grid, each Enter lands on a control he can type into (never a read-only box of
+    // shown figures), and the Enter after the last one puts him in the grid.
+    void enterThroughTheHeaderReachesTheGrid_data() { addEditions(); }
+    void enterThroughTheHeaderReachesTheGrid()
+    {
+        QFETCH(int, dialect);
+        if (db::Dialect(dialect) == db::Dialect::PostgreSQL && !testsupport::postgresAvailable())
+            QSKIP("no PostgreSQL server in this run");
+        DemoProgram *p = program(db::Dialect(dialect));
+        QVERIFY2(p->error.isEmpty(), qPrintable(p->error));
+        SweepDialogs dialogs;
+        QStringList faults;
+        int documents = 0;
+        for (const QString &name : RegisteredWindows()) {
+            if (RegisteredWindowKind(name) != WindowKind::Document)
+                continue;
+            TVazozodarir_OperationDocuFrm *doc = RegisteredDocumentWindow(name);
+            if (!doc)
+                continue;
+            if (!testsupport::activate(doc) || !newBill(*doc)) {
+                doc->close();
+                continue;
+            }
+            widgets::DataGrid *grid = doc->DBGridEh1;
+            if (!grid || !grid->isVisible() || !grid->isEnabled()) {
+                doc->close();
+                continue;
+            }
+            const int gridTop = grid->mapTo(doc, QPoint(0, 0)).y();
+            const auto inGrid = [grid](QWidget *w) { return w && (w == grid || grid->isAncestorOf(w)); };
+            const auto above = [doc, gridTop](QWidget *w) { return w->mapTo(doc, QPoint(0, w->height())).y() <= gridTop; };
+            QWidget *start = nullptr;
+            for (QWidget *e : headerEdits(doc)) {
+                const auto *line = qobject_cast<QLineEdit *>(e);
+                if (!e->isVisible() || !e->isEnabled() || (line && line->isReadOnly()) || !above(e))
+                    continue;
+                e->setFocus(Qt::TabFocusReason);
+                QApplication::processEvents();
+                if (QApplication::focusWidget() == e) {
+                    start = e;
+                    break;
+                }
+            }
+            if (!start) {
+                doc->close();
+                continue;
+            }
+            ++documents;
+            bool reached = false;
+            const qsizetype known = faults.size();
+            QStringList trail;
+            for (int step = 0; step < 40 && !reached; ++step) {
+                if (QApplication::activeWindow() != doc)
+                    testsupport::activate(doc);
+                QWidget *before = QApplication::focusWidget();
+                // The grid taking the focus is what Enter is asked for; a window may then send the
+                // clerk elsewhere by a rule of its own.
+                bool gridTook = false;
+                const QMetaObject::Connection watch = connect(qApp, &QApplication::focusChanged, this,
+                                                              [&](QWidget *, QWidget *now) { gridTook = gridTook || inGrid(now); });
+                const qsizetype said = dialogs.shown.size();
+                testsupport::pressKey(Qt::Key_Return);
+                disconnect(watch);
+                QWidget *after = QApplication::focusWidget();
+                trail << (after ? after->objectName() : QStringLiteral("-"));
+                // Or the grid refused the clerk in words ("供应商不为空" on a bill without its partner).
+                reached = gridTook || inGrid(after) || dialogs.shown.size() > said;
+                // Landed in the grid, the clerk types into a cell that takes it.
+                if (inGrid(after) && grid->currentColumn() >= 0 && !grid->model()->isCellEditable(grid->currentColumn())) {
+                    bool anyEditable = false;
+                    for (int c = 0; c < grid->columnCount(); ++c)
+                        anyEditable = anyEditable || (grid->column(c)->isVisible() && grid->model()->isCellEditable(c));
+                    if (anyEditable)
+                        faults << QStringLiteral("%1: Enter into the grid lands on the read-only %2")
+                                      .arg(name, grid->column(grid->currentColumn())->lowerTitle());
+                }
+                if (reached)
+                    break;
+                const auto *line = qobject_cast<QLineEdit *>(after);
+                if (!after || after == before || !doc->isAncestorOf(after)) {
+                    faults << QStringLiteral("%1: Enter in %2 does not move on").arg(name, before ? before->objectName() : QString());
+                    break;
+                }
+                if (line && line->isReadOnly()) {
+                    faults << QStringLiteral("%1: Enter in %2 lands on the read-only %3")
+                                  .arg(name, before ? before->objectName() : QString(), after->objectName());
+                    break;
+                }
+                if (!above(after)) {
+                    faults << QStringLiteral("%1: Enter in %2 passes the grid to %3")
+                                  .arg(name, before ? before->objectName() : QString(), after->objectName());
+                    break;
+                }
+            }
+            if (!reached && faults.size() == known)
+                faults << QStringLiteral("%1: forty Enters from %2 never reach the grid: %3")
+                              .arg(name, start->objectName(), trail.mid(0, 12).join(QStringLiteral(" > ")));
+            if (doc->master()->isEditing())
+                doc->master()->cancel();
+            doc->close();
+            QApplication::processEvents();
+        }
+        qInfo("%d documents walked through with Enter", documents);
+        QVERIFY(documents > 0);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    }
+
+    // Every picker's find box as a clerk uses it: the keys typed stand in the box and find their
+    // row, Down goes into the list on that row, and Enter there takes it (or the picker says in
+    // words why it does not).
+    void everyPickerFindsWithTheKeys_data() { addEditions(); }
+    void everyPickerFindsWithTheKeys()
+    {
+        QFETCH(int, dialect);
+        if (db::Dialect(dialect) == db::Dialect::PostgreSQL && !testsupport::postgresAvailable())
+            QSKIP("no PostgreSQL server in this run");
+        DemoProgram *p = program(db::Dialect(dialect));
+        QVERIFY2(p->error.isEmpty(), qPrintable(p->error));
+        SweepDialogs dialogs;
+        QStringList faults;
+        int pickers = 0;
+        for (const QString &name : RegisteredWindows()) {
+            if (RegisteredWindowKind(name) != WindowKind::Picker)
+                continue;
+            auto *picker = qobject_cast<TVazozodarir_FormatSelFrm *>(EnsureRegisteredWindow(name));
+            if (!picker || !testsupport::activate(picker))
+                continue;
+            QApplication::processEvents();
+            if (!picker->Edit1->isVisible()) {
+                picker->close();
+                continue;
+            }
+            ++pickers;
+            if (QApplication::focusWidget() != picker->Edit1)
+                faults << QStringLiteral("%1: the find box does not hold the focus when the picker opens").arg(name);
+            picker->Edit1->setFocus(Qt::TabFocusReason);
+            // Text of the first row in the field the box searches, else a figure.
+            db::DataSet *rows = picker->dataSet();
+            const db::Field *f = rows && rows->isActive() && !rows->isEmpty() ? rows->findField(picker->FindField) : nullptr;
+            QString find = f ? f->asString().trimmed().left(2) : QString();
+            if (find.isEmpty())
+                find = QStringLiteral("1");
+            testsupport::typeKeys(find);
+            if (picker->Edit1->text() != find)
+                faults << QStringLiteral("%1: typed \"%2\", the find box shows \"%3\"").arg(name, find, picker->Edit1->text());
+            const bool found = f && rows->isActive() && !rows->isEmpty();
+            if (f && !found)
+                faults << QStringLiteral("%1: \"%2\" from its first row finds no row").arg(name, find);
+            testsupport::pressKey(Qt::Key_Down);
+            QWidget *focus = QApplication::focusWidget();
+            if (!(focus == picker->SelGrd || picker->SelGrd->isAncestorOf(focus)))
+                faults << QStringLiteral("%1: Down in the find box does not go into the list").arg(name);
+            else if (found) {
+                const qsizetype said = dialogs.shown.size();
+                testsupport::pressKey(Qt::Key_Return);
+                QApplication::processEvents();
+                if (picker->isVisible() && dialogs.shown.size() == said)
+                    faults << QStringLiteral("%1: Enter on a found row neither takes it nor says why").arg(name);
+            }
+            if (picker->isVisible())
+                picker->close();
+            QApplication::processEvents();
+        }
+        qInfo("%d pickers typed into", pickers);
+        QVERIFY(pickers > 0);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
 };
