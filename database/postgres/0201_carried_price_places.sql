@@ -4,6 +4,9 @@
 -- quantity below 10^8; twelve figures stay before the point, as numeric(18,6) had.
 -- The price without tax is divided out of the rate and stays as it is.
 -- Statements end with a semicolon at the end of a line (see ../README.md).
+-- A new database made through every migration holds the returns' view from 0051 here (an upgraded
+-- one has its views dropped before its migrations run); the definitions make it again afterwards.
+drop view if exists Sale_ROW_View;
 alter table BGJDetail alter column fdblProductPrice type numeric(22,10);
 alter table OperationDetail alter column fdblPrintPrice type numeric(22,10);
 alter table OperationDetail alter column fdblProductPrice2 type numeric(22,10);

@@ -174,7 +174,7 @@ private slots:
         TMarket_Order_DocuFrm o;
         o.show();
         o.OpenBill(order);
-        pushFrom(o.CopyToPop, o.N_Market_DeliverGoods_DocuFrm);
+        o.N_Market_DeliverGoods_DocuFrm->trigger();
         QVERIFY2(!note.isEmpty(), qPrintable(messages()));
         const QVariantMap noteKey{{"n", note}};
         QCOMPARE(scalar(con, QStringLiteral("select fdblProductQuantity from OWarehouseDetail where CKD = :n"), noteKey).toDouble(),
