@@ -1,5 +1,21 @@
 #include "core/CarriedFigures.h"
+#include "core/LoginContext.h"
 #include "core/TextUtils.h"
+#include <algorithm>
+
+double PriceOfAmount(double amount, double quantity)
+{
+    if (quantity == 0)
+        return 0;
+    const double money = RoundMoney(amount);
+    const double exact = amount / quantity;
+    for (int d = std::min(FormatDecimals(PriceFormat), CarriedPriceDecimals); d < CarriedPriceDecimals; ++d) {
+        const double price = RoundToDecimals(exact, d);
+        if (RoundMoney(quantity * price) == money)
+            return price;
+    }
+    return RoundToDecimals(exact, CarriedPriceDecimals);
+}
 
 double CarriedPrice(double amount, double quantity, double storedPrice)
 {
@@ -8,7 +24,7 @@ double CarriedPrice(double amount, double quantity, double storedPrice)
     // A stored price that gives the amount again is kept as it is.
     if (RoundMoney(quantity * storedPrice) == RoundMoney(amount))
         return storedPrice;
-    return RoundToDecimals(amount / quantity, CarriedPriceDecimals);
+    return PriceOfAmount(amount, quantity);
 }
 
 double CarriedShare(double amount, double part, double whole)

@@ -6,6 +6,7 @@
 #include "platform/data/Dialect.h"
 #include "programs/PlantGenerator.h"
 #include "core/InvoiceBillingUnits.h"
+#include "core/InvoiceFigures.h"
 #include <QHash>
 #include <cmath>
 
@@ -244,11 +245,78 @@ QString MakeTicket(db::Connection &c, const QString &no)
     return {};
 }
 
-// An invoice's billing units as its save completes them: none typed gives one of the customer's
-// for the total, a single unit of the customer's follows the total, units typed by the seed stay
-// and must add up to it.
+// An invoice the seed typed as a clerk types one and never saved (it has no total before
+// discount): its customer, currency and rate, and each line's item, quantity, price with tax and
+// tax code. The rest follows as the window works it out: each line's price without tax as its tax
+// code gives it and its amounts from the quantity at the price, then the save's recomputation of
+// the lines and the totals.
+QString CompleteTypedInvoice(db::Connection &c, const QString &no)
+{
+    const QVariantMap key{{QStringLiteral("no"), no}};
+    auto h = c.exec(QStringLiteral("select fdbl1, fdblRMBHL, fdbl2, fdbl3, fdbl4, fdblFyS, fbithc from SaleBillMaster "
+                                   "where SSD = :no"),
+                    key);
+    if (!h.next() || !h.value(0).isNull())
+        return {};
+    invoice::InvoiceTotals t;
+    t.rate = h.value(1).toDouble();
+    t.fdbl2 = h.value(2).toDouble();
+    t.fdbl3 = h.value(3).toDouble();
+    t.fdbl4 = h.value(4).toDouble();
+    t.fdblFyS = h.value(5).toDouble();
+    const bool redLetter = h.value(6).toInt() != 0;
+    if (t.rate == 0)
+        return QStringLiteral("汇率不能为0");
+    QList<int> orders;
+    QList<invoice::InvoiceLine> lines;
+    for (auto r = c.exec(QStringLiteral("select fintOrder, fdblProductQuantity, fdblProductPrice, fdblsl from SaleBillDetail "
+                                        "where SSD = :no and (trim(coalesce(fstrProductID, '')) <> '' "
+                                        "or trim(coalesce(fstrProductName, '')) <> '') order by fintOrder"),
+                         key);
+         r.next();) {
+        invoice::InvoiceLine l;
+        l.quantity = r.value(1).toDouble();
+        l.price = r.value(2).toDouble();
+        l.taxRate = r.value(3).toDouble();
+        l.priceNoTax = invoice::LinePriceWithoutTax(l.price, l.taxRate);
+        invoice::RecalcLine(l, t.rate);
+        orders << r.value(0).toInt();
+        lines << l;
+    }
+    invoice::RecomputeForSave(lines, t, redLetter);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const invoice::InvoiceLine &l = lines[i];
+        c.execute(QStringLiteral("update SaleBillDetail set fdblbhsPrice = :bhs, fdblProductMoney = :money, fdblWBMoney = :total, "
+                                 "fdblslMoney = :tax, fdblslRMBMoney = :localTax, fdbl5 = :net, fdbl3 = :netTotal "
+                                 "where SSD = :no and fintOrder = :o"),
+                  {{QStringLiteral("bhs"), l.priceNoTax},
+                   {QStringLiteral("money"), l.money},
+                   {QStringLiteral("total"), l.total},
+                   {QStringLiteral("tax"), l.tax},
+                   {QStringLiteral("localTax"), l.localTax},
+                   {QStringLiteral("net"), l.netMoney},
+                   {QStringLiteral("netTotal"), l.netTotal},
+                   {QStringLiteral("no"), no},
+                   {QStringLiteral("o"), orders[i]}});
+    }
+    c.execute(QStringLiteral("update SaleBillMaster set fdbl1 = :b1, fdbl3 = :b3, fdbl5 = :b5, fdblWbMoney = :wb, "
+                             "fdblBillMoney = :bill where SSD = :no"),
+              {{QStringLiteral("b1"), t.fdbl1},
+               {QStringLiteral("b3"), t.fdbl3},
+               {QStringLiteral("b5"), t.fdbl5},
+               {QStringLiteral("wb"), t.fdblWbMoney},
+               {QStringLiteral("bill"), t.fdblBillMoney},
+               {QStringLiteral("no"), no}});
+    return {};
+}
+
+// An invoice as its save completes it (a typed one's figures, above), then its billing units:
+// none typed gives one of the customer's for the total, a single unit of the customer's follows
+// the total, units typed by the seed stay and must add up to it.
 QString MakeInvoice(db::Connection &c, const QString &no)
 {
+    if (const QString refused = CompleteTypedInvoice(c, no); !refused.isEmpty())
+        return refused;
     auto m = c.exec(QStringLiteral("select fstrCustomerID, fstrCustomerName, fdblWbMoney, fstrMakePerson from SaleBillMaster "
                                    "where SSD = :no"),
                     {{QStringLiteral("no"), no}});

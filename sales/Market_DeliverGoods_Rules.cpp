@@ -101,7 +101,7 @@ bool ApplyAmountRule(LineFigures &f, double rate)
         return false;
     f.baseMoney = RoundMoney(rate * f.money);
     if (f.quantity != 0) {
-        f.price = RoundPrice(f.baseMoney / f.quantity);
+        f.price = PriceOfAmount(f.baseMoney, f.quantity);
         f.priceNoTax = PriceWithoutTax(f.price, f.taxRate);
     }
     f.tax = TaxOf(f.money, f.taxRate);

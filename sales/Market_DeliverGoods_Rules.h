@@ -35,8 +35,8 @@ struct LineFigures
 // Quantity, price or tax code changed: base amount = quantity x price, amount = base / rate,
 // tax from the amount. A rate of 0 changes nothing (false).
 bool ApplyPriceRule(LineFigures &f, double rate);
-// Amount changed: base amount = rate x amount, price = base / quantity (kept when the quantity is
-// 0), tax from the amount.
+// Amount changed: base amount = rate x amount, price = base / quantity at the places that give
+// the base amount again (PriceOfAmount; kept when the quantity is 0), tax from the amount.
 bool ApplyAmountRule(LineFigures &f, double rate);
 // The price without tax at the line's rate (not rounded).
 double PriceWithoutTax(double price, double taxRate);

@@ -19,31 +19,6 @@ QStringList LineTableDeclaration()
     return {QStringLiteral("CREATE TABLE [#SaleBillDetail] (SSD varchar(15), fintOrder int)")};
 }
 
-void RecalcLine(InvoiceLine &l, double rate)
-{
-    l.money = RoundMoney(l.quantity * l.price);
-    AmountsFromMoney(l, rate);
-}
-
-void AmountsFromMoney(InvoiceLine &l, double rate)
-{
-    if (rate != 0)
-        l.total = RoundMoney(l.money / rate);
-    l.tax = LineTax(l.taxRate, l.total, 0);
-    l.localTax = RoundMoney(rate * l.tax);
-    l.netMoney = RoundMoney(l.quantity * l.priceNoTax);
-    if (rate != 0)
-        l.netTotal = l.netMoney / rate;
-}
-
-double LineTax(double taxRate, double total, double discountRate)
-{
-    // A rate of -100 would divide by zero; no tax code has it, the line then carries no tax.
-    if (taxRate + 100 == 0)
-        return 0;
-    return RoundMoney(taxRate * total * (1 - discountRate * 0.01) / (taxRate + 100));
-}
-
 void ApplyTotals(InvoiceTotals &t, double totalSum, double taxSum)
 {
     t.fdbl1 = RoundMoney(totalSum);
@@ -85,28 +60,6 @@ void TotalTyped(InvoiceTotals &t, double total, double totalSum)
     t.fdbl4 = RoundMoney(t.fdbl2 + t.fdbl1 - total);
     if (t.fdbl1 != 0)
         t.fdbl3 = RoundQty(t.fdbl4 / t.fdbl1 * 100);
-}
-
-void RecomputeForSave(QList<InvoiceLine> &lines, InvoiceTotals &t, bool redLetter)
-{
-    double totalSum = 0, taxSum = 0;
-    for (InvoiceLine &l : lines) {
-        l.money = redLetter ? -std::fabs(l.money) : std::fabs(l.money);
-        l.total = RoundMoney(l.money / t.rate);
-        l.tax = LineTax(l.taxRate, l.total, t.fdbl3);
-        l.localTax = RoundMoney(t.rate * l.tax);
-        l.netMoney = RoundQty(l.priceNoTax * l.quantity);
-        if (t.rate > 0)
-            l.netTotal = l.netMoney / t.rate;
-        totalSum += l.total;
-        taxSum += l.tax;
-    }
-    t.fdbl1 = RoundMoney(totalSum);
-    t.fdbl5 = RoundMoney(t.fdblFyS + taxSum);
-    if (t.fdbl1 != 0)
-        t.fdbl3 = RoundMoney(t.fdbl4 / t.fdbl1 * 100);
-    t.fdblWbMoney = RoundMoney(t.fdbl2 + t.fdbl1 - t.fdbl4);
-    t.fdblBillMoney = RoundMoney(t.rate * t.fdblWbMoney);
 }
 
 QString ToleranceText(double tolerance)
@@ -606,7 +559,7 @@ void TakeTaxCode(db::DataSet &d, const QString &code, double taxRate)
         d.edit();
     d.setValue(QStringLiteral("fstrgrrz"), code);
     d.setValue(QStringLiteral("fdblsl"), taxRate);
-    d.setValue(QStringLiteral("fdblbhsPrice"), RoundPrice(d.value(QStringLiteral("fdblProductPrice")).toDouble() / (taxRate / 100 + 1)));
+    d.setValue(QStringLiteral("fdblbhsPrice"), LinePriceWithoutTax(d.value(QStringLiteral("fdblProductPrice")).toDouble(), taxRate));
 }
 
 const docform::ColumnMap &LineAboveToLine()

@@ -32,10 +32,10 @@ void RecalcLineFromMoney(OrderLineFigures &line, double rate)
 {
     line.baseMoney = RoundMoney(rate * line.money);
     // Without a quantity there is no unit price to derive: the price stays as it was. The price
-    // keeps the six places the line stores, not the price format's: the quantity at the price
-    // gives the amount typed (1,511.00 for 4,000 pieces is 0.37775, not 0.378), on the page too.
+    // keeps the places the amount needs, not the price format's: the quantity at the price gives
+    // the amount typed (1,511.00 for 4,000 pieces is 0.37775, not 0.378), on the page too.
     if (line.quantity != 0) {
-        line.price = RoundToDecimals(line.baseMoney / line.quantity, 6);
+        line.price = PriceOfAmount(line.baseMoney, line.quantity);
         line.priceNoTax = PriceWithoutTax(line.price, line.taxRate);
     }
     recalcTax(line, rate);

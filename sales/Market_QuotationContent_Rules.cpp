@@ -1,4 +1,5 @@
 #include "sales/Market_QuotationContent_Rules.h"
+#include "core/CarriedFigures.h"
 #include "core/PartWords.h"
 #include "core/TextUtils.h"
 #include "core/costing/CostingNumbers.h"
@@ -290,7 +291,7 @@ ContentLineResult ContentLineFigures(const ContentSummary &s, double lineQuantit
     r.money = costing::RoundWhole(RoundToDecimals(s.processTotal + s.materialTotal, 4));
     r.compare = costing::RoundWhole(RoundToDecimals(s.materialTotal + s.compareTotal, 4));
     r.standard = r.money;
-    r.price = lineQuantity != 0 ? RoundPrice(r.money / lineQuantity) : 0;
+    r.price = PriceOfAmount(r.money, lineQuantity);
     return r;
 }
 

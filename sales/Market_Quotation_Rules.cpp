@@ -1,5 +1,6 @@
 #include "sales/Market_Quotation_Rules.h"
 #include "core/LoginContext.h"
+#include "core/CarriedFigures.h"
 #include "core/ColumnMap.h"
 #include "core/TextUtils.h"
 #include "platform/data/Connection.h"
@@ -47,7 +48,7 @@ void TakeTypedQuoteFigure(QuoteLineFigures &l, QuoteFigure which, double typed)
         l.discount = RoundQty(typed);
         l.money = RoundMoney((1 - l.discount / 100) * l.standard);
         if (l.quantity != 0)
-            l.price = RoundPrice(l.money / l.quantity);
+            l.price = PriceOfAmount(l.money, l.quantity);
         break;
     case QuoteFigure::Price:
         l.price = RoundPrice(typed);
@@ -56,8 +57,10 @@ void TakeTypedQuoteFigure(QuoteLineFigures &l, QuoteFigure which, double typed)
         break;
     case QuoteFigure::Money:
         l.money = RoundMoney(typed);
+        // The price keeps the places the amount needs, so the quantity at the price gives the
+        // amount typed again here and on every bill the line is carried to.
         if (l.quantity != 0)
-            l.price = RoundPrice(l.money / l.quantity);
+            l.price = PriceOfAmount(l.money, l.quantity);
         discountFromMoney();
         break;
     }

@@ -34,7 +34,8 @@ enum class QuoteFigure { Quantity, Discount, Price, Money };
 const docform::FigureMap<QuoteLineFigures> &QuoteLineFigureFields();
 
 // A figure typed into the line: stored rounded, then the others follow (a line without a
-// standard amount keeps its discount; a zero quantity leaves the price). False, and nothing
+// standard amount keeps its discount; a zero quantity leaves the price; a price worked from an
+// amount keeps the places that give the amount again, PriceOfAmount). False, and nothing
 // changed, when the typed value equals the stored one at six decimals.
 bool ApplyTypedQuoteFigure(QuoteLineFigures &line, QuoteFigure which, double typed);
 // The same without the comparison: the figure read from the cell editor while the person types

@@ -559,6 +559,40 @@ private slots:
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
     }
 
+    // Every demo invoice holds what its window works out as it is made and saved: a currency and
+    // its rate, a tax code on each line, the total before discount as its lines' sum and the tax
+    // as theirs with the charges' tax.
+    void invoicesCarryTheirFigures_data() { testsupport::addEngineRows(); }
+    void invoicesCarryTheirFigures()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Demo);
+        auto &con = sdb.con();
+        QStringList wrong;
+        int invoices = 0;
+        for (auto r = con.exec(QStringLiteral(
+                 "select m.SSD, coalesce(m.fstrRMBType, ''), coalesce(m.fdblRMBHL, 0), coalesce(m.fdbl1, 0), "
+                 "       coalesce(m.fdbl5, 0) - coalesce(m.fdblFyS, 0), coalesce(sum(d.fdblWBMoney), 0), "
+                 "       coalesce(sum(d.fdblslMoney), 0), count(d.SSD) - count(nullif(trim(d.fstrgrrz), '')) "
+                 "  from SaleBillMaster m left join SaleBillDetail d on d.SSD = m.SSD "
+                 " group by m.SSD, m.fstrRMBType, m.fdblRMBHL, m.fdbl1, m.fdbl5, m.fdblFyS order by m.SSD"));
+             r.next(); ++invoices)
+            if (r.value(1).toString().trimmed().isEmpty() || r.value(2).toDouble() <= 0
+                || !near(r.value(3).toDouble(), r.value(5).toDouble()) || !near(r.value(4).toDouble(), r.value(6).toDouble())
+                || r.value(7).toInt() != 0)
+                wrong << QStringLiteral("%1: currency '%2' at %3, before discount %4 of lines %5, tax %6 of lines %7, "
+                                        "%8 lines without tax code")
+                             .arg(r.value(0).toString(), r.value(1).toString())
+                             .arg(r.value(2).toDouble())
+                             .arg(r.value(3).toDouble())
+                             .arg(r.value(5).toDouble())
+                             .arg(r.value(4).toDouble())
+                             .arg(r.value(6).toDouble())
+                             .arg(r.value(7).toInt());
+        if (con.dialect() == db::Dialect::PostgreSQL)
+            QVERIFY(invoices > 7);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+    }
+
     // The demo holds an audited advance received and one paid, neither used yet.
     void advancesNotYetUsed()
     {

@@ -98,8 +98,8 @@ private slots:
         QTest::newRow("one note, untouched") << 0.0 << 10.0 << false << 3.0 << 3.33 << 9.99 << false;
         QTest::newRow("one note, partly invoiced") << 1.0 << 10.0 << false << 2.0 << 3.33 << 6.66 << false;
         // A discounted note among several: its amount less the discount (9.99 less 10% is 8.99,
-        // not 3 × 2.9997 = 9.00), the price the amount gives.
-        QTest::newRow("several, discounted") << 0.0 << 10.0 << true << 3.0 << 2.9967 << 8.99 << true;
+        // not 3 × 2.9997 = 9.00), the price the amount gives (3 × 2.997 is 8.99).
+        QTest::newRow("several, discounted") << 0.0 << 10.0 << true << 3.0 << 2.997 << 8.99 << true;
         QTest::newRow("several, discounted, partly invoiced") << 1.0 << 10.0 << true << 2.0 << 2.9950 << 5.99 << true;
         QTest::newRow("several, no discount") << 0.0 << 0.0 << true << 3.0 << 3.33 << 9.99 << false;
     }

@@ -10,6 +10,7 @@
 #include "masterdata/MasterDataWindows.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
+#include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DbEdit.h"
 #include "sales/Market_Order_DocuUnt.h"

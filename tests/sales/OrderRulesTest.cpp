@@ -69,7 +69,8 @@ private slots:
         QTest::addColumn<double>("price");
         QTest::addColumn<double>("tax");
         QTest::newRow("amount 300 on 1000") << 1000.0 << 0.35 << 300.0 << 0.3 << 43.59;
-        QTest::newRow("price to six places") << 3.0 << 0.0 << 10.0 << 3.333333 << 1.45;
+        // The fewest places at which the quantity gives the amount again: 3 × 3.333 is 10.00.
+        QTest::newRow("price to the places the amount needs") << 3.0 << 0.0 << 10.0 << 3.333 << 1.45;
         QTest::newRow("4000 pieces for 1511") << 4000.0 << 0.0 << 1511.0 << 0.37775 << 219.55;
         QTest::newRow("quantity 0 keeps the price") << 0.0 << 0.35 << 300.0 << 0.35 << 43.59;
     }

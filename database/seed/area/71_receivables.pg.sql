@@ -3,21 +3,26 @@
 -- every bucket (future, this month, 0-30, 31-60, 61-90, 91-120, over 120) and the receivables by
 -- month made one in every month column; each invoice has a printed-item line for the statement.
 -- An audited receivable adjustment and an invoice adjustment fill the statistics' adjustment
--- columns. The invoices and adjustments are saved open and audited by the plan. Dates count from
--- the day the demo company is made.
+-- columns. The invoices hold what their clerk typed (customer, currency and rate, each line's item,
+-- quantity, price and tax code, the total); the figures the window works out (amounts without
+-- tax, tax, the total before discount) are worked out as the invoice is made (99_bills_made.sql).
+-- The invoices and adjustments are saved open and audited by the plan. Dates count from the day
+-- the demo company is made.
 insert into SaleBillMaster (SSD, fstr3, fbitIsCheck, fstrCustomerID, fstrCustomerName, fdblWbMoney, fdblBillMoney, fdblSkMoney,
                             fdatMakeDate, fdatjsDate, fstrMakePerson, fstrCheckPerson, fdatCheckDate, fstr1, fstr2,
-                            fstrFkModeid)
+                            fstrFkModeid, fstrRMBType, fdblRMBHL, fstrBaseRMBType, fdblBaseRMBHL, fbithc, fdbl2, fdbl3,
+                            fdbl4, fdblFyS)
 select 'SSD71' || lpad(n::text, 6, '0'), '未定', 0, 'KH0002', '广州绿源茶业有限公司', amount, amount, 0,
-       (current_date - made)::timestamp(0), (current_date + js)::timestamp(0), 'Admin', null, null, '003', '王芳', '按单据付款'
+       (current_date - made)::timestamp(0), (current_date + js)::timestamp(0), 'Admin', null, null, '003', '王芳', '按单据付款',
+       'RMB', 1, 'RMB', 1, 0, 0, 0, 0, 0
   from (values (1, 2, 45, 1800.00), (2, 1, date_part('day', date_trunc('month', current_date) + interval '1 month - 1 day' - current_date)::int, 2600.00),
                (3, 32, -10, 3200.00), (4, 62, -45, 1500.00), (5, 93, -75, 2250.00), (6, 124, -105, 980.00),
                (7, 200, -150, 4100.00)) as v(n, made, js, amount)
 on conflict (SSD) do nothing;
 
 insert into SaleBillDetail (ssd, fintOrder, fstrProductID, fstrProductStyle, fstrProductName, fdblProductPrice,
-                            fdblProductMoney, fdblProductQuantity, fstrproductUnit)
-select SSD, 1, 'CP0002', '210x140x60mm', '茶叶礼盒', round(fdblBillMoney / 1000, 4), fdblBillMoney, 1000, '只'
+                            fdblProductQuantity, fstrproductUnit, fstrgrrz, fdblsl)
+select SSD, 1, 'CP0002', '210x140x60mm', '茶叶礼盒', fdblBillMoney / 1000, 1000, '只', 'X1', 17
   from SaleBillMaster where SSD like 'SSD71%'
 on conflict do nothing;
 

@@ -38,15 +38,17 @@ on conflict do nothing;
 
 insert into SaleBillMaster (SSD, fstr3, fbitIsCheck, fstrMakePerson, fdatMakeDate, fstrCheckPerson, fdatCheckDate,
                             fstrCustomerID, fstrCustomerName, fstr1, fstr2, fdblRMBHL, fdblWbMoney, fdblBillMoney,
-                            fdblSkMoney, fdatjsDate)
+                            fdblSkMoney, fdatjsDate, fstrRMBType, fstrBaseRMBType, fdblBaseRMBHL, fbithc, fdbl2, fdbl3,
+                            fdbl4, fdblFyS)
 values ('SSD78000001', '未定', 0, 'Admin', (date_trunc('month', current_date) - interval '1 month' + interval '14 days')::timestamp(0),
         null, null,
         'DL0001', '东莞星辰广告有限公司', '002', '李明', 1, 1500, 1500, 0,
-        (date_trunc('month', current_date) + interval '14 days')::timestamp(0))
+        (date_trunc('month', current_date) + interval '14 days')::timestamp(0), 'RMB', 'RMB', 1, 0, 0, 0, 0, 0)
 on conflict (SSD) do nothing;
 insert into SaleBillDetail (ssd, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, fstrproductUnit,
-                            fdblProductQuantity, fdblProductPrice, fdblProductMoney, fstrSrcId, fstrSrcOrder)
-values ('SSD78000001', 1, 'DL0001-' || {yymmdd:-21/1} || '-00001', '新品宣传彩页', '210*297', '张', 10000, 0.15, 1500, 'CKD78000001', '1')
+                            fdblProductQuantity, fdblProductPrice, fstrgrrz, fdblsl, fstrSrcId, fstrSrcOrder)
+values ('SSD78000001', 1, 'DL0001-' || {yymmdd:-21/1} || '-00001', '新品宣传彩页', '210*297', '张', 10000, 0.15, 'X0', 0,
+        'CKD78000001', '1')
 on conflict do nothing;
 
 -- The receipt of 900 on the invoice, audited as the window does.

@@ -26,8 +26,8 @@ select 'CCP', m.CCP, 'M', coalesce(a.first, m.fdatMakeDate)
   from Kcgl_CpPDMaster m
   left join (select no, min(at) as first from demo_audits where kind = 'CCP' group by no) a on a.no = m.CCP
  where m.fdatMakeDate is not null;
--- An invoice's billing units are completed by its save: planned as made at its make time, before
--- its audit.
+-- An invoice's billing units, and a typed invoice's amounts, tax and totals, are completed by its
+-- save: planned as made at its make time, before its audit.
 insert into demo_audits (kind, no, flag, at)
 select 'SSD', m.SSD, 'M', case when a.first is not null and a.first < m.fdatMakeDate then a.first else m.fdatMakeDate end
   from SaleBillMaster m
