@@ -686,6 +686,9 @@ QString NumberRefusal(db::Connection &con, const BillAuditRequest &request)
         && request.flag == QLatin1String("0")) {
         if (const QString lifted = LiftRefusal(con, QString::fromLatin1(type->code), request.billNo); !lifted.isEmpty())
             return lifted;
+        if (QLatin1String(type->code) == QLatin1String("LLD"))
+            if (const QString unissued = UnissueRefusal(con, request.billNo); !unissued.isEmpty())
+                return unissued;
     }
     if (QLatin1String(type->code) == QLatin1String("SOD") && request.flag == QLatin1String("0")) {
         auto r = con.exec(QStringLiteral("select d.RKD from IWarehouseDetail d join IWarehouseMaster m on m.RKD = d.RKD "

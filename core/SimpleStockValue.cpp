@@ -1,6 +1,7 @@
 #include "core/SimpleStockValue.h"
 #include "platform/data/Connection.h"
 #include <cmath>
+#include <vector>
 
 namespace simpleaudit {
 
@@ -32,6 +33,39 @@ QString LiftRefusal(db::Connection &con, const QString &type, const QString &no)
     if (!r.next())
         return {};
     return QStringLiteral("物料已入库补足负库存,不能消审,请先消审单据：") + r.value(0).toString().trimmed();
+}
+
+QString UnissueRefusal(db::Connection &con, const QString &no)
+{
+    struct Moved
+    {
+        QVariant material;
+        double q, v;
+        QVariant pos;
+    };
+    std::vector<Moved> moved;
+    auto r = con.exec(QStringLiteral("select fstrProductID, sum(coalesce(fdblSl, 0)), sum(coalesce(fdblMoney, 0)), min(fintID) "
+                                     "from Kcgl_CalcKc where fstrBillType = 'LLD' and fstrBillNo = :no group by fstrProductID order by 1"),
+                      {{QStringLiteral("no"), no}});
+    while (r.next())
+        moved.push_back({r.value(0), r.value(1).toDouble(), r.value(2).toDouble(), r.value(3)});
+    r.finish();
+    for (const Moved &m : moved) {
+        auto s = con.exec(QStringLiteral("select coalesce(sum(fdblSl), 0), coalesce(sum(fdblMoney), 0) from Kcgl_StockLedger_View "
+                                         "where fstrProductID = :p"),
+                          {{QStringLiteral("p"), m.material}});
+        const double held = s.next() ? s.value(0).toDouble() : 0, worth = s.value(1).toDouble();
+        s.finish();
+        if (held - m.q < -0.00005 || worth - m.v >= -0.005)
+            continue;
+        auto later = con.exec(QStringLiteral("select x.fstrBillNo from Kcgl_CalcKc x join DrawMatMaster o on o.LLD = x.fstrBillNo "
+                                             "and coalesce(o.fbitRedOrBlue, 0) = 0 where x.fstrBillType = 'LLD' and x.fstrProductID = :p "
+                                             "and x.fintID > :pos and x.fstrBillNo <> :no order by x.fintID desc limit 1"),
+                              {{QStringLiteral("p"), m.material}, {QStringLiteral("pos"), m.pos}, {QStringLiteral("no"), no}});
+        if (later.next())
+            return QStringLiteral("物料已领用,不能消审,请先消审领料单：") + later.value(0).toString().trimmed();
+    }
+    return {};
 }
 
 } // namespace simpleaudit

@@ -25,4 +25,10 @@ double InboundMoney(db::Connection &con, const QVariant &material, double q, dou
 // none did.
 QString LiftRefusal(db::Connection &con, const QString &type, const QString &no);
 
+// The refusal of the un-audit of issue no when giving its pieces back at the value they went at
+// would leave a material's pieces worth less than nothing (a later issue went past the stock it
+// left, at its own line's price): the latest later issue of the material is named, to be
+// un-audited first. Empty when the un-audit may go.
+QString UnissueRefusal(db::Connection &con, const QString &no);
+
 } // namespace simpleaudit

@@ -315,6 +315,34 @@ private slots:
         QCOMPARE(QueryFloat(worth, QStringLiteral("v")), lifted ? 120.0 : left + 180);
     }
 
+    void unauditIssueUnderAnIssuePastStock_data() { testsupport::addEngineRows(); }
+    // 20 pieces worth 120; an issue of 10 at 6 and a later one of 15 at 20, past the stock
+    // (-5 worth -100): giving the first issue's 10 back at 60 would leave 5 pieces worth -40, so
+    // its un-audit is refused and names the later issue, which goes first; then both may go.
+    void unauditIssueUnderAnIssuePastStock()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        db::Connection &con = sdb.con();
+        Session session(con);
+        setLimit(con, false);
+        con.execute(QStringLiteral("insert into StockInit (FSTRPRODUCTID, FSTRPRODUCTNAME, fstrproductstyle, fstr1, fstrBatch, "
+                                   "fstrOhID, fstrohname, fdatPdDate, fstrproductunit, Fdbljs, fdblQcsl, fdblQcje) values "
+                                   "('M1', '铜版纸', '787*1092', '', '张', '01', '原料仓', '2020-01-01 00:00:00', '张', 20, 20, 120)"));
+        insertBill(con, QStringLiteral("L1"), requisition::TypeIssue, {10});
+        insertBill(con, QStringLiteral("L2"), requisition::TypeIssue, {15});
+        con.execute(QStringLiteral("update DrawMatDetail set fdblProductPrice = 6, fdblProductMoney = 60 where LLD = 'L1' and fintOrder = 1"));
+        con.execute(QStringLiteral("update DrawMatDetail set fdblProductPrice = 20, fdblProductMoney = 300 where LLD = 'L2' and fintOrder = 1"));
+        QCOMPARE(audit(QStringLiteral("L1"), true), 0);
+        QCOMPARE(audit(QStringLiteral("L2"), true), 0);
+        const QString worth = QStringLiteral("select sum(fdblMoney) as v from Kcgl_StockLedger_View where fstrProductID = 'M1'");
+        QCOMPARE(QueryFloat(worth, QStringLiteral("v")), -100.0);
+        QCOMPARE(answerOf(QStringLiteral("LLD"), QStringLiteral("L1"), false), QStringLiteral("物料已领用,不能消审,请先消审领料单：L2"));
+        QCOMPARE(QueryFloat(worth, QStringLiteral("v")), -100.0);
+        QCOMPARE(answerOf(QStringLiteral("LLD"), QStringLiteral("L2"), false), QStringLiteral("done"));
+        QCOMPARE(answerOf(QStringLiteral("LLD"), QStringLiteral("L1"), false), QStringLiteral("done"));
+        QCOMPARE(QueryFloat(worth, QStringLiteral("v")), 120.0);
+    }
+
     void stockLimit_data()
     {
         QTest::addColumn<int>("dialect");
