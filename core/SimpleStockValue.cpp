@@ -13,7 +13,7 @@ double InboundMoney(db::Connection &con, const QVariant &material, double q, dou
                                      "where fstrProductID = :p"),
                       {{QStringLiteral("p"), material}});
     const double held = s.next() ? s.value(0).toDouble() : 0, worth = s.value(1).toDouble();
-    if (held < -0.00005 && held + q > 0.00005)
+    if (held < -0.00005 && held + q >= -0.00005)
         return std::round((-worth + (held + q) * money / q) * 10000) / 10000;
     return money;
 }

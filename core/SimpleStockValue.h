@@ -13,7 +13,7 @@ namespace simpleaudit {
 // What a line bringing quantity q of a material into stock (a purchase receipt, a material
 // return) books for its money: the money, unless the material's stock (over all its sizes and
 // warehouses, the moving average the cost price is worked from) stands below nothing and the line
-// lifts it above: the line then takes the shortfall's value away and books what is left at its
+// lifts it to nothing or above: the line then takes the shortfall's value away and books what is left at its
 // own price. The pieces issued past the stock were valued when they went; the line's whole money
 // on top of that would leave the pieces held worth the line's money less the shortfall's (below
 // nothing, when the shortfall went at a higher price).

@@ -1,7 +1,7 @@
 -- The value a bill bringing a material into stock (a purchase receipt, a material return) books
 -- for a line of quantity p_q worth p_money: the line's money, unless the material's stock (over
 -- all its sizes and warehouses, the moving average the cost price is worked from) stands below
--- nothing and the line lifts it above: the line then takes the shortfall's value away and books
+-- nothing and the line lifts it to nothing or above: the line then takes the shortfall's value away and books
 -- what is left at its own price. The pieces issued past the stock were valued when they went;
 -- booking the line's whole money on top of that value would leave the pieces now held worth the
 -- line's money less the shortfall's (below nothing, when the shortfall went at a higher price).
@@ -16,7 +16,7 @@ begin
     end if;
     select coalesce(sum(v.fdblSl), 0), coalesce(sum(v.fdblMoney), 0) into held, worth
       from Kcgl_StockLedger_View v where v.fstrProductID = p_pid;
-    if held < -0.00005 and held + p_q > 0.00005 then
+    if held < -0.00005 and held + p_q >= -0.00005 then
         return round(-worth + (held + p_q) * coalesce(p_money, 0) / p_q, 4);
     end if;
     return p_money;

@@ -266,13 +266,15 @@ private slots:
         for (const auto &[name, engine] : {std::pair{"sqlite", int(db::Dialect::SQLite)}, std::pair{"postgres", int(db::Dialect::PostgreSQL)}}) {
             QTest::addRow("%s/a receipt lifting the stock", name) << engine << true << 15.0 << 75.0 << 15.0;
             QTest::addRow("%s/a receipt leaving it below nothing", name) << engine << true << 4.0 << 12.0 << -48.0;
+            QTest::addRow("%s/a receipt filling it to nothing", name) << engine << true << 10.0 << 60.0 << 0.0;
             QTest::addRow("%s/a material return lifting the stock", name) << engine << false << 15.0 << 70.0 << 10.0;
         }
     }
     // 20 pieces worth 120 and an issue of 30 at 6: the stock stands at -10 worth -60. A receipt
     // (at 3) or a material return (at 2) that lifts it above nothing takes the shortfall's value
-    // away and books what is left at its own price (15 pieces: 5 left worth 15 at 3, 10 at 2),
-    // never leaving the pieces held worth less than nothing; one that leaves it below books its
+    // away and books what is left at its own price (15 pieces: 5 left worth 15 at 3, 10 at 2; 10
+    // pieces: nothing left, worth nothing), never leaving the pieces held worth less than
+    // nothing; one that leaves it below books its
     // money. The issue under a lifting bill is not un-audited (the lift took its shortfall in),
     // until that bill is.
     void inboundLiftsStockFromBelowNothing()
@@ -304,7 +306,7 @@ private slots:
         r.finish();
         const QString worth = QStringLiteral("select sum(fdblMoney) as v from Kcgl_StockLedger_View where fstrProductID = 'M1'");
         QCOMPARE(QueryFloat(worth, QStringLiteral("v")), left);
-        const bool lifted = quantity > 10;
+        const bool lifted = quantity >= 10;
         QCOMPARE(answerOf(QStringLiteral("LLD"), QStringLiteral("L1"), false),
                  lifted ? QStringLiteral("物料已入库补足负库存,不能消审,请先消审单据：R1") : QStringLiteral("done"));
         if (lifted) {

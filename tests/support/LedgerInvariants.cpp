@@ -526,8 +526,9 @@ std::vector<LedgerRule> makeRules()
     // or less (the stock's cost of its quantity, when the line's money would leave the stock worth
     // less than nothing), never more. The simple edition books stock for receipts and requisitions only.
     // A receipt or a material return brings in its money, or, where it lifted its material (over
-    // all sizes and warehouses) from below nothing, what leaves the pieces held at its price: the
-    // stock before it is the openings and the movements booked before its own.
+    // all sizes and warehouses) from below nothing to nothing or above, what leaves the pieces
+    // held at its price: the stock before it is the openings and the movements booked before its
+    // own.
     const auto inbound = [](const QString &type, const QString &key, const QString &q, const QString &money) {
         const QString pos = QStringLiteral("(select min(k.fintID) from Kcgl_CalcKc k where k.fstrBillType = '%1' "
                                            "and k.fstrBillNo = d.%2 and k.fintOrder = d.fintOrder)")
@@ -539,9 +540,15 @@ std::vector<LedgerRule> makeRules()
                 .arg(QLatin1String(opening), QLatin1String(moved), pos);
         };
         const QString held = before("fdblQcsl", "fdblSl"), worth = before("fdblQcje", "fdblMoney");
-        return QStringLiteral("case when %1 > 0 and %2 is not null and %3 < -0.00005 and %3 + %1 > 0.00005 "
+        // A movement of the line's money did not lift (the stock before it may since have lost
+        // a bill un-audited, which the guards allow only while no later line lifted).
+        const QString booked = QStringLiteral("(select sum(k.fdblMoney) from Kcgl_CalcKc k where k.fstrBillType = '%1' "
+                                              "and k.fstrBillNo = d.%2 and k.fintOrder = d.fintOrder)")
+                                   .arg(type, key);
+        return QStringLiteral("case when %6 is null or abs(%6 - (%5)) <= 0.005 then %5 "
+                              "when %1 > 0 and %2 is not null and %3 < -0.00005 and %3 + %1 >= -0.00005 "
                               "then round(-%4 + (%3 + %1) * 1.0 * (%5) / %1, 4) else %5 end")
-            .arg(q, pos, held, worth, money);
+            .arg(q, pos, held, worth, money, booked);
     };
     const QString movementLines = QStringLiteral(
         "select 'RKD ' || d.RKD || '/' || cast(d.fintOrder as varchar) as k, coalesce(d.fdbl4, 0) as sl, coalesce(d.%2, 0) as js, "
