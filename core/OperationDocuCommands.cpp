@@ -88,7 +88,7 @@ void TVazozodarir_OperationDocuFrm::buildCommands()
 {
     // A list the user sizes with its grip keeps that size, whatever becomes of the window.
     connect(DBGridEh1, &widgets::DataGrid::dropDownResized, this, [this] {
-        widgets::GridLayoutStore store(widgets::GridLayoutStore::configFile(LayoutFileName), objectName());
+        widgets::GridLayoutStore store(widgets::GridLayoutStore::configFile(kBillLayoutFile), objectName());
         store.saveDropDowns(DBGridEh1);
         store.save();
     });

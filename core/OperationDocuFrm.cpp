@@ -39,7 +39,6 @@ using db::DataSet;
 
 namespace {
 const QString kOpenState = QStringLiteral("未定");
-const QString LayoutFileName = QStringLiteral("MDBillSet.ini");
 
 template<class T>
 T *named(T *object, const char *name)
@@ -293,7 +292,7 @@ void TVazozodarir_OperationDocuFrm::FormCreate()
     // keeps a figure, never to a shown-only one where the next figure typed would be lost.
     if (IsSimpleEdition())
         DBGridEh1->setTabToEditableCells(true);
-    widgets::GridLayoutStore(widgets::GridLayoutStore::configFile(LayoutFileName), objectName()).restoreGrid(DBGridEh1, false);
+    widgets::GridLayoutStore(widgets::GridLayoutStore::configFile(kBillLayoutFile), objectName()).restoreGrid(DBGridEh1, false);
     ApplyUserColumnLayout(*DBGridEh1, KeyField());
     // The commands follow the bill: every move, reload and change of the master updates them.
     connect(master(), &DataSet::currentChanged, this, [this] { scheduleActionUpdate(); });
@@ -699,7 +698,7 @@ bool TVazozodarir_OperationDocuFrm::FormCloseQuery()
 {
     // Column widths are kept only from a window of its designed size, not from a widened one.
     if (m_created && width() <= 899) {
-        widgets::GridLayoutStore store(widgets::GridLayoutStore::configFile(LayoutFileName), objectName());
+        widgets::GridLayoutStore store(widgets::GridLayoutStore::configFile(kBillLayoutFile), objectName());
         store.saveGrid(DBGridEh1, false);
         store.save();
     }

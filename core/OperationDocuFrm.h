@@ -8,6 +8,9 @@
 #include <QAction>
 #include <QWidget>
 
+// The file the document windows keep their grids' column layouts in.
+inline const QString kBillLayoutFile = QStringLiteral("MDBillSet.ini");
+
 class QLabel;
 class QLineEdit;
 class QMenu;

@@ -1,4 +1,5 @@
 #include "core/SimpleAudit.h"
+#include "core/SimpleStockValue.h"
 #include "core/StockLines.h"
 #include "core/CommonSql.h"
 #include "platform/data/Connection.h"
@@ -218,14 +219,24 @@ void purchaseReceiptEffects(db::Connection &con, const BillAuditRequest &request
     if (!k.isEmpty() && k != QStringLiteral("采购入库"))
         return; // the outsourcing receipt keeps its own bookkeeping
     if (audit) {
-        con.execute(QStringLiteral(
-                        "insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, "
-                        "fstrProductStyle, fstrDefine, fstrOhID, fstrOhName, fdblSl, fdblJs, fdblPrice, fdblMoney) "
-                        "select 'RKD', :no, fintOrder, :d, trim(fstrProductID), coalesce(trim(fstrProductStyle), ''), "
-                        "coalesce(trim(fstrmlbh), ''), coalesce(trim(fstrckid), ''), fstrckName, coalesce(fdbl4, 0), "
-                        "coalesce(fddbl5, 0), fdblProductPrice, coalesce(fdblProductMoney, 0) - coalesce(fdblslRMBMoney, 0) "
-                        "from IWarehouseDetail where RKD = :no and trim(coalesce(fstrProductID, '')) <> '' order by fintOrder"),
-                    {{QStringLiteral("no"), request.billNo}, {QStringLiteral("d"), checkDay(request)}});
+        // Line by line, so a later line of the same material sees what the earlier brought.
+        auto r = con.exec(QStringLiteral("select fintOrder, trim(fstrProductID), coalesce(fdbl4, 0), "
+                                         "coalesce(fdblProductMoney, 0) - coalesce(fdblslRMBMoney, 0) from IWarehouseDetail "
+                                         "where RKD = :no and trim(coalesce(fstrProductID, '')) <> '' order by fintOrder"),
+                          no);
+        std::vector<QVariantList> lines;
+        while (r.next())
+            lines.push_back({r.value(0), r.value(1), r.value(2), r.value(3)});
+        r.finish();
+        for (const QVariantList &l : lines)
+            con.execute(QStringLiteral(
+                            "insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, "
+                            "fstrProductStyle, fstrDefine, fstrOhID, fstrOhName, fdblSl, fdblJs, fdblPrice, fdblMoney) "
+                            "select 'RKD', :no, fintOrder, :d, trim(fstrProductID), coalesce(trim(fstrProductStyle), ''), "
+                            "coalesce(trim(fstrmlbh), ''), coalesce(trim(fstrckid), ''), fstrckName, coalesce(fdbl4, 0), "
+                            "coalesce(fddbl5, 0), fdblProductPrice, :m from IWarehouseDetail where RKD = :no and fintOrder = :o"),
+                        {{QStringLiteral("no"), request.billNo}, {QStringLiteral("d"), checkDay(request)}, {QStringLiteral("o"), l[0]},
+                         {QStringLiteral("m"), InboundMoney(con, l[1], l[2].toDouble(), l[3].toDouble())}});
         // The opening row of each material, size and warehouse the receipt brings in, when it has
         // none yet: dated the day before the receipt, quantities 0, its batch the auxiliary unit.
         con.execute(QStringLiteral(
@@ -346,6 +357,8 @@ void requisitionEffects(db::Connection &con, const BillAuditRequest &request, bo
                                        l.money);
                 price = held > 0 ? std::round(std::max(worth, 0.0) / held * 1000000) / 1000000 : 0.0;
             }
+        } else if (sign > 0) {
+            taken = InboundMoney(con, l.material, l.quantity, l.money);
         }
         con.execute(QStringLiteral("insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, "
                                    "fstrProductStyle, fstrDefine, fstrOhID, fstrOhName, fdblSl, fdblJs, fdblPrice, fdblMoney) "
@@ -667,6 +680,15 @@ QString NumberRefusal(db::Connection &con, const BillAuditRequest &request)
                           {{QStringLiteral("no"), request.billNo}, {QStringLiteral("t"), QString::fromLatin1(type->code)}});
         if (r.next())
             return QStringLiteral("物料已领用,不能消审,请先消审领料单：") + r.value(0).toString().trimmed();
+    }
+    // Nor any stock bill once a later receipt or return lifted its material from below nothing.
+    if ((QLatin1String(type->code) == QLatin1String("RKD") || QLatin1String(type->code) == QLatin1String("LLD"))
+        && request.flag == QLatin1String("0")) {
+        if (const QString lifted = LiftRefusal(con, QString::fromLatin1(type->code), request.billNo); !lifted.isEmpty())
+            return lifted;
+        if (QLatin1String(type->code) == QLatin1String("LLD"))
+            if (const QString unissued = UnissueRefusal(con, request.billNo); !unissued.isEmpty())
+                return unissued;
     }
     if (QLatin1String(type->code) == QLatin1String("SOD") && request.flag == QLatin1String("0")) {
         auto r = con.exec(QStringLiteral("select d.RKD from IWarehouseDetail d join IWarehouseMaster m on m.RKD = d.RKD "

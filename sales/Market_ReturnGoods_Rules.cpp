@@ -1,4 +1,5 @@
 #include "sales/Market_ReturnGoods_Rules.h"
+#include <algorithm>
 #include "core/CarriedFigures.h"
 #include "core/DocumentFields.h"
 #include "core/SettlementDates.h"
@@ -231,7 +232,10 @@ QString MemoFromNote(const QString &noteRemark, const QString &noteNo)
     for (QChar c : tail)
         digits = digits && c.isDigit() && c.unicode() < 128;
     const QString shown = digits ? QString::number(tail.toLongLong()) : tail;
-    return noteRemark.trimmed() + QStringLiteral(" 基于送货单 ") + shown;
+    // The return's remark holds 200 characters: a long remark of the note is cut, so the copy
+    // still saves and still names its note.
+    const QString source = QStringLiteral(" 基于送货单 ") + shown;
+    return noteRemark.trimmed().left(std::max<qsizetype>(0, 200 - source.size())) + source;
 }
 
 QString ReturnableNotesSql()

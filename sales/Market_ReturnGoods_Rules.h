@@ -94,7 +94,8 @@ const docform::ColumnMap &NoteCurrencyToReturn();
 const docform::ColumnMap &NoteHeaderToReturn();
 
 // The remark of a return drawn from a note: the note's remark, " 基于送货单 " and the note
-// number's last six characters read as a number (kept as they are when not all digits).
+// number's last six characters read as a number (kept as they are when not all digits), the
+// note's remark cut to keep it within the return's 200 characters.
 QString MemoFromNote(const QString &noteRemark, const QString &noteNo);
 
 // The delivery notes the copy offers: audited, open for copying, of the customer (:customer).

@@ -22,9 +22,12 @@ begin
     perform audit_period_guard('DrawMatMaster', 'LLD', flag, djh, checkdate);
     if flag <> '1' then
         perform stock_count_guard('LLD', djh);
+        perform stock_lift_guard('LLD', djh);
         -- A return's material may have been issued again since, at the price the return made.
         if coalesce(m.fbitRedOrBlue, 0) <> 0 then
             perform stock_issue_guard('LLD', djh);
+        else
+            perform stock_unissue_guard(djh);
         end if;
     end if;
     sign := case when coalesce(m.fbitRedOrBlue, 0) <> 0 then 1 else -1 end;
@@ -86,12 +89,12 @@ begin
         -- the pieces it issues past the stock at the line's price: a balance below nothing keeps
         -- its value). The materials are locked in order, as the stock check locks them, so that
         -- two issues judge the stock one after the other.
-        if sign < 0 then
-            for pid in select distinct trim(fstrProductID) from DrawMatDetail
-                        where LLD = djh and trim(coalesce(fstrProductID, '')) <> '' order by 1 loop
-                perform pg_advisory_xact_lock(hashtext('LLD:' || pid));
-            end loop;
-        end if;
+        -- A return brings its money in, or, where it lifts its material from below nothing, what
+        -- leaves the pieces held at its price (kcgl_inbound_money); it locks its materials too.
+        for pid in select distinct trim(fstrProductID) from DrawMatDetail
+                    where LLD = djh and trim(coalesce(fstrProductID, '')) <> '' order by 1 loop
+            perform pg_advisory_xact_lock(hashtext('LLD:' || pid));
+        end loop;
         for rl in select d.fintOrder, trim(d.fstrProductID) as pid, coalesce(trim(d.fstrProductStyle), '') as style,
                          coalesce(trim(d.fstrmlbh), '') as define, coalesce(trim(d.fstrWarehouseID), '') as ohid,
                          d.fstrWarehouseName as ohname, coalesce(d.fdblProductQuantity, 0) as q, coalesce(d.fdbl5, 0) as js,
@@ -110,6 +113,8 @@ begin
                                   else least(greatest(worth, 0) + case when rl.q > 0 then round(rl.money * (rl.q - greatest(held, 0)) / rl.q, 4) else 0 end, rl.money) end;
                     at_price := case when held > 0 then round(greatest(worth, 0) / held, 6) else 0 end;
                 end if;
+            else
+                taken := kcgl_inbound_money(rl.pid, rl.q, rl.money);
             end if;
             insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle,
                                      fstrDefine, fstrOhID, fstrOhName, fdblSl, fdblJs, fdblPrice, fdblMoney)

@@ -41,6 +41,7 @@ begin
     -- un-audited first, or that count's figures would stand on a stock that no longer was.
     if flag = '0' then
         perform stock_count_guard('PDD', djh);
+        perform stock_lift_guard('PDD', djh);
     end if;
     return_value := audit_bill('CheckBillMaster', 'PDD', 'fstr4', flag, djh, checkperson, checkdate);
     if return_value <> 0 then

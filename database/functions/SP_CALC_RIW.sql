@@ -29,6 +29,7 @@ begin
     perform audit_period_guard('REIWarehouseMaster', 'RIW', flag, djh, checkdate);
     if flag <> '1' then
         perform stock_count_guard('RIW', djh);
+        perform stock_lift_guard('RIW', djh);
     end if;
     if flag = '1' then
         if coalesce(m.fbitIsCheck, 0) <> 0 then

@@ -7,6 +7,8 @@ declare
     m IWarehouseMaster;
     blocker varchar;
     b record;
+    rl record;
+    pid varchar;
     purchase boolean;
     kind varchar;
     source varchar;
@@ -32,6 +34,7 @@ begin
     if flag <> '1' then
         perform stock_count_guard('RKD', djh);
         perform stock_issue_guard('RKD', djh);
+        perform stock_lift_guard('RKD', djh);
     end if;
     if flag = '1' then
         if coalesce(m.fbitIsCheck, 0) = 0 and source is not null then
@@ -108,15 +111,26 @@ begin
         return;
     end if;
     if flag = '1' then
-        insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle,
-                                 fstrDefine, fstrOhID, fstrOhName, fdblSl, fdblJs, fdblPrice, fdblMoney)
-        select 'RKD', djh, d.fintOrder, checkdate, trim(d.fstrProductID), coalesce(trim(d.fstrProductStyle), ''),
-               coalesce(trim(d.fstrmlbh), ''), coalesce(trim(d.fstrckid), ''), d.fstrckName,
-               coalesce(d.fdbl4, 0), coalesce(d.fdbl5, 0), d.fdblProductPrice,
-               coalesce(d.fdblProductMoney, 0) - coalesce(d.fdblslRMBMoney, 0)
-          from IWarehouseDetail d
-         where d.RKD = djh and trim(coalesce(d.fstrProductID, '')) <> ''
-         order by d.fintOrder;
+        -- Line by line, each line's money less its tax, or, where the line lifts its material
+        -- from below nothing, what leaves the pieces held at the line's price
+        -- (kcgl_inbound_money). The materials are locked in order, as the issues lock them, so
+        -- that a receipt and an issue judge the stock one after the other.
+        for pid in select distinct trim(fstrProductID) from IWarehouseDetail
+                    where RKD = djh and trim(coalesce(fstrProductID, '')) <> '' order by 1 loop
+            perform pg_advisory_xact_lock(hashtext('LLD:' || pid));
+        end loop;
+        for rl in select d.fintOrder, trim(d.fstrProductID) as pid, coalesce(trim(d.fstrProductStyle), '') as style,
+                         coalesce(trim(d.fstrmlbh), '') as define, coalesce(trim(d.fstrckid), '') as ohid, d.fstrckName as ohname,
+                         coalesce(d.fdbl4, 0) as q, coalesce(d.fdbl5, 0) as js, d.fdblProductPrice as price,
+                         coalesce(d.fdblProductMoney, 0) - coalesce(d.fdblslRMBMoney, 0) as money
+                    from IWarehouseDetail d
+                   where d.RKD = djh and trim(coalesce(d.fstrProductID, '')) <> ''
+                   order by d.fintOrder loop
+            insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle,
+                                     fstrDefine, fstrOhID, fstrOhName, fdblSl, fdblJs, fdblPrice, fdblMoney)
+            values ('RKD', djh, rl.fintOrder, checkdate, rl.pid, rl.style, rl.define, rl.ohid, rl.ohname, rl.q, rl.js,
+                    rl.price, kcgl_inbound_money(rl.pid, rl.q, rl.money));
+        end loop;
         update IWarehouseDetail
            set fdblKpQuantity = 0, fdblWkpQuantity = 0, fdblxs1 = 0, fdblxs2 = 0
          where RKD = djh;

@@ -19,6 +19,7 @@
 #include "core/ColumnMap.h"
 #include "core/FollowUpDeleteRules.h"
 #include "platform/data/Query.h"
+#include "sales/Market_DeliverGoods_FollowUpRules.h"
 #include "sales/Market_DeliverGoods_Rules.h"
 #include "sales/Market_Invoice_Rules.h"
 #include "sales/Market_Order_Rules.h"
@@ -443,101 +444,23 @@ private:
         }
         // Half of each line, all of it, or more than it.
         const int amount = pick(3);
-        const bool half = amount == 0;
-        const QString q = amount == 0   ? QStringLiteral("round(d.fdblProductQuantity / 2, 0)")
-                          : amount == 1 ? QStringLiteral("d.fdblProductQuantity")
-                                        : QStringLiteral("(d.fdblProductQuantity + 1)");
-        const QString money = QStringLiteral("round(%1 * d.fdblProductPrice, 2)").arg(q);
-        QString src, made, code;
-        QStringList statements;
-        switch (what) {
-        case Push::InvoiceOfNote:
-        case Push::ReturnOfNote: {
+        QString src;
+        if (what == Push::InvoiceOfNote || what == Push::ReturnOfNote) {
             const Bill *b = randomBill(true, {QStringLiteral("CKD")});
             if (!b)
                 return QStringLiteral("no delivery note to push");
             src = b->no;
-            break;
-        }
-        default: {
+        } else {
             const Bill *b = randomMaterialReceipt();
             if (!b)
                 return QStringLiteral("no purchase receipt to push");
             src = b->no;
-            break;
-        }
         }
         if (what == Push::InvoiceOfNote)
             return pushInvoice(src, amount);
         if (what == Push::ReturnOfNote)
             return pushReturn(src, amount);
-        if (what == Push::PurchaseInvoiceOfReceipt)
-            return pushPurchaseInvoice(src, amount);
-        const int n = ++m_made;
-        switch (what) {
-        case Push::InvoiceOfNote:
-            code = QStringLiteral("SSD");
-            made = QStringLiteral("SSDQ%1").arg(n, 5, 10, QLatin1Char('0'));
-            statements << QStringLiteral(
-                "insert into SaleBillMaster (SSD, fstr3, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, fdatMakeDate, "
-                "fstrCustomerID, fstrCustomerName, fdatjsDate, fstrRMBType, fdblRMBHL, fdblBillMoney, fdblSkMoney) "
-                "select :no, '未定', 0, 0, 0, 'Admin', :d, o.fstrCustomerID, o.fstrCustomerName, :d, '人民币', 1, 0, 0 "
-                "from OWarehouseMaster o where o.CKD = :src")
-                       << QStringLiteral("insert into SaleBillDetail (SSD, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, "
-                                         "fstrProductUnit, fdblProductQuantity, fdblProductPrice, fdblProductMoney, fstrSrcId, "
-                                         "fstrSrcOrder, ckd, fstrWarehouseID, fstrWarehouseName) "
-                                         "select :no, d.fintOrder, d.fstrProductID, d.fstrProductName, '', d.fstrproductUnit, %1, "
-                                         "d.fdblProductPrice, %2, d.CKD, cast(d.fintOrder as text), d.CKD, d.fstrWarehouseID, "
-                                         "d.fstrWarehouseName from OWarehouseDetail d where d.CKD = :src")
-                              .arg(q, money)
-                       << QStringLiteral("update SaleBillMaster set fdblBillMoney = (select coalesce(sum(fdblProductMoney), 0) "
-                                         "from SaleBillDetail where SSD = :no) where SSD = :no");
-            break;
-        case Push::ReturnOfNote:
-            code = QStringLiteral("ROW");
-            made = QStringLiteral("5Q%1").arg(n, 5, 10, QLatin1Char('0'));
-            statements << QStringLiteral(
-                "insert into ReOWarehouseMaster (ROW, fstr4, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, fdatMakeDate, "
-                "fstrCustomerID, fstrCustomerName, fdatJsdate, fdblRMBHL, fstrSrcId, fdblBillMoney, fdblwq2) "
-                "select :no, '未定', 0, 0, 0, 'Admin', :d, o.fstrCustomerID, o.fstrCustomerName, :d, 1, o.CKD, 0, 0 "
-                "from OWarehouseMaster o where o.CKD = :src")
-                       << QStringLiteral("insert into ReOWarehouseDetail (ROW, fintOrder, fstrProductID, fstrProductName, "
-                                         "fstrProductStyle, fstrproductUnit, fdblProductQuantity, fdblProductPrice, fdblProductMoney, "
-                                         "fdblWBMoney, fdblslRMBMoney, fstrWarehouseID, fstrWarehouseName, fstrSrcId, fstrSrcIdOrder) "
-                                         "select :no, d.fintOrder, d.fstrProductID, d.fstrProductName, '', d.fstrproductUnit, "
-                                         "%1, d.fdblProductPrice, round(%1 * d.fdblProductPrice, 2), "
-                                         "round(%1 * d.fdblProductPrice, 2), 0, d.fstrWarehouseID, d.fstrWarehouseName, "
-                                         "d.CKD, d.fintOrder from OWarehouseDetail d where d.CKD = :src and d.fintOrder = 1")
-                              .arg(q)
-                       << QStringLiteral("update ReOWarehouseMaster set fdblBillMoney = (select coalesce(sum(fdblProductMoney), 0) "
-                                         "from ReOWarehouseDetail where ROW = :no) where ROW = :no");
-            break;
-        case Push::PurchaseInvoiceOfReceipt:
-            code = QStringLiteral("CFD");
-            made = QStringLiteral("CFDQ%1").arg(n, 5, 10, QLatin1Char('0'));
-            statements << QStringLiteral(
-                "insert into Cggl_CgglFareMaster (CFD, fstr5, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, fdatMakeDate, "
-                "fstrSupplyID, fstrSupplyName, fdatjsDate, fstrRMBType, fdblRMBHL, fdblBillMoney, fdblwqje1) "
-                "select :no, '未定', 0, 0, 0, 'Admin', :d, o.fstrSupplyID, o.fstrSupplyName, :d, '人民币', 1, 0, 0 "
-                "from IWarehouseMaster o where o.RKD = :src")
-                       << QStringLiteral("insert into Cggl_CgglFareDetail (CFD, fintOrder, fstrProductID, fstrProductName, "
-                                         "fstrProductStyle, fstrProductUnit, fdblProductQuantity, fdblProductPrice, fdblProductMoney, "
-                                         "fstrSrcId, fstrSrcOrder, fstr1, RKD, fdbl5) "
-                                         "select :no, d.fintOrder, d.fstrProductID, d.fstrProductName, '', d.fstrProductUnit, %1, "
-                                         "d.fdblProductPrice, %2, d.RKD, cast(d.fintOrder as text), 'RKD', d.RKD, 0 "
-                                         "from IWarehouseDetail d where d.RKD = :src")
-                              .arg(q, money)
-                       << QStringLiteral("update Cggl_CgglFareMaster set fdblBillMoney = (select coalesce(sum(fdblProductMoney), 0) "
-                                         "from Cggl_CgglFareDetail where CFD = :no) where CFD = :no");
-            break;
-        case Push::ReceiptOfNoteMoney:
-        case Push::PaymentOfReceipt:
-        case Push::AdvanceUse:
-            break; // pushed above
-        }
-        runStatements(statements, {{QStringLiteral("no"), made}, {QStringLiteral("src"), src}});
-        m_bills.push_back({kindIndex(code), made});
-        return QStringLiteral("push %1 %2 from %3%4").arg(code, made, src, half ? u" (half)" : amount == 2 ? u" (more)" : u"");
+        return pushPurchaseInvoice(src, amount);
     }
 
     // A quantity as the person leaves or types it over what the push proposed: half of it, all
@@ -561,107 +484,89 @@ private:
         m_con.execute(QStringLiteral("insert into %1 (%2) values (%3)").arg(table, columns.join(u", "), values.join(u", ")), params);
     }
 
-    // A sales invoice pushed from a delivery note: the note's open lines as the invoice's pull
-    // takes them (the invoice's rules), each quantity then typed over, the save's totals.
+    // A sales invoice pushed from a delivery note as the note's push makes it: a new invoice's
+    // defaults, then the note's header, its taxed lines (what is left to invoice) and the
+    // customer's opening line not yet invoiced (the note's push rules), each quantity of the
+    // note's lines then kept, halved or a piece more as typed over (the line's figures follow as
+    // the window works them), the save's recomputation.
     QString pushInvoice(const QString &src, int amount)
     {
-        const QList<QVariantMap> open = invoice::ReadOpenDeliveryLines(m_con, src, 1.0);
-        if (open.isEmpty())
-            return QStringLiteral("push SSD from %1: nothing open to invoice").arg(src);
-        QList<invoice::InvoiceLine> lines;
-        for (const QVariantMap &row : open) {
-            invoice::InvoiceLine l = invoice::PulledLine(invoice::DeliveryLineFigures(row), 0, false, 1.0);
-            if (amount != 1) {
-                l.quantity = typedQuantity(l.quantity, amount);
-                invoice::RecalcLine(l, 1.0);
-            }
-            lines << l;
-        }
-        invoice::InvoiceTotals t;
-        t.rate = 1;
-        invoice::RecomputeForSave(lines, t, false);
         const QString made = QStringLiteral("SSDQ%1").arg(++m_made, 5, 10, QLatin1Char('0'));
         db::Transaction tx(m_con);
-        m_con.execute(QStringLiteral("insert into SaleBillMaster (SSD, fstr3, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, "
-                                     "fdatMakeDate, fstrCustomerID, fstrCustomerName, fdatjsDate, fstrRMBType, fdblRMBHL, fdbl1, fdbl5, "
-                                     "fdblWbMoney, fdblBillMoney, fdblSkMoney) select :no, '未定', 0, 0, 0, 'Admin', :d, "
-                                     "o.fstrCustomerID, o.fstrCustomerName, :d, '人民币', 1, :f1, :f5, :wb, :bill, 0 "
-                                     "from OWarehouseMaster o where o.CKD = :src"),
-                      {{QStringLiteral("no"), made}, {QStringLiteral("src"), src}, {QStringLiteral("d"), QDateTime(m_day, QTime(0, 0))},
-                       {QStringLiteral("f1"), t.fdbl1}, {QStringLiteral("f5"), t.fdbl5}, {QStringLiteral("wb"), t.fdblWbMoney},
-                       {QStringLiteral("bill"), t.fdblBillMoney}});
-        for (int i = 0; i < lines.size(); ++i) {
-            const QVariantMap &row = open[i];
-            const invoice::InvoiceLine &l = lines[i];
-            insertRow(QStringLiteral("SaleBillDetail"),
-                      {{QStringLiteral("SSD"), made}, {QStringLiteral("fintOrder"), i + 1},
-                       {QStringLiteral("fstrProductID"), row.value(QStringLiteral("fstrproductid"))},
-                       {QStringLiteral("fstrProductName"), row.value(QStringLiteral("fstrproductname"))},
-                       {QStringLiteral("fstrProductStyle"), row.value(QStringLiteral("fstrproductstyle"))},
-                       {QStringLiteral("fstrProductUnit"), row.value(QStringLiteral("fstrproductunit"))},
-                       {QStringLiteral("fstrWarehouseID"), row.value(QStringLiteral("fstrwarehouseid"))},
-                       {QStringLiteral("fstrWarehouseName"), row.value(QStringLiteral("fstrwarehousename"))},
-                       {QStringLiteral("fstrSrcId"), src}, {QStringLiteral("ckd"), src},
-                       {QStringLiteral("fstrSrcOrder"), QString::number(row.value(QStringLiteral("fintorder")).toInt())},
-                       {QStringLiteral("fdblProductQuantity"), l.quantity}, {QStringLiteral("fdblProductPrice"), l.price},
-                       {QStringLiteral("fdblbhsPrice"), l.priceNoTax}, {QStringLiteral("fdblsl"), l.taxRate},
-                       {QStringLiteral("fdblProductMoney"), l.money}, {QStringLiteral("fdblWBMoney"), l.total},
-                       {QStringLiteral("fdblslMoney"), l.tax}, {QStringLiteral("fdblslRMBMoney"), l.localTax},
-                       {QStringLiteral("fdbl5"), l.netMoney}, {QStringLiteral("fdbl3"), l.netTotal}});
+        db::Query master(&m_con, QStringLiteral("select * from SaleBillMaster where SSD = :no"));
+        master.setParam(QStringLiteral("no"), made);
+        master.open();
+        master.append();
+        invoice::NewBillDefaults(master, m_day, QStringLiteral("Admin"));
+        for (const auto &[f, v] : std::initializer_list<std::pair<const char *, QVariant>>{
+                 {"SSD", made}, {"fstr3", u8("未定")}, {"fbitIsCheck", 0}, {"fbitPrint", 0}, {"fbitbillzf", 0}})
+            master.setValue(QLatin1String(f), v);
+        auto lines = billLines(QStringLiteral("SaleBillDetail"), QStringLiteral("SSD"), made);
+        deliveryfollowup::FillInvoice(m_con, master, *lines, src, m_day);
+        const double rate = master.value(QStringLiteral("fdblRMBHL")).toDouble();
+        int fromNote = 0;
+        for (int r = 0; r < lines->recordCount(); ++r) {
+            lines->moveTo(r);
+            if (lines->value(QStringLiteral("fstrSrcId")).toString().trimmed() != src)
+                continue;
+            ++fromNote;
+            if (amount == 1)
+                continue;
+            lines->edit();
+            invoice::TakeTypedLineFigure(*lines, QStringLiteral("fdblproductquantity"),
+                                         typedQuantity(lines->value(QStringLiteral("fdblProductQuantity")).toDouble(), amount));
+            invoice::InvoiceLine l = invoice::ReadLine(*lines, r);
+            invoice::RecalcLine(l, rate);
+            invoice::WriteLine(*lines, l);
+            lines->post();
         }
+        // The window's save refuses a bill of no line; a push that found nothing open is left.
+        if (fromNote == 0)
+            return QStringLiteral("push SSD from %1: nothing open to invoice").arg(src);
+        invoice::RecomputeBillForSave(*lines, master, false);
+        master.post();
         tx.commit();
         m_bills.push_back({kindIndex(QStringLiteral("SSD")), made});
         return QStringLiteral("push SSD %1 from %2%3").arg(made, src, amountText(amount));
     }
 
-    // A sales return pushed from a delivery note's first line as the return's copy takes it
-    // (the open quantity after earlier returns, the return's rules), its quantity typed over.
+    // A sales return copied from a delivery note's first line as the return's copy takes it (a
+    // new return's defaults, then the note's header and the line's open quantity after earlier
+    // returns: the return's rules), its quantity typed over (the line's figures follow as the
+    // window works them), the save's totals.
     QString pushReturn(const QString &src, int amount, double part = -1)
     {
         const QList<QVariantMap> noteLines = salesreturn::ReadNoteLines(m_con, src);
         if (noteLines.isEmpty())
             return QStringLiteral("push ROW from %1: the note has no lines").arg(src);
-        const QVariantMap &row = noteLines.first();
-        const auto v = [&row](const char *f) { return row.value(QLatin1String(f)).toDouble(); };
-        salesreturn::DeliveryLine d;
-        d.delivered = v("fdblproductquantity");
-        d.returned = v("fdblwidth");
-        d.price = v("fdblproductprice");
-        d.baseMoney = v("fdbl1");
-        d.taxRate = v("fdblsl");
-        salesreturn::Line l = salesreturn::CopiedLine(d, 1.0);
-        if (part >= 0) {
-            l.quantity = std::max(1.0, std::round(l.quantity * part));
-            salesreturn::RecalcLine(l, 1.0);
-        } else if (amount != 1) {
-            l.quantity = typedQuantity(l.quantity, amount);
-            salesreturn::RecalcLine(l, 1.0);
-        }
-        salesreturn::Totals t;
-        t.rate = 1;
-        salesreturn::ApplySaveTotals(t, l.money, l.tax);
         const QString made = QStringLiteral("5Q%1").arg(++m_made, 5, 10, QLatin1Char('0'));
         db::Transaction tx(m_con);
-        m_con.execute(QStringLiteral("insert into ReOWarehouseMaster (ROW, fstr4, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, "
-                                     "fdatMakeDate, fstrCustomerID, fstrCustomerName, fdatJsdate, fdblRMBHL, fstrSrcId, fdbl1, fdbl5, "
-                                     "fdblWbMoney, fdblBillMoney, fdblwq2) select :no, '未定', 0, 0, 0, 'Admin', :d, o.fstrCustomerID, "
-                                     "o.fstrCustomerName, :d, 1, o.CKD, :f1, :f5, :wb, :bill, 0 from OWarehouseMaster o where o.CKD = :src"),
-                      {{QStringLiteral("no"), made}, {QStringLiteral("src"), src}, {QStringLiteral("d"), QDateTime(m_day, QTime(0, 0))},
-                       {QStringLiteral("f1"), t.fdbl1}, {QStringLiteral("f5"), t.fdbl5}, {QStringLiteral("wb"), t.fdblWbMoney},
-                       {QStringLiteral("bill"), t.fdblBillMoney}});
-        insertRow(QStringLiteral("ReOWarehouseDetail"),
-                  {{QStringLiteral("ROW"), made}, {QStringLiteral("fintOrder"), row.value(QStringLiteral("fintorder"))},
-                   {QStringLiteral("fstrProductID"), row.value(QStringLiteral("fstrproductid"))},
-                   {QStringLiteral("fstrProductName"), row.value(QStringLiteral("fstrproductname"))},
-                   {QStringLiteral("fstrProductStyle"), row.value(QStringLiteral("fstrproductstyle"))},
-                   {QStringLiteral("fstrproductUnit"), row.value(QStringLiteral("fstrproductunit"))},
-                   {QStringLiteral("fstrWarehouseID"), row.value(QStringLiteral("fstrwarehouseid"))},
-                   {QStringLiteral("fstrWarehouseName"), row.value(QStringLiteral("fstrwarehousename"))},
-                   {QStringLiteral("fstrSrcId"), src}, {QStringLiteral("fstrSrcIdOrder"), row.value(QStringLiteral("fintorder"))},
-                   {QStringLiteral("fdblProductQuantity"), l.quantity}, {QStringLiteral("fdblProductPrice"), l.price},
-                   {QStringLiteral("fdblbhsPrice"), l.priceNoTax}, {QStringLiteral("fdblsl"), l.taxRate},
-                   {QStringLiteral("fdblWBMoney"), l.baseMoney}, {QStringLiteral("fdblProductMoney"), l.money},
-                   {QStringLiteral("fdblslMoney"), l.tax}, {QStringLiteral("fdblslRMBMoney"), l.baseTax}});
+        db::Query master(&m_con, QStringLiteral("select * from ReOWarehouseMaster where ROW = :no"));
+        master.setParam(QStringLiteral("no"), made);
+        master.open();
+        master.append();
+        salesreturn::NewBillDefaults(master);
+        for (const auto &[f, v] : std::initializer_list<std::pair<const char *, QVariant>>{
+                 {"ROW", made}, {"fstr4", u8("未定")}, {"fbitIsCheck", 0}, {"fbitPrint", 0}, {"fbitbillzf", 0},
+                 {"fstrMakePerson", QStringLiteral("Admin")}, {"fdatMakeDate", QDateTime(m_day, QTime(0, 0))}, {"fdblwq2", 0}})
+            master.setValue(QLatin1String(f), v);
+        auto lines = billLines(QStringLiteral("ReOWarehouseDetail"), QStringLiteral("ROW"), made);
+        salesreturn::TakeNote(m_con, master, *lines, src, {noteLines.first().value(QStringLiteral("fintorder")).toInt()}, false, m_day);
+        const double rate = master.value(QStringLiteral("fdblRMBHL")).toDouble();
+        if (rate == 0 || lines->isEmpty())
+            return QStringLiteral("push ROW from %1 refused: 币别不为空").arg(src);
+        lines->first();
+        salesreturn::Line l = salesreturn::ReadLine(*lines, 0);
+        if (part >= 0 || amount != 1) {
+            const double q = part >= 0 ? std::max(1.0, std::round(l.quantity * part)) : typedQuantity(l.quantity, amount);
+            salesreturn::TakeTypedFigure(l, QStringLiteral("fdblproductquantity"), q);
+            salesreturn::RecalcLine(l, rate);
+            lines->edit();
+            salesreturn::WriteLine(*lines, l);
+            lines->post();
+        }
+        salesreturn::RecomputeForSave(*lines, master);
+        master.post();
         tx.commit();
         m_bills.push_back({kindIndex(QStringLiteral("ROW")), made});
         if (part >= 0)
@@ -1390,10 +1295,10 @@ private:
             if (t)
                 ticket = t->no;
         }
-        // An issue past the stock leaves a balance below nothing at the line's price, which a
-        // later receipt at a lower price lifts to a quantity worth less than nothing: the walk
-        // types more than the stock only with TAVREL_LEDGER_ISSUE_PAST_STOCK set, until the
-        // receipt's audit values what fills such a balance.
+        // An issue past the stock leaves a balance below nothing at the line's price; un-auditing
+        // an earlier issue of the material then lifts it back at that issue's own price, which can
+        // leave no pieces worth less than nothing: the walk types more than the stock only with
+        // TAVREL_LEDGER_ISSUE_PAST_STOCK set (a receipt or return lifting such a balance is valued).
         const bool pastStock = isReturn || qEnvironmentVariableIsSet("TAVREL_LEDGER_ISSUE_PAST_STOCK");
         const double typed = amount == 0                 ? std::max(1.0, std::round(count / 2))
                              : amount == 1 || !pastStock ? count
@@ -1519,6 +1424,9 @@ private:
                                      "fstr4, fbitIsCheck, fbitPrint, fbitbillzf) values (:no, :w, :wn, :d, 'Admin', '未定', 0, 0, 0)"),
                       {{QStringLiteral("no"), made}, {QStringLiteral("w"), store[0]}, {QStringLiteral("wn"), store[1]},
                        {QStringLiteral("d"), QDateTime(m_day, QTime(0, 0))}});
+        // The load button's rows (the book row into the line, the header's warehouse), the
+        // counted figures then typed over.
+        auto lines = billLines(QStringLiteral("CheckBillDetail"), QStringLiteral("PDD"), made);
         int line = 0;
         for (const QVariantMap &row : book) {
             if (line >= 6 || pick(3) == 0)
@@ -1528,22 +1436,15 @@ private:
             const double factor = how == 0 ? 0.5 : how == 1 ? 1.0 : how == 2 ? 1.2 : 0.0;
             const double counted = how == 3 ? std::max(0.0, sl - 1) : std::round(sl * factor * 100) / 100;
             const double countedJs = sl == 0 ? js : std::round(js * counted / sl * 100) / 100;
-            m_con.execute(QStringLiteral("insert into CheckBillDetail (PDD, fintorder, fstrProductID, fstrProductName, fstrProductStyle, "
-                                         "fstrReason, fstrProductBatch, fstrproductUnit, fdbljs, fdblStockQuantity, fdblCheckJs, "
-                                         "fdblCheckQuantity, fdblYKQuantity, Fdbllength, fstrWarehouseID, fstrWarehouseName) "
-                                         "values (:no, :o, :p, :pn, :s, :f, :b, :u, :js, :sl, :cjs, :csl, :diff, :kz, :w, :wn)"),
-                          {{QStringLiteral("no"), made}, {QStringLiteral("o"), ++line},
-                           {QStringLiteral("p"), row.value(QStringLiteral("fstrproductid"))},
-                           {QStringLiteral("pn"), row.value(QStringLiteral("fstrproductname"))},
-                           {QStringLiteral("s"), row.value(QStringLiteral("fstrproductstyle"))},
-                           {QStringLiteral("f"), row.value(QStringLiteral("fstrdefine"))},
-                           {QStringLiteral("b"), row.value(QStringLiteral("fstrbatch"))},
-                           {QStringLiteral("u"), row.value(QStringLiteral("fstrproductunit"))},
-                           {QStringLiteral("js"), js}, {QStringLiteral("sl"), sl}, {QStringLiteral("cjs"), countedJs},
-                           {QStringLiteral("csl"), counted},
-                           {QStringLiteral("diff"), materialcount::Difference(countedJs, js)},
-                           {QStringLiteral("kz"), row.value(QStringLiteral("fdblkz"))}, {QStringLiteral("w"), store[0]},
-                           {QStringLiteral("wn"), store[1]}});
+            lines->append();
+            ++line;
+            docform::ApplyColumnMap(materialcount::BookRowToLine, row, *lines);
+            lines->setValue(QStringLiteral("fstrWarehouseID"), store[0]);
+            lines->setValue(QStringLiteral("fstrWarehouseName"), store[1]);
+            lines->setValue(QStringLiteral("fdblCheckJs"), countedJs);
+            lines->setValue(QStringLiteral("fdblCheckQuantity"), counted);
+            lines->setValue(QStringLiteral("fdblYKQuantity"), materialcount::Difference(countedJs, js));
+            lines->post();
         }
         tx.commit();
         m_bills.push_back({kindIndex(QStringLiteral("PDD")), made});

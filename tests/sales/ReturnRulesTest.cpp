@@ -21,6 +21,9 @@ private slots:
         QTest::newRow("no remark") << "" << "CKD202604100000" << QStringLiteral(" 基于送货单 100000");
         QTest::newRow("not all digits") << "B" << "CKD2026X00A12" << QStringLiteral("B 基于送货单 X00A12");
         QTest::newRow("a sign is no digit") << "C" << "CKD20260-0012" << QStringLiteral("C 基于送货单 0-0012");
+        // A long remark of the note is cut: the memo fits the return's 200 characters.
+        QTest::newRow("a long remark") << QString(300, u'长') << "CKD202604000123"
+                                       << QString(190, u'长') + QStringLiteral(" 基于送货单 123");
     }
     void memo()
     {

@@ -256,6 +256,95 @@ private slots:
         QCOMPARE(r.value(0).toDouble(), quantity * price);
     }
 
+    void inboundLiftsStockFromBelowNothing_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<bool>("receipt");
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<double>("booked");
+        QTest::addColumn<double>("left");
+        for (const auto &[name, engine] : {std::pair{"sqlite", int(db::Dialect::SQLite)}, std::pair{"postgres", int(db::Dialect::PostgreSQL)}}) {
+            QTest::addRow("%s/a receipt lifting the stock", name) << engine << true << 15.0 << 75.0 << 15.0;
+            QTest::addRow("%s/a receipt leaving it below nothing", name) << engine << true << 4.0 << 12.0 << -48.0;
+            QTest::addRow("%s/a receipt filling it to nothing", name) << engine << true << 10.0 << 60.0 << 0.0;
+            QTest::addRow("%s/a material return lifting the stock", name) << engine << false << 15.0 << 70.0 << 10.0;
+        }
+    }
+    // 20 pieces worth 120 and an issue of 30 at 6: the stock stands at -10 worth -60. A receipt
+    // (at 3) or a material return (at 2) that lifts it above nothing takes the shortfall's value
+    // away and books what is left at its own price (15 pieces: 5 left worth 15 at 3, 10 at 2; 10
+    // pieces: nothing left, worth nothing), never leaving the pieces held worth less than
+    // nothing; one that leaves it below books its
+    // money. The issue under a lifting bill is not un-audited (the lift took its shortfall in),
+    // until that bill is.
+    void inboundLiftsStockFromBelowNothing()
+    {
+        QFETCH(bool, receipt);
+        QFETCH(double, quantity);
+        QFETCH(double, booked);
+        QFETCH(double, left);
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        db::Connection &con = sdb.con();
+        Session session(con);
+        setLimit(con, false);
+        con.execute(QStringLiteral("insert into StockInit (FSTRPRODUCTID, FSTRPRODUCTNAME, fstrproductstyle, fstr1, fstrBatch, "
+                                   "fstrOhID, fstrohname, fdatPdDate, fstrproductunit, Fdbljs, fdblQcsl, fdblQcje) values "
+                                   "('M1', '铜版纸', '787*1092', '', '张', '01', '原料仓', '2020-01-01 00:00:00', '张', 20, 20, 120)"));
+        insertBill(con, QStringLiteral("L1"), requisition::TypeIssue, {30});
+        con.execute(QStringLiteral("update DrawMatDetail set fdblProductPrice = 6, fdblProductMoney = 180 where LLD = 'L1' and fintOrder = 1"));
+        QCOMPARE(audit(QStringLiteral("L1"), true), 0);
+        const QString type = receipt ? QStringLiteral("RKD") : QStringLiteral("LLD");
+        if (receipt)
+            insertReceipt(con, QStringLiteral("R1"), quantity);
+        else
+            insertBill(con, QStringLiteral("R1"), QStringLiteral("生产退料"), {quantity}, true);
+        QCOMPARE(answerOf(type, QStringLiteral("R1"), true), QStringLiteral("done"));
+        auto r = con.exec(QStringLiteral("select fdblMoney from Kcgl_CalcKc where fstrBillType = :t and fstrBillNo = 'R1'"),
+                          {{QStringLiteral("t"), type}});
+        QVERIFY(r.next());
+        QCOMPARE(r.value(0).toDouble(), booked);
+        r.finish();
+        const QString worth = QStringLiteral("select sum(fdblMoney) as v from Kcgl_StockLedger_View where fstrProductID = 'M1'");
+        QCOMPARE(QueryFloat(worth, QStringLiteral("v")), left);
+        const bool lifted = quantity >= 10;
+        QCOMPARE(answerOf(QStringLiteral("LLD"), QStringLiteral("L1"), false),
+                 lifted ? QStringLiteral("物料已入库补足负库存,不能消审,请先消审单据：R1") : QStringLiteral("done"));
+        if (lifted) {
+            QCOMPARE(QueryFloat(worth, QStringLiteral("v")), left);
+            QCOMPARE(answerOf(type, QStringLiteral("R1"), false), QStringLiteral("done"));
+            QCOMPARE(answerOf(QStringLiteral("LLD"), QStringLiteral("L1"), false), QStringLiteral("done"));
+        }
+        QCOMPARE(QueryFloat(worth, QStringLiteral("v")), lifted ? 120.0 : left + 180);
+    }
+
+    void unauditIssueUnderAnIssuePastStock_data() { testsupport::addEngineRows(); }
+    // 20 pieces worth 120; an issue of 10 at 6 and a later one of 15 at 20, past the stock
+    // (-5 worth -100): giving the first issue's 10 back at 60 would leave 5 pieces worth -40, so
+    // its un-audit is refused and names the later issue, which goes first; then both may go.
+    void unauditIssueUnderAnIssuePastStock()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        db::Connection &con = sdb.con();
+        Session session(con);
+        setLimit(con, false);
+        con.execute(QStringLiteral("insert into StockInit (FSTRPRODUCTID, FSTRPRODUCTNAME, fstrproductstyle, fstr1, fstrBatch, "
+                                   "fstrOhID, fstrohname, fdatPdDate, fstrproductunit, Fdbljs, fdblQcsl, fdblQcje) values "
+                                   "('M1', '铜版纸', '787*1092', '', '张', '01', '原料仓', '2020-01-01 00:00:00', '张', 20, 20, 120)"));
+        insertBill(con, QStringLiteral("L1"), requisition::TypeIssue, {10});
+        insertBill(con, QStringLiteral("L2"), requisition::TypeIssue, {15});
+        con.execute(QStringLiteral("update DrawMatDetail set fdblProductPrice = 6, fdblProductMoney = 60 where LLD = 'L1' and fintOrder = 1"));
+        con.execute(QStringLiteral("update DrawMatDetail set fdblProductPrice = 20, fdblProductMoney = 300 where LLD = 'L2' and fintOrder = 1"));
+        QCOMPARE(audit(QStringLiteral("L1"), true), 0);
+        QCOMPARE(audit(QStringLiteral("L2"), true), 0);
+        const QString worth = QStringLiteral("select sum(fdblMoney) as v from Kcgl_StockLedger_View where fstrProductID = 'M1'");
+        QCOMPARE(QueryFloat(worth, QStringLiteral("v")), -100.0);
+        QCOMPARE(answerOf(QStringLiteral("LLD"), QStringLiteral("L1"), false), QStringLiteral("物料已领用,不能消审,请先消审领料单：L2"));
+        QCOMPARE(QueryFloat(worth, QStringLiteral("v")), -100.0);
+        QCOMPARE(answerOf(QStringLiteral("LLD"), QStringLiteral("L2"), false), QStringLiteral("done"));
+        QCOMPARE(answerOf(QStringLiteral("LLD"), QStringLiteral("L1"), false), QStringLiteral("done"));
+        QCOMPARE(QueryFloat(worth, QStringLiteral("v")), 120.0);
+    }
+
     void stockLimit_data()
     {
         QTest::addColumn<int>("dialect");

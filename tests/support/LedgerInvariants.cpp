@@ -525,21 +525,51 @@ std::vector<LedgerRule> makeRules()
     // its money not compared). A return to the supplier and an issue take out their line's money,
     // or less (the stock's cost of its quantity, when the line's money would leave the stock worth
     // less than nothing), never more. The simple edition books stock for receipts and requisitions only.
+    // A receipt or a material return brings in its money, or, where it lifted its material (over
+    // all sizes and warehouses) from below nothing to nothing or above, what leaves the pieces
+    // held at its price: the stock before it is the openings and the movements booked before its
+    // own.
+    const auto inbound = [](const QString &type, const QString &key, const QString &q, const QString &money) {
+        const QString pos = QStringLiteral("(select min(k.fintID) from Kcgl_CalcKc k where k.fstrBillType = '%1' "
+                                           "and k.fstrBillNo = d.%2 and k.fintOrder = d.fintOrder)")
+                                .arg(type, key);
+        const auto before = [&](const char *opening, const char *moved) {
+            return QStringLiteral("(coalesce((select sum(coalesce(i.%1, 0)) from StockInit i where i.FSTRPRODUCTID = trim(d.fstrProductID)), 0) "
+                                  "+ coalesce((select sum(coalesce(x.%2, 0)) from Kcgl_CalcKc x where x.fstrProductID = trim(d.fstrProductID) "
+                                  "and x.fintID < %3), 0))")
+                .arg(QLatin1String(opening), QLatin1String(moved), pos);
+        };
+        const QString held = before("fdblQcsl", "fdblSl"), worth = before("fdblQcje", "fdblMoney");
+        // A movement of the line's money did not lift (the stock before it may since have lost
+        // a bill un-audited, which the guards allow only while no later line lifted).
+        const QString booked = QStringLiteral("(select sum(k.fdblMoney) from Kcgl_CalcKc k where k.fstrBillType = '%1' "
+                                              "and k.fstrBillNo = d.%2 and k.fintOrder = d.fintOrder)")
+                                   .arg(type, key);
+        return QStringLiteral("case when %6 is null or abs(%6 - (%5)) <= 0.005 then %5 "
+                              "when %1 > 0 and %2 is not null and %3 < -0.00005 and %3 + %1 >= -0.00005 "
+                              "then round(-%4 + (%3 + %1) * 1.0 * (%5) / %1, 4) else %5 end")
+            .arg(q, pos, held, worth, money, booked);
+    };
     const QString movementLines = QStringLiteral(
         "select 'RKD ' || d.RKD || '/' || cast(d.fintOrder as varchar) as k, coalesce(d.fdbl4, 0) as sl, coalesce(d.%2, 0) as js, "
-        "coalesce(d.fdblProductMoney, 0) - coalesce(d.fdblslRMBMoney, 0) as mo, d.fstrProductID as p "
+        "%3 as mo, d.fstrProductID as p "
         "from IWarehouseDetail d join IWarehouseMaster m on m.RKD = d.RKD where %1 "
         "and coalesce(nullif(trim(m.fstr4), ''), '采购入库') = '采购入库' and trim(coalesce(d.fstrProductID, '')) <> '' "
         "union all select 'LLD ' || d.LLD || '/' || cast(d.fintOrder as varchar), "
         "case when coalesce(m.fbitRedOrBlue, 0) <> 0 then 1 else -1 end * coalesce(d.fdblProductQuantity, 0), "
         "case when coalesce(m.fbitRedOrBlue, 0) <> 0 then 1 else -1 end * coalesce(d.fdbl5, 0), "
-        "case when coalesce(m.fbitRedOrBlue, 0) <> 0 then abs(coalesce(d.fdblProductMoney, 0)) "
+        "case when coalesce(m.fbitRedOrBlue, 0) <> 0 then %4 "
         "when (select sum(k.fdblMoney) from Kcgl_CalcKc k where k.fstrBillType = 'LLD' and k.fstrBillNo = d.LLD "
         "and k.fintOrder = d.fintOrder) between -abs(coalesce(d.fdblProductMoney, 0)) and 0 "
         "then (select sum(k.fdblMoney) from Kcgl_CalcKc k where k.fstrBillType = 'LLD' and k.fstrBillNo = d.LLD "
         "and k.fintOrder = d.fintOrder) else -abs(coalesce(d.fdblProductMoney, 0)) end, d.fstrProductID "
         "from DrawMatDetail d join DrawMatMaster m on m.LLD = d.LLD where %1 and trim(coalesce(d.fstrProductID, '')) <> ''")
-                                      .arg(kAudited);
+                                      .arg(kAudited, QStringLiteral("%2"),
+                                           inbound(QStringLiteral("RKD"), QStringLiteral("RKD"), QStringLiteral("coalesce(d.fdbl4, 0)"),
+                                                   QStringLiteral("coalesce(d.fdblProductMoney, 0) - coalesce(d.fdblslRMBMoney, 0)")),
+                                           inbound(QStringLiteral("LLD"), QStringLiteral("LLD"),
+                                                   QStringLiteral("coalesce(d.fdblProductQuantity, 0)"),
+                                                   QStringLiteral("abs(coalesce(d.fdblProductMoney, 0))")));
     const QString serverMovementLines = movementLines.arg(QStringLiteral("fdbl5")) + QStringLiteral(
         " union all select 'RIW ' || d.RIW || '/' || cast(d.fintOrder as varchar), -coalesce(d.fdbl4, 0), -coalesce(d.fdbl5, 0), "
         "case when (select sum(k.fdblMoney) from Kcgl_CalcKc k where k.fstrBillType = 'RIW' and k.fstrBillNo = d.RIW "
