@@ -630,8 +630,14 @@ void TManu_OutProcessInStorage_DocuFrm::LineTyped(int gridColumn, const QString 
         DBGridEh1->setEditorText(o.editorText);
     if (!o.changed)
         return;
-    if (o.recalculate)
+    if (o.recalculate) {
         recalcCurrentLine(line);
+    } else if (column == Column::Amount) {
+        // A typed amount with tax stays as typed, but its tax and the bill's totals follow it:
+        // the tax saved with the line is the tax contained in the amount the clerk entered.
+        MoneyFromAmount(line, num(*master(), "fdblRMBHL"));
+        totalsWithLine(line);
+    }
     WriteReceiptLine(*d, line);
     m_snap = line;
     m_snapRow = d->currentRow();
@@ -641,6 +647,11 @@ void TManu_OutProcessInStorage_DocuFrm::LineTyped(int gridColumn, const QString 
 void TManu_OutProcessInStorage_DocuFrm::recalcCurrentLine(Line &line)
 {
     RecalcLine(line, num(*master(), "fdblRMBHL"));
+    totalsWithLine(line);
+}
+
+void TManu_OutProcessInStorage_DocuFrm::totalsWithLine(const Line &line)
+{
     const db::DataSet &d = *detail();
     const int me = d.value(QStringLiteral("fintOrder")).toInt();
     const int orderIdx = d.fieldIndex(QStringLiteral("fintOrder"));

@@ -64,6 +64,8 @@ private:
     void LineTyped(int gridColumn, const QString &text);
     void takeSnapshot();
     void recalcCurrentLine(outrec::Line &line);
+    // The bill's totals from the other lines and this one as it now stands.
+    void totalsWithLine(const outrec::Line &line);
     void discountTyped(bool amount, const QString &text);
     void printBill();
     outrec::Totals totals() const;

@@ -6,6 +6,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include <QDateTime>
+#include <algorithm>
 
 namespace outrec {
 
@@ -110,8 +111,10 @@ QVariantMap LineFromOrderLine(const QVariantMap &o, const SupplierTax &tax, doub
     const double price = num(o, "fdblProductPrice");
     for (const char *f : {"fdblhsPrice", "fdblProductPrice", "fdblProductPrice2"})
         l.insert(QString::fromLatin1(f), price);
-    const double received = num(o, "fdbl3");
-    const double open = num(o, "fdblProductQuantity") - received;
+    // A line closed by hand counts as received in full: nothing of it is open any more.
+    const double ordered = num(o, "fdblProductQuantity");
+    const double received = o.value(QStringLiteral("wqclosed")).toInt() != 0 ? std::max(num(o, "fdbl3"), ordered) : num(o, "fdbl3");
+    const double open = ordered - received;
     l.insert(QStringLiteral("fdblProductQuantity"), open);
     l.insert(QStringLiteral("fdblbhsPrice"), price / (1 + tax.rate / 100));
     l.insert(QStringLiteral("FstrSrcId"), text(o, "WXD"));
@@ -138,7 +141,10 @@ QVariantMap OrderMaster(db::Connection &con, const QString &wxd)
 QList<QVariantMap> OrderLines(db::Connection &con, const QString &wxd, const QList<int> &lines)
 {
     const QList<QVariantMap> all = docform::ReadRows(
-        con, QStringLiteral("select * from Scgl_WaixieDetail where WXD = :no order by fintOrder"), {{QStringLiteral("no"), wxd}});
+        con,
+        QStringLiteral("select d.*, case when ") + wq::Closed(QStringLiteral("WXD"), QStringLiteral("d.WXD"), QStringLiteral("d.fintOrder"))
+            + QStringLiteral(" then 1 else 0 end as wqclosed from Scgl_WaixieDetail d where d.WXD = :no order by d.fintOrder"),
+        {{QStringLiteral("no"), wxd}});
     if (lines.isEmpty())
         return all;
     QList<QVariantMap> picked;
@@ -262,8 +268,13 @@ KeyOutcome KeyUp(Line &line, Column column, const QString &typed)
 
 void RecalcLine(Line &line, double rate)
 {
-    const double r = EffectiveRate(rate);
     line.amount = RoundMoney(line.price * line.quantity);
+    MoneyFromAmount(line, rate);
+}
+
+void MoneyFromAmount(Line &line, double rate)
+{
+    const double r = EffectiveRate(rate);
     line.base = RoundMoney(line.amount * r);
     line.tax = RoundMoney(line.taxRate * line.amount / (line.taxRate + 100));
     line.taxBase = RoundMoney(r * line.tax);

@@ -92,6 +92,8 @@ KeyOutcome KeyUp(Line &line, Column column, const QString &text);
 // Line money: amount = RoundMoney(price x quantity), base = RoundMoney(amount x rate), tax
 // contained in the amount = RoundMoney(amount x taxRate / (100 + taxRate)), its base likewise.
 void RecalcLine(Line &line, double rate);
+// The money that follows a line's amount with tax (base, tax and its base), the amount kept as it is.
+void MoneyFromAmount(Line &line, double rate);
 // A tax code chosen for the line: its rate, the price without tax and the money.
 void ApplyTaxCode(Line &line, double taxRate, double rate);
 

@@ -226,6 +226,83 @@ private slots:
         QCOMPARE(received(con, Order), QStringList{QStringLiteral("1:80")});
     }
 
+    void pushClosedLine_data() { postgresRow(); }
+    // A line closed by hand in the progress list is settled: pushed into a receipt it comes
+    // with nothing open, as a line received in full would, not with its whole open quantity.
+    void pushClosedLine()
+    {
+        WINDOW_ENV;
+        insertOrder(con, Order, G, {{100, 2.5, 40}, {50, 2, 0}});
+        con.execute(QStringLiteral("select SP_SYSTEM_ALTERWQ(:b, '2', 'WXD')"), {{QStringLiteral("b"), Order}});
+        TManu_OutProcess_DocuFrm order;
+        order.OpenBill(Order);
+        QList<double> quantities, amounts;
+        dlg.onModal([&](QWidget *shown) {
+            auto *w = qobject_cast<TManu_OutProcessInStorage_DocuFrm *>(shown);
+            if (!w)
+                return int(QDialog::Rejected);
+            for (int r = 0; r < w->detail()->recordCount(); ++r) {
+                w->detail()->moveTo(r);
+                quantities << cell(*w->detail(), "fdblProductQuantity");
+                amounts << cell(*w->detail(), "fdblWBMoney");
+            }
+            return int(QDialog::Rejected);
+        });
+        findAction(&order, "N_Manu_OutProcessInStorage_DocuFrm")->trigger();
+        QCOMPARE(quantities, (QList<double>{60, 0}));
+        QCOMPARE(amounts, (QList<double>{150, 0}));
+    }
+
+    void typedAmountCarriesItsTax_data() { postgresRow(); }
+    // An amount with tax typed over 10 x 11.7 at 17 %: 234 holds a tax of 34, shown at once in the
+    // line and the bill and saved so, not the 17 of the amount it replaced.
+    void typedAmountCarriesItsTax()
+    {
+        WINDOW_ENV;
+        insertOrder(con, Order, G, {{100, 2.5, 0}});
+        TManu_OutProcessInStorage_DocuFrm w;
+        QVERIFY(testsupport::activate(&w));
+        QVERIFY(w.master()->append());
+        w.SupplyIdEdt->setFocus();
+        QTest::keyClicks(w.SupplyIdEdt, QStringLiteral("WX0001"));
+        w.SupplyNameEdt->setFocus();
+        testsupport::typeKeys(QStringLiteral("精工刀模"));
+        dlg.onModal([](QWidget *p) {
+            auto *picker = qobject_cast<TChoice_OutProcessFrm *>(p);
+            if (!picker)
+                return int(QDialog::Rejected);
+            picker->FormShow();
+            picker->LineGrd->setTicked(0, true);
+            return int(QDialog::Accepted);
+        });
+        w.N13->trigger();
+        QCOMPARE(w.detail()->recordCount(), 1);
+        QVERIFY(testsupport::typeIntoCell(w.DBGridEh1, 0, QStringLiteral("fdblProductQuantity"), QStringLiteral("10")));
+        QVERIFY(testsupport::typeIntoCell(w.DBGridEh1, 0, QStringLiteral("fdblProductPrice"), QStringLiteral("11.7")));
+        QVERIFY(testsupport::typeIntoCell(w.DBGridEh1, 0, QStringLiteral("fdblWBMoney"), QStringLiteral("234")));
+        db::DataSet &d = *w.detail();
+        QCOMPARE(cell(d, "fdblWBMoney"), 234.0);
+        QCOMPARE(cell(d, "fdblProductPrice"), 23.4);
+        QCOMPARE(cell(d, "fdblslMoney"), 34.0);
+        QCOMPARE(cell(*w.master(), "fdbl1"), 234.0);
+        QCOMPARE(cell(*w.master(), "fdbl5"), 34.0);
+        QCOMPARE(cell(*w.master(), "fdblWbMoney"), 234.0);
+
+        dlg.answerYesNo(true);
+        QTest::mouseClick(w.SpeedButton3, Qt::LeftButton);
+        const QString rkd = w.master()->value(QStringLiteral("RKD")).toString().trimmed();
+        QVERIFY2(!w.master()->isEditing(), qPrintable(lastMessage(dlg)));
+        QCOMPARE(QueryFloat(QStringLiteral("select fdblslMoney as t from IWarehouseDetail where RKD = '%1'").arg(rkd),
+                            QStringLiteral("t")),
+                 34.0);
+        QCOMPARE(QueryFloat(QStringLiteral("select fdbl5 as t from IWarehouseMaster where RKD = '%1'").arg(rkd),
+                            QStringLiteral("t")),
+                 34.0);
+        QCOMPARE(QueryFloat(QStringLiteral("select fdblBillMoney as t from IWarehouseMaster where RKD = '%1'").arg(rkd),
+                            QStringLiteral("t")),
+                 234.0);
+    }
+
     void pickerClickTicksAll_data() { postgresRow(); }
     // The order picker: shown, nothing is ticked; a click on an order ticks all its lines.
     void pickerClickTicksAll()
