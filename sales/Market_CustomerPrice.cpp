@@ -1,4 +1,5 @@
 #include "sales/Market_CustomerPrice.h"
+#include <QKeyEvent>
 #include "sales/Market_CustomerPrice_Rules.h"
 #include "core/CustomerFilter.h"
 #include "core/DocumentFields.h"
@@ -56,6 +57,8 @@ TMarket_CustomerPrice_ListRepFrm::TMarket_CustomerPrice_ListRepFrm(QWidget *pare
         b->setText(QStringLiteral("+"));
         b->setToolTip(QStringLiteral("F2"));
     }
+    DBEditEh1->installEventFilter(this);
+    DBEditEh3->installEventFilter(this);
     Image1 = named(new QToolButton(this), "Image1");
     Image1->setText(QStringLiteral("…"));
     Image1->setToolTip(QStringLiteral("客户资料"));
@@ -303,6 +306,19 @@ void TMarket_CustomerPrice_ListRepFrm::Prepare(const QString &customerId, const 
     for (QCheckBox *b : {CheckBox1, CheckBox2, CheckBox3, CheckBox4})
         b->setChecked(b == boxOf(source));
     RunSource(source);
+}
+
+bool TMarket_CustomerPrice_ListRepFrm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F2
+        && (watched == DBEditEh1 || watched == DBEditEh3)) {
+        if (watched == DBEditEh1)
+            CustomerPick();
+        else
+            ItemPick();
+        return true;
+    }
+    return TVazozodarir_FormatAllBillEdtFrm::eventFilter(watched, event);
 }
 
 void TMarket_CustomerPrice_ListRepFrm::onFormShow()

@@ -65,6 +65,8 @@ public:
 
 protected:
     void onFormShow() override;
+    // F2 in the customer or item code picks as its plus button does.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QCheckBox *boxOf(Source s) const;

@@ -99,13 +99,16 @@ void DiscountAmountTyped(Totals &t, double amount, QList<Line> &lines)
         t.fdbl3 = RoundQty(amount / t.fdbl1 * 100);
     const double taxSum = discountedTaxes(lines, t.fdbl3, t.rate);
     t.fdbl5 = RoundMoney(taxSum);
-    t.fdblWbMoney = RoundMoney(t.fdbl1 - amount);
+    // The additional charge stays in the total, as the save counts it.
+    t.fdblWbMoney = RoundMoney(t.fdbl2 + t.fdbl1 - amount);
 }
 
 void TotalTyped(Totals &t, double total, QList<Line> &lines)
 {
     t.fdblWbMoney = total;
-    t.fdbl4 = RoundMoney(t.fdbl1 - total);
+    // The typed total holds the additional charge: the discount is what the lines and the
+    // charge exceed it by, so the save gives back the total typed.
+    t.fdbl4 = RoundMoney(t.fdbl2 + t.fdbl1 - total);
     if (t.fdbl1 != 0)
         t.fdbl3 = RoundQty(t.fdbl4 / t.fdbl1 * 100);
     double sum = 0;

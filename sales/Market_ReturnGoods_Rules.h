@@ -61,9 +61,9 @@ void ApplyLineSums(Totals &t, double moneySum, double taxSum);
 // its tax, then tax and total.
 void DiscountRateTyped(Totals &t, double rate, QList<Line> &lines);
 // The discount amount typed: the rate follows (kept while there is nothing before discount),
-// the lines' taxes with it; tax and total without the charges.
+// the lines' taxes with it; the tax, and the total with the additional charge (fdbl2) kept in it.
 void DiscountAmountTyped(Totals &t, double amount, QList<Line> &lines);
-// The total typed: the discount is what is left of the lines' sum.
+// The total typed: the discount is what the lines' sum and the additional charge exceed it by.
 void TotalTyped(Totals &t, double total, QList<Line> &lines);
 // The save's totals from the line sums; the base-currency total.
 void ApplySaveTotals(Totals &t, double moneySum, double taxSum);

@@ -5,9 +5,11 @@
 #include "core/WindowRegistry.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
+#include "masterdata/MasterDataPickers.h"
 #include "sales/Market_CustomerPrice.h"
 #include "sales/SalesWindows.h"
 #include "tests/core/DocFixture.h"
+#include "tests/support/GridTyping.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
@@ -184,6 +186,30 @@ private slots:
         w->DBEditEh1->clear();
         w->ItemPick();
         QCOMPARE(dlg.texts(ScriptedDialogService::Kind::Message).last(), QStringLiteral("请选择客户"));
+    }
+
+    // F2 in the customer or item code picks as the plus button does: the item before a customer
+    // is refused, the customer's picker opens.
+    void f2Picks()
+    {
+        PRICE_ENV;
+        RegisterMasterDataPickers();
+        auto *w = qobject_cast<TMarket_CustomerPrice_ListRepFrm *>(EnsureRegisteredWindow(QStringLiteral("TMarket_CustomerPrice_ListRepFrm")));
+        QVERIFY(w);
+        QVERIFY(testsupport::activate(w));
+        QStringList opened;
+        dlg.onModal([&opened](QWidget *win) {
+            opened << QString::fromLatin1(win->metaObject()->className());
+            return int(QDialog::Rejected);
+        });
+        w->DBEditEh3->setFocus();
+        QTest::keyClick(w->DBEditEh3, Qt::Key_F2);
+        QCOMPARE(dlg.texts(ScriptedDialogService::Kind::Message), QStringList{QStringLiteral("请选择客户")});
+        QVERIFY(opened.isEmpty());
+        w->DBEditEh1->setFocus();
+        QTest::keyClick(w->DBEditEh1, Qt::Key_F2);
+        QCOMPARE(opened.size(), 1);
+        QVERIFY2(opened.first().contains(QStringLiteral("Choice_CustomerFrm")), qPrintable(opened.first()));
     }
 
     void countIsBoundNotPasted()

@@ -248,6 +248,47 @@ private slots:
         QCOMPARE(dlg.texts(Kind::Error), QStringList());
     }
 
+    // A return carrying an additional charge of 5 from its note, on a line of 140: the total the
+    // user types, or the one a typed discount gives, is the total the return shows and saves.
+    void typedTotalKeepsAdditionalCharge_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("discount");
+        QTest::addColumn<double>("total");
+        QTest::newRow("total") << QStringLiteral("ZjeEdt") << QStringLiteral("130") << 15.0 << 130.0;
+        QTest::newRow("discount amount") << QStringLiteral("ZkMoneyEdt") << QStringLiteral("15") << 15.0 << 130.0;
+    }
+    void typedTotalKeepsAdditionalCharge()
+    {
+        RETURN_ENV;
+        QFETCH(QString, edit);
+        QFETCH(QString, typed);
+        QFETCH(double, discount);
+        QFETCH(double, total);
+        LoginDate = QDate(2008, 3, 28);
+        schema::ensureAccountPeriods(con, LoginDate); // the return is audited on its save
+        TMarket_ReturnGoods_DocuFrm w;
+        QVERIFY(testsupport::activate(&w));
+        QVERIFY(w.master()->append());
+        QVERIFY(w.TakeCustomer(QStringLiteral("C1")));
+        w.TakeNoteLines(kNote, {1});
+        w.master()->setValue(QStringLiteral("fdbl2"), 5.0);
+        auto *e = w.findChild<QWidget *>(edit);
+        QVERIFY(e);
+        typeInto(e, typed);
+        QCOMPARE(w.master()->value(QStringLiteral("fdbl4")).toDouble(), discount);
+        QCOMPARE(w.master()->value(QStringLiteral("fdblWbMoney")).toDouble(), total);
+        dlg.answerYesNo(true);
+        QTest::mouseClick(w.SpeedButton3, Qt::LeftButton);
+        QVERIFY2(!w.master()->isEditing(), qPrintable(dlg.texts(Kind::Message).join(u'|')));
+        const QString no = returnNo(w);
+        QCOMPARE(scalar(con, QStringLiteral("select fdblWbMoney from ReOWarehouseMaster where ROW = :n"), {{"n", no}}).toDouble(),
+                 total);
+        QCOMPARE(scalar(con, QStringLiteral("select fdbl4 from ReOWarehouseMaster where ROW = :n"), {{"n", no}}).toDouble(),
+                 discount);
+    }
+
     void saveWithoutCustomer()
     {
         RETURN_ENV;
