@@ -293,18 +293,7 @@ void TPurc_InStorage_DocuFrm::ShowPayTerms()
 {
     if (!openForChange())
         return;
-    const ListStatement list = InvoicePayTermsList();
-    prepareListGrid(OrderListPayTerms);
-    ShowDropDownGrid(OrderListPayTerms, ListGrd, list.sql, PayTermsEdt->text(), PayTermsEdt->mapTo(this, QPoint(0, 0)),
-                     PayTermsEdt->width(), true, list.params);
-    // The term's name takes most of the width, its days the rest.
-    const int width = PayTermsEdt->width();
-    if (widgets::GridColumn *name = ListGrd->column(0))
-        name->setWidth(width * 70 / 100);
-    if (widgets::GridColumn *days = ListGrd->column(1))
-        days->setWidth(width * 30 / 100);
-    ListGrd->raise();
-    ListGrd->setFocus();
+    showPayTermsList(PayTermsEdt, OrderListPayTerms);
 }
 
 void TPurc_InStorage_DocuFrm::ShowHeaderList(widgets::DbEdit *edit, int no)

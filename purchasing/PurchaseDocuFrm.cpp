@@ -26,6 +26,7 @@
 #include "platform/widgets/GridView.h"
 #include "platform/widgets/DbEdit.h"
 #include "platform/widgets/GridColumn.h"
+#include "purchasing/Purc_Invoice_Rules.h"
 #include "purchasing/Purc_Order_Rules.h"
 #include <QDateTime>
 #include <QHBoxLayout>
@@ -110,6 +111,22 @@ void TPurc_DocuFrm::prepareListGrid(int no)
     ListGrd->setProperty("listNo", no);
     ListGrd->setDataSet(nullptr);
     ListGrd->clearColumns();
+}
+
+void TPurc_DocuFrm::showPayTermsList(QLineEdit *edit, int no)
+{
+    const ListStatement list = InvoicePayTermsList();
+    prepareListGrid(no);
+    ShowDropDownGrid(no, ListGrd, list.sql, edit->text(), edit->mapTo(this, QPoint(0, 0)),
+                     edit->width(), true, list.params);
+    // The term's name takes most of the width, its days the rest.
+    const int width = edit->width();
+    if (widgets::GridColumn *name = ListGrd->column(0))
+        name->setWidth(width * 70 / 100);
+    if (widgets::GridColumn *days = ListGrd->column(1))
+        days->setWidth(width * 30 / 100);
+    ListGrd->raise();
+    ListGrd->setFocus();
 }
 
 void TPurc_DocuFrm::listRowChosen()

@@ -90,6 +90,9 @@ protected:
     // Readies the drop-down grid for the window's own list no: the list box goes, the grid
     // forgets the previous list's rows and columns.
     void prepareListGrid(int no);
+    // The payment terms kept for payments under edit, by days, with the new-entry row last; the
+    // window's list number for them is no.
+    void showPayTermsList(QLineEdit *edit, int no);
     void showEvent(QShowEvent *event) override;
     // The header, the second page and the footer from their tables, bound to the master.
     void buildPanels(const QList<docform::Field> &header, const QList<docform::Field> &other,
