@@ -169,7 +169,7 @@ void ApplyTypedFigure(db::DataSet &d, TypedFigure figure, double value, bool sim
         d.edit();
     if (figure != TypedFigure::Money) {
         d.setValue(figure == TypedFigure::Quantity ? fields.quantity : QStringLiteral("fdblProductPrice"), RoundPrice(value));
-        d.setValue(QStringLiteral("fdblProductMoney"), num(fields.quantity) * num(QStringLiteral("fdblProductPrice")));
+        d.setValue(QStringLiteral("fdblProductMoney"), RoundMoney(num(fields.quantity) * num(QStringLiteral("fdblProductPrice"))));
     } else {
         d.setValue(QStringLiteral("fdblProductMoney"), RoundMoney(value));
         const double q = num(fields.quantity);

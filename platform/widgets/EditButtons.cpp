@@ -54,7 +54,9 @@ public:
     SideButtonKeys(QWidget *edit, QAbstractButton *button) : QObject(edit), m_button(button) {}
     bool eventFilter(QObject *, QEvent *e) override
     {
-        if (e->type() != QEvent::KeyPress || !m_button || !m_button->isVisible() || !m_button->isEnabled())
+        // Shown within its window: a window not yet on screen still takes its keys.
+        if (e->type() != QEvent::KeyPress || !m_button || !m_button->isVisibleTo(m_button->window())
+            || !m_button->isEnabled())
             return false;
         const QKeyCombination key = static_cast<QKeyEvent *>(e)->keyCombination();
         if (!isOpenKey(key))

@@ -188,7 +188,8 @@ private slots:
     void partOfATicketLine_data() { testsupport::addEngineRows(); }
     // A ticket line of 5,000 for 2,644.72 with 304.26 of tax, 200 received already: the receipt of
     // the 4,800 left carries that part of the line's amount and of its tax (not 4,800 × the price
-    // to four places, nor the whole line's tax); a quantity typed then takes the tax along.
+    // to four places, nor the whole line's tax); a quantity typed then takes the price that amount
+    // gives, rounded to cents, and the tax along.
     void partOfATicketLine()
     {
         WINDOW_ENV;
@@ -204,8 +205,8 @@ private slots:
         QCOMPARE(lineValue(w, 0, QStringLiteral("fdblProductMoney")), 2538.93);
         QCOMPARE(lineValue(w, 0, QStringLiteral("fdblslMoney")), 292.09);
         QVERIFY(testsupport::typeIntoCell(w.DBGridEh1, 0, quantityField(), QStringLiteral("4000")));
-        QCOMPARE(lineValue(w, 0, QStringLiteral("fdblProductMoney")), 2115.6);
-        QCOMPARE(lineValue(w, 0, QStringLiteral("fdblslMoney")), 243.39);
+        QCOMPARE(lineValue(w, 0, QStringLiteral("fdblProductMoney")), 2115.78);
+        QCOMPARE(lineValue(w, 0, QStringLiteral("fdblslMoney")), 243.41);
     }
 
     void lineWithoutItemCode_data() { testsupport::addEngineRows(); }
@@ -333,13 +334,14 @@ private slots:
         QTest::addColumn<double>("money");
         QTest::addColumn<QString>("shown"); // the quantity as its cell shows it
         for (const auto &[name, engine] : {std::pair{"sqlite", int(db::Dialect::SQLite)}, std::pair{"postgres", int(db::Dialect::PostgreSQL)}}) {
-            QTest::addRow("%s/quantity rounds as a price", name) << engine << "quantity" << "2.3456" << 2.346 << 0.5 << 1.173 << "2.346";
+            QTest::addRow("%s/quantity rounds as a price", name) << engine << "quantity" << "2.3456" << 2.346 << 0.5 << 1.17 << "2.346";
             QTest::addRow("%s/full-width stop", name) << engine << "quantity" << QStringLiteral("12。5") << 12.5 << 0.5 << 6.25 << "12.50";
             QTest::addRow("%s/price", name) << engine << "fdblProductPrice" << "0.8" << 1000.0 << 0.8 << 800.0 << "1000.00";
             QTest::addRow("%s/money gives the price", name) << engine << "fdblProductMoney" << "450" << 1000.0 << 0.45 << 450.0 << "1000.00";
         }
     }
-    // Typing a quantity or a price works out the money; typing the money works out the price.
+    // Typing a quantity or a price works out the money (to the money format's places); typing the
+    // money works out the price.
     void typingComputesTheMoney()
     {
         QFETCH(QString, field);
@@ -594,7 +596,8 @@ private slots:
         shown->master()->cancel();
 
         // A line amount typed in (500.43 for 1000, its price stored to four decimals as 0.5004)
-        // goes onto the note whole, not as quantity × the stored price.
+        // goes onto the note whole, not as quantity × the stored price: the note's price is the
+        // one that amount gives.
         con.execute(QStringLiteral("update ProductIWDetail set fdblProductMoney = 500.43, fdblProductPrice = 0.5004 "
                                    "where PKD = :p and fintOrder = 1"),
                     {{QStringLiteral("p"), no}});
@@ -611,7 +614,7 @@ private slots:
         w.N_Market_DeliverGoods_DocuFrm->trigger();
         QVERIFY(shown);
         QCOMPARE(typedMoney, 500.43);
-        QCOMPARE(shown->detail()->value(QStringLiteral("fdblProductPrice")).toDouble(), 0.5004);
+        QCOMPARE(shown->detail()->value(QStringLiteral("fdblProductPrice")).toDouble(), 0.50043);
         shown->master()->cancel();
 
         // The customer gone from under the receipt (its delete is refused while the receipt names it).
