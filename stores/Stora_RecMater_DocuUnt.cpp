@@ -244,7 +244,8 @@ void TStora_RecMater_DocuFrm::buildRequisitionHeader()
     // Number, type and serial; drawer, department, issuer; date, maker, remark. The type, drawer
     // and issuer are chosen with the buttons beside them.
     using docform::Kind;
-    constexpr int Shown = 2; // shown, changed only through the buttons and the save
+    // Shown only: the number and serial come from the save, the rest from the buttons.
+    constexpr int Shown = docform::Tag::Never;
     buildHeader({
         // caption       control                   field                  row col span kind        tag
         {"编号",         "LLDEdt",                 "LLD",                 0, 0, 1, Kind::Text, Shown},
@@ -255,7 +256,7 @@ void TStora_RecMater_DocuFrm::buildRequisitionHeader()
         {"发料人",       "fstrFLNameEdt",          "fstrFLName",          1, 2, 1, Kind::Text, Shown, "IssuerBtn"},
         {"制单日期",     "fdatCheckDateEdt",       "fdatCheckDate",       2, 0, 1, Kind::Text, Shown},
         {"制单人",       "fstrMakePersonEdt",      "fstrMakePerson",      2, 1, 1, Kind::Text, Shown},
-        {"备注",         "fstrMemoEdt",            "fstrMemo",            2, 2, 1, Kind::Text, docform::Tag::Never},
+        {"备注",         "fstrMemoEdt",            "fstrMemo",            2, 2, 1, Kind::Text, docform::Tag::WhileOpen},
     });
     TypeBtn = header.button("TypeBtn");
     DrawerBtn = header.button("DrawerBtn");
@@ -275,7 +276,7 @@ void TStora_RecMater_DocuFrm::buildReturnHeader()
     // maker, remark.
     using docform::Kind;
     using docform::Tag;
-    constexpr int Shown = 2;
+    constexpr int Shown = Tag::Never; // the number and serial come from the save
     buildHeader({
         // caption       control                   field                  row col span kind        tag
         {"编号",         "LLDEdt",                 "LLD",                 0, 0, 1, Kind::Text, Shown},

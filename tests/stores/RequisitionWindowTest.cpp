@@ -8,8 +8,10 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DbEdit.h"
 #include "platform/widgets/GridColumn.h"
 #include "platform/widgets/GridView.h"
+#include "stores/Stora_QuitMater_DocuUnt.h"
 #include "stores/Stora_RecMater_DocuUnt.h"
 #include "stores/StoresWindows.h"
 #include "tests/support/GridTyping.h"
@@ -450,6 +452,47 @@ private slots:
              {QStringLiteral("fstrproductunit"), QStringLiteral("个")}}};
         QTEST(w.FillFromTicketNeeds(QStringLiteral("G1"), needs), "filled");
         QCOMPARE(dlg.texts(Kind::Message).first(), QStringLiteral("提示:库存不足"));
+    }
+    void headerTyping_data() { testsupport::addEngineRows(); }
+    // On an open bill the number, serial, type, drawer, department, issuer, date and maker take no
+    // typing (the type and the people come from their buttons); the remark is typed.
+    void headerTyping()
+    {
+        WINDOW_ENV;
+        TStora_RecMater_DocuFrm w;
+        w.show();
+        QVERIFY(w.master()->append());
+        for (const char *n : {"LLDEdt", "fstr1Edt", "fstrManualIDEdt", "fstrDrawMatNameEdt", "FstrStockDepartNameEdt", "fstrFLNameEdt",
+                              "fdatCheckDateEdt", "fstrMakePersonEdt"}) {
+            auto *e = w.findChild<widgets::DbEditBase *>(QLatin1String(n));
+            QVERIFY2(e, n);
+            const QVariant before = w.master()->value(e->dataField());
+            e->setFocus();
+            QTest::keyClicks(e, QStringLiteral("99"));
+            QTest::keyClick(e, Qt::Key_Tab);
+            QVERIFY2(w.master()->value(e->dataField()) == before, n);
+        }
+        auto *memo = w.findChild<widgets::DbEditBase *>(QStringLiteral("fstrMemoEdt"));
+        QVERIFY(memo);
+        memo->setFocus();
+        QTest::keyClicks(memo, QStringLiteral("urgent"));
+        QTest::keyClick(memo, Qt::Key_Tab);
+        QCOMPARE(w.master()->value(QStringLiteral("fstrMemo")).toString(), QStringLiteral("urgent"));
+
+        // The return: its number and serial take no typing; the returner and remark do.
+        TStora_QuitMater_DocuFrm r;
+        r.show();
+        QVERIFY(r.master()->append());
+        for (const char *n : {"LLDEdt", "fstr1Edt", "fstrDrawMatIdEdt", "fstrMemoEdt"}) {
+            auto *e = r.findChild<widgets::DbEditBase *>(QLatin1String(n));
+            QVERIFY2(e, n);
+            const QString before = r.master()->value(e->dataField()).toString();
+            const bool typed = QByteArray(n) != "LLDEdt" && QByteArray(n) != "fstr1Edt";
+            e->setFocus();
+            QTest::keyClicks(e, QStringLiteral("77"));
+            QTest::keyClick(e, Qt::Key_Tab);
+            QVERIFY2((r.master()->value(e->dataField()).toString() != before) == typed, n);
+        }
     }
 };
 
