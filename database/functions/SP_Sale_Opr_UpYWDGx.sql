@@ -1,7 +1,8 @@
 -- Binds the content staged in this user's connection session to the saved order, inside the
 -- save's transaction, after its lines are written. Each order line that came from a quotation
 -- line (fstr3, fdbl4) for which content is staged gets that content in place of its own;
--- content of line numbers the order no longer has is dropped; the session's staging is
+-- content of line numbers the order no longer has, or that names another source than its
+-- line, is dropped; the session's staging is
 -- cleared. BJD is not used: every line names its own source.
 create or replace function SP_Sale_Opr_UpYWDGx(BJD varchar, YWD varchar, UID varchar, out return_value integer) as $$
 declare
@@ -40,6 +41,18 @@ begin
          where s.YWD = '' and s.fstrUserId = UID and s.fstrSession = sess and s.fstrBJD = l.src and s.fstrBJDXh = l.srcxh
          order by s.fintOrder, s.fintID;
     end loop;
+    -- A line now taken from another quotation line (a pull again replaces every line) keeps
+    -- nothing of the content its number held from the source it had before.
+    delete from Sale_YWDControlGx c using OperationDetail d
+     where c.YWD = no and d.YWD = no and c.fstrYWDXh = d.fintOrder::text
+       and trim(coalesce(c.fstrBJD, '')) <> ''
+       and (trim(coalesce(c.fstrBJD, '')), trim(coalesce(c.fstrBJDXh, '')))
+           is distinct from (trim(coalesce(d.fstr3, '')), coalesce(trim(to_char(d.fdbl4, 'FM999999990')), ''));
+    delete from Sale_YWDGx g using OperationDetail d
+     where g.YWD = no and d.YWD = no and g.fstrYWDXh = d.fintOrder::text
+       and trim(coalesce(g.fstrBJD, '')) <> ''
+       and (trim(coalesce(g.fstrBJD, '')), trim(coalesce(g.fstrBJDXh, '')))
+           is distinct from (trim(coalesce(d.fstr3, '')), coalesce(trim(to_char(d.fdbl4, 'FM999999990')), ''));
     delete from Sale_YWDControlGx c where c.YWD = no
        and c.fstrYWDXh not in (select d.fintOrder::text from OperationDetail d where d.YWD = no);
     delete from Sale_YWDGx g where g.YWD = no

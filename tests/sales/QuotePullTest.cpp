@@ -230,6 +230,54 @@ private slots:
         QCOMPARE(w.detail()->value(QStringLiteral("fstr3")).toString(), kB);
     }
 
+    // A saved order pulled again: a line now taken from a quotation line without content keeps
+    // none of the parts and processes the line of that number held before.
+    void pullAgainReplacesTheLinesContent()
+    {
+        QPULL_ENV;
+        seedQuotations(con);
+        TMarket_Order_DocuFrm w;
+        newOrder(w);
+        ModalDriver driver;
+        const auto tick = [&driver](QList<int> rows) {
+            driver.whenShown(QStringLiteral("TChoice_QuotationFrm"), [rows](QWidget *win) {
+                auto *p = qobject_cast<TChoice_QuotationFrm *>(win);
+                for (int r : rows) {
+                    testsupport::clickCell(p->SelGrd, r, QStringLiteral("fstrCustomerName"));
+                    testsupport::pressKey(Qt::Key_Space);
+                }
+                QTest::mouseClick(p->BtnOk, Qt::LeftButton);
+            });
+        };
+        tick({1});
+        pull(w);
+        QVERIFY2(driver.finished(), driver.report().constData());
+        w.master()->setValue(QStringLiteral("fdatJhDate"), QDateTime(QDate(2030, 1, 15), QTime(10, 0)));
+        dlg.answerYesNo(true);
+        QTest::mouseClick(w.SpeedButton3, Qt::LeftButton);
+        const QString no = w.master()->value(QStringLiteral("YWD")).toString().trimmed();
+        const auto content = [&con, &no] {
+            return scalar(con, QStringLiteral("select string_agg(fstrYWDXh || fstrBj, ',' order by fstrYWDXh, fstrBj) "
+                                              "from (select fstrYWDXh, fstrBj from Sale_YWDControlGx where YWD = :n "
+                                              "union all select fstrYWDXh, fstrBj from Sale_YWDGx where YWD = :n) c"),
+                          {{"n", no}})
+                .toString();
+        };
+        QCOMPARE(content(), QStringLiteral("1内页,1内页,1封面,1封面,1封面-正面"));
+        // Un-audited and pulled again from the other quotation: its line 2 alone has content.
+        dlg.answerYesNo(true);
+        w.CheckAct->trigger();
+        QCOMPARE(w.master()->state(), State::Edit);
+        tick({2});
+        pull(w);
+        QVERIFY2(driver.finished(), driver.report().constData());
+        QCOMPARE(w.detail()->recordCount(), 3);
+        dlg.answerYesNo(true);
+        QTest::mouseClick(w.SpeedButton3, Qt::LeftButton);
+        QCOMPARE(int(w.master()->state()), int(State::Browse));
+        QCOMPARE(content(), QStringLiteral("2内页,2内页,2封面,2封面,2封面-正面"));
+    }
+
     // Refusals before the picker: no customer, no exchange rate; the lines stay.
     void refusals_data()
     {
