@@ -507,7 +507,7 @@ void TMarket_Order_DocuFrm::onSaveChecks(DataSet &ds)
         db::abort();
     }
     if (ds.value(QStringLiteral("fdatJhDate")).isNull()) {
-        ShowMsg(QStringLiteral("交货时间不能为空"));
+        ShowMsg(QStringLiteral("交货日期不能为空"));
         JhDateEdt->setFocus();
         db::abort();
     }

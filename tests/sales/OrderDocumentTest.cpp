@@ -440,7 +440,7 @@ private slots:
         QTest::newRow("no salesman") << "fstr3" << QStringLiteral("'销售员'不能为空");
         QTest::newRow("no salesman nor terms") << "fstr3,fstrFkModeid" << QStringLiteral("'销售员'不能为空");
         QTest::newRow("no terms") << "fstrFkModeid" << QStringLiteral("'付款条件'不能为空");
-        QTest::newRow("no delivery time") << "fdatJhDate" << QStringLiteral("交货时间不能为空");
+        QTest::newRow("no delivery time") << "fdatJhDate" << QStringLiteral("交货日期不能为空");
     }
     void saveRefusals()
     {
