@@ -102,13 +102,7 @@ InvoiceLine PulledLine(const DeliveryLine &d, double noteDiscount, bool severalN
         l.money = d.localMoney != 0 ? CarriedShare(d.localMoney, l.quantity, d.delivered) : RoundMoney(l.quantity * l.price);
     else
         l.money = d.localMoney; // an untouched line keeps the note's amount as it is
-    if (rate != 0)
-        l.total = RoundMoney(l.money / rate);
-    l.tax = LineTax(l.taxRate, l.total, 0);
-    l.localTax = RoundMoney(rate * l.tax);
-    l.netMoney = RoundMoney(l.quantity * l.priceNoTax);
-    if (rate != 0)
-        l.netTotal = l.netMoney / rate;
+    AmountsFromMoney(l, rate);
     if (foldedDiscount)
         *foldedDiscount = fold;
     return l;

@@ -27,6 +27,7 @@
 #include <QMap>
 #include <QPointer>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 using namespace road;
@@ -152,6 +153,25 @@ QList<QWidget *> headerEdits(QWidget *w)
     return edits;
 }
 
+// Every document window the program registers, on a new bill: fn is given each one that opens a
+// new bill; the bill is then cancelled and the window closed.
+void forEachNewBill(const std::function<void(const QString &, TVazozodarir_OperationDocuFrm *)> &fn)
+{
+    for (const QString &name : RegisteredWindows()) {
+        if (RegisteredWindowKind(name) != WindowKind::Document)
+            continue;
+        TVazozodarir_OperationDocuFrm *doc = RegisteredDocumentWindow(name);
+        if (!doc)
+            continue;
+        if (testsupport::activate(doc) && newBill(*doc))
+            fn(name, doc);
+        if (doc->master()->isEditing())
+            doc->master()->cancel();
+        doc->close();
+        QApplication::processEvents();
+    }
+}
+
 } // namespace
 
 class CellMoveKeysTest : public QObject
@@ -242,16 +262,7 @@ private slots:
         SweepDialogs dialogs;
         QStringList faults;
         int edits = 0;
-        for (const QString &name : RegisteredWindows()) {
-            if (RegisteredWindowKind(name) != WindowKind::Document)
-                continue;
-            TVazozodarir_OperationDocuFrm *doc = RegisteredDocumentWindow(name);
-            if (!doc)
-                continue;
-            if (!testsupport::activate(doc) || !newBill(*doc)) {
-                doc->close();
-                continue;
-            }
+        forEachNewBill([&](const QString &name, TVazozodarir_OperationDocuFrm *doc) {
             for (QWidget *e : headerEdits(doc)) {
                 if (!e->isVisible() || !e->isEnabled())
                     continue;
@@ -268,11 +279,7 @@ private slots:
                 if (after == before)
                     faults << QStringLiteral("%1: Enter stays in %2").arg(name, e->objectName());
             }
-            if (doc->master()->isEditing())
-                doc->master()->cancel();
-            doc->close();
-            QApplication::processEvents();
-        }
+        });
         qInfo("%d header edits", edits);
         QVERIFY(edits > 0);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
@@ -292,21 +299,10 @@ private slots:
         SweepDialogs dialogs;
         QStringList faults;
         int documents = 0;
-        for (const QString &name : RegisteredWindows()) {
-            if (RegisteredWindowKind(name) != WindowKind::Document)
-                continue;
-            TVazozodarir_OperationDocuFrm *doc = RegisteredDocumentWindow(name);
-            if (!doc)
-                continue;
-            if (!testsupport::activate(doc) || !newBill(*doc)) {
-                doc->close();
-                continue;
-            }
+        forEachNewBill([&](const QString &name, TVazozodarir_OperationDocuFrm *doc) {
             widgets::DataGrid *grid = doc->DBGridEh1;
-            if (!grid || !grid->isVisible() || !grid->isEnabled()) {
-                doc->close();
-                continue;
-            }
+            if (!grid || !grid->isVisible() || !grid->isEnabled())
+                return;
             const int gridTop = grid->mapTo(doc, QPoint(0, 0)).y();
             const auto inGrid = [grid](QWidget *w) { return w && (w == grid || grid->isAncestorOf(w)); };
             const auto above = [doc, gridTop](QWidget *w) { return w->mapTo(doc, QPoint(0, w->height())).y() <= gridTop; };
@@ -322,10 +318,8 @@ private slots:
                     break;
                 }
             }
-            if (!start) {
-                doc->close();
-                continue;
-            }
+            if (!start)
+                return;
             ++documents;
             bool reached = false;
             const qsizetype known = faults.size();
@@ -376,11 +370,7 @@ private slots:
             if (!reached && faults.size() == known)
                 faults << QStringLiteral("%1: forty Enters from %2 never reach the grid: %3")
                               .arg(name, start->objectName(), trail.mid(0, 12).join(QStringLiteral(" > ")));
-            if (doc->master()->isEditing())
-                doc->master()->cancel();
-            doc->close();
-            QApplication::processEvents();
-        }
+        });
         qInfo("%d documents walked through with Enter", documents);
         QVERIFY(documents > 0);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
