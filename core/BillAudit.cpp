@@ -80,11 +80,11 @@ BillAuditResult ServerBillAudit(const BillAuditRequest &request)
     } catch (const db::DbError &e) {
         // The server refuses a closed period, an audit on no day, a follow-up over a source not
         // audited, and the un-audit of a stock bill a later count took in, a later issue was
-        // valued by or a later receipt lifted from below nothing, by raising, which takes back all
-        // the function wrote.
+        // valued by, a later receipt lifted from below nothing or a later bill took in over the
+        // stock it made, by raising, which takes back all the function wrote.
         if (e.key() != QLatin1String("PERIOD_CLOSED") && e.key() != QLatin1String("AUDIT_DATE")
             && e.key() != QLatin1String("STOCK_COUNTED") && e.key() != QLatin1String("STOCK_ISSUED")
-            && e.key() != QLatin1String("STOCK_LIFTED")
+            && e.key() != QLatin1String("STOCK_LIFTED") && e.key() != QLatin1String("STOCK_LATER")
             && e.key() != QLatin1String("SOURCE_UNAUDITED"))
             throw;
         BillAuditResult refused;

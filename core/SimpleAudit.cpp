@@ -686,6 +686,8 @@ QString NumberRefusal(db::Connection &con, const BillAuditRequest &request)
         && request.flag == QLatin1String("0")) {
         if (const QString lifted = LiftRefusal(con, QString::fromLatin1(type->code), request.billNo); !lifted.isEmpty())
             return lifted;
+        if (const QString left = LeftWorthRefusal(con, QString::fromLatin1(type->code), request.billNo); !left.isEmpty())
+            return left;
         if (QLatin1String(type->code) == QLatin1String("LLD"))
             if (const QString unissued = UnissueRefusal(con, request.billNo); !unissued.isEmpty())
                 return unissued;

@@ -68,4 +68,39 @@ QString UnissueRefusal(db::Connection &con, const QString &no)
     return {};
 }
 
+QString LeftWorthRefusal(db::Connection &con, const QString &type, const QString &no)
+{
+    struct Brought
+    {
+        QVariant material;
+        double q, v;
+        QVariant pos;
+    };
+    std::vector<Brought> brought;
+    auto r = con.exec(QStringLiteral("select fstrProductID, sum(coalesce(fdblSl, 0)), sum(coalesce(fdblMoney, 0)), min(fintID) "
+                                     "from Kcgl_CalcKc where fstrBillType = :t and fstrBillNo = :no group by fstrProductID "
+                                     "having sum(coalesce(fdblSl, 0)) > 0 order by 1"),
+                      {{QStringLiteral("t"), type}, {QStringLiteral("no"), no}});
+    while (r.next())
+        brought.push_back({r.value(0), r.value(1).toDouble(), r.value(2).toDouble(), r.value(3)});
+    r.finish();
+    const auto worthless = [](double q, double v) { return q >= -0.00005 && v < -0.005; };
+    for (const Brought &b : brought) {
+        auto s = con.exec(QStringLiteral("select coalesce(sum(fdblSl), 0), coalesce(sum(fdblMoney), 0) from Kcgl_StockLedger_View "
+                                         "where fstrProductID = :p"),
+                          {{QStringLiteral("p"), b.material}});
+        const double held = s.next() ? s.value(0).toDouble() : 0, worth = s.value(1).toDouble();
+        s.finish();
+        if (worthless(held, worth) || !worthless(held - b.q, worth - b.v))
+            continue;
+        auto later = con.exec(QStringLiteral("select fstrBillNo from Kcgl_CalcKc where fstrProductID = :p and fintID > :pos "
+                                             "and not (fstrBillType = :t and fstrBillNo = :no) order by fintID desc limit 1"),
+                              {{QStringLiteral("p"), b.material}, {QStringLiteral("pos"), b.pos}, {QStringLiteral("t"), type},
+                               {QStringLiteral("no"), no}});
+        if (later.next())
+            return QStringLiteral("物料库存已被后续单据使用,不能消审,请先消审单据：") + later.value(0).toString().trimmed();
+    }
+    return {};
+}
+
 } // namespace simpleaudit

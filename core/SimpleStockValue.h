@@ -31,4 +31,11 @@ QString LiftRefusal(db::Connection &con, const QString &type, const QString &no)
 // un-audited first. Empty when the un-audit may go.
 QString UnissueRefusal(db::Connection &con, const QString &no);
 
+// The refusal of the un-audit of stock bill no of type (a receipt, a material return) when what
+// would be left of a material it brought in holds pieces worth less than nothing while it holds
+// none now: a later bill took its movement in against the stock this one made (a return booked at
+// its own price over a stock this bill had lifted from below nothing). The latest later bill
+// moving the material is named, to be un-audited first. Empty when the un-audit may go.
+QString LeftWorthRefusal(db::Connection &con, const QString &type, const QString &no);
+
 } // namespace simpleaudit

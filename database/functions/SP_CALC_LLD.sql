@@ -26,6 +26,7 @@ begin
         -- A return's material may have been issued again since, at the price the return made.
         if coalesce(m.fbitRedOrBlue, 0) <> 0 then
             perform stock_issue_guard('LLD', djh);
+            perform stock_left_worth_guard('LLD', djh);
         else
             perform stock_unissue_guard(djh);
         end if;

@@ -35,6 +35,7 @@ begin
         perform stock_count_guard('RKD', djh);
         perform stock_issue_guard('RKD', djh);
         perform stock_lift_guard('RKD', djh);
+        perform stock_left_worth_guard('RKD', djh);
     end if;
     if flag = '1' then
         if coalesce(m.fbitIsCheck, 0) = 0 and source is not null then

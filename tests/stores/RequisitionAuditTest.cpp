@@ -345,6 +345,36 @@ private slots:
         QCOMPARE(QueryFloat(worth, QStringLiteral("v")), 120.0);
     }
 
+    void unauditUnderALaterReturn_data() { testsupport::addEngineRows(); }
+    // 20 pieces worth 120 and an issue of 30 at 6 (-10 worth -60); a receipt of 15 at 3 lifts the
+    // stock (5 worth 15) and a return of 12 at 2 comes in over it at its own price (17 worth 39).
+    // Taking the receipt away would leave 2 pieces worth -36: its un-audit is refused, naming the
+    // return, which goes first; then the receipt goes and the stock is back at -10 worth -60.
+    void unauditUnderALaterReturn()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        db::Connection &con = sdb.con();
+        Session session(con);
+        setLimit(con, false);
+        con.execute(QStringLiteral("insert into StockInit (FSTRPRODUCTID, FSTRPRODUCTNAME, fstrproductstyle, fstr1, fstrBatch, "
+                                   "fstrOhID, fstrohname, fdatPdDate, fstrproductunit, Fdbljs, fdblQcsl, fdblQcje) values "
+                                   "('M1', '铜版纸', '787*1092', '', '张', '01', '原料仓', '2020-01-01 00:00:00', '张', 20, 20, 120)"));
+        insertBill(con, QStringLiteral("L1"), requisition::TypeIssue, {30});
+        con.execute(QStringLiteral("update DrawMatDetail set fdblProductPrice = 6, fdblProductMoney = 180 where LLD = 'L1' and fintOrder = 1"));
+        QCOMPARE(audit(QStringLiteral("L1"), true), 0);
+        insertReceipt(con, QStringLiteral("R1"), 15);
+        QCOMPARE(answerOf(QStringLiteral("RKD"), QStringLiteral("R1"), true), QStringLiteral("done"));
+        insertBill(con, QStringLiteral("T1"), QStringLiteral("生产退料"), {12}, true);
+        QCOMPARE(audit(QStringLiteral("T1"), true), 0);
+        const QString worth = QStringLiteral("select sum(fdblMoney) as v from Kcgl_StockLedger_View where fstrProductID = 'M1'");
+        QCOMPARE(QueryFloat(worth, QStringLiteral("v")), 39.0);
+        QCOMPARE(answerOf(QStringLiteral("RKD"), QStringLiteral("R1"), false), QStringLiteral("物料库存已被后续单据使用,不能消审,请先消审单据：T1"));
+        QCOMPARE(QueryFloat(worth, QStringLiteral("v")), 39.0);
+        QCOMPARE(answerOf(QStringLiteral("LLD"), QStringLiteral("T1"), false), QStringLiteral("done"));
+        QCOMPARE(answerOf(QStringLiteral("RKD"), QStringLiteral("R1"), false), QStringLiteral("done"));
+        QCOMPARE(QueryFloat(worth, QStringLiteral("v")), -60.0);
+    }
+
     void stockLimit_data()
     {
         QTest::addColumn<int>("dialect");
