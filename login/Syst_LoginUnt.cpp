@@ -137,6 +137,17 @@ bool TSyst_LoginFrm::eventFilter(QObject *o, QEvent *e)
     return QDialog::eventFilter(o, e);
 }
 
+void TSyst_LoginFrm::keyPressEvent(QKeyEvent *e)
+{
+    // The window has no cancel button: Escape (a box's key the clerk pressed once too often)
+    // must not end the program; the close box does.
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
 void TSyst_LoginFrm::paintEvent(QPaintEvent *)
 {
     QPainter p(this);

@@ -196,6 +196,19 @@ FileResult BackupDatabase(db::Connection &con, const QString &target)
         return failed(QStringLiteral("no open SQLite connection"));
     if (target.isEmpty())
         return failed(QStringLiteral("no target file"));
+    // The copy takes the target's place by a rename: over the open database file (or its log
+    // or shared memory) the program would go on writing into a file no longer under that name,
+    // and lose all it writes from then on.
+    const QFileInfo live(con.settings().database);
+    const QFileInfo chosen(target);
+    for (const char *suffix : {"", "-journal", "-wal", "-shm"}) {
+        const QFileInfo own(live.absoluteFilePath() + QLatin1String(suffix));
+        const bool same = own.exists() && chosen.exists() ? own.canonicalFilePath() == chosen.canonicalFilePath()
+                                                          : own.absoluteFilePath() == chosen.absoluteFilePath();
+        if (same)
+            return failed(QStringLiteral("target is the open database's own file"),
+                          QStringLiteral("不能备份到正在使用的数据库文件"));
+    }
     WorkFile work(siblingName(target, "backup"));
     FileResult r;
     if (!db::SqliteBackup(con, work.path(), &r.detail))

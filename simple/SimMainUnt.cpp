@@ -859,7 +859,10 @@ void TSimMainFrm::Base_BackupActExecute()
     QGuiApplication::restoreOverrideCursor();
     if (!r.ok) {
         qWarning("backup failed: %s", qPrintable(r.detail));
-        ShowMsg(QStringLiteral("数据导出失败,请检查指定文件的有效性"));
+        QString text = QStringLiteral("数据导出失败,请检查指定文件的有效性");
+        if (!r.reason.isEmpty())
+            text += QLatin1Char('\n') + r.reason;
+        ShowMsg(text);
         return;
     }
     ShowMsg(QStringLiteral("数据导出成功！"));

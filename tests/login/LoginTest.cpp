@@ -385,6 +385,25 @@ private slots:
         });
         QVERIFY(session.runLogin());
         QCOMPARE(session.attempts().count(), 0);
+        // Escape in either box neither ends the program nor loses what was typed: the close
+        // box does that.
+        dialogs.onModal([](QWidget *w) {
+            auto *f = qobject_cast<TSyst_LoginFrm *>(w);
+            bool ended = false;
+            QObject::connect(f, &QDialog::finished, f, [&ended] { ended = true; });
+            f->EDT_USER->setEditText(QString());
+            f->edt_PASS->clear();
+            QTest::keyClicks(f->EDT_USER->lineEdit(), QStringLiteral("zhao"));
+            QTest::keyClick(f->EDT_USER->lineEdit(), Qt::Key_Escape);
+            QTest::keyClick(f->EDT_USER->lineEdit(), Qt::Key_Return);
+            QTest::keyClicks(f->edt_PASS, QStringLiteral("pw"));
+            QTest::keyClick(f->edt_PASS, Qt::Key_Escape);
+            if (ended)
+                return int(QDialog::Rejected);
+            QTest::keyClick(f->edt_PASS, Qt::Key_Return);
+            return f->result();
+        });
+        QVERIFY(session.runLogin());
         // Three wrong attempts in a row end the program.
         dialogs.onModal([](QWidget *w) {
             auto *f = qobject_cast<TSyst_LoginFrm *>(w);

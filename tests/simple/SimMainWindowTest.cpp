@@ -489,16 +489,32 @@ private slots:
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
     }
 
-    void backupIntoMissingFolderFails()
+    void backupIntoUnusableFileFails_data()
     {
+        QTest::addColumn<QString>("target"); // beside the program; "*" the open database's file
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("missing folder") << "no/such/folder/x.mdb" << ExportFailed;
+        const QString own = ExportFailed + QStringLiteral("\n不能备份到正在使用的数据库文件");
+        QTest::newRow("the open database") << "*" << own;
+        QTest::newRow("its log") << "*-wal" << own;
+    }
+    void backupIntoUnusableFileFails()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, shown);
         ScriptedDialogService dialogs;
         QVERIFY(startWindow(dialogs, {QStringLiteral("M_Base_BackupAct")}));
-        m_win->fileDialog = [this](const TSimMainFrm::FileRequest &) {
-            return m_folder->file(QStringLiteral("no/such/folder/x.mdb"));
+        const QString live = TDM::simpleDatabasePath(m_folder->path());
+        m_win->fileDialog = [&](const TSimMainFrm::FileRequest &) {
+            return target.startsWith(u'*') ? live + target.mid(1) : m_folder->file(target);
         };
         dialogs.answerYesNo(true);
         m_win->action(QStringLiteral("Base_BackupAct"))->trigger();
-        QCOMPARE(dialogs.texts(Kind::Message).last(), ExportFailed);
+        QCOMPARE(dialogs.texts(Kind::Message).last(), shown);
+        // What the program writes afterwards still reaches its database file.
+        putMarker(QStringLiteral("备份后"));
+        DM->CON.close();
+        QCOMPARE(markerIn(live), QStringLiteral("备份后"));
     }
 
     void restoreReplacesTheData()
