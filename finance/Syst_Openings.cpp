@@ -10,6 +10,7 @@
 #include "platform/export/GridPrinter.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridColumn.h"
+#include "platform/widgets/UiErrors.h"
 #include <QApplication>
 #include <QBoxLayout>
 #include <QLabel>
@@ -31,6 +32,18 @@ QPushButton *button(const QString &name, const QString &text, QWidget *parent)
 bool postPending(db::DataSet *ds)
 {
     return !ds || !ds->isActive() || ds->checkBrowseMode();
+}
+
+// The amount in the cell's editor and the row being edited reach the table before the window
+// closes; a refused post keeps the window open on what was typed.
+bool keepTyped(widgets::DataGrid *grid, db::DataSet *ds)
+{
+    bool posted = false;
+    widgets::guarded([&] {
+        grid->closeEditor();
+        posted = postPending(ds);
+    });
+    return posted;
 }
 } // namespace
 
@@ -112,6 +125,13 @@ void TSyst_PartnerOriginallyFrm::onFormShow()
     FindEdt->clear();
     applyFind();
     showState();
+}
+
+void TSyst_PartnerOriginallyFrm::done(int result)
+{
+    if (!keepTyped(DBGridEh1, InitQry))
+        return;
+    TVazozodarir_FormatAllBillEdtFrm::done(result);
 }
 
 void TSyst_PartnerOriginallyFrm::showState()
@@ -253,6 +273,13 @@ void TSyst_PrimeReceiveAndPayOutFrm::onFormShow()
         return;
     openings::PrepareCash(*CommonConnection());
     reload();
+}
+
+void TSyst_PrimeReceiveAndPayOutFrm::done(int result)
+{
+    if (!keepTyped(DBGridEh3, CwQry))
+        return;
+    TVazozodarir_FormatAllBillEdtFrm::done(result);
 }
 
 void TSyst_PrimeReceiveAndPayOutFrm::reload()

@@ -38,6 +38,8 @@ public:
 
 protected:
     void onFormShow() override;
+    // Closing keeps an amount still being typed into the grid.
+    void done(int result) override;
 
 private:
     void showState();
@@ -79,6 +81,7 @@ public:
 
 protected:
     void onFormShow() override;
+    void done(int result) override;
 
 private:
     void reload();

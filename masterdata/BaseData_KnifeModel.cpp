@@ -120,6 +120,8 @@ TBaseData_knifemodel_DocuFrm::TBaseData_knifemodel_DocuFrm(db::Query *dies, QWid
 {
     setObjectName(QStringLiteral("BaseData_knifemodel_DocuFrm"));
     setWindowTitle(QStringLiteral("刀模"));
+    // Dies are not audited: the card offers add, save, delete, OK and close.
+    Checkbtn->hide();
     auto *body = new QWidget(this);
     auto *form = new QFormLayout(body);
     ClassEdt = boundEdit(body, "ClassEdt", "fstrGA", dies);

@@ -11,6 +11,7 @@
 #include "core/WindowRegistry.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/GridView.h"
 #include "platform/widgets/DbEdit.h"
 #include "platform/widgets/DbNumberEdit.h"
 #include "platform/widgets/EditButtons.h"
@@ -19,7 +20,9 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 enum Tag { TypeList = 1, PurchasedGrid = 1, ProductionGrid = 2, CategoryGrid = 3 };
@@ -32,6 +35,19 @@ T *named(T *w, const char *name)
 }
 
 const char *kRulesInstalled = "dailyStyleRules";
+
+// A size list shows the names alone, each read whole across the list's width.
+void showNamesOnly(widgets::DataGrid *grid)
+{
+    for (int c = 1; c < grid->columnCount(); ++c)
+        grid->column(c)->setVisible(false);
+    if (grid->columnCount() == 0)
+        return;
+    int width = grid->width() - 2 * grid->view()->frameWidth();
+    if (grid->view()->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn)
+        width -= grid->view()->verticalScrollBar()->sizeHint().width();
+    grid->column(0)->setWidth(std::max(40, width - 2));
+}
 } // namespace
 
 TSyst_DailyStyleEdtFrm::TSyst_DailyStyleEdtFrm(QWidget *parent) : TVazozodarir_BaseDataEdtFrm(parent)
@@ -241,8 +257,7 @@ void TSyst_DailyStyleEdtFrm::dropPurchased()
     DropGrd->setDataSet(nullptr);
     ShowDropDownGrid(PurchasedGrid, DropGrd, dailystyle::PurchasedSizesSql(), QString(),
                      KlWidthEdt->mapTo(this, QPoint(0, KlWidthEdt->height() - 16)), 110, false);
-    for (int c = 1; c < DropGrd->columnCount(); ++c)
-        DropGrd->column(c)->setVisible(false);
+    showNamesOnly(DropGrd);
     DropGrd->setProperty("sizeGrid", int(PurchasedGrid));
     DropGrd->raise();
 }
@@ -267,8 +282,7 @@ void TSyst_DailyStyleEdtFrm::dropProduction()
     DropGrd->setDataSet(nullptr);
     ShowDropDownGrid(ProductionGrid, DropGrd, dailystyle::ProductionSizesSql(), QString(),
                      PressWidthEdt->mapTo(this, QPoint(0, PressWidthEdt->height() - 16)), 110, false);
-    for (int c = 1; c < DropGrd->columnCount(); ++c)
-        DropGrd->column(c)->setVisible(false);
+    showNamesOnly(DropGrd);
     DropGrd->setProperty("sizeGrid", int(ProductionGrid));
     DropGrd->raise();
 }

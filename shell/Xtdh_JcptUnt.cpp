@@ -18,5 +18,7 @@ TXtdh_JcptFrm::TXtdh_JcptFrm()
 
     addLinkBlock({
         {"Label5", "放张设定", "Base_FzSetAct"},
+        // The material-category rights have no other place in a panel or menu.
+        {"Label6", "商品权限", "Base_productPowerAct"},
     });
 }

@@ -26,5 +26,7 @@ TLdcxFrm::TLdcxFrm()
         {"Label2", "工单理论成本", "Cwgl_Rpt_Lrfx1Act"},
         // The performance report has no place of its own in any panel or menu; it is reached here.
         {"Label5", "员工绩效考核", "Scgl_Rpt_PerformanceAct"},
+        // The payables' ageing beside the receivables' one of the picture.
+        {"Label6", "应付款帐龄分析", "Cwgl_Rpt_YfkzlfxAct"},
     });
 }

@@ -3,7 +3,8 @@
 TXtdh_XsglFrm::TXtdh_XsglFrm()
     : TXtdh_PanelBase(QStringLiteral("Xtdh_XsglFrm"), QStringLiteral("销售管理"))
 {
-    addFlowBand({20, 10, 720, 376});
+    // The flow ends above the third row of links.
+    addFlowBand({20, 10, 720, 356});
     constexpr int row = 88, step = 145, left = 40;
     auto *quote = addPicture("Image19", "报价单", NavGlyph::Quote, {left, row}, "Sale_Reg_QuoteAct");
     auto *order = addPicture("Image4", "销售订单", NavGlyph::Order, {left + step, row}, "Sale_Reg_XsddAct");
@@ -26,5 +27,8 @@ TXtdh_XsglFrm::TXtdh_XsglFrm()
         {"Label5", "客户价格查询", "Sale_Rpt_CustomerPriceAct"},
         {"Label2", "销售对帐清单", "Sale_Rpt_SaleCheckAct"},
         {"Label11", "报价单明细", "Sale_Rpt_QuoteMxAct"},
+        // Two sales reports with no other place in a panel or menu.
+        {"Label12", "未回执任务清单", "Sale_Rpt_WhzAct"},
+        {"Label13", "销售毛利", "Cwgl_Rpt_GrossProfitAct"},
     });
 }

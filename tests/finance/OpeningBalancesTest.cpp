@@ -9,6 +9,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/CaptionBar.h"
 #include "platform/widgets/GridColumn.h"
 #include "tests/finance/SettleFixture.h"
 #include "tests/support/GridTyping.h"
@@ -267,6 +268,49 @@ private slots:
         QCOMPARE(scalar(con, QStringLiteral("select Fstr1 from CwBalance where CwName = '农业银行'")).toString(), QStringLiteral("2020-01-01"));
         QCOMPARE(scalar(con, QStringLiteral("select Fstr1 from CwBalance where CwName = '建设银行'")).toString(), QStringLiteral("2020-01-01"));
         w->close();
+    }
+
+    // An amount still in the cell's editor when the window is closed by its caption bar is kept.
+    void amountTypedThenClosed_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("keyField");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("amountField");
+        QTest::addColumn<QString>("stored");
+        const int pg = int(db::Dialect::PostgreSQL);
+        QTest::newRow("customers") << pg << "TSyst_CusOriginallyFrm" << "fstrCustomerID" << "C2" << "fdblQmykp"
+                                   << "select fdblQmykp from CustomerINIT where fstrCustomerID = 'C2'";
+        QTest::newRow("suppliers") << pg << "TSyst_SupplierOriginallyFrm" << "fstrSupplyID" << "S1" << "fdblQmsl"
+                                   << "select fdblQmsl from SupplyINIT where fstrSupplyID = 'S1'";
+        QTest::newRow("cash") << pg << "TSyst_PrimeReceiveAndPayOutFrm" << "CwName" << "现金" << "Fdbl1"
+                              << "select Fdbl1 from CwBalance where CwName = '现金'";
+    }
+    void amountTypedThenClosed()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, keyField);
+        QFETCH(QString, key);
+        QFETCH(QString, amountField);
+        QFETCH(QString, stored);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        db::Connection &con = sdb.con();
+        Session session(con);
+        ScriptedDialogService dlg;
+        addCustomers(con);
+        con.execute(QStringLiteral("insert into Supply (fstrSupplyID, fstrSupplyName) values ('S1', '丁纸业')"));
+        auto *w = qobject_cast<TVazozodarir_FormatAllBillEdtFrm *>(EnsureRegisteredWindow(window));
+        QVERIFY(w && testsupport::activate(w));
+        widgets::DataGrid *grid = w->findChild<widgets::DataGrid *>();
+        QVERIFY(grid && grid->dataSet());
+        const int row = rowOf(*grid->dataSet(), keyField, key);
+        QVERIFY(row >= 0);
+        QVERIFY(testsupport::typeIntoCell(grid, row, amountField, QStringLiteral("750"), Qt::Key_unknown));
+        QVERIFY(w->CaptionBarParts.closeButton);
+        QTest::mouseClick(w->CaptionBarParts.closeButton, Qt::LeftButton);
+        QTRY_VERIFY(!w->isVisible());
+        QCOMPARE(scalar(con, stored).toDouble(), 750.0);
     }
 };
 

@@ -273,6 +273,47 @@ private slots:
         ds->cancel();
         card->close();
     }
+
+    // The size lists under the cutting and press widths show whole names: their one shown
+    // column spans the list.
+    void sizeListsShowWholeNames_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<bool>("press");
+        QTest::newRow("purchased sizes") << int(db::Dialect::PostgreSQL) << false;
+        QTest::newRow("production sizes") << int(db::Dialect::SQLite) << true;
+    }
+    void sizeListsShowWholeNames()
+    {
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        QFETCH(bool, press);
+        db::Connection &con = sdb.con();
+        SetCommonConnection(&con);
+        ScriptedDialogService dlg;
+        dlg.onModal([](QWidget *) { return int(QDialog::Rejected); });
+        con.execute(QStringLiteral("insert into Base_Style (fstrStyleName, fstr1, fdblwidth, fdbllength, fdblKlwidth, fdblKllength, fdblKs) "
+                                   "values ('正度全开787', '采购', 787, 1092, 0, 0, 0), ('正度对开546', '生产', 546, 787, 787, 1092, 2), "
+                                   "('卡', '销售', 90, 50, 0, 0, 0)"));
+        RegisterDailyStyleWindow();
+        auto *card = qobject_cast<TSyst_DailyStyleEdtFrm *>(EnsureRegisteredWindow(QStringLiteral("TSyst_DailyStyleEdtFrm")));
+        db::Query *ds = dailystyle::StyleDataSet();
+        ds->open();
+        QVERIFY(ds->locate(QStringLiteral("fstrStyleName"), QStringLiteral("卡")));
+        QVERIFY(testsupport::activate(card));
+        clickEditButton(press ? static_cast<QLineEdit *>(card->PressWidthEdt) : static_cast<QLineEdit *>(card->KlWidthEdt));
+        QVERIFY(card->DropGrd->isVisible());
+        int shown = 0, width = 0;
+        for (int c = 0; c < card->DropGrd->columnCount(); ++c)
+            if (card->DropGrd->column(c)->isVisible()) {
+                ++shown;
+                width = card->DropGrd->column(c)->width();
+            }
+        QCOMPARE(shown, 1);
+        QVERIFY2(width >= card->DropGrd->width() - 10, qPrintable(QStringLiteral("name column %1 of %2 px").arg(width).arg(card->DropGrd->width())));
+        if (ds->isEditing())
+            ds->cancel();
+        card->close();
+    }
 };
 
 TAVREL_TEST(DailyStyleTest);

@@ -203,6 +203,48 @@ private slots:
         QVERIFY(links > 100);
     }
 
+    // Every window the full edition's action table opens has a road a person can take to it: an
+    // entry of the banner's menus or a link of a navigation panel.
+    void fullEditionWindowsHaveARoad()
+    {
+        Session s(Edition::Full);
+        QVERIFY2(s.sdb.ok(), qPrintable(s.sdb.error()));
+        ScriptedDialogService dialogs;
+        TMainFrm w;
+        registerEveryWindow();
+        QSet<QString> reached;
+        for (QAction *entry : menuEntries(&w, w.MainMenu1)) {
+            reached << entry->objectName();
+            // Entries that stand for an action (shown or hidden with an option) carry its text.
+            reached << entry->text();
+        }
+        for (const QString &cls : registered(WindowKind::Panel)) {
+            auto *panel = qobject_cast<TXtdh_PanelBase *>(EnsureRegisteredWindow(cls));
+            if (!panel)
+                continue;
+            for (TXtdh_NavEntry *e : panel->entries())
+                reached << e->actionName();
+        }
+        // A window counts as reached when any of the actions that open it is.
+        QHash<QString, QStringList> actionsOf;
+        QSet<QString> reachedWindows;
+        for (const TMainFrm::FunctionActionDef &d : TMainFrm::functionActionDefs()) {
+            const QString cls = QString::fromLatin1(d.target);
+            if (d.command != TMainFrm::Command::Window || !IsWindowRegistered(cls))
+                continue;
+            actionsOf[cls] << QString::fromLatin1(d.name) + QLatin1Char(' ') + QString::fromUtf8(d.caption);
+            if (reached.contains(QString::fromLatin1(d.name)) || reached.contains(QString::fromUtf8(d.caption)))
+                reachedWindows << cls;
+        }
+        QStringList roadless;
+        for (auto it = actionsOf.cbegin(); it != actionsOf.cend(); ++it)
+            if (!reachedWindows.contains(it.key()))
+                roadless << it.key() + QStringLiteral(" (") + it.value().join(QStringLiteral("/")) + QLatin1Char(')');
+        roadless.sort();
+        QVERIFY(actionsOf.size() > 50);
+        QVERIFY2(roadless.isEmpty(), qPrintable(roadless.join(QStringLiteral(", "))));
+    }
+
     // Logged in without any item: every governed action is off, and so is every road into it;
     // holding every item turns the same roads on.
     void fullEditionRoadsFollowTheRights()

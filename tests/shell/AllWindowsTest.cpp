@@ -1,3 +1,5 @@
+#include "core/BaseDataEdtFrm.h"
+#include "core/BaseDataListFrm.h"
 #include "core/CommonSql.h"
 #include "core/MainWindowService.h"
 #include "core/WindowRegistry.h"
@@ -17,7 +19,9 @@
 #include "tests/support/TestRegistry.h"
 #include "core/DialogService.h"
 #include <QApplication>
+#include <QAction>
 #include <QDialog>
+#include <QPushButton>
 #include <QTest>
 #include <QWindow>
 #include <algorithm>
@@ -76,6 +80,34 @@ private slots:
                 offPlain << name + (onBase ? QStringLiteral(" (listed as plain)") : QString());
         });
         QVERIFY2(offPlain.isEmpty(), qPrintable(QStringLiteral("not on a base form: ") + offPlain.join(QStringLiteral(", "))));
+    }
+
+    // A card shows its 审核 button only where auditing the record does something; a button that
+    // does nothing when clicked is not left for a clerk to find. Cards are the registered ones
+    // and those the master-data lists open.
+    void everyCardsAuditButtonWorks()
+    {
+        struct ActionPeek : QAction
+        {
+            static int handlers(QAction *a) { return static_cast<ActionPeek *>(a)->receivers(SIGNAL(triggered(bool))); }
+        };
+        QStringList dead;
+        int cards = 0;
+        forEveryRegisteredWindow([&](const QString &name, QWidget *w) {
+            QList<TVazozodarir_BaseDataEdtFrm *> found;
+            if (auto *card = qobject_cast<TVazozodarir_BaseDataEdtFrm *>(w))
+                found << card;
+            if (auto *list = qobject_cast<TVazozodarir_BaseDataListFrm *>(w))
+                if (auto *card = qobject_cast<TVazozodarir_BaseDataEdtFrm *>(list->EditForm.data()))
+                    found << card;
+            for (TVazozodarir_BaseDataEdtFrm *card : found) {
+                ++cards;
+                if (card->Checkbtn->isVisibleTo(card) && ActionPeek::handlers(card->CheckAct) == 0)
+                    dead << name + QLatin1Char('/') + card->objectName();
+            }
+        });
+        QVERIFY(cards >= 6);
+        QVERIFY2(dead.isEmpty(), qPrintable(QStringLiteral("审核 does nothing: ") + dead.join(QStringLiteral(", "))));
     }
 
 private:

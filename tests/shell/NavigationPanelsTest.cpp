@@ -72,13 +72,13 @@ private slots:
         QTest::addColumn<QString>("componentName");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<int>("entryCount");
-        QTest::newRow("sales") << "TXtdh_XsglFrm" << "Xtdh_XsglFrm" << "销售管理" << 14;
+        QTest::newRow("sales") << "TXtdh_XsglFrm" << "Xtdh_XsglFrm" << "销售管理" << 16;
         QTest::newRow("purchasing") << "TXtdh_CgglFrm" << "Xtdh_CgglFrm" << "采购管理" << 10;
         QTest::newRow("production") << "TXtdh_PlanFrm" << "Xtdh_PlanFrm" << "生产管理" << 18;
         QTest::newRow("warehouse") << "Txtdh_KcglFrm" << "xtdh_KcglFrm" << "仓库管理" << 15;
         QTest::newRow("finance") << "TXtdh_CwglFrm" << "Xtdh_CwglFrm" << "财务管理" << 14;
-        QTest::newRow("management") << "TLdcxFrm" << "LdcxFrm" << "Boss平台" << 14;
-        QTest::newRow("base settings") << "TXtdh_JcptFrm" << "Xtdh_JcptFrm" << "基础设置" << 9;
+        QTest::newRow("management") << "TLdcxFrm" << "LdcxFrm" << "Boss平台" << 15;
+        QTest::newRow("base settings") << "TXtdh_JcptFrm" << "Xtdh_JcptFrm" << "基础设置" << 10;
         QTest::newRow("cost") << "TXtdh_CostFrm" << "Xtdh_CostFrm" << "成本管理" << 17;
     }
 
