@@ -127,6 +127,8 @@ TChoice_ProcScriptFrm::TChoice_ProcScriptFrm(QWidget *parent) : TVazozodarir_For
     SQLGrd->addColumn(QStringLiteral("fstrPROC_Caption"), QStringLiteral("前台显示名"), 90);
     widgets::GridColumn *rule = SQLGrd->addColumn(QStringLiteral("fstrPROC_Value"), QStringLiteral("默认值"), 80);
     rule->setPickList(QStringList{QString()} + RuleWords());
+    // A rule is a word of its list (or none); a typed word would be stored and never act.
+    rule->setCanInput(false);
     SQLGrd->setEnterMovesToNextCell(true);
     // Enter after a rule goes to the next row's caption, past the parameter's name that takes
     // no typing.

@@ -234,8 +234,9 @@ private slots:
         QVERIFY2(names.contains(listed), qPrintable(names.join(u',')));
     }
 
-    // The default-parameters dialog: a caption typed, Enter past the rule, and the next row's
-    // caption takes the next typing (the parameter's name beside it takes none).
+    // The default-parameters dialog: a caption typed, Enter past the rule (which takes no typing,
+    // only a word of its list), and the next row's caption takes the next typing (the parameter's
+    // name beside it takes none).
     void defaultParametersEnterWalk()
     {
         PG_DB(sdb, Demo);
@@ -243,6 +244,9 @@ private slots:
         const int id = reportId(sdb.con(), QStringLiteral("deliveries_between"));
         QVERIFY(id > 0);
         ScriptedDialogService dialogs;
+        QStringList rulesBefore;
+        for (const ParamRow &r : ParameterRows(sdb.con(), id))
+            rulesBefore << r.rule;
         TChoice_ProcScriptFrm d;
         d.Load(id, QStringLiteral("deliveries_between"), false);
         QVERIFY(testsupport::activate(&d));
@@ -253,7 +257,8 @@ private slots:
             if (d.SQLGrd->isEditorOpen())
                 testsupport::pressKey(Qt::Key_A, Qt::ControlModifier);
             testsupport::typeKeys(caption);
-            testsupport::pressKey(Qt::Key_Return); // on to the rule
+            testsupport::pressKey(Qt::Key_Return); // on to the rule, a word of its list only:
+            testsupport::typeKeys(QStringLiteral("x")); // a typed one is refused
             testsupport::pressKey(Qt::Key_Return); // on to the next row
         }
         QTest::mouseClick(d.BtnOk, Qt::LeftButton);
@@ -261,6 +266,8 @@ private slots:
         const QList<ParamRow> rows = ParameterRows(sdb.con(), id);
         QCOMPARE(rows.at(0).caption, QStringLiteral("起始"));
         QCOMPARE(rows.at(1).caption, QStringLiteral("截止"));
+        QCOMPARE(rows.at(0).rule, rulesBefore.at(0)); // the rules as they were
+        QCOMPARE(rows.at(1).rule, rulesBefore.at(1));
     }
 
     // The call a function report makes: rules give the dates, empty numbers and flags pass 0,
