@@ -91,7 +91,7 @@ QString TChoice_SQLScriptFrm::chosen() const
 
 void TChoice_SQLScriptFrm::onFormShow()
 {
-    SQLGrd->column(0)->setTitle(Views ? QStringLiteral("视图名") : QStringLiteral("函数名"));
+    SQLGrd->column(0)->setTitle(Views ? QStringLiteral("视图名") : QStringLiteral("存储过程名"));
     SQLQry->disableControls();
     SQLQry->close();
     SQLQry->open();
@@ -127,7 +127,12 @@ TChoice_ProcScriptFrm::TChoice_ProcScriptFrm(QWidget *parent) : TVazozodarir_For
     SQLGrd->addColumn(QStringLiteral("fstrPROC_Caption"), QStringLiteral("前台显示名"), 90);
     widgets::GridColumn *rule = SQLGrd->addColumn(QStringLiteral("fstrPROC_Value"), QStringLiteral("默认值"), 80);
     rule->setPickList(QStringList{QString()} + RuleWords());
+    // A rule is a word of its list (or none); a typed word would be stored and never act.
+    rule->setCanInput(false);
     SQLGrd->setEnterMovesToNextCell(true);
+    // Enter after a rule goes to the next row's caption, past the parameter's name that takes
+    // no typing.
+    SQLGrd->setTabToEditableCells(true);
     BtnOk = button(this, "BtnOk", QStringLiteral("确定"));
     CancelBtn = button(this, "CancelBtn", QStringLiteral("取消"));
     auto *lay = new QVBoxLayout(this);

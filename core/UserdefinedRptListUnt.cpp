@@ -79,6 +79,9 @@ TSyst_Filter_ListRepByProcFrm::TSyst_Filter_ListRepByProcFrm(QWidget *parent) : 
     value->addEditButton(plus);
     SetDbGrid->setAlwaysShowEditor(true);
     SetDbGrid->setEnterMovesToNextCell(true);
+    // Enter after a value lands in the next row's value, past the number and name that take no
+    // typing, so the next value typed is kept.
+    SetDbGrid->setTabToEditableCells(true);
     SetDbGrid->setSelectedCellColor(ColorFromBgr(0xDEEBEF));
 
     BottomShp = new QFrame(this);
@@ -114,6 +117,14 @@ TSyst_Filter_ListRepByProcFrm::TSyst_Filter_ListRepByProcFrm(QWidget *parent) : 
         const QString refusal = ValueRefusal(ds.value(QStringLiteral("fstrPROC_Type")).toString(), ds.value(ValueField).toString());
         if (!refusal.isEmpty()) {
             refuse(refusal);
+            // The clerk stays in the refused value, its editor open again to be typed over.
+            QMetaObject::invokeMethod(
+                SetDbGrid,
+                [this] {
+                    if (!SetDbGrid->isEditorOpen())
+                        SetDbGrid->openEditor();
+                },
+                Qt::QueuedConnection);
             throw db::Abort{};
         }
     });

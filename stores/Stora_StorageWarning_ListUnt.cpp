@@ -175,6 +175,8 @@ TSyst_SystemWarning_ListFrm::TSyst_SystemWarning_ListFrm(QWidget *parent) : TVaz
                          {"fstr3", "销售人员", 60},
                          {"fdatJhDate", "交货日期", 85},
                          {"fstrMemo", "备注", 150}});
+    // The overdue orders' amount is summed in a footer row under the grid.
+    Grids[0]->setFooterVisible(true);
     Grids[0]->columnByField(QStringLiteral("fdblBillMoney"))->setFooterKind(widgets::FooterKind::Sum);
     Grids[1] = pageGrid(PageControl1, "DBGridEh2", Queries[1],
                         {{"ROWNO", "#", 30},

@@ -207,6 +207,69 @@ private slots:
         QCOMPARE(first.rule, QStringLiteral("开始日期"));
     }
 
+    // The name picker lists the views or the stored procedures under their own title.
+    void namePickerTitle_data()
+    {
+        QTest::addColumn<bool>("views");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("listed");
+        QTest::newRow("views") << true << QStringLiteral("视图名") << QStringLiteral("customer_deliveries");
+        QTest::newRow("procedures") << false << QStringLiteral("存储过程名") << QStringLiteral("deliveries_between");
+    }
+    void namePickerTitle()
+    {
+        QFETCH(bool, views);
+        QFETCH(QString, title);
+        QFETCH(QString, listed);
+        PG_DB(sdb, Migrated);
+        Fixture fx(sdb.con());
+        ScriptedDialogService dialogs;
+        TChoice_SQLScriptFrm picker;
+        picker.Views = views;
+        QVERIFY(testsupport::activate(&picker));
+        QCOMPARE(picker.SQLGrd->column(0)->title(), title);
+        QStringList names;
+        for (picker.SQLQry->first(); !picker.SQLQry->eof(); picker.SQLQry->next())
+            names << picker.SQLQry->value(QStringLiteral("name")).toString();
+        QVERIFY2(names.contains(listed), qPrintable(names.join(u',')));
+    }
+
+    // The default-parameters dialog: a caption typed, Enter past the rule (which takes no typing,
+    // only a word of its list), and the next row's caption takes the next typing (the parameter's
+    // name beside it takes none).
+    void defaultParametersEnterWalk()
+    {
+        PG_DB(sdb, Demo);
+        Fixture fx(sdb.con());
+        const int id = reportId(sdb.con(), QStringLiteral("deliveries_between"));
+        QVERIFY(id > 0);
+        ScriptedDialogService dialogs;
+        QStringList rulesBefore;
+        for (const ParamRow &r : ParameterRows(sdb.con(), id))
+            rulesBefore << r.rule;
+        TChoice_ProcScriptFrm d;
+        d.Load(id, QStringLiteral("deliveries_between"), false);
+        QVERIFY(testsupport::activate(&d));
+        QVERIFY(testsupport::clickCell(d.SQLGrd, 0, QStringLiteral("fstrPROC_Caption")));
+        QStringList typedAt;
+        for (const QString &caption : {QStringLiteral("起始"), QStringLiteral("截止")}) {
+            typedAt << QStringLiteral("%1:%2").arg(d.SQLGrd->currentRow()).arg(d.SQLGrd->column(d.SQLGrd->currentColumn())->fieldName());
+            if (d.SQLGrd->isEditorOpen())
+                testsupport::pressKey(Qt::Key_A, Qt::ControlModifier);
+            testsupport::typeKeys(caption);
+            testsupport::pressKey(Qt::Key_Return); // on to the rule, a word of its list only:
+            testsupport::typeKeys(QStringLiteral("x")); // a typed one is refused
+            testsupport::pressKey(Qt::Key_Return); // on to the next row
+        }
+        QTest::mouseClick(d.BtnOk, Qt::LeftButton);
+        QCOMPARE(typedAt, QStringList({"0:fstrPROC_Caption", "1:fstrPROC_Caption"}));
+        const QList<ParamRow> rows = ParameterRows(sdb.con(), id);
+        QCOMPARE(rows.at(0).caption, QStringLiteral("起始"));
+        QCOMPARE(rows.at(1).caption, QStringLiteral("截止"));
+        QCOMPARE(rows.at(0).rule, rulesBefore.at(0)); // the rules as they were
+        QCOMPARE(rows.at(1).rule, rulesBefore.at(1));
+    }
+
     // The call a function report makes: rules give the dates, empty numbers and flags pass 0,
     // texts '', date-times without a rule are left to the function's default.
     void openingCall_data()
@@ -285,9 +348,13 @@ private slots:
             auto *d = qobject_cast<TSyst_Filter_ListRepByProcFrm *>(w);
             widgets::DataGrid *g = d->SetDbGrid;
             QCOMPARE(g->currentColumn(), 2);
-            // A click on the value cell, the typed text replacing the cell's, Enter to leave it.
+            // A click on the value cell, the typed text replacing the cell's (a refused value the
+            // editor still holds is selected first), Enter to leave it.
             auto typeRow = [&](int row, const QString &value) {
-                QVERIFY(testsupport::typeIntoCell(g, row, QStringLiteral("fstr1"), value, Qt::Key_unknown));
+                QVERIFY(testsupport::clickCell(g, row, QStringLiteral("fstr1")));
+                if (g->isEditorOpen())
+                    testsupport::pressKey(Qt::Key_A, Qt::ControlModifier);
+                testsupport::typeKeys(value);
                 notices << d->NoticeLbl->text();
                 d->NoticeLbl->clear();
                 testsupport::pressKey(Qt::Key_Return);
@@ -312,6 +379,48 @@ private slots:
             stored << r.value;
         QCOMPARE(stored, QStringList({"2026-01-01", "", "o'b", "12.5", "1"}));
         QVERIFY(dialogs.texts(Kind::Error).isEmpty());
+    }
+
+    // The parameter dialog opens in the first value; a clerk types each value and presses Enter,
+    // which brings him to the next row's value (the number and name beside it take no typing),
+    // so every value typed is the one stored.
+    void parameterDialogEnterWalk()
+    {
+        PG_DB(sdb, Demo);
+        Fixture fx(sdb.con());
+        const int id = reportId(sdb.con(), QStringLiteral("deliveries_between"));
+        QVERIFY(id > 0);
+        ScriptedDialogService dialogs;
+        dialogs.allowRealModalShows(true);
+        QStringList focusedColumns;
+        ModalDriver driver;
+        driver.whenShown(QStringLiteral("TVazozodarir_UserdefinedRptListFrm"), [&](QWidget *w) {
+            auto *report = qobject_cast<TVazozodarir_UserdefinedRptListFrm *>(w);
+            report->actSearch->trigger();
+            report->close();
+        });
+        driver.whenShown(QStringLiteral("TSyst_Filter_ListRepByProcFrm"), [&](QWidget *w) {
+            auto *d = qobject_cast<TSyst_Filter_ListRepByProcFrm *>(w);
+            QVERIFY(testsupport::activate(d));
+            widgets::DataGrid *g = d->SetDbGrid;
+            const QStringList values{"2026-01-01", "2026-01-31", "KH0001", "12.5", "1"};
+            for (int i = 0; i < values.size(); ++i) {
+                focusedColumns << QStringLiteral("%1:%2").arg(g->currentRow()).arg(g->column(g->currentColumn())->fieldName());
+                testsupport::typeKeys(values[i]);
+                testsupport::pressKey(Qt::Key_Return);
+                QApplication::processEvents();
+            }
+            QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+            if (d->isVisible()) // a value refused: the dialog stays, and is left
+                QTest::mouseClick(d->SpeedButton1, Qt::LeftButton);
+        });
+        OpenUserReport(id);
+        QTRY_VERIFY2(driver.finished(), driver.report().constData());
+        QCOMPARE(focusedColumns, QStringList({"0:fstr1", "1:fstr1", "2:fstr1", "3:fstr1", "4:fstr1"}));
+        QStringList stored;
+        for (const ParamRow &r : ParameterRows(sdb.con(), id))
+            stored << r.value;
+        QCOMPARE(stored, QStringList({"2026-01-01", "2026-01-31", "KH0001", "12.5", "1"}));
     }
 
     // A view report opens at its size, centred, with a single border; it shows the columns its

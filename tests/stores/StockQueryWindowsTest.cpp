@@ -628,7 +628,8 @@ private slots:
         };
         for (const Order &o : {Order{"YWD202603000899", yesterday, 899}, Order{"YWD202603000900", yesterday, 900},
                                Order{"YWD202603000001", today, 0}, Order{"YWD202603000002", yesterday, 0}}) {
-            con.execute(QStringLiteral("insert into OperationMaster (YWD, fbitIsCheck, fdatJhDate, fstrCustomerName) values (:no, 1, :d, '甲印务')"),
+            con.execute(QStringLiteral("insert into OperationMaster (YWD, fbitIsCheck, fdatJhDate, fstrCustomerName, fdblBillMoney) "
+                                       "values (:no, 1, :d, '甲印务', 1234.5)"),
                         {{QStringLiteral("no"), QLatin1String(o.no)}, {QStringLiteral("d"), o.due}});
             con.execute(QStringLiteral("insert into OperationDetail (YWD, fintOrder, fstrPrintQuantity, fdblsendSl) values (:no, 1, 1000, :s)"),
                         {{QStringLiteral("no"), QLatin1String(o.no)}, {QStringLiteral("s"), o.sent}});
@@ -648,7 +649,7 @@ private slots:
         }
         con.execute(QStringLiteral("insert into Base_WqClose (fstrKind, fstrBill, fintLine) values ('YWD', 'YWD202603000002', 1), ('SOD', 'S3', 1)"));
         ScriptedDialogService dlg;
-        QString first, orders, orderShown, purchases, opened;
+        QString first, orders, orderShown, orderSum, purchases, opened;
         dlg.onModal([&](QWidget *w) {
             auto *f = qobject_cast<TSyst_SystemWarning_ListFrm *>(w);
             testsupport::activate(f);
@@ -656,6 +657,10 @@ private slots:
             QTest::mouseClick(f->Tabs[0], Qt::LeftButton);
             orders = column(*f->Queries[0], QStringLiteral("YWD")).join(u',');
             orderShown = cellText(f->Grids[0], 0, QStringLiteral("YWD"));
+            // The orders' amount is summed in the footer under the grid.
+            orderSum = f->Grids[0]->footerVisible()
+                           ? f->Grids[0]->footerDisplayText(f->Grids[0]->columnIndex(f->Grids[0]->columnByField(QStringLiteral("fdblBillMoney"))))
+                           : QStringLiteral("no footer");
             QTest::mouseClick(f->Tabs[1], Qt::LeftButton);
             purchases = column(*f->Queries[1], QStringLiteral("SOD")).join(u',');
             pressCell(f->Grids[1], 0, QStringLiteral("PicArr"), 8);
@@ -671,6 +676,7 @@ private slots:
         QCOMPARE(first, QStringLiteral("2"));
         QCOMPARE(orders, QStringLiteral("YWD202603000899"));
         QCOMPARE(orderShown, QStringLiteral("899"));
+        QCOMPARE(orderSum, QStringLiteral("1234.50"));
         QCOMPARE(purchases, QStringLiteral("S1"));
         QCOMPARE(opened.trimmed(), QStringLiteral("S1"));
     }
