@@ -10,7 +10,8 @@ class Connection;
 
 namespace jobticket {
 
-// The choices of a drop-down as the memo gives them: one per line, empty lines included,
+// The choices of a drop-down as the memo gives them: one per line, empty lines included (a
+// break after the last line starts none),
 // joined by "|".
 QString JoinChoices(const QString &memoText);
 
