@@ -15,6 +15,9 @@ QString JoinChoices(const QString &memoText)
 {
     QString t = memoText;
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    // A line break after the last choice ends that line; it does not start an empty choice.
+    if (t.endsWith(QLatin1Char('\n')))
+        t.chop(1);
     return t.split(QLatin1Char('\n')).join(QLatin1Char('|'));
 }
 

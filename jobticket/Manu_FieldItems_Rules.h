@@ -10,8 +10,8 @@ class Connection;
 
 namespace jobticket {
 
-// The choices of a drop-down as the memo gives them: one per line, empty lines included,
-// joined by "|".
+// The choices of a drop-down as the memo gives them: one per line, empty lines included (a
+// break after the last line starts none), joined by "|".
 QString JoinChoices(const QString &memoText);
 
 // Adds an input box (caption, text right of the box) to the group of that name and kind; returns

@@ -264,17 +264,9 @@ void TManu_Printing_DocuFrm::onFormCreate()
         edit->setDataSet(m);
     Sets->setConnection(MasterDetailDataSet1->Connection);
     guarded([this] { Process->FillTree(); });
-    // Every line the user started is stored, with or without a customer: the header takes the
-    // customer of the last line.
-    MasterDetailDataSet1->setLineStoreFilter([this](int row) {
-        const DataSet &d = *detail();
-        for (const char *f : {"fstrCustomerName", "fstrProductName", "fstrProductID", "fdblProductQuantity"}) {
-            const QVariant v = d.valueAt(row, d.fieldIndex(QLatin1String(f)));
-            if (!v.isNull() && !v.toString().trimmed().isEmpty() && v.toString() != QLatin1String("0"))
-                return true;
-        }
-        return false;
-    });
+    // Every line the user started is stored, with or without a customer (the header takes the
+    // customer of the last line), so the header's total is the sum of what is stored.
+    MasterDetailDataSet1->setLineStoreFilter([this](int row) { return TicketLineStarted(*detail(), row); });
     connect(m, &DataSet::currentChanged, this, [this] {
         showBillKind();
         if (isVisible() && master()->state() == DataSet::State::Browse)

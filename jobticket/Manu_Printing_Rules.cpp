@@ -351,6 +351,30 @@ QString FillTicketLineFromOrder(db::DataSet &d, const QVariantMap &orderLine, co
     return line;
 }
 
+bool TicketLineStarted(const db::DataSet &lines, int row)
+{
+    // The ticket's own flag and order are on every new line; everything else is the user's.
+    static const char *const typed[] = {"fstrCustomerID", "fstrCustomerName", "fstrProductID", "fstrProductName",
+                                        "fstrProductStyle", "fstr5", "Fstrstatus", "fstr6", "fdblProductQuantity",
+                                        "fstrproductUnit", "fdblProductPrice", "FdblProductMoney", "fdatJhdate",
+                                        "FstrMemo", "fdbl4"};
+    for (const char *f : typed) {
+        const int i = lines.fieldIndex(QLatin1String(f));
+        if (i < 0)
+            continue;
+        const QVariant v = lines.valueAt(row, i);
+        if (v.isNull())
+            continue;
+        // A figure of 0 is what an untouched number cell holds.
+        bool number = false;
+        const QString text = v.toString().trimmed();
+        const double figure = text.toDouble(&number);
+        if (!text.isEmpty() && !(number && figure == 0))
+            return true;
+    }
+    return false;
+}
+
 double TicketLinesMoney(const db::DataSet &lines)
 {
     double money = 0;

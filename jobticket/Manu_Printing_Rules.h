@@ -126,4 +126,8 @@ QStringList TicketPartNames(db::Connection &con, const QString &ticket);
 // The ticket's amount: its lines' money (FdblProductMoney), rounded.
 double TicketLinesMoney(const db::DataSet &lines);
 
+// True when the user put anything into the product line at `row` (a customer, an item, a size,
+// a figure, a date or a remark): such a line is stored with the ticket, an untouched one is not.
+bool TicketLineStarted(const db::DataSet &lines, int row);
+
 } // namespace jobticket

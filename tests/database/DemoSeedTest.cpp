@@ -640,6 +640,24 @@ private slots:
         QVERIFY2(taken.isEmpty(), qPrintable(taken.join(QLatin1Char('\n'))));
     }
 
+    // Every demo job ticket is of one of the three kinds its window offers and saves: a kind the
+    // window cannot show would turn into "补单" at the ticket's next save.
+    void ticketsCarryTheirKind_data() { testsupport::addEngineRows(); }
+    void ticketsCarryTheirKind()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Demo);
+        auto &con = sdb.con();
+        QVERIFY(scalar(con, QStringLiteral("select count(*) from WorkBillMaster")).toInt() > 0);
+        QStringList wrong;
+        auto r = con.exec(QStringLiteral("select GZD, fstrbilltype from WorkBillMaster"));
+        while (r.next()) {
+            const QString kind = r.value(1).toString().trimmed();
+            if (kind != QStringLiteral("工单") && kind != QStringLiteral("打样") && kind != QStringLiteral("补单"))
+                wrong << r.value(0).toString().trimmed() + QLatin1Char(' ') + kind;
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", "))));
+    }
+
     // Every demo ticket part is stored as the part panel stores it: offset or web set (an unset
     // flag opens as a web part, whose spoilage the panel shows as 0 and a save drops), the sides
     // one of the panel's list, the plate-group ticks set.

@@ -284,6 +284,8 @@ private slots:
         QTest::addColumn<QStringList>("choices");
         QTest::newRow("two lines") << "光膜\n哑膜" << QStringList{"光膜", "哑膜"};
         QTest::newRow("empty line") << "光膜\n\n哑膜" << QStringList{"光膜", "", "哑膜"};
+        // Enter after the last choice starts no further one.
+        QTest::newRow("Enter after the last") << "光膜\n哑膜\n" << QStringList{"光膜", "哑膜"};
     }
     void addDropDown()
     {
@@ -330,6 +332,7 @@ private slots:
         QTest::newRow("empty between") << "A\n\nB" << "A||B";
         QTest::newRow("windows breaks") << "A\r\nB" << "A|B";
         QTest::newRow("one") << "A" << "A";
+        QTest::newRow("break after the last") << "A\nB\n" << "A|B";
     }
     void joinChoices()
     {

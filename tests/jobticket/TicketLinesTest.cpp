@@ -274,6 +274,53 @@ private slots:
         w.master()->cancel();
     }
 
+    // A line added with Down below a customer's line and given only a price or an amount is saved
+    // with the ticket, so the header's total is the sum of the stored lines.
+    void lineWithOnlyAFigure_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("money"); // the second line's amount
+        QTest::newRow("price only") << "fdblProductPrice" << "3" << 0.0;
+        QTest::newRow("amount only") << "FdblProductMoney" << "25" << 25.0;
+    }
+    void lineWithOnlyAFigure()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(double, money);
+        LINES_ENV;
+        TManu_Printing_DocuFrm w;
+        newTicketWithLine(w);
+        QVERIFY(w.TakeLineCustomer(QStringLiteral("C1"), QStringLiteral("甲印务有限公司")));
+        QVERIFY(w.TakeLineItem(QStringLiteral("CP1")));
+        QVERIFY(testsupport::typeIntoCell(w.DBGridEh1, 0, QStringLiteral("fdblProductQuantity"), QStringLiteral("100")));
+        db::DataSet &d = *w.detail();
+        QCOMPARE(d.value(QStringLiteral("FdblProductMoney")).toDouble(), 42.0);
+        // Down on the last line opens a new one; the figure is typed into it.
+        QVERIFY(testsupport::clickCell(w.DBGridEh1, 0, field));
+        testsupport::pressKey(Qt::Key_Down);
+        QCOMPARE(w.DBGridEh1->currentRow(), 1);
+        testsupport::typeKeys(typed);
+        testsupport::pressKey(Qt::Key_Tab);
+        QCOMPARE(d.recordCount(), 2);
+        const QString no = w.master()->value(QStringLiteral("GZD")).toString().trimmed();
+
+        dlg.answerYesNo(true);
+        QTest::mouseClick(w.SpeedButton3, Qt::LeftButton);
+        QCOMPARE(w.master()->state(), State::Browse);
+        auto lines = con.exec(QStringLiteral("select count(*), coalesce(sum(FdblProductMoney), 0) from WorkbillProduct where GZD = :g"),
+                              {{QStringLiteral("g"), no}});
+        QVERIFY(lines.next());
+        auto head = con.exec(QStringLiteral("select fdblBillMoney from WorkBillMaster where GZD = :g"), {{QStringLiteral("g"), no}});
+        QVERIFY(head.next());
+        QCOMPARE(lines.value(0).toInt(), 2);
+        QCOMPARE(lines.value(1).toDouble(), 42.0 + money);
+        QCOMPARE(head.value(0).toDouble(), 42.0 + money);
+        // The window shows what was stored.
+        QCOMPARE(d.recordCount(), 2);
+    }
+
     // F3 in the price cell shows the line customer's delivery prices of the line's item.
     void priceHistoryKey()
     {

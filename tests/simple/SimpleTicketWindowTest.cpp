@@ -406,6 +406,29 @@ private slots:
         QCOMPARE(count(con, QStringLiteral("select count(*) from WorkbillGx where GZD = :no"), no), 0);
     }
 
+    // The material sheet's width and length stand under one common title, so a clerk reads them
+    // as the material's size and not the press sheet's.
+    void materialSizeTitles()
+    {
+        ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        db::Connection &con = sdb.con();
+        Session session(con);
+        seed(con);
+        ScriptedDialogService dlg;
+        simple::TManu_Printing_DocuFrm *w = openTicket(QString());
+        QVERIFY(w);
+        QStringList shown;
+        for (const char *f : {"FstrMatName", "FstrMatWidth", "FstrMatLength", "FstrMacStyle"}) {
+            const widgets::GridColumn *c = w->DBGridEh1->columnByField(QLatin1String(f));
+            QVERIFY2(c, f);
+            shown << c->upperTitle() + QLatin1Char('/') + c->lowerTitle();
+        }
+        QCOMPARE(shown, (QStringList{"/材料名称", "材料规格/宽", "材料规格/长", "/上机尺寸"}));
+        w->master()->cancel();
+        w->close();
+    }
+
     // The print rows of the post-press band carry the part heading where the part changes.
     void printHeadings()
     {

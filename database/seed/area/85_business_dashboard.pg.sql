@@ -22,7 +22,7 @@ select k, date_trunc('month', localtimestamp(0)) - make_interval(months => k) + 
 
 insert into WorkBillMaster (GZD, fstrStatus, fstrbilltype, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, fdatMakeDate,
                             fstrCustomerid, fstrCustomerName, YWD, fdblBillMoney, fstrFlow, fdbl2)
-select '4' || to_char(m.d, 'YYYYMM') || m.serial, '未定', '正常', 0, 1, 0, 'admin', m.d, 'KH0001', '深圳市美味食品有限公司', '',
+select '4' || to_char(m.d, 'YYYYMM') || m.serial, '未定', '工单', 0, 1, 0, 'admin', m.d, 'KH0001', '深圳市美味食品有限公司', '',
        m.amount, '印刷  糊盒  ', 1
   from demo_dashboard_months m;
 insert into WorkbillProduct (GZD, fintOrder, fbitFw, fstrCustomerID, fstrCustomerName, fstrProductID, fstrProductName,
