@@ -100,6 +100,7 @@ TStora_RecMater_DocuFrm::TStora_RecMater_DocuFrm(bool returns, QWidget *parent) 
     // Neither bill has a copy-from or copy-to.
     CopyToBtn->setVisible(false);
     CopyFromBtn->setVisible(false);
+    buildUnitList();
 
     MasterDetailDataSet1->DetailBeforePost = [this](db::DataSet &ds) { priceLine(ds); };
     // The reason follows the type before the base's required-column checks.
@@ -129,6 +130,8 @@ TStora_RecMater_DocuFrm::TStora_RecMater_DocuFrm(bool returns, QWidget *parent) 
             MachineBtnClick();
         else if (f == QLatin1String("fstrWorkBillID"))
             OperatorBtnClick();
+        else if (f == QLatin1String("fstr5"))
+            AuxUnitBtnClick();
     });
     connect(DBGridEh1, &widgets::DataGrid::editTextChanged, this,
             [this](int column, const QString &text) { LineTextChanged(column, text); });
@@ -192,7 +195,7 @@ void TStora_RecMater_DocuFrm::addColumns()
     count->setFormatMarker(widgets::FormatMarker::Quantity);
     count->setMinWidth(10);
     add(QStringLiteral("fdblxs1"), QStringLiteral("库存数量"), 60, 3)->setFormatMarker(widgets::FormatMarker::Quantity);
-    add(QStringLiteral("fstr5"), QStringLiteral("辅助单位"), 50, 2);
+    addUnitButton(add(QStringLiteral("fstr5"), QStringLiteral("辅助单位"), 50, 1));
     add(QStringLiteral("fdblProductQuantity"), QStringLiteral("数量"), 60, 1)->setFormatMarker(widgets::FormatMarker::Quantity);
     add(QStringLiteral("fstrProductUnit"), QStringLiteral("单位"), 40, 2);
     add(QStringLiteral("fstrjch"), QStringLiteral("部件"), 60, 2);
@@ -225,7 +228,7 @@ void TStora_RecMater_DocuFrm::addReturnColumns()
     widgets::GridColumn *count = add(QStringLiteral("fdbl5"), QStringLiteral("辅助数量"), 60, 1);
     count->setFormatMarker(widgets::FormatMarker::Quantity);
     count->setMinWidth(10);
-    add(QStringLiteral("fstr5"), QStringLiteral("辅助单位"), 50, 2);
+    addUnitButton(add(QStringLiteral("fstr5"), QStringLiteral("辅助单位"), 50, 1));
     add(QStringLiteral("fdblProductQuantity"), QStringLiteral("数量"), 60, 1)->setFormatMarker(widgets::FormatMarker::Quantity);
     add(QStringLiteral("fstrProductUnit"), QStringLiteral("单位"), 40, 2);
     add(QStringLiteral("fstrjch"), QStringLiteral("部件"), 60, 1);
