@@ -126,6 +126,8 @@ TStora_RecMater_DocuFrm::TStora_RecMater_DocuFrm(bool returns, QWidget *parent) 
             MaterialBtnClick();
         else if (f == QLatin1String("fstrWarehouseName"))
             WarehouseBtnClick();
+        else if (f == QLatin1String("fstrXh") && ListGrd)
+            showMachines();
         else if (f == QLatin1String("fstrXh"))
             MachineBtnClick();
         else if (f == QLatin1String("fstrWorkBillID"))
@@ -249,13 +251,15 @@ void TStora_RecMater_DocuFrm::buildRequisitionHeader()
     using docform::Kind;
     // Shown only: the number and serial come from the save, the rest from the buttons.
     constexpr int Shown = docform::Tag::Never;
+    // The simple edition picks the department from its list (button or F2).
+    const bool simple = IsSimpleEdition();
     buildHeader({
         // caption       control                   field                  row col span kind        tag
         {"编号",         "LLDEdt",                 "LLD",                 0, 0, 1, Kind::Text, Shown},
         {"领料类型",     "fstrManualIDEdt",        "fstrManualID",        0, 1, 1, Kind::Text, Shown, "TypeBtn"},
         {"流水单号",     "fstr1Edt",               "fstr1",               0, 2, 1, Kind::Text, Shown},
         {"领料人",       "fstrDrawMatNameEdt",     "fstrDrawMatName",     1, 0, 1, Kind::Text, Shown, "DrawerBtn"},
-        {"部门",         "FstrStockDepartNameEdt", "FstrStockDepartName", 1, 1, 1, Kind::Text, Shown},
+        {"部门",         "FstrStockDepartNameEdt", "FstrStockDepartName", 1, 1, 1, simple ? Kind::List : Kind::Text, simple ? docform::Tag::WhileOpen : Shown},
         {"发料人",       "fstrFLNameEdt",          "fstrFLName",          1, 2, 1, Kind::Text, Shown, "IssuerBtn"},
         {"制单日期",     "fdatCheckDateEdt",       "fdatCheckDate",       2, 0, 1, Kind::Text, Shown},
         {"制单人",       "fstrMakePersonEdt",      "fstrMakePerson",      2, 1, 1, Kind::Text, Shown},
@@ -271,6 +275,8 @@ void TStora_RecMater_DocuFrm::buildRequisitionHeader()
     connect(TypeBtn, &QToolButton::clicked, this, [this] { TypeMenu->popup(TypeBtn->mapToGlobal(QPoint(0, TypeBtn->height()))); });
     connect(DrawerBtn, &QToolButton::clicked, this, [this] { DrawerBtnClick(); });
     connect(IssuerBtn, &QToolButton::clicked, this, [this] { IssuerBtnClick(); });
+    if (simple)
+        connect(header.edit("FstrStockDepartNameEdt"), &widgets::DbEdit::editButtonClicked, this, [this](int) { DeptBtnClick(); });
 }
 
 void TStora_RecMater_DocuFrm::buildReturnHeader()

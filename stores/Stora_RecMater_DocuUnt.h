@@ -12,6 +12,7 @@ namespace db {
 class Query;
 }
 namespace widgets {
+class DataGrid;
 class DbEdit;
 class GridColumn;
 }
@@ -30,6 +31,9 @@ public:
     QToolButton *TypeBtn = nullptr;   // 领料类型
     QMenu *TypeMenu = nullptr;
     QListWidget *ListBox = nullptr; // the line's drop-down list (辅助单位)
+    // The simple edition's drop-down grid: the departments (部门) and the machines (机台), each
+    // ending in the row that opens the code table for a new entry.
+    widgets::DataGrid *ListGrd = nullptr;
 
     // The header pickers.
     void DrawerBtnClick();
@@ -42,6 +46,7 @@ public:
     void OperatorBtnClick();
     // 辅助单位: the material's units under the cell; a unit taken converts the count.
     void AuxUnitBtnClick();
+    void DeptBtnClick();
 
     // Fills lines from ticked needs of a job ticket, from the current line on (the picker's
     // "工艺单" page). Answers how many lines were filled; stops at a shortage with the limit on
@@ -96,6 +101,8 @@ private:
     void applyAuxUnit(const QString &unit);
     QPoint underCurrentCell(int *width) const;
     void toFirstLineWithoutMaterial(bool belowLines);
+    void showMachines();
+    void gridRowChosen();
     int m_listLine = -1;
     QMap<QString, double> m_unitFactors;
 };

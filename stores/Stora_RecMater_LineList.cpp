@@ -4,7 +4,10 @@
 #include "core/GridHelpers.h"
 #include "core/LoginContext.h"
 #include "core/PopupHelpers.h"
+#include "core/Edition.h"
 #include "core/TextUtils.h"
+#include "masterdata/BaseData_InfoSetFrm.h"
+#include "platform/data/Field.h"
 #include "masterdata/PriceStockLookups.h"
 #include "platform/data/DataSet.h"
 #include "platform/widgets/DataGrid.h"
@@ -17,6 +20,8 @@
 
 namespace {
 constexpr int RequisitionListAuxUnit = 1;
+constexpr int RequisitionListDept = 2;
+constexpr int RequisitionListMachine = 3;
 }
 
 void TStora_RecMater_DocuFrm::addUnitButton(widgets::GridColumn *unit)
@@ -39,7 +44,14 @@ void TStora_RecMater_DocuFrm::buildUnitList()
     });
     connect(detail(), &db::DataSet::currentChanged, this, [this] { followAuxUnitButton(); });
     connect(detail(), &db::DataSet::fieldChanged, this, [this] { followAuxUnitButton(); });
-    HideDropDownsOnClickElsewhere(this, {ListBox});
+    if (IsSimpleEdition()) {
+        ListGrd = new widgets::DataGrid(this);
+        ListGrd->setObjectName(QStringLiteral("ListGrd"));
+        PrepareDropDownGrid(ListGrd);
+        ListGrd->hide();
+        connect(ListGrd, &widgets::DataGrid::cellPressed, this, [this](int, int, const QPoint &) { gridRowChosen(); });
+    }
+    HideDropDownsOnClickElsewhere(this, {ListBox, ListGrd});
     // A click on a line without a material, or below the last line, goes to the first line
     // without one, at its material code, where the picker fills it.
     for (widgets::GridView *v : {DBGridEh1->view(), DBGridEh1->frozenView()})
@@ -156,4 +168,71 @@ void TStora_RecMater_DocuFrm::toFirstLineWithoutMaterial(bool belowLines)
                 DBGridEh1->setCurrentColumn(column);
             return;
         }
+}
+
+void TStora_RecMater_DocuFrm::DeptBtnClick()
+{
+    if (!ListGrd || !openForChange())
+        return;
+    QWidget *edit = header.control(QLatin1String("FstrStockDepartNameEdt"));
+    ListGrd->setDataSet(nullptr);
+    ListGrd->clearColumns();
+    ShowDropDownGrid(RequisitionListDept, ListGrd, QStringLiteral("select DeptName, DeptCode from Department order by DeptCode"),
+                     masterText(QStringLiteral("FstrStockDepartName")), edit->mapTo(this, QPoint(0, 0)),
+                     edit->width(), true);
+}
+
+void TStora_RecMater_DocuFrm::showMachines()
+{
+    if (!openForChange())
+        return;
+    db::DataSet &d = *detail();
+    m_listLine = d.currentRow();
+    int width = 0;
+    const QPoint at = underCurrentCell(&width);
+    ListGrd->setDataSet(nullptr);
+    ListGrd->clearColumns();
+    ShowDropDownGrid(RequisitionListMachine, ListGrd,
+                     QStringLiteral("select fstrMachinName, fstrMachinNo from SaleType order by fstrMachinNo"),
+                     d.value(QStringLiteral("fstrXh")).toString().trimmed(), at, width, true);
+}
+
+void TStora_RecMater_DocuFrm::gridRowChosen()
+{
+    db::DataSet *rows = ListGrd->dataSet();
+    ListGrd->hide();
+    if (!rows || !rows->isActive() || rows->isEmpty())
+        return;
+    const int tag = DropDownTag(ListGrd);
+    // The last row opens the code table for a new entry; the list shows it at its next opening.
+    if (rows->field(0)->asString() == NewRowMarker) {
+        if (tag == RequisitionListDept)
+            ShowInfoSetForm(QStringLiteral("Department"), QStringLiteral("部门"), QStringLiteral("名称"), QStringLiteral("DeptName"),
+                            QString(), QString(), QStringLiteral("DeptCode"), 9);
+        else
+            ShowInfoSetForm(QStringLiteral("SaleType"), QStringLiteral("工作分配"), QStringLiteral("名称"),
+                            QStringLiteral("fstrMachinName"), QString(), QString(), QStringLiteral("fstrMachinNo"), 0);
+        return;
+    }
+    if (!openForChange())
+        return;
+    const QString name = rows->field(0)->asString().trimmed();
+    if (tag == RequisitionListDept) {
+        // A drawer belongs to his department: another department clears him.
+        master()->setValue(QStringLiteral("FstrStockDepartName"), name);
+        master()->setValue(QStringLiteral("fstrDrawMatName"), QString());
+        master()->setValue(QStringLiteral("fstrDrawMatId"), QString());
+        return;
+    }
+    db::DataSet &d = *detail();
+    if (m_listLine < 0 || m_listLine >= d.recordCount())
+        return;
+    if (d.currentRow() != m_listLine) {
+        if (d.isEditing())
+            d.post();
+        d.moveTo(m_listLine);
+    }
+    if (!d.isEditing())
+        d.edit();
+    d.setValue(QStringLiteral("fstrXh"), name);
 }

@@ -537,6 +537,47 @@ private slots:
         w.master()->cancel();
     }
 
+    // The simple edition's department and machine come from drop-down grids of their code
+    // tables (the button or the cell's button, then Down and Return); another department clears
+    // the drawer.
+    void simpleDepartmentAndMachineLists()
+    {
+        ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        db::Connection &con = sdb.con();
+        Session session(con);
+        ScriptedDialogService dlg;
+        seed(con);
+        con.execute(QStringLiteral("insert into Department (DeptCode, DeptName) values ('01', '业务部'), ('02', '生产部')"));
+        con.execute(QStringLiteral("insert into SaleType (fstrMachinNo, fstrMachinName) values ('0001', '海德堡四色机'), "
+                                   "('0002', '小森双色机')"));
+        TStora_RecMater_DocuFrm w;
+        QVERIFY(testsupport::activate(&w));
+        QVERIFY(w.master()->append());
+        w.master()->setValue(QStringLiteral("fstrDrawMatName"), QStringLiteral("张三"));
+        auto *dept = w.findChild<widgets::DbEdit *>(QStringLiteral("FstrStockDepartNameEdt"));
+        QVERIFY(dept);
+        auto *deptButton = dept->findChild<QToolButton *>();
+        QVERIFY(deptButton && deptButton->isVisible());
+        QTest::mouseClick(deptButton, Qt::LeftButton);
+        QVERIFY(w.ListGrd && w.ListGrd->isVisible());
+        QCOMPARE(w.ListGrd->dataSet()->recordCount(), 3); // two departments and the new-entry row
+        testsupport::pressKey(Qt::Key_Down);
+        testsupport::pressKey(Qt::Key_Return);
+        QVERIFY(!w.ListGrd->isVisible());
+        QCOMPARE(w.master()->value(QStringLiteral("FstrStockDepartName")).toString(), QStringLiteral("生产部"));
+        QCOMPARE(w.master()->value(QStringLiteral("fstrDrawMatName")).toString(), QString());
+
+        pickedLine(*w.detail(), QStringLiteral("M2"));
+        QVERIFY(testsupport::clickCellButton(w.DBGridEh1, 0, QStringLiteral("fstrXh")));
+        QVERIFY(w.ListGrd->isVisible());
+        testsupport::pressKey(Qt::Key_Down);
+        testsupport::pressKey(Qt::Key_Return);
+        w.detail()->moveTo(0);
+        QCOMPARE(w.detail()->value(QStringLiteral("fstrXh")).toString(), QStringLiteral("小森双色机"));
+        w.master()->cancel();
+    }
+
     void headerTyping_data() { testsupport::addEngineRows(); }
     // On an open bill the number, serial, type, drawer, department, issuer, date and maker take no
     // typing (the type and the people come from their buttons); the remark is typed.
