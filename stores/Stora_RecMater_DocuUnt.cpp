@@ -27,6 +27,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -347,7 +348,21 @@ void TStora_RecMater_DocuFrm::ChooseType(const QString &type)
 
 void TStora_RecMater_DocuFrm::DrawerBtnClick()
 {
+    // The simple edition's drawer is one of the chosen department's staff.
+    const QString dept = IsSimpleEdition() && !m_returns ? masterText(QStringLiteral("FstrStockDepartName")) : QString();
+    QPointer<TVazozodarir_FormatSelFrm> staff =
+        dept.isEmpty() ? nullptr : qobject_cast<TVazozodarir_FormatSelFrm *>(EnsureRegisteredWindow(QStringLiteral("TChoice_StaffFrm")));
+    const QString allSql = staff ? staff->PickerSQL : QString();
+    const QVariantMap allParams = staff ? staff->PickerParams : QVariantMap();
+    if (staff) {
+        staff->PickerSQL = QStringLiteral("select * from clerkinfo where fstrDepart = :dept order by fstrClerkID");
+        staff->PickerParams = {{QStringLiteral("dept"), dept}};
+    }
     const QVariantMap row = pickForChange(QStringLiteral("TChoice_StaffFrm"));
+    if (staff) {
+        staff->PickerSQL = allSql;
+        staff->PickerParams = allParams;
+    }
     if (row.isEmpty())
         return;
     master()->setValue(QStringLiteral("fstrDrawMatId"), row.value(QStringLiteral("fstrclerkid")));

@@ -3,7 +3,9 @@
 #include "core/Edition.h"
 #include "core/LoginContext.h"
 #include "core/TextUtils.h"
+#include "core/FormatSelFrm.h"
 #include "core/WindowRegistry.h"
+#include "masterdata/MasterDataPickers.h"
 #include "database/Schema.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
@@ -567,6 +569,22 @@ private slots:
         QVERIFY(!w.ListGrd->isVisible());
         QCOMPARE(w.master()->value(QStringLiteral("FstrStockDepartName")).toString(), QStringLiteral("生产部"));
         QCOMPARE(w.master()->value(QStringLiteral("fstrDrawMatName")).toString(), QString());
+        // The drawer's picker then lists that department's staff only.
+        con.execute(QStringLiteral("insert into clerkinfo (fstrClerkID, fstrClerkName, fstrDepart) values "
+                                   "('S1', '李四', '业务部'), ('S2', '王五', '生产部'), ('S3', '赵六', '生产部')"));
+        RegisterMasterDataPickers();
+        QStringList listed;
+        dlg.onModal([&listed](QWidget *picker) {
+            picker->show();
+            if (auto *sel = qobject_cast<TVazozodarir_FormatSelFrm *>(picker))
+                for (int r = 0; sel->dataSet() && r < sel->dataSet()->recordCount(); ++r)
+                    listed << sel->dataSet()->valueAt(r, sel->dataSet()->fieldIndex(QStringLiteral("fstrClerkName"))).toString();
+            picker->hide();
+            return int(QDialog::Rejected);
+        });
+        QTest::mouseClick(w.DrawerBtn, Qt::LeftButton);
+        QCOMPARE(listed, (QStringList{QStringLiteral("王五"), QStringLiteral("赵六")}));
+        QVERIFY(testsupport::activate(&w));
 
         pickedLine(*w.detail(), QStringLiteral("M2"));
         QVERIFY(testsupport::clickCellButton(w.DBGridEh1, 0, QStringLiteral("fstrXh")));
