@@ -26,6 +26,7 @@
 #include <QDateEdit>
 #include <QIntValidator>
 #include <QLabel>
+#include <QPainter>
 #include <QLineEdit>
 
 using widgets::FooterKind;
@@ -44,14 +45,22 @@ void addColumns(widgets::DataGrid *grid, std::initializer_list<Col> cols)
 }
 
 // Bill numbers show the number their last six characters make; the arrow column its picture.
-void drawShortNumbers(widgets::DataGrid *grid, const QString &field, std::function<bool(int row)> red = {})
+void drawShortNumbers(widgets::DataGrid *grid, const QString &field, std::function<bool(int row)> red = {}, bool arrow = false)
 {
-    grid->setCellDrawHook([grid, field, red](widgets::DataGrid::CellPaint &cell) {
+    // With arrow, a filled number cell shows the arrow a click there follows, its text after it.
+    if (widgets::GridColumn *c = arrow ? grid->columnByField(field) : nullptr)
+        c->setTextIndent(widgets::RowArrowRoom());
+    grid->setCellDrawHook([grid, field, red, arrow](widgets::DataGrid::CellPaint &cell) {
         if (red && red(cell.row))
             cell.foreground = Qt::red;
-        if (cell.gridColumn && cell.gridColumn->fieldName().compare(field, Qt::CaseInsensitive) == 0)
+        const bool number = cell.gridColumn && cell.gridColumn->fieldName().compare(field, Qt::CaseInsensitive) == 0;
+        if (number)
             cell.text = arrep::ShortBillNo(cell.text);
         cell.drawDefault();
+        if (arrow && number && !cell.text.trimmed().isEmpty()) {
+            const QImage img = widgets::RowArrowImage();
+            cell.painter->drawImage(QPoint(cell.rect.left() + 1, cell.rect.center().y() - img.height() / 2), img);
+        }
     });
 }
 
@@ -174,7 +183,7 @@ TFinan_CheckCusAccounts_ListRepFrm::TFinan_CheckCusAccounts_ListRepFrm(QWidget *
         db::Query *q = listQuery();
         return q && q->isActive() && q->valueAt(row, q->fieldIndex(QStringLiteral("billtype"))).toString().trimmed()
                                          == QStringLiteral("退货单");
-    });
+    }, true);
     connect(DBGridEh1, &widgets::DataGrid::cellPressed, this, [this](int, int, const QPoint &pos) {
         const int col = DBGridEh1->columnIndex(DBGridEh1->columnByField(QStringLiteral("BILLNO")));
         if (col >= 0 && IsXInColumn(*DBGridEh1, col, pos.x()))

@@ -103,10 +103,12 @@ TPurc_InStorage_DocuFrm::TPurc_InStorage_DocuFrm(QWidget *parent) : TPurc_DocuFr
             {"合计",            "fdblWbMoneyEdt",           "fdblWbMoney",          0, 5, 1, Kind::Text,     Tag::WhileOpen},
         });
     connect(header.button("SupplierBtn"), &QToolButton::clicked, this, [this] { SupplierBtnClick(); });
-    // The lines, the discount and the total need the supplier first. (The header's own edits are
-    // left free, so Enter walks through them in order.)
+    // The lines, the contact, the reference number, the purchaser, the memo, the discount and the
+    // total need the supplier first: entered without it, the cursor goes back to its name.
     QWidget *supplierName = header.edit("fstrSupplyNameEdt");
     requireSupplierOnEntry(DBGridEh1, supplierName);
+    for (const char *name : {"fstrManualIDEdt", "fstr11Edt", "FstrStockDepartNameEdt", "fstrMemoEdt"})
+        requireSupplierOnEntry(header.control(QLatin1String(name)), supplierName);
     for (const char *name : {"fdbl3Edt", "fdbl4Edt", "fdblWbMoneyEdt"})
         requireSupplierOnEntry(footer.control(QLatin1String(name)), supplierName);
     PayTermsEdt = header.edit("fstrFkModeidEdt");

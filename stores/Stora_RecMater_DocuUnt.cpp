@@ -27,6 +27,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -100,6 +101,7 @@ TStora_RecMater_DocuFrm::TStora_RecMater_DocuFrm(bool returns, QWidget *parent) 
     // Neither bill has a copy-from or copy-to.
     CopyToBtn->setVisible(false);
     CopyFromBtn->setVisible(false);
+    buildUnitList();
 
     MasterDetailDataSet1->DetailBeforePost = [this](db::DataSet &ds) { priceLine(ds); };
     // The reason follows the type before the base's required-column checks.
@@ -125,10 +127,14 @@ TStora_RecMater_DocuFrm::TStora_RecMater_DocuFrm(bool returns, QWidget *parent) 
             MaterialBtnClick();
         else if (f == QLatin1String("fstrWarehouseName"))
             WarehouseBtnClick();
+        else if (f == QLatin1String("fstrXh") && ListGrd)
+            showMachines();
         else if (f == QLatin1String("fstrXh"))
             MachineBtnClick();
         else if (f == QLatin1String("fstrWorkBillID"))
             OperatorBtnClick();
+        else if (f == QLatin1String("fstr5"))
+            AuxUnitBtnClick();
     });
     connect(DBGridEh1, &widgets::DataGrid::editTextChanged, this,
             [this](int column, const QString &text) { LineTextChanged(column, text); });
@@ -192,7 +198,7 @@ void TStora_RecMater_DocuFrm::addColumns()
     count->setFormatMarker(widgets::FormatMarker::Quantity);
     count->setMinWidth(10);
     add(QStringLiteral("fdblxs1"), QStringLiteral("库存数量"), 60, 3)->setFormatMarker(widgets::FormatMarker::Quantity);
-    add(QStringLiteral("fstr5"), QStringLiteral("辅助单位"), 50, 2);
+    addUnitButton(add(QStringLiteral("fstr5"), QStringLiteral("辅助单位"), 50, 1));
     add(QStringLiteral("fdblProductQuantity"), QStringLiteral("数量"), 60, 1)->setFormatMarker(widgets::FormatMarker::Quantity);
     add(QStringLiteral("fstrProductUnit"), QStringLiteral("单位"), 40, 2);
     add(QStringLiteral("fstrjch"), QStringLiteral("部件"), 60, 2);
@@ -225,7 +231,7 @@ void TStora_RecMater_DocuFrm::addReturnColumns()
     widgets::GridColumn *count = add(QStringLiteral("fdbl5"), QStringLiteral("辅助数量"), 60, 1);
     count->setFormatMarker(widgets::FormatMarker::Quantity);
     count->setMinWidth(10);
-    add(QStringLiteral("fstr5"), QStringLiteral("辅助单位"), 50, 2);
+    addUnitButton(add(QStringLiteral("fstr5"), QStringLiteral("辅助单位"), 50, 1));
     add(QStringLiteral("fdblProductQuantity"), QStringLiteral("数量"), 60, 1)->setFormatMarker(widgets::FormatMarker::Quantity);
     add(QStringLiteral("fstrProductUnit"), QStringLiteral("单位"), 40, 2);
     add(QStringLiteral("fstrjch"), QStringLiteral("部件"), 60, 1);
@@ -246,13 +252,15 @@ void TStora_RecMater_DocuFrm::buildRequisitionHeader()
     using docform::Kind;
     // Shown only: the number and serial come from the save, the rest from the buttons.
     constexpr int Shown = docform::Tag::Never;
+    // The simple edition picks the department from its list (button or F2).
+    const bool simple = IsSimpleEdition();
     buildHeader({
         // caption       control                   field                  row col span kind        tag
         {"编号",         "LLDEdt",                 "LLD",                 0, 0, 1, Kind::Text, Shown},
         {"领料类型",     "fstrManualIDEdt",        "fstrManualID",        0, 1, 1, Kind::Text, Shown, "TypeBtn"},
         {"流水单号",     "fstr1Edt",               "fstr1",               0, 2, 1, Kind::Text, Shown},
         {"领料人",       "fstrDrawMatNameEdt",     "fstrDrawMatName",     1, 0, 1, Kind::Text, Shown, "DrawerBtn"},
-        {"部门",         "FstrStockDepartNameEdt", "FstrStockDepartName", 1, 1, 1, Kind::Text, Shown},
+        {"部门",         "FstrStockDepartNameEdt", "FstrStockDepartName", 1, 1, 1, simple ? Kind::List : Kind::Text, simple ? docform::Tag::WhileOpen : Shown},
         {"发料人",       "fstrFLNameEdt",          "fstrFLName",          1, 2, 1, Kind::Text, Shown, "IssuerBtn"},
         {"制单日期",     "fdatCheckDateEdt",       "fdatCheckDate",       2, 0, 1, Kind::Text, Shown},
         {"制单人",       "fstrMakePersonEdt",      "fstrMakePerson",      2, 1, 1, Kind::Text, Shown},
@@ -268,6 +276,8 @@ void TStora_RecMater_DocuFrm::buildRequisitionHeader()
     connect(TypeBtn, &QToolButton::clicked, this, [this] { TypeMenu->popup(TypeBtn->mapToGlobal(QPoint(0, TypeBtn->height()))); });
     connect(DrawerBtn, &QToolButton::clicked, this, [this] { DrawerBtnClick(); });
     connect(IssuerBtn, &QToolButton::clicked, this, [this] { IssuerBtnClick(); });
+    if (simple)
+        connect(header.edit("FstrStockDepartNameEdt"), &widgets::DbEdit::editButtonClicked, this, [this](int) { DeptBtnClick(); });
 }
 
 void TStora_RecMater_DocuFrm::buildReturnHeader()
@@ -338,7 +348,21 @@ void TStora_RecMater_DocuFrm::ChooseType(const QString &type)
 
 void TStora_RecMater_DocuFrm::DrawerBtnClick()
 {
+    // The simple edition's drawer is one of the chosen department's staff.
+    const QString dept = IsSimpleEdition() && !m_returns ? masterText(QStringLiteral("FstrStockDepartName")) : QString();
+    QPointer<TVazozodarir_FormatSelFrm> staff =
+        dept.isEmpty() ? nullptr : qobject_cast<TVazozodarir_FormatSelFrm *>(EnsureRegisteredWindow(QStringLiteral("TChoice_StaffFrm")));
+    const QString allSql = staff ? staff->PickerSQL : QString();
+    const QVariantMap allParams = staff ? staff->PickerParams : QVariantMap();
+    if (staff) {
+        staff->PickerSQL = QStringLiteral("select * from clerkinfo where fstrDepart = :dept order by fstrClerkID");
+        staff->PickerParams = {{QStringLiteral("dept"), dept}};
+    }
     const QVariantMap row = pickForChange(QStringLiteral("TChoice_StaffFrm"));
+    if (staff) {
+        staff->PickerSQL = allSql;
+        staff->PickerParams = allParams;
+    }
     if (row.isEmpty())
         return;
     master()->setValue(QStringLiteral("fstrDrawMatId"), row.value(QStringLiteral("fstrclerkid")));

@@ -4,12 +4,15 @@
 // from stock, priced at cost; the audit takes them out of stock.
 #include "stores/StoresDocuFrm.h"
 #include "stores/Stora_RecMater_Rules.h"
+#include <QMap>
 
+class QListWidget;
 class QMenu;
 namespace db {
 class Query;
 }
 namespace widgets {
+class DataGrid;
 class DbEdit;
 class GridColumn;
 }
@@ -27,6 +30,10 @@ public:
     QToolButton *IssuerBtn = nullptr; // 发料人
     QToolButton *TypeBtn = nullptr;   // 领料类型
     QMenu *TypeMenu = nullptr;
+    QListWidget *ListBox = nullptr; // the line's drop-down list (辅助单位)
+    // The simple edition's drop-down grid: the departments (部门) and the machines (机台), each
+    // ending in the row that opens the code table for a new entry.
+    widgets::DataGrid *ListGrd = nullptr;
 
     // The header pickers.
     void DrawerBtnClick();
@@ -37,6 +44,9 @@ public:
     void WarehouseBtnClick();
     void MachineBtnClick();
     void OperatorBtnClick();
+    // 辅助单位: the material's units under the cell; a unit taken converts the count.
+    void AuxUnitBtnClick();
+    void DeptBtnClick();
 
     // Fills lines from ticked needs of a job ticket, from the current line on (the picker's
     // "工艺单" page). Answers how many lines were filled; stops at a shortage with the limit on
@@ -65,6 +75,7 @@ protected:
     bool requiredOnLine(int row, const widgets::GridColumn &column) const override;
     void onSaved(db::DataSet &ds) override;
     void onFormShow() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     const bool m_returns = false;
@@ -82,4 +93,16 @@ private:
     void openSizes();
     void sizeChosen(int column);
     db::Query *m_sizes = nullptr;
+    // The unit list: the line it was opened on, each unit's factor, whether the line takes one.
+    static void addUnitButton(widgets::GridColumn *unit);
+    void buildUnitList();
+    bool auxUnitChoosable() const;
+    void followAuxUnitButton();
+    void applyAuxUnit(const QString &unit);
+    QPoint underCurrentCell(int *width) const;
+    void toFirstLineWithoutMaterial(bool belowLines);
+    void showMachines();
+    void gridRowChosen();
+    int m_listLine = -1;
+    QMap<QString, double> m_unitFactors;
 };

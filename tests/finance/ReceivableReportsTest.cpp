@@ -13,6 +13,7 @@
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridColumn.h"
+#include "platform/widgets/GridView.h"
 #include "sales/Market_DeliverGoods_DocuUnt.h"
 #include "tests/core/DocFixture.h"
 #include "tests/finance/FinanceServerFixture.h"
@@ -473,6 +474,30 @@ private slots:
         QCOMPARE(q->value(QStringLiteral("QMMONEY")).toDouble(), 50.0);
         q->last();
         QVERIFY(q->value(QStringLiteral("tallyDATE")).isNull());
+        // The note's number shows the arrow a click there follows; the opening row and the
+        // printed-item lines, without a number, show none.
+        {
+            widgets::GridView *v = w->DBGridEh1->view();
+            const int c = w->DBGridEh1->columnIndex(w->DBGridEh1->columnByField(QStringLiteral("BILLNO")));
+            v->scrollTo(v->model()->index(0, c));
+            const QImage arrow = widgets::RowArrowImage().convertToFormat(QImage::Format_ARGB32);
+            const QImage shot = v->viewport()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+            auto arrowAt = [&](int row) {
+                const QRect cell = v->visualRect(v->model()->index(row, c));
+                const QPoint at(cell.left() + 1, cell.center().y() - arrow.height() / 2);
+                int opaque = 0, same = 0;
+                for (int y = 0; y < arrow.height(); ++y)
+                    for (int x = 0; x < arrow.width(); ++x)
+                        if (qAlpha(arrow.pixel(x, y)) == 255) {
+                            ++opaque;
+                            same += shot.pixel(at + QPoint(x, y)) == arrow.pixel(x, y) ? 1 : 0;
+                        }
+                return opaque > 0 && same == opaque;
+            };
+            QVERIFY(!arrowAt(0));
+            QVERIFY(arrowAt(1));
+            QVERIFY(!arrowAt(2));
+        }
         QTest::mouseClick(w->DetailChk, Qt::LeftButton, {}, QPoint(4, w->DetailChk->height() / 2));
         QCOMPARE(q->recordCount(), 2);
         q->last();

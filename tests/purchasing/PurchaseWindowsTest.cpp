@@ -341,11 +341,11 @@ private slots:
         QTest::addColumn<int>("dialect");
         QTest::addColumn<QString>("area");
         for (const auto &[engine, ename] : {std::pair{int(db::Dialect::SQLite), "sqlite"}, std::pair{int(db::Dialect::PostgreSQL), "postgres"}})
-            for (const char *area : {"lines", "fdblWbMoneyEdt"})
+            for (const char *area : {"lines", "fdblWbMoneyEdt", "fstrManualIDEdt", "fstr11Edt", "FstrStockDepartNameEdt", "fstrMemoEdt"})
                 QTest::addRow("%s/%s", ename, area) << engine << QString::fromLatin1(area);
     }
-    // A new receipt without its supplier: a click into its lines or its total says
-    // "'供应商'不能为空" and puts the cursor on the supplier's name.
+    // A new receipt without its supplier: a click into its lines, its contact, reference number,
+    // purchaser, memo or total says "'供应商'不能为空" and puts the cursor on the supplier's name.
     void receiptNeedsSupplierFirst()
     {
         QFETCH(QString, area);

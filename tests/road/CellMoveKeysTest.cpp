@@ -274,9 +274,12 @@ private slots:
                     continue; // the window put the focus elsewhere (a picker box that hands it on)
                 QWidget *before = QApplication::focusWidget();
                 ++edits;
+                const qsizetype said = dialogs.shown.size();
                 testsupport::pressKey(Qt::Key_Return);
                 QWidget *after = QApplication::focusWidget();
-                if (after == before)
+                // Or the next edit refused the clerk in words and sent him back ("'供应商'不能为空"
+                // on a bill without its partner).
+                if (after == before && dialogs.shown.size() == said)
                     faults << QStringLiteral("%1: Enter stays in %2").arg(name, e->objectName());
             }
         });

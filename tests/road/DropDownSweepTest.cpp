@@ -66,6 +66,10 @@ const QStringList NotReached = {
     QStringLiteral("full TPurc_InStorage_DocuFrm/ListBox"), QStringLiteral("full TPurc_Order_DocuFrm/ListBox"),
     QStringLiteral("full TPurc_ReturnGoods_DocuFrm/ListBox"), QStringLiteral("simple TPurc_InStorage_DocuFrm/ListBox"),
     QStringLiteral("simple TPurc_Order_DocuFrm/ListBox"),
+    // The requisition's and return's unit list: the simple demo's latest bills begin with a sheet
+    // paper counted by its gram weight (stores.RequisitionWindowTest unitListAndEmptyLineJump
+    // types into it in both editions).
+    QStringLiteral("simple TStora_QuitMater_DocuFrm/ListBox"), QStringLiteral("simple TStora_RecMater_DocuFrm/ListBox"),
     // The outsourcing order shows its pick-up modes in one of its two lists, by edition.
     QStringLiteral("full TManu_OutProcess_DocuFrm/ListGrd"), QStringLiteral("simple TManu_OutProcess_DocuFrm/ListBox"),
     // The edit cards a list window keeps as its child window for 新增 and 修改: their lists are

@@ -22,6 +22,9 @@
 #include "platform/report/Report.h"
 #include "platform/system/ProgramFolder.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DataGridModel.h"
+#include "platform/widgets/GridColumn.h"
+#include "platform/widgets/GridView.h"
 #include "platform/widgets/DbDateEdit.h"
 #include "platform/widgets/DbEdit.h"
 #include "programs/ProgramMain.h"
@@ -517,13 +520,16 @@ private slots:
         QTest::mouseClick(req->DrawerBtn, Qt::LeftButton);
         STEP(req->master()->value(QStringLiteral("fstrDrawMatName")).toString().trimmed() == QStringLiteral("赵强"), "requisition drawer");
         STEP(testsupport::activate(req), "requisition active after the pick");
-        // The code cell is read-only (a click there sends the focus away): the person comes to it
-        // with the arrow keys from the count cell and presses F2, the key of its plus button.
-        STEP(testsupport::clickCell(req->DBGridEh1, 0, QStringLiteral("fdbl5")), "requisition count cell");
-        for (int i = 0; i < 20 && req->DBGridEh1->currentColumn() > 0
-                        && req->DBGridEh1->column(req->DBGridEh1->currentColumn())->fieldName() != QLatin1String("fstrProductID");
-             ++i)
-            testsupport::pressKey(Qt::Key_Left);
+        // A click on the empty line's count cell puts the cursor on the line's material code; the
+        // person presses F2 there, the key of its plus button.
+        {
+            widgets::DataGrid *g = req->DBGridEh1;
+            const int count = g->columnIndex(g->columnByField(QStringLiteral("fdbl5")));
+            QTest::mouseClick(g->view()->viewport(), Qt::LeftButton, {}, g->view()->visualRect(g->model()->index(0, count)).center());
+            QTest::qWait(20);
+            STEP(g->currentRow() == 0 && g->column(g->currentColumn())->fieldName() == QLatin1String("fstrProductID"),
+                 "a click on the empty line goes to its material code");
+        }
         // The material picker opens on the job tickets; the stock page is chosen, the ink found
         // and its stock row clicked.
         double stockCount = 0;

@@ -3,7 +3,9 @@
 #include "core/Edition.h"
 #include "core/LoginContext.h"
 #include "core/TextUtils.h"
+#include "core/FormatSelFrm.h"
 #include "core/WindowRegistry.h"
+#include "masterdata/MasterDataPickers.h"
 #include "database/Schema.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
@@ -20,6 +22,8 @@
 #include "tests/support/TestRegistry.h"
 #include <QDateTime>
 #include <QDialog>
+#include <QListWidget>
+#include <memory>
 #include <QTest>
 #include <QToolButton>
 
@@ -453,6 +457,145 @@ private slots:
         QTEST(w.FillFromTicketNeeds(QStringLiteral("G1"), needs), "filled");
         QCOMPARE(dlg.texts(Kind::Message).first(), QStringLiteral("提示:库存不足"));
     }
+    void unitListAndEmptyLineJump_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<bool>("returns");
+        QTest::newRow("sqlite/requisition") << int(db::Dialect::SQLite) << false;
+        QTest::newRow("postgres/requisition") << int(db::Dialect::PostgreSQL) << false;
+        QTest::newRow("postgres/return") << int(db::Dialect::PostgreSQL) << true;
+    }
+    // A line of a material counted in its own units takes its 辅助单位 from the material's units
+    // (button, then Down and Return; F2 the second time), the quantity following the unit's
+    // factor; a weighed material's line opens no list. A click on a line without material, or
+    // below the last line, puts the cursor on the first line without material, at its code.
+    void unitListAndEmptyLineJump()
+    {
+        QFETCH(bool, returns);
+        WINDOW_ENV;
+        seed(con);
+        con.execute(QStringLiteral("update Product set fdblmcgsl = 1, fstrCgBzUnit = '箱', fdblCgBz = 12 where fstrProductID = 'M2'"));
+        std::unique_ptr<TStora_RecMater_DocuFrm> owner(returns ? new TStora_QuitMater_DocuFrm : new TStora_RecMater_DocuFrm);
+        TStora_RecMater_DocuFrm &w = *owner;
+        QVERIFY(testsupport::activate(&w));
+        QVERIFY(w.master()->append());
+        db::DataSet &d = *w.detail();
+        while (d.recordCount() < 4) {
+            d.append();
+            d.post();
+        }
+        pickedLine(d, QStringLiteral("M2"));
+        QVERIFY(testsupport::typeIntoCell(w.DBGridEh1, 0, QStringLiteral("fdbl5"), QStringLiteral("2")));
+        QVERIFY(testsupport::clickCellButton(w.DBGridEh1, 0, QStringLiteral("fstr5")));
+        QVERIFY(w.ListBox && w.ListBox->isVisible());
+        QCOMPARE(w.ListBox->count(), 2);
+        QCOMPARE(w.ListBox->item(1)->text(), QStringLiteral("箱"));
+        testsupport::pressKey(Qt::Key_Down);
+        testsupport::pressKey(Qt::Key_Return);
+        QVERIFY(!w.ListBox->isVisible());
+        d.moveTo(0);
+        QCOMPARE(d.value(QStringLiteral("fstr5")).toString(), QStringLiteral("箱"));
+        QCOMPARE(d.value(QStringLiteral("fdblProductQuantity")).toDouble(), 24.0);
+        // F2 opens it again on the current unit; Up and Return go back to the stock unit.
+        QVERIFY(testsupport::clickCell(w.DBGridEh1, 0, QStringLiteral("fstr5")));
+        testsupport::pressKey(Qt::Key_F2);
+        QVERIFY(w.ListBox->isVisible());
+        QCOMPARE(w.ListBox->currentItem()->text(), QStringLiteral("箱"));
+        testsupport::pressKey(Qt::Key_Up);
+        testsupport::pressKey(Qt::Key_Return);
+        d.moveTo(0);
+        QCOMPARE(d.value(QStringLiteral("fstr5")).toString(), QStringLiteral("个"));
+        QCOMPARE(d.value(QStringLiteral("fdblProductQuantity")).toDouble(), 2.0);
+
+        // A click on the fourth line (no material) goes to the second, at the material code.
+        widgets::DataGrid *g = w.DBGridEh1;
+        const auto codeColumn = [g] {
+            return g->currentColumn() >= 0 ? g->column(g->currentColumn())->fieldName() : QString();
+        };
+        const auto cellCentre = [g](int row) {
+            return g->view()->visualRect(g->view()->model()->index(row, g->columnIndex(g->columnByField(QStringLiteral("fstrProductName"))))).center();
+        };
+        QTest::mouseClick(g->view()->viewport(), Qt::LeftButton, {}, cellCentre(3));
+        QTRY_COMPARE(d.currentRow(), 1);
+        QCOMPARE(codeColumn(), QStringLiteral("fstrProductID"));
+        // A click on the line with its material stays there.
+        QVERIFY(testsupport::clickCell(g, 0, QStringLiteral("fstrProductName")));
+        QTest::qWait(20);
+        QCOMPARE(d.currentRow(), 0);
+        // A click below the last line goes to the first line without material too.
+        const QRect last = g->view()->visualRect(g->view()->model()->index(d.recordCount() - 1, 2));
+        const QPoint below(last.center().x(), last.bottom() + 12);
+        QVERIFY(below.y() < g->view()->viewport()->height());
+        QTest::mouseClick(g->view()->viewport(), Qt::LeftButton, {}, below);
+        QTRY_COMPARE(d.currentRow(), 1);
+        QCOMPARE(codeColumn(), QStringLiteral("fstrProductID"));
+
+        // A weighed material counts by its weight: its unit opens no list, by button or by F2.
+        pickedLine(d, QStringLiteral("M1"));
+        QVERIFY(testsupport::clickCell(g, 0, QStringLiteral("fstr5")));
+        testsupport::pressKey(Qt::Key_F2);
+        QVERIFY(!w.ListBox->isVisible());
+        QCOMPARE(d.value(QStringLiteral("fstr5")).toString(), QStringLiteral("件"));
+        w.master()->cancel();
+    }
+
+    // The simple edition's department and machine come from drop-down grids of their code
+    // tables (the button or the cell's button, then Down and Return); another department clears
+    // the drawer.
+    void simpleDepartmentAndMachineLists()
+    {
+        ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        db::Connection &con = sdb.con();
+        Session session(con);
+        ScriptedDialogService dlg;
+        seed(con);
+        con.execute(QStringLiteral("insert into Department (DeptCode, DeptName) values ('01', '业务部'), ('02', '生产部')"));
+        con.execute(QStringLiteral("insert into SaleType (fstrMachinNo, fstrMachinName) values ('0001', '海德堡四色机'), "
+                                   "('0002', '小森双色机')"));
+        TStora_RecMater_DocuFrm w;
+        QVERIFY(testsupport::activate(&w));
+        QVERIFY(w.master()->append());
+        w.master()->setValue(QStringLiteral("fstrDrawMatName"), QStringLiteral("张三"));
+        auto *dept = w.findChild<widgets::DbEdit *>(QStringLiteral("FstrStockDepartNameEdt"));
+        QVERIFY(dept);
+        auto *deptButton = dept->findChild<QToolButton *>();
+        QVERIFY(deptButton && deptButton->isVisible());
+        QTest::mouseClick(deptButton, Qt::LeftButton);
+        QVERIFY(w.ListGrd && w.ListGrd->isVisible());
+        QCOMPARE(w.ListGrd->dataSet()->recordCount(), 3); // two departments and the new-entry row
+        testsupport::pressKey(Qt::Key_Down);
+        testsupport::pressKey(Qt::Key_Return);
+        QVERIFY(!w.ListGrd->isVisible());
+        QCOMPARE(w.master()->value(QStringLiteral("FstrStockDepartName")).toString(), QStringLiteral("生产部"));
+        QCOMPARE(w.master()->value(QStringLiteral("fstrDrawMatName")).toString(), QString());
+        // The drawer's picker then lists that department's staff only.
+        con.execute(QStringLiteral("insert into clerkinfo (fstrClerkID, fstrClerkName, fstrDepart) values "
+                                   "('S1', '李四', '业务部'), ('S2', '王五', '生产部'), ('S3', '赵六', '生产部')"));
+        RegisterMasterDataPickers();
+        QStringList listed;
+        dlg.onModal([&listed](QWidget *picker) {
+            picker->show();
+            if (auto *sel = qobject_cast<TVazozodarir_FormatSelFrm *>(picker))
+                for (int r = 0; sel->dataSet() && r < sel->dataSet()->recordCount(); ++r)
+                    listed << sel->dataSet()->valueAt(r, sel->dataSet()->fieldIndex(QStringLiteral("fstrClerkName"))).toString();
+            picker->hide();
+            return int(QDialog::Rejected);
+        });
+        QTest::mouseClick(w.DrawerBtn, Qt::LeftButton);
+        QCOMPARE(listed, (QStringList{QStringLiteral("王五"), QStringLiteral("赵六")}));
+        QVERIFY(testsupport::activate(&w));
+
+        pickedLine(*w.detail(), QStringLiteral("M2"));
+        QVERIFY(testsupport::clickCellButton(w.DBGridEh1, 0, QStringLiteral("fstrXh")));
+        QVERIFY(w.ListGrd->isVisible());
+        testsupport::pressKey(Qt::Key_Down);
+        testsupport::pressKey(Qt::Key_Return);
+        w.detail()->moveTo(0);
+        QCOMPARE(w.detail()->value(QStringLiteral("fstrXh")).toString(), QStringLiteral("小森双色机"));
+        w.master()->cancel();
+    }
+
     void headerTyping_data() { testsupport::addEngineRows(); }
     // On an open bill the number, serial, type, drawer, department, issuer, date and maker take no
     // typing (the type and the people come from their buttons); the remark is typed.
