@@ -1,4 +1,5 @@
 #include "core/Syst_ConditionDlgs.h"
+#include "platform/widgets/EditButtonKeys.h"
 #include "core/Syst_ConditionDlgs_Rules.h"
 #include <QLocale>
 #include "core/CommonSql.h"
@@ -396,6 +397,9 @@ TSyst_CustomerFrm::TSyst_CustomerFrm(const QString &name, const QString &stateme
     lay->addLayout(buttonRow({AddBtn, SaveBtn, ConfirmBtn, cancelBtn}), 3, 0, 1, 5);
     FormCreate();
     connect(SpeedButton2, &QToolButton::clicked, this, [this] { pickCustomer(); });
+    // F2 and Alt+Down in the customer's boxes press the picker button, as its click does.
+    widgets::openWithKeys(CidEdt, SpeedButton2);
+    widgets::openWithKeys(DBEditEh1, SpeedButton2);
     connect(ConfirmBtn, &QPushButton::clicked, this, [this] { confirm(); });
     connect(cancelBtn, &QPushButton::clicked, this, [this] { done(Rejected); });
 }

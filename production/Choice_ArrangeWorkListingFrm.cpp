@@ -53,12 +53,12 @@ void SetupTicketColumn(TVazozodarir_OperationRptListFrm &list)
     });
 }
 
-void AddTickColumn(TVazozodarir_OperationRptListFrm &list)
+void AddTickColumn(TVazozodarir_OperationRptListFrm &list, const QString &arrowField)
 {
     widgets::DataGrid *grid = list.DBGridEh1;
     widgets::GridColumn *v = grid->insertColumn(0, QString(), QStringLiteral("V"), 17);
     v->setName(QStringLiteral("TickColumn"));
-    grid->setCellDrawHook([grid](widgets::DataGrid::CellPaint &cell) {
+    grid->setCellDrawHook([grid, arrowField](widgets::DataGrid::CellPaint &cell) {
         if (cell.column == 0) {
             cell.background = Qt::white;
             cell.text.clear();
@@ -78,7 +78,7 @@ void AddTickColumn(TVazozodarir_OperationRptListFrm &list)
             return;
         }
         cell.drawDefault();
-        if (cell.gridColumn && cell.gridColumn->fieldName().compare(QLatin1String("GZD"), Qt::CaseInsensitive) == 0
+        if (!arrowField.isEmpty() && cell.gridColumn && cell.gridColumn->fieldName().compare(arrowField, Qt::CaseInsensitive) == 0
             && !cell.text.isEmpty()) {
             // The row arrow where a click opens the job ticket.
             QPainter &p = *cell.painter;

@@ -76,8 +76,9 @@ void PlaceTreeBesideGrid(TVazozodarir_OperationRptListFrm &list, ProduceFilterTr
 void SetupTicketColumn(TVazozodarir_OperationRptListFrm &list);
 // The untitled tick column "V" in front of the others (the list base styles the first column as
 // its indicator): the ticked box for ticked rows, the empty one otherwise; a click toggles. The
-// job-number column gets the row arrow. Call before the list's FormCreate.
-void AddTickColumn(TVazozodarir_OperationRptListFrm &list);
+// column named by arrowField (the job number, GZD, unless the list keeps it elsewhere) gets the row
+// arrow; an empty arrowField draws none. Call before the list's FormCreate.
+void AddTickColumn(TVazozodarir_OperationRptListFrm &list, const QString &arrowField = QStringLiteral("GZD"));
 // Opens the job-ticket preview on ticket, when that window is installed.
 void OpenTicketPreview(const QString &ticket);
 } // namespace production

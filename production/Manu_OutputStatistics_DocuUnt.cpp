@@ -56,8 +56,9 @@ TManu_OutputStatistics_collectFrm::TManu_OutputStatistics_collectFrm(Grouping gr
             listQuery()->refresh();
     });
     connect(DBGridEh1, &widgets::DataGrid::cellDoubleClicked, this, [this] { RowDoubleClick(); });
-    resize(480, 310);
     FormCreate();
+    // A small summary: sized after the base's creation, which gives lists their usual size.
+    resize(480, 310);
 }
 
 void TManu_OutputStatistics_collectFrm::onFormShow()

@@ -78,7 +78,8 @@ TManu_Purchase_ListRepFrm::TManu_Purchase_ListRepFrm(QWidget *parent) : TVazozod
     DBGridEh1->columnByField(QStringLiteral("fstr2"))->setTextHook([](int, const QVariant &v) {
         return QStringLiteral("   ") + v.toString().trimmed();
     });
-    AddTickColumn(*this);
+    // The job number carries the arrow a press opens the ticket's preview from.
+    AddTickColumn(*this, QStringLiteral("fstr2"));
     LeftTrew = new ProduceFilterTree(this);
     LeftTrew->setRoots(PlanRoots());
     LeftTrew->setSortColumn(QStringLiteral("fstrSupplyName"));

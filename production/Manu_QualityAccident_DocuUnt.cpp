@@ -162,6 +162,13 @@ TManu_QualityAccidentReport_DocuFrm::TManu_QualityAccidentReport_DocuFrm(QWidget
     auto *lay = new QVBoxLayout(this);
     lay->addLayout(grid);
     lay->addLayout(buttons);
+    // Tab follows the boxes as they stand on the card, top to bottom, then the buttons.
+    const QList<QWidget *> order{TicketEdt,     NamesEdt,        ReasonMemo,    MoneyLostEdt, DeptEdt,
+                                 RespPersonEdt, PunishEdt,       RectifyMemo,   ReportPersonEdt,
+                                 ReportTimeEdt, RemarkMemo,      SaveBtn,       DelBtn,       PrintBtn,
+                                 CancelBtn};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
     resize(560, 470);
     FormCreate();
 

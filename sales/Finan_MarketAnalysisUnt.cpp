@@ -5,6 +5,7 @@
 #include "core/LoginContext.h"
 #include "platform/data/DataSet.h"
 #include "platform/widgets/DbDateEdit.h"
+#include "platform/widgets/EditButtonKeys.h"
 #include "sales/Market_SaleAnalysis_Rules.h"
 #include "sales/Market_SaleStatistics_ListRepUnt.h"
 #include <QButtonGroup>
@@ -174,6 +175,9 @@ TFinan_MarketAnalysisFrm::TFinan_MarketAnalysisFrm(QWidget *parent) : TVazozodar
     // The code and name come from the picker only; Backspace may clear them.
     for (QLineEdit *e : {CidEdt, DBEditEh1, DBEditEh2, DBEditEh3})
         e->installEventFilter(this);
+    // F2 and Alt+Down in the customer's boxes press the picker button beside them.
+    widgets::openWithKeys(CidEdt, SpeedButton2);
+    widgets::openWithKeys(DBEditEh1, SpeedButton2);
     // One split at most: ticking one box clears the other.
     connect(CheckBox1, &QCheckBox::clicked, this, [this](bool on) {
         if (on)

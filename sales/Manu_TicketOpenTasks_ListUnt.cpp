@@ -68,7 +68,11 @@ TManu_TicketOpenTasks_ListRepFrm::TManu_TicketOpenTasks_ListRepFrm(Target target
             DBGridEh1->addColumn(QLatin1String(col.field), QString::fromUtf8(col.title), col.width);
     if (!m_simple)
         DBGridEh1->columnByField(QStringLiteral("FdblProductMoney"))->setFooterKind(FooterKind::Sum);
-    production::AddTickColumn(*this);
+    // The full edition's ticket number opens the ticket's preview from its arrow; the simple
+    // edition has no preview, so no arrow either.
+    production::AddTickColumn(*this, m_simple ? QString() : QStringLiteral("GZD"));
+    if (!m_simple)
+        production::SetupTicketColumn(*this);
 
     LeftTrew = new production::ProduceFilterTree(this);
     LeftTrew->setSortColumn(QStringLiteral("fdatJhdate"));

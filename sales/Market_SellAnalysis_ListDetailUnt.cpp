@@ -2,6 +2,7 @@
 #include "core/AppErrorHandler.h"
 #include "core/CommonSql.h"
 #include "core/DocumentFields.h"
+#include "core/GridHelpers.h"
 #include "core/LoginContext.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
@@ -10,6 +11,7 @@
 #include "platform/widgets/GridColumn.h"
 #include "sales/Market_SaleAnalysis_Rules.h"
 #include <QCheckBox>
+#include <QPainter>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -39,6 +41,15 @@ TMarket_SellAnalysis_ListDetailFrm::TMarket_SellAnalysis_ListDetailFrm(QWidget *
     DBGridEh1->addColumn(QStringLiteral("fstrCustomerName"), QStringLiteral("客户名称"), 140);
     DBGridEh1->addColumn(QStringLiteral("fdblBillMoney"), QStringLiteral("金额"), 90);
     DBGridEh1->addColumn(QStringLiteral("fstrMakePerson"), QStringLiteral("制单人"), 80);
+    // The bill number carries the row arrow at its left edge, its text after it; the selected
+    // cell shows in the read-only colour.
+    DBGridEh1->columnByField(QStringLiteral("fstrBillNo"))->setTextIndent(widgets::RowArrowRoom());
+    DBGridEh1->setCellDrawHook([](widgets::DataGrid::CellPaint &cell) {
+        cell.drawDefault();
+        if (cell.gridColumn && cell.gridColumn->fieldName() == QLatin1String("fstrBillNo") && !cell.text.isEmpty())
+            cell.painter->drawImage(cell.rect.topLeft() + QPoint(1, 1), widgets::RowArrowImage());
+    });
+    InstallGridCellHighlight(DBGridEh1, ReadOnlyColumnColor);
 
     Pag22Dbt = new widgets::ChartPanel(this);
     Pag22Dbt->setObjectName(QStringLiteral("Pag22Dbt"));

@@ -176,11 +176,13 @@ GridColumn *DataGrid::addColumn(const QString &fieldName, const QString &title, 
 GridColumn *DataGrid::insertColumn(int pos, const QString &fieldName, const QString &title, int width)
 {
     auto col = std::make_unique<GridColumn>(nullptr, fieldName);
-    col->m_title = title.isEmpty() ? fieldName : title;
+    // A row-arrow column holds pictures, not values: given no title it shows none.
+    const bool picture = col->kind() == ColumnKind::RowArrow;
+    col->m_title = title.isEmpty() && !picture ? fieldName : title;
     col->m_width = width;
     if (const db::DataSet *ds = dataSet())
         if (const db::Field *f = ds->findField(fieldName))
-            if (title.isEmpty())
+            if (title.isEmpty() && !picture)
                 col->m_title = f->label();
     GridColumn *c = m_model->insertColumn(pos, std::move(col));
     c->m_grid = this;

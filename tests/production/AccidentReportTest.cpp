@@ -281,6 +281,36 @@ private slots:
         list->close();
     }
 
+    // Tab walks the card's boxes as they stand on it, from the ticket down to the remark, then the
+    // buttons.
+    void tabOrder()
+    {
+        PG_ENV;
+        auto *list = new TManu_QualityFaultReport_ListFrm;
+        list->show();
+        QVERIFY(testsupport::activate(list));
+        QStringList walked;
+        dlg.onModal([&](QWidget *w) {
+            auto *c = qobject_cast<TManu_QualityAccidentReport_DocuFrm *>(w);
+            if (!c)
+                return 0;
+            c->show();
+            testsupport::activate(c);
+            c->TicketEdt->setFocus();
+            for (int i = 0; i < 11; ++i) {
+                testsupport::pressKey(Qt::Key_Tab);
+                walked << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+            }
+            c->ReportQry->cancel();
+            QTest::mouseClick(c->CancelBtn, Qt::LeftButton);
+            return 0;
+        });
+        QTest::mouseClick(list->sbtn_print, Qt::LeftButton);
+        QCOMPARE(walked, (QStringList{"NamesEdt", "ReasonMemo", "MoneyLostEdt", "DeptEdt", "RespPersonEdt", "PunishEdt",
+                                      "RectifyMemo", "ReportPersonEdt", "ReportTimeEdt", "RemarkMemo", "SaveBtn"}));
+        list->close();
+    }
+
     // Closing with pending edits asks: cancel keeps the card, no drops the edits; delete asks.
     void closeAndDelete()
     {

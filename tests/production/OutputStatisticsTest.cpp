@@ -156,6 +156,7 @@ private slots:
         QCOMPARE(dialog->DBEditEh2->text(), u8("海德堡2"));
 
         QString caption;
+        QSize summarySize;
         QStringList summaryLines, drillRows;
         ScriptedDialogService &d = dlg;
         dlg.onModal([&](QWidget *w) {
@@ -165,6 +166,7 @@ private slots:
             s->show();
             testsupport::activate(s);
             caption = s->windowTitle();
+            summarySize = s->size();
             summaryLines = lines(*s->listQuery(), QStringLiteral("fstrWorkerName"));
             d.onModal([&](QWidget *r) {
                 auto *rows = qobject_cast<TManu_OutputStatistics_ListRepFrm *>(r);
@@ -181,6 +183,7 @@ private slots:
         });
         QTest::mouseClick(dialog->ConfirmBtn, Qt::LeftButton);
         QCOMPARE(caption, u8("按职员统计的产量统计"));
+        QCOMPARE(summarySize, QSize(480, 310));
         QCOMPARE(summaryLines, QStringList{u8("张三:400/200/20")});
         drillRows.sort();
         QCOMPARE(drillRows, (QStringList{QStringLiteral("W1"), QStringLiteral("W2")}));

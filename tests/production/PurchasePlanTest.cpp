@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QMenu>
 #include <QRadioButton>
 #include <QTest>
@@ -233,6 +234,42 @@ private slots:
         w.show();
         QVERIFY(w.RadioButton1->isChecked());
         QCOMPARE(lines(q), (QStringList{"123:G1:11:S2", "123:P1:1:S1"}));
+    }
+
+    // The job number shows the arrow a clerk presses for the ticket's preview, at the left of the
+    // cell; the press there opens the preview of the line's ticket.
+    void ticketArrow()
+    {
+        PG_ENV;
+        RegisterWindow(QStringLiteral("TManu_WorkBillsViewFrm"), WindowKind::Edit, [] {
+            auto *d = new QDialog;
+            d->setObjectName(QStringLiteral("Manu_WorkBillsViewFrm"));
+            return d;
+        });
+        TManu_Purchase_ListRepFrm w;
+        w.show();
+        QVERIFY(testsupport::activate(&w));
+        QTest::mouseClick(w.RadioButton3, Qt::LeftButton);
+        widgets::DataGrid *g = w.DBGridEh1;
+        const int c = g->columnIndex(g->columnByField(QStringLiteral("fstr2")));
+        QVERIFY(c >= 0);
+        widgets::GridView *v = g->view();
+        v->scrollTo(v->model()->index(0, c));
+        const QImage shot = v->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect cell = v->visualRect(v->model()->index(0, c));
+        // The arrow's colour inside the 17 pixels a press opens the ticket from.
+        int arrow = 0;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x < cell.left() + 17; ++x)
+                arrow += QColor(shot.pixel(x, y)) == QColor(0x3A, 0x6E, 0xA5) ? 1 : 0;
+        QVERIFY(arrow > 0);
+        QStringList previewed;
+        dlg.onModal([&](QWidget *p) {
+            previewed << p->property("JobTicketNo").toString();
+            return 0;
+        });
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 6, cell.center().y()));
+        QCOMPARE(previewed, QStringList{w.listQuery()->valueAt(0, w.listQuery()->fieldIndex(QStringLiteral("fstr2"))).toString().trimmed()});
     }
 
     void needsLeft_data()

@@ -207,6 +207,52 @@ private slots:
     }
     void cleanup() { ClearWindowRegistry(); }
 
+    void customerPickerByKeys_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("sales analysis, F2") << "TFinan_MarketAnalysisFrm" << int(Qt::Key_F2) << int(Qt::NoModifier);
+        QTest::newRow("sales analysis, Alt+Down") << "TFinan_MarketAnalysisFrm" << int(Qt::Key_Down) << int(Qt::AltModifier);
+        QTest::newRow("statement, F2") << "TChoice_Customer1Frm" << int(Qt::Key_F2) << int(Qt::NoModifier);
+        QTest::newRow("statement, Alt+Down") << "TChoice_Customer1Frm" << int(Qt::Key_Down) << int(Qt::AltModifier);
+    }
+    // F2 or Alt+Down typed in the customer code opens the customer picker, as its button does; the
+    // picked customer fills code and name.
+    void customerPickerByKeys()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        PG_ENV;
+        QWidget *w = EnsureRegisteredWindow(dialog);
+        QVERIFY(w);
+        w->show();
+        QVERIFY(testsupport::activate(w));
+        auto *code = w->findChild<QLineEdit *>(QStringLiteral("CidEdt"));
+        auto *name = w->findChild<QLineEdit *>(QStringLiteral("DBEditEh1"));
+        QVERIFY(code && name);
+        QStringList opened;
+        dlg.onModal([&](QWidget *p) {
+            opened << p->objectName();
+            auto *picker = qobject_cast<TVazozodarir_FormatSelFrm *>(p);
+            if (!picker)
+                return int(QDialog::Rejected);
+            picker->show();
+            for (int r = 0; r < picker->dataSet()->recordCount(); ++r)
+                if (picker->dataSet()->valueAt(r, picker->dataSet()->fieldIndex(QStringLiteral("fstrCustomerID"))).toString().trimmed()
+                    == QStringLiteral("C2"))
+                    picker->dataSet()->moveTo(r);
+            return int(QDialog::Accepted);
+        });
+        code->setFocus();
+        testsupport::pressKey(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(opened, QStringList{QStringLiteral("Choice_CustomerFrm")});
+        QCOMPARE(code->text(), QStringLiteral("C2"));
+        QCOMPARE(name->text(), u8("康宁药业"));
+        w->close();
+    }
+
     // The statement: the customer's audited note and return lines of the days, by date, bill and
     // line; returns negative; nothing for an empty or unseen customer.
     void statementLines_data()

@@ -496,6 +496,44 @@ private slots:
         dialog->close();
     }
 
+    // The detail's bill number: two blanks before its last six characters, the row arrow
+    // at the cell's corner; the selected cell in the read-only colour.
+    void detailBillNumber()
+    {
+        PG_ENV;
+        seed(con);
+        CurrentPeriodId = QStringLiteral("202603");
+        auto *detail = new TMarket_SellAnalysis_ListDetailFrm;
+        detail->CondId = QStringLiteral("C1");
+        detail->CondSType = u8("送货单");
+        detail->CondStart = kStart;
+        detail->CondEnd = kEnd;
+        detail->show();
+        QVERIFY(testsupport::activate(detail));
+        QCOMPARE(detail->SaleQry->recordCount(), 1);
+        widgets::DataGrid *g = detail->DBGridEh1;
+        const int c = g->columnIndex(g->columnByField(QStringLiteral("fstrBillNo")));
+        widgets::GridView *v = g->view();
+        const QModelIndex cell = v->model()->index(0, c);
+        QCOMPARE(cell.data(Qt::DisplayRole).toString(), QStringLiteral("  CKD1"));
+        g->setCurrentColumn(c);
+        QApplication::processEvents();
+        const QImage arrow = widgets::RowArrowImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage shot = v->viewport()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const QRect r = v->visualRect(cell);
+        int opaque = 0, same = 0;
+        for (int y = 0; y < arrow.height(); ++y)
+            for (int x = 0; x < arrow.width(); ++x)
+                if (qAlpha(arrow.pixel(x, y)) == 255) {
+                    ++opaque;
+                    same += shot.pixel(r.topLeft() + QPoint(1 + x, 1 + y)) == arrow.pixel(x, y) ? 1 : 0;
+                }
+        QVERIFY(opaque > 0);
+        QCOMPARE(same, opaque);
+        QCOMPARE(QColor(shot.pixel(r.right() - 3, r.center().y())), ReadOnlyColumnColor);
+        detail->close();
+    }
+
     // The delivery statistics by customer: a double click lists the lines of the customer named
     // (blanks trimmed) in the delivery line register.
     void deliveryDrill()

@@ -12,6 +12,8 @@
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/GridColumn.h"
+#include "platform/widgets/GridView.h"
 #include "sales/Manu_TicketOpenTasks_ListUnt.h"
 #include "sales/SalesWindows.h"
 #include "stores/StoresWindows.h"
@@ -21,6 +23,7 @@
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QMenu>
 #include <QTest>
 #include <QToolButton>
@@ -382,6 +385,46 @@ private slots:
         // The delivered and received figures stay as they were.
         QCOMPARE(scalar(con, QStringLiteral("select Fdbl3 from WorkbillProduct where GZD = 'G1'")).toDouble(), 400.0);
         QCOMPARE(scalar(con, QStringLiteral("select Fdbl1 from WorkbillProduct where GZD = 'G1'")).toDouble(), 300.0);
+        w->close();
+    }
+
+    void ticketPreview_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::newRow("not delivered") << "TManu_NotDeliverGoodsTechnologyBills_ListRepFrm";
+        QTest::newRow("not received") << "TManu_NotInStorageTechnologyBills_ListRepFrm";
+    }
+    // A press on the arrow of a ticket's line opens the ticket's preview; a press further right in
+    // the number leaves the list alone.
+    void ticketPreview()
+    {
+        QFETCH(QString, list);
+        TICKET_ENV(db::Dialect::PostgreSQL);
+        RegisterWindow(QStringLiteral("TManu_WorkBillsViewFrm"), WindowKind::Edit, [] {
+            auto *d = new QDialog;
+            d->setObjectName(QStringLiteral("Manu_WorkBillsViewFrm"));
+            return d;
+        });
+        ScriptedDialogService dlg;
+        QStringList previewed;
+        dlg.onModal([&](QWidget *p) {
+            previewed << p->property("JobTicketNo").toString();
+            return 0;
+        });
+        auto *w = openList(qPrintable(list));
+        QVERIFY(w);
+        db::DataSet &rows = *w->listQuery();
+        const int g2 = rowOf(rows, QStringLiteral("G2"));
+        QVERIFY(g2 >= 0);
+        widgets::DataGrid *g = w->DBGridEh1;
+        const int column = g->columnIndex(g->columnByField(QStringLiteral("GZD")));
+        QVERIFY(column >= 0);
+        widgets::GridView *v = g->view();
+        const QRect cell = v->visualRect(v->model()->index(g2, column));
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 40, cell.center().y()));
+        QCOMPARE(previewed, QStringList{});
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 6, cell.center().y()));
+        QCOMPARE(previewed, QStringList{QStringLiteral("G2")});
         w->close();
     }
 

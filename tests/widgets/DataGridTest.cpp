@@ -117,6 +117,19 @@ private slots:
         QCOMPARE(rows->sectionResizeMode(1), QHeaderView::Interactive);
     }
 
+    // A picture column given no title shows none over its arrows; a data column given none shows
+    // its field's name.
+    void untitledPictureColumn()
+    {
+        makeGrid(1);
+        const int picture = m_grid->columnIndex(m_grid->insertColumn(0, QStringLiteral("PicArr"), QString(), 18));
+        const int data = m_grid->columnIndex(m_grid->addColumn(QStringLiteral("note")));
+        show();
+        QAbstractItemModel *model = m_grid->view()->model();
+        QCOMPARE(model->headerData(picture, Qt::Horizontal, Qt::DisplayRole).toString(), QString());
+        QCOMPARE(model->headerData(data, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("note"));
+    }
+
     void footerSumFollowsTheData_data()
     {
         QTest::addColumn<QString>("op");
