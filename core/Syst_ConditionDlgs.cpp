@@ -12,6 +12,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/system/IniFile.h"
 #include "platform/system/ProgramFolder.h"
+#include "platform/widgets/DateBox.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -36,7 +37,7 @@ sys::IniFile storage()
 
 QDateEdit *dateEdit(QWidget *parent, const char *name, const QString &format = QStringLiteral("yyyy-MM-dd"))
 {
-    auto *e = new QDateEdit(parent);
+    auto *e = new widgets::DateBox(parent);
     e->setObjectName(QLatin1String(name));
     e->setCalendarPopup(true);
     e->setDisplayFormat(format);

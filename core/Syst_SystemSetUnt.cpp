@@ -13,6 +13,7 @@
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridColumn.h"
+#include "platform/widgets/DateBox.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -185,7 +186,7 @@ TSyst_SystemSetFrm::TSyst_SystemSetFrm(QWidget *parent)
     YearEdt = new QSpinBox;
     YearEdt->setObjectName(QStringLiteral("YearEdt"));
     YearEdt->setRange(2000, 3000);
-    StartDateEdt = new QDateEdit;
+    StartDateEdt = new widgets::DateBox;
     StartDateEdt->setObjectName(QStringLiteral("StartDateEdt"));
     StartDateEdt->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     StartDateEdt->setCalendarPopup(true);

@@ -17,6 +17,7 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridColumn.h"
 #include "platform/widgets/EditButtonKeys.h"
+#include "platform/widgets/DateBox.h"
 
 #include <QBoxLayout>
 #include <QDateEdit>
@@ -173,9 +174,9 @@ TFinan_APReport_ListRepFrm::TFinan_APReport_ListRepFrm(Kind kind, QWidget *paren
     Label1->setObjectName(QStringLiteral("Label1"));
     row->addWidget(Label1);
     if (spec.dates) {
-        StartDtp = new QDateEdit(PeriodStartDate, Panel2);
+        StartDtp = new widgets::DateBox(PeriodStartDate, Panel2);
         StartDtp->setObjectName(QStringLiteral("StartDtp"));
-        EndDtp = new QDateEdit(PeriodEndDate, Panel2);
+        EndDtp = new widgets::DateBox(PeriodEndDate, Panel2);
         EndDtp->setObjectName(QStringLiteral("EndDtp"));
         for (QDateEdit *e : {StartDtp, EndDtp}) {
             e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));

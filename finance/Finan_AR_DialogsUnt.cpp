@@ -12,6 +12,7 @@
 #include "finance/Finan_AR_ListRepUnt.h"
 #include "finance/Finan_AR_StatementUnt.h"
 #include "platform/data/DataSet.h"
+#include "platform/widgets/DateBox.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -64,9 +65,9 @@ TFinan_ARCondition_Frm::TFinan_ARCondition_Frm(Family family, QWidget *parent)
     lay->addWidget(db5, row, 0, 1, 2);
     lay->addWidget(db3, row++, 2, 1, 2);
     if (family == Family::Statistics) {
-        StartDtp = new QDateEdit(this);
+        StartDtp = new widgets::DateBox(this);
         StartDtp->setObjectName(QStringLiteral("StartDtp"));
-        EndDtp = new QDateEdit(this);
+        EndDtp = new widgets::DateBox(this);
         EndDtp->setObjectName(QStringLiteral("EndDtp"));
         for (QDateEdit *e : {StartDtp, EndDtp}) {
             e->setCalendarPopup(true);

@@ -9,6 +9,7 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridColumn.h"
 #include "sales/BillRegisterUnt.h"
+#include "platform/widgets/DateBox.h"
 
 #include <QBoxLayout>
 #include <QDateEdit>
@@ -133,11 +134,11 @@ TFinan_Fee_Analysis_ListRepFrm::TFinan_Fee_Analysis_ListRepFrm(QWidget *parent) 
     auto *top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("日期"), this));
     top->addWidget(new QLabel(QStringLiteral("从"), this));
-    StartDtp = new QDateEdit(this);
+    StartDtp = new widgets::DateBox(this);
     StartDtp->setObjectName(QStringLiteral("StartDtp"));
     top->addWidget(StartDtp);
     top->addWidget(new QLabel(QStringLiteral("到"), this));
-    EndDtp = new QDateEdit(this);
+    EndDtp = new widgets::DateBox(this);
     EndDtp->setObjectName(QStringLiteral("EndDtp"));
     top->addWidget(EndDtp);
     for (QDateEdit *e : {StartDtp, EndDtp}) {

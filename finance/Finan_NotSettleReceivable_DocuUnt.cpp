@@ -4,6 +4,7 @@
 #include "core/DialogService.h"
 #include "core/LoginContext.h"
 #include "finance/Finan_NotSettleReceivable_Rules.h"
+#include "platform/widgets/DateBox.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -22,7 +23,7 @@ TFinan_OpenItemAdjust_DocuFrm::TFinan_OpenItemAdjust_DocuFrm(bool receivable, QW
     MoneyEdt->setAlignment(Qt::AlignRight);
     lay->addWidget(MoneyEdt, 0, 1);
     lay->addWidget(new QLabel(receivable ? QStringLiteral("收款日期") : QStringLiteral("付款日期"), this), 1, 0);
-    DateEdt = new QDateEdit(this);
+    DateEdt = new widgets::DateBox(this);
     DateEdt->setObjectName(QStringLiteral("DateEdt"));
     DateEdt->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     DateEdt->setCalendarPopup(true);

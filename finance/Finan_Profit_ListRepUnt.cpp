@@ -16,6 +16,7 @@
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridColumn.h"
+#include "platform/widgets/DateBox.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -40,7 +41,7 @@ const QString kTicketDocument = QStringLiteral("TManu_Printing_DocuFrm");
 
 QDateEdit *dateEdit(QWidget *parent, const char *name)
 {
-    auto *e = new QDateEdit(parent);
+    auto *e = new widgets::DateBox(parent);
     e->setObjectName(QLatin1String(name));
     e->setCalendarPopup(true);
     e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));

@@ -20,6 +20,7 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/EditButtonKeys.h"
 #include "platform/widgets/GridColumn.h"
+#include "platform/widgets/DateBox.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -113,7 +114,7 @@ TFinan_Settle_DocuFrm::TFinan_Settle_DocuFrm(const SettleKind &kind, QWidget *pa
     if (Kind.receipt) {
         PjMemoEdt = named(new QLineEdit(this), "PjMemoEdt");
         addEditRow(QStringLiteral("票据备注"), PjMemoEdt, nullptr);
-        DueDateEdt = named(new QDateEdit(this), "DueDateEdt");
+        DueDateEdt = named(new widgets::DateBox(this), "DueDateEdt");
         DueDateEdt->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         DueDateEdt->setCalendarPopup(true);
         DueDateEdt->setMinimumDate(kNoDate);

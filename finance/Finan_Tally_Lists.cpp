@@ -13,6 +13,7 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridColumn.h"
 #include "platform/widgets/EditButtonKeys.h"
+#include "platform/widgets/DateBox.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -271,9 +272,9 @@ TChoice_BankFrm::TChoice_BankFrm(QWidget *parent) : TVazozodarir_FormatAllBillEd
     setObjectName(QStringLiteral("TChoice_BankFrm"));
     setWindowTitle(QStringLiteral("条件过滤"));
     auto *lay = new QGridLayout(this);
-    startDtp = new QDateEdit(this);
+    startDtp = new widgets::DateBox(this);
     startDtp->setObjectName(QStringLiteral("startDtp"));
-    endDtp = new QDateEdit(this);
+    endDtp = new widgets::DateBox(this);
     endDtp->setObjectName(QStringLiteral("endDtp"));
     for (QDateEdit *e : {startDtp, endDtp}) {
         e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));

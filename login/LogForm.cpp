@@ -4,6 +4,7 @@
 #include "core/DialogService.h"
 #include "login/QuvUserControl.h"
 #include "platform/data/Connection.h"
+#include "platform/widgets/DateBox.h"
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -66,9 +67,9 @@ TLogForm::TLogForm(TQuvUserControl &uc, QWidget *parent) : TVazozodarir_FormatAl
     DBEditEh1->setMaxLength(250);
     m_createdAt = QDateTime::currentDateTime();
     m_createdAt.setTime(QTime(m_createdAt.time().hour(), m_createdAt.time().minute(), m_createdAt.time().second()));
-    data1 = new QDateEdit(QDate(m_createdAt.date().year(), 1, 1), this);
+    data1 = new widgets::DateBox(QDate(m_createdAt.date().year(), 1, 1), this);
     data1->setObjectName(str("data1"));
-    data2 = new QDateEdit(m_createdAt.date(), this);
+    data2 = new widgets::DateBox(m_createdAt.date(), this);
     data2->setObjectName(str("data2"));
     for (QDateEdit *d : {data1, data2}) {
         d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));

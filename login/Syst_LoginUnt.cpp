@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include "platform/widgets/CaptionBar.h"
 #include "platform/widgets/HeavyText.h"
+#include "platform/widgets/DateBox.h"
 
 namespace {
 const char *IniSection = "TSyst_LoginFrm";
@@ -63,7 +64,7 @@ TSyst_LoginFrm::TSyst_LoginFrm(TQuvUserControl &userControl, QWidget *parent)
     // Pale yellow while the password has the focus.
     edt_PASS->setStyleSheet(edt_PASS->styleSheet() + QStringLiteral(" QLineEdit:focus { background: #FFF39C; }"));
 
-    DateTimePicker1 = new QDateEdit(this);
+    DateTimePicker1 = new widgets::DateBox(this);
     DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
     DateTimePicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     DateTimePicker1->setGeometry(360, 174 + m_top, 145, 22);

@@ -10,6 +10,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
 #include "platform/data/Refusal.h"
+#include "platform/widgets/DateBox.h"
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -597,7 +598,7 @@ TLoginForm::TLoginForm(TQuvUserControl &uc, QWidget *parent) : QDialog(parent), 
     EditUsuario = edit(this, "EditUsuario", 15);
     EditSenha = edit(this, "EditSenha", PasswordMaxLength);
     ShowStarsForPassword(EditSenha);
-    DateTimePicker1 = new QDateEdit(this);
+    DateTimePicker1 = new widgets::DateBox(this);
     DateTimePicker1->setObjectName(str("DateTimePicker1"));
     DateTimePicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     btOK = button(this, "btOK", QStringLiteral("确定(&O)"));

@@ -14,6 +14,7 @@
 #include "platform/widgets/GridColumn.h"
 #include "platform/widgets/EditButtonKeys.h"
 #include "purchasing/Purc_Price_ListRepUnt.h"
+#include "platform/widgets/DateBox.h"
 #include <QAction>
 #include <QBoxLayout>
 #include <QButtonGroup>
@@ -296,7 +297,7 @@ QRadioButton *radio(QWidget *parent, QLayout *layout, const char *name, const ch
 
 QDateEdit *dateEdit(QWidget *parent, const char *name)
 {
-    auto *e = new QDateEdit(parent);
+    auto *e = new widgets::DateBox(parent);
     e->setObjectName(QLatin1String(name));
     e->setDisplayFormat(QStringLiteral("yyyy.MM.dd"));
     e->setCalendarPopup(true);

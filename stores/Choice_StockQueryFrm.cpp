@@ -19,6 +19,7 @@
 #include "platform/widgets/EditButtonKeys.h"
 #include "stores/Stora_StockQuery_ListUnt.h"
 #include "stores/Stora_StockQuery_Rules.h"
+#include "platform/widgets/DateBox.h"
 #include <QDateEdit>
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -141,7 +142,7 @@ widgets::DbEdit *TStockChoiceFrm::dropDownCode(const char *name, int tag)
 
 QDateEdit *TStockChoiceFrm::dateEdit(const char *name)
 {
-    auto *e = named(new QDateEdit(this), name);
+    auto *e = named(new widgets::DateBox(this), name);
     e->setCalendarPopup(true);
     // Dates read with dots, as the other condition dialogs show them.
     e->setDisplayFormat(QStringLiteral("yyyy.MM.dd"));

@@ -20,6 +20,7 @@
 #include "core/DialogService.h"
 #include <QApplication>
 #include <QAction>
+#include <QDateTimeEdit>
 #include <QDialog>
 #include <QPushButton>
 #include <QTest>
@@ -108,6 +109,37 @@ private slots:
         });
         QVERIFY(cards >= 6);
         QVERIFY2(dead.isEmpty(), qPrintable(QStringLiteral("审核 does nothing: ") + dead.join(QStringLiteral(", "))));
+    }
+
+    // Tab and Shift+Tab leave every date box of every window, as they leave its other boxes: a
+    // date box that walked its year, month and day first took the clerk's next figure into the
+    // month.
+    void everyDateBoxLetsTabOn()
+    {
+        QStringList kept;
+        int boxes = 0;
+        forEveryRegisteredWindow([&](const QString &name, QWidget *w) {
+            const QList<QDateTimeEdit *> edits = w->findChildren<QDateTimeEdit *>();
+            if (edits.isEmpty())
+                return;
+            w->show();
+            QApplication::setActiveWindow(w);
+            for (QDateTimeEdit *e : edits) {
+                if (!e->isVisibleTo(w) || !e->isEnabled() || !(e->focusPolicy() & Qt::TabFocus))
+                    continue;
+                for (const bool back : {false, true}) {
+                    e->setFocus(Qt::OtherFocusReason);
+                    if (QApplication::focusWidget() != e)
+                        continue;
+                    ++boxes;
+                    QTest::keyClick(e, Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+                    if (QApplication::focusWidget() == e)
+                        kept << QStringLiteral("%1/%2 (%3)").arg(name, e->objectName(), back ? QStringLiteral("Shift+Tab") : QStringLiteral("Tab"));
+                }
+            }
+        });
+        QVERIFY(boxes >= 10);
+        QVERIFY2(kept.isEmpty(), qPrintable(QStringLiteral("Tab stays in the date box: ") + kept.join(QStringLiteral(", "))));
     }
 
 private:
