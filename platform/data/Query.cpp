@@ -18,6 +18,7 @@ void Query::setSql(const QString &sql)
 {
     const QString oldTable = tableOfSelect(m_sql);
     m_sql = sql;
+    m_openedSql.clear(); // the rows held (if any) were read by another statement
     // The update table follows the statement unless someone set another one.
     if (updateTable().isEmpty() || updateTable().compare(oldTable, Qt::CaseInsensitive) == 0)
         setUpdateTable(tableOfSelect(sql));
