@@ -81,6 +81,7 @@ QString columnFaults(const TVazozodarir_OperationDocuListFrm &list, const QStrin
         return QStringLiteral("%1: its statement cannot be read: %2").arg(when, QString::fromUtf8(e.what()));
     }
     const QStringList held = dataFields(*q);
+    qInfo().noquote() << "READS" << when << held.size() << "of" << full.size();
     QStringList faults;
     QStringList wanted;
     for (const QString &f : definedFields(list)) {
