@@ -27,9 +27,6 @@ public:
     // column. A name the statement does not give is left out; the rows then lack it.
     void setReadColumns(const QStringList &columns) { m_readColumns = columns; }
     QStringList readColumns() const { return m_readColumns; }
-    // The result columns of the statement last opened as it is written, before the narrowing
-    // (empty until a narrowed open asked the server for them).
-    QStringList statementColumns() const { return m_statementColumns.value(m_sql); }
 
     // The statement the rows held were read by and its parameters: sql() (narrowed to the read
     // columns) and params(), or that statement wrapped to the order and filter the server gave them in.
