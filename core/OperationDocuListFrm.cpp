@@ -7,6 +7,7 @@
 #include "core/GridHelpers.h"
 #include "core/GridOutput.h"
 #include "core/ListFormSupport.h"
+#include "core/ListRowReader.h"
 #include "core/ListStreaming.h"
 #include "core/LoginContext.h"
 #include "core/MainWindowService.h"
@@ -173,6 +174,7 @@ void TVazozodarir_OperationDocuListFrm::FormShow()
     }
     listform::RestoreListLayout(*DBGridEh4, LayoutFile, objectName(), false);
     onBeforeOpen();
+    AllDbs->setReadColumns(ReadColumns());
     if (!ListSQL.isEmpty()) {
         SetDataSetSQL(*AllDbs, ListSQL, ListParams);
         AllDbs->open();
@@ -181,6 +183,29 @@ void TVazozodarir_OperationDocuListFrm::FormShow()
     listform::SelectFirstDataColumn(*DBGridEh4);
     actNew->setEnabled(MainActionEnabled(addRightName()));
     onFormShow();
+}
+
+QStringList TVazozodarir_OperationDocuListFrm::ReadColumns() const
+{
+    QStringList out;
+    auto add = [&out](const QString &f) {
+        if (!f.isEmpty() && !out.contains(f, Qt::CaseInsensitive))
+            out << f;
+    };
+    add(DocKeyField);
+    for (int i = 0; i < DBGridEh4->columnCount(); ++i) {
+        const widgets::GridColumn *c = DBGridEh4->column(i);
+        for (const QString &f : {c->fieldName(), c->currencyField(), c->unitField(), c->footerUnitField()})
+            add(f);
+    }
+    add(CurrencyField);
+    for (const QString &f : ListColumns + RowFields)
+        add(f);
+    for (QObject *part : findChildren<QObject *>())
+        if (const auto *reader = dynamic_cast<const ListRowReader *>(part))
+            for (const QString &f : reader->columnsRead())
+                add(f);
+    return out;
 }
 
 QString TVazozodarir_OperationDocuListFrm::addRightName() const

@@ -53,6 +53,9 @@ public:
     QString ListSQL;           // the list statement, opened at show
     // The columns ListSQL reads, which the filter's statement reads too; empty: every column.
     QStringList ListColumns;
+    // Fields the list's own commands read from its rows besides its grid's columns (the fields a
+    // drill opens another window by).
+    QStringList RowFields;
     QVariantMap ListParams;    // its bound values
     QString FilterSource;      // table or view the filter selects from
     QString FilterCondition;   // appended to every filter; empty: none
@@ -76,6 +79,12 @@ public:
     void TitleClick(int column);
     // Widens the bill-number column to the longest number the list holds (never narrows it).
     void FitNumberColumn();
+
+    // The columns the list's rows hold, whatever statement reads them (its own, its filter's, its
+    // tree's): every column its grid defines, shown or hidden (with the currency and unit fields
+    // those name), the bill number, the currency field, RowFields and what the list's parts read
+    // (ListRowReader). A register reads these, not every column of its table.
+    QStringList ReadColumns() const;
 
     // The document window (made through the window registry at the first use).
     TVazozodarir_OperationDocuFrm *DocumentForm();

@@ -62,6 +62,10 @@ const Col kSimpleColumns[] = {
 
 const char *const kStateTexts[] = {"未开工单据", "正在生产单据", "全部单据", "完工单据", "本月单据", "上月单据"};
 
+// The fields the order drill and the bill-type filter read from a row.
+const QString OrderField = QStringLiteral("fstrYWD");
+const QString TypeField = QStringLiteral("fstrbilltype");
+
 double number(const db::DataSet &d, const char *field)
 {
     return d.value(QLatin1String(field)).toDouble();
@@ -77,6 +81,7 @@ TManu_Bill_PrintingTechnique_ListFrm::TManu_Bill_PrintingTechnique_ListFrm(QWidg
     DocumentFormClass = QStringLiteral("TManu_Printing_DocuFrm");
     DocKeyField = QStringLiteral("GZD");
     FilterSource = QStringLiteral("View_Scgl_Gzd");
+    RowFields = {OrderField, TypeField};
     m_simple = IsSimpleEdition();
     build(m_simple);
     FormCreate();
@@ -245,7 +250,7 @@ void TManu_Bill_PrintingTechnique_ListFrm::TypeChosen(const QString &type)
 {
     TypeEdt->setText(type);
     AllDbs->setFilterFunction([type](const db::DataSet &d) {
-        return d.value(QStringLiteral("fstrbilltype")).toString().contains(type);
+        return d.value(TypeField).toString().contains(type);
     });
     AllDbs->setFiltered(true);
 }
@@ -254,7 +259,7 @@ void TManu_Bill_PrintingTechnique_ListFrm::OpenOrder()
 {
     if (!AllDbs->isActive() || AllDbs->isEmpty())
         return;
-    const QString order = AllDbs->value(QStringLiteral("fstrYWD")).toString().trimmed();
+    const QString order = AllDbs->value(OrderField).toString().trimmed();
     if (order.isEmpty())
         return;
     TVazozodarir_OperationDocuFrm *doc = RegisteredDocumentWindow(QStringLiteral("TMarket_Order_DocuFrm"));

@@ -163,4 +163,16 @@ QSplitter *PlaceFilterTree(QWidget &host, QWidget *grid, ProduceFilterTree *tree
     return splitter;
 }
 
+QStringList ProduceFilterTree::columnsRead() const
+{
+    QStringList out;
+    if (!m_sortColumn.isEmpty())
+        out << m_sortColumn;
+    for (const FilterRoot &root : m_roots)
+        for (const QString &c : {root.column, root.sortColumn})
+            if (!c.isEmpty())
+                out << c;
+    return out;
+}
+
 } // namespace production

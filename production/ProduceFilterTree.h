@@ -1,6 +1,7 @@
 #pragma once
 // The filter tree of the lists: the tree widget at the left of a list, over the GUI-free rules of
 // ProduceFilterTree_Rules.h (roots, children, predicates, periods).
+#include "core/ListRowReader.h"
 #include "production/ProduceFilterTree_Rules.h"
 #include <QList>
 #include <QString>
@@ -15,11 +16,14 @@ namespace production {
 // The rows from which an opening builds the filter tree after the list's first paint.
 constexpr int DeferredTreeRows = 5000;
 
-class ProduceFilterTree : public QTreeWidget
+class ProduceFilterTree : public QTreeWidget, public ListRowReader
 {
     Q_OBJECT
 public:
     explicit ProduceFilterTree(QWidget *parent = nullptr);
+
+    // The columns its value roots group the rows by and sort them by.
+    QStringList columnsRead() const override;
 
     void setRoots(const QList<FilterRoot> &roots) { m_roots = roots; }
     const QList<FilterRoot> &roots() const { return m_roots; }

@@ -241,4 +241,67 @@ QString shaped(const QString &listSql, const Shape &shape, const QStringList &co
     return sql;
 }
 
+namespace {
+QString withoutSemicolons(QString sql)
+{
+    sql = sql.trimmed();
+    while (sql.endsWith(u';'))
+        sql.chop(1);
+    return sql;
+}
+} // namespace
+
+QString columnsProbe(const QString &listSql)
+{
+    const QString inner = withoutClosingOrder(withoutSemicolons(listSql));
+    return QStringLiteral("select * from (%1) tavrel_cols where 1 = 0").arg(inner);
+}
+
+QString narrowed(const QString &listSql, const QStringList &resultColumns, const QStringList &wanted, Dialect d)
+{
+    const QString sql = withoutSemicolons(listSql);
+    auto countOf = [&](const QString &name) {
+        int n = 0;
+        for (const QString &c : resultColumns)
+            n += c.compare(name, Qt::CaseInsensitive) == 0 ? 1 : 0;
+        return n;
+    };
+    // PostgreSQL keeps a quoted name's letter case: such a column is only read by its quoted
+    // name, so a statement with one is read whole rather than quoted here.
+    auto plain = [&](const QString &name) {
+        return isPlainName(name) && (d != Dialect::PostgreSQL || name == name.toLower());
+    };
+    QString keys;
+    const QString inner = withoutClosingOrder(sql, &keys);
+    const std::vector<TieKey> ties = tieKeys(keys, resultColumns);
+    const bool orderOfColumns = !keys.isEmpty() && ties.size() == size_t(keys.split(u',').size());
+    QStringList want = wanted;
+    if (orderOfColumns)
+        for (const TieKey &k : ties)
+            want << k.column;
+    QStringList picked;
+    for (const QString &c : resultColumns) {
+        bool wantedHere = false;
+        for (const QString &w : want)
+            wantedHere = wantedHere || w.compare(c, Qt::CaseInsensitive) == 0;
+        if (!wantedHere)
+            continue;
+        if (!plain(c) || countOf(c) != 1)
+            return {};
+        if (!picked.contains(c, Qt::CaseInsensitive))
+            picked << c;
+    }
+    if (picked.isEmpty() || picked.size() >= resultColumns.size())
+        return {};
+    QString out = QStringLiteral("select %1 from (%2) tavrel_cols").arg(picked.join(QStringLiteral(", ")),
+                                                                         orderOfColumns || keys.isEmpty() ? inner : sql);
+    if (orderOfColumns) {
+        QStringList by;
+        for (const TieKey &k : ties)
+            by << QString(tieText(k, false)).replace(QStringLiteral("tavrel_list."), QStringLiteral("tavrel_cols."));
+        out += QStringLiteral(" order by ") + by.join(QStringLiteral(", "));
+    }
+    return out;
+}
+
 } // namespace db::liststatement

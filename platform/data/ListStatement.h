@@ -55,4 +55,14 @@ bool closingOrder(const QString &sql, const QStringList &columns, std::vector<Or
 // sorting every row first.
 QString shaped(const QString &listSql, const Shape &shape, const QStringList &columns, Dialect d);
 
+// A statement that reads no row and gives the list statement's result columns.
+QString columnsProbe(const QString &listSql);
+
+// The list statement reading only the wanted columns of its result (resultColumns, as the probe
+// gave them), in the result's order, plus the columns its closing order by names, so its rows
+// come in the same order: "select <columns> from (<statement>) tavrel_cols order by <its keys>".
+// Empty when nothing would be left out, or when a wanted name is not a plain column of the result
+// or stands in it twice (the statement is then read as it is).
+QString narrowed(const QString &listSql, const QStringList &resultColumns, const QStringList &wanted, Dialect d);
+
 } // namespace db::liststatement

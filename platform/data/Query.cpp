@@ -18,6 +18,7 @@ void Query::setSql(const QString &sql)
 {
     const QString oldTable = tableOfSelect(m_sql);
     m_sql = sql;
+    m_openedSql.clear(); // the rows held (if any) were read by another statement
     // The update table follows the statement unless someone set another one.
     if (updateTable().isEmpty() || updateTable().compare(oldTable, Qt::CaseInsensitive) == 0)
         setUpdateTable(tableOfSelect(sql));
@@ -53,13 +54,42 @@ void Query::doOpen()
     if (!connection())
         throw DbError(QStringLiteral("%1没有数据库连接").arg(objectName()));
     m_shapedSql.clear();
+    m_openedSql = narrowedSql();
     if (firstRows() > 0) {
-        auto q = connection()->stream(m_sql, boundParams(), firstRows());
+        auto q = connection()->stream(m_openedSql, boundParams(), firstRows());
         loadFirstFrom(q);
         return;
     }
-    auto q = connection()->exec(m_sql, boundParams());
+    auto q = connection()->exec(m_openedSql, boundParams());
     loadFrom(q);
+}
+
+QString Query::narrowedSql()
+{
+    if (m_readColumns.isEmpty() || m_sql.trimmed().isEmpty())
+        return m_sql;
+    auto known = m_statementColumns.constFind(m_sql);
+    if (known == m_statementColumns.constEnd()) {
+        QStringList columns;
+        // A statement the server will not wrap is read as it is; a statement inside someone's
+        // transaction is not tried, as a refusal would spoil it.
+        if (!connection()->inTransaction()) {
+            try {
+                Result r = connection()->exec(liststatement::columnsProbe(m_sql), boundParams());
+                columns = r.fieldNames();
+            } catch (const DbError &) {
+                columns.clear();
+            }
+        }
+        // A list reads a handful of statements (its own, its filter's, its tree's): a few kept.
+        if (m_statementColumns.size() > 32)
+            m_statementColumns.clear();
+        known = m_statementColumns.insert(m_sql, columns);
+    }
+    if (known->isEmpty())
+        return m_sql;
+    const QString sql = liststatement::narrowed(m_sql, *known, m_readColumns, connection()->dialect());
+    return sql.isEmpty() ? m_sql : sql;
 }
 
 QVariantMap Query::readParams() const
@@ -106,7 +136,7 @@ bool Query::doOpenShaped(const ServerShape &shape)
         s.condition = shape.condition;
         s.conditionColumns = shape.conditionColumns;
     }
-    const QString sql = liststatement::shaped(m_sql, s, columns, con->dialect());
+    const QString sql = liststatement::shaped(m_openedSql.isEmpty() ? m_sql : m_openedSql, s, columns, con->dialect());
     if (sql.isEmpty())
         return false;
     for (auto it = extra.begin(); it != extra.end(); ++it)
@@ -134,7 +164,7 @@ bool Query::statementOrder(std::vector<std::pair<int, bool>> *keys) const
         if (field(i)->kind() == Field::Kind::Data)
             columns << field(i)->name();
     std::vector<liststatement::OrderKey> order;
-    if (!liststatement::closingOrder(m_sql, columns, &order))
+    if (!liststatement::closingOrder(m_openedSql.isEmpty() ? m_sql : m_openedSql, columns, &order))
         return false;
     keys->clear();
     for (const liststatement::OrderKey &k : order)

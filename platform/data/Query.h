@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/data/DataSet.h"
+#include <QHash>
 
 namespace db {
 
@@ -21,9 +22,15 @@ public:
     // Runs the SQL as a statement without a result set; returns the affected rows.
     int execSql();
 
-    // The statement the rows held were read by and its parameters: sql() and params(), or the
-    // statement wrapped to the order and filter the server gave them in.
-    QString readSql() const { return m_shapedSql.isEmpty() ? m_sql : m_shapedSql; }
+    // The columns the rows are to hold (any letter case): with some, each statement opened reads
+    // only those of its result columns (and what its order needs), not every one. Empty: every
+    // column. A name the statement does not give is left out; the rows then lack it.
+    void setReadColumns(const QStringList &columns) { m_readColumns = columns; }
+    QStringList readColumns() const { return m_readColumns; }
+
+    // The statement the rows held were read by and its parameters: sql() (narrowed to the read
+    // columns) and params(), or that statement wrapped to the order and filter the server gave them in.
+    QString readSql() const { return !m_shapedSql.isEmpty() ? m_shapedSql : m_openedSql.isEmpty() ? m_sql : m_openedSql; }
     QVariantMap readParams() const;
 
     // The first table after FROM in a plain single-table select; empty otherwise.
@@ -41,6 +48,12 @@ protected:
 
 private:
     QVariantMap boundParams() const;
+    // sql() reading only the read columns (asking the server once per statement for its result
+    // columns), or sql() itself.
+    QString narrowedSql();
+    QStringList m_readColumns;
+    QHash<QString, QStringList> m_statementColumns; // statement -> its result columns
+    QString m_openedSql; // the statement of the last open, narrowed
     QString m_sql;
     QVariantMap m_params; // lower-case names
     QString m_shapedSql;  // the statement of the rows held when the server shaped them

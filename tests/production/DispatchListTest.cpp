@@ -140,7 +140,11 @@ private slots:
         QCOMPARE(lineKeys(rows), (QStringList{"SWK202603000005/1", "SWK202603000002/1", "SWK202602000004/1"}));
         clickButton(w->Radios.at(3));
         QCOMPARE(lineKeys(rows), (QStringList{"SWK202603000123/1", "SWK202603000123/2"}));
-        QCOMPARE(rows.valueAt(0, rows.fieldIndex(QStringLiteral("fDstrIsSel"))).toString(), QStringLiteral("已完工"));
+        // The mark is stored on the line (the list reads only the columns it shows).
+        auto mark = con.exec(QStringLiteral("select fDstrIsSel from VIEW_Scgl_Pgd where SWK = :swk and fintOrder = 1"),
+                             {{QStringLiteral("swk"), QStringLiteral("SWK202603000123")}});
+        QVERIFY(mark.next());
+        QCOMPARE(mark.value(0).toString(), QStringLiteral("已完工"));
         QCOMPARE(rows.valueAt(0, rows.fieldIndex(QStringLiteral("fdatActuallyStart"))).toDateTime().date(), QDate(2026, 3, 14));
         QCOMPARE(rows.valueAt(0, rows.fieldIndex(QStringLiteral("fdatActuallyComplete"))).toDateTime().date(), QDate(2026, 3, 15));
         QVERIFY(rows.valueAt(1, rows.fieldIndex(QStringLiteral("fdatActuallyStart"))).isNull());

@@ -1,0 +1,12 @@
+#pragma once
+// A part of a list window that reads fields of the list's rows besides its grid's columns (a filter
+// tree grouping the rows by a column, say). The list reads the columns its parts name, so a list
+// that reads only what it shows still holds every field its parts look at.
+#include <QStringList>
+
+class ListRowReader
+{
+public:
+    virtual ~ListRowReader() = default;
+    virtual QStringList columnsRead() const = 0;
+};
