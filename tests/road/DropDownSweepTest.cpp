@@ -98,14 +98,6 @@ const QStringList KnownFaults = {
     // document, whose key-up puts the bill into edit state and reloads its lines.
     QStringLiteral("full TManu_OutProcessInStorage_DocuFrm DBGridEh1 税收代码 (ListGrd): Alt+Down does not open the list its button opens"),
     QStringLiteral("full TPurc_Invoice_EdtFrm DBGridEh1 辅助单位 (ListBox): Alt+Down does not open the list its button opens"),
-    // The full ticket's paper button keeps F2 as its shortcut over the whole window: F2 in the
-    // part and process boxes opens the paper picker, Alt+Down their own lists.
-    QStringLiteral("full TManu_Printing_DocuFrm BmBtn (PartListBox): F2 does not open the list its button opens"),
-    QStringLiteral("full TManu_Printing_DocuFrm ComboBox2Btn (sListGrd): F2 does not open the list its button opens"),
-    QStringLiteral("full TManu_Printing_DocuFrm ComboBox8Btn (sListGrd): F2 does not open the list its button opens"),
-    QStringLiteral("full TManu_Printing_DocuFrm KlBtn (PartDropGrd): F2 does not open the list its button opens"),
-    QStringLiteral("full TManu_Printing_DocuFrm MachineBtn (sListGrd): F2 does not open the list its button opens"),
-    QStringLiteral("full TManu_Printing_DocuFrm WordBtn (PartDropGrd): F2 does not open the list its button opens"),
     // Not traced: the purchase invoice's hidden edit of its read-only cells answers F2 once.
     QStringLiteral("full TPurc_Invoice_EdtFrm ctralEdt F2 (ListGrd): the list does not open a second time"),
     // The purchase receipt's header lists (payment terms first) are reached by the same hidden edit.
