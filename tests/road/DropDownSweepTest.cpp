@@ -98,11 +98,6 @@ const QStringList KnownFaults = {
     // document, whose key-up puts the bill into edit state and reloads its lines.
     QStringLiteral("full TManu_OutProcessInStorage_DocuFrm DBGridEh1 税收代码 (ListGrd): Alt+Down does not open the list its button opens"),
     QStringLiteral("full TPurc_Invoice_EdtFrm DBGridEh1 辅助单位 (ListBox): Alt+Down does not open the list its button opens"),
-    // Not traced: the purchase invoice's hidden edit of its read-only cells answers F2 once.
-    QStringLiteral("full TPurc_Invoice_EdtFrm ctralEdt F2 (ListGrd): the list does not open a second time"),
-    // The purchase receipt's header lists (payment terms first) are reached by the same hidden edit.
-    QStringLiteral("full TPurc_InStorage_DocuFrm ctralEdt F2 (ListGrd): the list does not open a second time"),
-    QStringLiteral("simple TPurc_InStorage_DocuFrm ctralEdt F2 (ListGrd): the list does not open a second time"),
 };
 
 // A list shown by ShowDropDownList or ShowDropDownGrid carries the child that routes its keys.
