@@ -93,11 +93,6 @@ const QStringList NotReached = {
 // Faults the sweep finds that are still open, each to be mended and taken out of this list: the
 // test checks it is exact, so a mended one fails it until it goes.
 const QStringList KnownFaults = {
-    // Cells of a saved, still open bill: the first opening by key shows no list, the second (F2,
-    // the bill in edit state by then) does. Not traced to its end: the key's release reaches the
-    // document, whose key-up puts the bill into edit state and reloads its lines.
-    QStringLiteral("full TManu_OutProcessInStorage_DocuFrm DBGridEh1 税收代码 (ListGrd): Alt+Down does not open the list its button opens"),
-    QStringLiteral("full TPurc_Invoice_EdtFrm DBGridEh1 辅助单位 (ListBox): Alt+Down does not open the list its button opens"),
 };
 
 // A list shown by ShowDropDownList or ShowDropDownGrid carries the child that routes its keys.
