@@ -199,6 +199,17 @@ void TVazozodarir_FormatSelFrm::Edit1Change()
     const QString name = f->name();
     bool numberText = false;
     const double number = text.toDouble(&numberText);
+    // A code typed as the clerk knows it finds its record as its name does.
+    if (const db::Field *code = CodeField.isEmpty() ? nullptr : ds->findField(CodeField);
+        code && code != f && code->type() == QMetaType::QString && f->type() == QMetaType::QString) {
+        const QString codeName = code->name();
+        ds->setFilterFunction([name, codeName, text](const db::DataSet &row) {
+            return row.fieldByName(name)->asString().contains(text, Qt::CaseInsensitive)
+                   || row.fieldByName(codeName)->asString().contains(text, Qt::CaseInsensitive);
+        });
+        ds->setFiltered(true);
+        return;
+    }
     // Said as a match of the field, so a list still reading its rows has the server search them.
     if (f->type() == QMetaType::Double || f->type() == QMetaType::QString) {
         db::DataSet::FieldMatch match;

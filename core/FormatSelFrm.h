@@ -5,7 +5,8 @@
 // values) and FindField in its constructor, and then calls FormCreate().
 //
 // The find edit filters in the program: the typed text is matched as a substring of the search
-// field's text, or as a number on a number field, so no typed character reaches an SQL text.
+// field's text (or of the code field's), or as a number on a number field, so no typed character
+// reaches an SQL text.
 #include "core/CaptionBarSkin.h"
 #include <QDialog>
 #include <QVariantMap>
@@ -44,6 +45,9 @@ public:
     QString PickerSQL;
     QVariantMap PickerParams;
     QString FindField;
+    // A second field the find text is matched in (the record's code), as in FindField; the
+    // rows are then searched in the program, every row read.
+    QString CodeField;
     ::SavedBounds SavedBounds;
     ::CaptionBarParts CaptionBarParts;
 

@@ -4,6 +4,8 @@
 #include "platform/data/DataSet.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DataGridModel.h"
+#include "platform/widgets/EditButtonKeys.h"
+#include "platform/widgets/GridColumn.h"
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -19,8 +21,9 @@ void TVazozodarir_OperationDocuFrm::installFirstKeyFilter()
 
 // A saved open bill browses until it is changed, and putting it into edit state reloads its
 // lines from the stored ones: a keystroke the grid had already written into a line would be
-// dropped with its editor. So the first typing key puts the bill into edit state, finds the line
-// again, reopens the cell and types the key there.
+// dropped with its editor, and a list the key had opened on the cell would close. So the first
+// typing key, or the first key opening the cell's list (Alt+Down, F2), puts the bill into edit
+// state, finds the line again, reopens the cell and types the key there.
 bool TVazozodarir_OperationDocuFrm::firstKeyOpensBill(QKeyEvent *e)
 {
     const Qt::KeyboardModifiers mods = e->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
@@ -30,9 +33,13 @@ bool TVazozodarir_OperationDocuFrm::firstKeyOpensBill(QKeyEvent *e)
     DataSet *m = master();
     DataSet *d = detail();
     const int column = DBGridEh1->currentColumn();
-    if (!typing || DBGridEh1->isReadOnly() || !m || !m->isActive() || m->isEmpty()
+    const widgets::GridColumn *c = column < 0 ? nullptr : DBGridEh1->column(column);
+    const bool opens = c && !typing
+                       && (widgets::keyOpenedButton(c->editButtons(), e->keyCombination()) >= 0
+                           || (e->keyCombination() == QKeyCombination(Qt::AltModifier, Qt::Key_Down) && c->hasDropDown()));
+    if (!(typing || opens) || DBGridEh1->isReadOnly() || !m || !m->isActive() || m->isEmpty()
         || m->state() != DataSet::State::Browse || !isOpenBill() || !d || !d->isActive() || d->isEmpty()
-        || column < 0 || !DBGridEh1->model()->isCellEditable(column))
+        || !(typing ? DBGridEh1->model()->isCellEditable(column) : DBGridEh1->model()->opensEditor(column)))
         return false;
     const QVariant order = d->value(QStringLiteral("fintOrder"));
     m->edit();

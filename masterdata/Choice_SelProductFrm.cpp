@@ -203,6 +203,7 @@ TChoice_SelProductFrm::TChoice_SelProductFrm(QWidget *parent) : TVazozodarir_For
     SelGrd->addColumn(QStringLiteral("fstrProductInPrice"), QStringLiteral("采购价格"), 80);
     SelGrd->addColumn(QStringLiteral("FstrCgSupplyName"), QStringLiteral("主要供应商"), 120);
     FindField = QStringLiteral("fstrProductName");
+    CodeField = QStringLiteral("fstrProductID");
     Label1->setText(QStringLiteral("物料名称"));
 
     CheckBox1 = named(new QCheckBox(QStringLiteral("显示全部物料"), Panel1), "CheckBox1");

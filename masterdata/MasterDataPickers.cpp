@@ -38,6 +38,16 @@ TChoice_PickerFrm::TChoice_PickerFrm(const QString &className, QWidget *parent)
     PickerSQL = QString::fromUtf8(m_config->sql);
     PickerParams = m_config->params;
     FindField = QString::fromUtf8(m_config->findField);
+    // The first column after the line number is the record's code (unless it is the searched
+    // name itself): a code typed into the find box finds its record too.
+    for (const PickerColumn &c : m_config->columns) {
+        const QString field = QString::fromUtf8(c.field);
+        if (field.compare(QLatin1String("ROWNO"), Qt::CaseInsensitive) == 0)
+            continue;
+        if (field.compare(FindField, Qt::CaseInsensitive) != 0)
+            CodeField = field;
+        break;
+    }
     NewBtn->setVisible(m_config->newKind != PickerNewKind::Hidden);
     connect(NewBtn, &QPushButton::clicked, this, [this] { NewBtnClick(); });
     if (*m_config->sortTable) {

@@ -131,7 +131,13 @@ bool isCellMoveKey(int key)
 
 bool DataGrid::handleKey(QKeyEvent *e, bool inEditor)
 {
+    const bool shown = isVisible();
     emit keyPressed(e);
+    // A key its window took to close the grid (a drop-down list taking its row with Return, or
+    // closing with Escape) goes no further: left to the window, Return would move the focus on
+    // from the edit the list gave it back to.
+    if (shown && !isVisible())
+        return true;
     const int col = currentColumn();
     GridColumn *c = column(col);
     const int key = e->key();

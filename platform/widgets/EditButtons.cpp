@@ -55,12 +55,19 @@ public:
     bool eventFilter(QObject *, QEvent *e) override
     {
         // Shown within its window: a window not yet on screen still takes its keys.
-        if (e->type() != QEvent::KeyPress || !m_button || !m_button->isVisibleTo(m_button->window())
+        const bool press = e->type() == QEvent::KeyPress;
+        if ((!press && e->type() != QEvent::ShortcutOverride) || !m_button || !m_button->isVisibleTo(m_button->window())
             || !m_button->isEnabled())
             return false;
         const QKeyCombination key = static_cast<QKeyEvent *>(e)->keyCombination();
         if (!isOpenKey(key))
             return false;
+        // The edit goes before a shortcut another button of the window holds on the same key
+        // (the ticket's paper picker on F2): the key press then comes to the edit.
+        if (!press) {
+            e->accept();
+            return true;
+        }
         // An edit with buttons of its own (a list inside it) opens that list: the button beside
         // it (a picker of the whole register, say) is the click's.
         if (auto *own = qobject_cast<DbEditBase *>(parent()); own && keyOpenedButton(own->editButtons(), key) >= 0)

@@ -278,6 +278,26 @@ private slots:
         w.master()->cancel();
     }
 
+    // Return typed on through the header of a new payment without its payee reaches the lines
+    // as a click does: the window says what is missing and takes the clerk to the payee's code.
+    void enterIntoLinesWithoutPayee()
+    {
+        PAYMENT_ENV;
+        TFinan_Payment_DocuFrm w;
+        QVERIFY(testsupport::activate(&w));
+        w.master()->append();
+        QTest::mouseClick(w.SupplyIdEdt, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.SupplyIdEdt));
+        for (int i = 0; i < 30 && dlg.texts(Kind::Message).isEmpty(); ++i) {
+            testsupport::pressKey(Qt::Key_Return);
+            if (QApplication::focusWidget() == w.SupplyIdEdt)
+                break;
+        }
+        QCOMPARE(dlg.texts(Kind::Message), QStringList{GetRequiredMsg(QStringLiteral("名称"))});
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.SupplyIdEdt));
+        w.master()->cancel();
+    }
+
     // Without a payables-opening period the opening line has an empty source date.
     void openingLineWithoutPeriod()
     {

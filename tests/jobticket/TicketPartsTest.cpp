@@ -540,6 +540,41 @@ private slots:
         QCOMPARE(count(con, QStringLiteral("select count(*) from bjmemo where fstrmemo = :g"), QStringLiteral("B")), 0);
     }
 
+    // F2 typed into a box with a list of its own opens that list; in the paper box it opens the
+    // paper picker, the key the paper button holds over the window.
+    void openKeys_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("opens"); // a list's name, or "picker"
+        QTest::newRow("part name") << "ComboBox18" << "PartDropGrd";
+        QTest::newRow("sides") << "BmEdt" << "PartListBox";
+        QTest::newRow("cut sheet") << "KlLenEdt" << "PartDropGrd";
+        QTest::newRow("paper") << "DBEditEh3" << "picker";
+    }
+    void openKeys()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, opens);
+        PARTS_ENV;
+        typePart(w, QStringLiteral("内页"));
+        int pickers = 0;
+        dlg.onModal([&pickers](QWidget *win) {
+            pickers += qobject_cast<TChoice_SelProductFrm *>(win) != nullptr;
+            return int(QDialog::Rejected);
+        });
+        auto *edit = p->findChild<QLineEdit *>(box);
+        QVERIFY(edit);
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(edit));
+        testsupport::pressKey(Qt::Key_F2);
+        QCOMPARE(pickers, opens == QLatin1String("picker") ? 1 : 0);
+        if (opens != QLatin1String("picker")) {
+            auto *list = w.findChild<QWidget *>(opens);
+            QVERIFY(list);
+            QVERIFY(list->isVisible());
+        }
+    }
+
     // At the window's first size the process tree shows more than its three kinds: room for
     // six rows, the part list beside it.
     void processTreeRows()

@@ -15,6 +15,7 @@
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -261,6 +262,47 @@ private slots:
         QCOMPARE(listed(*p->SelQry, idField), ids);
         p->Edit1->clear();
         QCOMPARE(p->SelQry->recordCount(), all);
+        p->close();
+    }
+
+    // A code typed into the find box finds its record, as its name does.
+    void typedCodeFindsItsRecord_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<QString>("picker");
+        QTest::addColumn<QString>("idField");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("ids");
+        for (int d : {int(db::Dialect::SQLite), int(db::Dialect::PostgreSQL)}) {
+            const char *e = d == int(db::Dialect::SQLite) ? "sqlite" : "postgres";
+            auto row = [&](const char *picker, const char *id, const QString &typed, const QStringList &ids) {
+                QTest::addRow("%s %s %s", e, picker, qPrintable(typed))
+                    << d << QString::fromLatin1(picker) << QString::fromLatin1(id) << typed << ids;
+            };
+            row("TChoice_CustomerFrm", "fstrCustomerID", QStringLiteral("c005"), {"C005"});
+            row("TChoice_SupplyFrm", "fstrSupplyID", QStringLiteral("tom"), {"S002"});
+            row("TChoice_SupplyFrm", "fstrSupplyID", QStringLiteral("S00"), {"S001", "S002", "S003"});
+            row("TChoice_StaffFrm", "fstrClerkID", QStringLiteral("003"), {"003"});
+            row("TChoice_DepartmentFrm", "DeptCode", QStringLiteral("02"), {"02"});
+        }
+    }
+    void typedCodeFindsItsRecord()
+    {
+        QFETCH(QString, picker);
+        QFETCH(QString, idField);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, ids);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        UseConnection use(sdb.con());
+        seed(sdb.con());
+        Pickers pickers;
+        auto p = makePicker(picker);
+        p->show();
+        QVERIFY(QTest::qWaitForWindowExposed(p));
+        QTest::mouseClick(p->Edit1, Qt::LeftButton);
+        QTest::keyClicks(QApplication::focusWidget(), typed);
+        QCOMPARE(p->Edit1->text(), typed);
+        QCOMPARE(listed(*p->SelQry, idField), ids);
         p->close();
     }
 

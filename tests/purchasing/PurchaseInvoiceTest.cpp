@@ -629,6 +629,12 @@ private slots:
         QCOMPARE(m.value(QStringLiteral("fdblFkMonth")).toDouble(), months);
         QCOMPARE(m.value(QStringLiteral("fdatjsDate")).toDateTime().date(), due);
         QCOMPARE(terms->text(), name);
+        // The focus stays in the terms after Return: F2 there opens the list again.
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(terms));
+        testsupport::pressKey(Qt::Key_F2);
+        QVERIFY(w.ListGrd->isVisible());
+        testsupport::pressKey(Qt::Key_Escape);
+        QVERIFY(!w.ListGrd->isVisible());
 
         QTest::mouseClick(button, Qt::LeftButton);
         QVERIFY(w.ListGrd->isVisible());

@@ -97,24 +97,6 @@ const QStringList NotReached = {
 // Faults the sweep finds that are still open, each to be mended and taken out of this list: the
 // test checks it is exact, so a mended one fails it until it goes.
 const QStringList KnownFaults = {
-    // Cells of a saved, still open bill: the first opening by key shows no list, the second (F2,
-    // the bill in edit state by then) does. Not traced to its end: the key's release reaches the
-    // document, whose key-up puts the bill into edit state and reloads its lines.
-    QStringLiteral("full TManu_OutProcessInStorage_DocuFrm DBGridEh1 税收代码 (ListGrd): Alt+Down does not open the list its button opens"),
-    QStringLiteral("full TPurc_Invoice_EdtFrm DBGridEh1 辅助单位 (ListBox): Alt+Down does not open the list its button opens"),
-    // The full ticket's paper button keeps F2 as its shortcut over the whole window: F2 in the
-    // part and process boxes opens the paper picker, Alt+Down their own lists.
-    QStringLiteral("full TManu_Printing_DocuFrm BmBtn (PartListBox): F2 does not open the list its button opens"),
-    QStringLiteral("full TManu_Printing_DocuFrm ComboBox2Btn (sListGrd): F2 does not open the list its button opens"),
-    QStringLiteral("full TManu_Printing_DocuFrm ComboBox8Btn (sListGrd): F2 does not open the list its button opens"),
-    QStringLiteral("full TManu_Printing_DocuFrm KlBtn (PartDropGrd): F2 does not open the list its button opens"),
-    QStringLiteral("full TManu_Printing_DocuFrm MachineBtn (sListGrd): F2 does not open the list its button opens"),
-    QStringLiteral("full TManu_Printing_DocuFrm WordBtn (PartDropGrd): F2 does not open the list its button opens"),
-    // Not traced: the purchase invoice's hidden edit of its read-only cells answers F2 once.
-    QStringLiteral("full TPurc_Invoice_EdtFrm ctralEdt F2 (ListGrd): the list does not open a second time"),
-    // The purchase receipt's header lists (payment terms first) are reached by the same hidden edit.
-    QStringLiteral("full TPurc_InStorage_DocuFrm ctralEdt F2 (ListGrd): the list does not open a second time"),
-    QStringLiteral("simple TPurc_InStorage_DocuFrm ctralEdt F2 (ListGrd): the list does not open a second time"),
 };
 
 // A list shown by ShowDropDownList or ShowDropDownGrid carries the child that routes its keys.
