@@ -146,20 +146,41 @@ void verifyPageLayout(const rpt::PreparedReport &printed, const QString &layoutP
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
-QStringList printedLines(const rpt::PreparedReport &printed, const QString &layoutPath, const QString &field)
+// The printed cells of the detail column that prints `field` (see printedLines).
+QList<const rpt::RenderObject *> columnCells(const rpt::PreparedReport &printed, const QString &layoutPath, const QString &field)
 {
     rpt::ReportTemplate t;
     QString err;
+    QList<const rpt::RenderObject *> cells;
     if (!t.load(layoutPath, &err))
-        return {};
-    QStringList texts;
+        return cells;
     for (const rpt::ReportPage &tp : t.pages)
         for (const rpt::Band &band : tp.bands)
             if (band.type == rpt::BandType::DetailData || band.type == rpt::BandType::DetailDetailData)
                 for (const rpt::ReportObject &o : band.objects)
                     if (printedField(o.text) == field.toLower() || o.text.trimmed() == field)
-                        for (const PrintedCell &c : printedColumn(printed, tp, o))
-                            texts << c.text.trimmed();
+                        for (const rpt::RenderPage &page : printed.pages)
+                            for (const rpt::RenderObject &p : page.objects)
+                                if (p.type == rpt::ObjectType::Text && p.source == o.text
+                                    && std::abs(p.rect.left() - tp.margins.left() - o.rect.x()) < 0.05)
+                                    cells << &p;
+    return cells;
+}
+
+QStringList printedLines(const rpt::PreparedReport &printed, const QString &layoutPath, const QString &field)
+{
+    QStringList texts;
+    for (const rpt::RenderObject *c : columnCells(printed, layoutPath, field))
+        texts << c->text.trimmed();
+    return texts;
+}
+
+QStringList wrappedLines(const rpt::PreparedReport &printed, const QString &layoutPath, const QString &field)
+{
+    QStringList texts;
+    for (const rpt::RenderObject *c : columnCells(printed, layoutPath, field))
+        if (rpt::textLines(*c) > 1)
+            texts << c->text;
     return texts;
 }
 

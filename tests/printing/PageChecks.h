@@ -17,4 +17,7 @@ void verifyPageLayout(const rpt::PreparedReport &printed, const QString &layoutP
 // when the layout has no such column.
 QStringList printedLines(const rpt::PreparedReport &printed, const QString &layoutPath, const QString &field);
 
+// The texts of that column that wrap over more than one line in their boxes.
+QStringList wrappedLines(const rpt::PreparedReport &printed, const QString &layoutPath, const QString &field);
+
 } // namespace printcheck

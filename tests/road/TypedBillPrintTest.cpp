@@ -61,6 +61,8 @@ struct Office
     ProgramFolder folder;
     std::unique_ptr<TMainFrm> main;
     std::unique_ptr<TSimMainFrm> simpleMain;
+    rpt::PreparedReport lastPage; // the pages last printed, from the layout file at lastLayout
+    QString lastLayout;
 
     db::Connection &con() { return simple ? lite : sdb->con(); }
 
@@ -125,11 +127,16 @@ QString printAndCheck(Office &office, TVazozodarir_OperationDocuFrm &w, Scripted
     [&] {
         QVERIFY2(!prepared.pages.isEmpty() && !file.isEmpty(), qPrintable(dump));
         const QString layout = QDir(office.folder.path()).filePath(QStringLiteral("ReportFile/%1.rmf").arg(file));
+        office.lastPage = prepared;
+        office.lastLayout = layout;
         QVERIFY2(dump.contains(billNo(w)), qPrintable(dump));
         QVERIFY2(dump.contains(QLatin1Char('"') + figure + QLatin1Char('"')), qPrintable(figure + QStringLiteral(" not printed:\n") + dump));
         printcheck::verifyPageLayout(prepared, layout);
         if (QTest::currentTestFailed())
             return;
+        // A size split over two lines reads as another size ("787*109" above "2").
+        const QStringList split = printcheck::wrappedLines(prepared, layout, QStringLiteral("fstrProductStyle"));
+        QVERIFY2(split.isEmpty(), qPrintable(QStringLiteral("sizes over two lines: ") + split.join(QLatin1Char('|'))));
         for (const QString &column : namedColumns) {
             const QStringList lines = printcheck::printedLines(prepared, layout, column);
             QVERIFY2(!lines.isEmpty() && !lines.contains(QString()),
@@ -224,7 +231,13 @@ private slots:
                  && typeCell(order->DBGridEh1, 0, QStringLiteral("fdblPrintPrice"), QStringLiteral("0.3778")),
              "quantity and price typed");
         STEP(saveBill(*order, dlg), "order saved");
+        // The page prints the price the bill holds, whatever places the company keeps for prices.
+        const QString held = QString::number(order->detail()->valueAt(0, order->detail()->fieldIndex(QStringLiteral("fdblPrintPrice"))).toDouble());
         printAndCheck(office, *order, dlg, {QStringLiteral("fstrPrintName")}, QStringLiteral("4000.00"));
+        if (QTest::currentTestFailed())
+            return;
+        const QStringList prices = printcheck::printedLines(office.lastPage, office.lastLayout, QStringLiteral("fdblPrintPrice"));
+        QVERIFY2(!prices.isEmpty() && prices.first().toDouble() == held.toDouble(), qPrintable(prices.join(u'|') + QStringLiteral(" for ") + held));
     }
 
     // A purchase receipt of 2000 sheets of paper kept in tonnes, with the supplier's contact:
@@ -286,14 +299,14 @@ private slots:
         QTest::mouseClick(count->WarehouseBtn, Qt::LeftButton);
         STEP(testsupport::activate(count), "count active after the pick");
         STEP(count->detail()->recordCount() > 1, "the book stock loaded");
-        STEP(typeCell(count->DBGridEh1, 0, QStringLiteral("fdblCheckJs"), QStringLiteral("11990")), "the first line counted");
+        STEP(typeCell(count->DBGridEh1, 0, QStringLiteral("fdblCheckJs"), QStringLiteral("80")), "the first line counted");
         dlg.onModal([&](QWidget *w) { return pickFirst(w, QStringLiteral("赵强")); });
         QTest::mouseClick(count->CheckerBtn, Qt::LeftButton);
         STEP(testsupport::activate(count), "count active after the checker");
         STEP(saveBill(*count, dlg), "count saved");
         printAndCheck(office, *count, dlg,
                       {QStringLiteral("fstrProductName"), QStringLiteral("fstrProductBatch"), QStringLiteral("fstrproductUnit")},
-                      QStringLiteral("11990"));
+                      QStringLiteral("80"));
     }
 
     // A material return of 300 sheets of paper kept in tonnes, at the cost the store valued it:
