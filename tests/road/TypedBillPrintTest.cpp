@@ -9,6 +9,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "platform/report/Report.h"
+#include "platform/report/ReportOutput.h"
 #include "platform/system/ProgramFolder.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DbEdit.h"
@@ -134,9 +135,16 @@ QString printAndCheck(Office &office, TVazozodarir_OperationDocuFrm &w, Scripted
         printcheck::verifyPageLayout(prepared, layout);
         if (QTest::currentTestFailed())
             return;
-        // A size split over two lines reads as another size ("787*109" above "2").
-        const QStringList split = printcheck::wrappedLines(prepared, layout, QStringLiteral("fstrProductStyle"));
-        QVERIFY2(split.isEmpty(), qPrintable(QStringLiteral("sizes over two lines: ") + split.join(QLatin1Char('|'))));
+        // A size split over two lines reads as another size ("787*109" above "2"); a name or a
+        // caption split in its row's box spills over the row's rules on the page.
+        QStringList split;
+        for (const char *field : {"fstrProductStyle", "fstrProductName", "fstrPrintName"})
+            split << printcheck::wrappedLines(prepared, layout, QString::fromLatin1(field));
+        for (const rpt::RenderPage &page : prepared.pages)
+            for (const rpt::RenderObject &o : page.objects)
+                if (o.type == rpt::ObjectType::Text && o.source == o.text && rpt::textLines(o) > 1)
+                    split << o.text;
+        QVERIFY2(split.isEmpty(), qPrintable(QStringLiteral("over two lines: ") + split.join(QLatin1Char('|'))));
         for (const QString &column : namedColumns) {
             const QStringList lines = printcheck::printedLines(prepared, layout, column);
             QVERIFY2(!lines.isEmpty() && !lines.contains(QString()),
