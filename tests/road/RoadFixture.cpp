@@ -194,6 +194,14 @@ QString printPreview(TVazozodarir_OperationDocuFrm &w, ScriptedDialogService &dl
         QApplication::processEvents();
     } else if (!clickMenuItem(w.FunBtn, w.PrintItm)) {
         return QStringLiteral("<no print item>");
+    } else if (QMenu *ways = w.PrintItm->menu()) {
+        // The print item's own menu: the first way it offers.
+        for (int i = 0; i < 40 && !ways->isVisible(); ++i)
+            QTest::qWait(50);
+        if (!ways->isVisible() || ways->actions().isEmpty())
+            return QStringLiteral("<no print way>");
+        QTest::mouseClick(ways, Qt::LeftButton, {}, ways->actionGeometry(ways->actions().first()).center());
+        QApplication::processEvents();
     }
     return dump;
 }

@@ -21,6 +21,7 @@
 #include "programs/ProgramMain.h"
 #include "programs/SimpleProgram.h"
 #include "purchasing/Purc_InStorage_DocuUnt.h"
+#include "purchasing/Purc_ReturnGoods_DocuUnt.h"
 #include "sales/Market_Order_DocuUnt.h"
 #include "shell/MainUnt.h"
 #include "simple/SimMainUnt.h"
@@ -200,6 +201,30 @@ bool f2In(widgets::DataGrid *grid, const QString &from, const QString &field)
 class TypedBillPrintTest : public QObject
 {
     Q_OBJECT
+    // A new receipt typed: the paper supplier picked, its contact typed, 2000 sheets of 787*1092
+    // paper at 6800 a tonne.
+private:
+    void typeReceipt(Office &office, ScriptedDialogService &dlg, qsizetype &seen, TPurc_InStorage_DocuFrm *&receipt)
+    {
+        receipt = office.newBillIn<TPurc_InStorage_DocuFrm>("TPurc_InStorage_DocuFrm");
+        STEP(receipt, "a new receipt");
+        dlg.onModal([&](QWidget *w) { return pickFirst(w, QStringLiteral("东莞玖丰纸业贸易有限公司")); });
+        QTest::mouseClick(receipt->findChild<QToolButton *>(QStringLiteral("SupplierBtn")), Qt::LeftButton);
+        STEP(testsupport::activate(receipt), "receipt active after the pick");
+        typeInto(receipt->findChild<QWidget *>(QStringLiteral("fstrManualIDEdt")), QStringLiteral("郑先生"));
+        testsupport::pressKey(Qt::Key_Tab);
+        dlg.onModal([&](QWidget *w) { return pickFirst(w, QStringLiteral("157克双铜纸")); });
+        STEP(f2In(receipt->DBGridEh1, receipt->names.count, QStringLiteral("fstrProductID")), "the material cell's picker");
+        STEP(receipt->detail()->value(QStringLiteral("fstrProductID")).toString().trimmed() == QStringLiteral("ZZ0001"),
+             "the line takes the paper");
+        // The paper comes in sheets of 787*1092: the size typed, the count then in sheets.
+        STEP(typeCell(receipt->DBGridEh1, 0, QStringLiteral("fstrProductStyle"), QStringLiteral("787*1092")), "size typed");
+        STEP(receipt->detail()->value(receipt->names.countUnit).toString() == QStringLiteral("张"), "the count in sheets");
+        STEP(typeCell(receipt->DBGridEh1, 0, receipt->names.count, QStringLiteral("2000"))
+                 && typeCell(receipt->DBGridEh1, 0, QStringLiteral("fdblProductPrice"), QStringLiteral("6800")),
+             "count and price typed");
+    }
+
 private slots:
     void cleanup()
     {
@@ -261,23 +286,10 @@ private slots:
         ScriptedDialogService dlg;
         qsizetype seen = 0;
         STEP(office.start(dlg), "start and log in as Admin");
-        auto *receipt = office.newBillIn<TPurc_InStorage_DocuFrm>("TPurc_InStorage_DocuFrm");
-        STEP(receipt, "a new receipt");
-        dlg.onModal([&](QWidget *w) { return pickFirst(w, QStringLiteral("东莞玖丰纸业贸易有限公司")); });
-        QTest::mouseClick(receipt->findChild<QToolButton *>(QStringLiteral("SupplierBtn")), Qt::LeftButton);
-        STEP(testsupport::activate(receipt), "receipt active after the pick");
-        typeInto(receipt->findChild<QWidget *>(QStringLiteral("fstrManualIDEdt")), QStringLiteral("郑先生"));
-        testsupport::pressKey(Qt::Key_Tab);
-        dlg.onModal([&](QWidget *w) { return pickFirst(w, QStringLiteral("157克双铜纸")); });
-        STEP(f2In(receipt->DBGridEh1, receipt->names.count, QStringLiteral("fstrProductID")), "the material cell's picker");
-        STEP(receipt->detail()->value(QStringLiteral("fstrProductID")).toString().trimmed() == QStringLiteral("ZZ0001"),
-             "the line takes the paper");
-        // The paper comes in sheets of 787*1092: the size typed, the count then in sheets.
-        STEP(typeCell(receipt->DBGridEh1, 0, QStringLiteral("fstrProductStyle"), QStringLiteral("787*1092")), "size typed");
-        STEP(receipt->detail()->value(receipt->names.countUnit).toString() == QStringLiteral("张"), "the count in sheets");
-        STEP(typeCell(receipt->DBGridEh1, 0, receipt->names.count, QStringLiteral("2000"))
-                 && typeCell(receipt->DBGridEh1, 0, QStringLiteral("fdblProductPrice"), QStringLiteral("6800")),
-             "count and price typed");
+        TPurc_InStorage_DocuFrm *receipt = nullptr;
+        typeReceipt(office, dlg, seen, receipt);
+        if (QTest::currentTestFailed())
+            return;
         STEP(saveBill(*receipt, dlg), "receipt saved");
         const QString dump = printAndCheck(office, *receipt, dlg,
                                            {QStringLiteral("fstrProductName"), QStringLiteral("fstrProductUnit"),
@@ -287,6 +299,45 @@ private slots:
             return;
         QVERIFY2(dump.contains(QStringLiteral("联系人：郑先生")), qPrintable(dump));
         QVERIFY2(!dump.contains(QStringLiteral("手工单号")), qPrintable(dump));
+        QVERIFY2(dump.contains(QStringLiteral("\"张\"")) && dump.contains(QStringLiteral("\"吨\"")), qPrintable(dump));
+    }
+
+    // The receipt pushed to a purchase return of 500 of its sheets: the return prints the
+    // sheets beside 张, the tonnes beside 吨, and quantity × price as its amount.
+    void purchaseReturn()
+    {
+        if (!testsupport::postgresAvailable())
+            QSKIP("no PostgreSQL server in this run");
+        Office office;
+        ScriptedDialogService dlg;
+        qsizetype seen = 0;
+        STEP(office.start(dlg), "start and log in as Admin");
+        TPurc_InStorage_DocuFrm *receipt = nullptr;
+        typeReceipt(office, dlg, seen, receipt);
+        if (QTest::currentTestFailed())
+            return;
+        STEP(saveBill(*receipt, dlg), "receipt saved");
+        QString dump;
+        bool saved = false;
+        dlg.onModal([&](QWidget *w) {
+            auto *ret = qobject_cast<TPurc_ReturnGoods_DocuFrm *>(w);
+            if (!ret)
+                return 0;
+            ret->show();
+            if (testsupport::activate(ret) && typeCell(ret->DBGridEh1, 0, ret->names.count, QStringLiteral("500")) && saveBill(*ret, dlg)) {
+                saved = true;
+                dump = printAndCheck(office, *ret, dlg,
+                                     {QStringLiteral("fstrProductName"), QStringLiteral("fstrProductUnit"), QStringLiteral("fdbl5"),
+                                      QStringLiteral("fstr5")},
+                                     QStringLiteral("500"));
+            }
+            ret->hide();
+            return 0;
+        });
+        STEP(clickMenuItem(receipt->CopyToBtn, receipt->N_Purc_ReturnGoods_DocuFrm), "the receipt pushed to a return");
+        STEP(saved, "return typed and saved");
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY2(dump.contains(QStringLiteral("\"张\"")) && dump.contains(QStringLiteral("\"吨\"")), qPrintable(dump));
     }
 
