@@ -145,7 +145,8 @@ int pickFirst(QWidget *window, const QString &find)
     return result;
 }
 
-QString printPreview(TVazozodarir_OperationDocuFrm &w, ScriptedDialogService &dlg, rpt::PreparedReport *prepared, QString *file)
+QString printPreview(TVazozodarir_OperationDocuFrm &w, ScriptedDialogService &dlg, rpt::PreparedReport *prepared, QString *file,
+                     const QString &way)
 {
     QString dump;
     dlg.onModal([&](QWidget *window) {
@@ -195,12 +196,16 @@ QString printPreview(TVazozodarir_OperationDocuFrm &w, ScriptedDialogService &dl
     } else if (!clickMenuItem(w.FunBtn, w.PrintItm)) {
         return QStringLiteral("<no print item>");
     } else if (QMenu *ways = w.PrintItm->menu()) {
-        // The print item's own menu: the first way it offers.
+        // The print item's own menu: the way named, or the first it offers.
         for (int i = 0; i < 40 && !ways->isVisible(); ++i)
             QTest::qWait(50);
-        if (!ways->isVisible() || ways->actions().isEmpty())
+        QAction *chosen = nullptr;
+        for (QAction *a : ways->actions())
+            if (!chosen && (way.isEmpty() || a->text() == way))
+                chosen = a;
+        if (!ways->isVisible() || !chosen)
             return QStringLiteral("<no print way>");
-        QTest::mouseClick(ways, Qt::LeftButton, {}, ways->actionGeometry(ways->actions().first()).center());
+        QTest::mouseClick(ways, Qt::LeftButton, {}, ways->actionGeometry(chosen).center());
         QApplication::processEvents();
     }
     return dump;

@@ -121,11 +121,11 @@ struct Office
 // The printed page of the saved bill through the print command: the layout's checks, and the
 // texts every line prints in the named columns (none blank). The page's text is returned.
 QString printAndCheck(Office &office, TVazozodarir_OperationDocuFrm &w, ScriptedDialogService &dlg, const QStringList &namedColumns,
-                      const QString &figure)
+                      const QString &figure, const QString &way = {})
 {
     rpt::PreparedReport prepared;
     QString file;
-    const QString dump = printPreview(w, dlg, &prepared, &file);
+    const QString dump = printPreview(w, dlg, &prepared, &file, way);
     [&] {
         QVERIFY2(!prepared.pages.isEmpty() && !file.isEmpty(), qPrintable(dump));
         const QString layout = QDir(office.folder.path()).filePath(QStringLiteral("ReportFile/%1.rmf").arg(file));
@@ -326,10 +326,13 @@ private slots:
             ret->show();
             if (testsupport::activate(ret) && typeCell(ret->DBGridEh1, 0, ret->names.count, QStringLiteral("500")) && saveBill(*ret, dlg)) {
                 saved = true;
-                dump = printAndCheck(office, *ret, dlg,
-                                     {QStringLiteral("fstrProductName"), QStringLiteral("fstrProductUnit"), QStringLiteral("fdbl5"),
-                                      QStringLiteral("fstr5")},
-                                     QStringLiteral("500"));
+                // Both ways of printing it: with its amounts and without them.
+                for (const QString &way : {QStringLiteral("有金额"), QStringLiteral("无金额")})
+                    if (!QTest::currentTestFailed())
+                        dump += printAndCheck(office, *ret, dlg,
+                                              {QStringLiteral("fstrProductName"), QStringLiteral("fstrProductUnit"), QStringLiteral("fdbl5"),
+                                               QStringLiteral("fstr5")},
+                                              QStringLiteral("500"), way);
             }
             ret->hide();
             return 0;
