@@ -237,7 +237,7 @@ private slots:
     }
 
     // A sales order of 4000 boxes at 0.3778: the page reads 4000 × its printed price as the
-    // printed amount.
+    // printed amount, and each line's quantity beside its unit.
     void salesOrder()
     {
         if (!testsupport::postgresAvailable())
@@ -266,7 +266,7 @@ private slots:
         STEP(saveBill(*order, dlg), "order saved");
         // The page prints the price the bill holds, whatever places the company keeps for prices.
         const QString held = QString::number(order->detail()->valueAt(0, order->detail()->fieldIndex(QStringLiteral("fdblPrintPrice"))).toDouble());
-        printAndCheck(office, *order, dlg, {QStringLiteral("fstrPrintName")}, QStringLiteral("4000.00"));
+        printAndCheck(office, *order, dlg, {QStringLiteral("fstrPrintName"), QStringLiteral("fstrPrintUnit")}, QStringLiteral("4000.00"));
         if (QTest::currentTestFailed())
             return;
         const QStringList prices = printcheck::printedLines(office.lastPage, office.lastLayout, QStringLiteral("fdblPrintPrice"));
