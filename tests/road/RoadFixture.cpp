@@ -145,7 +145,8 @@ int pickFirst(QWidget *window, const QString &find)
     return result;
 }
 
-QString printPreview(TVazozodarir_OperationDocuFrm &w, ScriptedDialogService &dlg)
+QString printPreview(TVazozodarir_OperationDocuFrm &w, ScriptedDialogService &dlg, rpt::PreparedReport *prepared, QString *file,
+                     const QString &way)
 {
     QString dump;
     dlg.onModal([&](QWidget *window) {
@@ -156,6 +157,8 @@ QString printPreview(TVazozodarir_OperationDocuFrm &w, ScriptedDialogService &dl
         if (!QTest::qWaitForWindowExposed(f) || f->Report_GridEh->rowCount() == 0)
             return 0;
         QTableWidget *grid = f->Report_GridEh;
+        if (file)
+            *file = f->rowFileName(0);
         const QPoint at = grid->visualItemRect(grid->item(0, 0)).center();
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
@@ -163,8 +166,25 @@ QString printPreview(TVazozodarir_OperationDocuFrm &w, ScriptedDialogService &dl
         return 0;
     });
     dlg.onModal([&](QWidget *window) {
-        if (auto *preview = qobject_cast<rpt::TReportPreviewFrm *>(window))
+        if (auto *preview = qobject_cast<rpt::TReportPreviewFrm *>(window)) {
             dump = preview->prepared().dump();
+            if (prepared)
+                *prepared = preview->prepared();
+            // A picture of the preview as the person sees it, kept where asked for.
+            if (qEnvironmentVariableIsSet("TAVREL_PRINT_PNG_DIR")) {
+                preview->resize(1200, 900);
+                preview->show();
+                if (QTest::qWaitForWindowExposed(preview)) {
+                    QTest::qWait(300);
+                    const QDir dir(qEnvironmentVariable("TAVREL_PRINT_PNG_DIR"));
+                    preview->grab().save(dir.filePath(billNo(w) + QStringLiteral(".png")));
+                    QFile text(dir.filePath(billNo(w) + QStringLiteral(".txt")));
+                    if (text.open(QIODevice::WriteOnly))
+                        text.write(dump.toUtf8());
+                }
+                preview->hide();
+            }
+        }
         return 0;
     });
     // The simple edition shows "打印" as a button instead of the function menu's item.
@@ -175,6 +195,18 @@ QString printPreview(TVazozodarir_OperationDocuFrm &w, ScriptedDialogService &dl
         QApplication::processEvents();
     } else if (!clickMenuItem(w.FunBtn, w.PrintItm)) {
         return QStringLiteral("<no print item>");
+    } else if (QMenu *ways = w.PrintItm->menu()) {
+        // The print item's own menu: the way named, or the first it offers.
+        for (int i = 0; i < 40 && !ways->isVisible(); ++i)
+            QTest::qWait(50);
+        QAction *chosen = nullptr;
+        for (QAction *a : ways->actions())
+            if (!chosen && (way.isEmpty() || a->text() == way))
+                chosen = a;
+        if (!ways->isVisible() || !chosen)
+            return QStringLiteral("<no print way>");
+        QTest::mouseClick(ways, Qt::LeftButton, {}, ways->actionGeometry(chosen).center());
+        QApplication::processEvents();
     }
     return dump;
 }

@@ -18,6 +18,9 @@ class Connection;
 namespace widgets {
 class DataGrid;
 }
+namespace rpt {
+struct PreparedReport;
+}
 
 namespace road {
 
@@ -49,9 +52,12 @@ bool newBill(TVazozodarir_OperationDocuFrm &w);
 void typeInto(QWidget *edit, const QString &text);
 // Picks in a picker shown modally: the find text typed, Enter into the grid, OK clicked.
 int pickFirst(QWidget *picker, const QString &find);
-// Prints the window's bill through its function menu (the simple edition: its print button): the chooser's default layout
-// double-clicked and the preview's pages returned as text (empty when nothing was previewed).
-QString printPreview(TVazozodarir_OperationDocuFrm &w, ScriptedDialogService &dlg);
+// Prints the window's bill through its function menu (the simple edition: its print button; where the
+// print item has a menu of ways, the one named `way` or its first): the chooser's default layout
+// double-clicked and the preview's pages returned as text (empty when nothing was previewed);
+// the pages as prepared and the layout's file name (the chooser's) where asked for.
+QString printPreview(TVazozodarir_OperationDocuFrm &w, ScriptedDialogService &dlg, rpt::PreparedReport *prepared = nullptr,
+                     QString *file = nullptr, const QString &way = {});
 // Clicks the grid's cell of `row` and `field`, then the edit button the click showed at its right
 // edge (read-only cells too); false when no button showed.
 bool clickCellButton(widgets::DataGrid *grid, int row, const QString &field);
