@@ -659,6 +659,13 @@ void TChoice_ReportFrm::keyPressEvent(QKeyEvent *e)
         close();
         return;
     }
+    // Enter on a row of the list previews it, as a double click does; the dialog would otherwise
+    // press its default button, 添加, and open the name panel.
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (enter && Report_GridEh->hasFocus() && !Panel1->isVisible() && Report_GridEh->currentRow() >= 0) {
+        printCurrent();
+        return;
+    }
     QDialog::keyPressEvent(e);
 }
 

@@ -321,6 +321,35 @@ private slots:
         QCOMPARE(QueryFloat(QStringLiteral("select fbitPrint from FixBillMaster where YWD = 'B002'"), QStringLiteral("fbitPrint")), 0.0);
     }
 
+    // Enter on a row of the list previews that layout, as a double click does; it does not press
+    // 添加 (the name panel stays shut and no layout is added).
+    void enterOnTheListPreviews_data() { testsupport::addEngineRows(); }
+    void enterOnTheListPreviews()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        Plant plant(sdb);
+        ScriptedDialogService dialogs;
+        TChoice_ReportFrm *f = open(dialogs);
+        QVERIFY(addLayout(f, QStringLiteral("标准格式")));
+        sdb.con().execute(QStringLiteral("update REPORT set fstrTemplate = :t"), {{QStringLiteral("t"), QString::fromUtf8(billTemplate())}});
+        const int layouts = f->Report_GridEh->rowCount();
+        QString dump;
+        dialogs.onModal([&](QWidget *w) {
+            if (auto *preview = qobject_cast<rpt::TReportPreviewFrm *>(w))
+                dump = preview->prepared().dump();
+            return 0;
+        });
+        f->show();
+        QApplication::setActiveWindow(f);
+        f->Report_GridEh->setCurrentCell(0, 0);
+        f->Report_GridEh->setFocus();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f->Report_GridEh, Qt::Key_Return);
+        QVERIFY(!f->Panel1->isVisible());
+        QCOMPARE(f->Report_GridEh->rowCount(), layouts);
+        QVERIFY(dump.contains(QStringLiteral("\"单号：B001\"")));
+        f->hide();
+    }
+
     // A default layout prints the shipped template its row names; designing it keeps the design
     // in the database and leaves the shipped file alone; it cannot be deleted.
     void defaultLayoutPrintsTheShippedTemplate_data() { testsupport::addEngineRows(); }
