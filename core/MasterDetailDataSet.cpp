@@ -214,6 +214,10 @@ void TMasterDetailDataSet::openLines(bool empty)
     }
     m_detail->setUpdateTable(DTTableName);
     m_detail->open();
+    // The server returns the lines in no set order (a line written back by an audit is stored
+    // again after the others): they are shown by their line number.
+    if (m_detail->findField(QStringLiteral("fintOrder")))
+        m_detail->setSort(QStringLiteral("fintOrder ASC"));
     m_linesNo = no;
     m_linesStored = !empty;
     hideKeyColumn();
