@@ -214,8 +214,9 @@ void TMasterDetailDataSet::openLines(bool empty)
     }
     m_detail->setUpdateTable(DTTableName);
     m_detail->open();
-    // A stored bill's lines show in their order from the first look, as editing the bill sorts
-    // them: sorted only then, they would move under the clerk's first key.
+    // The server returns the lines in no set order (a line written back by an audit is stored
+    // again after the others): they show by their line number from the first look, as editing
+    // the bill sorts them; sorted only then, they would move under the clerk's first key.
     if (m_detail->sort().isEmpty() && m_detail->findField(QStringLiteral("fintOrder")))
         m_detail->setSort(QStringLiteral("fintOrder ASC"));
     m_linesNo = no;

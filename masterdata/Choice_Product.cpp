@@ -1,4 +1,5 @@
 #include "masterdata/Choice_Product.h"
+#include <QKeyEvent>
 #include "masterdata/Choice_Product_Pick_Rules.h"
 #include "core/AppErrorHandler.h"
 #include "core/ColumnControl.h"
@@ -316,6 +317,13 @@ void TChoice_PrintedItemFrm::buildComponents()
     connect(BtnOk, &QPushButton::clicked, this, [this] { done(Accepted); });
     connect(CancelBtn, &QPushButton::clicked, this, [this] { done(Rejected); });
     connect(ItemGrd, &widgets::DataGrid::cellDoubleClicked, this, [this](int, int) { BtnOk->click(); });
+    // Enter on the list's row takes it, as a double click does, so an item is picked by the keys.
+    connect(ItemGrd, &widgets::DataGrid::keyPressed, this, [this](QKeyEvent *e) {
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+            e->accept();
+            BtnOk->click();
+        }
+    });
     connect(ItemGrd, &widgets::DataGrid::titleClicked, this, [this](int column) {
         widgets::GridColumn *c = ItemGrd->column(column);
         const db::Field *f = c ? SelQry->findField(c->fieldName()) : nullptr;

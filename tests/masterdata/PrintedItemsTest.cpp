@@ -15,10 +15,13 @@
 #include "platform/data/Query.h"
 #include "platform/widgets/CategoryTree.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DataGridModel.h"
+#include "platform/widgets/GridView.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QAction>
+#include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -380,6 +383,26 @@ private slots:
     }
 
     // A frozen customer's items are listed and returned, but not added or deleted.
+    // The clerk takes an item with the keys: Down to it in the list and Enter take it, as a
+    // double click does.
+    void enterTakesTheItem_data() { testsupport::addEngineRows(); }
+    void enterTakesTheItem()
+    {
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        UseConnection use(sdb.con());
+        seed(sdb.con());
+        Windows windows;
+        auto *p = customerPicker(QStringLiteral("C1"), QStringLiteral("客户"));
+        QVERIFY(QTest::qWaitForWindowExposed(p));
+        widgets::GridView *view = p->ItemGrd->view();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(p->ItemGrd->model()->index(0, 2)).center());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(!p->isVisible());
+        QCOMPARE(p->result(), int(QDialog::Accepted));
+        QCOMPARE(p->SelQry->value(QStringLiteral("fstrCpid")).toString(), QStringLiteral("C1-250105-00001"));
+    }
+
     void frozenCustomer_data() { testsupport::addEngineRows(); }
     void frozenCustomer()
     {

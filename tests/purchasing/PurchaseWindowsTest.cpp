@@ -168,6 +168,27 @@ private slots:
         QCOMPARE(model->data(model->index(0, column)).toString(), QStringLiteral("客户甲"));
     }
 
+    void linesShownInOrder_data() { testsupport::addEngineRows(); }
+    // An audit's write-back can leave a bill's lines stored out of their order (the second line
+    // ahead of the first); opened to be looked at, the bill still shows its lines in order.
+    void linesShownInOrder()
+    {
+        WINDOW_ENV;
+        insertReceipt(con, QStringLiteral("RKD1"), QString(), {{1, 5}, {2, 7}});
+        con.execute(QStringLiteral("update IWarehouseDetail set fintOrder = fintOrder + 10 where RKD = 'RKD1'"));
+        con.execute(QStringLiteral("update IWarehouseDetail set fintOrder = 13 - fintOrder where RKD = 'RKD1'"));
+        TPurc_InStorage_DocuFrm w;
+        QVERIFY(testsupport::activate(&w));
+        w.OpenBill(QStringLiteral("RKD1"));
+        QAbstractItemModel *model = w.DBGridEh1->view()->model();
+        const int order = w.DBGridEh1->columnIndex(w.DBGridEh1->columnByField(QStringLiteral("fintOrder")));
+        const int item = w.DBGridEh1->columnIndex(w.DBGridEh1->columnByField(QStringLiteral("fstrProductID")));
+        QCOMPARE(model->data(model->index(0, order)).toString(), QStringLiteral("1"));
+        QCOMPARE(model->data(model->index(0, item)).toString(), QStringLiteral("M2"));
+        QCOMPARE(model->data(model->index(1, order)).toString(), QStringLiteral("2"));
+        QCOMPARE(model->data(model->index(1, item)).toString(), QStringLiteral("M1"));
+    }
+
     void orderSupplierFirst_data()
     {
         QTest::addColumn<int>("dialect");
