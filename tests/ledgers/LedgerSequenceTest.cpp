@@ -574,52 +574,60 @@ private:
         return QStringLiteral("push ROW %1 from %2%3").arg(made, src, amountText(amount));
     }
 
-    // A purchase invoice pushed from a receipt: the lines the receipt's push gives (the purchase
-    // invoice's rules: what is left to invoice), each quantity typed over, the header's total.
+    // A purchase invoice pushed from a receipt as the receipt's push makes it (the purchase
+    // invoice's rules): a new invoice's defaults, the receipt's header, the supplier's opening line
+    // and what is left to invoice of the receipt's lines, each quantity of the receipt's lines
+    // then kept, halved or a piece more as typed over (the line model works the money again),
+    // the totals after the push, then the save's figures.
     QString pushPurchaseInvoice(const QString &src, int amount)
     {
-        QList<purchase::InvoiceLine> lines = purchase::ReceiptInvoiceLines(m_con, src, purchase::InvoiceSource::ReceiptPush, 1.0, 1.0);
-        if (lines.isEmpty())
-            return QStringLiteral("push CFD from %1: nothing taxed to invoice").arg(src);
-        double total = 0;
-        for (purchase::InvoiceLine &l : lines) {
-            double price = 0, quantity = 0;
-            for (const auto &[column, value] : l) {
-                if (column == QLatin1String("fdblProductPrice"))
-                    price = value.toDouble();
-                else if (column == QLatin1String("fdblProductQuantity"))
-                    quantity = value.toDouble();
-            }
-            if (amount != 1) {
-                // The quantity typed: the line's amount follows at its price.
-                quantity = typedQuantity(quantity, amount);
-                for (auto &[column, value] : l) {
-                    if (column == QLatin1String("fdblProductQuantity"))
-                        value = quantity;
-                    else if (column == QLatin1String("fdblProductMoney") || column == QLatin1String("fdblWBMoney"))
-                        value = std::round(quantity * price * 100) / 100;
-                }
-            }
-            for (const auto &[column, value] : l)
-                if (column == QLatin1String("fdblProductMoney"))
-                    total += value.toDouble();
-        }
-        total = std::round(total * 100) / 100;
+        db::Query receipt(&m_con, QStringLiteral("select * from IWarehouseMaster where RKD = :no"));
+        receipt.setParam(QStringLiteral("no"), src);
+        receipt.open();
+        if (receipt.isEmpty())
+            return QStringLiteral("push CFD from %1: no such receipt").arg(src);
         const QString made = QStringLiteral("CFDQ%1").arg(++m_made, 5, 10, QLatin1Char('0'));
+        const purchase::LineFieldNames names = purchase::LineFieldNames::forEdition(false);
+        const purchase::PurchaseLineModel lineModel(purchase::DocKind::Invoice);
         db::Transaction tx(m_con);
-        m_con.execute(QStringLiteral("insert into Cggl_CgglFareMaster (CFD, fstr5, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, "
-                                     "fdatMakeDate, fstrSupplyID, fstrSupplyName, fdatjsDate, fstrRMBType, fdblRMBHL, fdbl1, "
-                                     "fdblWbMoney, fdblBillMoney, fdblwqje1) select :no, '未定', 0, 0, 0, 'Admin', :d, o.fstrSupplyID, "
-                                     "o.fstrSupplyName, :d, '人民币', 1, :t, :t, :t, 0 from IWarehouseMaster o where o.RKD = :src"),
-                      {{QStringLiteral("no"), made}, {QStringLiteral("src"), src}, {QStringLiteral("d"), QDateTime(m_day, QTime(0, 0))},
-                       {QStringLiteral("t"), total}});
-        int order = 0;
-        for (purchase::InvoiceLine l : lines) {
-            l.prepend({QStringLiteral("fintOrder"), ++order});
-            l.prepend({QStringLiteral("CFD"), made});
-            l.append({QStringLiteral("RKD"), src});
-            insertRow(QStringLiteral("Cggl_CgglFareDetail"), l);
+        db::Query master(&m_con, QStringLiteral("select * from Cggl_CgglFareMaster where CFD = :no"));
+        master.setParam(QStringLiteral("no"), made);
+        master.open();
+        master.append();
+        for (const char *f : {"fdbl1", "fdbl2", "fdbl3", "fdbl4", "fdbl5", "fdblFyS"})
+            master.setValue(QLatin1String(f), 0.0);
+        for (const auto &[f, v] : std::initializer_list<std::pair<const char *, QVariant>>{
+                 {"CFD", made}, {"fstr5", u8("未定")}, {"fbitIsCheck", 0}, {"fbitPrint", 0}, {"fbitbillzf", 0},
+                 {"fstrMakePerson", QStringLiteral("Admin")}, {"fdatMakeDate", QDateTime(m_day, QTime(0, 0))}, {"fdblwqje1", 0}})
+            master.setValue(QLatin1String(f), v);
+        receipt.first();
+        const QList<purchase::InvoiceLine> proposed = purchase::FillInvoiceFromReceipt(m_con, receipt, 0, master, 1.0);
+        auto lines = purchaseLines(QStringLiteral("Cggl_CgglFareDetail"), QStringLiteral("CFD"), made, purchase::DocKind::Invoice);
+        int fromReceipt = 0;
+        for (const purchase::InvoiceLine &l : proposed) {
+            lines->append();
+            for (const auto &[column, value] : l)
+                lines->setValue(column, value);
+            const bool ofReceipt = lines->value(QStringLiteral("fstrSrcId")).toString().trimmed() == src;
+            if (ofReceipt) {
+                lines->setValue(QStringLiteral("RKD"), src);
+                ++fromReceipt;
+            }
+            if (ofReceipt && amount != 1) {
+                purchase::PurchaseLine line = purchase::ReadLine(*lines, lines->currentRow(), names);
+                purchase::DocumentTotals ignored;
+                lineModel.keyUp(line, purchase::LineColumn::Quantity, QString::number(typedQuantity(line.quantity, amount)), {},
+                                ignored);
+                purchase::WriteLine(*lines, line, names);
+            }
+            lines->post();
         }
+        // The window's save refuses a bill of no line; a push that found nothing open is left.
+        if (fromReceipt == 0)
+            return QStringLiteral("push CFD from %1: nothing taxed to invoice").arg(src);
+        purchase::InvoiceTotalsAfterPush(master, *lines, names, receipt.value(QStringLiteral("fdbl3")), receipt.value(QStringLiteral("fdbl4")));
+        purchase::InvoiceSaveFigures(master, *lines, names);
+        master.post();
         tx.commit();
         m_bills.push_back({kindIndex(QStringLiteral("CFD")), made});
         return QStringLiteral("push CFD %1 from %2%3").arg(made, src, amountText(amount));
