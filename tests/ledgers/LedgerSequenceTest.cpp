@@ -33,6 +33,8 @@
 #include "stores/Stora_RecMater_Rules.h"
 #include "stores/Stora_ProductInStorage_Rules.h"
 #include "stores/Stora_ProductStock_Rules.h"
+#include "finance/Finan_Payment_Rules.h"
+#include "finance/Finan_Settle_Rules.h"
 #include "finance/Finan_Transfer_Rules.h"
 #include "tests/support/LedgerInvariants.h"
 #include "tests/support/SecondConnection.h"
@@ -1637,36 +1639,78 @@ private:
                 cash += off;
             }
         }
-        // The window's save: lines writing off nothing go; a bill left with no line, or with a
-        // document's line and no amount, is refused.
-        kept.erase(std::remove_if(kept.begin(), kept.end(), [](const std::pair<Line, double> &l) { return l.second == 0; }),
-                   kept.end());
+        // The window's save checks (the receipt's and the payment's rules): lines writing off
+        // nothing go, the amount left empty takes the write-offs' sum, a bill of no line or of no
+        // amount is refused. The payment's fee item is picked from its list, its first.
+        const QList<QVariantMap> payer = docform::ReadRows(
+            m_con, QStringLiteral("select %1ID as id, %1Name as name from %2 where %3 = :src").arg(m.partner, m.document, m.docKey),
+            {{QStringLiteral("src"), src}});
+        if (payer.isEmpty())
+            return {};
+        QVariantMap fee;
+        if (!sales) {
+            const QList<QVariantMap> fees =
+                docform::ReadRows(m_con, settle::FeeItemListSql(), {{QStringLiteral("k"), settle::FeeItemKind()}});
+            fee = fees.value(0);
+        }
+        settle::SaveInput in;
+        in.payerId = payer.first().value(QStringLiteral("id")).toString().trimmed();
+        in.payerName = payer.first().value(QStringLiteral("name")).toString().trimmed();
+        in.payerKind = m.partnerKind;
+        in.feeType = fee.value(QStringLiteral("kmmc")).toString().trimmed();
+        for (const auto &[l, off] : kept)
+            in.lines << settle::SettleLine{l.kind, l.balance, off, l.kind == m.advanceLine ? src : QString()};
+        settle::SaveRules rules;
+        rules.isAdvance = sales ? settle::IsReceiptAdvanceKind : settle::IsPaymentAdvanceKind;
+        if (!sales) {
+            rules.clearAdvanceUnlessTicked = false;
+            rules.strictKind.clear();
+            rules.requireFeeType = true;
+        }
+        const settle::SaveOutcome out = settle::CheckSave(in, rules);
+        if (!out.error.isEmpty())
+            return QStringLiteral("refused: ") + out.error;
+        for (int k = int(out.removedLines.size()) - 1; k >= 0; --k)
+            kept.removeAt(out.removedLines.at(k));
+        // A payment may be saved with no line; nobody saves one that pays nothing.
         if (kept.isEmpty())
-            return QStringLiteral("refused: 要严格对应单据付款");
-        if (std::round(cash * 100) == 0
-            && std::any_of(kept.begin(), kept.end(), [&](const std::pair<Line, double> &l) { return l.first.kind != m.advanceLine; }))
-            return QStringLiteral("refused: '金额'不能为空");
+            return QStringLiteral("refused: nothing written off");
+        // The receipt keeps the basis its lines were loaded by, as its save does.
+        QString basis = m.line;
+        for (const auto &[l, off] : kept)
+            if (l.kind == u8("送货单") || l.kind == u8("销售发票"))
+                basis = l.kind;
         const QString made = m.code + QStringLiteral("Q%1").arg(++m_made, 5, 10, QLatin1Char('0'));
-        const QVariantMap head{{QStringLiteral("no"), made}, {QStringLiteral("src"), src}, {QStringLiteral("pt"), m.partnerKind},
-                               {QStringLiteral("cash"), cash}, {QStringLiteral("d"), QDateTime(m_day, QTime(0, 0))}};
         db::Transaction tx(m_con);
-        m_con.execute(QStringLiteral("insert into %1 (%2, fstrBillType, %3ID, %3Name, fstrRMBType, fdblRMBHL, fbitFk, fdbl4, "
-                                     "fdblBillMoney, %4, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, fdatMakeDate) "
-                                     "select :no, :pt, o.%3ID, o.%3Name, '人民币', 1, 0, 0, :cash, '未定', "
-                                     "0, 0, 0, 'Admin', :d from %5 o where o.%6 = :src")
-                          .arg(m.master, m.code, m.partner, m.state, m.document, m.docKey),
-                      head);
-        int order = 0;
+        db::Query master(&m_con, QStringLiteral("select * from %1 where %2 = :no").arg(m.master, m.code));
+        master.setParam(QStringLiteral("no"), made);
+        master.open();
+        master.append();
+        for (const auto &[f, v] : std::initializer_list<std::pair<QString, QVariant>>{
+                 {m.code, made}, {QStringLiteral("fstrBillType"), m.partnerKind}, {m.partner + QStringLiteral("ID"), in.payerId},
+                 {m.partner + QStringLiteral("Name"), in.payerName}, {QStringLiteral("fstrRMBType"), u8("人民币")},
+                 {QStringLiteral("fdblRMBHL"), 1}, {QStringLiteral("fbitFk"), 0}, {QStringLiteral("fdbl1"), out.amount},
+                 {QStringLiteral("fdbl3"), out.advance}, {QStringLiteral("fdbl4"), out.advanceLeft},
+                 {QStringLiteral("fdblBillMoney"), out.billMoney}, {m.state, u8("未定")}, {QStringLiteral("fbitIsCheck"), 0},
+                 {QStringLiteral("fbitPrint"), 0}, {QStringLiteral("fbitbillzf"), 0}, {QStringLiteral("fstrMakePerson"), QStringLiteral("Admin")},
+                 {QStringLiteral("fdatMakeDate"), QDateTime(m_day, QTime(0, 0))}})
+            master.setValue(f, v);
+        if (sales)
+            master.setValue(QStringLiteral("fstrBasis"), basis);
+        else
+            docform::ApplyColumnMap(settle::kFeeItemToPayment, fee, master);
+        master.post();
+        auto lines = billLines(m.detail, m.code, made);
         for (const auto &[l, off] : kept) {
             // An advance's line names the document it pays in its memo.
             const bool advance = l.kind == m.advanceLine;
-            m_con.execute(QStringLiteral("insert into %1 (%2, fintOrder, fstr4, fstrSrcId, %3, %4, fdblBillMoney, fdatBillDate) "
-                                         "values (:no, :o, :k, :s, :off, :memo, :bill, :bd)")
-                              .arg(m.detail, m.code, m.writeOff, m.memo),
-                          {{QStringLiteral("no"), made}, {QStringLiteral("o"), ++order}, {QStringLiteral("k"), l.kind},
-                           {QStringLiteral("s"), l.source}, {QStringLiteral("off"), off},
-                           {QStringLiteral("memo"), advance ? src : QString()}, {QStringLiteral("bill"), l.bill},
-                           {QStringLiteral("bd"), l.date}});
+            lines->append();
+            for (const auto &[f, v] : std::initializer_list<std::pair<QString, QVariant>>{
+                     {QStringLiteral("fstr4"), l.kind}, {QStringLiteral("fstrSrcId"), l.source}, {m.writeOff, off},
+                     {m.memo, advance ? src : QString()}, {QStringLiteral("fdblBillMoney"), l.bill},
+                     {QStringLiteral("fdatBillDate"), l.date}})
+                lines->setValue(f, v);
+            lines->post();
         }
         m_con.execute(cashLine(m), {{QStringLiteral("no"), made}});
         tx.commit();
