@@ -2,6 +2,7 @@
 #include "core/BillAudit.h"
 #include "core/CommonSql.h"
 #include "core/LineCloses.h"
+#include "core/MasterDetail_Rules.h"
 #include "core/LoginContext.h"
 #include "database/Schema.h"
 #include "jobticket/Manu_Printing_Rules.h"
@@ -1799,7 +1800,6 @@ private:
             return QStringLiteral("delete %1 %2 refused: %3").arg(k.code, gone.no, refusal);
         try {
             db::Transaction tx(m_con);
-            const QVariantMap p{{QStringLiteral("n"), gone.no}};
             // A ticket goes with every row of it, as its window deletes it (the server's guard on it).
             if (k.code == QLatin1String("GZD")) {
                 jobticket::DeleteTicketRows(m_con, gone.no);
@@ -1815,14 +1815,21 @@ private:
                 sales::DeleteOrderContent(m_con, gone.no);
             else if (m_con.dialect() == db::Dialect::PostgreSQL && k.code == QLatin1String("BGJ"))
                 sales::DeleteQuotationParts(m_con, gone.no);
-            if (m_con.execute(QStringLiteral("delete from %1 where %2 = :n and coalesce(fbitIsCheck, 0) = 0").arg(k.master, k.code), p) == 0)
-                return QStringLiteral("delete %1 %2: audited meanwhile").arg(k.code, gone.no);
-            if (!k.detail.isEmpty())
-                m_con.execute(QStringLiteral("delete from %1 where %2 = :n").arg(k.detail, k.code), p);
+            // The bill's data set deletes it (its guards, its lines, its approval requests), and
+            // with it what its window keeps under its number: a money bill's money lines, a fee
+            // invoice's fee rows freed.
+            std::function<void(const QString &)> hook;
             if (k.code == QLatin1String("SKD") || k.code == QLatin1String("FKD"))
-                m_con.execute(QStringLiteral("delete from WasteBook where BillNo = :n"), p);
-            // Its approval requests go with it, as the bill's data set deletes them.
-            approval::BillDeleted(m_con, gone.no, k.master);
+                hook = [this](const QString &no) { settle::DeleteMoneyLines(m_con, no); };
+            else if (k.code == QLatin1String("CFD"))
+                hook = [this](const QString &no) { purchase::FreePendingFees(m_con, no); };
+            try {
+                masterdetail::DeleteBill(m_con, {k.master, k.detail, k.code, QStringLiteral("fbitIsCheck")}, gone.no, hook);
+            } catch (const db::DbError &e) {
+                if (!e.message().contains(u8("审核后不能删除")))
+                    throw;
+                return QStringLiteral("delete %1 %2: audited meanwhile").arg(k.code, gone.no);
+            }
             tx.commit();
         } catch (const db::DbError &e) {
             if (!isRefusal(e))
