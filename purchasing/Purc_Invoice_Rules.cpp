@@ -313,13 +313,6 @@ QList<InvoiceLine> FillInvoiceFromReceipt(db::Connection &con, const db::DataSet
 }
 
 namespace {
-void sumLineTotals(db::DataSet &master, const db::DataSet &lines, const LineFieldNames &names)
-{
-    DocumentTotals totals = ReadTotals(master);
-    PurchaseLineModel::sumTotals(ReadLines(lines, names), totals);
-    WriteTotals(master, totals);
-    master.setValue(QStringLiteral("fdblBillMoney"), RoundMoney(totals.rate == 0 ? totals.total : totals.rate * totals.total));
-}
 double totalAfterDiscount(const db::DataSet &m)
 {
     return RoundMoney(m.value(QStringLiteral("fdbl1")).toDouble() + m.value(QStringLiteral("fdbl2")).toDouble()
@@ -330,7 +323,7 @@ double totalAfterDiscount(const db::DataSet &m)
 void InvoiceTotalsAfterPush(db::DataSet &master, const db::DataSet &lines, const LineFieldNames &names, const QVariant &discountRate,
                             const QVariant &discount)
 {
-    sumLineTotals(master, lines, names);
+    SumLineTotals(master, lines, names);
     master.setValue(QStringLiteral("fdbl3"), discountRate);
     master.setValue(QStringLiteral("fdbl4"), discount);
     master.setValue(QStringLiteral("fdblWbMoney"), totalAfterDiscount(master));
@@ -339,7 +332,7 @@ void InvoiceTotalsAfterPush(db::DataSet &master, const db::DataSet &lines, const
 void InvoiceSaveFigures(db::DataSet &master, db::DataSet &lines, const LineFieldNames &names)
 {
     const double rate = master.value(QStringLiteral("fdblRMBHL")).toDouble();
-    sumLineTotals(master, lines, names);
+    SumLineTotals(master, lines, names);
     const double discountRate = master.value(QStringLiteral("fdbl3")).toDouble();
     if (discountRate != 0) {
         // The discount lowers each line's tax; the tax total follows.

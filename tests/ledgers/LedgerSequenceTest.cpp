@@ -1108,18 +1108,31 @@ private:
                                 others, totals);
             others << c.line;
         }
-        purchase::PurchaseLineModel::sumTotals(others, totals);
         const QString made = madeNumber(QStringLiteral("RKD"));
+        const purchase::LineFieldNames names = purchase::LineFieldNames::forEdition(simple());
+        db::Query order(&m_con, QStringLiteral("select * from StockOrderMaster where SOD = :no"));
+        order.setParam(QStringLiteral("no"), src);
+        order.open();
+        if (order.isEmpty())
+            return QStringLiteral("push RKD from %1: no such order").arg(src);
         db::Transaction tx(m_con);
-        m_con.execute(QStringLiteral("insert into IWarehouseMaster (RKD, fstr4, fstrFk, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, "
-                                     "fdatMakeDate, fdatJsdate, fstrSupplyID, fstrSupplyName, fstrRMBType, fdblRMBHL, fstr3, fdbl1, fdbl5, "
-                                     "fdblWbMoney, fdblBillMoney) select :no, '采购入库', '未定', 0, 0, 0, 'Admin', :d, :d, fstrSupplyID, "
-                                     "fstrSupplyName, fstrRMBType, 1, SOD, :b, :t, :w, :m from StockOrderMaster where SOD = :src"),
-                      {{QStringLiteral("no"), made}, {QStringLiteral("src"), src}, {QStringLiteral("d"), QDateTime(m_day, QTime(0, 0))},
-                       {QStringLiteral("b"), totals.beforeDiscount}, {QStringLiteral("t"), totals.taxTotal},
-                       {QStringLiteral("w"), totals.total}, {QStringLiteral("m"), totals.total}});
+        db::Query master(&m_con, QStringLiteral("select * from IWarehouseMaster where RKD = :no"));
+        master.setParam(QStringLiteral("no"), made);
+        master.open();
+        master.append();
+        for (const auto &[f, v] : std::initializer_list<std::pair<const char *, QVariant>>{
+                 {"RKD", made}, {"fstr4", u8("采购入库")}, {"fstrFk", u8("未定")}, {"fbitIsCheck", 0}, {"fbitPrint", 0},
+                 {"fbitbillzf", 0}, {"fstrMakePerson", QStringLiteral("Admin")}, {"fdatMakeDate", QDateTime(m_day, QTime(0, 0))},
+                 {"fdatJsdate", QDateTime(m_day, QTime(0, 0))}})
+            master.setValue(QLatin1String(f), v);
+        // The order's header as the receipt's pull takes it, its lines as carried and typed, the
+        // header the lines' sum.
+        order.first();
+        purchase::TakeOrderHeader(order, 0, master, false, simple());
         auto lines = purchaseLines(QStringLiteral("IWarehouseDetail"), QStringLiteral("RKD"), made, purchase::DocKind::Receipt);
-        purchase::AppendCarriedLines(*lines, carried, purchase::LineFieldNames::forEdition(simple()));
+        purchase::AppendCarriedLines(*lines, carried, names);
+        purchase::SumLineTotals(master, *lines, names);
+        master.post();
         tx.commit();
         m_bills.push_back({kindIndex(QStringLiteral("RKD")), made});
         return QStringLiteral("push RKD %1 from %2%3").arg(made, src, amountText(amount));
