@@ -438,19 +438,9 @@ void TMasterDetailDataSet::HandleMasterBeforeDelete(DataSet &ds)
 
 void TMasterDetailDataSet::deleteBill(const QString &no)
 {
-    db::Connection &con = *Connection;
-    db::Transaction tx(con);
-    const QString sql = masterdetail::DeleteOpenBillSql(MasterTableName, KeyField,
-                                                        CheckField.CheckFieldActive ? CheckField.CheckField : QString());
-    const int n = con.execute(sql, {{QStringLiteral("no"), no}});
-    // Audited meanwhile on another workstation: the bill stays as it is.
-    if (n == 0 && CheckField.CheckFieldActive && storedAudited(no, false))
-        throw db::DbError(QStringLiteral("单据:") + no + kLineFeedReturn + QStringLiteral("审核后不能删除"));
-    con.execute(masterdetail::DeleteBillRowsSql(DTTableName, KeyField), {{QStringLiteral("no"), no}});
-    if (m_deleteHook)
-        m_deleteHook(no);
-    approval::BillDeleted(con, no, MasterTableName);
-    tx.commit();
+    masterdetail::DeleteBill(*Connection,
+                             {MasterTableName, DTTableName, KeyField, CheckField.CheckFieldActive ? CheckField.CheckField : QString()}, no,
+                             m_deleteHook);
 }
 
 void TMasterDetailDataSet::HandleMasterAfterDelete(DataSet &ds)

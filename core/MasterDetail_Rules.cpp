@@ -1,4 +1,7 @@
 #include "core/MasterDetail_Rules.h"
+#include "core/Approvals.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DbError.h"
 
 namespace masterdetail {
 
@@ -48,6 +51,26 @@ QString InsertRowsSql(const QString &table, const QStringList &columns, int rows
         tuples << u'(' + marks.join(u',') + u')';
     }
     return QStringLiteral("insert into %1 (%2) values ").arg(table, columns.join(u',')) + tuples.join(u',');
+}
+
+void DeleteBill(db::Connection &con, const BillTables &t, const QString &no, const std::function<void(const QString &)> &hook)
+{
+    db::Transaction tx(con);
+    const QVariantMap p{{QStringLiteral("no"), no}};
+    const int n = con.execute(DeleteOpenBillSql(t.master, t.key, t.checkField), p);
+    if (n == 0 && !t.checkField.isEmpty()) {
+        auto r = con.exec(StoredAuditSql(t.checkField, t.master, t.key, false), p);
+        const bool audited = r.next() && !r.value(0).isNull() && r.value(0).toInt() != 0;
+        r.finish();
+        if (audited)
+            throw db::DbError(QStringLiteral("单据:") + no + QStringLiteral("\n\r") + QStringLiteral("审核后不能删除"));
+    }
+    if (!t.detail.isEmpty())
+        con.execute(DeleteBillRowsSql(t.detail, t.key), p);
+    if (hook)
+        hook(no);
+    approval::BillDeleted(con, no, t.master);
+    tx.commit();
 }
 
 } // namespace masterdetail

@@ -4,6 +4,11 @@
 // every line value are parameters.
 #include <QString>
 #include <QStringList>
+#include <functional>
+
+namespace db {
+class Connection;
+}
 
 namespace masterdetail {
 
@@ -21,5 +26,16 @@ QString DeleteOpenBillSql(const QString &table, const QString &key, const QStrin
 // InsertValueName(r, c).
 QString InsertRowsSql(const QString &table, const QStringList &columns, int rows);
 QString InsertValueName(int row, int column);
+
+// A bill's tables: its master and lines, its key and its audit column (empty: none).
+struct BillTables
+{
+    QString master, detail, key, checkField;
+};
+// Deletes bill `no` as its window deletes it, in one transaction: the master while unaudited (a
+// bill audited meanwhile on another workstation stays, refused with "审核后不能删除"), its lines,
+// what `hook` deletes under its number, its approval requests. A refusal of the server's guards
+// undoes the whole delete.
+void DeleteBill(db::Connection &con, const BillTables &t, const QString &no, const std::function<void(const QString &)> &hook = {});
 
 } // namespace masterdetail

@@ -297,7 +297,8 @@ Summary Generate(db::Connection &con, const Options &o, const std::function<void
                 params({"nsod", "seed", "start", "nm"}));
 
     analyzeAll(con);
-    // Purchase receipts: one per order, its lines as ordered, a few days later.
+    // Purchase receipts: one per order, its lines as ordered, a few days later (in yuan at rate 1:
+    // the line's money in the bill's currency is its money).
     say(QStringLiteral("purchase receipts"));
     const QString rkdSrc = sql.number(SOD, QStringLiteral("s.i"), QStringLiteral(":nrkd"));
     const QString rkdDate = sql.date(sql.day(RKD, QStringLiteral("s.i"), QStringLiteral(":nrkd")));
@@ -311,11 +312,11 @@ Summary Generate(db::Connection &con, const Options &o, const std::function<void
                 params({"nrkd", "start"}));
     con.execute(QStringLiteral("with recursive %1 insert into IWarehouseDetail (RKD, fintOrder, fstrProductID, fstrProductName, "
                                "fstrProductStyle, fstrmlbh, fdblProductQuantity, fdbl4, fdbl5, fddbl5, fstrProductUnit, fstrjcdw, "
-                               "fdblProductPrice, fdblhsPrice, fdblProductMoney, fdblslRMBMoney, fstrckid, fstrckName, FstrSrcId, "
+                               "fdblProductPrice, fdblhsPrice, fdblProductMoney, fdblWBMoney, fdblslRMBMoney, fstrckid, fstrckName, FstrSrcId, "
                                "FstrSrcOrder, fdblKpQuantity, fdblWkpQuantity) "
                                "select %2, o.fintOrder, o.fstrProductID, o.fstrProductName, '', '', o.fdblProductQuantity, "
                                "o.fdblProductQuantity, o.fdblProductQuantity, o.fdblProductQuantity, o.fstrProductUnit, o.fstrProductUnit, "
-                               "o.fdblProductPrice, o.fdblProductPrice, o.fdblProductMoney, 0, :wh, :whname, o.SOD, "
+                               "o.fdblProductPrice, o.fdblProductPrice, o.fdblProductMoney, o.fdblProductMoney, 0, :wh, :whname, o.SOD, "
                                "cast(o.fintOrder as text), 0, 0 from s cross join StockOrderDetail o where o.SOD = %3")
                     .arg(Sql::series(QStringLiteral(":nrkd")), sql.number(RKD, QStringLiteral("s.i"), QStringLiteral(":nrkd")),
                          rkdSrc),
@@ -536,10 +537,11 @@ Summary Generate(db::Connection &con, const Options &o, const std::function<void
             .arg(series(RKW), num(RKW), dateOf(RKW), source(RKW)));
     run(QStringLiteral("with recursive %1 insert into IWarehouseDetail (RKD, fintOrder, fstrProductID, fstrProductName, "
                        "fstrProductStyle, fstrmlbh, fdblProductQuantity, fdbl4, fdbl5, fddbl5, fstrProductUnit, fstrjcdw, "
-                       "fdblProductPrice, fdblhsPrice, fdblProductMoney, fdblslRMBMoney, fstrckid, fstrckName, FstrSrcId, "
+                       "fdblProductPrice, fdblhsPrice, fdblProductMoney, fdblWBMoney, fdblslRMBMoney, fstrckid, fstrckName, FstrSrcId, "
                        "FstrSrcOrder, fdblKpQuantity, fdblWkpQuantity) "
                        "select %2, d.fintOrder, d.fstrSrcId, d.fstrProductName, '', '', d.fdblProductQuantity, 0, 0, 0, "
-                       "d.fstrProductUnit, d.fstrProductUnit, d.fdblProductPrice, d.fdblProductPrice, d.fdblProductMoney, 0, '', '', "
+                       "d.fstrProductUnit, d.fstrProductUnit, d.fdblProductPrice, d.fdblProductPrice, d.fdblProductMoney, d.fdblProductMoney, "
+                       "0, '', '', "
                        "d.WXD, cast(d.fintOrder as text), 0, 0 from s join Scgl_WaixieDetail d on d.WXD = %3")
             .arg(series(RKW), num(RKW), source(RKW)));
 

@@ -425,20 +425,8 @@ void TPurc_InStorage_DocuFrm::FillFromOrder(const db::DataSet &order, bool push,
         }
     }
     const QString orderNo = o("SOD").toString().trimmed();
-    docform::ApplyHeldColumns(OrderToReceipt, order, m, row);
-    m.setValue(QStringLiteral("fstr3"), orderNo);
-    const double months = RoundQty(o("fdblFkMonth").toDouble()), day = RoundQty(o("fdblFkTs").toDouble());
-    m.setValue(QStringLiteral("fdblFkMonth"), months);
-    if (!(simple && push)) {
-        m.setValue(QStringLiteral("fdblFkTs"), day);
-        // The push counts the term from this month; the pull also applies the reconciliation day.
-        m.setValue(QStringLiteral("fdatJsdate"),
-                   QDateTime(SettlementDate(o("fstrFkMode").toString(), months, day, !push), QTime(0, 0)));
-    }
+    TakeOrderHeader(order, row, m, push, simple);
     setCurrencyTitles(o("fstrRMBType").toString());
-    // The push names the order by the number of its last six characters, the pull in full.
-    const QString tail = push ? QString::number(orderNo.right(6).toLongLong()) : orderNo;
-    m.setValue(QStringLiteral("fstrMemo"), o("fstrMemo").toString() + QStringLiteral(" 基于订单 ") + tail);
     const double rate = o("fdblRMBHL").toDouble();
     AppendCarriedLines(d, CarryOrderLines(CON(), orderNo, lines, model(), rate, simple), names);
     // The header is the lines' sum from the start, not the order's whole until the save.

@@ -1,5 +1,7 @@
 #include "purchasing/Purc_InStorage_Rules.h"
+#include "core/SettlementDates.h"
 #include "core/TextUtils.h"
+#include "platform/data/DataSet.h"
 #include "platform/data/Connection.h"
 #include <QDateTime>
 
@@ -59,6 +61,28 @@ QString FirstPaymentOfReceipt(db::Connection &con, const QString &receiptNo)
     auto q = con.exec(QStringLiteral("select FKD from CWGL_FKD_VIEW where fstrSrcId = :no order by FKD limit 1"),
                       {{QStringLiteral("no"), receiptNo}});
     return q.next() ? q.value(0).toString().trimmed() : QString();
+}
+
+void TakeOrderHeader(const db::DataSet &order, int row, db::DataSet &m, bool push, bool simple)
+{
+    auto o = [&](const char *f) {
+        const int i = order.fieldIndex(QLatin1String(f));
+        return i < 0 ? QVariant() : order.valueAt(row, i);
+    };
+    const QString orderNo = o("SOD").toString().trimmed();
+    docform::ApplyHeldColumns(OrderToReceipt, order, m, row);
+    m.setValue(QStringLiteral("fstr3"), orderNo);
+    const double months = RoundQty(o("fdblFkMonth").toDouble()), day = RoundQty(o("fdblFkTs").toDouble());
+    m.setValue(QStringLiteral("fdblFkMonth"), months);
+    if (!(simple && push)) {
+        m.setValue(QStringLiteral("fdblFkTs"), day);
+        // The push counts the term from this month; the pull also applies the reconciliation day.
+        m.setValue(QStringLiteral("fdatJsdate"),
+                   QDateTime(SettlementDate(o("fstrFkMode").toString(), months, day, !push), QTime(0, 0)));
+    }
+    // The push names the order by the number of its last six characters, the pull in full.
+    const QString tail = push ? QString::number(orderNo.right(6).toLongLong()) : orderNo;
+    m.setValue(QStringLiteral("fstrMemo"), o("fstrMemo").toString() + QStringLiteral(" 基于订单 ") + tail);
 }
 
 } // namespace purchase

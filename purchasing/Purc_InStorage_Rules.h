@@ -60,6 +60,13 @@ inline const docform::ColumnMap OrderToReceipt{
     {"fdblRMBHL", "fdblRMBHL"},
 };
 
+// A receipt's header taken from an order (row `row` of `order`), pushed or pulled: the columns
+// above, the order's number, the payment months and days and the settlement date (the push counts
+// the term from this month, the pull applies the reconciliation day too; the simple edition's
+// push keeps the receipt's own days and date), the memo naming the order (the push by the number
+// of its last six characters, the pull in full).
+void TakeOrderHeader(const db::DataSet &order, int row, db::DataSet &master, bool push, bool simple);
+
 // An audited receipt into a new payment's header (receipt -> payment). The payment's kind and
 // supplier are set, not copied.
 inline const docform::ColumnMap ReceiptToPayment{

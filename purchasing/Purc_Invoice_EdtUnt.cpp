@@ -214,30 +214,8 @@ void TPurc_Invoice_EdtFrm::onSaveChecks(db::DataSet &ds)
 {
     const double rate = ds.value(QStringLiteral("fdblRMBHL")).toDouble();
     if (!isFeeInvoice()) {
-        SumTotals();
-        const double discountRate = ds.value(QStringLiteral("fdbl3")).toDouble();
-        if (discountRate != 0) {
-            // The discount lowers each line's tax; the tax total follows.
-            db::DataSet &d = *detail();
-            double tax = 0;
-            for (int r = 0; r < d.recordCount(); ++r) {
-                d.moveTo(r);
-                const double amount = d.value(names.amount).toDouble();
-                if (amount != 0) {
-                    d.edit();
-                    const double t = DiscountedTax(d.value(QStringLiteral("fdblsl")).toDouble(), amount, discountRate);
-                    d.setValue(QStringLiteral("fdblslMoney"), t);
-                    d.setValue(QStringLiteral("fdblslRMBMoney"), RoundMoney((rate == 0 ? 1 : rate) * t));
-                    d.post();
-                }
-                if (!d.value(QStringLiteral("fstrProductID")).toString().trimmed().isEmpty())
-                    tax += d.value(QStringLiteral("fdblslMoney")).toDouble();
-            }
-            ds.setValue(QStringLiteral("fdbl5"), RoundMoney(ds.value(QStringLiteral("fdblFyS")).toDouble() + tax));
-        }
-        ds.setValue(QStringLiteral("fdblWbMoney"),
-                    RoundMoney(ds.value(QStringLiteral("fdbl2")).toDouble() + ds.value(QStringLiteral("fdbl1")).toDouble()
-                               - ds.value(QStringLiteral("fdbl4")).toDouble()));
+        InvoiceSaveFigures(ds, *detail(), names);
+        return;
     }
     ds.setValue(QStringLiteral("fdblBillMoney"), RoundMoney(ds.value(QStringLiteral("fdblWbMoney")).toDouble() * (rate == 0 ? 1 : rate)));
 }
@@ -397,27 +375,11 @@ void TPurc_Invoice_EdtFrm::FillFromReceipt(const db::DataSet &receipt)
         const int i = receipt.fieldIndex(QLatin1String(f));
         return i < 0 ? QVariant() : receipt.valueAt(row, i);
     };
-    docform::ApplyHeldColumns(ReceiptToInvoice, receipt, m, row);
-    const QDate due = SettlementDate(r("fstrFkMode").toString(), RoundQty(r("fdblFkMonth").toDouble()),
-                                     RoundQty(r("fdblFkTs").toDouble()), true);
-    m.setValue(QStringLiteral("fdatjsDate"), due.isValid() ? QVariant(QDateTime(due, QTime(0, 0))) : QVariant());
-    const QString no = r("RKD").toString().trimmed();
-    m.setValue(QStringLiteral("fstrMemo"), r("fstrMemo").toString() + QStringLiteral(" 基于") + ReceiptTail(no));
+    const QList<InvoiceLine> lines = FillInvoiceFromReceipt(CON(), receipt, row, m, OpenItemTolerance);
     setCurrencyTitles(r("fstrRMBType").toString());
-    const double rate = r("fdblRMBHL").toDouble();
-    QList<InvoiceLine> lines;
-    const InvoiceLine opening = OpeningInvoiceLine(CON(), r("fstrSupplyID").toString().trimmed(), rate);
-    if (!opening.isEmpty())
-        lines << opening;
-    lines += ReceiptInvoiceLines(CON(), no, InvoiceSource::ReceiptPush, rate, OpenItemTolerance);
     AppendLines(lines);
     // The receipt's charges and discount stand; the totals follow the lines taken.
-    SumTotals();
-    m.setValue(QStringLiteral("fdbl3"), r("fdbl3"));
-    m.setValue(QStringLiteral("fdbl4"), r("fdbl4"));
-    m.setValue(QStringLiteral("fdblWbMoney"),
-               RoundMoney(m.value(QStringLiteral("fdbl1")).toDouble() + m.value(QStringLiteral("fdbl2")).toDouble()
-                          - m.value(QStringLiteral("fdbl4")).toDouble()));
+    InvoiceTotalsAfterPush(m, *detail(), names, r("fdbl3"), r("fdbl4"));
     detail()->first();
 }
 

@@ -1,7 +1,9 @@
 #include "purchasing/Purc_Invoice_Rules.h"
 #include "core/LineCloses.h"
 #include "core/TextUtils.h"
+#include "core/SettlementDates.h"
 #include "platform/data/Connection.h"
+#include "platform/data/DataSet.h"
 #include <QDateTime>
 
 namespace purchase {
@@ -286,6 +288,74 @@ ListStatement InvoicePayTermsList()
 {
     // The same list the order and the return offer.
     return OrderListStatement(OrderListPayTerms, false, QString());
+}
+
+QList<InvoiceLine> FillInvoiceFromReceipt(db::Connection &con, const db::DataSet &receipt, int row, db::DataSet &master,
+                                          double tolerance)
+{
+    auto r = [&](const char *f) {
+        const int i = receipt.fieldIndex(QLatin1String(f));
+        return i < 0 ? QVariant() : receipt.valueAt(row, i);
+    };
+    docform::ApplyHeldColumns(ReceiptToInvoice, receipt, master, row);
+    const QDate due = SettlementDate(r("fstrFkMode").toString(), RoundQty(r("fdblFkMonth").toDouble()),
+                                     RoundQty(r("fdblFkTs").toDouble()), true);
+    master.setValue(QStringLiteral("fdatjsDate"), due.isValid() ? QVariant(QDateTime(due, QTime(0, 0))) : QVariant());
+    const QString no = r("RKD").toString().trimmed();
+    master.setValue(QStringLiteral("fstrMemo"), r("fstrMemo").toString() + QStringLiteral(" 基于") + ReceiptTail(no));
+    const double rate = r("fdblRMBHL").toDouble();
+    QList<InvoiceLine> lines;
+    const InvoiceLine opening = OpeningInvoiceLine(con, r("fstrSupplyID").toString().trimmed(), rate);
+    if (!opening.isEmpty())
+        lines << opening;
+    lines += ReceiptInvoiceLines(con, no, InvoiceSource::ReceiptPush, rate, tolerance);
+    return lines;
+}
+
+namespace {
+double totalAfterDiscount(const db::DataSet &m)
+{
+    return RoundMoney(m.value(QStringLiteral("fdbl1")).toDouble() + m.value(QStringLiteral("fdbl2")).toDouble()
+                      - m.value(QStringLiteral("fdbl4")).toDouble());
+}
+} // namespace
+
+void InvoiceTotalsAfterPush(db::DataSet &master, const db::DataSet &lines, const LineFieldNames &names, const QVariant &discountRate,
+                            const QVariant &discount)
+{
+    SumLineTotals(master, lines, names);
+    master.setValue(QStringLiteral("fdbl3"), discountRate);
+    master.setValue(QStringLiteral("fdbl4"), discount);
+    master.setValue(QStringLiteral("fdblWbMoney"), totalAfterDiscount(master));
+}
+
+void InvoiceSaveFigures(db::DataSet &master, db::DataSet &lines, const LineFieldNames &names)
+{
+    const double rate = master.value(QStringLiteral("fdblRMBHL")).toDouble();
+    SumLineTotals(master, lines, names);
+    const double discountRate = master.value(QStringLiteral("fdbl3")).toDouble();
+    if (discountRate != 0) {
+        // The discount lowers each line's tax; the tax total follows.
+        double tax = 0;
+        for (int r = 0; r < lines.recordCount(); ++r) {
+            lines.moveTo(r);
+            const double amount = lines.value(names.amount).toDouble();
+            if (amount != 0) {
+                lines.edit();
+                const double t = DiscountedTax(lines.value(QStringLiteral("fdblsl")).toDouble(), amount, discountRate);
+                lines.setValue(QStringLiteral("fdblslMoney"), t);
+                lines.setValue(QStringLiteral("fdblslRMBMoney"), RoundMoney(effectiveRate(rate) * t));
+                lines.post();
+            }
+            if (!lines.value(QStringLiteral("fstrProductID")).toString().trimmed().isEmpty())
+                tax += lines.value(QStringLiteral("fdblslMoney")).toDouble();
+        }
+        master.setValue(QStringLiteral("fdbl5"), RoundMoney(master.value(QStringLiteral("fdblFyS")).toDouble() + tax));
+    }
+    master.setValue(QStringLiteral("fdblWbMoney"),
+                    RoundMoney(master.value(QStringLiteral("fdbl2")).toDouble() + master.value(QStringLiteral("fdbl1")).toDouble()
+                               - master.value(QStringLiteral("fdbl4")).toDouble()));
+    master.setValue(QStringLiteral("fdblBillMoney"), RoundMoney(master.value(QStringLiteral("fdblWbMoney")).toDouble() * effectiveRate(rate)));
 }
 
 } // namespace purchase

@@ -6,6 +6,7 @@
 #include "core/ColumnMap.h"
 #include "purchasing/Purc_InStorage_Rules.h"
 #include "purchasing/Purc_Order_Rules.h"
+#include "purchasing/PurchaseLineRows.h"
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -146,6 +147,22 @@ inline const docform::ColumnMap InvoiceToPayment{
     {"fdblBaseRMBHL", "fdblBaseRMBHL"},
     {"fdblWbMoney", "fdbl1"},
 };
+
+// An invoice pushed from a receipt (row `row` of `receipt`, its header columns): the invoice's
+// header taken from it (ReceiptToInvoice, the settlement date its payment terms give, the memo
+// naming it), and the lines the push proposes: the supplier's opening un-invoiced line, then what
+// is left to invoice of the receipt's lines. The caller appends the lines, then works the totals
+// with InvoiceTotalsAfterPush.
+QList<InvoiceLine> FillInvoiceFromReceipt(db::Connection &con, const db::DataSet &receipt, int row, db::DataSet &master,
+                                          double tolerance);
+// The header's totals once a push's lines are in: the lines' sums, the receipt's discount rate
+// and amount standing, the total after them.
+void InvoiceTotalsAfterPush(db::DataSet &master, const db::DataSet &lines, const LineFieldNames &names, const QVariant &discountRate,
+                            const QVariant &discount);
+// The save's figures of an invoice with lines: the lines' sums; a discount rate lowers each
+// line's tax and the tax total follows; the total after charges and discount, the bill's amount
+// at the rate.
+void InvoiceSaveFigures(db::DataSet &master, db::DataSet &lines, const LineFieldNames &names);
 
 // The payment terms the 付款日期 list offers: the payment conditions kept for payments, by days.
 ListStatement InvoicePayTermsList();

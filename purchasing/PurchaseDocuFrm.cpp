@@ -415,10 +415,7 @@ void TPurc_DocuFrm::CountMoney()
 
 void TPurc_DocuFrm::SumTotals()
 {
-    DocumentTotals totals = ReadTotals(*master());
-    PurchaseLineModel::sumTotals(ReadLines(*detail(), names), totals);
-    WriteTotals(*master(), totals);
-    master()->setValue(QStringLiteral("fdblBillMoney"), RoundMoney(totals.rate == 0 ? totals.total : totals.rate * totals.total));
+    SumLineTotals(*master(), *detail(), names);
 }
 
 void TPurc_DocuFrm::lineBeforePost(db::DataSet &ds)

@@ -241,4 +241,12 @@ QString OrderLinesSql(bool simple)
              wq::NotClosed(QStringLiteral("SOD"), QStringLiteral("StockOrderDetail.SOD"), QStringLiteral("StockOrderDetail.fintOrder")));
 }
 
+void SumLineTotals(db::DataSet &master, const db::DataSet &lines, const LineFieldNames &names)
+{
+    DocumentTotals totals = ReadTotals(master);
+    PurchaseLineModel::sumTotals(ReadLines(lines, names), totals);
+    WriteTotals(master, totals);
+    master.setValue(QStringLiteral("fdblBillMoney"), RoundMoney(totals.rate == 0 ? totals.total : totals.rate * totals.total));
+}
+
 } // namespace purchase

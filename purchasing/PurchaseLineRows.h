@@ -27,6 +27,9 @@ void WriteLine(db::DataSet &lines, const PurchaseLine &line, const LineFieldName
 QList<PurchaseLine> ReadLines(const db::DataSet &lines, const LineFieldNames &names);
 DocumentTotals ReadTotals(const db::DataSet &master);
 void WriteTotals(db::DataSet &master, const DocumentTotals &totals);
+// The header's totals as the bill's lines give them (lines with a material only), and the bill's
+// amount at its rate (a rate of 0 counting as 1).
+void SumLineTotals(db::DataSet &master, const db::DataSet &lines, const LineFieldNames &names);
 
 // Completes the current row of a document's lines as it is posted: the stock quantity by the
 // material's purchase factor and the discount against the reference price (a simple edition's

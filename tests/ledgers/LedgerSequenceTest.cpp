@@ -2,6 +2,7 @@
 #include "core/BillAudit.h"
 #include "core/CommonSql.h"
 #include "core/LineCloses.h"
+#include "core/MasterDetail_Rules.h"
 #include "core/LoginContext.h"
 #include "database/Schema.h"
 #include "jobticket/Manu_Printing_Rules.h"
@@ -33,6 +34,8 @@
 #include "stores/Stora_RecMater_Rules.h"
 #include "stores/Stora_ProductInStorage_Rules.h"
 #include "stores/Stora_ProductStock_Rules.h"
+#include "finance/Finan_Payment_Rules.h"
+#include "finance/Finan_Settle_Rules.h"
 #include "finance/Finan_Transfer_Rules.h"
 #include "tests/support/LedgerInvariants.h"
 #include "tests/support/SecondConnection.h"
@@ -574,52 +577,60 @@ private:
         return QStringLiteral("push ROW %1 from %2%3").arg(made, src, amountText(amount));
     }
 
-    // A purchase invoice pushed from a receipt: the lines the receipt's push gives (the purchase
-    // invoice's rules: what is left to invoice), each quantity typed over, the header's total.
+    // A purchase invoice pushed from a receipt as the receipt's push makes it (the purchase
+    // invoice's rules): a new invoice's defaults, the receipt's header, the supplier's opening line
+    // and what is left to invoice of the receipt's lines, each quantity of the receipt's lines
+    // then kept, halved or a piece more as typed over (the line model works the money again),
+    // the totals after the push, then the save's figures.
     QString pushPurchaseInvoice(const QString &src, int amount)
     {
-        QList<purchase::InvoiceLine> lines = purchase::ReceiptInvoiceLines(m_con, src, purchase::InvoiceSource::ReceiptPush, 1.0, 1.0);
-        if (lines.isEmpty())
-            return QStringLiteral("push CFD from %1: nothing taxed to invoice").arg(src);
-        double total = 0;
-        for (purchase::InvoiceLine &l : lines) {
-            double price = 0, quantity = 0;
-            for (const auto &[column, value] : l) {
-                if (column == QLatin1String("fdblProductPrice"))
-                    price = value.toDouble();
-                else if (column == QLatin1String("fdblProductQuantity"))
-                    quantity = value.toDouble();
-            }
-            if (amount != 1) {
-                // The quantity typed: the line's amount follows at its price.
-                quantity = typedQuantity(quantity, amount);
-                for (auto &[column, value] : l) {
-                    if (column == QLatin1String("fdblProductQuantity"))
-                        value = quantity;
-                    else if (column == QLatin1String("fdblProductMoney") || column == QLatin1String("fdblWBMoney"))
-                        value = std::round(quantity * price * 100) / 100;
-                }
-            }
-            for (const auto &[column, value] : l)
-                if (column == QLatin1String("fdblProductMoney"))
-                    total += value.toDouble();
-        }
-        total = std::round(total * 100) / 100;
+        db::Query receipt(&m_con, QStringLiteral("select * from IWarehouseMaster where RKD = :no"));
+        receipt.setParam(QStringLiteral("no"), src);
+        receipt.open();
+        if (receipt.isEmpty())
+            return QStringLiteral("push CFD from %1: no such receipt").arg(src);
         const QString made = QStringLiteral("CFDQ%1").arg(++m_made, 5, 10, QLatin1Char('0'));
+        const purchase::LineFieldNames names = purchase::LineFieldNames::forEdition(false);
+        const purchase::PurchaseLineModel lineModel(purchase::DocKind::Invoice);
         db::Transaction tx(m_con);
-        m_con.execute(QStringLiteral("insert into Cggl_CgglFareMaster (CFD, fstr5, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, "
-                                     "fdatMakeDate, fstrSupplyID, fstrSupplyName, fdatjsDate, fstrRMBType, fdblRMBHL, fdbl1, "
-                                     "fdblWbMoney, fdblBillMoney, fdblwqje1) select :no, '未定', 0, 0, 0, 'Admin', :d, o.fstrSupplyID, "
-                                     "o.fstrSupplyName, :d, '人民币', 1, :t, :t, :t, 0 from IWarehouseMaster o where o.RKD = :src"),
-                      {{QStringLiteral("no"), made}, {QStringLiteral("src"), src}, {QStringLiteral("d"), QDateTime(m_day, QTime(0, 0))},
-                       {QStringLiteral("t"), total}});
-        int order = 0;
-        for (purchase::InvoiceLine l : lines) {
-            l.prepend({QStringLiteral("fintOrder"), ++order});
-            l.prepend({QStringLiteral("CFD"), made});
-            l.append({QStringLiteral("RKD"), src});
-            insertRow(QStringLiteral("Cggl_CgglFareDetail"), l);
+        db::Query master(&m_con, QStringLiteral("select * from Cggl_CgglFareMaster where CFD = :no"));
+        master.setParam(QStringLiteral("no"), made);
+        master.open();
+        master.append();
+        for (const char *f : {"fdbl1", "fdbl2", "fdbl3", "fdbl4", "fdbl5", "fdblFyS"})
+            master.setValue(QLatin1String(f), 0.0);
+        for (const auto &[f, v] : std::initializer_list<std::pair<const char *, QVariant>>{
+                 {"CFD", made}, {"fstr5", u8("未定")}, {"fbitIsCheck", 0}, {"fbitPrint", 0}, {"fbitbillzf", 0},
+                 {"fstrMakePerson", QStringLiteral("Admin")}, {"fdatMakeDate", QDateTime(m_day, QTime(0, 0))}, {"fdblwqje1", 0}})
+            master.setValue(QLatin1String(f), v);
+        receipt.first();
+        const QList<purchase::InvoiceLine> proposed = purchase::FillInvoiceFromReceipt(m_con, receipt, 0, master, 1.0);
+        auto lines = purchaseLines(QStringLiteral("Cggl_CgglFareDetail"), QStringLiteral("CFD"), made, purchase::DocKind::Invoice);
+        int fromReceipt = 0;
+        for (const purchase::InvoiceLine &l : proposed) {
+            lines->append();
+            for (const auto &[column, value] : l)
+                lines->setValue(column, value);
+            const bool ofReceipt = lines->value(QStringLiteral("fstrSrcId")).toString().trimmed() == src;
+            if (ofReceipt) {
+                lines->setValue(QStringLiteral("RKD"), src);
+                ++fromReceipt;
+            }
+            if (ofReceipt && amount != 1) {
+                purchase::PurchaseLine line = purchase::ReadLine(*lines, lines->currentRow(), names);
+                purchase::DocumentTotals ignored;
+                lineModel.keyUp(line, purchase::LineColumn::Quantity, QString::number(typedQuantity(line.quantity, amount)), {},
+                                ignored);
+                purchase::WriteLine(*lines, line, names);
+            }
+            lines->post();
         }
+        // The window's save refuses a bill of no line; a push that found nothing open is left.
+        if (fromReceipt == 0)
+            return QStringLiteral("push CFD from %1: nothing taxed to invoice").arg(src);
+        purchase::InvoiceTotalsAfterPush(master, *lines, names, receipt.value(QStringLiteral("fdbl3")), receipt.value(QStringLiteral("fdbl4")));
+        purchase::InvoiceSaveFigures(master, *lines, names);
+        master.post();
         tx.commit();
         m_bills.push_back({kindIndex(QStringLiteral("CFD")), made});
         return QStringLiteral("push CFD %1 from %2%3").arg(made, src, amountText(amount));
@@ -1097,18 +1108,31 @@ private:
                                 others, totals);
             others << c.line;
         }
-        purchase::PurchaseLineModel::sumTotals(others, totals);
         const QString made = madeNumber(QStringLiteral("RKD"));
+        const purchase::LineFieldNames names = purchase::LineFieldNames::forEdition(simple());
+        db::Query order(&m_con, QStringLiteral("select * from StockOrderMaster where SOD = :no"));
+        order.setParam(QStringLiteral("no"), src);
+        order.open();
+        if (order.isEmpty())
+            return QStringLiteral("push RKD from %1: no such order").arg(src);
         db::Transaction tx(m_con);
-        m_con.execute(QStringLiteral("insert into IWarehouseMaster (RKD, fstr4, fstrFk, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, "
-                                     "fdatMakeDate, fdatJsdate, fstrSupplyID, fstrSupplyName, fstrRMBType, fdblRMBHL, fstr3, fdbl1, fdbl5, "
-                                     "fdblWbMoney, fdblBillMoney) select :no, '采购入库', '未定', 0, 0, 0, 'Admin', :d, :d, fstrSupplyID, "
-                                     "fstrSupplyName, fstrRMBType, 1, SOD, :b, :t, :w, :m from StockOrderMaster where SOD = :src"),
-                      {{QStringLiteral("no"), made}, {QStringLiteral("src"), src}, {QStringLiteral("d"), QDateTime(m_day, QTime(0, 0))},
-                       {QStringLiteral("b"), totals.beforeDiscount}, {QStringLiteral("t"), totals.taxTotal},
-                       {QStringLiteral("w"), totals.total}, {QStringLiteral("m"), totals.total}});
+        db::Query master(&m_con, QStringLiteral("select * from IWarehouseMaster where RKD = :no"));
+        master.setParam(QStringLiteral("no"), made);
+        master.open();
+        master.append();
+        for (const auto &[f, v] : std::initializer_list<std::pair<const char *, QVariant>>{
+                 {"RKD", made}, {"fstr4", u8("采购入库")}, {"fstrFk", u8("未定")}, {"fbitIsCheck", 0}, {"fbitPrint", 0},
+                 {"fbitbillzf", 0}, {"fstrMakePerson", QStringLiteral("Admin")}, {"fdatMakeDate", QDateTime(m_day, QTime(0, 0))},
+                 {"fdatJsdate", QDateTime(m_day, QTime(0, 0))}})
+            master.setValue(QLatin1String(f), v);
+        // The order's header as the receipt's pull takes it, its lines as carried and typed, the
+        // header the lines' sum.
+        order.first();
+        purchase::TakeOrderHeader(order, 0, master, false, simple());
         auto lines = purchaseLines(QStringLiteral("IWarehouseDetail"), QStringLiteral("RKD"), made, purchase::DocKind::Receipt);
-        purchase::AppendCarriedLines(*lines, carried, purchase::LineFieldNames::forEdition(simple()));
+        purchase::AppendCarriedLines(*lines, carried, names);
+        purchase::SumLineTotals(master, *lines, names);
+        master.post();
         tx.commit();
         m_bills.push_back({kindIndex(QStringLiteral("RKD")), made});
         return QStringLiteral("push RKD %1 from %2%3").arg(made, src, amountText(amount));
@@ -1629,36 +1653,78 @@ private:
                 cash += off;
             }
         }
-        // The window's save: lines writing off nothing go; a bill left with no line, or with a
-        // document's line and no amount, is refused.
-        kept.erase(std::remove_if(kept.begin(), kept.end(), [](const std::pair<Line, double> &l) { return l.second == 0; }),
-                   kept.end());
+        // The window's save checks (the receipt's and the payment's rules): lines writing off
+        // nothing go, the amount left empty takes the write-offs' sum, a bill of no line or of no
+        // amount is refused. The payment's fee item is picked from its list, its first.
+        const QList<QVariantMap> payer = docform::ReadRows(
+            m_con, QStringLiteral("select %1ID as id, %1Name as name from %2 where %3 = :src").arg(m.partner, m.document, m.docKey),
+            {{QStringLiteral("src"), src}});
+        if (payer.isEmpty())
+            return {};
+        QVariantMap fee;
+        if (!sales) {
+            const QList<QVariantMap> fees =
+                docform::ReadRows(m_con, settle::FeeItemListSql(), {{QStringLiteral("k"), settle::FeeItemKind()}});
+            fee = fees.value(0);
+        }
+        settle::SaveInput in;
+        in.payerId = payer.first().value(QStringLiteral("id")).toString().trimmed();
+        in.payerName = payer.first().value(QStringLiteral("name")).toString().trimmed();
+        in.payerKind = m.partnerKind;
+        in.feeType = fee.value(QStringLiteral("kmmc")).toString().trimmed();
+        for (const auto &[l, off] : kept)
+            in.lines << settle::SettleLine{l.kind, l.balance, off, l.kind == m.advanceLine ? src : QString()};
+        settle::SaveRules rules;
+        rules.isAdvance = sales ? settle::IsReceiptAdvanceKind : settle::IsPaymentAdvanceKind;
+        if (!sales) {
+            rules.clearAdvanceUnlessTicked = false;
+            rules.strictKind.clear();
+            rules.requireFeeType = true;
+        }
+        const settle::SaveOutcome out = settle::CheckSave(in, rules);
+        if (!out.error.isEmpty())
+            return QStringLiteral("refused: ") + out.error;
+        for (int k = int(out.removedLines.size()) - 1; k >= 0; --k)
+            kept.removeAt(out.removedLines.at(k));
+        // A payment may be saved with no line; nobody saves one that pays nothing.
         if (kept.isEmpty())
-            return QStringLiteral("refused: 要严格对应单据付款");
-        if (std::round(cash * 100) == 0
-            && std::any_of(kept.begin(), kept.end(), [&](const std::pair<Line, double> &l) { return l.first.kind != m.advanceLine; }))
-            return QStringLiteral("refused: '金额'不能为空");
+            return QStringLiteral("refused: nothing written off");
+        // The receipt keeps the basis its lines were loaded by, as its save does.
+        QString basis = m.line;
+        for (const auto &[l, off] : kept)
+            if (l.kind == u8("送货单") || l.kind == u8("销售发票"))
+                basis = l.kind;
         const QString made = m.code + QStringLiteral("Q%1").arg(++m_made, 5, 10, QLatin1Char('0'));
-        const QVariantMap head{{QStringLiteral("no"), made}, {QStringLiteral("src"), src}, {QStringLiteral("pt"), m.partnerKind},
-                               {QStringLiteral("cash"), cash}, {QStringLiteral("d"), QDateTime(m_day, QTime(0, 0))}};
         db::Transaction tx(m_con);
-        m_con.execute(QStringLiteral("insert into %1 (%2, fstrBillType, %3ID, %3Name, fstrRMBType, fdblRMBHL, fbitFk, fdbl4, "
-                                     "fdblBillMoney, %4, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, fdatMakeDate) "
-                                     "select :no, :pt, o.%3ID, o.%3Name, '人民币', 1, 0, 0, :cash, '未定', "
-                                     "0, 0, 0, 'Admin', :d from %5 o where o.%6 = :src")
-                          .arg(m.master, m.code, m.partner, m.state, m.document, m.docKey),
-                      head);
-        int order = 0;
+        db::Query master(&m_con, QStringLiteral("select * from %1 where %2 = :no").arg(m.master, m.code));
+        master.setParam(QStringLiteral("no"), made);
+        master.open();
+        master.append();
+        for (const auto &[f, v] : std::initializer_list<std::pair<QString, QVariant>>{
+                 {m.code, made}, {QStringLiteral("fstrBillType"), m.partnerKind}, {m.partner + QStringLiteral("ID"), in.payerId},
+                 {m.partner + QStringLiteral("Name"), in.payerName}, {QStringLiteral("fstrRMBType"), u8("人民币")},
+                 {QStringLiteral("fdblRMBHL"), 1}, {QStringLiteral("fbitFk"), 0}, {QStringLiteral("fdbl1"), out.amount},
+                 {QStringLiteral("fdbl3"), out.advance}, {QStringLiteral("fdbl4"), out.advanceLeft},
+                 {QStringLiteral("fdblBillMoney"), out.billMoney}, {m.state, u8("未定")}, {QStringLiteral("fbitIsCheck"), 0},
+                 {QStringLiteral("fbitPrint"), 0}, {QStringLiteral("fbitbillzf"), 0}, {QStringLiteral("fstrMakePerson"), QStringLiteral("Admin")},
+                 {QStringLiteral("fdatMakeDate"), QDateTime(m_day, QTime(0, 0))}})
+            master.setValue(f, v);
+        if (sales)
+            master.setValue(QStringLiteral("fstrBasis"), basis);
+        else
+            docform::ApplyColumnMap(settle::kFeeItemToPayment, fee, master);
+        master.post();
+        auto lines = billLines(m.detail, m.code, made);
         for (const auto &[l, off] : kept) {
             // An advance's line names the document it pays in its memo.
             const bool advance = l.kind == m.advanceLine;
-            m_con.execute(QStringLiteral("insert into %1 (%2, fintOrder, fstr4, fstrSrcId, %3, %4, fdblBillMoney, fdatBillDate) "
-                                         "values (:no, :o, :k, :s, :off, :memo, :bill, :bd)")
-                              .arg(m.detail, m.code, m.writeOff, m.memo),
-                          {{QStringLiteral("no"), made}, {QStringLiteral("o"), ++order}, {QStringLiteral("k"), l.kind},
-                           {QStringLiteral("s"), l.source}, {QStringLiteral("off"), off},
-                           {QStringLiteral("memo"), advance ? src : QString()}, {QStringLiteral("bill"), l.bill},
-                           {QStringLiteral("bd"), l.date}});
+            lines->append();
+            for (const auto &[f, v] : std::initializer_list<std::pair<QString, QVariant>>{
+                     {QStringLiteral("fstr4"), l.kind}, {QStringLiteral("fstrSrcId"), l.source}, {m.writeOff, off},
+                     {m.memo, advance ? src : QString()}, {QStringLiteral("fdblBillMoney"), l.bill},
+                     {QStringLiteral("fdatBillDate"), l.date}})
+                lines->setValue(f, v);
+            lines->post();
         }
         m_con.execute(cashLine(m), {{QStringLiteral("no"), made}});
         tx.commit();
@@ -1747,7 +1813,6 @@ private:
             return QStringLiteral("delete %1 %2 refused: %3").arg(k.code, gone.no, refusal);
         try {
             db::Transaction tx(m_con);
-            const QVariantMap p{{QStringLiteral("n"), gone.no}};
             // A ticket goes with every row of it, as its window deletes it (the server's guard on it).
             if (k.code == QLatin1String("GZD")) {
                 jobticket::DeleteTicketRows(m_con, gone.no);
@@ -1763,14 +1828,21 @@ private:
                 sales::DeleteOrderContent(m_con, gone.no);
             else if (m_con.dialect() == db::Dialect::PostgreSQL && k.code == QLatin1String("BGJ"))
                 sales::DeleteQuotationParts(m_con, gone.no);
-            if (m_con.execute(QStringLiteral("delete from %1 where %2 = :n and coalesce(fbitIsCheck, 0) = 0").arg(k.master, k.code), p) == 0)
-                return QStringLiteral("delete %1 %2: audited meanwhile").arg(k.code, gone.no);
-            if (!k.detail.isEmpty())
-                m_con.execute(QStringLiteral("delete from %1 where %2 = :n").arg(k.detail, k.code), p);
+            // The bill's data set deletes it (its guards, its lines, its approval requests), and
+            // with it what its window keeps under its number: a money bill's money lines, a fee
+            // invoice's fee rows freed.
+            std::function<void(const QString &)> hook;
             if (k.code == QLatin1String("SKD") || k.code == QLatin1String("FKD"))
-                m_con.execute(QStringLiteral("delete from WasteBook where BillNo = :n"), p);
-            // Its approval requests go with it, as the bill's data set deletes them.
-            approval::BillDeleted(m_con, gone.no, k.master);
+                hook = [this](const QString &no) { settle::DeleteMoneyLines(m_con, no); };
+            else if (k.code == QLatin1String("CFD"))
+                hook = [this](const QString &no) { purchase::FreePendingFees(m_con, no); };
+            try {
+                masterdetail::DeleteBill(m_con, {k.master, k.detail, k.code, QStringLiteral("fbitIsCheck")}, gone.no, hook);
+            } catch (const db::DbError &e) {
+                if (!e.message().contains(u8("审核后不能删除")))
+                    throw;
+                return QStringLiteral("delete %1 %2: audited meanwhile").arg(k.code, gone.no);
+            }
             tx.commit();
         } catch (const db::DbError &e) {
             if (!isRefusal(e))
