@@ -7,6 +7,7 @@
 #include "platform/data/Query.h"
 #include "platform/widgets/GridView.h"
 #include <QAction>
+#include <algorithm>
 #include <QKeyEvent>
 #include <QApplication>
 #include <QListWidget>
@@ -566,4 +567,25 @@ void InstallGridCellHighlight(widgets::DataGrid *grid, const QColor &selectedCol
     if (const auto *installed = inner.target<HighlightHook>())
         inner = installed->inner;
     grid->setCellDrawHook(HighlightHook{std::move(inner), selectedColor});
+}
+
+QPoint CurrentCellCorner(const widgets::DataGrid &grid, const QWidget *to, int *width)
+{
+    *width = 120;
+    if (grid.isEditorOpen() && grid.editor()) {
+        *width = std::max(grid.editor()->width(), 60);
+        return grid.editor()->mapTo(to, QPoint(0, 0));
+    }
+    const int row = grid.currentRow();
+    const int column = grid.currentColumn();
+    for (widgets::GridView *v : {grid.frozenView(), grid.view()}) {
+        if (!v || !v->isVisible() || row < 0 || column < 0 || v->isColumnHidden(column))
+            continue;
+        const QRect cell = v->visualRect(grid.model()->index(row, column));
+        if (cell.isValid()) {
+            *width = std::max(cell.width(), 60);
+            return v->viewport()->mapTo(to, cell.topLeft());
+        }
+    }
+    return grid.mapTo(to, QPoint(0, 0));
 }

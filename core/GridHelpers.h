@@ -33,6 +33,11 @@ bool IsXInColumnButton(const widgets::DataGrid &grid, int colIndex, int x);
 // and for a grid with fewer than three columns.
 bool GridColumnHasValue(db::DataSet &ds, const widgets::DataGrid &grid);
 
+// Where a list opened from the grid's current cell goes, in `to`'s coordinates: under the open
+// editor, else (a closed bill's cell, F2 on the grid) under the current cell, else at the grid's
+// corner; *width is the cell's width (at least 60, 120 at the corner).
+QPoint CurrentCellCorner(const widgets::DataGrid &grid, const QWidget *to, int *width);
+
 // Sorts the dataset by the column's field, alternating over the whole program run through
 // SortToggle: the first use sorts descending, the next ascending, and so on. The column's title
 // shows the direction. Never raises: a dataset that cannot sort stays as it was.

@@ -668,26 +668,7 @@ void TPurc_DocuFrm::followAuxUnitButton()
 
 QPoint TPurc_DocuFrm::underEditor(int *width) const
 {
-    if (DBGridEh1->isEditorOpen() && DBGridEh1->editor()) {
-        QWidget *editor = DBGridEh1->editor();
-        *width = editor->width();
-        return editor->mapTo(this, QPoint(0, 0));
-    }
-    // No editor (a closed bill's cell, F2 on the grid): under the current cell all the same, not
-    // at the grid's corner.
-    *width = 120;
-    const int row = DBGridEh1->currentRow();
-    const int column = DBGridEh1->currentColumn();
-    for (widgets::GridView *v : {DBGridEh1->frozenView(), DBGridEh1->view()}) {
-        if (!v || !v->isVisible() || row < 0 || column < 0 || v->isColumnHidden(column))
-            continue;
-        const QRect cell = v->visualRect(DBGridEh1->model()->index(row, column));
-        if (cell.isValid()) {
-            *width = std::max(cell.width(), 60);
-            return v->viewport()->mapTo(this, cell.topLeft());
-        }
-    }
-    return DBGridEh1->mapTo(this, QPoint(0, 0));
+    return CurrentCellCorner(*DBGridEh1, this, width);
 }
 
 void TPurc_DocuFrm::TaxCodeBtnClick()

@@ -83,23 +83,7 @@ void TStora_RecMater_DocuFrm::followAuxUnitButton()
 
 QPoint TStora_RecMater_DocuFrm::underCurrentCell(int *width) const
 {
-    *width = 120;
-    if (DBGridEh1->isEditorOpen() && DBGridEh1->editor()) {
-        *width = std::max(DBGridEh1->editor()->width(), 60);
-        return DBGridEh1->editor()->mapTo(this, QPoint(0, 0));
-    }
-    const int row = DBGridEh1->currentRow();
-    const int column = DBGridEh1->currentColumn();
-    for (widgets::GridView *v : {DBGridEh1->frozenView(), DBGridEh1->view()}) {
-        if (!v || !v->isVisible() || row < 0 || column < 0 || v->isColumnHidden(column))
-            continue;
-        const QRect cell = v->visualRect(DBGridEh1->model()->index(row, column));
-        if (cell.isValid()) {
-            *width = std::max(cell.width(), 60);
-            return v->viewport()->mapTo(this, cell.topLeft());
-        }
-    }
-    return DBGridEh1->mapTo(this, QPoint(0, 0));
+    return CurrentCellCorner(*DBGridEh1, this, width);
 }
 
 void TStora_RecMater_DocuFrm::AuxUnitBtnClick()
