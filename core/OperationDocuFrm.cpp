@@ -678,8 +678,8 @@ void TVazozodarir_OperationDocuFrm::CheckActExecute()
             WriteApprovalModels(*MasterDetailDataSet1->Connection, bill, answer);
             const int tag = RunApprovalHandOff(bill);
             ReloadBill(bill);
-            if (tag != 1 && !master()->isEmpty())
-                master()->edit();
+            if (tag != 1 && !master()->isEmpty() && master()->edit())
+                EditedByUser = false; // open for change as stored: nothing typed yet
         }
     }
     DataSet &now = *master();
@@ -751,7 +751,7 @@ bool TVazozodarir_OperationDocuFrm::eventFilter(QObject *watched, QEvent *event)
 
 void TVazozodarir_OperationDocuFrm::keyPressEvent(QKeyEvent *event)
 {
-    EditedByUser = true;
+    EditedByUser = EditedByUser || event->key() != Qt::Key_Escape; // Escape leaves a list, types nothing
     // Enter in a header edit or combo box moves on as Tab does, as in every dialog.
     if (HandleFormHelpKeys(this, event, true) || HandleEnterMovesOn(this, event, DBGridEh1))
         return;

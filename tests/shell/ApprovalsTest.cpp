@@ -642,6 +642,25 @@ private slots:
         QCOMPARE(w.master()->state(), db::DataSet::State::Edit);
     }
 
+    // A bill whose hand-off was cancelled stays open for change as it was stored: closing it
+    // untouched asks nothing (the clerk was asked to save what was already saved), an Escape
+    // pressed before included.
+    void closingAfterCancelledHandOff_data() { testsupport::addEngineRows(); }
+    void closingAfterCancelledHandOff()
+    {
+        APPROVAL_ENV(2);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QString no = saveBill(w, dlg, 2, [&] { cancelHandOff(dlg); });
+        QVERIFY(!no.isEmpty());
+        QCOMPARE(w.master()->state(), db::DataSet::State::Edit);
+        const int asked = int(dlg.texts(Kind::YesNoCancel).size());
+        QTest::keyClick(&w, Qt::Key_Escape);
+        w.close();
+        QCOMPARE(dlg.texts(Kind::YesNoCancel).mid(asked), QStringList{});
+        QVERIFY(!w.isVisible());
+    }
+
     // A phase without approvers stops the hand-off with a message; nothing is sent.
     void phaseWithoutApprovers_data() { testsupport::addEngineRows(); }
     void phaseWithoutApprovers()
