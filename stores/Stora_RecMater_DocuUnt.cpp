@@ -355,7 +355,7 @@ void TStora_RecMater_DocuFrm::DrawerBtnClick()
     const QString allSql = staff ? staff->PickerSQL : QString();
     const QVariantMap allParams = staff ? staff->PickerParams : QVariantMap();
     if (staff) {
-        staff->PickerSQL = QStringLiteral("select * from clerkinfo where fstrDepart = :dept order by fstrClerkID");
+        staff->PickerSQL = requisition::DepartmentStaffStatement();
         staff->PickerParams = {{QStringLiteral("dept"), dept}};
     }
     const QVariantMap row = pickForChange(QStringLiteral("TChoice_StaffFrm"));

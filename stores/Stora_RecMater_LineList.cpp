@@ -161,7 +161,7 @@ void TStora_RecMater_DocuFrm::DeptBtnClick()
     QWidget *edit = header.control(QLatin1String("FstrStockDepartNameEdt"));
     ListGrd->setDataSet(nullptr);
     ListGrd->clearColumns();
-    ShowDropDownGrid(RequisitionListDept, ListGrd, QStringLiteral("select DeptName, DeptCode from Department order by DeptCode"),
+    ShowDropDownGrid(RequisitionListDept, ListGrd, requisition::DepartmentListStatement(),
                      masterText(QStringLiteral("FstrStockDepartName")), edit->mapTo(this, QPoint(0, 0)),
                      edit->width(), true);
 }
@@ -177,7 +177,7 @@ void TStora_RecMater_DocuFrm::showMachines()
     ListGrd->setDataSet(nullptr);
     ListGrd->clearColumns();
     ShowDropDownGrid(RequisitionListMachine, ListGrd,
-                     QStringLiteral("select fstrMachinName, fstrMachinNo from SaleType order by fstrMachinNo"),
+                     requisition::MachineListStatement(),
                      d.value(QStringLiteral("fstrXh")).toString().trimmed(), at, width, true);
 }
 

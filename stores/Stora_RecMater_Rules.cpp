@@ -243,6 +243,21 @@ QString MaterialSizesStatement()
                           "and trim(coalesce(fstrProductStyle, '')) <> '' order by fstrProductStyle");
 }
 
+QString DepartmentListStatement()
+{
+    return QStringLiteral("select DeptName, DeptCode from Department order by DeptCode");
+}
+
+QString MachineListStatement()
+{
+    return QStringLiteral("select fstrMachinName, fstrMachinNo from SaleType order by fstrMachinNo");
+}
+
+QString DepartmentStaffStatement()
+{
+    return QStringLiteral("select * from clerkinfo where fstrDepart = :dept order by fstrClerkID");
+}
+
 double SizeStockOnHand(db::Connection &con, const QString &material, const QString &size)
 {
     auto r = con.exec(QStringLiteral("select coalesce(qmjs, 0) from Stor_Mat_View where fstrProductStyle = :s and fstrProductID = :p"),

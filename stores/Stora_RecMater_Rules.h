@@ -136,6 +136,11 @@ bool MaterialHasSizes(db::Connection &con, const QString &material);
 // The sizes a material is kept in (its stock rows), bound by :p, for the simple edition's size
 // drop-down.
 QString MaterialSizesStatement();
+// The simple edition's header lists: the departments (name, code) and the machines (name, number).
+QString DepartmentListStatement();
+QString MachineListStatement();
+// The staff of one department, bound by :dept, for the simple edition's drawer picker.
+QString DepartmentStaffStatement();
 // The stock on hand of one size of a material by the simple edition's stock view; 0 when none.
 double SizeStockOnHand(db::Connection &con, const QString &material, const QString &size);
 
