@@ -589,3 +589,12 @@ QPoint CurrentCellCorner(const widgets::DataGrid &grid, const QWidget *to, int *
     }
     return grid.mapTo(to, QPoint(0, 0));
 }
+
+void ShowFirstEditButton(widgets::GridColumn *column, bool shown)
+{
+    QList<widgets::EditButton> buttons = column->editButtons();
+    if (!buttons.isEmpty() && buttons.first().visible != shown) {
+        buttons.first().visible = shown;
+        column->setEditButtons(buttons);
+    }
+}

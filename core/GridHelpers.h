@@ -38,6 +38,9 @@ bool GridColumnHasValue(db::DataSet &ds, const widgets::DataGrid &grid);
 // corner; *width is the cell's width (at least 60, 120 at the corner).
 QPoint CurrentCellCorner(const widgets::DataGrid &grid, const QWidget *to, int *width);
 
+// Shows or hides a column's first edit button (a list button that only some lines offer).
+void ShowFirstEditButton(widgets::GridColumn *column, bool shown);
+
 // Sorts the dataset by the column's field, alternating over the whole program run through
 // SortToggle: the first use sorts descending, the next ascending, and so on. The column's title
 // shows the direction. Never raises: a dataset that cannot sort stays as it was.

@@ -1,18 +1,49 @@
 #include "core/SimpleStockValue.h"
 #include "platform/data/Connection.h"
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace simpleaudit {
+
+namespace {
+// The pieces of a material held (over all its sizes and warehouses) and what they are worth.
+std::pair<double, double> StockHeld(db::Connection &con, const QVariant &material)
+{
+    auto s = con.exec(QStringLiteral("select coalesce(sum(fdblSl), 0), coalesce(sum(fdblMoney), 0) from Kcgl_StockLedger_View "
+                                     "where fstrProductID = :p"),
+                      {{QStringLiteral("p"), material}});
+    if (!s.next())
+        return {0, 0};
+    return {s.value(0).toDouble(), s.value(1).toDouble()};
+}
+
+// What a bill moved of each material: the quantity, the money and its first movement's place.
+struct Moved
+{
+    QVariant material;
+    double q, v;
+    QVariant pos;
+};
+// Only the materials the bill brought in, when inOnly.
+std::vector<Moved> MaterialsMoved(db::Connection &con, const QString &type, const QString &no, bool inOnly)
+{
+    std::vector<Moved> moved;
+    auto r = con.exec(QStringLiteral("select fstrProductID, sum(coalesce(fdblSl, 0)), sum(coalesce(fdblMoney, 0)), min(fintID) "
+                                     "from Kcgl_CalcKc where fstrBillType = :t and fstrBillNo = :no group by fstrProductID %1order by 1")
+                          .arg(inOnly ? QStringLiteral("having sum(coalesce(fdblSl, 0)) > 0 ") : QString()),
+                      {{QStringLiteral("t"), type}, {QStringLiteral("no"), no}});
+    while (r.next())
+        moved.push_back({r.value(0), r.value(1).toDouble(), r.value(2).toDouble(), r.value(3)});
+    return moved;
+}
+} // namespace
 
 double InboundMoney(db::Connection &con, const QVariant &material, double q, double money)
 {
     if (q <= 0)
         return money;
-    auto s = con.exec(QStringLiteral("select coalesce(sum(fdblSl), 0), coalesce(sum(fdblMoney), 0) from Kcgl_StockLedger_View "
-                                     "where fstrProductID = :p"),
-                      {{QStringLiteral("p"), material}});
-    const double held = s.next() ? s.value(0).toDouble() : 0, worth = s.value(1).toDouble();
+    const auto [held, worth] = StockHeld(con, material);
     if (held < -0.00005 && held + q >= -0.00005)
         return std::round((-worth + (held + q) * money / q) * 10000) / 10000;
     return money;
@@ -37,25 +68,9 @@ QString LiftRefusal(db::Connection &con, const QString &type, const QString &no)
 
 QString UnissueRefusal(db::Connection &con, const QString &no)
 {
-    struct Moved
-    {
-        QVariant material;
-        double q, v;
-        QVariant pos;
-    };
-    std::vector<Moved> moved;
-    auto r = con.exec(QStringLiteral("select fstrProductID, sum(coalesce(fdblSl, 0)), sum(coalesce(fdblMoney, 0)), min(fintID) "
-                                     "from Kcgl_CalcKc where fstrBillType = 'LLD' and fstrBillNo = :no group by fstrProductID order by 1"),
-                      {{QStringLiteral("no"), no}});
-    while (r.next())
-        moved.push_back({r.value(0), r.value(1).toDouble(), r.value(2).toDouble(), r.value(3)});
-    r.finish();
+    const std::vector<Moved> moved = MaterialsMoved(con, QStringLiteral("LLD"), no, false);
     for (const Moved &m : moved) {
-        auto s = con.exec(QStringLiteral("select coalesce(sum(fdblSl), 0), coalesce(sum(fdblMoney), 0) from Kcgl_StockLedger_View "
-                                         "where fstrProductID = :p"),
-                          {{QStringLiteral("p"), m.material}});
-        const double held = s.next() ? s.value(0).toDouble() : 0, worth = s.value(1).toDouble();
-        s.finish();
+        const auto [held, worth] = StockHeld(con, m.material);
         if (held - m.q < -0.00005 || worth - m.v >= -0.005)
             continue;
         auto later = con.exec(QStringLiteral("select x.fstrBillNo from Kcgl_CalcKc x join DrawMatMaster o on o.LLD = x.fstrBillNo "
@@ -70,27 +85,10 @@ QString UnissueRefusal(db::Connection &con, const QString &no)
 
 QString LeftWorthRefusal(db::Connection &con, const QString &type, const QString &no)
 {
-    struct Brought
-    {
-        QVariant material;
-        double q, v;
-        QVariant pos;
-    };
-    std::vector<Brought> brought;
-    auto r = con.exec(QStringLiteral("select fstrProductID, sum(coalesce(fdblSl, 0)), sum(coalesce(fdblMoney, 0)), min(fintID) "
-                                     "from Kcgl_CalcKc where fstrBillType = :t and fstrBillNo = :no group by fstrProductID "
-                                     "having sum(coalesce(fdblSl, 0)) > 0 order by 1"),
-                      {{QStringLiteral("t"), type}, {QStringLiteral("no"), no}});
-    while (r.next())
-        brought.push_back({r.value(0), r.value(1).toDouble(), r.value(2).toDouble(), r.value(3)});
-    r.finish();
+    const std::vector<Moved> brought = MaterialsMoved(con, type, no, true);
     const auto worthless = [](double q, double v) { return q >= -0.00005 && v < -0.005; };
-    for (const Brought &b : brought) {
-        auto s = con.exec(QStringLiteral("select coalesce(sum(fdblSl), 0), coalesce(sum(fdblMoney), 0) from Kcgl_StockLedger_View "
-                                         "where fstrProductID = :p"),
-                          {{QStringLiteral("p"), b.material}});
-        const double held = s.next() ? s.value(0).toDouble() : 0, worth = s.value(1).toDouble();
-        s.finish();
+    for (const Moved &b : brought) {
+        const auto [held, worth] = StockHeld(con, b.material);
         if (worthless(held, worth) || !worthless(held - b.q, worth - b.v))
             continue;
         auto later = con.exec(QStringLiteral("select fstrBillNo from Kcgl_CalcKc where fstrProductID = :p and fintID > :pos "

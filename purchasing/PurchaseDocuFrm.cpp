@@ -658,12 +658,7 @@ void TPurc_DocuFrm::followAuxUnitButton()
     widgets::GridColumn *c = DBGridEh1->columnByField(names.countUnit);
     if (!c)
         return;
-    QList<widgets::EditButton> buttons = c->editButtons();
-    const bool shown = auxUnitChoosable();
-    if (!buttons.isEmpty() && buttons.first().visible != shown) {
-        buttons.first().visible = shown;
-        c->setEditButtons(buttons);
-    }
+    ShowFirstEditButton(c, auxUnitChoosable());
 }
 
 QPoint TPurc_DocuFrm::underEditor(int *width) const

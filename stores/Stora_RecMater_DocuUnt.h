@@ -98,6 +98,8 @@ private:
     void buildUnitList();
     bool auxUnitChoosable() const;
     void followAuxUnitButton();
+    // The line the open list was opened from, made current and put in edit; null when it is gone.
+    db::DataSet *listLineInEdit();
     void applyAuxUnit(const QString &unit);
     QPoint underCurrentCell(int *width) const;
     void toFirstLineWithoutMaterial(bool belowLines);

@@ -73,12 +73,7 @@ void TStora_RecMater_DocuFrm::followAuxUnitButton()
     widgets::GridColumn *c = lineColumn(QStringLiteral("fstr5"));
     if (!c)
         return;
-    QList<widgets::EditButton> buttons = c->editButtons();
-    const bool shown = auxUnitChoosable();
-    if (!buttons.isEmpty() && buttons.first().visible != shown) {
-        buttons.first().visible = shown;
-        c->setEditButtons(buttons);
-    }
+    ShowFirstEditButton(c, auxUnitChoosable());
 }
 
 QPoint TStora_RecMater_DocuFrm::underCurrentCell(int *width) const
@@ -100,13 +95,11 @@ void TStora_RecMater_DocuFrm::AuxUnitBtnClick()
     ShowDropDownList(RequisitionListAuxUnit, ListBox, units, d.value(QStringLiteral("fstr5")).toString().trimmed(), at, width);
 }
 
-void TStora_RecMater_DocuFrm::applyAuxUnit(const QString &unit)
+db::DataSet *TStora_RecMater_DocuFrm::listLineInEdit()
 {
-    if (!openForChange())
-        return;
     db::DataSet &d = *detail();
     if (m_listLine < 0 || m_listLine >= d.recordCount())
-        return;
+        return nullptr;
     if (d.currentRow() != m_listLine) {
         if (d.isEditing())
             d.post();
@@ -114,6 +107,17 @@ void TStora_RecMater_DocuFrm::applyAuxUnit(const QString &unit)
     }
     if (!d.isEditing())
         d.edit();
+    return &d;
+}
+
+void TStora_RecMater_DocuFrm::applyAuxUnit(const QString &unit)
+{
+    if (!openForChange())
+        return;
+    db::DataSet *line = listLineInEdit();
+    if (!line)
+        return;
+    db::DataSet &d = *line;
     d.setValue(QStringLiteral("fstr5"), unit);
     d.setValue(QStringLiteral("fdblProductQuantity"), RoundQty(d.value(QStringLiteral("fdbl5")).toDouble() * m_unitFactors.value(unit)));
 }
@@ -208,15 +212,9 @@ void TStora_RecMater_DocuFrm::gridRowChosen()
         master()->setValue(QStringLiteral("fstrDrawMatId"), QString());
         return;
     }
-    db::DataSet &d = *detail();
-    if (m_listLine < 0 || m_listLine >= d.recordCount())
+    db::DataSet *line = listLineInEdit();
+    if (!line)
         return;
-    if (d.currentRow() != m_listLine) {
-        if (d.isEditing())
-            d.post();
-        d.moveTo(m_listLine);
-    }
-    if (!d.isEditing())
-        d.edit();
+    db::DataSet &d = *line;
     d.setValue(QStringLiteral("fstrXh"), name);
 }
