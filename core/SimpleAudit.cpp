@@ -286,6 +286,8 @@ void requisitionEffects(db::Connection &con, const BillAuditRequest &request, bo
 {
     const QVariantMap no = billOnly(request);
     if (!audit) {
+        // What is left where the pieces given back fill another issue's shortfall is valued again.
+        RevalueUnissued(con, QStringLiteral("LLD"), request.billNo);
         con.execute(QStringLiteral("delete from Kcgl_CalcKc where fstrBillType = 'LLD' and fstrBillNo = :no"), no);
         return;
     }

@@ -101,4 +101,35 @@ QString LeftWorthRefusal(db::Connection &con, const QString &type, const QString
     return {};
 }
 
+void RevalueUnissued(db::Connection &con, const QString &type, const QString &no)
+{
+    for (const Moved &m : MaterialsMoved(con, type, no, false)) {
+        if (m.q >= 0)
+            continue;
+        const auto [heldNow, worthNow] = StockHeld(con, m.material);
+        const double held = heldNow - m.q, worth = worthNow - m.v;
+        if (held < -0.00005 || worth >= -0.005)
+            continue;
+        double shortfall = (held > 0.00005 ? std::round(held * std::max(-m.v, 0.0) / -m.q * 10000) / 10000 : 0.0) - worth;
+        auto later = con.exec(QStringLiteral("select fintID, fdblMoney from Kcgl_CalcKc where fstrProductID = :p "
+                                             "and fstrBillType = 'LLD' and coalesce(fdblSl, 0) < 0 and coalesce(fdblMoney, 0) < 0 "
+                                             "and not (fstrBillType = :t and fstrBillNo = :no) and fintID > coalesce((select max(x.fintID) "
+                                             "from Kcgl_CalcKc x where x.fstrProductID = :p and coalesce(x.fdblSl, 0) > 0), 0) "
+                                             "order by fintID desc"),
+                              {{QStringLiteral("p"), m.material}, {QStringLiteral("t"), type}, {QStringLiteral("no"), no}});
+        std::vector<std::pair<QVariant, double>> taken;
+        while (later.next())
+            taken.emplace_back(later.value(0), later.value(1).toDouble());
+        later.finish();
+        for (const auto &[id, money] : taken) {
+            if (shortfall <= 0.00005)
+                break;
+            const double eased = std::min(shortfall, -money);
+            con.execute(QStringLiteral("update Kcgl_CalcKc set fdblMoney = :m where fintID = :id"),
+                        {{QStringLiteral("m"), std::round((money + eased) * 10000) / 10000}, {QStringLiteral("id"), id}});
+            shortfall -= eased;
+        }
+    }
+}
+
 } // namespace simpleaudit

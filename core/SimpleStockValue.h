@@ -38,4 +38,13 @@ QString UnissueRefusal(db::Connection &con, const QString &no);
 // moving the material is named, to be un-audited first. Empty when the un-audit may go.
 QString LeftWorthRefusal(db::Connection &con, const QString &type, const QString &no);
 
+// Before the un-audit of issue no of type takes its movements away: where giving its pieces back
+// would leave a material holding pieces worth less than nothing (they fill a shortfall another
+// issue valued at its own line's price when it went past a stock that bills since taken back had
+// left it), what is left is valued again: the pieces left are worth this bill's price of them
+// (nothing, when none are left), and the difference comes off what the material's latest issues
+// took out, the latest first, none taking out less than nothing. Only issues after the material's
+// last movement in are valued again: those valued what they brought against the stock before them.
+void RevalueUnissued(db::Connection &con, const QString &type, const QString &no);
+
 } // namespace simpleaudit

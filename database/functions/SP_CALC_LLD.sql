@@ -123,6 +123,9 @@ begin
                     sign * rl.q, sign * rl.js, at_price, sign * taken);
         end loop;
     else
+        -- The pieces an issue gives back may fill a shortfall another issue valued at its own
+        -- price: what is left is valued again (stock_unissue_revalue) before the movements go.
+        perform stock_unissue_revalue('LLD', djh);
         delete from Kcgl_CalcKc where fstrBillType = 'LLD' and fstrBillNo = djh;
     end if;
 end

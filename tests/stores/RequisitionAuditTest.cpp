@@ -345,6 +345,63 @@ private slots:
         QCOMPARE(QueryFloat(worth, QStringLiteral("v")), 120.0);
     }
 
+    void unauditIssueUnderAnEarlierIssuePastStock_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<double>("each");
+        QTest::addColumn<double>("past");
+        QTest::addColumn<double>("taken");
+        QTest::addColumn<double>("left");
+        QTest::addColumn<double>("worth");
+        for (const auto &[name, engine] : {std::pair{"sqlite", int(db::Dialect::SQLite)}, std::pair{"postgres", int(db::Dialect::PostgreSQL)}}) {
+            QTest::addRow("%s/nothing left", name) << engine << 3.0 << 20.0 << 120.0 << 0.0 << 0.0;
+            QTest::addRow("%s/some left", name) << engine << 4.0 << 18.0 << 108.0 << 2.0 << 12.0;
+        }
+    }
+    // 20 pieces worth 120; issues L1 and L3 of `each` at 6, then L2 of `past` at 20 goes past the
+    // stock, taking all it was worth and the pieces past it at 20. L1 is un-audited (the stock
+    // stays below nothing) and audited again, after L2; L3 and then L1 are un-audited: the pieces
+    // they gave back fill the shortfall L2 valued at 20 with pieces that went at 6. What is left is
+    // valued again: L2 takes out the stock's cost of what it issued from the stock as it now
+    // stands, the pieces left are worth L1's price, never less than nothing, and un-auditing L2
+    // brings back the opening's 20 worth 120.
+    void unauditIssueUnderAnEarlierIssuePastStock()
+    {
+        QFETCH(double, each);
+        QFETCH(double, past);
+        QFETCH(double, taken);
+        QFETCH(double, left);
+        QFETCH(double, worth);
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        db::Connection &con = sdb.con();
+        Session session(con);
+        setLimit(con, false);
+        con.execute(QStringLiteral("insert into StockInit (FSTRPRODUCTID, FSTRPRODUCTNAME, fstrproductstyle, fstr1, fstrBatch, "
+                                   "fstrOhID, fstrohname, fdatPdDate, fstrproductunit, Fdbljs, fdblQcsl, fdblQcje) values "
+                                   "('M1', '铜版纸', '787*1092', '', '张', '01', '原料仓', '2020-01-01 00:00:00', '张', 20, 20, 120)"));
+        for (const QString &no : {QStringLiteral("L1"), QStringLiteral("L3")}) {
+            insertBill(con, no, requisition::TypeIssue, {each});
+            con.execute(QStringLiteral("update DrawMatDetail set fdblProductPrice = 6, fdblProductMoney = :m where LLD = :no and fintOrder = 1"),
+                        {{QStringLiteral("m"), each * 6}, {QStringLiteral("no"), no}});
+            QCOMPARE(audit(no, true), 0);
+        }
+        insertBill(con, QStringLiteral("L2"), requisition::TypeIssue, {past});
+        con.execute(QStringLiteral("update DrawMatDetail set fdblProductPrice = 20, fdblProductMoney = :m where LLD = 'L2' and fintOrder = 1"),
+                    {{QStringLiteral("m"), past * 20}});
+        QCOMPARE(audit(QStringLiteral("L2"), true), 0);
+        QCOMPARE(answerOf(QStringLiteral("LLD"), QStringLiteral("L1"), false), QStringLiteral("done"));
+        QCOMPARE(answerOf(QStringLiteral("LLD"), QStringLiteral("L1"), true), QStringLiteral("done"));
+        QCOMPARE(answerOf(QStringLiteral("LLD"), QStringLiteral("L3"), false), QStringLiteral("done"));
+        QCOMPARE(answerOf(QStringLiteral("LLD"), QStringLiteral("L1"), false), QStringLiteral("done"));
+        QCOMPARE(movements(con, QStringLiteral("L2")), QStringList{QStringLiteral("1:%1:%1:%2:01").arg(-past).arg(-taken)});
+        const QString stock = QStringLiteral("select sum(fdblSl) as q, sum(fdblMoney) as v from Kcgl_StockLedger_View where fstrProductID = 'M1'");
+        QCOMPARE(QueryFloat(stock, QStringLiteral("q")), left);
+        QCOMPARE(QueryFloat(stock, QStringLiteral("v")), worth);
+        QCOMPARE(answerOf(QStringLiteral("LLD"), QStringLiteral("L2"), false), QStringLiteral("done"));
+        QCOMPARE(QueryFloat(stock, QStringLiteral("q")), 20.0);
+        QCOMPARE(QueryFloat(stock, QStringLiteral("v")), 120.0);
+    }
+
     void unauditUnderALaterReturn_data() { testsupport::addEngineRows(); }
     // 20 pieces worth 120 and an issue of 30 at 6 (-10 worth -60); a receipt of 15 at 3 lifts the
     // stock (5 worth 15) and a return of 12 at 2 comes in over it at its own price (17 worth 39).
