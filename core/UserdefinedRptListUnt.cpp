@@ -13,6 +13,7 @@
 #include "core/WindowRegistry.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
+#include "platform/data/Field.h"
 #include "platform/data/Refusal.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
@@ -324,6 +325,13 @@ bool TVazozodarir_UserdefinedRptListFrm::run(const Call &call)
     if (DataSource1->fieldNames() != before || DBGridEh1->columnCount() == 0) {
         DBGridEh1->clearColumns();
         DBGridEh1->addFieldColumns();
+        // A yes/no column shows a tick, as the system's own lists do, not the server's word.
+        for (int i = 0; i < DBGridEh1->columnCount(); ++i) {
+            widgets::GridColumn *c = DBGridEh1->column(i);
+            const db::Field *f = DataSource1->findField(c->fieldName());
+            if (f && f->type() == QMetaType::Bool)
+                c->setCheckBoxes(true);
+        }
     }
     listform::ApplyDateFormats(*DBGridEh1);
     return true;

@@ -55,8 +55,9 @@ QToolButton *tab(QWidget *parent, const char *name, const QString &text)
     return b;
 }
 
-// A stock page: the material code with its arrow, the stock with its unit, the limit.
-widgets::DataGrid *stockPage(QWidget *parent, const char *name, db::Query *rows, bool max)
+// A stock page: the material code with its arrow, the stock with its unit, the limit. The stock
+// warning list also names the custom item; the system warnings do not.
+widgets::DataGrid *stockPage(QWidget *parent, const char *name, db::Query *rows, bool max, bool customItem)
 {
     widgets::DataGrid *grid = pageGrid(parent, name, rows,
                                        {{"ROWNO", "#", 30},
@@ -66,6 +67,7 @@ widgets::DataGrid *stockPage(QWidget *parent, const char *name, db::Query *rows,
                                         {"fstrdefine", "自定义", 90},
                                         {"qmjs", "库存", 100},
                                         {max ? "fdblmax" : "fdblmin", "预警数量", 80}});
+    grid->columnByField(QStringLiteral("fstrdefine"))->setVisible(customItem);
     grid->columnByField(QStringLiteral("qmjs"))->setTextHook([rows](int row, const QVariant &v) {
         const int fi = rows->fieldIndex(QStringLiteral("fstrunit"));
         return stockui::QtyWithUnit(v, fi < 0 ? QString() : rows->valueAt(row, fi).toString().trimmed(), false);
@@ -113,8 +115,8 @@ TStora_StorageWarning_ListFrm::TStora_StorageWarning_ListFrm(QWidget *parent) : 
     OverQry = pageQuery(this, "OverQry");
     PageControl1 = new QStackedWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    DBGridEh2 = stockPage(PageControl1, "DBGridEh2", ShortQry, false);
-    DBGridEh1 = stockPage(PageControl1, "DBGridEh1", OverQry, true);
+    DBGridEh2 = stockPage(PageControl1, "DBGridEh2", ShortQry, false, true);
+    DBGridEh1 = stockPage(PageControl1, "DBGridEh1", OverQry, true, true);
     PageControl1->addWidget(DBGridEh2);
     PageControl1->addWidget(DBGridEh1);
     auto *tabs = new QHBoxLayout;
@@ -197,8 +199,8 @@ TSyst_SystemWarning_ListFrm::TSyst_SystemWarning_ListFrm(QWidget *parent) : TVaz
                 OpenOrder(page);
         });
     }
-    Grids[2] = stockPage(PageControl1, "DBGridEh3", Queries[2], false);
-    Grids[3] = stockPage(PageControl1, "DBGridEh4", Queries[3], true);
+    Grids[2] = stockPage(PageControl1, "DBGridEh3", Queries[2], false, false);
+    Grids[3] = stockPage(PageControl1, "DBGridEh4", Queries[3], true, false);
     for (widgets::DataGrid *g : Grids)
         PageControl1->addWidget(g);
     auto *lay = new QVBoxLayout(this);

@@ -134,7 +134,7 @@ insert into Base_Style (fstrStyleName, fstr1, fstr2, fdblwidth, fdbllength, fdbl
 insert into Base_Style (fstrStyleName, fstr1, fstr2, fdblwidth, fdbllength, fdbl3, fdblKlwidth, fdblKllength, fdblPs, fdblKs, fdbl2, fdbl1) values ('茶叶礼盒', '销售', '', 200, 150, 80, 787, 1092, 1, 2, 54.6, 78.7);
 
 -- A die made for a customer.
-insert into Dminfo (Dmid, fstrType, fstrGA, fstr1, fstrSupplyid, fstrSupplyName, fstrlength, fstrwidth, fstrMemo, fstrGzd, fstr2) values ('KH0002-0001', '刀版', '广州绿源茶业有限公司', 'KH0002', '', '茶叶礼盒', '200*150*80', '', '天地盖盒型', '', '副');
+insert into Dminfo (Dmid, fstrType, fstrGA, fstr1, fstrSupplyid, fstrSupplyName, fstrlength, fstrwidth, fstrMemo, fstrGzd, fstr2) values ('KH0002-0001', '刀版', '广州绿源茶业有限公司', 'KH0002', 'KH0002-' || {yymmdd:-22/10} || '-00002', '茶叶礼盒', '200*150*80', '', '天地盖盒型', '', '副');
 
 -- The loader adds the account periods of the current year (and of the next
 -- one in the year's last month) after these rows, so that a login today finds its period.

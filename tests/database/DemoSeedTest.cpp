@@ -658,6 +658,23 @@ private slots:
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", "))));
     }
 
+    // Every demo die that names the printed item it cuts carries that item's code, as a die made
+    // by a job ticket or picked in the die card does: the die list's 印件代码 is not left empty.
+    void diesNameTheirPrintedItem_data() { testsupport::addEngineRows(); }
+    void diesNameTheirPrintedItem()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Demo);
+        auto &con = sdb.con();
+        QVERIFY(scalar(con, QStringLiteral("select count(*) from Dminfo where coalesce(trim(fstrSupplyName), '') <> ''")).toInt() > 0);
+        QStringList wrong;
+        auto r = con.exec(QStringLiteral("select d.Dmid from Dminfo d where coalesce(trim(d.fstrSupplyName), '') <> ''"
+                                         " and not exists (select 1 from Base_CpName c where c.fstrCpid = d.fstrSupplyid"
+                                         " and c.fstrCpName = d.fstrSupplyName and c.fstrCustomerid = d.fstr1)"));
+        while (r.next())
+            wrong << r.value(0).toString().trimmed();
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", "))));
+    }
+
     // Every demo ticket part is stored as the part panel stores it: offset or web set (an unset
     // flag opens as a web part, whose spoilage the panel shows as 0 and a save drops), the sides
     // one of the panel's list, the plate-group ticks set.

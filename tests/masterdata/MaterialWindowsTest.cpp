@@ -25,6 +25,9 @@
 #include <QAction>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -383,6 +386,24 @@ private slots:
         w->DelAllBtn->click();
         QCOMPARE(w->PowerQry->recordCount(), 0);
         delete w;
+    }
+
+    // The rights window's help names the user list's columns as the window shows them.
+    void categoryRightsHelpNamesItsColumns()
+    {
+        QFile page(QDir(qEnvironmentVariable("TAVREL_SOURCE_DIR"))
+                       .filePath(QStringLiteral("resources/help/BaseData_GoodsAssortPowerControl_ListRepFrm.htm")));
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(page.readAll()).remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("用户列表（([^）]*)）")).match(text);
+        QVERIFY(m.hasMatch());
+        auto *w = new TBaseData_GoodsAssortPowerControl_ListRepFrm;
+        QStringList shown;
+        for (int c = 0; c < w->UserGrd->columnCount(); ++c)
+            if (w->UserGrd->column(c)->isVisible())
+                shown << w->UserGrd->column(c)->title();
+        delete w;
+        QCOMPARE(m.captured(1).split(QStringLiteral("、")), shown);
     }
 
     // A new material typed in its card: the proposed code follows the group chosen last; a

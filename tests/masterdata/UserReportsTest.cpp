@@ -5,6 +5,7 @@
 #include "core/CommonSql.h"
 #include "core/GridOutput.h"
 #include "platform/export/GridPrinter.h"
+#include "platform/export/GridSnapshot.h"
 #include "core/LoginContext.h"
 #include "core/Syst_Filter_ListRepUnt.h"
 #include "core/UserReports_Rules.h"
@@ -467,6 +468,34 @@ private slots:
         QCOMPARE(def.widths.size(), 4);
         QCOMPARE(def.widths.at(0), QStringLiteral("90"));
         QCOMPARE(def.widths.at(3), QStringLiteral("55"));
+    }
+
+    // A yes/no column of a report shows (and prints) a tick, not the word the server sends.
+    void yesNoColumnsShowTicks()
+    {
+        PG_DB(sdb, Demo);
+        Fixture fx(sdb.con());
+        const QDate today = QDate::currentDate();
+        LoginDate = today;
+        LastMonthStartDate = QDate(today.year(), today.month(), 1).addMonths(-1);
+        PeriodEndDate = QDate(today.year(), today.month(), 1).addMonths(1).addDays(-1);
+        const int id = reportId(sdb.con(), QStringLiteral("deliveries_between"));
+        QStringList audited;
+        ModalDriver driver;
+        driver.whenShown(QStringLiteral("TVazozodarir_UserdefinedRptListFrm"), [&](QWidget *w) {
+            auto *report = qobject_cast<TVazozodarir_UserdefinedRptListFrm *>(w);
+            const gridexport::GridSnapshot shot = gridexport::TakeSnapshot(*report->DBGridEh1);
+            for (int c = 0; c < shot.columns.size(); ++c)
+                if (shot.columns.at(c).title() == QStringLiteral("已审核"))
+                    for (int r = 0; r < shot.rowCount; ++r)
+                        audited << shot.text(r, c);
+            report->close();
+        });
+        OpenUserReport(id);
+        QTRY_VERIFY2(driver.finished(), driver.report().constData());
+        QVERIFY(!audited.isEmpty());
+        audited.removeDuplicates();
+        QCOMPARE(audited, QStringList{QStringLiteral("√")});
     }
 
     // A view report filters by its columns through the list filter: a criterion reopens the view

@@ -650,10 +650,20 @@ private slots:
         con.execute(QStringLiteral("insert into Base_WqClose (fstrKind, fstrBill, fintLine) values ('YWD', 'YWD202603000002', 1), ('SOD', 'S3', 1)"));
         ScriptedDialogService dlg;
         QString first, orders, orderShown, orderSum, purchases, opened;
+        QStringList shortTitles, overTitles;
         dlg.onModal([&](QWidget *w) {
             auto *f = qobject_cast<TSyst_SystemWarning_ListFrm *>(w);
             testsupport::activate(f);
             first = QString::number(f->PageControl1->currentIndex());
+            auto titles = [](const widgets::DataGrid *g) {
+                QStringList out;
+                for (int c = 0; c < g->columnCount(); ++c)
+                    if (g->column(c)->isVisible())
+                        out << g->column(c)->title();
+                return out;
+            };
+            shortTitles = titles(f->Grids[2]);
+            overTitles = titles(f->Grids[3]);
             QTest::mouseClick(f->Tabs[0], Qt::LeftButton);
             orders = column(*f->Queries[0], QStringLiteral("YWD")).join(u',');
             orderShown = cellText(f->Grids[0], 0, QStringLiteral("YWD"));
@@ -674,6 +684,10 @@ private slots:
         });
         OpenRegisteredWindow(QStringLiteral("TSyst_SystemWarning_ListFrm"));
         QCOMPARE(first, QStringLiteral("2"));
+        // The stock pages show the material, its size, the stock and the limit: no custom item.
+        const QStringList stockTitles{"#", "物料代码", "物料名称", "规格", "库存", "预警数量"};
+        QCOMPARE(shortTitles, stockTitles);
+        QCOMPARE(overTitles, stockTitles);
         QCOMPARE(orders, QStringLiteral("YWD202603000899"));
         QCOMPARE(orderShown, QStringLiteral("899"));
         QCOMPARE(orderSum, QStringLiteral("1234.50"));
