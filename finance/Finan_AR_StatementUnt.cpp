@@ -18,11 +18,13 @@
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridColumn.h"
+#include "platform/widgets/GridLayoutStore.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QDateEdit>
 #include <QIntValidator>
 #include <QLabel>
@@ -30,6 +32,11 @@
 #include <QLineEdit>
 
 using widgets::FooterKind;
+
+namespace {
+// Where the report lists keep their layouts on the workstation.
+const QString StatementLayoutFile = QStringLiteral("ReportSet.ini");
+} // namespace
 
 namespace {
 struct Col
@@ -213,6 +220,19 @@ TFinan_CheckCusAccounts_ListRepFrm::TFinan_CheckCusAccounts_ListRepFrm(QWidget *
             load();
     });
     FormCreate();
+    // The workstation keeps "默认显示前 N 个月" from one statement to the next.
+    const widgets::GridLayoutStore store(widgets::GridLayoutStore::configFile(StatementLayoutFile), objectName());
+    store.restoreControl(MonthsChk);
+    store.restoreControl(MonthsEdt);
+}
+
+void TFinan_CheckCusAccounts_ListRepFrm::closeEvent(QCloseEvent *event)
+{
+    widgets::GridLayoutStore store(widgets::GridLayoutStore::configFile(StatementLayoutFile), objectName());
+    store.saveControl(MonthsChk);
+    store.saveControl(MonthsEdt);
+    store.save();
+    TVazozodarir_OperationRptListFrm::closeEvent(event);
 }
 
 void TFinan_CheckCusAccounts_ListRepFrm::onFormShow()

@@ -51,6 +51,7 @@ public:
 
 protected:
     void onFormShow() override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void load();

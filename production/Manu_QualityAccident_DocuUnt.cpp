@@ -76,6 +76,8 @@ TManu_QualityAccidentReport_DocuFrm::TManu_QualityAccidentReport_DocuFrm(QWidget
     };
     FrnEdt = plain("FrnEdt");
     TicketEdt = pickedEdit(this, "TicketEdt", widgets::EditButtonStyle::Plus, Qt::Key_F2);
+    // A ticket number the clerk knows may be typed; the button picks one with its product.
+    TicketEdt->setCanInput(true);
     NamesEdt = plain("NamesEdt");
     DeptEdt = pickedEdit(this, "DeptEdt", widgets::EditButtonStyle::DropDown, Qt::Key_F3);
     RespPersonEdt = pickedEdit(this, "RespPersonEdt", widgets::EditButtonStyle::Ellipsis, Qt::Key_F4);
@@ -320,6 +322,8 @@ void TManu_QualityAccidentReport_DocuFrm::ticketClick()
     if (p) {
         ReportQry->setValue(QStringLiteral("fstrTechnicBillNo"), ticket.toString().trimmed());
         ReportQry->setValue(QStringLiteral("fstrNames"), name);
+        // The picked ticket replaces whatever was typed in the box before the pick.
+        TicketEdt->reload();
     }
 }
 

@@ -118,6 +118,8 @@ TPurc_InStorage_DocuFrm::TPurc_InStorage_DocuFrm(QWidget *parent) : TPurc_DocuFr
                                    std::pair{other.edit("fstr2Edt"), int(OrderListDelivery)},
                                    std::pair{other.edit("fstr7Edt"), int(OrderListShipper)}})
         connect(edit, &widgets::DbEdit::editButtonClicked, this, [this, edit = edit, no = no](int) { ShowHeaderList(edit, no); });
+    // The discount rate is a whole percent: digits only.
+    takeDigitsOnly(footer.control(QStringLiteral("fdbl3Edt")));
     // The discount fields and their caption show only while payments are made from receipts.
     const bool discounts = PaymentsByPurchaseReceipt();
     for (const char *name : {"fdbl3Edt", "fdbl4Edt"}) {

@@ -111,6 +111,8 @@ TPurc_Order_DocuFrm::TPurc_Order_DocuFrm(QWidget *parent) : TPurc_DocuFrm(DocKin
     ShipperEdt = other.edit("fstr9Edt");
     DiscountRateEdt = footer.edit("fdbl3Edt");
     DiscountEdt = footer.edit("fdbl4Edt");
+    // The discount rate is a whole percent: digits only.
+    takeDigitsOnly(DiscountRateEdt);
     connect(header.button("SupplierBtn"), &QToolButton::clicked, this, [this] { SupplierBtnClick(); });
 
     N_Purc_InStorage_DocuFrm = CopyToPop->addAction(QStringLiteral("采购入库"));

@@ -557,6 +557,14 @@ void TPurc_DocuFrm::requireSupplierOnEntry(QWidget *area, QWidget *focusTo)
     }
 }
 
+void TPurc_DocuFrm::takeDigitsOnly(QWidget *box)
+{
+    if (!box)
+        return;
+    m_digitBoxes.insert(box);
+    box->installEventFilter(this);
+}
+
 void TPurc_DocuFrm::hideDropDownsOnClickElsewhere()
 {
     HideDropDownsOnClickElsewhere(this, {ListGrd, ListBox});
@@ -564,6 +572,12 @@ void TPurc_DocuFrm::hideDropDownsOnClickElsewhere()
 
 bool TPurc_DocuFrm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress && m_digitBoxes.contains(watched)) {
+        const auto *k = static_cast<QKeyEvent *>(event);
+        const bool plain = (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0;
+        if (plain && !k->text().isEmpty() && k->text().at(0).isPrint() && !k->text().at(0).isDigit())
+            return true;
+    }
     // The kind is known only once the window is made, after its line columns.
     if (event->type() == QEvent::MouseButtonRelease && watched == DBGridEh1->view()->viewport() && m_model.kind() != DocKind::Return)
         QMetaObject::invokeMethod(this, [this] { toFirstLineWithoutMaterial(); }, Qt::QueuedConnection);

@@ -8,6 +8,7 @@
 #include "purchasing/PurchaseDocuRules.h"
 #include "purchasing/PurchaseLineRows.h"
 #include <QHash>
+#include <QSet>
 #include <QMap>
 #include <functional>
 
@@ -113,6 +114,9 @@ protected:
     // Entering one of these widgets (or anything inside it) while a bill without supplier code or
     // name is being made warns "'供应商'不能为空" and moves the focus to focusTo.
     void requireSupplierOnEntry(QWidget *area, QWidget *focusTo);
+    // A box that takes digits only (a whole percent): every other printable key is dropped;
+    // Backspace, moving and the shortcuts still work.
+    void takeDigitsOnly(QWidget *box);
     // A mouse press anywhere on the window outside the drop-down grid and list hides them; called
     // once the window is built.
     void hideDropDownsOnClickElsewhere();
@@ -134,6 +138,7 @@ private:
     purchase::PurchaseLine m_beforeKey;
     int m_beforeKeyRow = -1;
     QHash<QObject *, QWidget *> m_supplierAreas; // watched widget -> where the focus goes
+    QSet<QObject *> m_digitBoxes;
     QString m_typedSupplier;                      // the code PickSupplier answers with, while set
     bool m_supplierTyped = false;                 // typed into the supplier box since it was taken
     bool relocateLine(int row);

@@ -251,7 +251,8 @@ TUserDefine_CheckInfoFrm::TUserDefine_CheckInfoFrm(QWidget *parent) : TVazozodar
     HistoryGrd->setFooterVisible(false);
     HistoryGrd->addColumn(QStringLiteral("fintOrder"), QStringLiteral("#"), 30);
     HistoryGrd->addColumn(QStringLiteral("fstrJdName"), QStringLiteral("阶段"), 100);
-    HistoryGrd->addColumn(QStringLiteral("fstrToName"), QStringLiteral("审批人"), 80);
+    // Who answered the row; empty while its approver has not.
+    HistoryGrd->addColumn(QStringLiteral("fstrReplyUser"), QStringLiteral("审批人"), 80);
     HistoryGrd->addColumn(QStringLiteral("fdatReply"), QStringLiteral("回复日期"), 120)->showDateAs(QStringLiteral("yyyy-MM-dd hh:mm"));
     HistoryGrd->addColumn(QStringLiteral("fstrMemo"), QStringLiteral("备注"), 160);
     HistoryPnl = HistoryGrd;

@@ -207,7 +207,8 @@ void TStora_RecMater_DocuFrm::addColumns()
     addPickerButton(warehouse);
     addPickerButton(add(QStringLiteral("fstrXh"), QStringLiteral("机台"), 80, 1));
     addPickerButton(add(QStringLiteral("fstrWorkBillID"), QStringLiteral("操作人员"), 60, 1));
-    add(ticketColumn(), QStringLiteral("工单号"), 100, 2);
+    // The ticket the material is for: filled from the ticket's needs, or typed.
+    add(ticketColumn(), QStringLiteral("工单号"), 100, 1);
     add(QStringLiteral("fstrxsdd"), QStringLiteral("手工单号"), 80, 3);
     add(QStringLiteral("fstrcogm"), QStringLiteral("客户名称"), 120, 3);
     add(QStringLiteral("fstrslx"), QStringLiteral("印件名称"), 120, 3);

@@ -14,6 +14,7 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridColumn.h"
 #include "platform/widgets/GridView.h"
+#include "platform/system/ProgramFolder.h"
 #include "sales/Market_DeliverGoods_DocuUnt.h"
 #include "tests/core/DocFixture.h"
 #include "tests/finance/FinanceServerFixture.h"
@@ -29,6 +30,8 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QToolButton>
 #include <QTest>
 
@@ -455,6 +458,10 @@ private slots:
         con.execute(QStringLiteral("insert into OWarehouseDetail (CKD, fintOrder, fstrProductStyle, fdblProductQuantity, fstrproductUnit, "
                                    "fdblProductMoney) values ('CKD2024000007', 1, '彩盒', 100, '只', 200), "
                                    "('CKD2024000007', 2, '说明书', 100, '张', 100)"));
+        // A workstation that has kept no statement settings yet.
+        QTemporaryDir folder;
+        sys::setProgramFolder(folder.path());
+        const auto restore = qScopeGuard([] { sys::setProgramFolder(QString()); });
         auto *w = new TFinan_CheckCusAccounts_ListRepFrm;
         w->ReportCustomerId = QStringLiteral("K2");
         QTest::mouseClick(w->MonthsChk, Qt::LeftButton, {}, QPoint(4, w->MonthsChk->height() / 2));
@@ -505,6 +512,37 @@ private slots:
         QTest::mouseClick(w->DetailChk, Qt::LeftButton, {}, QPoint(4, w->DetailChk->height() / 2));
         QCOMPARE(q->recordCount(), 4);
         w->close();
+    }
+
+    // The tick and the number of months of "默认显示前" are the workstation's: a statement closed
+    // with them set gives the next statement, a new window, the same range at its opening.
+    void statementKeepsMonthsOnWorkstation()
+    {
+        if (!testsupport::postgresAvailable())
+            QSKIP("no PostgreSQL server in this run");
+        testsupport::ClassScratchRow sdbRow(db::Dialect::PostgreSQL, testsupport::ScratchDb::Schema::Migrated);
+        QVERIFY2(sdbRow.ok(), qPrintable(sdbRow.error()));
+        docfixture::Session session(sdbRow.db().con());
+        QTemporaryDir folder;
+        sys::setProgramFolder(folder.path());
+        const auto restore = qScopeGuard([] { sys::setProgramFolder(QString()); });
+        LoginDate = QDate(2024, 5, 20);
+        ReceiptSourceType = QStringLiteral("送货单");
+        auto *first = new TFinan_CheckCusAccounts_ListRepFrm;
+        first->show();
+        QVERIFY(QTest::qWaitForWindowExposed(first));
+        QTest::mouseClick(first->MonthsChk, Qt::LeftButton, {}, QPoint(4, first->MonthsChk->height() / 2));
+        QTest::mouseClick(first->MonthsEdt, Qt::LeftButton);
+        QTest::keyClicks(first->MonthsEdt, QStringLiteral("2"));
+        first->close();
+        auto *next = new TFinan_CheckCusAccounts_ListRepFrm;
+        QVERIFY(next->MonthsChk->isChecked());
+        QCOMPARE(next->MonthsEdt->text(), QStringLiteral("2"));
+        next->ReportCustomerId = QStringLiteral("K2");
+        next->show();
+        QVERIFY(QTest::qWaitForWindowExposed(next));
+        QCOMPARE(next->Label1->text(), QStringLiteral("日期从 2024-03-01 到 2024-05-21"));
+        next->close();
     }
 
     // Opened as a sales document opens it (customer and login date), the uncleared window heads

@@ -311,6 +311,30 @@ private slots:
         list->close();
     }
 
+    // A ticket number the clerk knows is typed into 工单号 (its button picks one too) and saved.
+    void ticketTyped()
+    {
+        PG_ENV;
+        auto *list = new TManu_QualityFaultReport_ListFrm;
+        list->show();
+        QVERIFY(testsupport::activate(list));
+        dlg.onModal([&](QWidget *w) {
+            auto *c = qobject_cast<TManu_QualityAccidentReport_DocuFrm *>(w);
+            if (!c)
+                return 0;
+            c->show();
+            testsupport::activate(c);
+            typeInto(c->TicketEdt, QStringLiteral("G7"));
+            QTest::mouseClick(c->SaveBtn, Qt::LeftButton);
+            QTest::mouseClick(c->CancelBtn, Qt::LeftButton);
+            return 0;
+        });
+        QTest::mouseClick(list->sbtn_print, Qt::LeftButton);
+        QCOMPARE(dlg.texts(Kind::Message), QStringList{});
+        QCOMPARE(first(con, QStringLiteral("select string_agg(fstrTechnicBillNo, ',') from Scgl_FaultReport")), QStringLiteral("G7"));
+        list->close();
+    }
+
     // Closing with pending edits asks: cancel keeps the card, no drops the edits; delete asks.
     void closeAndDelete()
     {

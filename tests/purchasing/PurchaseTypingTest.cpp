@@ -435,6 +435,41 @@ private slots:
                  expected);
     }
 
+    void discountRateTakesDigits_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<QString>("kind");
+        for (const auto &[engine, ename] : {std::pair{int(db::Dialect::SQLite), "sqlite"}, std::pair{int(db::Dialect::PostgreSQL), "postgres"}})
+            for (const char *kind : {"order", "receipt"})
+                QTest::addRow("%s/%s", ename, kind) << engine << QString::fromLatin1(kind);
+    }
+    // The order's and the receipt's discount rate is a whole percent: a letter or a point typed
+    // into it is dropped, the digits stay and work out the discount.
+    void discountRateTakesDigits()
+    {
+        QFETCH(QString, kind);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        db::Connection &con = sdb.con();
+        Session session(con);
+        ScriptedDialogService dlg;
+        RegisterPurchasingWindows();
+        seedMaterial(con);
+        PaymentSourceType = QStringLiteral("采购入库");
+        std::unique_ptr<TPurc_DocuFrm> w = makeDocument(kind);
+        newBillWithLine(*w, kind);
+        typeStep(*w, QStringLiteral("fdblProductQuantity=10"));
+        typeStep(*w, QStringLiteral("fdblProductPrice=10"));
+        auto *box = w->findChild<QLineEdit *>(QStringLiteral("fdbl3Edt"));
+        QVERIFY(box && box->isVisible());
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, QStringLiteral("1a.5"));
+        QCOMPARE(box->text(), QStringLiteral("15"));
+        const db::DataSet &m = *w->master();
+        QCOMPARE(m.value(QStringLiteral("fdbl3")).toDouble(), 15.0);
+        QCOMPARE(m.value(QStringLiteral("fdbl4")).toDouble(), 15.0);
+    }
+
     void amountTyped_data() { addDocumentRows(false, false); }
     // In a receipt and a return the tax-inclusive amount is typed too: it takes the amount and
     // its base money and leaves the price.

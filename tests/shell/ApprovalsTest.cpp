@@ -391,6 +391,39 @@ private slots:
         QCOMPARE(world.n(QStringLiteral("select count(*) from UCLog where MSG like '审批回复：%'")), 2); // the refused ones are not
     }
 
+    // The answer window's history names, under 审批人, who answered each reply row: the one who
+    // answered, and nobody yet on the row still waiting for its approver.
+    void historyNamesWhoAnswered_data() { testsupport::addEngineRows(); }
+    void historyNamesWhoAnswered()
+    {
+        APPROVAL_ENV(2);
+        const QString no = saveBill(w, dlg, 2, [&] { confirmHandOff(dlg, nullptr); });
+        const QString smd = requestOf(con, QStringLiteral("审批甲"), no);
+        QVERIFY(!smd.isEmpty());
+        QVERIFY(answerAs(QStringLiteral("审批甲"), smd, 1, QStringLiteral("同意")));
+        LoginUserName = QStringLiteral("审批乙");
+        LoginUserId = userIdOf(LoginUserName);
+        auto *info = qobject_cast<TUserDefine_CheckInfoFrm *>(EnsureRegisteredWindow(QStringLiteral("TUserDefine_CheckInfoFrm")));
+        info->MessageNo = smd;
+        info->show();
+        QVERIFY(QTest::qWaitForWindowExposed(info));
+        info->loadMessage();
+        QTest::mouseClick(info->Image1, Qt::LeftButton);
+        QVERIFY(info->HistoryGrd->isVisible());
+        widgets::DataGrid *g = info->HistoryGrd;
+        const int who = g->columnIndex(g->columnByField(QStringLiteral("fstrReplyUser")));
+        QVERIFY2(who >= 0, "no 审批人 column of who answered");
+        QCOMPARE(g->column(who)->title(), QStringLiteral("审批人"));
+        QStringList shown;
+        for (int r = 0; r < g->view()->model()->rowCount(); ++r)
+            shown << g->view()->model()->index(r, who).data().toString().trimmed();
+        shown.sort();
+        QCOMPARE(shown, (QStringList{QString(), QStringLiteral("审批甲")}));
+        info->hide();
+        LoginUserName = Requester;
+        LoginUserId = QStringLiteral("200");
+    }
+
     // A refusal ends the request; the bill stays unaudited until it is handed off again.
     void refusal_data() { testsupport::addEngineRows(); }
     void refusal()

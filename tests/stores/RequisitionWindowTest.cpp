@@ -597,6 +597,30 @@ private slots:
     }
 
     void headerTyping_data() { testsupport::addEngineRows(); }
+    // A line's 工单号 is typed on the requisition as on the return: the ticket the material is for.
+    void ticketTypedOnLine_data() { testsupport::addEngineRows(); }
+    void ticketTypedOnLine()
+    {
+        WINDOW_ENV;
+        TStora_RecMater_DocuFrm w;
+        TStora_QuitMater_DocuFrm r;
+        for (TStora_RecMater_DocuFrm *bill : {static_cast<TStora_RecMater_DocuFrm *>(&w), static_cast<TStora_RecMater_DocuFrm *>(&r)}) {
+            QVERIFY(testsupport::activate(bill));
+            QVERIFY(bill->master()->append());
+            // A line with its material (a click on a line without one goes to the material cell).
+            db::DataSet &d = *bill->detail();
+            d.moveTo(0);
+            d.edit();
+            d.setValue(QStringLiteral("fstrProductID"), QStringLiteral("M1"));
+            d.post();
+            QVERIFY2(testsupport::typeIntoCell(bill->DBGridEh1, 0, ticketColumn(con), QStringLiteral("G9")), qPrintable(bill->objectName()));
+            bill->detail()->moveTo(0);
+            QCOMPARE(bill->detail()->value(ticketColumn(con)).toString().trimmed(), QStringLiteral("G9"));
+            bill->master()->cancel();
+            bill->hide();
+        }
+    }
+
     // On an open bill the number, serial, type, drawer, department, issuer, date and maker take no
     // typing (the type and the people come from their buttons); the remark is typed.
     void headerTyping()
