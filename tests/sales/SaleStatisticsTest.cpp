@@ -22,7 +22,10 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include <QAbstractAxis>
 #include <QApplication>
+#include <QChart>
+#include <QLegend>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -531,6 +534,31 @@ private slots:
         QVERIFY(opaque > 0);
         QCOMPARE(same, opaque);
         QCOMPARE(QColor(shot.pixel(r.right() - 3, r.center().y())), ReadOnlyColumnColor);
+        detail->close();
+    }
+
+    // The detail's bars stand on a plain chart: no legend and no grid lines behind them.
+    void detailChartPlain()
+    {
+        PG_ENV;
+        seed(con);
+        CurrentPeriodId = QStringLiteral("202603");
+        auto *detail = new TMarket_SellAnalysis_ListDetailFrm;
+        detail->CondId = QStringLiteral("C1");
+        detail->CondSType = u8("送货单");
+        detail->CondStart = kStart;
+        detail->CondEnd = kEnd;
+        detail->show();
+        QVERIFY(testsupport::activate(detail));
+        QChart *chart = detail->Pag22Dbt->chart();
+        QCOMPARE(chart->series().size(), 1);
+        QVERIFY(!chart->legend()->isVisible());
+        const QList<QAbstractAxis *> axes = chart->axes();
+        QCOMPARE(axes.size(), 2);
+        for (const QAbstractAxis *a : axes) {
+            QVERIFY(a->isVisible());
+            QVERIFY2(!a->isGridLineVisible(), qPrintable(a->titleText()));
+        }
         detail->close();
     }
 
