@@ -25,6 +25,9 @@
 #include <QAbstractAxis>
 #include <QApplication>
 #include <QChart>
+#include <QChartView>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QLegend>
 #include <QCheckBox>
 #include <QLabel>
@@ -559,6 +562,16 @@ private slots:
             QVERIFY(a->isVisible());
             QVERIFY2(!a->isGridLineVisible(), qPrintable(a->titleText()));
         }
+        // Every month under its bar reads whole, not cut short to "20…", at the window's size.
+        QApplication::processEvents();
+        QStringList drawn;
+        for (QGraphicsItem *item : detail->Pag22Dbt->view()->scene()->items())
+            if (auto *text = dynamic_cast<QGraphicsTextItem *>(item); text && text->isVisible())
+                drawn << text->toPlainText();
+        const QStringList months = detail->Pag22Dbt->categories();
+        QCOMPARE(months.size(), 12);
+        for (const QString &m : months)
+            QVERIFY2(drawn.contains(m), qPrintable(drawn.join(u' ')));
         detail->close();
     }
 
