@@ -30,6 +30,7 @@
 #include <QGraphicsTextItem>
 #include <QLegend>
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -161,11 +162,12 @@ bool doubleClickRow(widgets::DataGrid *grid, int row, const QString &field)
 }
 
 // Replaces a date edit's text as typed, then leaves it with Tab.
-void typeDate(widgets::DbDateEdit *edit, const QDate &d)
+// Types a day into a period box part by part, as a person does, and moves on.
+void typeDate(QDateEdit *edit, const QDate &d)
 {
-    edit->setFocus();
-    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-    testsupport::typeKeys(d.toString(QStringLiteral("yyyy-MM-dd")));
+    // Reached by Tab, the box holds its year part selected.
+    edit->setFocus(Qt::TabFocusReason);
+    testsupport::typeKeys(d.toString(QStringLiteral("yyyyMMdd")));
     testsupport::pressKey(Qt::Key_Tab);
 }
 
@@ -428,6 +430,11 @@ private slots:
         dialog->show();
         QVERIFY(testsupport::activate(dialog));
         QCOMPARE(dialog->StartDtp->date(), LastMonthStartDate);
+        // Both pages show their periods as YYYY.MM.DD.
+        QCOMPARE(dialog->StartDtp->text(), QStringLiteral("2026.02.01"));
+        QCOMPARE(dialog->EndDtp->text(), QStringLiteral("2026.02.28"));
+        QCOMPARE(dialog->StartDtp1->text(), QStringLiteral("2026.02.01"));
+        QCOMPARE(dialog->EndDtp1->text(), QStringLiteral("2026.02.28"));
         // Typing into the customer code does nothing.
         dialog->CidEdt->setFocus();
         testsupport::typeKeys(QStringLiteral("C1"));
