@@ -4,7 +4,7 @@
 #include "core/FormatSelFrm.h"
 #include "core/LoginContext.h"
 #include "platform/data/DataSet.h"
-#include "platform/widgets/DbDateEdit.h"
+#include "platform/widgets/DateBox.h"
 #include "platform/widgets/EditButtonKeys.h"
 #include "sales/Market_SaleAnalysis_Rules.h"
 #include "sales/Market_SaleStatistics_ListRepUnt.h"
@@ -47,10 +47,13 @@ QGroupBox *radioGroup(QWidget *parent, const char *title, std::initializer_list<
     return box;
 }
 
-widgets::DbDateEdit *dateEdit(QWidget *parent, const char *name)
+// A period box: the day typed part by part, shown as YYYY.MM.DD, with its calendar.
+QDateEdit *dateEdit(QWidget *parent, const char *name)
 {
-    auto *d = new widgets::DbDateEdit(parent);
+    auto *d = new widgets::DateBox(parent);
     d->setObjectName(QLatin1String(name));
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("yyyy.MM.dd"));
     return d;
 }
 

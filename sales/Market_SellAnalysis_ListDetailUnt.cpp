@@ -56,6 +56,8 @@ TMarket_SellAnalysis_ListDetailFrm::TMarket_SellAnalysis_ListDetailFrm(QWidget *
     Pag22Dbt->setValueAxisTitle(QStringLiteral("销售额(元)"));
     Pag22Dbt->setMarks(true);
     Pag22Dbt->setDepth(true);
+    // The month's figure stands on each bar: the bars need no grid lines behind them.
+    Pag22Dbt->setGridVisible(false);
     CheckBox15 = new QCheckBox(QStringLiteral("平面图"), this);
     CheckBox15->setObjectName(QStringLiteral("CheckBox15"));
     connect(CheckBox15, &QCheckBox::toggled, this, [this](bool flat) { Pag22Dbt->setDepth(!flat); });

@@ -67,7 +67,10 @@ ChartPanel::ChartPanel(QWidget* parent) : QWidget(parent) {
   view_->setRenderHint(QPainter::Antialiasing);
   view_->chart()->legend()->setAlignment(Qt::AlignBottom);
   layout->addWidget(view_);
-  connect(view_->chart(), &QChart::plotAreaChanged, this, [this] { fitPie(); });
+  connect(view_->chart(), &QChart::plotAreaChanged, this, [this] {
+    fitPie();
+    fitCategoryLabels();
+  });
 }
 
 QChart* ChartPanel::chart() const { return view_->chart(); }
@@ -230,6 +233,7 @@ void ChartPanel::drawBars(bool lines) {
   axisY->applyNiceNumbers();
   axisX->setGridLineVisible(grid_);
   axisY->setGridLineVisible(grid_);
+  fitCategoryLabels();
 
   if (lines) {
     for (int si = 0; si < series_.size(); ++si) {
@@ -309,6 +313,22 @@ void ChartPanel::drawPie() {
   connect(pie, &QPieSeries::clicked, this, [this, pie](QPieSlice* slice) {
     emit itemClicked(0, int(pie->slices().indexOf(slice)));
   });
+}
+
+// Category texts too wide for their share of the plot stand upright under their bars, so they
+// read whole rather than cut short to their first characters.
+void ChartPanel::fitCategoryLabels() {
+  QChart* c = chart();
+  for (QAbstractAxis* a : c->axes(Qt::Horizontal)) {
+    auto* axis = qobject_cast<QBarCategoryAxis*>(a);
+    if (!axis || axis->count() == 0) continue;
+    const QFontMetrics fm(axis->labelsFont());
+    int widest = 0;
+    for (const QString& text : axis->categories()) widest = std::max(widest, fm.horizontalAdvance(text));
+    const double share = c->plotArea().width() / axis->count();
+    const int angle = share > 0 && widest + 8 > share ? -90 : 0;
+    if (axis->labelsAngle() != angle) axis->setLabelsAngle(angle);
+  }
 }
 
 void ChartPanel::fitPie() {

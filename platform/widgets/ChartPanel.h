@@ -87,6 +87,7 @@ class ChartPanel : public QWidget {
   void drawPie();
   // Shrinks the pie so that the marks around it fit in the plot area beside it.
   void fitPie();
+  void fitCategoryLabels();
 
   QChartView* view_ = nullptr;
   Kind kind_ = Kind::None;

@@ -22,8 +22,15 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include <QAbstractAxis>
 #include <QApplication>
+#include <QChart>
+#include <QChartView>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QLegend>
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -155,11 +162,12 @@ bool doubleClickRow(widgets::DataGrid *grid, int row, const QString &field)
 }
 
 // Replaces a date edit's text as typed, then leaves it with Tab.
-void typeDate(widgets::DbDateEdit *edit, const QDate &d)
+// Types a day into a period box part by part, as a person does, and moves on.
+void typeDate(QDateEdit *edit, const QDate &d)
 {
-    edit->setFocus();
-    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-    testsupport::typeKeys(d.toString(QStringLiteral("yyyy-MM-dd")));
+    // Reached by Tab, the box holds its year part selected.
+    edit->setFocus(Qt::TabFocusReason);
+    testsupport::typeKeys(d.toString(QStringLiteral("yyyyMMdd")));
     testsupport::pressKey(Qt::Key_Tab);
 }
 
@@ -422,6 +430,11 @@ private slots:
         dialog->show();
         QVERIFY(testsupport::activate(dialog));
         QCOMPARE(dialog->StartDtp->date(), LastMonthStartDate);
+        // Both pages show their periods as YYYY.MM.DD.
+        QCOMPARE(dialog->StartDtp->text(), QStringLiteral("2026.02.01"));
+        QCOMPARE(dialog->EndDtp->text(), QStringLiteral("2026.02.28"));
+        QCOMPARE(dialog->StartDtp1->text(), QStringLiteral("2026.02.01"));
+        QCOMPARE(dialog->EndDtp1->text(), QStringLiteral("2026.02.28"));
         // Typing into the customer code does nothing.
         dialog->CidEdt->setFocus();
         testsupport::typeKeys(QStringLiteral("C1"));
@@ -531,6 +544,41 @@ private slots:
         QVERIFY(opaque > 0);
         QCOMPARE(same, opaque);
         QCOMPARE(QColor(shot.pixel(r.right() - 3, r.center().y())), ReadOnlyColumnColor);
+        detail->close();
+    }
+
+    // The detail's bars stand on a plain chart: no legend and no grid lines behind them.
+    void detailChartPlain()
+    {
+        PG_ENV;
+        seed(con);
+        CurrentPeriodId = QStringLiteral("202603");
+        auto *detail = new TMarket_SellAnalysis_ListDetailFrm;
+        detail->CondId = QStringLiteral("C1");
+        detail->CondSType = u8("送货单");
+        detail->CondStart = kStart;
+        detail->CondEnd = kEnd;
+        detail->show();
+        QVERIFY(testsupport::activate(detail));
+        QChart *chart = detail->Pag22Dbt->chart();
+        QCOMPARE(chart->series().size(), 1);
+        QVERIFY(!chart->legend()->isVisible());
+        const QList<QAbstractAxis *> axes = chart->axes();
+        QCOMPARE(axes.size(), 2);
+        for (const QAbstractAxis *a : axes) {
+            QVERIFY(a->isVisible());
+            QVERIFY2(!a->isGridLineVisible(), qPrintable(a->titleText()));
+        }
+        // Every month under its bar reads whole, not cut short to "20…", at the window's size.
+        QApplication::processEvents();
+        QStringList drawn;
+        for (QGraphicsItem *item : detail->Pag22Dbt->view()->scene()->items())
+            if (auto *text = dynamic_cast<QGraphicsTextItem *>(item); text && text->isVisible())
+                drawn << text->toPlainText();
+        const QStringList months = detail->Pag22Dbt->categories();
+        QCOMPARE(months.size(), 12);
+        for (const QString &m : months)
+            QVERIFY2(drawn.contains(m), qPrintable(drawn.join(u' ')));
         detail->close();
     }
 
