@@ -1,9 +1,10 @@
 // Start to login window: SimTavrel and (when its settings file is beside it) StdTavrel, each
 // started with TAVREL_STARTUP_PROBE so that it ends once the login window is up, beside
-// startup_floor, a minimal Qt program showing one dialog. Runs interleaved; prints min and median
-// wall time of each and the ratio of the mins to the floor's, then the same for the CPU time the
-// program itself used (user + system, from the reaped child's resource use): on a loaded machine
-// the CPU time still tells one build from another when the wall times scatter.
+// startup_floor, a minimal Qt program showing one dialog. Runs interleaved; prints the machine's
+// load, the min and median wall time of each and the ratio of the mins to the floor's, then the
+// same for the CPU time the program itself used (user + system, from the reaped child's resource
+// use): on a loaded machine the CPU time still tells one build from another when the wall times
+// scatter.
 //   startup_bench [runs] [name=program ...]   (QT_QPA_PLATFORM as for the programs)
 // Each name=program adds a subject, e.g. another build's StdTavrel (with its settings file and
 // skin folder beside it) to compare two builds in one interleaved run.
@@ -19,6 +20,7 @@
 #include <QFile>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <sys/resource.h>
 #include <vector>
 
@@ -156,18 +158,23 @@ int main(int argc, char **argv)
             return 1;
         it = subjects.erase(it);
     }
+    // The machine's load over the runs: on a shared machine the ratios hold, the times do not.
+    double loadBefore[1] = {0}, loadAfter[1] = {0};
+    getloadavg(loadBefore, 1);
     for (int i = 0; i < runs; ++i)
         for (Subject &s : subjects) {
             const Run r = runOnce(s.path);
             s.ms.push_back(r.wallMs);
             s.cpu.push_back(r.cpuMs);
         }
+    getloadavg(loadAfter, 1);
     for (Subject &s : subjects) {
         std::sort(s.ms.begin(), s.ms.end());
         std::sort(s.cpu.begin(), s.cpu.end());
     }
     const Subject &floor = subjects[0];
     const auto median = [](const std::vector<double> &v) { return v[v.size() / 2]; };
+    std::printf("%d interleaved rounds, load %.1f before and %.1f after\n", runs, loadBefore[0], loadAfter[0]);
     for (const Subject &s : subjects)
         std::printf("%-10s start to window: min %7.1f ms  median %7.1f ms  (%.2fx / %.2fx the one dialog's min / "
                     "median)\n",
