@@ -1119,7 +1119,11 @@ private:
         const Bill *b = randomBill(true, {QStringLiteral("SOD")});
         if (!b)
             return QStringLiteral("no purchase order to receive");
-        const QString src = b->no;
+        return pushReceiptOfOrderFrom(b->no, -1);
+    }
+    // The same of one order; with `part` of each count carried typed (answers the receipt's number).
+    QString pushReceiptOfOrderFrom(const QString &src, double part)
+    {
         const purchase::PurchaseLineModel lineModel(purchase::DocKind::Receipt, QStringLiteral("cm"), simple());
         QList<purchase::CarriedLine> carried = purchase::CarryOrderLines(m_con, src, {}, lineModel, 1.0, simple());
         if (carried.isEmpty())
@@ -1128,9 +1132,9 @@ private:
         QList<purchase::PurchaseLine> others;
         purchase::DocumentTotals totals;
         for (purchase::CarriedLine &c : carried) {
-            if (amount != 1)
-                lineModel.keyUp(c.line, purchase::LineColumn::AuxQuantity, QString::number(typedQuantity(c.line.auxQuantity, amount)),
-                                others, totals);
+            const double count = part >= 0 ? std::max(1.0, std::round(c.line.auxQuantity * part)) : typedQuantity(c.line.auxQuantity, amount);
+            if (part >= 0 || amount != 1)
+                lineModel.keyUp(c.line, purchase::LineColumn::AuxQuantity, QString::number(count, 'g', 15), others, totals);
             others << c.line;
         }
         const QString made = madeNumber(QStringLiteral("RKD"));
@@ -1160,6 +1164,8 @@ private:
         master.post();
         tx.commit();
         m_bills.push_back({kindIndex(QStringLiteral("RKD")), made});
+        if (part >= 0)
+            return made;
         return QStringLiteral("push RKD %1 from %2%3").arg(made, src, amountText(amount));
     }
 
@@ -2261,13 +2267,15 @@ private:
     {
         if (m_con.dialect() != db::Dialect::PostgreSQL)
             return QStringLiteral("race: nothing to race on one workstation");
-        switch (pick(5)) {
+        switch (pick(6)) {
         case 0:
             return raceTwoReturns();
         case 1:
             return raceTwoReceipts();
         case 2:
             return raceTwoPurchaseReturns();
+        case 3:
+            return raceTwoPurchaseReceipts();
         default:
             break;
         }
@@ -2319,6 +2327,24 @@ private:
             return QStringLiteral("race: ") + c;
         const int kind = kindIndex(QStringLiteral("RIW"));
         return QStringLiteral("race two purchase returns over %1: ").arg(src) + together(request({kind, a}, true), request({kind, c}, true));
+    }
+
+    // Two purchase receipts pulled from one audited order, each of 60% of every count left to
+    // arrive, audited at once: the order's arrivals take both.
+    QString raceTwoPurchaseReceipts()
+    {
+        const Bill *b = randomBill(true, {QStringLiteral("SOD")});
+        if (!b)
+            return QStringLiteral("race: no purchase order to receive twice");
+        const QString src = b->no;
+        const QString a = pushReceiptOfOrderFrom(src, 0.6);
+        if (a.startsWith(QLatin1String("push ")))
+            return QStringLiteral("race: ") + a;
+        const QString c = pushReceiptOfOrderFrom(src, 0.6);
+        if (c.startsWith(QLatin1String("push ")))
+            return QStringLiteral("race: ") + c;
+        const int kind = kindIndex(QStringLiteral("RKD"));
+        return QStringLiteral("race two purchase receipts over %1: ").arg(src) + together(request({kind, a}, true), request({kind, c}, true));
     }
 
     // Two finished-goods receipts of one ticket, each of 60% of every line, audited at once.
@@ -2373,7 +2399,8 @@ private:
 // scraps and counts, material counts, transfers and adjustments on the server, deletes as the
 // windows delete, hand closes, edits, and on the server two
 // workstations at once (a follow-up audited while its source is un-audited, in either order, and
-// two money bills over one open figure). Odd seeds keep the receivables and payables on the
+// two follow-ups over one source: money bills over one open figure, sales or purchase returns of
+// one line, finished-goods receipts of one ticket, purchase receipts of one order). Odd seeds keep the receivables and payables on the
 // invoices, even ones on the notes and receipts. The books agree when the walk starts and each
 // time the check runs (every few operations, and after the last; after each on a replay); a
 // function's refusal is an answer, any other error (a deadlock, a constraint, a statement that
