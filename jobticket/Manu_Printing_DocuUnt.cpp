@@ -454,12 +454,7 @@ void TManu_Printing_DocuFrm::onNewBill(DataSet &ds)
         DeleteTicketRows(*MasterDetailDataSet1->Connection, no);
     const QDateTime made = QDateTime(LoginDate, QTime::fromString(QTime::currentTime().toString(QStringLiteral("hh:mm")),
                                                                    QStringLiteral("hh:mm")));
-    ds.setValue(QStringLiteral("fdatMakeDate"), made);
-    ds.setValue(QStringLiteral("fdatCheckDate"), made);
-    ds.setValue(QStringLiteral("fstrbilltype"), BillKindProduction);
-    for (const char *f : {"fbit1", "fbit2", "fbit3", "fbit4"})
-        ds.setValue(QLatin1String(f), 0);
-    ds.setValue(QStringLiteral("FBIT5"), 1);
+    NewTicketDefaults(ds, made);
     UnsavedMark = true;
     showBillKind();
     if (isVisible())
@@ -501,13 +496,8 @@ void TManu_Printing_DocuFrm::onSaveChecks(DataSet &ds)
         ShowMsg(GetRequiredMsg(LinesCaption));
         db::abort();
     }
-    const int last = d.recordCount() - 1;
-    auto lineValue = [&d, last](const char *f) { return d.valueAt(last, d.fieldIndex(QLatin1String(f))); };
-    ds.setValue(QStringLiteral("fstrCustomerid"), lineValue("fstrCustomerID"));
-    ds.setValue(QStringLiteral("YWD"), lineValue("fstrYWD"));
-    ds.setValue(QStringLiteral("fstrCustomerName"), lineValue("fstrCustomerName"));
+    TakeHeaderFromLines(ds, d);
     ds.setValue(QStringLiteral("fstrbilltype"), checkedBillKind());
-    ds.setValue(QStringLiteral("fdblBillMoney"), TicketLinesMoney(d));
     if (ds.state() == DataSet::State::Insert)
         ds.setValue(QStringLiteral("fstrPrintName"),
                     CustomerSalesman(*MasterDetailDataSet1->Connection, ds.fieldByName(QStringLiteral("fstrCustomerid"))->asString()));

@@ -384,4 +384,24 @@ double TicketLinesMoney(const db::DataSet &lines)
     return RoundMoney(money);
 }
 
+void NewTicketDefaults(db::DataSet &ticket, const QDateTime &made)
+{
+    ticket.setValue(QStringLiteral("fdatMakeDate"), made);
+    ticket.setValue(QStringLiteral("fdatCheckDate"), made);
+    ticket.setValue(QStringLiteral("fstrbilltype"), BillKindProduction);
+    for (const char *f : {"fbit1", "fbit2", "fbit3", "fbit4"})
+        ticket.setValue(QLatin1String(f), 0);
+    ticket.setValue(QStringLiteral("FBIT5"), 1);
+}
+
+void TakeHeaderFromLines(db::DataSet &ticket, const db::DataSet &lines)
+{
+    const int last = lines.recordCount() - 1;
+    auto lineValue = [&lines, last](const char *f) { return lines.valueAt(last, lines.fieldIndex(QLatin1String(f))); };
+    ticket.setValue(QStringLiteral("fstrCustomerid"), lineValue("fstrCustomerID"));
+    ticket.setValue(QStringLiteral("YWD"), lineValue("fstrYWD"));
+    ticket.setValue(QStringLiteral("fstrCustomerName"), lineValue("fstrCustomerName"));
+    ticket.setValue(QStringLiteral("fdblBillMoney"), TicketLinesMoney(lines));
+}
+
 } // namespace jobticket

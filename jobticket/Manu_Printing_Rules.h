@@ -4,6 +4,7 @@
 // window runs (delete every ticket row, copy another ticket's parts and process rows).
 #include "core/ColumnMap.h"
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -125,6 +126,13 @@ QStringList TicketPartNames(db::Connection &con, const QString &ticket);
 
 // The ticket's amount: its lines' money (FdblProductMoney), rounded.
 double TicketLinesMoney(const db::DataSet &lines);
+
+// A new ticket's own defaults, after every bill's (number, maker, open state): made and checked
+// at `made`, a production ticket ("工单"), the four option ticks off and FBIT5 on.
+void NewTicketDefaults(db::DataSet &ticket, const QDateTime &made);
+// What a save takes into the header from the product lines (at least one): the customer, its
+// name and the sales order of the last line, the amount the lines' sum.
+void TakeHeaderFromLines(db::DataSet &ticket, const db::DataSet &lines);
 
 // True when the user put anything into the product line at `row` (a customer, an item, a size,
 // a figure, a date or a remark): such a line is stored with the ticket, an untouched one is not.

@@ -160,13 +160,7 @@ void TPurc_Order_DocuFrm::onFormShow()
 
 void TPurc_Order_DocuFrm::onNewBill(db::DataSet &ds)
 {
-    if (!IsSimpleEdition())
-        ds.setValue(QStringLiteral("fbitRedOrBlue"), 0);
-    for (const char *f : {"fdbl1", "fdbl5", "fdbl2", "fdbl3", "fdbl4", "fdblFyS"})
-        ds.setValue(QLatin1String(f), 0.0);
-    ds.setValue(QStringLiteral("fdblRMBHL"), 1.0);
-    ds.setValue(QStringLiteral("fstr8"), CompanyAddress);
-    ds.setValue(QStringLiteral("fstrKpto"), CompanyInfo1);
+    NewOrderDefaults(ds, IsSimpleEdition(), CompanyAddress, CompanyInfo1);
     AppendBlankLines(6);
 }
 
@@ -192,9 +186,7 @@ void TPurc_Order_DocuFrm::checksBeforeSave(db::DataSet &ds)
 void TPurc_Order_DocuFrm::onSaveChecks(db::DataSet &ds)
 {
     TPurc_DocuFrm::onSaveChecks(ds);
-    ds.setValue(QStringLiteral("fstrIsSel"), ds.value(QStringLiteral("fstrjsyid")));
-    if (IsSimpleEdition())
-        ds.setValue(QStringLiteral("fstr1"), SupplierGroupName(CON(), ds.value(QStringLiteral("fstrSupplyID")).toString()));
+    OrderSaveHeader(CON(), ds, IsSimpleEdition());
 }
 
 void TPurc_Order_DocuFrm::SupplierBtnClick()
@@ -209,30 +201,19 @@ void TPurc_Order_DocuFrm::SupplierBtnClick()
         return;
     }
     db::DataSet &m = *master();
-    auto v = [&s](const char *k) { return s.value(QLatin1String(k).toString().toLower()); };
-    docform::ApplyHeldColumns(SupplierToOrder, s, m);
-    m.setValue(QStringLiteral("fdblFkMonth"), RoundQty(v("fdbl5").toDouble()));
-    const QString currency = GetCurrencyCode(v("fstrhb").toString());
-    const double rate = GetExchangeRate(currency);
-    m.setValue(QStringLiteral("fstrRMBType"), currency);
-    m.setValue(QStringLiteral("fdblRMBHL"), rate);
-    if (!IsSimpleEdition()) {
-        m.setValue(QStringLiteral("fdblFkTs"), RoundQty(v("fdbl4").toDouble()));
-        m.setValue(QStringLiteral("fstrBaseRMBType"), currency);
-        m.setValue(QStringLiteral("fdblBaseRMBHL"), rate);
-        setCurrencyTitles(currency);
-    }
+    const SupplierTerms terms = TakeSupplierOnOrder(m, s, IsSimpleEdition());
+    if (!IsSimpleEdition())
+        setCurrencyTitles(masterText(QStringLiteral("fstrRMBType")));
     // Every line re-priced with the supplier's tax rate.
     db::DataSet &d = *detail();
-    const double taxRate = RoundQty(v("fstrCWsl").toDouble());
     for (int r = 0; r < d.recordCount(); ++r) {
         d.moveTo(r);
         if (d.value(QStringLiteral("fstrProductName")).toString().trimmed().isEmpty())
             continue;
         d.edit();
-        d.setValue(QStringLiteral("fstrgrrz"), v("fstrCWTaxGroup"));
+        d.setValue(QStringLiteral("fstrgrrz"), terms.taxGroup);
         PurchaseLine line = ReadLine(d, r, names);
-        PurchaseLineModel::applyTaxRate(line, taxRate, true);
+        PurchaseLineModel::applyTaxRate(line, terms.taxRate, true);
         WriteLine(d, line, names);
         CountMoney();
         d.post();

@@ -1,5 +1,9 @@
 #include "purchasing/Purc_Order_Rules.h"
+#include "core/TextUtils.h"
+#include "masterdata/PriceStockLookups.h"
 #include "platform/data/Connection.h"
+#include "platform/data/DataSet.h"
+#include "purchasing/PurchaseDocuRules.h"
 
 namespace purchase {
 
@@ -12,6 +16,41 @@ QString ReceiptOfOrder(db::Connection &con, const QString &orderNo)
 {
     auto r = con.exec(QStringLiteral("select RKD from IWarehouseMaster where fstr3 = :no"), {{QStringLiteral("no"), orderNo}});
     return r.next() ? r.value(0).toString().trimmed() : QString();
+}
+
+void NewOrderDefaults(db::DataSet &order, bool simple, const QString &companyAddress, const QString &companyInfo)
+{
+    if (!simple)
+        order.setValue(QStringLiteral("fbitRedOrBlue"), 0);
+    for (const char *f : {"fdbl1", "fdbl5", "fdbl2", "fdbl3", "fdbl4", "fdblFyS"})
+        order.setValue(QLatin1String(f), 0.0);
+    order.setValue(QStringLiteral("fdblRMBHL"), 1.0);
+    order.setValue(QStringLiteral("fstr8"), companyAddress);
+    order.setValue(QStringLiteral("fstrKpto"), companyInfo);
+}
+
+SupplierTerms TakeSupplierOnOrder(db::DataSet &order, const QVariantMap &supplier, bool simple)
+{
+    auto v = [&supplier](const char *k) { return supplier.value(QString::fromLatin1(k).toLower()); };
+    docform::ApplyHeldColumns(SupplierToOrder, supplier, order);
+    order.setValue(QStringLiteral("fdblFkMonth"), RoundQty(v("fdbl5").toDouble()));
+    const QString currency = GetCurrencyCode(v("fstrhb").toString());
+    const double rate = GetExchangeRate(currency);
+    order.setValue(QStringLiteral("fstrRMBType"), currency);
+    order.setValue(QStringLiteral("fdblRMBHL"), rate);
+    if (!simple) {
+        order.setValue(QStringLiteral("fdblFkTs"), RoundQty(v("fdbl4").toDouble()));
+        order.setValue(QStringLiteral("fstrBaseRMBType"), currency);
+        order.setValue(QStringLiteral("fdblBaseRMBHL"), rate);
+    }
+    return {RoundQty(v("fstrCWsl").toDouble()), v("fstrCWTaxGroup")};
+}
+
+void OrderSaveHeader(db::Connection &con, db::DataSet &order, bool simple)
+{
+    order.setValue(QStringLiteral("fstrIsSel"), order.value(QStringLiteral("fstrjsyid")));
+    if (simple)
+        order.setValue(QStringLiteral("fstr1"), SupplierGroupName(con, order.value(QStringLiteral("fstrSupplyID")).toString()));
 }
 
 TicketProduct TicketFirstProduct(db::Connection &con, const QString &ticket)

@@ -10,7 +10,8 @@
 
 namespace db {
 class Connection;
-}
+class DataSet;
+} // namespace db
 
 namespace purchase {
 
@@ -36,6 +37,25 @@ inline const docform::ColumnMap SupplierToOrder{
     {"fstrPayDate", "fstrFkMode"},
     {"fstrPaymentCondition", "fstrFkModeid"},
 };
+
+// A new order's own defaults, after every bill's: no money yet at the rate 1, the company's
+// address and invoice details; the full edition's order is blue (fbitRedOrBlue 0).
+void NewOrderDefaults(db::DataSet &order, bool simple, const QString &companyAddress, const QString &companyInfo);
+
+// The supplier picked into the order's header (a supplier card's row, lower-case names): its
+// columns (SupplierToOrder, those the header holds), the payment months, its currency and that
+// currency's rate (the full edition's base currency and payment days too). Answers what the
+// order's lines take from it: the tax rate and the tax group.
+struct SupplierTerms
+{
+    double taxRate = 0;
+    QVariant taxGroup;
+};
+SupplierTerms TakeSupplierOnOrder(db::DataSet &order, const QVariantMap &supplier, bool simple);
+
+// What an order's save writes besides the lines' totals: the settling clerk kept for the lists,
+// and on the simple edition the supplier's group.
+void OrderSaveHeader(db::Connection &con, db::DataSet &order, bool simple);
 
 // The first product of a job ticket, as an order line carried from the ticket names it.
 struct TicketProduct

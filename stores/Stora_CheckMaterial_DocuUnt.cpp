@@ -205,8 +205,7 @@ void TStora_CheckMaterial_DocuFrm::CheckerBtnClick()
     const QVariantMap row = pickForChange(QStringLiteral("TChoice_StaffFrm"));
     if (row.isEmpty())
         return;
-    master()->setValue(QStringLiteral("fstrCheckid"), row.value(QStringLiteral("fstrclerkid")));
-    master()->setValue(QStringLiteral("fstrCheckName"), row.value(QStringLiteral("fstrclerkname")));
+    docform::ApplyColumnMap(CheckerToCount, row, *master());
 }
 
 void TStora_CheckMaterial_DocuFrm::WarehouseBtnClick()
@@ -215,8 +214,7 @@ void TStora_CheckMaterial_DocuFrm::WarehouseBtnClick()
     if (wh.isEmpty())
         return;
     db::DataSet &m = *master();
-    m.setValue(QStringLiteral("fstrWarehouseName"), wh.value(QStringLiteral("whname")));
-    m.setValue(QStringLiteral("fstrWarehouseID"), wh.value(QStringLiteral("whcode")));
+    docform::ApplyColumnMap(WarehouseToCount, wh, m);
     db::DataSet &d = *detail();
     if (d.isEditing())
         d.post();

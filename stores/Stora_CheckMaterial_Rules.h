@@ -39,6 +39,17 @@ inline const docform::ColumnMap BookRowToLine{
     {"fdblkz", "Fdbllength"},
 };
 
+// The header's warehouse and checker as their pickers give them (the warehouse list's and the
+// staff list's rows, lower-case names).
+inline const docform::ColumnMap WarehouseToCount{
+    {"whname", "fstrWarehouseName"},
+    {"whcode", "fstrWarehouseID"},
+};
+inline const docform::ColumnMap CheckerToCount{
+    {"fstrclerkid", "fstrCheckid"},
+    {"fstrclerkname", "fstrCheckName"},
+};
+
 // A material chosen in the material picker into a count line (material -> line). The size, the
 // count unit and the gram weight follow the choice and the unit, and are worked out.
 inline const docform::ColumnMap MaterialToLine{

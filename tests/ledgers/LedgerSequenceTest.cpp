@@ -6,6 +6,7 @@
 #include "core/LoginContext.h"
 #include "database/Schema.h"
 #include "jobticket/Manu_Printing_Rules.h"
+#include "jobticket/Manu_TicketCost_Rules.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
 #include "platform/data/Dialect.h"
@@ -14,6 +15,7 @@
 #include "production/Manu_OutProcess_Rules.h"
 #include "purchasing/Purc_InStorage_Rules.h"
 #include "purchasing/Purc_Invoice_Rules.h"
+#include "purchasing/Purc_Order_Rules.h"
 #include "purchasing/Purc_ReturnGoods_Rules.h"
 #include "purchasing/PurchaseDocuRules.h"
 #include "purchasing/PurchaseLineRows.h"
@@ -35,6 +37,7 @@
 #include "stores/Stora_ProductInStorage_Rules.h"
 #include "stores/Stora_ProductStock_Rules.h"
 #include "finance/Finan_Payment_Rules.h"
+#include "finance/Finan_Qathering_Rules.h"
 #include "finance/Finan_Settle_Rules.h"
 #include "finance/Finan_Transfer_Rules.h"
 #include "tests/support/LedgerInvariants.h"
@@ -287,12 +290,14 @@ private:
                             {{QStringLiteral("n"), b.no}});
         return r.next() && r.value(0).toInt() != 0;
     }
-    // A random bill of the walk in the state asked for, of one of the kinds (all when empty).
-    const Bill *randomBill(bool isAudited, const QStringList &codes = {})
+    // A random bill of the walk in the state asked for, of one of the kinds (all when empty); with
+    // `madeHere`, one the walk made through the documents' rules (numbered "…Q00001"), not the plant's.
+    const Bill *randomBill(bool isAudited, const QStringList &codes = {}, bool madeHere = false)
     {
+        static const QRegularExpression made(QStringLiteral("Q\\d{5}$"));
         std::vector<size_t> candidates;
         for (size_t i = 0; i < m_bills.size(); ++i)
-            if (codes.isEmpty() || codes.contains(key(m_bills[i].kind)))
+            if ((codes.isEmpty() || codes.contains(key(m_bills[i].kind))) && (!madeHere || made.match(m_bills[i].no).hasMatch()))
                 candidates.push_back(i);
         std::shuffle(candidates.begin(), candidates.end(), m_rng);
         for (size_t i : candidates)
@@ -473,19 +478,6 @@ private:
         return amount == 0 ? std::round(proposed / 2) : amount == 1 ? proposed : proposed + 1;
     }
     static QString amountText(int amount) { return amount == 0 ? QStringLiteral(" (half)") : amount == 2 ? QStringLiteral(" (more)") : QString(); }
-
-    // A row of column -> value inserted into a table (the columns are the rules code's own).
-    void insertRow(const QString &table, const QList<QPair<QString, QVariant>> &row)
-    {
-        QStringList columns, values;
-        QVariantMap params;
-        for (int i = 0; i < row.size(); ++i) {
-            columns << row[i].first;
-            values << QStringLiteral(":v%1").arg(i);
-            params.insert(QStringLiteral("v%1").arg(i), row[i].second);
-        }
-        m_con.execute(QStringLiteral("insert into %1 (%2) values (%3)").arg(table, columns.join(u", "), values.join(u", ")), params);
-    }
 
     // A sales invoice pushed from a delivery note as the note's push makes it: a new invoice's
     // defaults, then the note's header, its taxed lines (what is left to invoice) and the
@@ -809,9 +801,11 @@ private:
         return QStringLiteral("push CKD %1 from %2%3%4").arg(made, src, amountText(amount), typedByName ? u", a line typed by name" : u"");
     }
 
-    // A ticket pulled from an order as the ticket window takes it: every order line filled as
-    // the window fills it (its item, the order's price as its amount gives it, its content), the
-    // quantity then kept, halved or a piece more as typed over.
+    // A ticket pulled from an order as the ticket window takes it: a new ticket's defaults, the
+    // order's payment terms, every order line filled as the window fills it (its item, the
+    // order's price as its amount gives it, its content), the quantity then kept, halved or a
+    // piece more as typed into its cell (the line's typing rule works the amount); then the
+    // save's header (the lines' customer, order and sum, the salesman, the route, the cost).
     QString pushTicketOfOrder(const QString &src, int amount)
     {
         const QList<QVariantMap> heads = docform::ReadRows(m_con, QStringLiteral("select * from OperationMaster where YWD = :no"),
@@ -825,30 +819,38 @@ private:
         const QString customer = order.value(QStringLiteral("fstrcustomerid")).toString().trimmed();
         const QString customerName = sales::CustomerNameOnTicket(m_con, customer, order.value(QStringLiteral("fstrcustomername")).toString());
         db::Transaction tx(m_con);
-        m_con.execute(QStringLiteral("insert into WorkBillMaster (GZD, fstrStatus, fstrbilltype, fbitIsCheck, fbitPrint, fbitbillzf, "
-                                     "fstrMakePerson, fdatMakeDate, fstrCustomerid, fstrCustomerName, YWD, fdblBillMoney, fstrPrintName, "
-                                     "fstrFlow, fdbl1, fdbl2, fstrManualID, fstr1, fstr4) select :no, '未定', '工单', 0, 0, 0, 'Admin', :d, "
-                                     "o.fstrCustomerID, :name, o.YWD, 0, '', '', 0, 0, '', '', o.fstrFkModeid "
-                                     "from OperationMaster o where o.YWD = :src"),
-                      {{QStringLiteral("no"), made}, {QStringLiteral("src"), src}, {QStringLiteral("name"), customerName},
-                       {QStringLiteral("d"), QDateTime(m_day, QTime(0, 0))}});
+        db::Query master(&m_con, QStringLiteral("select * from WorkBillMaster where GZD = :no"));
+        master.setParam(QStringLiteral("no"), made);
+        master.open();
+        master.append();
+        newBillDefaults(master, QStringLiteral("GZD"), made, QStringLiteral("fstrStatus"));
+        jobticket::NewTicketDefaults(master, QDateTime(m_day, QTime(0, 0)));
+        master.setValue(QStringLiteral("fstr4"), order.value(QStringLiteral("fstrfkmodeid")));
         auto lines = billLines(QStringLiteral("WorkbillProduct"), QStringLiteral("GZD"), made);
-        double total = 0;
         for (const QVariantMap &orderLine : orderLines) {
             lines->append();
             const QString line = jobticket::FillTicketLineFromOrder(*lines, orderLine, order, customerName);
             sales::CopyLineContentToTicket(m_con, src, line, made);
-            const double quantity = typedQuantity(lines->value(QStringLiteral("fdblProductQuantity")).toDouble(), amount);
-            const double money = std::round(quantity * lines->value(QStringLiteral("fdblProductPrice")).toDouble() * 100) / 100;
+            jobticket::ProductLine figures = jobticket::ReadProductLine(*lines);
+            const double quantity = typedQuantity(figures.quantity, amount);
+            if (quantity != figures.quantity) {
+                jobticket::TypeProductLine(figures, jobticket::ProductColumn::Quantity, QString::number(quantity, 'g', 15));
+                jobticket::WriteProductLine(*lines, figures);
+            }
             for (const auto &[f, v] : std::initializer_list<std::pair<const char *, QVariant>>{
-                     {"fdblProductQuantity", quantity}, {"Fdbl5", quantity}, {"FdblProductMoney", money}, {"fbitFw", 0}, {"Fdbl1", 0},
-                     {"Fdbl3", 0}, {"Fdbl7", 0}, {"fdatJhdate", order.value(QStringLiteral("fdatjhdate"))}})
+                     {"fbitFw", 0}, {"Fdbl1", 0}, {"Fdbl3", 0}, {"Fdbl7", 0}, {"fdatJhdate", order.value(QStringLiteral("fdatjhdate"))}})
                 lines->setValue(QLatin1String(f), v);
             lines->post();
-            total += money;
         }
-        m_con.execute(QStringLiteral("update WorkBillMaster set fdblBillMoney = :t where GZD = :no"),
-                      {{QStringLiteral("t"), std::round(total * 100) / 100}, {QStringLiteral("no"), made}});
+        jobticket::TakeHeaderFromLines(master, *lines);
+        master.setValue(QStringLiteral("fstrPrintName"), jobticket::CustomerSalesman(m_con, customer));
+        const jobticket::RouteText route = jobticket::StoredRouteText(m_con, made);
+        master.setValue(QStringLiteral("fstrFlow"), route.flow);
+        master.setValue(QStringLiteral("fdbl2"), route.namedRows);
+        // The cost the full edition's save works from the ticket's process rows and paper (the
+        // simple edition keeps none).
+        master.setValue(QStringLiteral("fdbl1"), simple() ? 0.0 : jobticket::TicketCost(m_con, made));
+        master.post();
         tx.commit();
         m_bills.push_back({kindIndex(QStringLiteral("GZD")), made});
         return QStringLiteral("push GZD %1 from %2%3").arg(made, src, amountText(amount));
@@ -890,6 +892,16 @@ private:
         return m_kinds[size_t(kindIndex(code))].prefix + QStringLiteral("Q%1").arg(++m_made, 5, 10, QLatin1Char('0'));
     }
     bool simple() const { return m_con.dialect() != db::Dialect::PostgreSQL; }
+    // Every bill's defaults as a new bill of its window takes them: its number, unaudited,
+    // unprinted, not voided, made by Admin on the walk's day, open in its state column.
+    void newBillDefaults(db::DataSet &master, const QString &key, const QString &no, const QString &stateField)
+    {
+        for (const auto &[f, v] : std::initializer_list<std::pair<QString, QVariant>>{
+                 {key, no}, {stateField, u8("未定")}, {QStringLiteral("fbitIsCheck"), 0}, {QStringLiteral("fbitPrint"), 0},
+                 {QStringLiteral("fbitbillzf"), 0}, {QStringLiteral("fstrMakePerson"), QStringLiteral("Admin")},
+                 {QStringLiteral("fdatMakeDate"), QDateTime(m_day, QTime(0, 0))}})
+            master.setValue(f, v);
+    }
 
     // The purchasing chain as its windows make it: a purchase order typed for a supplier, a
     // receipt pulled from an audited order (the order's open lines, their counts typed over), a
@@ -1052,12 +1064,26 @@ private:
         const QString made = madeNumber(QStringLiteral("SOD"));
         const purchase::LineFieldNames names = purchase::LineFieldNames::forEdition(simple());
         const purchase::PurchaseLineModel lineModel(purchase::DocKind::Order, QStringLiteral("cm"), simple());
+        QString supplierId;
+        {
+            auto h = m_con.exec(QStringLiteral("select trim(fstrSupplyID) from StockOrderMaster where SOD = :model"),
+                                {{QStringLiteral("model"), model}});
+            if (h.next())
+                supplierId = h.value(0).toString();
+        }
+        const std::optional<QVariantMap> supplier = purchase::SupplierRow(m_con, supplierId);
+        if (!supplier)
+            return QStringLiteral("no supplier of %1 to type an order for").arg(model);
         db::Transaction tx(m_con);
-        m_con.execute(QStringLiteral("insert into StockOrderMaster (SOD, fstr4, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, "
-                                     "fdatMakeDate, fdatJHDate, fstrSupplyID, fstrSupplyName, fstrRMBType, fdblRMBHL, fdblBillMoney) "
-                                     "select :no, '未定', 0, 0, 0, 'Admin', :d, :d, fstrSupplyID, fstrSupplyName, fstrRMBType, 1, 0 "
-                                     "from StockOrderMaster where SOD = :model"),
-                      {{QStringLiteral("no"), made}, {QStringLiteral("model"), model}, {QStringLiteral("d"), QDateTime(m_day, QTime(0, 0))}});
+        // A new order's defaults, the supplier picked into its header, the delivery date typed.
+        db::Query master(&m_con, QStringLiteral("select * from StockOrderMaster where SOD = :no"));
+        master.setParam(QStringLiteral("no"), made);
+        master.open();
+        master.append();
+        newBillDefaults(master, QStringLiteral("SOD"), made, QStringLiteral("fstr4"));
+        purchase::NewOrderDefaults(master, simple(), QString(), QString());
+        purchase::TakeSupplierOnOrder(master, *supplier, simple());
+        master.setValue(QStringLiteral("fdatJHDate"), QDateTime(m_day, QTime(0, 0)));
         auto source = billLines(QStringLiteral("StockOrderDetail"), QStringLiteral("SOD"), model);
         auto lines = purchaseLines(QStringLiteral("StockOrderDetail"), QStringLiteral("SOD"), made, purchase::DocKind::Order);
         QList<purchase::PurchaseLine> typed;
@@ -1077,11 +1103,10 @@ private:
             lines->post();
             typed << line;
         }
-        purchase::PurchaseLineModel::sumTotals(typed, totals);
-        m_con.execute(QStringLiteral("update StockOrderMaster set fdbl1 = :b, fdbl5 = :t, fdblWbMoney = :w, fdblBillMoney = :m "
-                                     "where SOD = :no"),
-                      {{QStringLiteral("b"), totals.beforeDiscount}, {QStringLiteral("t"), totals.taxTotal},
-                       {QStringLiteral("w"), totals.total}, {QStringLiteral("m"), totals.total}, {QStringLiteral("no"), made}});
+        // The save: the header the lines' sum, its own columns.
+        purchase::SumLineTotals(master, *lines, names);
+        purchase::OrderSaveHeader(m_con, master, simple());
+        master.post();
         tx.commit();
         m_bills.push_back({kindIndex(QStringLiteral("SOD")), made});
         return QStringLiteral("push SOD %1 typed after %2").arg(made, model);
@@ -1094,7 +1119,11 @@ private:
         const Bill *b = randomBill(true, {QStringLiteral("SOD")});
         if (!b)
             return QStringLiteral("no purchase order to receive");
-        const QString src = b->no;
+        return pushReceiptOfOrderFrom(b->no, -1);
+    }
+    // The same of one order; with `part` of each count carried typed (answers the receipt's number).
+    QString pushReceiptOfOrderFrom(const QString &src, double part)
+    {
         const purchase::PurchaseLineModel lineModel(purchase::DocKind::Receipt, QStringLiteral("cm"), simple());
         QList<purchase::CarriedLine> carried = purchase::CarryOrderLines(m_con, src, {}, lineModel, 1.0, simple());
         if (carried.isEmpty())
@@ -1103,9 +1132,9 @@ private:
         QList<purchase::PurchaseLine> others;
         purchase::DocumentTotals totals;
         for (purchase::CarriedLine &c : carried) {
-            if (amount != 1)
-                lineModel.keyUp(c.line, purchase::LineColumn::AuxQuantity, QString::number(typedQuantity(c.line.auxQuantity, amount)),
-                                others, totals);
+            const double count = part >= 0 ? std::max(1.0, std::round(c.line.auxQuantity * part)) : typedQuantity(c.line.auxQuantity, amount);
+            if (part >= 0 || amount != 1)
+                lineModel.keyUp(c.line, purchase::LineColumn::AuxQuantity, QString::number(count, 'g', 15), others, totals);
             others << c.line;
         }
         const QString made = madeNumber(QStringLiteral("RKD"));
@@ -1135,6 +1164,8 @@ private:
         master.post();
         tx.commit();
         m_bills.push_back({kindIndex(QStringLiteral("RKD")), made});
+        if (part >= 0)
+            return made;
         return QStringLiteral("push RKD %1 from %2%3").arg(made, src, amountText(amount));
     }
 
@@ -1443,11 +1474,20 @@ private:
         if (book.isEmpty())
             return QStringLiteral("no material in stock in %1 to count").arg(store[0]);
         const QString made = QStringLiteral("PDDQ%1").arg(++m_made, 5, 10, QLatin1Char('0'));
+        // The staff list's first clerk picked as the checker (the save asks for one).
+        const QList<QVariantMap> clerks = docform::ReadRows(m_con, QStringLiteral("select * from clerkinfo order by fstrClerkID"));
+        if (clerks.isEmpty())
+            return QStringLiteral("no clerk to count");
         db::Transaction tx(m_con);
-        m_con.execute(QStringLiteral("insert into CheckBillMaster (PDD, fstrWarehouseID, fstrWarehouseName, fdatMakeDate, fstrMakePerson, "
-                                     "fstr4, fbitIsCheck, fbitPrint, fbitbillzf) values (:no, :w, :wn, :d, 'Admin', '未定', 0, 0, 0)"),
-                      {{QStringLiteral("no"), made}, {QStringLiteral("w"), store[0]}, {QStringLiteral("wn"), store[1]},
-                       {QStringLiteral("d"), QDateTime(m_day, QTime(0, 0))}});
+        db::Query master(&m_con, QStringLiteral("select * from CheckBillMaster where PDD = :no"));
+        master.setParam(QStringLiteral("no"), made);
+        master.open();
+        master.append();
+        newBillDefaults(master, QStringLiteral("PDD"), made, QStringLiteral("fstr4"));
+        docform::ApplyColumnMap(materialcount::WarehouseToCount,
+                                QVariantMap{{QStringLiteral("whcode"), store[0]}, {QStringLiteral("whname"), store[1]}}, master);
+        docform::ApplyColumnMap(materialcount::CheckerToCount, clerks.first(), master);
+        master.post();
         // The load button's rows (the book row into the line, the header's warehouse), the
         // counted figures then typed over.
         auto lines = billLines(QStringLiteral("CheckBillDetail"), QStringLiteral("PDD"), made);
@@ -1533,21 +1573,6 @@ private:
         const QString made = card.value(QStringLiteral("TJD")).toString().trimmed();
         m_bills.push_back({kindIndex(QStringLiteral("TJD")), made});
         return QStringLiteral("push TJD %1 of %2's partner").arg(made, doc->no);
-    }
-
-    // Statements run in one transaction, each given the parameters it names (and :d, the day).
-    void runStatements(const QStringList &statements, QVariantMap params)
-    {
-        params.insert(QStringLiteral("d"), QDateTime(m_day, QTime(0, 0)));
-        db::Transaction tx(m_con);
-        for (const QString &s : statements) {
-            QVariantMap used;
-            for (auto it = params.cbegin(); it != params.cend(); ++it)
-                if (s.contains(QLatin1Char(':') + it.key()))
-                    used.insert(it.key(), it.value());
-            m_con.execute(s, used);
-        }
-        tx.commit();
     }
 
     // The documents money is written off on, by the basis the company keeps: delivery notes and
@@ -1656,31 +1681,17 @@ private:
         // The window's save checks (the receipt's and the payment's rules): lines writing off
         // nothing go, the amount left empty takes the write-offs' sum, a bill of no line or of no
         // amount is refused. The payment's fee item is picked from its list, its first.
-        const QList<QVariantMap> payer = docform::ReadRows(
-            m_con, QStringLiteral("select %1ID as id, %1Name as name from %2 where %3 = :src").arg(m.partner, m.document, m.docKey),
-            {{QStringLiteral("src"), src}});
-        if (payer.isEmpty())
+        const std::optional<Payer> payer = payerOf(m, sales, src);
+        if (!payer)
             return {};
-        QVariantMap fee;
-        if (!sales) {
-            const QList<QVariantMap> fees =
-                docform::ReadRows(m_con, settle::FeeItemListSql(), {{QStringLiteral("k"), settle::FeeItemKind()}});
-            fee = fees.value(0);
-        }
         settle::SaveInput in;
-        in.payerId = payer.first().value(QStringLiteral("id")).toString().trimmed();
-        in.payerName = payer.first().value(QStringLiteral("name")).toString().trimmed();
+        in.payerId = payer->id;
+        in.payerName = payer->name;
         in.payerKind = m.partnerKind;
-        in.feeType = fee.value(QStringLiteral("kmmc")).toString().trimmed();
+        in.feeType = payer->fee.value(QStringLiteral("kmmc")).toString().trimmed();
         for (const auto &[l, off] : kept)
             in.lines << settle::SettleLine{l.kind, l.balance, off, l.kind == m.advanceLine ? src : QString()};
-        settle::SaveRules rules;
-        rules.isAdvance = sales ? settle::IsReceiptAdvanceKind : settle::IsPaymentAdvanceKind;
-        if (!sales) {
-            rules.clearAdvanceUnlessTicked = false;
-            rules.strictKind.clear();
-            rules.requireFeeType = true;
-        }
+        const settle::SaveRules rules = saveRules(sales);
         const settle::SaveOutcome out = settle::CheckSave(in, rules);
         if (!out.error.isEmpty())
             return QStringLiteral("refused: ") + out.error;
@@ -1694,20 +1705,41 @@ private:
         for (const auto &[l, off] : kept)
             if (l.kind == u8("送货单") || l.kind == u8("销售发票"))
                 basis = l.kind;
+        QList<MoneyBillLine> lines;
+        for (const auto &[l, off] : kept)
+            lines << MoneyBillLine{l.kind, l.source, l.date, l.bill, off};
+        return saveMoneyBill(sales, in, out, payer->fee, basis, lines, src);
+    }
+
+    // A line of a receipt or payment: the open item's kind, source, date and amount, and what it
+    // writes off.
+    struct MoneyBillLine
+    {
+        QString kind, source;
+        QVariant date;
+        double bill, writeOff;
+    };
+    // A receipt or payment saved as its card saves it after its checks (`out`, the save checks'
+    // figures of `in`): a new bill's defaults, the payer, the advance box, the figures, the fee item
+    // and the basis, its lines (an advance's line names the document it pays, `src`, in its memo);
+    // then its money as the settlement dialog adds it, all of it in cash. Answers its number.
+    QString saveMoneyBill(bool sales, const settle::SaveInput &in, const settle::SaveOutcome &out, const QVariantMap &fee,
+                          const QString &basis, const QList<MoneyBillLine> &kept, const QString &src)
+    {
+        const MoneySide m = moneySide(sales);
         const QString made = m.code + QStringLiteral("Q%1").arg(++m_made, 5, 10, QLatin1Char('0'));
         db::Transaction tx(m_con);
         db::Query master(&m_con, QStringLiteral("select * from %1 where %2 = :no").arg(m.master, m.code));
         master.setParam(QStringLiteral("no"), made);
         master.open();
         master.append();
+        newBillDefaults(master, m.code, made, m.state);
         for (const auto &[f, v] : std::initializer_list<std::pair<QString, QVariant>>{
-                 {m.code, made}, {QStringLiteral("fstrBillType"), m.partnerKind}, {m.partner + QStringLiteral("ID"), in.payerId},
+                 {QStringLiteral("fstrBillType"), m.partnerKind}, {m.partner + QStringLiteral("ID"), in.payerId},
                  {m.partner + QStringLiteral("Name"), in.payerName}, {QStringLiteral("fstrRMBType"), u8("人民币")},
-                 {QStringLiteral("fdblRMBHL"), 1}, {QStringLiteral("fbitFk"), 0}, {QStringLiteral("fdbl1"), out.amount},
-                 {QStringLiteral("fdbl3"), out.advance}, {QStringLiteral("fdbl4"), out.advanceLeft},
-                 {QStringLiteral("fdblBillMoney"), out.billMoney}, {m.state, u8("未定")}, {QStringLiteral("fbitIsCheck"), 0},
-                 {QStringLiteral("fbitPrint"), 0}, {QStringLiteral("fbitbillzf"), 0}, {QStringLiteral("fstrMakePerson"), QStringLiteral("Admin")},
-                 {QStringLiteral("fdatMakeDate"), QDateTime(m_day, QTime(0, 0))}})
+                 {QStringLiteral("fdblRMBHL"), 1}, {QStringLiteral("fbitFk"), in.advanceTicked ? 1 : 0},
+                 {QStringLiteral("fdbl1"), out.amount}, {QStringLiteral("fdbl3"), out.advance},
+                 {QStringLiteral("fdbl4"), out.advanceLeft}, {QStringLiteral("fdblBillMoney"), out.billMoney}})
             master.setValue(f, v);
         if (sales)
             master.setValue(QStringLiteral("fstrBasis"), basis);
@@ -1715,30 +1747,62 @@ private:
             docform::ApplyColumnMap(settle::kFeeItemToPayment, fee, master);
         master.post();
         auto lines = billLines(m.detail, m.code, made);
-        for (const auto &[l, off] : kept) {
-            // An advance's line names the document it pays in its memo.
+        for (const MoneyBillLine &l : kept) {
             const bool advance = l.kind == m.advanceLine;
             lines->append();
             for (const auto &[f, v] : std::initializer_list<std::pair<QString, QVariant>>{
-                     {QStringLiteral("fstr4"), l.kind}, {QStringLiteral("fstrSrcId"), l.source}, {m.writeOff, off},
+                     {QStringLiteral("fstr4"), l.kind}, {QStringLiteral("fstrSrcId"), l.source}, {m.writeOff, l.writeOff},
                      {m.memo, advance ? src : QString()}, {QStringLiteral("fdblBillMoney"), l.bill},
                      {QStringLiteral("fdatBillDate"), l.date}})
                 lines->setValue(f, v);
             lines->post();
         }
-        m_con.execute(cashLine(m), {{QStringLiteral("no"), made}});
+        settle::MoneyLine cash;
+        cash.receipt = sales;
+        cash.billNo = made;
+        cash.made = QDateTime(m_day, QTime(0, 0));
+        cash.person = QStringLiteral("Admin");
+        cash.personId = kApprover;
+        cash.kind = u8("现金");
+        cash.account = u8("现金");
+        cash.money = out.billMoney;
+        cash.payer = in.payerName;
+        settle::AddMoneyLine(m_con, cash);
         tx.commit();
         m_bills.push_back({kindIndex(m.code), made});
         return made;
     }
-    // The bill's money line: its whole amount in cash.
-    static QString cashLine(const MoneySide &m)
+
+    // The payer of a document and, for a payment, the fee item picked from its list (its first).
+    struct Payer
     {
-        return QStringLiteral("insert into WasteBook (BillNo, FdatMakeDate, CwName, CwBankName, CwNo, CwInMoney, CwOutMoney, "
-                              "fstrMakePerson) select m.%1, m.fdatMakeDate, '现金', '现金', '', %2, 'Admin' from %3 m "
-                              "where m.%1 = :no")
-            .arg(m.code, m.code == QLatin1String("SKD") ? QStringLiteral("m.fdblBillMoney, 0") : QStringLiteral("0, m.fdblBillMoney"),
-                 m.master);
+        QString id, name;
+        QVariantMap fee;
+    };
+    std::optional<Payer> payerOf(const MoneySide &m, bool sales, const QString &src)
+    {
+        const QList<QVariantMap> payer = docform::ReadRows(
+            m_con, QStringLiteral("select %1ID as id, %1Name as name from %2 where %3 = :src").arg(m.partner, m.document, m.docKey),
+            {{QStringLiteral("src"), src}});
+        if (payer.isEmpty())
+            return std::nullopt;
+        Payer p{payer.first().value(QStringLiteral("id")).toString().trimmed(), payer.first().value(QStringLiteral("name")).toString().trimmed(),
+                {}};
+        if (!sales)
+            p.fee = docform::ReadRows(m_con, settle::FeeItemListSql(), {{QStringLiteral("k"), settle::FeeItemKind()}}).value(0);
+        return p;
+    }
+    // The receipt's or the payment's save rules.
+    static settle::SaveRules saveRules(bool sales)
+    {
+        settle::SaveRules rules;
+        rules.isAdvance = sales ? settle::IsReceiptAdvanceKind : settle::IsPaymentAdvanceKind;
+        if (!sales) {
+            rules.clearAdvanceUnlessTicked = false;
+            rules.strictKind.clear();
+            rules.requireFeeType = true;
+        }
+        return rules;
     }
 
     // Advances: one taken from a partner of a random document (40% of that document's amount),
@@ -1762,17 +1826,32 @@ private:
         while (r.next())
             advances << r.value(0).toString().trimmed();
         r.finish();
-        const QString made = m.code + QStringLiteral("Q%1").arg(++m_made, 5, 10, QLatin1Char('0'));
         if (advances.isEmpty() || pick(3) == 0) {
-            runStatements({QStringLiteral("insert into %1 (%2, fstrBillType, %3ID, %3Name, fstrRMBType, fdblRMBHL, fbitFk, fdbl3, fdbl4, "
-                                          "fdbl1, fdblBillMoney, %4, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, fdatMakeDate) "
-                                          "select :no, :pt, o.%3ID, o.%3Name, '人民币', 1, 1, round(o.fdblBillMoney * 0.4, 2), "
-                                          "round(o.fdblBillMoney * 0.4, 2), round(o.fdblBillMoney * 0.4, 2), round(o.fdblBillMoney * 0.4, 2), "
-                                          "'未定', 0, 0, 0, 'Admin', :d from %5 o where o.%6 = :src")
-                               .arg(m.master, m.code, m.partner, m.state, m.document, m.docKey),
-                           cashLine(m)},
-                          {{QStringLiteral("no"), made}, {QStringLiteral("src"), docNo}, {QStringLiteral("pt"), m.partnerKind}});
-            m_bills.push_back({kindIndex(m.code), made});
+            // The card's advance box ticked and the advance typed (the typing rule makes it the
+            // amount), no line; its save checks and its save.
+            const std::optional<Payer> payer = payerOf(m, sales, docNo);
+            double documentMoney = 0;
+            {
+                auto d = m_con.exec(QStringLiteral("select coalesce(fdblBillMoney, 0) from %1 where %2 = :src").arg(m.document, m.docKey),
+                                    {{QStringLiteral("src"), docNo}});
+                if (d.next())
+                    documentMoney = d.value(0).toDouble();
+            }
+            if (!payer)
+                return QStringLiteral("no document %1 to take an advance on").arg(docNo);
+            const settle::SaveRules rules = saveRules(sales);
+            settle::SaveInput in;
+            in.payerId = payer->id;
+            in.payerName = payer->name;
+            in.payerKind = m.partnerKind;
+            in.feeType = payer->fee.value(QStringLiteral("kmmc")).toString().trimmed();
+            in.advanceTicked = true;
+            in.advance = std::round(documentMoney * 0.4 * 100) / 100;
+            in.amount = settle::AmountFromWriteOffs({}, in.advance, rules.isAdvance);
+            const settle::SaveOutcome out = settle::CheckSave(in, rules);
+            if (!out.error.isEmpty())
+                return QStringLiteral("push %1 advance on %2 refused: %3").arg(m.code, docNo, out.error);
+            const QString made = saveMoneyBill(sales, in, out, payer->fee, m.line, {}, docNo);
             return QStringLiteral("push %1 %2 advance on %3").arg(m.code, made, docNo);
         }
         // An advance used: the document's push with an advance kept, the document's own line
@@ -1881,11 +1960,7 @@ private:
     // the time a bill under approval; a piece more, three times as much, or saved unchanged.
     QString edit()
     {
-        static const Editable editable[] = {{"SOD", "fdblProductQuantity", "fdblProductPrice", "fdblProductMoney", "fdblBillMoney"},
-                                            {"CKD", "fdblProductQuantity", "fdblProductPrice", "fdblProductMoney", "fdblBillMoney"},
-                                            {"SSD", "fdblProductQuantity", "fdblProductPrice", "fdblProductMoney", "fdblBillMoney"},
-                                            {"CFD", "fdblProductQuantity", "fdblProductPrice", "fdblProductMoney", "fdblBillMoney"},
-                                            {"YWD", "fstrPrintQuantity", "fdblPrintPrice", "fdblMoney", "fdblBillMoney"}};
+        static const Editable editable[] = {{"SOD"}, {"CKD"}, {"SSD"}, {"CFD"}, {"YWD"}};
         const Bill *b = nullptr;
         const Editable *e = nullptr;
         if (pick(2) == 0) {
@@ -1907,28 +1982,26 @@ private:
         }
         if (!b) {
             e = &editable[pick(5)];
-            b = randomBill(false, {QLatin1String(e->code)});
+            // The plant writes its purchase lines without the amount the line model keeps, which
+            // the purchase save totals: the purchase bills edited are those typed through the walk.
+            const QString code = QLatin1String(e->code);
+            b = randomBill(false, {code}, code == QLatin1String("SOD") || code == QLatin1String("CFD"));
         }
         if (!b)
             return QStringLiteral("no open %1 to edit").arg(QLatin1String(e->code));
         const int how = pick(3);
-        return editBill(m_con, m_kinds[b->kind], *e, b->no, how);
+        return editBill(m_con, m_kinds[b->kind], b->no, how);
     }
 
     struct Editable
     {
-        const char *code, *quantity, *price, *money, *total;
+        const char *code;
     };
-    static const Editable &orderEdit()
-    {
-        static const Editable e{"YWD", "fstrPrintQuantity", "fdblPrintPrice", "fdblMoney", "fdblBillMoney"};
-        return e;
-    }
     // The save of an edited bill, as the bill's data set saves it: the header locked and the save
     // refused when it was audited meanwhile; the first line's quantity a piece more (how 0),
-    // three times as much (1) or as it was (2), its amount and the header's total following; the
-    // approvals of a bill no longer as approved withdrawn.
-    static QString editBill(db::Connection &con, const plant::KindInfo &k, const Editable &e, const QString &no, int how)
+    // three times as much (1) or as it was (2), the line's figures and the header's totals
+    // following by the document's own rules; the approvals of a bill no longer as approved withdrawn.
+    static QString editBill(db::Connection &con, const plant::KindInfo &k, const QString &no, int how)
     {
         const QVariantMap p{{QStringLiteral("n"), no}};
         db::Transaction tx(con);
@@ -1942,22 +2015,92 @@ private:
             return QStringLiteral("edit %1 %2: deleted meanwhile").arg(k.code, no);
         if (checked)
             return QStringLiteral("edit %1 %2 refused: 审核后不能修改").arg(k.code, no);
-        const QString quantity = how == 0 ? QStringLiteral("%1 + 1") : how == 1 ? QStringLiteral("%1 * 3") : QStringLiteral("%1");
-        const QString q = quantity.arg(QStringLiteral("coalesce(%1, 0)").arg(QLatin1String(e.quantity)));
         if (how != 2) {
-            con.execute(QStringLiteral("update %1 set %3 = %6, %5 = round((%6) * coalesce(%4, 0), 2) where %2 = :n "
-                                       "and fintOrder = (select min(fintOrder) from %1 where %2 = :n)")
-                            .arg(k.detail, k.code, QLatin1String(e.quantity), QLatin1String(e.price), QLatin1String(e.money), q),
-                        p);
-            con.execute(QStringLiteral("update %1 set %4 = (select coalesce(sum(%3), 0) from %2 where %2.%5 = :n) where %5 = :n")
-                            .arg(k.master, k.detail, QLatin1String(e.money), QLatin1String(e.total), k.code),
-                        p);
+            const QString refusal = editFirstLine(con, k, no, how);
+            if (!refusal.isEmpty())
+                return QStringLiteral("edit %1 %2 refused: %3").arg(k.code, no, refusal);
         }
         const QString withdrawn = approval::BillChanged(con, no);
         tx.commit();
         return QStringLiteral("edit %1 %2%3%4")
             .arg(k.code, no, how == 0 ? u" (a piece more)" : how == 1 ? u" (three times)" : u" (saved unchanged)",
                  withdrawn.isEmpty() ? QString() : QStringLiteral(", approval withdrawn: ") + withdrawn);
+    }
+
+    // The first line's quantity typed over (a piece more, how 0, or three times as much, how 1)
+    // in the bill's own lines, the line's figures following by the document's line rules, and the
+    // header's totals as the document's save works them. Answers the window's refusal, if any.
+    static QString editFirstLine(db::Connection &con, const plant::KindInfo &k, const QString &no, int how)
+    {
+        const bool lite = con.dialect() != db::Dialect::PostgreSQL;
+        db::Query master(&con, QStringLiteral("select * from %1 where %2 = :no").arg(k.master, k.code));
+        master.setParam(QStringLiteral("no"), no);
+        master.open();
+        db::Query lines(&con, QStringLiteral("select * from %1 where %2 = :no order by fintOrder").arg(k.detail, k.code));
+        lines.setParam(QStringLiteral("no"), no);
+        lines.open();
+        if (master.isEmpty() || lines.isEmpty())
+            return QStringLiteral("the bill has no line");
+        const auto typed = [how](double q) { return how == 0 ? q + 1 : q * 3; };
+        const auto sum = [&lines](const char *field) {
+            double total = 0;
+            for (int r = 0; r < lines.recordCount(); ++r)
+                total += lines.valueAt(r, lines.fieldIndex(QLatin1String(field))).toDouble();
+            return total;
+        };
+        const double rate = master.value(QStringLiteral("fdblRMBHL")).toDouble();
+        const QString code = k.code;
+        master.edit();
+        lines.first();
+        lines.edit();
+        if (code == QLatin1String("YWD")) {
+            if (rate == 0)
+                return u8("币别不为空");
+            sales::OrderLineFigures f = sales::ReadOrderLine(lines);
+            f.quantity = typed(f.quantity);
+            sales::RecalcLineFromPrice(f, rate);
+            sales::WriteOrderLine(lines, f);
+            lines.post();
+            sales::WriteSaveTotals(master, sum("fdblMoney"), sum("fdblslMoney"), rate);
+        } else if (code == QLatin1String("CKD")) {
+            const double q = typed(lines.value(QStringLiteral("fdblProductQuantity")).toDouble());
+            const bool fromMoney = delivery::TakeTypedFigure(lines, QStringLiteral("fdblProductQuantity"), q);
+            delivery::LineFigures f = delivery::ReadLine(lines, lite);
+            if (fromMoney ? delivery::ApplyAmountRule(f, rate) : delivery::ApplyPriceRule(f, rate))
+                delivery::WriteLine(lines, f, lite);
+            lines.post();
+            delivery::TakeSaveSums(master, sum("fdblProductMoney"), sum("Fdbljs"));
+        } else if (code == QLatin1String("SSD")) {
+            invoice::TakeTypedLineFigure(lines, QStringLiteral("fdblproductquantity"),
+                                         typed(lines.value(QStringLiteral("fdblProductQuantity")).toDouble()));
+            invoice::InvoiceLine l = invoice::ReadLine(lines, lines.currentRow());
+            invoice::RecalcLine(l, rate);
+            invoice::WriteLine(lines, l);
+            lines.post();
+            invoice::RecomputeBillForSave(lines, master, false);
+        } else {
+            // A purchase order or invoice: the line model works the typed quantity, each line is
+            // completed as it is posted.
+            const bool order = code == QLatin1String("SOD");
+            const purchase::LineFieldNames names = purchase::LineFieldNames::forEdition(order && lite);
+            const purchase::PurchaseLineModel model = order ? purchase::PurchaseLineModel(purchase::DocKind::Order, QStringLiteral("cm"), lite)
+                                                            : purchase::PurchaseLineModel(purchase::DocKind::Invoice);
+            purchase::PurchaseLine line = purchase::ReadLine(lines, lines.currentRow(), names);
+            purchase::DocumentTotals totals = purchase::ReadTotals(master);
+            model.keyUp(line, purchase::LineColumn::Quantity, QString::number(typed(line.quantity), 'g', 15),
+                        purchase::ReadLines(lines, names), totals);
+            purchase::WriteLine(lines, line, names);
+            purchase::CompleteLineRow(con, lines, model, names, order && lite);
+            lines.post();
+            if (order) {
+                purchase::SumLineTotals(master, lines, names);
+                purchase::OrderSaveHeader(con, master, lite);
+            } else {
+                purchase::InvoiceSaveFigures(master, lines, names);
+            }
+        }
+        master.post();
+        return {};
     }
 
     // The approver's answer, as the answer window sends it; a refusal is its answer.
@@ -2037,7 +2180,7 @@ private:
         a.memo = QStringLiteral("同意");
         const plant::KindInfo k = m_kinds[size_t(kindIndex(QStringLiteral("YWD")))];
         const int how = pick(2);
-        const auto edit = [k, no = row[1], how](db::Connection &con) { return editBill(con, k, orderEdit(), no, how); };
+        const auto edit = [k, no = row[1], how](db::Connection &con) { return editBill(con, k, no, how); };
         const auto answer = [a](db::Connection &con) { return sendAnswer(con, a); };
         if (pick(2) == 0)
             return QStringLiteral("race over approval of %1: ").arg(row[1]) + atOnce(edit, answer);
@@ -2124,13 +2267,15 @@ private:
     {
         if (m_con.dialect() != db::Dialect::PostgreSQL)
             return QStringLiteral("race: nothing to race on one workstation");
-        switch (pick(5)) {
+        switch (pick(6)) {
         case 0:
             return raceTwoReturns();
         case 1:
             return raceTwoReceipts();
         case 2:
             return raceTwoPurchaseReturns();
+        case 3:
+            return raceTwoPurchaseReceipts();
         default:
             break;
         }
@@ -2182,6 +2327,24 @@ private:
             return QStringLiteral("race: ") + c;
         const int kind = kindIndex(QStringLiteral("RIW"));
         return QStringLiteral("race two purchase returns over %1: ").arg(src) + together(request({kind, a}, true), request({kind, c}, true));
+    }
+
+    // Two purchase receipts pulled from one audited order, each of 60% of every count left to
+    // arrive, audited at once: the order's arrivals take both.
+    QString raceTwoPurchaseReceipts()
+    {
+        const Bill *b = randomBill(true, {QStringLiteral("SOD")});
+        if (!b)
+            return QStringLiteral("race: no purchase order to receive twice");
+        const QString src = b->no;
+        const QString a = pushReceiptOfOrderFrom(src, 0.6);
+        if (a.startsWith(QLatin1String("push ")))
+            return QStringLiteral("race: ") + a;
+        const QString c = pushReceiptOfOrderFrom(src, 0.6);
+        if (c.startsWith(QLatin1String("push ")))
+            return QStringLiteral("race: ") + c;
+        const int kind = kindIndex(QStringLiteral("RKD"));
+        return QStringLiteral("race two purchase receipts over %1: ").arg(src) + together(request({kind, a}, true), request({kind, c}, true));
     }
 
     // Two finished-goods receipts of one ticket, each of 60% of every line, audited at once.
@@ -2236,7 +2399,8 @@ private:
 // scraps and counts, material counts, transfers and adjustments on the server, deletes as the
 // windows delete, hand closes, edits, and on the server two
 // workstations at once (a follow-up audited while its source is un-audited, in either order, and
-// two money bills over one open figure). Odd seeds keep the receivables and payables on the
+// two follow-ups over one source: money bills over one open figure, sales or purchase returns of
+// one line, finished-goods receipts of one ticket, purchase receipts of one order). Odd seeds keep the receivables and payables on the
 // invoices, even ones on the notes and receipts. The books agree when the walk starts and each
 // time the check runs (every few operations, and after the last; after each on a replay); a
 // function's refusal is an answer, any other error (a deadlock, a constraint, a statement that
