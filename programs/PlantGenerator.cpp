@@ -286,8 +286,8 @@ Summary Generate(db::Connection &con, const Options &o, const std::function<void
     const QString sodLineKey = QStringLiteral("(s.i * 100 + ln.j)");
     con.execute(QStringLiteral("with recursive %1, %2 insert into StockOrderDetail (SOD, fintOrder, fstrProductID, fstrProductName, "
                                "fstrProductStyle, fstrProductUnit, fdblProductPrice, fdblhsPrice, fdblProductQuantity, fdbl5, fddbl5, "
-                               "fdblProductMoney, fdblArriveQuantity, fdblNotArriveQuantity, fdatJhdate) "
-                               "select %3, ln.j, %4, '材料' || %4, '', '张', %5, %5, %6, %6, %6, round(%6 * %5, 2), 0, %6, %7 "
+                               "fdblProductMoney, fdblWBMoney, fdblArriveQuantity, fdblNotArriveQuantity, fdatJhdate) "
+                               "select %3, ln.j, %4, '材料' || %4, '', '张', %5, %5, %6, %6, %6, round(%6 * %5, 2), round(%6 * %5, 2), 0, %6, %7 "
                                "from s join ln on ln.j <= %8")
                     .arg(Sql::series(QStringLiteral(":nsod")), lines,
                          sql.number(SOD, QStringLiteral("s.i"), QStringLiteral(":nsod")), materialOf(sodLineKey, 13),
@@ -647,7 +647,7 @@ Summary Generate(db::Connection &con, const Options &o, const std::function<void
         {SSD, "SaleBillMaster", "SaleBillDetail", "fstr3", "fstrCustomer", "OWarehouseMaster", "OWarehouseDetail", "fdblSkMoney",
          "ckd, fstrWarehouseID, fstrWarehouseName", "d.CKD, d.fstrWarehouseID, d.fstrWarehouseName"},
         {CFD, "Cggl_CgglFareMaster", "Cggl_CgglFareDetail", "fstr5", "fstrSupply", "IWarehouseMaster", "IWarehouseDetail", "fdblwqje1",
-         "fstr1, RKD, fdbl5", "'RKD', d.RKD, 0"},
+         "fstr1, RKD, fdbl5, fdblWbMoney", "'RKD', d.RKD, 0, d.fdblWBMoney"},
     };
     for (const Invoice &t : invoices) {
         const QString key = QLatin1String(kinds[t.kind].code), doc = QLatin1String(kinds[kinds[t.kind].source].code);

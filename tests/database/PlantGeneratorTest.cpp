@@ -5,6 +5,7 @@
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QTest>
+#include <tuple>
 
 using testsupport::ScratchDb;
 
@@ -50,6 +51,18 @@ private slots:
                                            "and fstrProductID like 'PM%'")).toInt() > 0);
         const QStringList differences = plant::CheckLedgers(con);
         QVERIFY2(differences.isEmpty(), qPrintable(differences.join(u'\n')));
+        // Purchase lines carry their money in the bill's currency too, which their saves add up:
+        // a window's save (or the walk's edit) of a generated bill keeps its total.
+        for (const auto &[detail, master, key] : {std::tuple{QStringLiteral("StockOrderDetail"), QStringLiteral("StockOrderMaster"), QStringLiteral("SOD")},
+                                                  std::tuple{QStringLiteral("IWarehouseDetail"), QStringLiteral("IWarehouseMaster"), QStringLiteral("RKD")},
+                                                  std::tuple{QStringLiteral("Cggl_CgglFareDetail"), QStringLiteral("Cggl_CgglFareMaster"), QStringLiteral("CFD")}}) {
+            const QString bare = scalar(con, QStringLiteral("select min(d.%3 || '/' || d.fintOrder) from %1 d join %2 m on m.%3 = d.%3 "
+                                                            "where m.fstrSupplyID like 'PS%' and %4 and "
+                                                            "round(coalesce(d.fdblWBMoney, 0), 2) <> round(coalesce(d.fdblProductMoney, 0), 2)")
+                                                 .arg(detail, master, key, key == QLatin1String("RKD") ? QStringLiteral("m.fstr4 = '采购入库'") : QStringLiteral("1 = 1")))
+                                     .toString();
+            QVERIFY2(bare.isEmpty(), qPrintable(detail + QStringLiteral(" line without its bill-currency money: ") + bare));
+        }
 
         // Un-auditing and auditing again through the same path keeps the ledgers in step.
         // Every kind has audited bills.
