@@ -484,7 +484,8 @@ private slots:
     void cardKeepsWhatTheListDidNotRead_data() { testsupport::addEngineRows(); }
     void cardKeepsWhatTheListDidNotRead()
     {
-        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Demo);
+        // A database of its own: a list inside a test's open transaction reads every column.
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Demo);
         UseConnection use(sdb.con());
         const QString field = QStringLiteral("fstrwww");
         sdb.con().execute(QStringLiteral("update Customer set fstrwww = 'www.a.cn', fstrqyxz = '老客户' "
