@@ -101,10 +101,19 @@ QString Query::narrowedSql()
         return m_sql;
     // The key comes along: a row is read whole by it.
     QStringList wanted = m_readColumns;
-    if (m_wholeOnDemand)
-        for (const QString &k : keyFields())
+    if (m_wholeOnDemand) {
+        const QStringList keys = keyFields();
+        // A row is read whole by its key: without one among the statement's columns, every
+        // column is read at once.
+        if (keys.isEmpty())
+            return m_sql;
+        for (const QString &k : keys) {
+            if (!known->names.contains(k, Qt::CaseInsensitive))
+                return m_sql;
             if (!wanted.contains(k, Qt::CaseInsensitive))
                 wanted << k;
+        }
+    }
     const QString sql = liststatement::narrowed(m_sql, known->names, wanted, connection()->dialect(), &m_picked);
     return sql.isEmpty() ? m_sql : sql;
 }
