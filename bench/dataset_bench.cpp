@@ -286,7 +286,7 @@ void layerPosts(db::Connection &con, int from, int count)
 struct Line
 {
     const char *engine;
-    const char *work;
+    std::string work;
     double layer, raw, target;
 };
 std::vector<Line> s_lines;
@@ -382,7 +382,7 @@ void runSqlite(const QString &path, int rows)
             sqlite3_finalize(st);
         });
     };
-    const auto [pLayer, pRaw] = bothOf(rounds(5), pLayerRun, pRawRun);
+    const auto [pLayer, pRaw] = bothOf(rounds(9), pLayerRun, pRawRun);
     reportBoth("sqlite", "1,000 single posts", pLayer, pRaw, 1.3, false);
 
     double add = 1;
@@ -413,7 +413,7 @@ void runSqlite(const QString &path, int rows)
             sqlite3_exec(h, "commit", nullptr, nullptr, nullptr);
         });
     };
-    const auto [aLayer, aRaw] = bothOf(rounds(5), aLayerRun, aRawRun);
+    const auto [aLayer, aRaw] = bothOf(rounds(9), aLayerRun, aRawRun);
     reportBoth("sqlite", "applyUpdates() of 1,000 rows", aLayer, aRaw, 2.0, false);
     sqlite3_close(h);
 }
@@ -430,9 +430,8 @@ void runSqliteGrowth(const QString &path)
     for (int n : bench::smoke() ? std::vector<int>{1000} : std::vector<int>{10000, 100000, 1000000}) {
         fill(con, n);
         size_t raw = 0, held = 0;
-        const int runs = bench::scale(n >= 1000000 ? 2 : 3, 1);
         const auto [rawT, layerT] = bothOf(
-            runs,
+            rounds(9),
             [&] {
                 return timed([&] {
                     const RawRows r = liteRawOpen(h, n);
@@ -441,11 +440,11 @@ void runSqliteGrowth(const QString &path)
                 });
             },
             [&] { return timed([&] { layerOpenScroll(con, nullptr); }); });
-        const double tRaw = rawT.min, tLayer = layerT.min;
         layerOpenScroll(con, &held);
-        std::printf("sqlite   growth %7d rows: layer %8.1f ms, C loop %8.1f ms, ratio %.2f; held %.1f MB for %.1f MB of "
-                    "data (%.2fx)\n",
-                    n, tLayer, tRaw, tLayer / tRaw, held / 1e6, raw / 1e6, double(held) / double(raw));
+        const QByteArray work = QStringLiteral("open + scroll %1 rows").arg(n).toLatin1();
+        reportBoth("sqlite", work.constData(), layerT, rawT, 1.5, true);
+        std::printf("sqlite   growth %7d rows: held %.1f MB for %.1f MB of data (%.2fx)\n", n, held / 1e6, raw / 1e6,
+                    double(held) / double(raw));
         std::fflush(stdout);
     }
     sqlite3_close(h);
@@ -510,7 +509,7 @@ void runPostgres()
             PQclear(PQexec(c, "deallocate ins"));
         });
     };
-    const auto [pLayer, pRaw] = bothOf(rounds(5), pLayerRun, pRawRun);
+    const auto [pLayer, pRaw] = bothOf(rounds(9), pLayerRun, pRawRun);
     reportBoth("postgres", "1,000 single posts", pLayer, pRaw, 1.3, false);
 
     double add = 1;
@@ -553,7 +552,7 @@ void runPostgres()
             PQclear(PQexec(c, "deallocate upd"));
         });
     };
-    const auto [aLayer, aRaw] = bothOf(rounds(5), aLayerRun, aRawRun);
+    const auto [aLayer, aRaw] = bothOf(rounds(9), aLayerRun, aRawRun);
     reportBoth("postgres", "applyUpdates() of 1,000 rows", aLayer, aRaw, 2.0, false);
     PQfinish(c);
     con.execute(QStringLiteral("drop table if exists bench_rows"));

@@ -3,7 +3,7 @@
 // does, from the rows already in memory: a plain C loop writing the same CSV (byte for byte: the
 // run checks it and fails on a difference; amounts with a third decimal, so the rounding rule
 // shows) and libxlsxwriter alone writing the same workbook. Prints min and median of
-// interleaved runs, wall and the process's CPU, and each path's ratio to its floor (by CPU: both
+// interleaved runs (the CSV export and its floor taking turns at going first after the workbooks), wall and the process's CPU, and each path's ratio to its floor (by CPU: both
 // sides work in this process, and on a busy machine the wall time is mostly waiting).
 // TAVREL_BENCH_RUNS sets the rounds (9 by default); TAVREL_BENCH_CSV=1 runs the CSV comparison alone.
 // TAVREL_BENCH_STREAM=1 runs instead the export of a list of 500,000 rows that does not hold them
@@ -369,8 +369,16 @@ void run(const char *engine, db::Connection &con, const QString &folder, const R
             xlsx.push_back(timed(gridexport::Format::Xlsx));
             xfloor.push_back(floorXlsx());
         }
-        csv.push_back(timed(gridexport::Format::Csv));
-        floor.push_back(floorCsv());
+        // The first CSV written after the two workbooks, whichever it is, takes 1.2-1.35 times
+        // its processor time (the plain C floor too, when it goes first): the export and its floor
+        // take turns at going first, so neither carries it alone.
+        if (i % 2 == 0 || csvOnly) {
+            csv.push_back(timed(gridexport::Format::Csv));
+            floor.push_back(floorCsv());
+        } else {
+            floor.push_back(floorCsv());
+            csv.push_back(timed(gridexport::Format::Csv));
+        }
     }
     {
         QFile a(folder + QStringLiteral("/list.csv")), b(folder + QStringLiteral("/floor.csv"));

@@ -141,11 +141,18 @@ Page readSqlite(sqlite3 *h)
     return page;
 }
 
+double cpuMs();
+struct Timed
+{
+    double wall = 0, cpu = 0;
+};
+
 template <class Read>
-double floorRun(Read read)
+Timed floorRun(Read read)
 {
     QElapsedTimer t;
     t.start();
+    const double c0 = cpuMs();
     const Page page = read();
     PageModel model(page);
     QTableView view;
@@ -153,7 +160,7 @@ double floorRun(Read read)
     view.setModel(&model);
     view.show();
     view.repaint();
-    return t.nsecsElapsed() / 1e6;
+    return {t.nsecsElapsed() / 1e6, cpuMs() - c0};
 }
 
 // ---- our path: the list window made, shown, its first page painted ----
@@ -171,17 +178,18 @@ BillListConfig listConfig()
                            {QStringLiteral("fstrMakePerson"), QStringLiteral("制单人")}}};
 }
 
-double ourRun(int *rowsShown)
+Timed ourRun(int *rowsShown)
 {
     QElapsedTimer t;
     t.start();
+    const double c0 = cpuMs();
     auto *w = new TBillListFrm(listConfig());
     w->show();
     w->repaint();
-    const double ms = t.nsecsElapsed() / 1e6;
+    const Timed r{t.nsecsElapsed() / 1e6, cpuMs() - c0};
     *rowsShown = w->AllDbs->recordCount();
     delete w; // closing stops the rows still coming
-    return ms;
+    return r;
 }
 
 double cpuMs()
@@ -202,11 +210,6 @@ double loadAverage()
     double l[1] = {0};
     return getloadavg(l, 1) == 1 ? l[0] : -1;
 }
-
-struct Timed
-{
-    double wall = 0, cpu = 0;
-};
 
 // The list opened and painted, then reshaped (a title clicked, a filter set) while its rows still
 // come: the time to the new first page painted. server: as the list does (the server sorts and
@@ -613,19 +616,25 @@ template <class Read, class ReadPlain>
 void compare(const char *engine, int bills, Read read, ReadPlain readPlain)
 {
     const int runs = bench::envCount("TAVREL_BENCH_RUNS", 9, 1);
-    std::vector<double> floor, ours;
+    std::vector<double> fw, fc, ow, oc, loads;
     int shown = 0;
     ourRun(&shown); // warm: fonts, styles, the second session
     floorRun(read);
     for (int i = 0; i < runs; ++i) {
-        floor.push_back(floorRun(read));
-        ours.push_back(ourRun(&shown));
+        const Timed f = floorRun(read);
+        const Timed o = ourRun(&shown);
+        fw.push_back(f.wall);
+        fc.push_back(f.cpu);
+        ow.push_back(o.wall);
+        oc.push_back(o.cpu);
+        loads.push_back(loadAverage());
     }
-    const double fmin = minOf(floor);
-    const double omin = minOf(ours);
-    std::printf("%-8s %9d bills  first page painted: list %7.2f ms (median %7.2f, %d rows read)  "
-                "floor %6.2f ms (median %6.2f)  ratio %.1fx (load %.1f)\n",
-                engine, bills, omin, median(ours), shown, fmin, median(floor), omin / fmin, loadAverage());
+    std::printf("%-8s %9d bills  first page painted  list: cpu %7.2f / %7.2f ms, wall %7.2f / %7.2f ms  "
+                "floor: cpu %7.2f / %7.2f ms, wall %7.2f / %7.2f ms  ratio cpu %.2f / %.2f, wall %.2f / %.2f  "
+                "(%d rows read; min / median of %d; load %.1f-%.1f)\n",
+                engine, bills, minOf(oc), median(oc), minOf(ow), median(ow), minOf(fc), median(fc), minOf(fw), median(fw),
+                minOf(oc) / minOf(fc), median(oc) / median(fc), minOf(ow) / minOf(fw), median(ow) / median(fw), shown, runs,
+                minOf(loads), *std::max_element(loads.begin(), loads.end()));
     std::fflush(stdout);
     if (bench::envCount("TAVREL_BENCH_HELD", 1) != 0) {
         const PlainRows plain = readPlain();

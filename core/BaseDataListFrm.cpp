@@ -15,6 +15,9 @@
 #include "core/Syst_SettingUnt.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
+#include "platform/data/Query.h"
+#include "platform/widgets/GridColumn.h"
+#include "core/ListRowReader.h"
 #include "platform/widgets/CaptionBar.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridLayoutStore.h"
@@ -213,8 +216,36 @@ void TVazozodarir_BaseDataListFrm::FormCreate()
     onFormCreate();
 }
 
+QStringList TVazozodarir_BaseDataListFrm::ReadColumns() const
+{
+    QStringList out;
+    auto add = [&out](const QString &f) {
+        if (!f.isEmpty() && !out.contains(f, Qt::CaseInsensitive))
+            out << f;
+    };
+    for (int i = 0; i < DBGridEh1->columnCount(); ++i) {
+        const widgets::GridColumn *c = DBGridEh1->column(i);
+        for (const QString &f : {c->fieldName(), c->currencyField(), c->unitField(), c->footerUnitField()})
+            add(f);
+    }
+    for (const QString &f : RowFields)
+        add(f);
+    for (QObject *part : findChildren<QObject *>())
+        if (const auto *reader = dynamic_cast<const ListRowReader *>(part))
+            for (const QString &f : reader->columnsRead())
+                add(f);
+    return out;
+}
+
 void TVazozodarir_BaseDataListFrm::FormShow()
 {
+    // The list reads what it shows and what its filters look at; the card, editing a row, reads
+    // the rest of it by its key when it needs it, so a master table of many columns and rows is
+    // not read whole to be listed.
+    if (auto *q = qobject_cast<db::Query *>(dataSet())) {
+        q->setReadColumns(ReadColumns());
+        q->setWholeRowOnDemand(true);
+    }
     if (dataSet()) {
         try {
             reloadRows();
@@ -246,8 +277,21 @@ void TVazozodarir_BaseDataListFrm::showEvent(QShowEvent *event)
 
 void TVazozodarir_BaseDataListFrm::ShowEditForm()
 {
-    if (EditForm)
-        DialogService::current().execModal(EditForm);
+    if (!EditForm)
+        return;
+    // The card shows and saves the whole record, not the columns the list read.
+    if (db::DataSet *ds = dataSet(); ds && ds->isActive() && !ds->isEmpty() && !ds->isEditing()) {
+        try {
+            if (!ds->completeRow()) {
+                DialogService::current().showError(QStringLiteral("这条记录已被删除或修改，请刷新后再试"));
+                return;
+            }
+        } catch (...) {
+            ReportApplicationException(std::current_exception());
+            return;
+        }
+    }
+    DialogService::current().execModal(EditForm);
 }
 
 void TVazozodarir_BaseDataListFrm::actNewExecute()
@@ -325,6 +369,12 @@ void TVazozodarir_BaseDataListFrm::hideEvent(QHideEvent *event)
 {
     // The columns' visibility and widths are kept whichever way the list goes away.
     saveLayout();
+    // A dataset the list shares with pickers reads whole again for them once the list is gone
+    // (the rows it holds still read the rest of a row when asked).
+    if (auto *q = qobject_cast<db::Query *>(dataSet())) {
+        q->setReadColumns({});
+        q->setWholeRowOnDemand(false);
+    }
     QDialog::hideEvent(event);
 }
 

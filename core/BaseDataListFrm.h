@@ -62,6 +62,11 @@ public:
     ::SavedBounds SavedBounds;
     ::CaptionBarParts CaptionBarParts;
     QString FilterCondition; // appended to every filter; empty means none
+    // The fields the list's own filters (a category tree, a name box) and buttons read from its
+    // rows besides its grid's columns. The list reads these, its grid's fields and the key, not
+    // every column of its table; its card reads its record whole (DataSet::completeRow).
+    QStringList RowFields;
+    QStringList ReadColumns() const;
     // The main window's action whose enabled state is this list's print right (print and
     // export); empty: the window's name + "_PrintAct".
     QString PrintRightAction;

@@ -168,10 +168,12 @@ void TMasterDetailDataSet::OpenMasterAndDetail()
     OpenMaster(m_masterSelect);
 }
 
-void TMasterDetailDataSet::OpenMaster(const QString &sql, const QVariantMap &params)
+void TMasterDetailDataSet::OpenMaster(const QString &sql, const QVariantMap &params, const QStringList &readColumns)
 {
     if (m_master->isActive())
         m_master->close();
+    m_master->setReadColumns(readColumns);
+    m_master->setWholeRowOnDemand(!readColumns.isEmpty());
     m_master->setSql(sql);
     m_master->setUpdateTable(MasterTableName);
     m_master->setKeyFields({KeyField});

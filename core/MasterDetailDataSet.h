@@ -89,7 +89,9 @@ public:
     // Opens the master on one bill ("select * from master where key = :no") and its lines.
     void OpenBill(const QString &billNo);
     // Opens the master on a statement of the caller (values bound) and the current bill's lines.
-    void OpenMaster(const QString &sql, const QVariantMap &params = {});
+    // readColumns: the bills are read with only these columns (and the key), each read whole
+    // when shown or edited (a window stepping through many bills); empty: read whole at once.
+    void OpenMaster(const QString &sql, const QVariantMap &params = {}, const QStringList &readColumns = {});
 
     // Lines for which this returns false (view row of the detail) are not stored by a save.
     void setLineStoreFilter(std::function<bool(int row)> filter) { m_lineFilter = std::move(filter); }

@@ -249,9 +249,12 @@ void TVazozodarir_OperationDocuListFrm::openBillInDocument(TVazozodarir_Operatio
     }
     // The simple edition's document steps through the bills made since the start of last month,
     // positioned on the clicked one; a bill outside that span is opened alone.
+    // The span's bills are read by their number alone; the window reads a bill whole as it
+    // shows it.
     md->OpenMaster(operationdoculist::RecentBillsSql()
                        .arg(md->MasterTableName, md->KeyField),
-                   {{QStringLiteral("fromDay"), LastMonthStartDate}, {QStringLiteral("dayAfter"), PeriodEndDate.addDays(1)}});
+                   {{QStringLiteral("fromDay"), LastMonthStartDate}, {QStringLiteral("dayAfter"), PeriodEndDate.addDays(1)}},
+                   {md->KeyField});
     db::DataSet *master = doc->master();
     if (!master->locate(md->KeyField, billNo)) {
         doc->OpenBill(billNo);

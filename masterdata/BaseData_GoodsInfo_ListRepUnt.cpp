@@ -52,6 +52,7 @@ TBaseData_GoodsInfo_ListRepFrm::TBaseData_GoodsInfo_ListRepFrm(QWidget *parent) 
     connect(SearchEdt, &QLineEdit::textEdited, this, [this](const QString &t) { filterByName(t); });
 
     BaseTable = QStringLiteral("Product");
+    RowFields = {QStringLiteral("fstrParentProduct"), QStringLiteral("fstrProductName")};
     EditForm = cardForm;
     FormCreate();
     if (IsSimpleEdition()) {

@@ -1127,6 +1127,7 @@ TPartnerListFrm::TPartnerListFrm(PartnerKind kind, TPartnerCardFrm *card, QWidge
     connect(SearchEdt, &QLineEdit::textEdited, this, [this](const QString &t) { filterByName(t); });
 
     BaseTable = c.table;
+    RowFields = {c.codeField, c.parentField, c.nameField};
     EditForm = card;
     FormCreate();
     g_openLists[slot(kind)] = this;

@@ -325,6 +325,7 @@ TManu_Bill_InsideAgreement_ListFrm::TManu_Bill_InsideAgreement_ListFrm(QWidget *
         row->insertWidget(row->count() > 0 ? row->count() - 1 : 0, OpenChk);
     connect(OpenChk, &QCheckBox::clicked, this, [this] { reload(); });
     BaseTable = QStringLiteral("Scgl_XzDMaster");
+    RowFields = {QStringLiteral("fbitIsCheck")};
     FilterCondition = xzd::AuditCondition(false);
     Card = new TManu_Bill_InsideAgreement_DocuFrm(NotesQry, this);
     EditForm = Card;

@@ -286,6 +286,8 @@ QVariant DataSet::readField(int index) const
         return m_ctxRow->value(index);
     if (isEditing())
         return m_buffer.value(index);
+    if (m_hasUnread && m_fields[size_t(index)]->m_unread)
+        const_cast<DataSet *>(this)->completeQuietly(currentRow());
     const Row *r = currentRowPtr();
     if (!r || index >= r->values.size())
         return {};
@@ -961,7 +963,51 @@ QVariant DataSet::valueAt(int row, int fieldIndex) const
         return {};
     if (row == m_cur && isEditing())
         return m_buffer.value(fieldIndex);
+    if (m_hasUnread && m_fields[size_t(fieldIndex)]->m_unread)
+        const_cast<DataSet *>(this)->completeQuietly(row);
     return m_store->rows[size_t(m_view[size_t(row)])].values.value(fieldIndex);
+}
+
+void DataSet::completeUnread(int row, int fieldIndex) const
+{
+    if (m_fields[size_t(fieldIndex)]->m_unread)
+        const_cast<DataSet *>(this)->completeQuietly(row);
+}
+
+void DataSet::completeQuietly(int row)
+{
+    // A reader of values (a box, a grid's cell) has no one to tell: the row stays as read, its
+    // left-out cells NULL, and an edit of it reports the failure.
+    try {
+        completeRow(row);
+    } catch (const DbError &e) {
+        qWarning("%s: %s", qPrintable(objectName()), qPrintable(e.message()));
+    }
+}
+
+bool DataSet::completeRow(int row)
+{
+    if (!m_hasUnread)
+        return true;
+    if (row < 0)
+        row = currentRow();
+    if (row < 0 || row >= int(m_view.size()) || (row == m_cur && isEditing()))
+        return false;
+    Row &r = m_store->rows[size_t(m_view[size_t(row)])];
+    // A row being inserted has no stored record to read; its fields are the card's to fill.
+    if (r.whole || r.status == Row::Inserted || r.status == Row::Pending)
+        return true;
+    std::vector<int> unread;
+    for (const auto &f : m_fields)
+        if (f->m_unread)
+            unread.push_back(f->m_index);
+    QVariantList values;
+    if (!readUnreadCells(r.values, unread, &values) || values.size() != qsizetype(unread.size()))
+        return false;
+    for (size_t i = 0; i < unread.size(); ++i)
+        r.values.set(unread[i], values[qsizetype(i)]);
+    r.whole = true;
+    return true;
 }
 
 const RowValues::Cell *DataSet::editedCellAt(int fieldIndex) const
@@ -1385,6 +1431,9 @@ bool DataSet::edit()
     if (m_readOnly)
         throw DbError(QStringLiteral("%1是只读的，不能修改").arg(objectName()));
     syncView();
+    // The edit starts from the whole record: what the card shows and what cancel puts back.
+    if (!completeRow())
+        throw DbError(QStringLiteral("%1: 读取当前记录失败，不能修改").arg(objectName()));
     if (!fire(Event::BeforeEdit))
         return false;
     m_buffer = currentRowPtr()->values;
@@ -2266,8 +2315,28 @@ std::vector<int> DataSet::takeColumns(Result &q)
         } else {
             m_fields.push_back(std::make_unique<Field>(this, idx, name, t));
         }
+        m_fields.back()->m_unread = false;
         m_fieldIndex.insert(name.toLower(), idx);
         colToField[size_t(c)] = idx;
+    }
+    // The columns a narrowed read left out: fields all the same, so a card finds every box's
+    // field; their cells stay NULL (no column fills them) until a row is read whole.
+    m_hasUnread = false;
+    for (const auto &[name, type] : m_unreadColumns) {
+        if (m_fieldIndex.contains(name.toLower()))
+            continue;
+        std::unique_ptr<Field> f = takeOld(name);
+        const int idx = int(m_fields.size());
+        if (f && f->kind() == Field::Kind::Data) {
+            f->m_index = idx;
+            f->m_type = type;
+            m_fields.push_back(std::move(f));
+        } else {
+            m_fields.push_back(std::make_unique<Field>(this, idx, name, type));
+        }
+        m_fields.back()->m_unread = true;
+        m_fieldIndex.insert(name.toLower(), idx);
+        m_hasUnread = true;
     }
     for (auto &f : old) {
         if (f && f->kind() == Field::Kind::Calculated) {
@@ -2462,6 +2531,11 @@ void DataSet::loadFrom(Result &q)
     if (rows.capacity() > rows.size() + rows.size() / 4 + 64)
         rows.shrink_to_fit();
     finishColumnTypes();
+}
+
+QVariant DataSet::typedValue(Result &r, int column)
+{
+    return r.d->typedValue(column);
 }
 
 bool DataSet::readBlock(Result &q, bool firstBlock, qint64 maxRows)

@@ -91,6 +91,7 @@ public:
     bool moveTo(int row);
 
     // ---- editing ----
+    // Edits the current row, read whole first where the dataset read only some of its columns.
     bool edit();
     bool insert();
     bool append();
@@ -183,6 +184,15 @@ public:
     // ---- clone: a second cursor over the same rows ----
     void cloneCursor(DataSet *source);
 
+    // ---- rows read narrowed ----
+    // Whether some fields are columns a narrowed read left out (Field::isUnread).
+    bool hasUnreadFields() const { return m_hasUnread; }
+    // Reads the left-out columns of a view row (the current one by default) by its key, so a
+    // card editing it shows and keeps every column; true when the row is whole (or no column was
+    // left out). Anything reading an unread field of the current row (Field::value) or of any
+    // row (valueAt) reads its row whole first.
+    bool completeRow(int row = -1);
+
     // ---- views ----
     void disableControls();
     void enableControls();
@@ -204,6 +214,8 @@ public:
             return nullptr;
         if (row == m_cur && isEditing())
             return editedCellAt(fieldIndex);
+        if (m_hasUnread && fieldIndex < int(m_fields.size()))
+            completeUnread(row, fieldIndex);
         // A row holds a cell for every field (calculated ones too), or fewer when fields were
         // added later: cellAt of the row says which.
         return fieldIndex < int(m_fields.size()) ? m_store->rows[size_t(m_view[size_t(row)])].values.cellAt(fieldIndex) : nullptr;
@@ -268,6 +280,8 @@ protected:
         [[no_unique_address]] RowValues values;
         // Pending: being inserted, not yet posted. Discarded: gone for good (kept so indices stay stable).
         enum Status : quint8 { Unchanged, Modified, Inserted, Deleted, Pending, Discarded } status = Unchanged;
+        // Read whole: the unread fields hold the row's own values (DataSet::completeRow).
+        bool whole = false;
         KeptValues original; // values as last read from the database, kept only once a cached edit changed them
     };
     static_assert(sizeof(Row) <= 24);
@@ -339,6 +353,14 @@ protected:
     // Fills a fresh store with the statement's rows in that shape as doOpen does (the first rows,
     // the rest to come). False, with nothing changed, when the dataset cannot ask for it.
     virtual bool doOpenShaped(const ServerShape &) { return false; }
+    // The statement's columns a narrowed read leaves out (name, type): the next open gives the
+    // dataset a field for each (Field::isUnread), NULL until its row is read whole. Empty: none.
+    void setUnreadColumns(std::vector<std::pair<QString, QMetaType::Type>> columns) { m_unreadColumns = std::move(columns); }
+    // The values of the unread fields of a row (fields by index), read by its key; false when the
+    // row cannot be found so.
+    virtual bool readUnreadCells(const RowValues &, const std::vector<int> &, QVariantList *) { return false; }
+    // A result's value as a read of rows types it (dates and numbers by the column's declared type).
+    static QVariant typedValue(Result &r, int column);
 
 private:
     friend class Field;
@@ -417,6 +439,9 @@ private:
     }
     void endStream(bool tell);
     QVariant readField(int index) const;
+    void completeQuietly(int row);
+    // Reads the view row whole when the field is one a narrowed read left out.
+    void completeUnread(int row, int fieldIndex) const;
     // cellAt for the row being edited: its edit buffer's cell.
     const RowValues::Cell *editedCellAt(int fieldIndex) const;
     // The cell readField would turn into a QVariant (null past the row's end or without a row).
@@ -510,6 +535,8 @@ private:
     bool m_masterDirty = false;
     std::unique_ptr<Stream> m_stream;
     std::vector<int> m_blockColumns; // readBlock: the field of each result column
+    std::vector<std::pair<QString, QMetaType::Type>> m_unreadColumns;
+    bool m_hasUnread = false;
     int m_firstRows = 0;
     quint64 m_streamGeneration = 0;
     bool m_inFetch = false;

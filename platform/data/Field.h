@@ -26,6 +26,9 @@ public:
     Kind kind() const { return m_kind; }
     bool isNumeric() const;
     bool isDate() const;
+    // A column of the statement that a narrowed read left out: its rows hold it only once read
+    // whole (see DataSet::completeRow); until then its cells are NULL.
+    bool isUnread() const { return m_unread; }
 
     QVariant value() const;
     // The cell of the row read (the current row, its edit buffer, or the row a filter reads) as
@@ -79,6 +82,7 @@ private:
     bool m_required = false;
     bool m_readOnly = false;
     bool m_visible = true;
+    bool m_unread = false;
     int m_displayWidth = 0;
     GetTextHook m_getText;
 };

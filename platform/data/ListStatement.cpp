@@ -257,7 +257,8 @@ QString columnsProbe(const QString &listSql)
     return QStringLiteral("select * from (%1) tavrel_cols where 1 = 0").arg(inner);
 }
 
-QString narrowed(const QString &listSql, const QStringList &resultColumns, const QStringList &wanted, Dialect d)
+QString narrowed(const QString &listSql, const QStringList &resultColumns, const QStringList &wanted, Dialect d,
+                 QStringList *pickedOut)
 {
     const QString sql = withoutSemicolons(listSql);
     auto countOf = [&](const QString &name) {
@@ -293,6 +294,8 @@ QString narrowed(const QString &listSql, const QStringList &resultColumns, const
     }
     if (picked.isEmpty() || picked.size() >= resultColumns.size())
         return {};
+    if (pickedOut)
+        *pickedOut = picked;
     QString out = QStringLiteral("select %1 from (%2) tavrel_cols").arg(picked.join(QStringLiteral(", ")),
                                                                          orderOfColumns || keys.isEmpty() ? inner : sql);
     if (orderOfColumns) {

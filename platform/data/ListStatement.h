@@ -63,6 +63,8 @@ QString columnsProbe(const QString &listSql);
 // come in the same order: "select <columns> from (<statement>) tavrel_cols order by <its keys>".
 // Empty when nothing would be left out, or when a wanted name is not a plain column of the result
 // or stands in it twice (the statement is then read as it is).
-QString narrowed(const QString &listSql, const QStringList &resultColumns, const QStringList &wanted, Dialect d);
+// *picked, when given, receives the columns it reads.
+QString narrowed(const QString &listSql, const QStringList &resultColumns, const QStringList &wanted, Dialect d,
+                 QStringList *picked = nullptr);
 
 } // namespace db::liststatement

@@ -55,6 +55,15 @@ void Query::doOpen()
         throw DbError(QStringLiteral("%1没有数据库连接").arg(objectName()));
     m_shapedSql.clear();
     m_openedSql = narrowedSql();
+    // The columns the narrowed statement leaves out still have their fields, read a row at a time
+    // when something reads them (a card on the row, an edit).
+    std::vector<std::pair<QString, QMetaType::Type>> unread;
+    if (m_wholeOnDemand && m_openedSql != m_sql)
+        if (auto known = m_statementColumns.constFind(m_sql); known != m_statementColumns.constEnd())
+            for (qsizetype i = 0; i < known->names.size(); ++i)
+                if (!m_picked.contains(known->names[i], Qt::CaseInsensitive))
+                    unread.emplace_back(known->names[i], known->types.value(i, QMetaType::UnknownType));
+    setUnreadColumns(std::move(unread));
     if (firstRows() > 0) {
         auto q = connection()->stream(m_openedSql, boundParams(), firstRows());
         loadFirstFrom(q);
@@ -70,15 +79,17 @@ QString Query::narrowedSql()
         return m_sql;
     auto known = m_statementColumns.constFind(m_sql);
     if (known == m_statementColumns.constEnd()) {
-        QStringList columns;
+        StatementColumns columns;
         // A statement the server will not wrap is read as it is; a statement inside someone's
         // transaction is not tried, as a refusal would spoil it.
         if (!connection()->inTransaction()) {
             try {
                 Result r = connection()->exec(liststatement::columnsProbe(m_sql), boundParams());
-                columns = r.fieldNames();
+                columns.names = r.fieldNames();
+                for (int i = 0; i < r.columnCount(); ++i)
+                    columns.types << r.columnType(i);
             } catch (const DbError &) {
-                columns.clear();
+                columns = {};
             }
         }
         // A list reads a handful of statements (its own, its filter's, its tree's): a few kept.
@@ -86,9 +97,24 @@ QString Query::narrowedSql()
             m_statementColumns.clear();
         known = m_statementColumns.insert(m_sql, columns);
     }
-    if (known->isEmpty())
+    if (known->names.isEmpty())
         return m_sql;
-    const QString sql = liststatement::narrowed(m_sql, *known, m_readColumns, connection()->dialect());
+    // The key comes along: a row is read whole by it.
+    QStringList wanted = m_readColumns;
+    if (m_wholeOnDemand) {
+        const QStringList keys = keyFields();
+        // A row is read whole by its key: without one among the statement's columns, every
+        // column is read at once.
+        if (keys.isEmpty())
+            return m_sql;
+        for (const QString &k : keys) {
+            if (!known->names.contains(k, Qt::CaseInsensitive))
+                return m_sql;
+            if (!wanted.contains(k, Qt::CaseInsensitive))
+                wanted << k;
+        }
+    }
+    const QString sql = liststatement::narrowed(m_sql, known->names, wanted, connection()->dialect(), &m_picked);
     return sql.isEmpty() ? m_sql : sql;
 }
 
@@ -109,7 +135,7 @@ bool Query::doOpenShaped(const ServerShape &shape)
         return false;
     QStringList columns;
     for (int i = 0; i < fieldCount(); ++i)
-        if (field(i)->kind() == Field::Kind::Data)
+        if (field(i)->kind() == Field::Kind::Data && !field(i)->isUnread())
             columns << field(i)->name();
     liststatement::Shape s;
     for (const auto &[f, desc] : shape.order)
@@ -161,7 +187,7 @@ bool Query::statementOrder(std::vector<std::pair<int, bool>> *keys) const
 {
     QStringList columns;
     for (int i = 0; i < fieldCount(); ++i)
-        if (field(i)->kind() == Field::Kind::Data)
+        if (field(i)->kind() == Field::Kind::Data && !field(i)->isUnread())
             columns << field(i)->name();
     std::vector<liststatement::OrderKey> order;
     if (!liststatement::closingOrder(m_openedSql.isEmpty() ? m_sql : m_openedSql, columns, &order))
@@ -169,6 +195,41 @@ bool Query::statementOrder(std::vector<std::pair<int, bool>> *keys) const
     keys->clear();
     for (const liststatement::OrderKey &k : order)
         keys->emplace_back(fieldIndex(k.column), k.descending);
+    return true;
+}
+
+bool Query::readUnreadCells(const RowValues &row, const std::vector<int> &fields, QVariantList *values)
+{
+    Connection *con = connection();
+    const QStringList keys = keyFields();
+    if (!con || keys.isEmpty() || fields.empty())
+        return false;
+    QStringList columns, where;
+    QVariantMap params = boundParams();
+    for (int f : fields)
+        columns << field(f)->name();
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const Field *k = findField(keys[i]);
+        if (!k || k->isUnread() || row.isNull(k->index()))
+            return false;
+        const QString name = QStringLiteral("tavrel_key%1").arg(i);
+        if (params.contains(name))
+            return false;
+        where << QStringLiteral("tavrel_row.%1 = :%2").arg(k->name(), name);
+        params.insert(name, row.value(k->index()));
+    }
+    // The list's own statement, so the row is the one it lists, with the values it gives.
+    QString inner = liststatement::withoutClosingOrder(m_sql.trimmed());
+    while (inner.endsWith(u';'))
+        inner.chop(1);
+    Result r = con->exec(QStringLiteral("select %1 from (%2) tavrel_row where %3")
+                             .arg(columns.join(QStringLiteral(", ")), inner, where.join(QStringLiteral(" and "))),
+                         params);
+    if (!r.next())
+        return false;
+    values->clear();
+    for (int i = 0; i < int(fields.size()); ++i)
+        *values << typedValue(r, i);
     return true;
 }
 

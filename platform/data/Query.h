@@ -27,6 +27,10 @@ public:
     // column. A name the statement does not give is left out; the rows then lack it.
     void setReadColumns(const QStringList &columns) { m_readColumns = columns; }
     QStringList readColumns() const { return m_readColumns; }
+    // With read columns: whether the statement's other columns keep their fields (NULL in the
+    // rows read, each row read whole by its key when one of them is read: Field::isUnread,
+    // DataSet::completeRow), for a list whose card edits its rows. Off: the rows lack them.
+    void setWholeRowOnDemand(bool on) { m_wholeOnDemand = on; }
 
     // The statement the rows held were read by and its parameters: sql() (narrowed to the read
     // columns) and params(), or that statement wrapped to the order and filter the server gave them in.
@@ -45,6 +49,7 @@ protected:
     bool writesSql() const override { return true; }
     bool doOpenShaped(const ServerShape &shape) override;
     bool statementOrder(std::vector<std::pair<int, bool>> *keys) const override;
+    bool readUnreadCells(const RowValues &row, const std::vector<int> &fields, QVariantList *values) override;
 
 private:
     QVariantMap boundParams() const;
@@ -52,8 +57,15 @@ private:
     // columns), or sql() itself.
     QString narrowedSql();
     QStringList m_readColumns;
-    QHash<QString, QStringList> m_statementColumns; // statement -> its result columns
+    struct StatementColumns
+    {
+        QStringList names;
+        QList<QMetaType::Type> types;
+    };
+    QHash<QString, StatementColumns> m_statementColumns; // statement -> its result columns
     QString m_openedSql; // the statement of the last open, narrowed
+    QStringList m_picked; // the columns it reads
+    bool m_wholeOnDemand = false;
     QString m_sql;
     QVariantMap m_params; // lower-case names
     QString m_shapedSql;  // the statement of the rows held when the server shaped them

@@ -97,6 +97,54 @@ private slots:
         // What the rows were read by reads them again in the same shape (exports, totals).
         QCOMPARE(sdb.con().exec(narrow.readSql(), params).fieldNames().size(), read.size());
     }
+
+    // Told to read the rest of a row when something reads it, the dataset still reads only the
+    // asked columns, keeps a field for every column, and a row read by a card or edited is the
+    // whole record: a save changes what was typed and keeps every other column as stored.
+    void editReadsTheWholeRow_data() { testsupport::addEngineRows(); }
+    void editReadsTheWholeRow()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Empty);
+        createItems(sdb.con());
+        const QString sql = QStringLiteral("select * from items order by code");
+        Query whole(&sdb.con(), sql);
+        QVERIFY(whole.open());
+        Query narrow(&sdb.con(), sql);
+        narrow.setReadColumns({QStringLiteral("code")});
+        narrow.setWholeRowOnDemand(true);
+        QVERIFY(narrow.open());
+        QCOMPARE(sdb.con().exec(narrow.readSql(), {}).fieldNames().size(), 2); // the code and the key
+        QStringList all = names(whole), kept = names(narrow);
+        all.sort();
+        kept.sort();
+        QCOMPARE(kept, all);
+        QVERIFY(narrow.fieldByName(QStringLiteral("name"))->isUnread());
+
+        // A reader of the current row (a card's box) sees the stored value and type.
+        QVERIFY(narrow.locate(QStringLiteral("code"), QStringLiteral("C3")));
+        QVERIFY(whole.locate(QStringLiteral("code"), QStringLiteral("C3")));
+        for (const char *f : {"name", "qty", "made", "flag"}) {
+            const QString n = QString::fromLatin1(f);
+            QCOMPARE(narrow.value(n), whole.value(n));
+            QCOMPARE(narrow.fieldByName(n)->type(), whole.fieldByName(n)->type());
+        }
+
+        // An edit of a row nothing has read whole yet: the unread fields come with it, and a
+        // cancel keeps them.
+        QVERIFY(narrow.locate(QStringLiteral("code"), QStringLiteral("A1")));
+        QVERIFY(narrow.edit());
+        QCOMPARE(narrow.value(QStringLiteral("name")).toString(), QStringLiteral("铜版纸"));
+        narrow.setValue(QStringLiteral("name"), narrow.value(QStringLiteral("name")).toString() + QStringLiteral("甲"));
+        QVERIFY(narrow.post());
+        Query after(&sdb.con(), QStringLiteral("select * from items where code = 'A1'"));
+        QVERIFY(after.open());
+        whole.locate(QStringLiteral("code"), QStringLiteral("A1"));
+        for (int i = 0; i < after.fieldCount(); ++i) {
+            const QString n = after.field(i)->name();
+            QCOMPARE(after.value(n), n.compare(QLatin1String("name"), Qt::CaseInsensitive) == 0
+                                         ? QVariant(QStringLiteral("铜版纸甲")) : whole.value(n));
+        }
+    }
 };
 
 TAVREL_TEST(ReadColumnsTest);

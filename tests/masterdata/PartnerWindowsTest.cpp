@@ -479,6 +479,55 @@ private slots:
         QCOMPARE(QueryString(nameSql, QStringLiteral("fstrCustomerName")), modify ? before + QStringLiteral("甲") : before);
     }
 
+    // The list reads the columns it shows; the card opened on a row shows the columns the list
+    // did not read as stored, and a save keeps every column but the one typed into.
+    void cardKeepsWhatTheListDidNotRead_data() { testsupport::addEngineRows(); }
+    void cardKeepsWhatTheListDidNotRead()
+    {
+        // A database of its own: a list inside a test's open transaction reads every column.
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Demo);
+        UseConnection use(sdb.con());
+        const QString field = QStringLiteral("fstrwww");
+        sdb.con().execute(QStringLiteral("update Customer set fstrwww = 'www.a.cn', fstrqyxz = '老客户' "
+                                         "where fstrCustomerID = 'KH0001'"));
+        const QString rowSql = QStringLiteral("select * from Customer where fstrCustomerID = 'KH0001'");
+        db::Query before(&sdb.con(), rowSql);
+        QVERIFY(before.open());
+        RightsWindow main({QStringLiteral("Customer_5Act")});
+        TBaseData_CustomerCard_ListRepFrm list;
+        list.FormShow();
+        db::DataSet *ds = list.dataSet();
+        QVERIFY(ds->findField(field) && ds->findField(field)->isUnread());
+        QVERIFY(ds->locate(QStringLiteral("fstrCustomerID"), QStringLiteral("KH0001")));
+        ScriptedDialogService dialogs;
+        QString shown;
+        dialogs.onModal([&](QWidget *w) {
+            auto *card = qobject_cast<TPartnerCardFrm *>(w);
+            if (!card || !testsupport::activate(card))
+                return 0;
+            widgets::DbEdit *box = card->edit(field);
+            shown = box->text();
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_End);
+            testsupport::typeKeys(QStringLiteral("甲"));
+            QTest::keyClick(box, Qt::Key_Tab);
+            QTest::mouseClick(card->SaveBtn, Qt::LeftButton);
+            card->close();
+            return 0;
+        });
+        list.ShowEditForm();
+        QCOMPARE(dialogs.texts(ScriptedDialogService::Kind::Message), QStringList());
+        QCOMPARE(shown, QStringLiteral("www.a.cn"));
+        db::Query after(&sdb.con(), rowSql);
+        QVERIFY(after.open());
+        QCOMPARE(after.fieldCount(), before.fieldCount());
+        for (int i = 0; i < after.fieldCount(); ++i) {
+            const QString n = after.field(i)->name();
+            const QVariant want = n.compare(field, Qt::CaseInsensitive) == 0 ? QVariant(QStringLiteral("www.a.cn甲")) : before.value(n);
+            QVERIFY2(after.value(n) == want, qPrintable(QStringLiteral("%1: %2, not %3").arg(n, after.value(n).toString(), want.toString())));
+        }
+    }
+
     // Every picker whose 新记录 opens a partner card opens it on a new partner, by a click and by
     // Esc (the button's key), even after the card showed another partner: what is typed there is
     // saved as a new partner and the one shown before keeps its name.

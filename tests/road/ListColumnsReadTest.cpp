@@ -5,6 +5,7 @@
 // register of millions of bills holds a few cells a bill, not the whole bill. A bill opened by a
 // double click on the first row is that row's bill, and a filter run from the menu reads the same
 // columns again.
+#include "core/BaseDataListFrm.h"
 #include "core/LoginContext.h"
 #include "core/OperationDocuFrm.h"
 #include "core/OperationDocuListFrm.h"
@@ -95,6 +96,83 @@ QString columnFaults(const TVazozodarir_OperationDocuListFrm &list, const QStrin
     if (full.size() > wanted.size() && held.size() >= full.size())
         faults << QStringLiteral("reads all %1 columns for the %2 it needs").arg(full.size()).arg(wanted.size());
     return faults.isEmpty() ? QString() : when + QStringLiteral(": ") + faults.join(QStringLiteral(", "));
+}
+
+// The data fields a dataset's rows hold as read (a narrowed read's left-out columns not counted).
+QStringList readFields(const db::DataSet &ds)
+{
+    QStringList out;
+    for (int i = 0; i < ds.fieldCount(); ++i)
+        if (ds.field(i)->kind() == db::Field::Kind::Data && !ds.field(i)->isUnread())
+            out << ds.field(i)->name();
+    return out;
+}
+
+// What is wrong with the columns a master-data list's rows hold (empty: nothing).
+QString masterColumnFaults(const TVazozodarir_BaseDataListFrm &list, const QString &name)
+{
+    const auto *q = qobject_cast<const db::Query *>(list.dataSet());
+    if (!q || !q->isActive())
+        return {};
+    QStringList full;
+    try {
+        full = DM->CON.exec(db::liststatement::columnsProbe(q->sql()), q->params()).fieldNames();
+    } catch (const std::exception &e) {
+        return QStringLiteral("%1: its statement cannot be read: %2").arg(name, QString::fromUtf8(e.what()));
+    }
+    const QStringList held = readFields(*q);
+    qInfo().noquote() << "READS" << name << held.size() << "of" << full.size();
+    QStringList faults, wanted;
+    QStringList defined = list.RowFields;
+    for (int i = 0; i < list.DBGridEh1->columnCount(); ++i)
+        defined << list.DBGridEh1->column(i)->fieldName();
+    for (const QString &f : defined) {
+        if (f.isEmpty() || !holds(full, f) || holds(wanted, f))
+            continue;
+        wanted << f;
+        if (!holds(held, f))
+            faults << QStringLiteral("%1 not read").arg(f);
+    }
+    // Every column still has its field, for the card.
+    for (const QString &f : full)
+        if (!q->findField(f))
+            faults << QStringLiteral("%1 has no field").arg(f);
+    if (full.size() > wanted.size() + q->keyFields().size() && held.size() >= full.size())
+        faults << QStringLiteral("reads all %1 columns for the %2 it needs").arg(full.size()).arg(wanted.size());
+    return faults.isEmpty() ? QString() : name + QStringLiteral(": ") + faults.join(QStringLiteral(", "));
+}
+
+// What differs between the current row as the card sees it and the record as its list's statement
+// gives it whole (empty: nothing).
+QString cardRowFaults(const db::Query &q, const QString &name)
+{
+    const QStringList keys = q.keyFields();
+    if (keys.isEmpty() || q.isEmpty())
+        return {};
+    QStringList where;
+    QVariantMap params = q.params();
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        where << QStringLiteral("r.%1 = :tk%2").arg(keys[i]).arg(i);
+        params.insert(QStringLiteral("tk%1").arg(i), q.value(keys[i]));
+    }
+    db::Result r = DM->CON.exec(QStringLiteral("select * from (%1) r where %2")
+                                    .arg(db::liststatement::withoutClosingOrder(q.sql().trimmed()), where.join(QStringLiteral(" and "))),
+                                params);
+    if (!r.next())
+        return name + QStringLiteral(": the card's record is not found");
+    QStringList faults;
+    for (int c = 0; c < r.columnCount(); ++c) {
+        const db::Field *f = q.findField(r.fieldName(c));
+        const QVariant want = r.value(c);
+        if (!f) {
+            faults << r.fieldName(c) + QStringLiteral(" missing");
+            continue;
+        }
+        const QVariant got = f->value();
+        if (got.isNull() != want.isNull() || (!want.isNull() && got.toString() != want.toString()))
+            faults << QStringLiteral("%1 shows '%2', not '%3'").arg(f->name(), got.toString(), want.toString());
+    }
+    return faults.isEmpty() ? QString() : name + QStringLiteral(" card: ") + faults.join(QStringLiteral(", "));
 }
 
 } // namespace
@@ -203,6 +281,74 @@ private slots:
         // Every edition registers its registers of sales, purchasing, stores and production.
         QVERIFY2(checked.size() >= 5, qPrintable(checked.join(QLatin1Char(' '))));
         QVERIFY2(drilled >= 5, qPrintable(QString::number(drilled)));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
+        m_program.reset();
+    }
+
+    // Every master-data list the programs register reads its grid's fields and what its filters
+    // look at, not every column, keeps a field for each column, and its card, opened by a double
+    // click on the first row, sees that row's whole record.
+    void everyMasterDataListReadsWhatItShows_data() { everyDocumentListReadsWhatItShows_data(); }
+    void everyMasterDataListReadsWhatItShows()
+    {
+        QFETCH(int, dialect);
+        if (db::Dialect(dialect) == db::Dialect::PostgreSQL && !testsupport::postgresAvailable())
+            QSKIP("no PostgreSQL server in this run");
+        m_program.reset();
+        m_program = std::make_unique<DemoProgram>(db::Dialect(dialect));
+        QVERIFY2(m_program->error.isEmpty(), qPrintable(m_program->error));
+
+        ScriptedDialogService dlg;
+        QStringList faults, checked, carded;
+        QString name;
+        QPointer<TVazozodarir_BaseDataListFrm> current;
+        std::function<int(QWidget *)> route = [&](QWidget *w) {
+            dlg.onModal(route);
+            if (current && w == current->EditForm) {
+                if (const auto *q = qobject_cast<const db::Query *>(current->dataSet())) {
+                    carded << name;
+                    if (const QString f = cardRowFaults(*q, name); !f.isEmpty())
+                        faults << f;
+                }
+                return 0;
+            }
+            auto *list = qobject_cast<TVazozodarir_BaseDataListFrm *>(w);
+            if (!list)
+                return 0;
+            checked << name;
+            current = list;
+            list->show();
+            if (!QTest::qWaitForWindowExposed(list)) {
+                faults << name + QStringLiteral(": not shown");
+                return 0;
+            }
+            QApplication::processEvents();
+            if (const QString f = masterColumnFaults(*list, name); !f.isEmpty())
+                faults << f;
+            db::DataSet *ds = list->dataSet();
+            if (ds && ds->isActive() && !ds->isEmpty() && list->EditForm && list->DBGridEh1->columnCount() > 1) {
+                ds->first();
+                testsupport::doubleClickCell(list->DBGridEh1, 0, list->DBGridEh1->column(1)->fieldName());
+                QApplication::processEvents();
+            }
+            if (current)
+                current->close();
+            return 0;
+        };
+        dlg.onModal(route);
+        for (const QString &registered : RegisteredWindows()) {
+            if (RegisteredWindowKind(registered) != WindowKind::List)
+                continue;
+            name = registered;
+            OpenRegisteredWindow(name);
+            QApplication::processEvents();
+        }
+        const QStringList errors = dlg.texts(ScriptedDialogService::Kind::Error) + dlg.texts(ScriptedDialogService::Kind::Message);
+        qInfo().noquote() << "MASTER LISTS" << checked.size() << checked.join(QLatin1Char(' ')) << "cards" << carded.join(QLatin1Char(' '));
+        // Customers, suppliers, materials and staff at least, each with a card on a sample row.
+        QVERIFY2(checked.size() >= 4, qPrintable(checked.join(QLatin1Char(' '))));
+        QVERIFY2(carded.size() >= 4, qPrintable(carded.join(QLatin1Char(' '))));
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
         QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
         m_program.reset();
