@@ -281,6 +281,7 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::newRow("edit") << "edit" << "x";
         QTest::newRow("number edit") << "number" << "7";
+        QTest::newRow("date edit") << "date" << "2026-01-09";
     }
     void refusalTakingTheFocusIsToldOnce()
     {
@@ -299,9 +300,11 @@ private slots:
             db::abort();
         });
         show(edit);
-        const QString field = kind == QLatin1String("edit") ? QStringLiteral("name") : QStringLiteral("amount");
+        const QString field = kind == QLatin1String("edit")     ? QStringLiteral("name")
+                              : kind == QLatin1String("number") ? QStringLiteral("amount")
+                                                                : QStringLiteral("made");
         const QVariant before = m_ds->value(field);
-        edit->end(false);
+        edit->selectAll();
         QTest::keyClicks(edit, typed);
         QCoreApplication::processEvents();
         QCOMPARE(told, 1);
