@@ -35,6 +35,7 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -205,6 +206,13 @@ void offerSaveCancelDelete(TVazozodarir_BaseDataEdtFrm *w)
     keepSaveOffered(w);
 }
 
+// The model and phase lists read their rows again on every showing and after each model or
+// phase is edited, so they need no refresh: their two buttons are 增加 and 退出.
+void addAndExitButtons(TVazozodarir_BaseDataListFrm &list)
+{
+    list.actNew->setText(QStringLiteral("增加"));
+    list.sbtn_refresh->setDefaultAction(list.actExit);
+}
 } // namespace
 
 QStringList ConditionTexts(const QString &kindFlag, bool followOrders, bool followJobTickets)
@@ -675,6 +683,7 @@ TUserDefine_CheckModelListFrm::TUserDefine_CheckModelListFrm(QWidget *parent) : 
     DBGridEh1->addColumn(QStringLiteral("fstrMBName"), QStringLiteral("名称"), 180);
     DBGridEh1->addColumn(QStringLiteral("FstrMBNote"), QStringLiteral("注释"), 220);
     DBGridEh1->addColumn(QStringLiteral("FbitJiHuo"), QStringLiteral("激活"), 50)->setCheckBoxes(true);
+    addAndExitButtons(*this);
     FormCreate();
 }
 
@@ -892,6 +901,7 @@ TUserDefine_CheckPhaseFrm::TUserDefine_CheckPhaseFrm(QWidget *parent) : TVazozod
     DBGridEh1->addColumn(QStringLiteral("fstrProcessName"), QStringLiteral("阶段名称"), 140);
     DBGridEh1->addColumn(QStringLiteral("FstrProcessDescribe"), QStringLiteral("阶段描述"), 200);
     DBGridEh1->addColumn(QStringLiteral("FdblNeedPeople"), QStringLiteral("批准人数"), 70);
+    addAndExitButtons(*this);
     FormCreate();
 }
 

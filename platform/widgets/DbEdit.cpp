@@ -166,7 +166,9 @@ void DbEditBase::focusInEvent(QFocusEvent *e)
 void DbEditBase::focusOutEvent(QFocusEvent *e)
 {
     QLineEdit::focusOutEvent(e);
-    if (m_typed && field()) {
+    // A refusal's message box takes the focus while this edit's own write still runs: that write
+    // tells the refusal, and the focus leaving writes nothing more.
+    if (m_typed && field() && !m_link.isWriting()) {
         QVariant v;
         // The final text goes to the field even when it does not read: the field reports it.
         m_link.write(parseText(text(), &v) ? v : QVariant(text()));

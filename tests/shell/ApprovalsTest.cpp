@@ -22,6 +22,7 @@
 #include "platform/widgets/DbComboBox.h"
 #include <QDateTime>
 #include <QPushButton>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QToolButton>
 #include "platform/widgets/DbCheckBox.h"
@@ -1551,6 +1552,36 @@ private slots:
                          {{QStringLiteral("c"), cpd}}),
                  1);
         list->hide();
+    }
+
+    // The model list and the phase list carry 增加 and 退出; 退出 closes the list (both read
+    // their rows again on every showing, so they need no refresh of their own).
+    void approvalListButtons_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<QString>("window");
+        for (const char *w : {"TUserDefine_CheckModelListFrm", "TUserDefine_CheckPhaseFrm"})
+            QTest::newRow(w) << int(db::Dialect::PostgreSQL) << QString::fromLatin1(w);
+    }
+    void approvalListButtons()
+    {
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        QFETCH(QString, window);
+        Session session(sdb.con());
+        World world(sdb.con());
+        ScriptedDialogService dlg;
+        QPointer<QWidget> list = EnsureRegisteredWindow(window);
+        QVERIFY(list);
+        list->show();
+        QVERIFY(testsupport::activate(list));
+        auto *newBtn = list->findChild<QToolButton *>(QStringLiteral("sbtn_new"));
+        auto *exitBtn = list->findChild<QToolButton *>(QStringLiteral("sbtn_refresh"));
+        QVERIFY(newBtn && exitBtn);
+        QCOMPARE(newBtn->text(), QStringLiteral("增加"));
+        QCOMPARE(exitBtn->text(), QStringLiteral("退出"));
+        QTest::mouseClick(exitBtn, Qt::LeftButton);
+        QTRY_VERIFY(!list || !list->isVisible());
+        QCOMPARE(dlg.texts(Kind::Message), QStringList());
     }
 };
 

@@ -273,6 +273,46 @@ private slots:
         QVERIFY(m_ds->state() == db::DataSet::State::Browse);
     }
 
+    // A refusal told in a message box takes the focus from the edit while the edit's own write is
+    // still running: the clerk is told once per key, not again as the focus leaves.
+    void refusalTakingTheFocusIsToldOnce_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("edit") << "edit" << "x";
+        QTest::newRow("number edit") << "number" << "7";
+        QTest::newRow("date edit") << "date" << "2026-01-09";
+    }
+    void refusalTakingTheFocusIsToldOnce()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, typed);
+        makeData();
+        auto *edit = qobject_cast<QLineEdit *>(makeControl(kind));
+        QVERIFY(edit);
+        auto *box = new QLineEdit(m_win.get()); // stands for the message box
+        m_win->layout()->addWidget(box);
+        int told = 0;
+        m_ds->on(db::DataSet::Event::BeforeEdit, [&](db::DataSet &) {
+            ++told;
+            box->setFocus();
+            QCoreApplication::processEvents();
+            db::abort();
+        });
+        show(edit);
+        const QString field = kind == QLatin1String("edit")     ? QStringLiteral("name")
+                              : kind == QLatin1String("number") ? QStringLiteral("amount")
+                                                                : QStringLiteral("made");
+        const QVariant before = m_ds->value(field);
+        edit->selectAll();
+        QTest::keyClicks(edit, typed);
+        QCoreApplication::processEvents();
+        QCOMPARE(told, 1);
+        QCOMPARE(m_ds->value(field), before);
+        QVERIFY(!edit->text().contains(typed));
+        QVERIFY(m_ds->state() == db::DataSet::State::Browse);
+    }
+
     void choicesWriteTheirValues()
     {
         makeData();
