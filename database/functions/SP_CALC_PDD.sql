@@ -78,6 +78,9 @@ begin
          where l.sl <> 0 or l.js <> 0
          order by l.fintorder;
     else
+        -- What a count found short comes back; it may fill a shortfall a later issue valued at its
+        -- own price: what is left is valued again (stock_unissue_revalue) before the movements go.
+        perform stock_unissue_revalue('PDD', djh);
         delete from Kcgl_CalcKc where fstrBillType = 'PDD' and fstrBillNo = djh;
     end if;
 end

@@ -118,6 +118,9 @@ begin
                     -rl.q, -rl.js, at_price, -taken);
         end loop;
     else
+        -- The goods a return gives back may fill a shortfall a later issue valued at its own
+        -- price: what is left is valued again (stock_unissue_revalue) before the movements go.
+        perform stock_unissue_revalue('RIW', djh);
         delete from Kcgl_CalcKc where fstrBillType = 'RIW' and fstrBillNo = djh;
     end if;
     perform riw_recompute_receipt_lines(djh);

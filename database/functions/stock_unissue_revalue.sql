@@ -1,11 +1,13 @@
--- Before the un-audit of a bill that took a material out of stock (an issue) takes its movements
--- away: where giving its pieces back would leave the material (over all its sizes and warehouses)
--- holding pieces worth less than nothing, what is left is valued again. The pieces come back into
--- a shortfall another issue valued at its own line's price when it went past the stock (a stock
--- that bills since taken back had left it), and are worth less: the pieces left are worth this
--- bill's price of them (nothing, when none are left), and the difference comes off what the
--- material's latest issues took out, the latest first, none taking out less than nothing. Only
--- issues after the material's last movement in and last count are valued again: those valued what
+-- Before the un-audit of a bill that took a material out of stock (an issue, a return to the
+-- supplier, a count below the book) takes its movements away: where giving its pieces back would
+-- leave the material (over all its sizes and warehouses) holding pieces worth less than nothing,
+-- what is left is valued again. The pieces come back into a shortfall a later issue or return to
+-- the supplier valued at its own line's price when it went past the stock (a stock that bills
+-- since taken back had left it), and are worth less: the pieces left are worth this bill's price
+-- of them (nothing, when none are left), and the difference comes off what the material's latest
+-- issues and returns to the supplier took out, the latest first, none taking out less than
+-- nothing (a count takes the cost price and never goes past the stock: it is left as it is). Only
+-- those after the material's last movement in and last count are valued again: those valued what
 -- they brought against the stock before them. The materials are locked in order, as the audits
 -- lock them.
 create or replace function stock_unissue_revalue(p_type varchar, p_djh varchar) returns void as $$
@@ -28,7 +30,7 @@ begin
         end if;
         short := case when held > 0.00005 then round(held * greatest(mv.v, 0) / mv.q, 4) else 0 end - worth;
         for o in select k.fintID, k.fdblMoney from Kcgl_CalcKc k
-                  where k.fstrProductID = mv.pid and k.fstrBillType = 'LLD'
+                  where k.fstrProductID = mv.pid and k.fstrBillType in ('LLD', 'RIW')
                     and coalesce(k.fdblSl, 0) < 0 and coalesce(k.fdblMoney, 0) < 0
                     and not (k.fstrBillType = p_type and k.fstrBillNo = p_djh)
                     and k.fintID > coalesce((select max(x.fintID) from Kcgl_CalcKc x where x.fstrProductID = mv.pid

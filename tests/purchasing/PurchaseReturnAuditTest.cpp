@@ -9,6 +9,7 @@
 #include "tests/support/AuditUnwind.h"
 #include "tests/purchasing/PurchaseFixture.h"
 #include "tests/support/DemoDays.h"
+#include "tests/support/LedgerInvariants.h"
 #include "tests/support/SecondConnection.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
@@ -124,6 +125,39 @@ QStringList returned(db::Connection &con, const QString &receipt)
 QString returnState(db::Connection &con, const QString &no)
 {
     return state(con, QStringLiteral("REIWarehouseMaster"), QStringLiteral("RIW"), QStringLiteral("fstr4"), no);
+}
+
+// An issue of qty stock units of M9 from CK1 at price (ten units a count), audited: 0 when done.
+int auditIssue(db::Connection &con, const QString &no, double qty, double price)
+{
+    con.execute(QStringLiteral("insert into DrawMatMaster (LLD, fstrManualID, fbitRedOrBlue, fstrWorkPeriod, fbitIsCheck, "
+                               "fstrMakePerson) values (:no, '生产领料', 0, '未定', 0, '测试员')"),
+                {{QStringLiteral("no"), no}});
+    con.execute(QStringLiteral("insert into DrawMatDetail (LLD, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, "
+                               "fdbl5, fdblProductQuantity, fdblProductPrice, fdblProductMoney, fstrWarehouseID, "
+                               "fstrWarehouseName) values (:no, 1, 'M9', '材料', '787*1092', :c, :q, :p, :m, 'CK1', '原料仓')"),
+                {{QStringLiteral("no"), no}, {QStringLiteral("c"), qty / 10}, {QStringLiteral("q"), qty},
+                 {QStringLiteral("p"), price}, {QStringLiteral("m"), std::round(qty * price * 100) / 100}});
+    return audit(QStringLiteral("LLD"), no, true);
+}
+
+// "quantity/worth" of material M9's stock.
+QString stock(db::Connection &con)
+{
+    auto r = con.exec(QStringLiteral("select sum(fdblSl), sum(fdblMoney) from Kcgl_StockLedger_View where fstrProductID = 'M9'"));
+    return r.next() ? QStringLiteral("%1/%2").arg(r.value(0).toDouble()).arg(r.value(1).toDouble(), 0, 'f', 2) : QString();
+}
+
+// 600 units of M9 opened at no value and a receipt of 400 at 70.80 (its tax off), audited; the
+// stock check off, so that an issue may go past the stock. True when the receipt audited.
+bool pastStockSetup(db::Connection &con)
+{
+    con.execute(QStringLiteral("delete from CodeRuls where ProjName = 'YbszCbm4'"));
+    con.execute(QStringLiteral("insert into CodeRuls (ProjName, CodeRuls) values ('YbszCbm4', '0')"));
+    con.execute(QStringLiteral("insert into StockInit (FSTRPRODUCTID, fstrproductstyle, fstrOhID, fstrproductunit, Fdbljs, "
+                               "fdblQcsl, fdblQcje) values ('M9', '787*1092', 'CK1', '', 60, 600, 0)"));
+    insertReceipt(con, QStringLiteral("RKD1"), QString(), {{0, 40}});
+    return audit(QStringLiteral("RKD"), QStringLiteral("RKD1"), true) == 0;
 }
 
 } // namespace
@@ -247,33 +281,79 @@ private slots:
                                    "fdblQcsl, fdblQcje) values ('M9', '787*1092', 'CK1', '', 60, 600, 0)"));
         insertReceipt(con, QStringLiteral("RKD1"), QString(), {{0, 40}});
         QCOMPARE(audit(QStringLiteral("RKD"), QStringLiteral("RKD1"), true), 0);
-        if (issued > 0) {
-            const double price = 70.80 / 1000;
-            con.execute(QStringLiteral("insert into DrawMatMaster (LLD, fstrManualID, fbitRedOrBlue, fstrWorkPeriod, fbitIsCheck, "
-                                       "fstrMakePerson) values ('LLD1', '生产领料', 0, '未定', 0, '测试员')"));
-            con.execute(QStringLiteral("insert into DrawMatDetail (LLD, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, "
-                                       "fdbl5, fdblProductQuantity, fdblProductPrice, fdblProductMoney, fstrWarehouseID, "
-                                       "fstrWarehouseName) values ('LLD1', 1, 'M9', '材料', '787*1092', :c, :q, :p, :m, 'CK1', '原料仓')"),
-                        {{QStringLiteral("c"), issued / 10}, {QStringLiteral("q"), issued}, {QStringLiteral("p"), price},
-                         {QStringLiteral("m"), std::round(issued * price * 100) / 100}});
-            QCOMPARE(audit(QStringLiteral("LLD"), QStringLiteral("LLD1"), true), 0);
-        }
-        const auto stock = [&con] {
-            auto r = con.exec(QStringLiteral("select sum(fdblSl), sum(fdblMoney) from Kcgl_StockLedger_View where fstrProductID = 'M9'"));
-            return r.next() ? QStringLiteral("%1/%2").arg(r.value(0).toDouble()).arg(r.value(1).toDouble(), 0, 'f', 2) : QString();
-        };
-        const QString before = stock();
+        if (issued > 0)
+            QCOMPARE(auditIssue(con, QStringLiteral("LLD1"), issued, 70.80 / 1000), 0);
+        const QString before = stock(con);
         insertReturn(con, QStringLiteral("RIW1"), QStringLiteral("RKD1"), {{1, quantity}});
         QCOMPARE(auditReturn(QStringLiteral("RIW1"), true), 0);
         QCOMPARE(returnState(con, QStringLiteral("RIW1")), QStringLiteral("已审核:1"));
         const QStringList moved = booked(con, QStringLiteral("RIW"), QStringLiteral("RIW1"));
         QCOMPARE(moved.size(), 1);
         QCOMPARE(moved.first().section(QLatin1Char(':'), 3, 3), taken);
-        QCOMPARE(stock(), left);
+        QCOMPARE(stock(con), left);
         QCOMPARE(returned(con, QStringLiteral("RKD1")), QStringList{QStringLiteral("1:%1/%1").arg(quantity)});
         QCOMPARE(openAmounts(con, QStringLiteral("RKD1")), open);
         QCOMPARE(auditReturn(QStringLiteral("RIW1"), false), 0);
-        QCOMPARE(stock(), before);
+        QCOMPARE(stock(con), before);
+    }
+
+    void unauditUnderAnIssuePastStock_data()
+    {
+        QTest::addColumn<double>("issued"); // stock units issued at 0.50 after the return
+        QTest::addColumn<QString>("left"); // the stock once the return is un-audited: quantity/worth
+        QTest::addColumn<QString>("taken"); // the issue's movement money then
+        QTest::newRow("nothing left") << 1000.0 << "0/0.00" << "-70.80";
+        QTest::newRow("some left") << 950.0 << "50/8.85" << "-61.95";
+    }
+    // 600 units opened at no value and 400 received at 70.80; 100 go back to the supplier at 17.70
+    // (900 worth 53.10); an issue at 0.50 goes past the stock, taking all it was worth and the
+    // units past it at 0.50. Un-auditing the return gives its 100 back at 17.70 into a shortfall
+    // valued at 50: what is left is valued again, at the return's price, never worth less than
+    // nothing, the issue taking out the difference less; un-auditing the issue then brings back
+    // the 1,000 worth 70.80.
+    void unauditUnderAnIssuePastStock()
+    {
+        QFETCH(double, issued);
+        QFETCH(QString, left);
+        QFETCH(QString, taken);
+        RETURN_ENV;
+        QVERIFY(pastStockSetup(con));
+        insertReturn(con, QStringLiteral("RIW1"), QStringLiteral("RKD1"), {{1, 10}});
+        QCOMPARE(auditReturn(QStringLiteral("RIW1"), true), 0);
+        QCOMPARE(auditIssue(con, QStringLiteral("LLD1"), issued, 0.5), 0);
+        QVERIFY(stock(con).startsWith(QLatin1Char('-')));
+        QCOMPARE(auditReturn(QStringLiteral("RIW1"), false), 0);
+        QCOMPARE(stock(con), left);
+        QCOMPARE(booked(con, QStringLiteral("LLD"), QStringLiteral("LLD1")).value(0).section(QLatin1Char(':'), 3, 3), taken);
+        const QStringList breaches = testsupport::checkLedgerInvariants(con, {QStringLiteral("stock-value"), QStringLiteral("stock-movement-of-line")});
+        QVERIFY2(breaches.isEmpty(), qPrintable(breaches.join(QLatin1Char('\n'))));
+        QCOMPARE(audit(QStringLiteral("LLD"), QStringLiteral("LLD1"), false), 0);
+        QCOMPARE(stock(con), QStringLiteral("1000/70.80"));
+    }
+
+    // Issues of 750 and 150 at the cost price leave 100 worth 7.08; a return of 200 at 35.40 goes
+    // past it, taking its own money (-100 worth -28.32). Un-auditing the later issue gives 150
+    // back at 10.62 into the shortfall the return valued: the 50 left are worth the issue's price
+    // of them, and the return, the movement that valued the shortfall, takes out the difference
+    // less; the earlier issue, valued against the stock before it, keeps its money.
+    void unauditIssueUnderAReturnPastStock()
+    {
+        RETURN_ENV;
+        QVERIFY(pastStockSetup(con));
+        QCOMPARE(auditIssue(con, QStringLiteral("LLD1"), 750, 70.80 / 1000), 0);
+        QCOMPARE(auditIssue(con, QStringLiteral("LLD2"), 150, 70.80 / 1000), 0);
+        insertReturn(con, QStringLiteral("RIW1"), QStringLiteral("RKD1"), {{1, 20}});
+        QCOMPARE(auditReturn(QStringLiteral("RIW1"), true), 0);
+        QCOMPARE(stock(con), QStringLiteral("-100/-28.32"));
+        QCOMPARE(audit(QStringLiteral("LLD"), QStringLiteral("LLD2"), false), 0);
+        QCOMPARE(stock(con), QStringLiteral("50/3.54"));
+        QCOMPARE(booked(con, QStringLiteral("RIW"), QStringLiteral("RIW1")), QStringList{QStringLiteral("1:-200:-20:-14.16:CK1")});
+        QCOMPARE(booked(con, QStringLiteral("LLD"), QStringLiteral("LLD1")), QStringList{QStringLiteral("1:-750:-75:-53.10:CK1")});
+        const QStringList breaches = testsupport::checkLedgerInvariants(con, {QStringLiteral("stock-value"), QStringLiteral("stock-movement-of-line")});
+        QVERIFY2(breaches.isEmpty(), qPrintable(breaches.join(QLatin1Char('\n'))));
+        QCOMPARE(auditReturn(QStringLiteral("RIW1"), false), 0);
+        QCOMPARE(audit(QStringLiteral("LLD"), QStringLiteral("LLD1"), false), 0);
+        QCOMPARE(stock(con), QStringLiteral("1000/70.80"));
     }
 
     // An outsourcing receipt booked no stock, so its return books none; its lines and open

@@ -7,6 +7,7 @@
 #include "platform/data/DbError.h"
 #include "stores/Stora_CheckMaterial_Rules.h"
 #include "tests/stores/MaterialCountFixture.h"
+#include "tests/support/LedgerInvariants.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QDateTime>
@@ -73,18 +74,19 @@ void insertCount(db::Connection &con, const QString &no, const QList<Line> &line
                      {QStringLiteral("cq"), l.countQty}});
 }
 
-// "done", or the refusal the count's audit or un-audit gives.
-QString auditAnswer(const QString &no, bool on)
+// "done", or the refusal the count's (or, with type LLD, the issue's) audit or un-audit gives.
+QString auditAnswer(const QString &no, bool on, const QString &type = QStringLiteral("PDD"))
 {
+    const bool count = type == QLatin1String("PDD");
     BillAuditRequest r;
-    r.billType = QStringLiteral("PDD");
+    r.billType = type;
     r.billNo = no;
     r.flag = on ? QStringLiteral("1") : QStringLiteral("0");
     r.periodId = CurrentPeriodId;
     r.checkPerson = LoginUserName;
     r.checkDate = LoginDate;
-    r.masterTable = QStringLiteral("CheckBillMaster");
-    r.stateField = QStringLiteral("fstr4");
+    r.masterTable = count ? QStringLiteral("CheckBillMaster") : QStringLiteral("DrawMatMaster");
+    r.stateField = count ? QStringLiteral("fstr4") : QStringLiteral("fstrWorkPeriod");
     try {
         const BillAuditResult res = RunBillAudit(r);
         return res.returnValue == 0 ? QStringLiteral("done") : res.answer;
@@ -97,6 +99,28 @@ QString auditAnswer(const QString &no, bool on)
 int audit(const QString &no, bool on)
 {
     return auditAnswer(no, on) == QLatin1String("done") ? 0 : 1;
+}
+
+// An issue of qty of M1 from warehouse 01 at price, the stock check off: "done" or its refusal.
+QString issue(db::Connection &con, const QString &no, double qty, double price)
+{
+    con.execute(QStringLiteral("delete from CodeRuls where ProjName = 'YbszCbm4'"));
+    con.execute(QStringLiteral("insert into CodeRuls (ProjName, CodeRuls) values ('YbszCbm4', '0')"));
+    con.execute(QStringLiteral("insert into DrawMatMaster (LLD, fstrManualID, fbitRedOrBlue, fstrWorkPeriod, fbitIsCheck, "
+                               "fstrMakePerson) values (:no, '生产领料', 0, '未定', 0, '测试员')"),
+                {{QStringLiteral("no"), no}});
+    con.execute(QStringLiteral("insert into DrawMatDetail (LLD, fintOrder, fstrProductID, fstrProductName, fdbl5, "
+                               "fdblProductQuantity, fdblProductPrice, fdblProductMoney, fstrWarehouseID, fstrWarehouseName) "
+                               "values (:no, 1, 'M1', '黑墨', :q, :q, :p, :m, '01', '原料仓')"),
+                {{QStringLiteral("no"), no}, {QStringLiteral("q"), qty}, {QStringLiteral("p"), price}, {QStringLiteral("m"), qty * price}});
+    return auditAnswer(no, true, QStringLiteral("LLD"));
+}
+
+// "quantity/worth" of M1's stock over its warehouses.
+QString stock(db::Connection &con)
+{
+    auto r = con.exec(QStringLiteral("select sum(fdblSl), sum(fdblMoney) from Kcgl_StockLedger_View where fstrProductID = 'M1'"));
+    return r.next() ? QStringLiteral("%1/%2").arg(r.value(0).toDouble()).arg(r.value(1).toDouble()) : QString();
 }
 
 // "order:material:warehouse:quantity:count:money" of a count's movements.
@@ -339,6 +363,41 @@ private slots:
         if (answer != QLatin1String("done"))
             QCOMPARE(auditAnswer(QStringLiteral("PDD1"), false), QStringLiteral("done"));
         QVERIFY(movements(con, QStringLiteral("PDD1")).isEmpty());
+    }
+
+    void unauditUnderAnIssuePastStock_data()
+    {
+        QTest::addColumn<double>("issued"); // issued at 100 after the count
+        QTest::addColumn<QString>("left"); // M1's stock once the count is un-audited: quantity/worth
+        QTest::addColumn<QString>("taken"); // the issue's movement money then
+        QTest::addRow("nothing left") << 600.0 << "0/0" << "-24000";
+        QTest::addRow("some left") << 590.0 << "10/400" << "-23600";
+    }
+    // M1 holds 600 worth 24,000 over two warehouses; a count finds 20 short in one, at the cost
+    // price 40 (580 worth 23,200), and an issue at 100 goes past the stock, taking all it was
+    // worth and the pieces past it at 100. Un-auditing the count gives its 20 back at 800 into a
+    // shortfall valued at 100 each: what is left is valued again, at the count's price, never
+    // worth less than nothing, the issue taking out the difference less; un-auditing the issue
+    // then brings back the 600 worth 24,000.
+    void unauditUnderAnIssuePastStock()
+    {
+        QFETCH(double, issued);
+        QFETCH(QString, left);
+        QFETCH(QString, taken);
+        PG_ENV;
+        insertCount(con, QStringLiteral("PDD1"), {{QStringLiteral("M1"), QString(), 500, 500, 480, 480}});
+        QCOMPARE(auditAnswer(QStringLiteral("PDD1"), true), QStringLiteral("done"));
+        QCOMPARE(issue(con, QStringLiteral("LLD1"), issued, 100), QStringLiteral("done"));
+        QVERIFY(stock(con).startsWith(QLatin1Char('-')));
+        QCOMPARE(auditAnswer(QStringLiteral("PDD1"), false), QStringLiteral("done"));
+        QCOMPARE(stock(con), left);
+        auto r = con.exec(QStringLiteral("select fdblMoney from Kcgl_CalcKc where fstrBillType = 'LLD' and fstrBillNo = 'LLD1'"));
+        QVERIFY(r.next());
+        QCOMPARE(QString::number(r.value(0).toDouble()), taken);
+        const QStringList breaches = testsupport::checkLedgerInvariants(con, {QStringLiteral("stock-value"), QStringLiteral("stock-movement-of-line")});
+        QVERIFY2(breaches.isEmpty(), qPrintable(breaches.join(QLatin1Char('\n'))));
+        QCOMPARE(auditAnswer(QStringLiteral("LLD1"), false, QStringLiteral("LLD")), QStringLiteral("done"));
+        QCOMPARE(stock(con), QStringLiteral("600/24000"));
     }
 };
 
