@@ -312,6 +312,37 @@ private slots:
                  at2000);
     }
 
+    // A line priced by hand has no parts to reprice: the clerk types an alternative quantity and
+    // price, and moving into the amount box keeps the amount they give.
+    void alternativeOnHandPricedLine()
+    {
+        QUOTE_ENV;
+        TMarket_Quotation_DocuFrm w;
+        db::DataSet &m = *w.master();
+        m.append();
+        m.setValue(QStringLiteral("fstrCustomerID"), QStringLiteral("KH0001"));
+        m.setValue(QStringLiteral("fstrCustomerName"), QStringLiteral("深圳市美味食品有限公司"));
+        db::DataSet &d = *w.detail();
+        d.first();
+        d.edit();
+        d.setValue(QStringLiteral("fstrProductName"), QStringLiteral("彩盒"));
+        d.setValue(QStringLiteral("fdblProductQuantity"), 1000.0);
+        d.post();
+        QVERIFY(testsupport::activate(&w));
+        QTest::mouseClick(w.QtyEdt[1], Qt::LeftButton);
+        QTest::keyClicks(w.QtyEdt[1], QStringLiteral("2000"));
+        QTest::mouseClick(w.PriceEdt[1], Qt::LeftButton);
+        QTest::keyClicks(w.PriceEdt[1], QStringLiteral("0.45"));
+        QCOMPARE(w.MoneyEdt[1]->text().toDouble(), 900.0);
+        QTest::mouseClick(w.MoneyEdt[1], Qt::LeftButton);
+        QCoreApplication::processEvents(); // entering the box reprices once the click is done
+        QCOMPARE(w.MoneyEdt[1]->text().toDouble(), 900.0);
+        QCOMPARE(lineValue(w, "fdblProductMonney2"), 900.0);
+        QCOMPARE(lineValue(w, "fdblProductPrice2"), 0.45);
+        QCOMPARE(dlg.texts(Kind::Error), QStringList());
+        m.cancel();
+    }
+
     // A right click on the lines of an open quotation offers "刷新报价"; it asks, and the lines
     // keep their figures whatever the answer.
     void refreshQuoteAsks_data()
