@@ -172,6 +172,8 @@ TManu_ProduceProgress_ListRepFrm::TManu_ProduceProgress_ListRepFrm(QWidget *pare
         DBGridEh1->addColumn(QLatin1String(c.field), u8(c.title), c.width)->setVisible(c.visible);
     for (const char *f : {"fdblYwdQty", "FDBLPRODUCTQUANTITY", "FDBLCPRK", "FDBLSH"})
         DBGridEh1->columnByField(QLatin1String(f))->setFormatMarker(widgets::FormatMarker::Quantity);
+    // The delivery date is a day: a date written with the time it was typed shows its day only.
+    DBGridEh1->columnByField(QStringLiteral("fdatjhdate"))->setDisplayFormat(QStringLiteral("yyyy-mm-dd"));
     DBGridEh1->setFooterVisible(false);
     // One line per row that grows to fit the progress text of every process.
     DBGridEh1->setRowsFitText(true);

@@ -496,7 +496,7 @@ void TMarket_Quotation_DocuFrm::AltMoneyEnter(int n)
     }
     const std::optional<double> amount = RecalcQuotation(x);
     if (!amount)
-        return; // an error was shown; the box keeps what it had
+        return; // nothing to reprice, or an error was shown: the box keeps what it had
     DataSet &d = *detail();
     if (!d.isEditing())
         d.edit();
@@ -519,6 +519,9 @@ std::optional<double> TMarket_Quotation_DocuFrm::RecalcQuotation(double x)
         num(d, QStringLiteral("fdblProductQuantity")));
     if (!in.hasCustomer)
         return 0.0;
+    // A line priced by hand has no parts to reprice: the amount the clerk gave stays.
+    if (in.parts.isEmpty())
+        return std::nullopt;
     const costing::RepricingResult r = costing::RecalcQuotation(in, x, costing::LoadPriceList(con), sales::QuoteCostingOptions());
     for (const QString &msg : r.messages)
         ShowMsg(msg);

@@ -82,7 +82,8 @@ public:
     void AltMoneyKeyUp(int n);
     void AltMoneyEnter(int n);
     // The repriced amount of the current line for quantity x (0 when not repriced); a message
-    // of the costing is shown, an error too (then nullopt).
+    // of the costing is shown, an error too (then nullopt). A line without parts has nothing
+    // to reprice (nullopt).
     std::optional<double> RecalcQuotation(double x);
     // Shows or hides the expiry label by the validity rule.
     void UpdateExpiryLabel();

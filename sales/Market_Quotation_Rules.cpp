@@ -46,6 +46,10 @@ void TakeTypedQuoteFigure(QuoteLineFigures &l, QuoteFigure which, double typed)
         break;
     case QuoteFigure::Discount:
         l.discount = RoundQty(typed);
+        // A line priced by hand has no standard amount to take the discount from: the discount
+        // is noted and its price and amount stay, rather than both falling to nothing.
+        if (l.standard == 0)
+            break;
         l.money = RoundMoney((1 - l.discount / 100) * l.standard);
         if (l.quantity != 0)
             l.price = PriceOfAmount(l.money, l.quantity);

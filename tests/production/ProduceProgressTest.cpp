@@ -75,6 +75,9 @@ private slots:
         con.execute(QStringLiteral("update WorkBillMaster set fdatMakeDate = '2025-12-31 10:00:00' where GZD = :g"),
                     {{QStringLiteral("g"), kTicketB}});
         addOutput(con, kTicketA, u8("盒身"), u8("模切"), 500);
+        // A delivery date written with the time of day it was typed.
+        con.execute(QStringLiteral("update WorkbillProduct set fdatJhdate = '2026-01-20 15:04:18' where GZD = :g"),
+                    {{QStringLiteral("g"), kTicketA}});
         PeriodStartDate = QDate(2026, 1, 1);
         PeriodEndDate = QDate(2026, 1, 31);
         RegisterProductionWindows();
@@ -90,6 +93,7 @@ private slots:
         QCOMPARE(w->CustomerIdEdt->text(), QString());
 
         QStringList reportRows, states, processes, outputs;
+        QString deliveryShown;
         bool conditionsBehind = false, ticketHidden = false;
         int scrolled = -1;
         dlg.onModal([&](QWidget *win) {
@@ -106,6 +110,10 @@ private slots:
             ticketHidden = v->isColumnHidden(ticket);
             reportRows = column(*report->listQuery(), "GZD");
             states = column(*report->listQuery(), "FSTRSC");
+            if (const int a = int(reportRows.indexOf(kTicketA)); a >= 0) {
+                widgets::DataGrid *g = report->DBGridEh1;
+                deliveryShown = g->model()->displayText(a, g->columnIndex(g->columnByField(QStringLiteral("fdatjhdate"))));
+            }
             dlg.onModal([&](QWidget *dwin) {
                 auto *detail = qobject_cast<TManu_Plan_ListDetailFrm *>(dwin);
                 if (!detail)
@@ -136,6 +144,8 @@ private slots:
         QCOMPARE(scrolled, 0);
         QVERIFY(ticketHidden);
         QCOMPARE(reportRows, (QStringList{kTicketC, kTicketA}));
+        // The delivery date is a day, whatever time of day it was written at.
+        QCOMPARE(deliveryShown, QStringLiteral("2026-01-20"));
         QCOMPARE(states, (QStringList{u8("已完工"), u8("生产中:模切 65%, 烫金 0%")}));
         QCOMPARE(processes, (QStringList{u8("模切=65"), u8("烫金=0")}));
         QCOMPARE(outputs.size(), 2);

@@ -137,8 +137,8 @@ private slots:
     }
 
     // A person types the line's figures; each key recomputes the others (the discount against
-    // the standard amount 1000 the content editor wrote), and the save stores what the window
-    // shows.
+    // the standard amount the content editor wrote, 1000 unless the row says otherwise), and the
+    // save stores what the window shows.
     void typedFigures_data()
     {
         QTest::addColumn<QStringList>("steps");
@@ -147,23 +147,27 @@ private slots:
         QTest::addColumn<double>("price");
         QTest::addColumn<double>("money");
         QTest::addColumn<QStringList>("messages");
-        QTest::newRow("discount") << QStringList{"Fdbl4", "10"} << 500.0 << 10.0 << 1.8 << 900.0 << QStringList();
+        QTest::addColumn<double>("standard");
+        QTest::newRow("discount") << QStringList{"Fdbl4", "10"} << 500.0 << 10.0 << 1.8 << 900.0 << QStringList() << 1000.0;
+        // A line priced by hand has no standard amount: its discount is noted, its amount stays.
+        QTest::newRow("discount without standard") << QStringList{"fdblProductPrice", "1.5", "Fdbl4", "10"} << 500.0 << 10.0
+                                                   << 1.5 << 750.0 << QStringList() << 0.0;
         QTest::newRow("quantity then price") << QStringList{"fdblProductQuantity", "400", "fdblProductPrice", "2"} << 400.0
-                                             << 20.0 << 2.0 << 800.0 << QStringList();
+                                             << 20.0 << 2.0 << 800.0 << QStringList() << 1000.0;
         // The quantity moves the amount but not the discount.
         QTest::newRow("price then quantity") << QStringList{"fdblProductPrice", "2", "fdblProductQuantity", "400"} << 400.0
-                                             << 0.0 << 2.0 << 800.0 << QStringList();
+                                             << 0.0 << 2.0 << 800.0 << QStringList() << 1000.0;
         QTest::newRow("amount, price and discount follow") << QStringList{"fdblProductMonney", "750"} << 500.0 << 25.0 << 1.5
-                                                           << 750.0 << QStringList();
+                                                           << 750.0 << QStringList() << 1000.0;
         QTest::newRow("Backspace corrects the price") << QStringList{"fdblProductPrice", "2.55\b"} << 500.0 << -25.0 << 2.5
-                                                      << 1250.0 << QStringList();
+                                                      << 1250.0 << QStringList() << 1000.0;
         QTest::newRow("full-width stop") << QStringList{"fdblProductQuantity", "12。5", "fdblProductPrice", "2"} << 12.5
-                                         << 97.5 << 2.0 << 25.0 << QStringList();
+                                         << 97.5 << 2.0 << 25.0 << QStringList() << 1000.0;
         // The comma is refused; the typing goes on from "1".
         QTest::newRow("comma refused") << QStringList{"fdblProductPrice", "1,5"} << 500.0 << -650.0 << 15.0 << 7500.0
-                                       << QStringList{QStringLiteral("请输入数字")};
+                                       << QStringList{QStringLiteral("请输入数字")} << 1000.0;
         QTest::newRow("emptied amount counts 0") << QStringList{"fdblProductMonney", "750", "fdblProductMonney", ""} << 500.0
-                                                 << 100.0 << 0.0 << 0.0 << QStringList();
+                                                 << 100.0 << 0.0 << 0.0 << QStringList() << 1000.0;
     }
     void typedFigures()
     {
@@ -182,7 +186,8 @@ private slots:
         d.first();
         d.edit();
         d.setValue(QStringLiteral("fstrProductName"), QStringLiteral("彩盒"));
-        d.setValue(QStringLiteral("Fdbl3"), 1000.0);
+        QFETCH(double, standard);
+        d.setValue(QStringLiteral("Fdbl3"), standard);
         d.setValue(QStringLiteral("fdblProductQuantity"), 500.0);
         d.post();
         QVERIFY(testsupport::activate(&w));
@@ -305,6 +310,37 @@ private slots:
                         {{"n", copy}})
                      .toDouble(),
                  at2000);
+    }
+
+    // A line priced by hand has no parts to reprice: the clerk types an alternative quantity and
+    // price, and moving into the amount box keeps the amount they give.
+    void alternativeOnHandPricedLine()
+    {
+        QUOTE_ENV;
+        TMarket_Quotation_DocuFrm w;
+        db::DataSet &m = *w.master();
+        m.append();
+        m.setValue(QStringLiteral("fstrCustomerID"), QStringLiteral("KH0001"));
+        m.setValue(QStringLiteral("fstrCustomerName"), QStringLiteral("深圳市美味食品有限公司"));
+        db::DataSet &d = *w.detail();
+        d.first();
+        d.edit();
+        d.setValue(QStringLiteral("fstrProductName"), QStringLiteral("彩盒"));
+        d.setValue(QStringLiteral("fdblProductQuantity"), 1000.0);
+        d.post();
+        QVERIFY(testsupport::activate(&w));
+        QTest::mouseClick(w.QtyEdt[1], Qt::LeftButton);
+        QTest::keyClicks(w.QtyEdt[1], QStringLiteral("2000"));
+        QTest::mouseClick(w.PriceEdt[1], Qt::LeftButton);
+        QTest::keyClicks(w.PriceEdt[1], QStringLiteral("0.45"));
+        QCOMPARE(w.MoneyEdt[1]->text().toDouble(), 900.0);
+        QTest::mouseClick(w.MoneyEdt[1], Qt::LeftButton);
+        QCoreApplication::processEvents(); // entering the box reprices once the click is done
+        QCOMPARE(w.MoneyEdt[1]->text().toDouble(), 900.0);
+        QCOMPARE(lineValue(w, "fdblProductMonney2"), 900.0);
+        QCOMPARE(lineValue(w, "fdblProductPrice2"), 0.45);
+        QCOMPARE(dlg.texts(Kind::Error), QStringList());
+        m.cancel();
     }
 
     // A right click on the lines of an open quotation offers "刷新报价"; it asks, and the lines
