@@ -16,7 +16,7 @@ select SP_SCGL_Opr_ClsbUpdateGzd('4' || {ym:-23} || '000053', '袋身', '模切'
 update Base_BillCounter set fintSerial = greatest(fintSerial, 53) where fstrBillType = 'GZD' and fstrPeriod = '4' || {ym:-23};
 -- A ticket still being made (not audited): its printing partly reported shows "生产中" with the
 -- percent of each process.
-insert into WorkBillMaster (GZD, fstrStatus, fstrbilltype, fbitIsCheck, fstrCustomerid, fstrCustomerName, fstrManualID, fdatMakeDate, fstrMakePerson, fstrPrintName) select '4' || {ym:-23} || '000054', '未审核', '工单', 0, fstrCustomerid, fstrCustomerName, 'MW-2554', {at:-23/16}, 'Admin', '说明书' from WorkBillMaster where GZD = '4' || {ym:-23} || '000001';
+insert into WorkBillMaster (GZD, fstrStatus, fstrbilltype, fbitIsCheck, fstrCustomerid, fstrCustomerName, fstrManualID, fdatMakeDate, fstrMakePerson, fstrPrintName) select '4' || {ym:-23} || '000054', '未定', '工单', 0, fstrCustomerid, fstrCustomerName, 'MW-2554', {at:-23/16}, 'Admin', '说明书' from WorkBillMaster where GZD = '4' || {ym:-23} || '000001';
 insert into WorkbillProduct (GZD, fintOrder, fstrCustomerID, fstrCustomerName, fstrProductName, fstrProductStyle, fdblYwdQty, fdblProductQuantity, fstrproductUnit, fdatJhdate) select '4' || {ym:-23} || '000054', 1, fstrCustomerid, fstrCustomerName, '产品说明书', '210x285', 6000, 6000, '张', {at:-22/12} from WorkBillMaster where GZD = '4' || {ym:-23} || '000001';
 insert into WorkBillControlGx (GZD, fintOrder, fstrBj, fstr5, Fbit1, fbit5, fbit6, fbit7) values ('4' || {ym:-23} || '000054', 1, '正文', '正面', 1, 1, 0, 0);
 insert into WorkBillPGx (GZD, fintOrder, fbitFw, fstrBj, Fstrgy, Fstrjt, fdblCostQty, fstrCostUnit, fdblCostMoney) values ('4' || {ym:-23} || '000054', 1, 0, '正文', '双色', '海德堡四色机', 3200, '千印', 320);

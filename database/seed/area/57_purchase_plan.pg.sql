@@ -5,7 +5,7 @@
 -- Numbers of the high range (900057, 900001) stay clear of the counters.
 insert into WorkBillMaster (GZD, fstrStatus, fstrbilltype, fbitIsCheck, fstrCustomerid, fstrCustomerName, fstrManualID,
     fdatMakeDate, fstrMakePerson, fdatFinishDate, fstrPrintName)
-select '4' || to_char(d, 'YYYYMM') || '900057', '未审核', '工单', 0, fstrCustomerid, fstrCustomerName, 'MW-2557', d, 'Admin',
+select '4' || to_char(d, 'YYYYMM') || '900057', '未定', '工单', 0, fstrCustomerid, fstrCustomerName, 'MW-2557', d, 'Admin',
        d + 14, '说明书'
   from (select localtimestamp(0)::date as d) t, (select fstrCustomerid, fstrCustomerName from WorkBillMaster order by GZD limit 1) c;
 insert into WorkbillProduct (GZD, fintOrder, fstrCustomerID, fstrCustomerName, fstrProductName, fstrProductStyle, fdblYwdQty,
