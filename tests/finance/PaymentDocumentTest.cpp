@@ -262,6 +262,13 @@ private slots:
         QVERIFY(w.ListGrd->isHidden());
         QCOMPARE(w.detail()->currentRow(), row);
         QCOMPARE(w.detail()->value(QStringLiteral("fstr1")).toString().trimmed(), second);
+        // The cell shows the bill taken whole beside its button, as the clerk reads it back.
+        auto *edit = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY2(edit && edit->text().trimmed() == second, qPrintable(testsupport::focusName()));
+        const QMargins m = edit->textMargins();
+        const int room = edit->contentsRect().width() - m.left() - m.right() - 4;
+        QVERIFY2(edit->fontMetrics().horizontalAdvance(edit->text()) <= room,
+                 qPrintable(QStringLiteral("\"%1\" in %2 px").arg(edit->text()).arg(room)));
     }
 
     // The fee item list, opened from its box with Alt+Down, shows every entry whole, its last too,
