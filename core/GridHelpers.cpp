@@ -7,6 +7,7 @@
 #include "platform/data/Query.h"
 #include "platform/widgets/GridView.h"
 #include <QAction>
+#include <QHeaderView>
 #include <algorithm>
 #include <QKeyEvent>
 #include <QApplication>
@@ -456,6 +457,13 @@ void ShowDropDownGrid(int tag, widgets::DataGrid *grid, const QString &sql, cons
     // where the keyboard starts.
     if (query->fieldCount() > 0 && !query->isEmpty() && !query->locate(query->field(0)->name(), current))
         query->first();
+    // A short list shows every entry whole, its last too: as high as its rows as drawn, with the
+    // grid's border and the view's frame around them.
+    if (rows > 0 && rows < smallLimit) {
+        const QHeaderView *titles = grid->view()->horizontalHeader();
+        const int around = 2 + 2 * grid->view()->frameWidth() + (titles->isHidden() ? 0 : titles->height());
+        height = std::max(height, grid->view()->verticalHeader()->length() + around);
+    }
     placeDropDown(grid, point, width, height);
     grid->syncCurrentRow();
     if (simple && rows == 0) {

@@ -173,7 +173,7 @@ void TFinan_Gathering_DocuFrm::buildColumns()
         {"fDatGathering",    "收款日期",       80,   1,  false},
         {"fdbl1",            "舍入",           60,   1,  false,    true},
         {"fdblSkMoney",      "总计收款",       90,   1,  false,    true,  true},
-        {"fstrMemo",         "预收款对应单据", 100,  2,  true},
+        {"fstrMemo",         "预收款对应单据", 135,  2,  true},  // a bill number whole beside its button
         {"fstrDdId",         "订单号",         90,   2,  true},
     });
     wireLineGrid([this] { ShowMatchList(); }, [this] { ListGrd->hide(); });

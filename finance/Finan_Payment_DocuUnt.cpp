@@ -212,7 +212,7 @@ void TFinan_Payment_DocuFrm::buildColumns()
         {"fDatGathering",    "结算日期",       75,   1,  true},
         {"fdbl1",            "舍入",           50,   1,  false,    true},
         {"fdblFKMoney",      "付款",           90,   1,  false,    true,  true},
-        {"fstr1",            "预付款对应单据", 100,  1,  true},
+        {"fstr1",            "预付款对应单据", 135,  1,  true},  // a bill number whole beside its button
     });
 
     wireLineGrid([this] { ShowAdvanceMatchList(); },

@@ -20,6 +20,7 @@
 #include "platform/widgets/CategoryTree.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridColumn.h"
+#include "platform/widgets/GridView.h"
 #include <QApplication>
 #include <QBuffer>
 #include <QFileDialog>
@@ -167,6 +168,8 @@ void TChoice_PrintedItemFrm::buildComponents()
     if (customer) {
         StyleFindEdt = addFind("StyleFindEdt", QStringLiteral("规格"));
         RemarkFindEdt = addFind("RemarkFindEdt", QStringLiteral("备注"));
+        StyleFindEdt->installEventFilter(this);
+        RemarkFindEdt->installEventFilter(this);
     }
     ShowAllBtn = named(new QPushButton(QStringLiteral("显示全部"), this), "ShowAllBtn");
     top->addWidget(ShowAllBtn);
@@ -387,6 +390,14 @@ bool TChoice_PrintedItemFrm::eventFilter(QObject *watched, QEvent *event)
         m_keepStartFind = false;
         NameFindEdt->deselect();
         NameFindEdt->end(false);
+    }
+    // Down from a find box goes into the list, on the row the search shows, where Enter takes it.
+    if (event->type() == QEvent::KeyPress && (watched == NameFindEdt || (watched && (watched == StyleFindEdt || watched == RemarkFindEdt)))) {
+        const auto *k = static_cast<QKeyEvent *>(event);
+        if (k->key() == Qt::Key_Down && k->modifiers() == Qt::NoModifier && ItemGrd->isVisible()) {
+            ItemGrd->view()->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
     }
     return TVazozodarir_FormatAllBillEdtFrm::eventFilter(watched, event);
 }

@@ -61,6 +61,7 @@ void SetupTicketColumn(TVazozodarir_OperationRptListFrm &list, bool shortNumber)
 void AddTickColumn(TVazozodarir_OperationRptListFrm &list, const QString &arrowField)
 {
     widgets::DataGrid *grid = list.DBGridEh1;
+    grid->setIndicatorTicks(false);
     widgets::GridColumn *v = grid->insertColumn(0, QString(), QStringLiteral("V"), 17);
     v->setName(QStringLiteral("TickColumn"));
     grid->setCellDrawHook([grid, arrowField](widgets::DataGrid::CellPaint &cell) {

@@ -43,6 +43,7 @@ T *named(T *object, const char *name)
 void addTickColumn(widgets::DataGrid *grid)
 {
     grid->setMultiSelect(true);
+    grid->setIndicatorTicks(false);
     widgets::GridColumn *v = grid->insertColumn(0, QString(), QString(), 22);
     v->setName(QStringLiteral("TickColumn"));
     grid->setCellDrawHook([grid](widgets::DataGrid::CellPaint &cell) {

@@ -859,6 +859,13 @@ void DataGrid::setMultiSelect(bool on)
     m_view->verticalHeader()->viewport()->update();
 }
 
+void DataGrid::setIndicatorTicks(bool on)
+{
+    m_indicatorTicks = on;
+    updateFrozenGeometry();
+    m_view->verticalHeader()->viewport()->update();
+}
+
 bool DataGrid::isTicked(int row) const
 {
     const db::DataSet *ds = dataSet();

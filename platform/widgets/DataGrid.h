@@ -166,6 +166,10 @@ public:
     // ---- ticks (pickers: several rows chosen) ----
     void setMultiSelect(bool on);
     bool multiSelect() const { return m_multiSelect; }
+    // Where a grid draws its ticks in a column of its own, the row indicator draws none: one
+    // tick box a row.
+    void setIndicatorTicks(bool on);
+    bool indicatorTicks() const { return m_multiSelect && m_indicatorTicks; }
     // Bookmarks of the ticked rows in the order the rows are shown.
     QList<qint64> tickedBookmarks() const;
     int tickedCount() const { return int(m_ticks.size()); }
@@ -354,6 +358,7 @@ private:
     bool m_destroying = false;
 
     bool m_multiSelect = false;
+    bool m_indicatorTicks = true;
     QSet<qint64> m_ticks;
 
     // current row following

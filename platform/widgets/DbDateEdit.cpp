@@ -5,6 +5,7 @@
 #include <QCalendarWidget>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace widgets {
@@ -48,6 +49,19 @@ void DbDateEdit::setWithHour(bool on)
 QDateTime DbDateEdit::readText(const QString &text) const
 {
     const QString t = text.trimmed();
+    // The day typed as its digits alone ("20261231"), with the hour after it when the box keeps
+    // one ("2026123114" or "20261231 14"), as a clerk types it on the number keys.
+    static const QRegularExpression digits(QStringLiteral("^(\\d{8})(?:(\\d{2})| +(\\d{1,2}))?$"));
+    if (const QRegularExpressionMatch m = digits.match(t); m.hasMatch()) {
+        const QDate day = QDate::fromString(m.captured(1), QStringLiteral("yyyyMMdd"));
+        const QString hourText = m.captured(2).isEmpty() ? m.captured(3) : m.captured(2);
+        if (hourText.isEmpty())
+            return day.isValid() ? QDateTime(day, QTime(0, 0)) : QDateTime();
+        const int hour = hourText.toInt();
+        if (!m_withHour || !day.isValid() || hour > 23)
+            return {};
+        return QDateTime(day, QTime(hour, 0));
+    }
     if (t.size() == 10)
         return QDateTime(QDate::fromString(t, DayFormat), QTime(0, 0));
     if (m_withHour && t.size() == 13)

@@ -252,7 +252,7 @@ GridIndicator::GridIndicator(DataGrid *grid, QWidget *parent) : QHeaderView(Qt::
 int GridIndicator::preferredWidth() const
 {
     const int w = m_grid->gridStyle().indicatorWidth;
-    return m_grid->multiSelect() ? std::max(w, 15) + 14 : w;
+    return m_grid->indicatorTicks() ? std::max(w, 15) + 14 : w;
 }
 
 QSize GridIndicator::sizeHint() const
@@ -274,7 +274,7 @@ void GridIndicator::paintSection(QPainter *painter, const QRect &rect, int logic
     painter->drawLine(rect.topRight(), rect.bottomRight());
     painter->drawLine(rect.bottomLeft(), rect.bottomRight());
     int x = rect.left();
-    if (m_grid->multiSelect()) {
+    if (m_grid->indicatorTicks()) {
         const QRect box(x + 3, rect.center().y() - 5, 11, 11);
         painter->fillRect(box, Qt::white);
         painter->setPen(QColor(0x70, 0x70, 0x70));
@@ -320,7 +320,7 @@ void GridIndicator::mousePressEvent(QMouseEvent *e)
     const int row = logicalIndexAt(e->position().toPoint());
     if (row < 0)
         return;
-    if (m_grid->multiSelect())
+    if (m_grid->indicatorTicks())
         m_grid->toggleTick(row);
     const int col = m_grid->currentColumn() >= 0 ? m_grid->currentColumn() : m_grid->firstVisibleColumn();
     m_grid->setCurrentCell(row, col);

@@ -262,6 +262,45 @@ private slots:
         QVERIFY(w.ListGrd->isHidden());
         QCOMPARE(w.detail()->currentRow(), row);
         QCOMPARE(w.detail()->value(QStringLiteral("fstr1")).toString().trimmed(), second);
+        // The cell shows the bill taken whole beside its button, as the clerk reads it back.
+        auto *edit = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY2(edit && edit->text().trimmed() == second, qPrintable(testsupport::focusName()));
+        const QMargins m = edit->textMargins();
+        const int room = edit->contentsRect().width() - m.left() - m.right() - 4;
+        QVERIFY2(edit->fontMetrics().horizontalAdvance(edit->text()) <= room,
+                 qPrintable(QStringLiteral("\"%1\" in %2 px").arg(edit->text()).arg(room)));
+    }
+
+    // The fee item list, opened from its box with Alt+Down, shows every entry whole, its last too,
+    // however many items the plant keeps below the length at which a list scrolls.
+    void feeListShowsEveryEntry_data()
+    {
+        QTest::addColumn<int>("items");
+        for (int n : {2, 5, 7})
+            QTest::addRow("%d items", n) << n;
+    }
+    void feeListShowsEveryEntry()
+    {
+        PAYMENT_ENV;
+        QFETCH(int, items);
+        for (int i = 3; i <= items; ++i)
+            con.execute(QStringLiteral("insert into Kmb (kmdm, kmmc, fstr1, fstr2, fdbl2) values (:c, :n, '付款费用', '费用', 0)"),
+                        {{QStringLiteral("c"), QStringLiteral("K1%1").arg(i)}, {QStringLiteral("n"), QStringLiteral("杂费%1").arg(i)}});
+        TFinan_Payment_DocuFrm w;
+        QVERIFY(testsupport::activate(&w));
+        w.master()->append();
+        QTest::mouseClick(w.FeeTypeEdt, Qt::LeftButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::AltModifier);
+        QTRY_VERIFY(w.ListGrd->isVisible());
+        widgets::GridView *v = w.ListGrd->view();
+        QCOMPARE(v->model()->rowCount(), items);
+        const int shown = v->viewport()->height();
+        for (int r = 0; r < items; ++r) {
+            const QRect line = v->visualRect(v->model()->index(r, 0));
+            QVERIFY2(line.top() >= 0 && line.bottom() < shown,
+                     qPrintable(QStringLiteral("entry %1 at %2..%3 of %4 px").arg(r + 1).arg(line.top()).arg(line.bottom()).arg(shown)));
+        }
+        w.master()->cancel();
     }
 
     // Entering the lines of a new payment without its payee says so once and takes the clerk to

@@ -17,6 +17,7 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DataGridModel.h"
 #include "platform/widgets/GridView.h"
+#include "tests/support/GridTyping.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
@@ -401,6 +402,35 @@ private slots:
         QVERIFY(!p->isVisible());
         QCOMPARE(p->result(), int(QDialog::Accepted));
         QCOMPARE(p->SelQry->value(QStringLiteral("fstrCpid")).toString(), QStringLiteral("C1-250105-00001"));
+    }
+
+    // Down from a find box goes into the list at the row it shows, not on to the next find box:
+    // a name typed, Down and Enter take the item found.
+    void downFromFindBoxIntoList_data() { testsupport::addEngineRows(); }
+    void downFromFindBoxIntoList()
+    {
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        UseConnection use(sdb.con());
+        seed(sdb.con());
+        Windows windows;
+        auto *p = customerPicker(QStringLiteral("C1"), QStringLiteral("客户"));
+        QVERIFY(QTest::qWaitForWindowExposed(p));
+        for (QLineEdit *box : {p->NameFindEdt, p->StyleFindEdt, p->RemarkFindEdt}) {
+            QVERIFY(box);
+            QTest::mouseClick(box, Qt::LeftButton);
+            QTRY_COMPARE(QApplication::focusWidget(), box);
+            QTest::keyClick(box, Qt::Key_Down);
+            QVERIFY2(QApplication::focusWidget() == p->ItemGrd->view(),
+                     qPrintable(box->objectName() + QStringLiteral(" -> ")
+                                + (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("none"))));
+        }
+        QTest::mouseClick(p->NameFindEdt, Qt::LeftButton);
+        testsupport::typeKeys(QStringLiteral("饼干"));
+        QTest::keyClick(p->NameFindEdt, Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(!p->isVisible());
+        QCOMPARE(p->result(), int(QDialog::Accepted));
+        QCOMPARE(p->SelQry->value(QStringLiteral("fstrCpid")).toString(), QStringLiteral("C1-250105-00002"));
     }
 
     void frozenCustomer_data() { testsupport::addEngineRows(); }

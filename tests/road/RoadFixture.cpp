@@ -146,7 +146,7 @@ int pickFirst(QWidget *window, const QString &find)
 }
 
 QString printPreview(TVazozodarir_OperationDocuFrm &w, ScriptedDialogService &dlg, rpt::PreparedReport *prepared, QString *file,
-                     const QString &way)
+                     const QString &way, const QString &layout)
 {
     QString dump;
     dlg.onModal([&](QWidget *window) {
@@ -157,9 +157,15 @@ QString printPreview(TVazozodarir_OperationDocuFrm &w, ScriptedDialogService &dl
         if (!QTest::qWaitForWindowExposed(f) || f->Report_GridEh->rowCount() == 0)
             return 0;
         QTableWidget *grid = f->Report_GridEh;
+        int row = 0;
+        for (int r = 0; !layout.isEmpty() && r < grid->rowCount(); ++r)
+            if (f->rowFileName(r).compare(layout, Qt::CaseInsensitive) == 0)
+                row = r;
+        if (!layout.isEmpty() && f->rowFileName(row).compare(layout, Qt::CaseInsensitive) != 0)
+            return 0;
         if (file)
-            *file = f->rowFileName(0);
-        const QPoint at = grid->visualItemRect(grid->item(0, 0)).center();
+            *file = f->rowFileName(row);
+        const QPoint at = grid->visualItemRect(grid->item(row, 0)).center();
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
         f->hide();

@@ -55,9 +55,10 @@ int pickFirst(QWidget *picker, const QString &find);
 // Prints the window's bill through its function menu (the simple edition: its print button; where the
 // print item has a menu of ways, the one named `way` or its first): the chooser's default layout
 // double-clicked and the preview's pages returned as text (empty when nothing was previewed);
-// the pages as prepared and the layout's file name (the chooser's) where asked for.
+// the pages as prepared and the layout's file name (the chooser's) where asked for. A `layout`
+// named (its file's name without ".rmf") is the chooser's row double-clicked instead.
 QString printPreview(TVazozodarir_OperationDocuFrm &w, ScriptedDialogService &dlg, rpt::PreparedReport *prepared = nullptr,
-                     QString *file = nullptr, const QString &way = {});
+                     QString *file = nullptr, const QString &way = {}, const QString &layout = {});
 // Clicks the grid's cell of `row` and `field`, then the edit button the click showed at its right
 // edge (read-only cells too); false when no button showed.
 bool clickCellButton(widgets::DataGrid *grid, int row, const QString &field);

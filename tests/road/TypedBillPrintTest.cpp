@@ -12,6 +12,7 @@
 #include "platform/report/ReportOutput.h"
 #include "platform/system/ProgramFolder.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DataGridModel.h"
 #include "platform/widgets/DbEdit.h"
 #include "platform/widgets/GridColumn.h"
 #include "platform/widgets/GridView.h"
@@ -27,6 +28,7 @@
 #include "simple/SimMainUnt.h"
 #include "stores/Stora_CheckMaterial_DocuUnt.h"
 #include "stores/Stora_QuitMater_DocuUnt.h"
+#include "stores/Stora_RecMater_DocuUnt.h"
 #include "tests/printing/PageChecks.h"
 #include "tests/road/RoadFixture.h"
 #include "tests/support/GridTyping.h"
@@ -121,13 +123,14 @@ struct Office
 // The printed page of the saved bill through the print command: the layout's checks, and the
 // texts every line prints in the named columns (none blank). The page's text is returned.
 QString printAndCheck(Office &office, TVazozodarir_OperationDocuFrm &w, ScriptedDialogService &dlg, const QStringList &namedColumns,
-                      const QString &figure, const QString &way = {})
+                      const QString &figure, const QString &way = {}, const QString &layout = {})
 {
     rpt::PreparedReport prepared;
     QString file;
-    const QString dump = printPreview(w, dlg, &prepared, &file, way);
+    const QString dump = printPreview(w, dlg, &prepared, &file, way, layout);
     [&] {
         QVERIFY2(!prepared.pages.isEmpty() && !file.isEmpty(), qPrintable(dump));
+        QVERIFY2(layout.isEmpty() || file.compare(layout, Qt::CaseInsensitive) == 0, qPrintable(file));
         const QString layout = QDir(office.folder.path()).filePath(QStringLiteral("ReportFile/%1.rmf").arg(file));
         office.lastPage = prepared;
         office.lastLayout = layout;
@@ -171,6 +174,39 @@ int pickStockMaterial(QWidget *window, const QString &name)
     QTest::mouseClick(picker->BtnOk, Qt::LeftButton);
     picker->hide();
     return picker->result();
+}
+
+// In the material picker's job-ticket page: the first ticket needing a sheet material (a size
+// like 787*1092) chosen with a click, that need ticked (a click on its row ticks it) and taken.
+int pickTicketNeed(QWidget *window, QString *ticket, QString *material)
+{
+    auto *picker = qobject_cast<TChoice_MaterialsFrm *>(window);
+    if (!picker)
+        return 0;
+    picker->show();
+    if (!QTest::qWaitForWindowExposed(picker) || !testsupport::activate(picker))
+        return 0;
+    QTest::mouseClick(picker->GzdRadio, Qt::LeftButton);
+    const int tickets = picker->TicketQry->isActive() ? picker->TicketQry->recordCount() : 0;
+    for (int t = 0; t < tickets; ++t) {
+        widgets::GridView *tv = picker->TicketGrd->view();
+        const QRect cell = tv->visualRect(picker->TicketGrd->model()->index(t, 1));
+        QTest::mouseClick(tv->viewport(), Qt::LeftButton, {}, cell.center());
+        for (int r = 0; picker->NeedsQry->isActive() && r < picker->NeedsQry->recordCount(); ++r) {
+            if (!picker->NeedsQry->valueAt(r, picker->NeedsQry->fieldIndex(QStringLiteral("fstrProductStyle"))).toString().contains(u'*'))
+                continue;
+            *material = picker->NeedsQry->valueAt(r, picker->NeedsQry->fieldIndex(QStringLiteral("fstrProductName"))).toString().trimmed();
+            widgets::GridView *nv = picker->NeedsGrd->view();
+            QTest::mouseClick(nv->viewport(), Qt::LeftButton, {}, nv->visualRect(picker->NeedsGrd->model()->index(r, 0)).center());
+            if (!picker->NeedsGrd->isTicked(r))
+                return 0;
+            *ticket = picker->ticketNo();
+            QTest::mouseClick(picker->BtnOk, Qt::LeftButton);
+            picker->hide();
+            return picker->result();
+        }
+    }
+    return 0;
 }
 
 // The grid's current cell moved with the arrow keys to the field's column, as a person comes
@@ -400,6 +436,51 @@ private slots:
                                             QStringLiteral("fstr5")},
                                            QStringLiteral("300"));
         QVERIFY2(dump.contains(QStringLiteral("\"张\"")) && dump.contains(QStringLiteral("\"吨\"")), qPrintable(dump));
+    }
+
+    // A requisition of a job ticket's sheets, the ticket and its need chosen in the material picker
+    // and the count typed, printed in each of the requisition's layouts (领料, 补料, 报废): the
+    // ticket's number and the paper's size each print on one line and every caption whole.
+    void requisition_data()
+    {
+        QTest::addColumn<QString>("layout");
+        for (const char *l : {"LLD", "LLD1", "LLD2"})
+            QTest::newRow(l) << QString::fromLatin1(l);
+    }
+    void requisition()
+    {
+        QFETCH(QString, layout);
+        if (!testsupport::postgresAvailable())
+            QSKIP("no PostgreSQL server in this run");
+        Office office;
+        ScriptedDialogService dlg;
+        qsizetype seen = 0;
+        STEP(office.start(dlg), "start and log in as Admin");
+        auto *req = office.newBillIn<TStora_RecMater_DocuFrm>("TStora_RecMater_DocuFrm");
+        STEP(req, "a new requisition");
+        dlg.onModal([&](QWidget *w) { return pickFirst(w, QStringLiteral("赵强")); });
+        QTest::mouseClick(req->DrawerBtn, Qt::LeftButton);
+        STEP(testsupport::activate(req), "requisition active after the pick");
+        QString ticket, material;
+        dlg.onModal([&](QWidget *w) { return pickTicketNeed(w, &ticket, &material); });
+        // The demo has issued this ticket's sheets before: the window asks to issue more.
+        dlg.answerYesNo(true);
+        dlg.answerYesNo(true);
+        STEP(f2In(req->DBGridEh1, QStringLiteral("fdbl5"), QStringLiteral("fstrProductID")), "the material cell's picker");
+        const db::DataSet &lines = *req->detail();
+        STEP(!ticket.isEmpty() && lines.valueAt(0, lines.fieldIndex(QStringLiteral("fstr1"))).toString().trimmed() == ticket
+                 && lines.valueAt(0, lines.fieldIndex(QStringLiteral("fstrProductName"))).toString().trimmed() == material,
+             "the line takes the ticket's paper");
+        STEP(testsupport::activate(req), "requisition active after the picker");
+        STEP(typeCell(req->DBGridEh1, 0, QStringLiteral("fdbl5"), QStringLiteral("300")), "count typed");
+        STEP(saveBill(*req, dlg), "requisition saved");
+        printAndCheck(office, *req, dlg, {QStringLiteral("fstrProductName"), QStringLiteral("fstrProductStyle"), QStringLiteral("fstr1")},
+                      QStringLiteral("300"), {}, layout);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(printcheck::printedLines(office.lastPage, office.lastLayout, QStringLiteral("fstr1")).value(0), ticket);
+        const QStringList split = printcheck::wrappedLines(office.lastPage, office.lastLayout, QStringLiteral("fstr1"));
+        QVERIFY2(split.isEmpty(), qPrintable(QStringLiteral("ticket over two lines: ") + split.join(u'|')));
     }
 };
 

@@ -490,6 +490,38 @@ private slots:
         w.master()->cancel();
     }
 
+    // A clerk types the delivery time's digits without the separators, as on any date box: the
+    // box takes them as the day (and hour) and shows them in its own form.
+    void deliveryTimeTypedDigits_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDateTime>("taken");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("day") << QStringLiteral("20261231") << QDateTime(QDate(2026, 12, 31), QTime(0, 0)) << QStringLiteral("2026-12-31 00");
+        QTest::newRow("day and hour") << QStringLiteral("2026123114") << QDateTime(QDate(2026, 12, 31), QTime(14, 0))
+                                      << QStringLiteral("2026-12-31 14");
+        QTest::newRow("day, space, hour") << QStringLiteral("20261231 9") << QDateTime(QDate(2026, 12, 31), QTime(9, 0))
+                                          << QStringLiteral("2026-12-31 09");
+    }
+    void deliveryTimeTypedDigits()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QDateTime, taken);
+        QFETCH(QString, shown);
+        ORDER_ENV;
+        TMarket_Order_DocuFrm w;
+        fillOrder(w);
+        QVERIFY(testsupport::activate(&w));
+        QTest::mouseClick(w.JhDateEdt, Qt::LeftButton);
+        QTest::keyClick(w.JhDateEdt, Qt::Key_A, Qt::ControlModifier);
+        testsupport::typeKeys(typed);
+        testsupport::pressKey(Qt::Key_Tab);
+        QCOMPARE(w.master()->value(QStringLiteral("fdatJhDate")).toDateTime(), taken);
+        QCOMPARE(w.JhDateEdt->text(), shown);
+        QVERIFY(QApplication::focusWidget() != w.JhDateEdt);
+        w.master()->cancel();
+    }
+
     // The layout the program ships shows the printed item's code and the customer's order number.
     void shippedLayoutShowsItemColumns()
     {

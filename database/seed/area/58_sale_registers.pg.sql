@@ -5,7 +5,8 @@
 -- and of last month; an unaudited receipt; two audited payments of the board supplier's opening
 -- payable and an unaudited one. Bills are entered open and their audits planned (the
 -- SP_CALC_ functions run them), so open amounts, stock and money move as in the program. Numbers of the
--- high range (900001) stay clear of the counters.
+-- high range (900001) stay clear of the counters; the receipts draw theirs from the counter, as the
+-- receipt window's save does, so the register shows them as it shows every receipt.
 
 -- Invoices: KH0001 this month (1,130), KH0002 last month (565), KH0002 this month unaudited (226).
 insert into SaleBillMaster (SSD, fstrManualID, fdatMakeDate, fstrMakePerson, fbitIsCheck, fbitPrint, fbitbillzf, fstr3,
@@ -47,7 +48,8 @@ insert into demo_audits (kind, no, at) select 'SSD', SSD, fdatMakeDate from Sale
 insert into SaleSettleMaster (SKD, fstrBillType, fstrCustomerID, fstrCustomerName, fstrLinkMan, fstrRMBType, fdblRMBHL,
     fstrBaseRMBType, fdblBaseRMBHL, fbitFk, fdbl1, fdbl2, fdbl3, fdbl4, fdbl5, fdblBillMoney, fstrMemo, fstr1, fbitIsCheck,
     fbitPrint, fbitbillzf, fstrMakePerson, fdatMakeDate)
-select 'SKD' || to_char(s.fdatMakeDate, 'YYYYMM') || '900001', '客户', s.fstrCustomerID, s.fstrCustomerName,
+select (Getmaxdjh('SKD', null, least(localtimestamp(0), s.fdatMakeDate + interval '2 hours')::date)).maxdjh, '客户',
+    s.fstrCustomerID, s.fstrCustomerName,
     s.fstrCustomerContactName, 'RMB', 1, 'RMB', 1, 0, p.amount, 0, 0, 0, 0, p.amount, p.memo, '未定', 0, 0, 0, 'admin',
     least(localtimestamp(0), s.fdatMakeDate + interval '2 hours')
   from SaleBillMaster s
@@ -59,21 +61,22 @@ insert into SaleSettleDetail (SKD, fintOrder, fstr4, fstrSrcId, fdatBillDate, fd
     fDatGathering, fdbl1)
 select k.SKD, 1, '销售发票', s.SSD, s.fdatMakeDate, s.fdblBillMoney, s.fdblBillMoney, k.fdblBillMoney, s.fdatjsDate, 0
   from SaleSettleMaster k
-  join SaleBillMaster s on s.SSD = 'SSD' || substr(k.SKD, 4)
- where k.SKD like 'SKD______900001';
+  join SaleBillMaster s on s.fstrCustomerID = k.fstrCustomerID and s.SSD like 'SSD______900001'
+ where k.fstrMemo in ('本月发票全额', '上月发票部分');
 
 insert into WasteBook (BillNo, FdatMakeDate, fstrMemo, CwName, CwBankName, CwNo, CwInMoney, CwOutMoney, CwbalanceMoney,
     fstrMakePerson, fstrPjName, fdatDq, fstr1)
 select k.SKD, k.fdatMakeDate, k.fstrCustomerName, '现金', '', '', k.fdblBillMoney, 0, 0, 'admin', '', null, '0'
   from SaleSettleMaster k
- where k.SKD like 'SKD______900001';
+ where k.fstrMemo in ('本月发票全额', '上月发票部分');
 
-insert into demo_audits (kind, no, at) select 'SKD', SKD, fdatMakeDate from SaleSettleMaster where SKD like 'SKD______900001';
+insert into demo_audits (kind, no, at)
+select 'SKD', SKD, fdatMakeDate from SaleSettleMaster where fstrMemo in ('本月发票全额', '上月发票部分');
 
 insert into SaleSettleMaster (SKD, fstrBillType, fstrCustomerID, fstrCustomerName, fstrLinkMan, fstrRMBType, fdblRMBHL,
     fstrBaseRMBType, fdblBaseRMBHL, fbitFk, fdbl1, fdbl2, fdbl3, fdbl4, fdbl5, fdblBillMoney, fstrMemo, fstr1, fbitIsCheck,
     fbitPrint, fbitbillzf, fstrMakePerson, fdatMakeDate)
-select 'SKD' || to_char(d, 'YYYYMM') || '900002', '客户', 'KH0002', '广州绿源茶业有限公司', '陈先生', 'RMB', 1, 'RMB', 1,
+select (Getmaxdjh('SKD', null, d::date)).maxdjh, '客户', 'KH0002', '广州绿源茶业有限公司', '陈先生', 'RMB', 1, 'RMB', 1,
     0, 300, 0, 0, 0, 0, 300, '茶叶礼盒预收款', '未定', 0, 0, 0, 'admin', d
   from (select least(localtimestamp(0), localtimestamp(0)::date + time '15:00') as d) t;
 

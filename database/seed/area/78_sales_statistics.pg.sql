@@ -51,20 +51,24 @@ values ('SSD78000001', 1, 'DL0001-' || {yymmdd:-21/1} || '-00001', '新品宣传
         'CKD78000001', '1')
 on conflict do nothing;
 
--- The receipt of 900 on the invoice, audited as the window does.
+-- The receipt of 900 on the invoice, its number drawn from the counter as the window's save
+-- draws it, audited as the window does.
 insert into SaleSettleMaster (SKD, fstrBillType, fstrCustomerID, fstrCustomerName, fstrRMBType, fdblRMBHL, fstrBaseRMBType,
     fdblBaseRMBHL, fbitFk, fdbl1, fdbl2, fdbl3, fdbl4, fdbl5, fdblBillMoney, fstrMemo, fstr1, fbitIsCheck, fbitPrint, fbitbillzf,
     fstrMakePerson, fdatMakeDate)
-select 'SKD78000001', '客户', 'DL0001', '东莞星辰广告有限公司', 'RMB', 1, 'RMB', 1, 0, 900, 0, 0, 0, 0, 900, '彩页货款', '未定', 0, 0, 0,
+select (Getmaxdjh('SKD', null, (date_trunc('month', current_date) - interval '1 month' + interval '20 days')::date)).maxdjh,
+       '客户', 'DL0001', '东莞星辰广告有限公司', 'RMB', 1, 'RMB', 1, 0, 900, 0, 0, 0, 0, 900, '彩页货款', '未定', 0, 0, 0,
        'admin', (date_trunc('month', current_date) - interval '1 month' + interval '20 days')::timestamp(0)
- where not exists (select 1 from SaleSettleMaster where SKD = 'SKD78000001');
+ where not exists (select 1 from SaleSettleMaster where fstrCustomerID = 'DL0001' and fstrMemo = '彩页货款');
 insert into SaleSettleDetail (SKD, fintOrder, fstr4, fstrSrcId, fdatBillDate, fdblBillMoney, fdblBalanceMoney, fdblSkMoney)
-select 'SKD78000001', 1, '销售发票', 'SSD78000001', fdatMakeDate, 1500, 1500, 900
-  from SaleBillMaster where SSD = 'SSD78000001'
-   and not exists (select 1 from SaleSettleDetail where SKD = 'SKD78000001');
+select k.SKD, 1, '销售发票', 'SSD78000001', s.fdatMakeDate, 1500, 1500, 900
+  from SaleBillMaster s, SaleSettleMaster k
+ where s.SSD = 'SSD78000001' and k.fstrCustomerID = 'DL0001' and k.fstrMemo = '彩页货款'
+   and not exists (select 1 from SaleSettleDetail where SKD = k.SKD);
 insert into WasteBook (BillNo, FdatMakeDate, fstrMemo, CwName, CwBankName, CwNo, CwInMoney, CwOutMoney, CwbalanceMoney, fstrMakePerson)
-select 'SKD78000001', fdatMakeDate, '东莞星辰广告有限公司', '现金', '', '', 900, 0, 0, 'admin'
-  from SaleSettleMaster where SKD = 'SKD78000001' and not exists (select 1 from WasteBook where BillNo = 'SKD78000001');
+select k.SKD, k.fdatMakeDate, '东莞星辰广告有限公司', '现金', '', '', 900, 0, 0, 'admin'
+  from SaleSettleMaster k
+ where k.fstrCustomerID = 'DL0001' and k.fstrMemo = '彩页货款' and not exists (select 1 from WasteBook where BillNo = k.SKD);
 
 -- This month's note, before the points' receipt of 83_points that writes it off.
 insert into demo_audits (kind, no, at, who)
@@ -73,5 +77,7 @@ values ('CKD', 'CKD78000002', least(date_trunc('month', current_date) + interval
 insert into demo_audits (kind, no, at, who)
 values ('YWD', 'YWD78000001', date_trunc('month', localtimestamp(0)) - interval '1 month' + interval '2 days 10 hours', 'Admin'),
        ('CKD', 'CKD78000001', date_trunc('month', localtimestamp(0)) - interval '1 month' + interval '9 days 10 hours', 'Admin'),
-       ('SSD', 'SSD78000001', date_trunc('month', localtimestamp(0)) - interval '1 month' + interval '14 days 10 hours', 'Admin'),
-       ('SKD', 'SKD78000001', date_trunc('month', localtimestamp(0)) - interval '1 month' + interval '20 days 10 hours', 'admin');
+       ('SSD', 'SSD78000001', date_trunc('month', localtimestamp(0)) - interval '1 month' + interval '14 days 10 hours', 'Admin');
+insert into demo_audits (kind, no, at, who)
+select 'SKD', SKD, date_trunc('month', localtimestamp(0)) - interval '1 month' + interval '20 days 10 hours', 'admin'
+  from SaleSettleMaster where fstrCustomerID = 'DL0001' and fstrMemo = '彩页货款';

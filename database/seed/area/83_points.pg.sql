@@ -11,18 +11,22 @@ update OWarehouseMaster set fstrFkModeid = '月结30天(积分5%)', fstrFkMode =
 insert into SaleSettleMaster (SKD, fstrBillType, fstrCustomerID, fstrCustomerName, fstrRMBType, fdblRMBHL, fstrBaseRMBType,
     fdblBaseRMBHL, fbitFk, fdbl1, fdbl2, fdbl3, fdbl4, fdbl5, fdblBillMoney, fstrMemo, fstr1, fbitIsCheck, fbitPrint, fbitbillzf,
     fstrMakePerson, fdatMakeDate)
-select 'SKD83000001', '客户', 'DL0001', '东莞星辰广告有限公司', 'RMB', 1, 'RMB', 1, 0, 300, 0, 0, 0, 0, 300, '彩页送货款', '未定', 0, 0, 0,
+select (Getmaxdjh('SKD', null, least(date_trunc('month', current_date) + interval '2 days', current_date + interval '5 hours',
+                                       localtimestamp(0))::date)).maxdjh,
+       '客户', 'DL0001', '东莞星辰广告有限公司', 'RMB', 1, 'RMB', 1, 0, 300, 0, 0, 0, 0, 300, '彩页送货款', '未定', 0, 0, 0,
        'admin', least(date_trunc('month', current_date) + interval '2 days', current_date + interval '5 hours', localtimestamp(0))::timestamp(0)
- where not exists (select 1 from SaleSettleMaster where SKD = 'SKD83000001');
+ where not exists (select 1 from SaleSettleMaster where fstrCustomerID = 'DL0001' and fstrMemo = '彩页送货款');
 insert into SaleSettleDetail (SKD, fintOrder, fstr4, fstrSrcId, fdatBillDate, fdblBillMoney, fdblBalanceMoney, fdblSkMoney)
-select 'SKD83000001', 1, '送货单', 'CKD78000002', fdatMakeDate, 750, 750, 300
-  from OWarehouseMaster where CKD = 'CKD78000002'
-   and not exists (select 1 from SaleSettleDetail where SKD = 'SKD83000001');
+select k.SKD, 1, '送货单', 'CKD78000002', o.fdatMakeDate, 750, 750, 300
+  from OWarehouseMaster o, SaleSettleMaster k
+ where o.CKD = 'CKD78000002' and k.fstrCustomerID = 'DL0001' and k.fstrMemo = '彩页送货款'
+   and not exists (select 1 from SaleSettleDetail where SKD = k.SKD);
 insert into WasteBook (BillNo, FdatMakeDate, fstrMemo, CwName, CwBankName, CwNo, CwInMoney, CwOutMoney, CwbalanceMoney, fstrMakePerson)
-select 'SKD83000001', fdatMakeDate, '东莞星辰广告有限公司', '现金', '', '', 300, 0, 0, 'admin'
-  from SaleSettleMaster where SKD = 'SKD83000001' and not exists (select 1 from WasteBook where BillNo = 'SKD83000001');
+select k.SKD, k.fdatMakeDate, '东莞星辰广告有限公司', '现金', '', '', 300, 0, 0, 'admin'
+  from SaleSettleMaster k
+ where k.fstrCustomerID = 'DL0001' and k.fstrMemo = '彩页送货款' and not exists (select 1 from WasteBook where BillNo = k.SKD);
 -- Audited while the receivables were kept by delivery note (by invoice since).
 insert into demo_audits (kind, no, at, option_name, option_value)
-select 'SKD', 'SKD83000001',
+select 'SKD', SKD,
        least(date_trunc('month', current_date) + interval '2 days', current_date + interval '5 hours')::timestamp, 'YbszCbm7', '送货单'
- where exists (select 1 from SaleSettleMaster where SKD = 'SKD83000001');
+  from SaleSettleMaster where fstrCustomerID = 'DL0001' and fstrMemo = '彩页送货款';

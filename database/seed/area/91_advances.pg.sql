@@ -6,7 +6,7 @@
 insert into SaleSettleMaster (SKD, fstrBillType, fstrCustomerID, fstrCustomerName, fstrLinkMan, fstrRMBType, fdblRMBHL,
     fstrBaseRMBType, fdblBaseRMBHL, fbitFk, fdbl1, fdbl2, fdbl3, fdbl4, fdbl5, fdblBillMoney, fstrMemo, fstr1, fbitIsCheck,
     fbitPrint, fbitbillzf, fstrMakePerson, fdatMakeDate)
-select 'SKD' || to_char(d, 'YYYYMM') || '910001', '客户', 'KH0002', '广州绿源茶业有限公司', '陈先生', 'RMB', 1, 'RMB', 1,
+select (Getmaxdjh('SKD', null, d::date)).maxdjh, '客户', 'KH0002', '广州绿源茶业有限公司', '陈先生', 'RMB', 1, 'RMB', 1,
     1, 500, 0, 500, 500, 0, 500, '中秋礼盒订金', '未定', 0, 0, 0, 'admin', d
   from (select least(localtimestamp(0), localtimestamp(0)::date + time '09:30') as d) t;
 
@@ -21,7 +21,7 @@ insert into WasteBook (BillNo, FdatMakeDate, fstrMemo, CwName, CwBankName, CwNo,
     fstrMakePerson, fstrPjName, fdatDq, fstr1)
 select k.SKD, k.fdatMakeDate, k.fstrCustomerName, '现金', '', '', k.fdblBillMoney, 0, 0, 'admin', '', null, '0'
   from SaleSettleMaster k
- where k.SKD like 'SKD______910001';
+ where k.fstrMemo = '中秋礼盒订金';
 insert into WasteBook (BillNo, FdatMakeDate, fstrMemo, CwName, CwBankName, CwNo, CwInMoney, CwOutMoney, CwbalanceMoney,
     fstrMakePerson, fstrPjName, fdatDq, fstr1)
 select f.FKD, f.fdatMakeDate, f.fstrSupplyName, '电汇', '中国工商银行东莞分行', 'DH' || right(f.FKD, 10), 0, f.fdblBillMoney, 0,
@@ -30,6 +30,6 @@ select f.FKD, f.fdatMakeDate, f.fstrSupplyName, '电汇', '中国工商银行东
  where f.FKD like 'FKD______910001';
 
 insert into demo_audits (kind, no, at)
-select 'SKD', SKD, fdatMakeDate from SaleSettleMaster where SKD like 'SKD______910001'
+select 'SKD', SKD, fdatMakeDate from SaleSettleMaster where fstrMemo = '中秋礼盒订金'
 union all
 select 'FKD', FKD, fdatMakeDate from StockSettleMaster where FKD like 'FKD______910001';
