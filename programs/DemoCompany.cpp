@@ -7,6 +7,7 @@
 #include "programs/PlantGenerator.h"
 #include "core/InvoiceBillingUnits.h"
 #include "core/InvoiceFigures.h"
+#include "core/DeliveryNoteFigures.h"
 #include <QHash>
 #include <cmath>
 
@@ -329,8 +330,43 @@ QString MakeInvoice(db::Connection &c, const QString &no)
     return {};
 }
 
+// A delivery note as its save completes it: the seed types the lines (item, quantity, price,
+// amount, tax) and the fees and discount; the header's amount before discount, tax, total and
+// local total are the lines' sums as the note's save works them out.
+QString MakeDeliveryNote(db::Connection &c, const QString &no)
+{
+    const QVariantMap key{{QStringLiteral("no"), no}};
+    auto h = c.exec(QStringLiteral("select coalesce(fdbl2, 0), coalesce(fdbl3, 0), coalesce(fdbl4, 0), coalesce(fdblFyS, 0), "
+                                   "fdblRMBHL from OWarehouseMaster where CKD = :no"),
+                    key);
+    if (!h.next())
+        return QStringLiteral("单据不存在");
+    delivery::NoteFigures t;
+    t.fdbl2 = h.value(0).toDouble();
+    t.fdbl3 = h.value(1).toDouble();
+    t.fdbl4 = h.value(2).toDouble();
+    t.fdblFyS = h.value(3).toDouble();
+    const double rate = h.value(4).isNull() ? 1.0 : h.value(4).toDouble();
+    auto l = c.exec(QStringLiteral("select coalesce(sum(fdblProductMoney), 0), coalesce(sum(Fdbljs), 0) from OWarehouseDetail "
+                                   "where CKD = :no"),
+                    key);
+    l.next();
+    delivery::SaveFigures(t, l.value(0).toDouble(), l.value(1).toDouble(), rate);
+    c.execute(QStringLiteral("update OWarehouseMaster set fdbl1 = :b1, fdbl3 = :b3, fdbl5 = :b5, fdblWbMoney = :wb, "
+                             "fdblBillMoney = :bill where CKD = :no"),
+              {{QStringLiteral("b1"), t.fdbl1},
+               {QStringLiteral("b3"), t.fdbl3},
+               {QStringLiteral("b5"), t.fdbl5},
+               {QStringLiteral("wb"), t.fdblWbMoney},
+               {QStringLiteral("bill"), t.fdblBillMoney},
+               {QStringLiteral("no"), no}});
+    return {};
+}
+
 QString MakeBill(db::Connection &c, const schema::DemoAudit &a)
 {
+    if (a.kind == QLatin1String("CKD"))
+        return MakeDeliveryNote(c, a.no);
     if (a.kind == QLatin1String("SSD"))
         return MakeInvoice(c, a.no);
     if (a.kind == QLatin1String("PDD"))

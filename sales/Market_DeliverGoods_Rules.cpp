@@ -1,5 +1,6 @@
 #include "sales/Market_DeliverGoods_Rules.h"
 #include "core/CarriedFigures.h"
+#include "core/DeliveryNoteFigures.h"
 #include "core/Approvals.h"
 #include "core/BillAudit.h"
 #include "core/BillCopy.h"
@@ -140,12 +141,9 @@ void ApplyDiscountTaxes(Totals &t, double taxSum, bool discountAmountEdit)
 
 void ApplySaveTotals(Totals &t, double moneySum, double taxSum, double rate)
 {
-    t.fdbl1 = RoundMoney(moneySum);
-    t.fdbl5 = RoundMoney(t.fdblFyS + taxSum);
-    if (t.fdbl1 != 0)
-        t.fdbl3 = RoundMoney(t.fdbl4 / t.fdbl1 * 100);
-    t.fdblWbMoney = RoundMoney(t.fdbl2 + t.fdbl1 - t.fdbl4);
-    t.fdblBillMoney = RoundMoney(rate * t.fdblWbMoney);
+    NoteFigures f{t.fdbl1, t.fdbl2, t.fdbl3, t.fdbl4, t.fdbl5, t.fdblFyS, t.fdblWbMoney, t.fdblBillMoney};
+    SaveFigures(f, moneySum, taxSum, rate);
+    t = Totals{f.fdbl1, f.fdbl2, f.fdbl3, f.fdbl4, f.fdbl5, f.fdblFyS, f.fdblWbMoney, f.fdblBillMoney};
 }
 
 std::optional<double> ParseTypedNumber(const QString &typed)

@@ -1,7 +1,9 @@
 #pragma once
 // The plain date box of the condition dialogs and list bars.
 #include <QDateEdit>
+#include <QEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 
 namespace widgets {
 
@@ -9,24 +11,51 @@ namespace widgets {
 // date edit walks its year, month and day first, so a clerk tabbing through a dialog typed the
 // next figure into the month. A typed separator ("-") still moves on to the next part, Left and
 // Right move between the parts, Up and Down change the part the cursor is in.
+//
+// A clerk who clicks into the box and types a day types the whole of it: the first digit after
+// a click starts at the date's first part, as after Tab, and the parts follow as they fill. A
+// plain date edit kept the part the click fell on, so the year's digits went into the month or
+// the day and were refused, and the date stayed as it was.
 class DateBox : public QDateEdit
 {
 public:
-    using QDateEdit::QDateEdit;
+    explicit DateBox(QWidget *parent = nullptr) : QDateEdit(parent) { watchClicks(); }
+    explicit DateBox(QDate date, QWidget *parent = nullptr) : QDateEdit(date, parent) { watchClicks(); }
 
 protected:
     bool event(QEvent *e) override
     {
         if (e->type() == QEvent::KeyPress) {
             auto *k = static_cast<QKeyEvent *>(e);
+            const bool clicked = m_clicked;
+            m_clicked = false;
             if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
                 k->accept();
                 QWidget::focusNextPrevChild(k->key() == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier));
                 return true;
             }
+            if (clicked && k->text().size() == 1 && k->text().at(0).isDigit() && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+                setSelectedSection(sectionAt(0));
+        } else if (e->type() == QEvent::FocusOut) {
+            m_clicked = false;
         }
         return QDateEdit::event(e);
     }
+
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        if (watched == lineEdit() && e->type() == QEvent::MouseButtonPress)
+            m_clicked = true;
+        return QDateEdit::eventFilter(watched, e);
+    }
+
+private:
+    void watchClicks()
+    {
+        if (QLineEdit *line = lineEdit())
+            line->installEventFilter(this);
+    }
+    bool m_clicked = false;
 };
 
 } // namespace widgets

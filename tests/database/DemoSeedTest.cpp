@@ -593,6 +593,44 @@ private slots:
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
     }
 
+    // Every demo delivery note's header is its lines' sum as the note's save works it out: the
+    // amount before discount the lines' amounts, the tax theirs with the fees' tax, the total
+    // (合计) the fees plus that amount less the discount, and the local total at the note's rate.
+    void deliveryNotesCarryTheirFigures_data() { testsupport::addEngineRows(); }
+    void deliveryNotesCarryTheirFigures()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Demo);
+        auto &con = sdb.con();
+        QStringList wrong;
+        int notes = 0;
+        for (auto r = con.exec(QStringLiteral(
+                 "select m.CKD, coalesce(m.fdbl1, 0), coalesce(m.fdbl2, 0), coalesce(m.fdbl4, 0), coalesce(m.fdbl5, 0), "
+                 "       coalesce(m.fdblFyS, 0), coalesce(m.fdblWbMoney, 0), coalesce(m.fdblBillMoney, 0), "
+                 "       coalesce(m.fdblRMBHL, 0), coalesce(sum(d.fdblProductMoney), 0), coalesce(sum(d.Fdbljs), 0) "
+                 "  from OWarehouseMaster m left join OWarehouseDetail d on d.CKD = m.CKD "
+                 " group by m.CKD, m.fdbl1, m.fdbl2, m.fdbl4, m.fdbl5, m.fdblFyS, m.fdblWbMoney, m.fdblBillMoney, m.fdblRMBHL "
+                 " order by m.CKD"));
+             r.next(); ++notes) {
+            const double before = r.value(1).toDouble(), fees = r.value(2).toDouble(), discount = r.value(3).toDouble();
+            const double tax = r.value(4).toDouble(), feeTax = r.value(5).toDouble(), total = r.value(6).toDouble();
+            const double local = r.value(7).toDouble(), rate = r.value(8).toDouble();
+            const double lines = r.value(9).toDouble(), lineTax = r.value(10).toDouble();
+            if (!near(before, lines) || !near(tax, feeTax + lineTax) || !near(total, fees + before - discount)
+                || !near(local, rate * total))
+                wrong << QStringLiteral("%1: before discount %2 of lines %3, tax %4 of lines %5, 合计 %6, local %7 at %8")
+                             .arg(r.value(0).toString())
+                             .arg(before)
+                             .arg(lines)
+                             .arg(tax)
+                             .arg(feeTax + lineTax)
+                             .arg(total)
+                             .arg(local)
+                             .arg(rate);
+        }
+        QVERIFY(notes > 2);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+    }
+
     // The demo holds an audited advance received and one paid, neither used yet.
     void advancesNotYetUsed()
     {

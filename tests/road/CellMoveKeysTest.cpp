@@ -400,7 +400,9 @@ private slots:
             if (!picker || !testsupport::activate(picker))
                 continue;
             QApplication::processEvents();
-            if (!picker->Edit1->isVisible()) {
+            // A picker that opens on a page of its own (the material picker's job tickets) is
+            // searched there, not in its list.
+            if (!picker->Edit1->isVisible() || !picker->SelGrd->isVisible()) {
                 picker->close();
                 continue;
             }
@@ -408,28 +410,53 @@ private slots:
             if (QApplication::focusWidget() != picker->Edit1)
                 faults << QStringLiteral("%1: the find box does not hold the focus when the picker opens").arg(name);
             picker->Edit1->setFocus(Qt::TabFocusReason);
-            // Text of the first row in the field the box searches, else a figure.
+            // The clerk types the whole name of a record further down the list (not the first:
+            // taking the first row would hide a picker that ignores what was found), one no other
+            // row's name holds, so the search leaves it alone or first; else a figure.
             db::DataSet *rows = picker->dataSet();
-            const db::Field *f = rows && rows->isActive() && !rows->isEmpty() ? rows->findField(picker->FindField) : nullptr;
-            QString find = f ? f->asString().trimmed().left(2) : QString();
-            if (find.isEmpty())
+            const int at = rows && rows->isActive() ? rows->fieldIndex(picker->FindField) : -1;
+            QString find;
+            if (at >= 0) {
+                QStringList names;
+                for (int r = 0; r < rows->recordCount(); ++r)
+                    names << rows->valueAt(r, at).toString().trimmed();
+                for (int r = int(names.size()) - 1; r >= 0 && find.isEmpty(); --r) {
+                    if (names[r].isEmpty() || (r == 0 && names.size() > 1))
+                        continue;
+                    bool alone = true;
+                    for (int o = 0; o < names.size() && alone; ++o)
+                        alone = o == r || !names[o].contains(names[r], Qt::CaseInsensitive);
+                    if (alone)
+                        find = names[r];
+                }
+            }
+            const bool named = !find.isEmpty();
+            if (!named)
                 find = QStringLiteral("1");
             testsupport::typeKeys(find);
             if (picker->Edit1->text() != find)
                 faults << QStringLiteral("%1: typed \"%2\", the find box shows \"%3\"").arg(name, find, picker->Edit1->text());
-            const bool found = f && rows->isActive() && !rows->isEmpty();
-            if (f && !found)
-                faults << QStringLiteral("%1: \"%2\" from its first row finds no row").arg(name, find);
+            const bool found = named && rows->isActive() && !rows->isEmpty();
+            if (named && !found)
+                faults << QStringLiteral("%1: \"%2\" from its list finds no row").arg(name, find);
             testsupport::pressKey(Qt::Key_Down);
             QWidget *focus = QApplication::focusWidget();
             if (!(focus == picker->SelGrd || picker->SelGrd->isAncestorOf(focus)))
                 faults << QStringLiteral("%1: Down in the find box does not go into the list").arg(name);
             else if (found) {
                 const qsizetype said = dialogs.shown.size();
+                picker->setResult(QDialog::Rejected);
                 testsupport::pressKey(Qt::Key_Return);
                 QApplication::processEvents();
                 if (picker->isVisible() && dialogs.shown.size() == said)
                     faults << QStringLiteral("%1: Enter on a found row neither takes it nor says why").arg(name);
+                else if (!picker->isVisible() && picker->result() == QDialog::Accepted) {
+                    // The record the caller takes is the current one (PickRegistered): the found row.
+                    const QString taken = rows->isActive() && !rows->isEmpty() ? rows->fieldByName(picker->FindField)->asString().trimmed()
+                                                                              : QString();
+                    if (taken != find)
+                        faults << QStringLiteral("%1: typed \"%2\", Down and Enter take \"%3\"").arg(name, find, taken);
+                }
             }
             if (picker->isVisible())
                 picker->close();

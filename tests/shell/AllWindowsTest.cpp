@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QDateTimeEdit>
 #include <QDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QWindow>
@@ -140,6 +141,54 @@ private slots:
         });
         QVERIFY(boxes >= 10);
         QVERIFY2(kept.isEmpty(), qPrintable(QStringLiteral("Tab stays in the date box: ") + kept.join(QStringLiteral(", "))));
+    }
+
+    // A clerk who clicks into a date box and types a day takes it, in every date box of every
+    // window, wherever in the box the click fell: the digits fill the date from its first part,
+    // as after Tab. A box that kept the clicked part took the year's digits into the month and
+    // changed nothing.
+    void everyDateBoxTakesADayTypedAfterAClick()
+    {
+        QStringList missed;
+        int boxes = 0;
+        forEveryRegisteredWindow([&](const QString &name, QWidget *w) {
+            const QList<QDateTimeEdit *> edits = w->findChildren<QDateTimeEdit *>();
+            if (edits.isEmpty())
+                return;
+            w->show();
+            QApplication::setActiveWindow(w);
+            for (QDateTimeEdit *e : edits) {
+                const QDateTimeEdit::Sections parts = e->displayedSections();
+                auto *line = e->findChild<QLineEdit *>();
+                if (!e->isVisibleTo(w) || !e->isEnabled() || e->isReadOnly() || !line
+                    || parts != (QDateTimeEdit::YearSection | QDateTimeEdit::MonthSection | QDateTimeEdit::DaySection))
+                    continue;
+                QDate day(2026, 12, 11);
+                if (e->date() == day)
+                    day = QDate(2027, 11, 12);
+                if (day < e->minimumDate() || day > e->maximumDate())
+                    continue;
+                QString digits = day.toString(e->displayFormat());
+                digits.removeIf([](QChar c) { return !c.isDigit(); });
+                for (const double across : {0.5, 0.9}) {
+                    e->setDate(day.addYears(-3));
+                    QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(int(line->width() * across), line->height() / 2));
+                    if (QApplication::focusWidget() != e && QApplication::focusWidget() != line)
+                        continue;
+                    ++boxes;
+                    for (const QChar c : std::as_const(digits))
+                        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                    if (e->date() != day)
+                        missed << QStringLiteral("%1/%2 clicked at %3%: typed %4, holds %5")
+                                      .arg(name, e->objectName())
+                                      .arg(int(across * 100))
+                                      .arg(digits, e->date().toString(Qt::ISODate));
+                }
+            }
+        });
+        QVERIFY(boxes >= 10);
+        QVERIFY2(missed.isEmpty(), qPrintable(missed.join(u'\n')));
     }
 
 private:

@@ -55,10 +55,12 @@ select 'PKD' || to_char(m.d, 'YYYYMM') || m.serial, 1, 'KH0001', '深圳市美�
        '', '', ''
   from demo_dashboard_months m;
 
+-- The note's header holds what is typed (customer, dates); its amount before discount, tax and
+-- total are its line's sums, worked out as its save works them out (99_bills_made.sql).
 insert into OWarehouseMaster (CKD, fstr5, fbitIsCheck, fbitPrint, fbitbillzf, fbitwq3, fstrMakePerson, fdatMakeDate,
-                              fstrCustomerID, fstrCustomerName, fstrSalePerson, fdatJsdate, fdblBillMoney, fdblwq2, fdblwq3)
+                              fstrCustomerID, fstrCustomerName, fstrSalePerson, fdatJsdate, fdblRMBHL, fdblwq2, fdblwq3)
 select 'CKD' || to_char(m.d, 'YYYYMM') || m.serial, '未定', 0, 1, 0, 0, 'admin', m.d + interval '6 days',
-       'KH0001', '深圳市美味食品有限公司', '李明', m.d + interval '36 days', m.amount, 0, 0
+       'KH0001', '深圳市美味食品有限公司', '李明', m.d + interval '36 days', 1, 0, 0
   from demo_dashboard_months m;
 insert into OWarehouseDetail (CKD, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, fstrproductUnit, fdblProductQuantity,
                               fdblProductPrice, fdblProductPrice2, Fdbllength, fstrgrrz, fdblProductMoney, Fdbl1, Fdbljs, fdbl3, fdblfjfy,

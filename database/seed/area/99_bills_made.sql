@@ -33,3 +33,10 @@ select 'SSD', m.SSD, 'M', case when a.first is not null and a.first < m.fdatMake
   from SaleBillMaster m
   left join (select no, min(at) as first from demo_audits where kind = 'SSD' group by no) a on a.no = m.SSD
  where m.fdatMakeDate is not null;
+-- A delivery note's header figures (amount before discount, tax, total, local total) are its
+-- lines' sums as its save works them out: planned as made at its make time, before its audit.
+insert into demo_audits (kind, no, flag, at)
+select 'CKD', m.CKD, 'M', case when a.first is not null and a.first < m.fdatMakeDate then a.first else m.fdatMakeDate end
+  from OWarehouseMaster m
+  left join (select no, min(at) as first from demo_audits where kind = 'CKD' group by no) a on a.no = m.CKD
+ where m.fdatMakeDate is not null;
