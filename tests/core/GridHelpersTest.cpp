@@ -257,20 +257,20 @@ private slots:
         QTest::addColumn<QString>("sql");
         QTest::addColumn<bool>("addNewRow");
         QTest::addColumn<int>("width");
-        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("height"); // a short list: 16 a row and the 2-px frame, so its last row shows whole
         QTest::addColumn<int>("rows");
         QTest::addColumn<QList<int>>("columnWidths"); // -1: hidden
         QTest::addColumn<bool>("shown");
         const QString two = QStringLiteral("select fstrName, fstrCode from Paper order by fstrName");
         const QString three = QStringLiteral("select fstrName, fstrCode, fstrMemo from Paper order by fstrName");
-        QTest::newRow("no rows, new-entry row") << false << 0 << two << true << 200 << 16 << 1 << QList<int>{200, -1} << true;
+        QTest::newRow("no rows, new-entry row") << false << 0 << two << true << 200 << 18 << 1 << QList<int>{200, -1} << true;
         QTest::newRow("no rows") << false << 0 << two << false << 200 << 20 << 0 << QList<int>{200, -1} << true;
-        QTest::newRow("7 rows") << false << 7 << two << false << 200 << 112 << 7 << QList<int>{200, -1} << true;
+        QTest::newRow("7 rows") << false << 7 << two << false << 200 << 114 << 7 << QList<int>{200, -1} << true;
         QTest::newRow("7 rows and new") << false << 7 << two << true << 200 << 90 << 8 << QList<int>{200, -1} << true;
-        QTest::newRow("three columns") << false << 3 << three << false << 201 << 48 << 3 << QList<int>{80, 120, -1} << true;
-        QTest::newRow("simple: 6 rows") << true << 6 << two << false << 200 << 96 << 6 << QList<int>{200, -1} << true;
+        QTest::newRow("three columns") << false << 3 << three << false << 201 << 50 << 3 << QList<int>{80, 120, -1} << true;
+        QTest::newRow("simple: 6 rows") << true << 6 << two << false << 200 << 98 << 6 << QList<int>{200, -1} << true;
         QTest::newRow("simple: 7 rows") << true << 7 << two << false << 200 << 90 << 7 << QList<int>{200, -1} << true;
-        QTest::newRow("simple: narrow") << true << 2 << two << false << 60 << 32 << 2 << QList<int>{100, -1} << true;
+        QTest::newRow("simple: narrow") << true << 2 << two << false << 60 << 34 << 2 << QList<int>{100, -1} << true;
         QTest::newRow("simple: nothing") << true << 0 << two << false << 200 << 20 << 0 << QList<int>{200, -1} << false;
     }
     void dropDownGrid()
@@ -468,7 +468,7 @@ private slots:
         DropDownWindow w; // 500 x 300
         ShowDropDownGrid(1, w.grid, QStringLiteral("select fstrName from Paper order by fstrName"), QString(), QPoint(450, 40), 120,
                          false);
-        QCOMPARE(w.grid->geometry(), QRect(380, 56, 120, 48));
+        QCOMPARE(w.grid->geometry(), QRect(380, 56, 120, 50));
         auto *box = new QListWidget(w.window.get());
         ShowDropDownList(1, box, QStringLiteral("甲,乙"), QString(), QPoint(490, 290), 60);
         QCOMPARE(box->geometry(), QRect(440, 258, 60, 32));
@@ -485,7 +485,7 @@ private slots:
         QCOMPARE(firstFieldTexts(*q), (QStringList{QStringLiteral("纸02"), QStringLiteral("纸03"), QStringLiteral("纸04"),
                                                    QStringLiteral("纸05"), NewRowMarker}));
         QCOMPARE(q->currentRow(), 2);
-        QCOMPARE(w.grid->geometry(), QRect(10, 250 - 80, 200, 80));
+        QCOMPARE(w.grid->geometry(), QRect(10, 250 - 82, 200, 82));
 
         // The next drop-down frees the shared query and makes a new one; the grid follows it.
         QPointer<db::Query> previous(q);
