@@ -35,15 +35,10 @@ void PlaceTreeBesideGrid(TVazozodarir_OperationRptListFrm &list, ProduceFilterTr
     tree->setRows(list.listQuery());
 }
 
-void SetupTicketColumn(TVazozodarir_OperationRptListFrm &list, bool shortNumber)
+void SetupTicketColumn(TVazozodarir_OperationRptListFrm &list)
 {
     if (widgets::GridColumn *c = list.DBGridEh1->columnByField(QStringLiteral("GZD")))
-        c->setTextHook([shortNumber](int, const QVariant &v) {
-            const QString no = v.toString().trimmed();
-            if (shortNumber || no.isEmpty())
-                return TicketDisplayText(no);
-            return QStringLiteral("   ") + no;
-        });
+        c->setTextHook([](int, const QVariant &v) { return TicketDisplayText(v.toString()); });
     widgets::DataGrid *grid = list.DBGridEh1;
     QObject::connect(grid, &widgets::DataGrid::cellPressed, &list, [grid](int row, int column, const QPoint &pos) {
         widgets::GridColumn *c = grid->column(column);

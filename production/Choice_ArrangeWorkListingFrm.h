@@ -73,8 +73,7 @@ namespace production {
 // Puts the filter tree at the left of a report list's grid (a splitter between them).
 void PlaceTreeBesideGrid(TVazozodarir_OperationRptListFrm &list, ProduceFilterTree *tree);
 // The job-number column's text and the arrow zone's click that opens the job-ticket preview.
-// The number shows after room for the arrow: by its last six digits (shortNumber), or whole.
-void SetupTicketColumn(TVazozodarir_OperationRptListFrm &list, bool shortNumber = true);
+void SetupTicketColumn(TVazozodarir_OperationRptListFrm &list);
 // The untitled tick column "V" in front of the others (the list base styles the first column as
 // its indicator): the ticked box for ticked rows, the empty one otherwise; a click toggles. The
 // column named by arrowField (the job number, GZD, unless the list keeps it elsewhere) gets the row

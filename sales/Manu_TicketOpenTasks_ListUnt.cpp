@@ -71,9 +71,8 @@ TManu_TicketOpenTasks_ListRepFrm::TManu_TicketOpenTasks_ListRepFrm(Target target
     // The full edition's ticket number opens the ticket's preview from its arrow; the simple
     // edition has no preview, so no arrow either.
     production::AddTickColumn(*this, m_simple ? QString() : QStringLiteral("GZD"));
-    // The number stays whole: the clerk finds the ticket by it.
     if (!m_simple)
-        production::SetupTicketColumn(*this, false);
+        production::SetupTicketColumn(*this);
 
     LeftTrew = new production::ProduceFilterTree(this);
     LeftTrew->setSortColumn(QStringLiteral("fdatJhdate"));

@@ -428,26 +428,6 @@ private slots:
         w->close();
     }
 
-    // The 单据号 column shows the ticket's whole number after its arrow, not a shortened one.
-    void ticketNumberShownWhole_data() { ticketPreview_data(); }
-    void ticketNumberShownWhole()
-    {
-        QFETCH(QString, list);
-        TICKET_ENV(db::Dialect::PostgreSQL);
-        const QString no = QStringLiteral("4202501000053");
-        for (const char *table : {"WorkBillMaster", "WorkbillProduct"})
-            con.execute(QStringLiteral("update %1 set GZD = :no where GZD = 'G2'").arg(QLatin1String(table)),
-                        {{QStringLiteral("no"), no}});
-        auto *w = openList(qPrintable(list));
-        QVERIFY(w);
-        const int row = rowOf(*w->listQuery(), no);
-        QVERIFY(row >= 0);
-        widgets::DataGrid *g = w->DBGridEh1;
-        const int column = g->columnIndex(g->columnByField(QStringLiteral("GZD")));
-        QCOMPARE(g->view()->model()->index(row, column).data().toString().trimmed(), no);
-        w->close();
-    }
-
     // A delivery-date node keeps the lines due that day, whatever their time; "全部单据" shows all again.
     void deliveryDateNode()
     {
