@@ -62,10 +62,12 @@ private slots:
     {
         DemoProgram program{db::Dialect::PostgreSQL};
         QVERIFY2(program.error.isEmpty(), qPrintable(program.error));
-        // A ticket's salesman, where the demo gives one, is the one its customer is served by.
+        // Every ticket carries the salesman its customer is served by, as a ticket's first save
+        // takes it: the ticket list's 销售人员 is not left empty for a customer that has one.
         auto r = DM->CON.exec(QStringLiteral(
             "select m.GZD, m.fstrPrintName from WorkBillMaster m left join customer c on c.fstrCustomerID = m.fstrCustomerid "
-            "where coalesce(trim(m.fstrPrintName), '') <> '' and m.fstrPrintName is distinct from c.Fstrobligate2"));
+            "where (coalesce(trim(m.fstrPrintName), '') <> '' or coalesce(trim(c.Fstrobligate2), '') <> '') "
+            "and m.fstrPrintName is distinct from c.Fstrobligate2"));
         QStringList wrong;
         while (r.next())
             wrong << r.value(0).toString().trimmed() + QLatin1Char(' ') + r.value(1).toString().trimmed();

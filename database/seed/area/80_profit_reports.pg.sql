@@ -12,8 +12,9 @@ create temp table demo_profit_days as
 select date_trunc('month', localtimestamp(0)) as made, greatest(date_trunc('month', localtimestamp(0)), localtimestamp(0)::date) as done;
 
 insert into WorkBillMaster (GZD, fstrStatus, fstrbilltype, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, fdatMakeDate,
-                            fstrCustomerid, fstrCustomerName, YWD, fdblBillMoney, fstrFlow, fdbl2)
-select v.gzd, '未定', '工单', 0, 1, 0, 'admin', least(localtimestamp(0), t.made + time '07:00'), v.cid, v.cname, '', 0, v.flow, v.named
+                            fstrCustomerid, fstrCustomerName, YWD, fdblBillMoney, fstrFlow, fdbl2, fstrPrintName)
+select v.gzd, '未定', '工单', 0, 1, 0, 'admin', least(localtimestamp(0), t.made + time '07:00'), v.cid, v.cname, '', 0, v.flow, v.named,
+       (select c.Fstrobligate2 from customer c where c.fstrCustomerID = v.cid)
   from demo_profit_days t,
        (values ('4' || {ym:0} || '000080', 'KH0001', '深圳市美味食品有限公司', '印刷  覆膜  模切  糊盒  ', 3),
                ('4' || {ym:0} || '000081', 'KH0002', '广州绿源茶业有限公司', '印刷  覆膜  模切  ', 2)) as v(gzd, cid, cname, flow, named);

@@ -21,9 +21,9 @@ select k, date_trunc('month', localtimestamp(0)) - make_interval(months => k) + 
                (6, 1500), (5, 1750), (4, 2300), (3, 1900), (2, 1400), (1, 1650)) as v(k, q);
 
 insert into WorkBillMaster (GZD, fstrStatus, fstrbilltype, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, fdatMakeDate,
-                            fstrCustomerid, fstrCustomerName, YWD, fdblBillMoney, fstrFlow, fdbl2)
+                            fstrCustomerid, fstrCustomerName, YWD, fdblBillMoney, fstrFlow, fdbl2, fstrPrintName)
 select '4' || to_char(m.d, 'YYYYMM') || m.serial, '未定', '工单', 0, 1, 0, 'admin', m.d, 'KH0001', '深圳市美味食品有限公司', '',
-       m.amount, '印刷  糊盒  ', 1
+       m.amount, '印刷  糊盒  ', 1, (select c.Fstrobligate2 from customer c where c.fstrCustomerID = 'KH0001')
   from demo_dashboard_months m;
 insert into WorkbillProduct (GZD, fintOrder, fbitFw, fstrCustomerID, fstrCustomerName, fstrProductID, fstrProductName,
                              fstrProductStyle, fdblProductQuantity, fstrproductUnit, fdblProductPrice, FdblProductMoney, Fdbl1, Fdbl3)
