@@ -73,7 +73,7 @@ void TFinan_Gathering_DocuFrm::buildHeader()
     const docform::Header h = docform::BuildHeader(TabSheet1, {
         // caption     control            field               row col span kind           tag
         {"代码",       "KindEdt",         "fstrBillType",       0, 0, 1, Kind::List,     Tag::WhileOpen},
-        {"",           "CustomerIdEdt",   "fstrCustomerID",     0, 0, 1, Kind::Picker,   Tag::WhileOpen, "PayerBtn", "选择付款单位"},
+        {"",           "CustomerIdEdt",   "fstrCustomerID",     0, 0, 1, Kind::Text,     Tag::WhileOpen, "PayerBtn", "选择付款单位"},
         {"",           "Image1",          "",                   0, 0, 1, Kind::Button,   Tag::WhileOpen, "卡", "付款单位卡片"},
         {"名称",       "CustomerNameEdt", "fstrCustomerName",   0, 1, 1, Kind::ReadOnly, Tag::WhileOpen},
         {"编号",       "BillNoEdt",       "SKD",                0, 2, 1, Kind::Text,     Tag::Never},
@@ -138,6 +138,7 @@ void TFinan_Gathering_DocuFrm::buildHeader()
 
     connect(KindEdt, &widgets::DbEditBase::editButtonClicked, this, [this] { ShowKindList(); });
     connect(PayerBtn, &QToolButton::clicked, this, [this] { PayerPick(); });
+    takeTypedPayerCode(CustomerIdEdt, [this](const QString &code) { return payerMayChange() && TakePayer(code); });
     connect(Image1, &QToolButton::clicked, this, [this] { OpenPayerCard(); });
     connect(Image2, &QToolButton::clicked, this, [this] { OpenMoneyLines(); });
     connect(Image3, &QToolButton::clicked, this, [this] { OpenDueReceivables(); });
@@ -360,10 +361,8 @@ bool TFinan_Gathering_DocuFrm::ChooseKind(const QString &kind)
     return true;
 }
 
-bool TFinan_Gathering_DocuFrm::PayerPick()
+bool TFinan_Gathering_DocuFrm::payerMayChange()
 {
-    if (!master()->isActive() || master()->isEmpty())
-        return false;
     bool hasSource = false;
     const int srcIdx = detail()->fieldIndex(QStringLiteral("fstrSrcId"));
     for (int r = 0; r < detail()->recordCount() && !hasSource; ++r)
@@ -372,12 +371,20 @@ bool TFinan_Gathering_DocuFrm::PayerPick()
         ShowMsg(QStringLiteral("已经输入凭证,不能更换") + str(*master(), "fstrBillType"));
         return false;
     }
-    if (!requireOpen())
+    return requireOpen();
+}
+
+bool TFinan_Gathering_DocuFrm::PayerPick()
+{
+    if (!master()->isActive() || master()->isEmpty() || !payerMayChange())
         return false;
+    const QString code = pickPartyCode(str(*master(), "fstrBillType"));
+    return !code.isEmpty() && TakePayer(code);
+}
+
+bool TFinan_Gathering_DocuFrm::TakePayer(const QString &code)
+{
     const QString kind = str(*master(), "fstrBillType");
-    const QString code = pickPartyCode(kind);
-    if (code.isEmpty())
-        return false;
     return kind == kSupplier ? TakeSupplier(code) : kind == kStaff ? TakeStaff(code) : TakeCustomer(code);
 }
 

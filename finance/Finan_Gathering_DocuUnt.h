@@ -61,6 +61,8 @@ public:
     bool ChooseKind(const QString &kind);
     // The picker of the current kind; false when refused or cancelled.
     bool PayerPick();
+    // The payer of the bill's kind by its code (as picked or typed); false when there is none.
+    bool TakePayer(const QString &code);
     bool TakeCustomer(const QString &customerId);
     bool TakeSupplier(const QString &supplierId);
     bool TakeStaff(const QString &clerkId);
@@ -95,6 +97,8 @@ protected:
     void PrintActUpdate() override;
 
 private:
+    // False, and said, when the lines come from source documents or the bill is closed.
+    bool payerMayChange();
     void buildHeader();
     void buildColumns();
     void buildMenus();

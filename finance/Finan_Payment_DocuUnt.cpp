@@ -88,7 +88,7 @@ void TFinan_Payment_DocuFrm::buildHeader()
     const docform::Header h = docform::BuildHeader(TabSheet1, {
         // caption     control          field             row col span kind           tag
         {"",           "KindEdt",       "fstrBillType",     0, 0, 1, Kind::List,     Tag::WhileOpen},
-        {"代码",       "SupplyIdEdt",   "fstrSupplyID",     0, 1, 1, Kind::Picker,   Tag::WhileOpen, "PayeeBtn", "选择收款单位"},
+        {"代码",       "SupplyIdEdt",   "fstrSupplyID",     0, 1, 1, Kind::Text,     Tag::WhileOpen, "PayeeBtn", "选择收款单位"},
         {"",           "Image1",        "",                 0, 1, 1, Kind::Button,   Tag::WhileOpen, "卡", "卡片"},
         {"名称",       "SupplyNameEdt", "fstrSupplyName",   0, 2, 1, Kind::ReadOnly, Tag::WhileOpen},
         {"单号",       "BillNoEdt",     "FKD",              0, 3, 1, Kind::Text,     Tag::Never},
@@ -173,6 +173,7 @@ void TFinan_Payment_DocuFrm::buildHeader()
         TakeKind(item->text());
     });
     connect(PayeeBtn, &QToolButton::clicked, this, [this] { PayeePick(); });
+    takeTypedPayerCode(SupplyIdEdt, [this](const QString &code) { return !payerFixedByLines() && TakePayee(code); });
     connect(Image1, &QToolButton::clicked, this, [this] { OpenPayeeCard(); });
     connect(FeeTypeEdt, &widgets::DbEditBase::editButtonClicked, this, [this] { ShowFeeList(); });
     connect(ListGrd, &widgets::DataGrid::cellPressed, this, [this](int, int, const QPoint &) {

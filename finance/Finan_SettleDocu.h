@@ -110,6 +110,10 @@ protected:
     bool takeStaffRow(const QString &clerkId);
     // The picker of the payer kind ("客户", "供应商", "员工"); the chosen code, empty when cancelled.
     QString pickPartyCode(const QString &kind);
+    // A code typed into the payer box and left (Tab, Return, a click elsewhere) is taken by `take`
+    // as the picker's choice would be; an unknown code is said, and the box goes back to the payer
+    // the bill names, as it does when `take` refuses the change.
+    void takeTypedPayerCode(widgets::DbEdit *box, std::function<bool(const QString &)> take);
     // The party's card window opened on the party (a customer's or supplier's card is located
     // on its row first, by keyField).
     void openPartyCard(const QString &cls, const QString &keyField, const QString &code);

@@ -183,6 +183,34 @@ private slots:
         ClearWindowRegistry();
     }
 
+    // A payee code typed into the code box and left with Tab is taken as the picker's choice is,
+    // the supplier's open items with it; an unknown code is said and the bill keeps its payee.
+    void typedPayeeCodeIsTaken()
+    {
+        PAYMENT_ENV;
+        TFinan_Payment_DocuFrm w;
+        w.resize(1000, 700);
+        QVERIFY(testsupport::activate(&w));
+        w.master()->append();
+        QCOMPARE(w.master()->value(QStringLiteral("fstrBillType")).toString().trimmed(), QStringLiteral("供应商"));
+        auto type = [&](const QString &code) {
+            QTest::mouseClick(w.SupplyIdEdt, Qt::LeftButton);
+            testsupport::pressKey(Qt::Key_A, Qt::ControlModifier);
+            testsupport::typeKeys(code);
+            testsupport::pressKey(Qt::Key_Tab);
+        };
+        type(QStringLiteral("S1"));
+        QCOMPARE(w.master()->value(QStringLiteral("fstrSupplyID")).toString().trimmed(), QStringLiteral("S1"));
+        QCOMPARE(w.master()->value(QStringLiteral("fstrSupplyName")).toString().trimmed(), QStringLiteral("甲纸业"));
+        QVERIFY(moveToSource(w, QStringLiteral("CFD1")));
+        QCOMPARE(dlg.texts(Kind::Message), QStringList());
+        type(QStringLiteral("S9"));
+        QCOMPARE(dlg.texts(Kind::Message), QStringList{QStringLiteral("供应商不存在,请重新选择供应商")});
+        QCOMPARE(w.master()->value(QStringLiteral("fstrSupplyID")).toString().trimmed(), QStringLiteral("S1"));
+        QCOMPARE(w.SupplyIdEdt->text().trimmed(), QStringLiteral("S1"));
+        w.master()->cancel();
+    }
+
     void openItemsByBasis_data()
     {
         QTest::addColumn<QString>("basis");

@@ -194,6 +194,33 @@ private slots:
 
     // On a new bill the clerk clicks the advance line's 预收款对应单据 cell: the button is there,
     // and the list it opens stands under the cell with every bill number and amount whole.
+    // A payer code typed into the code box and left with Tab is taken as the picker's choice is,
+    // the payer's open items with it; an unknown code is said and the bill keeps its payer.
+    void typedPayerCodeIsTaken()
+    {
+        RECEIPT_ENV;
+        TFinan_Gathering_DocuFrm w;
+        w.resize(1000, 700);
+        QVERIFY(testsupport::activate(&w));
+        w.master()->append();
+        auto type = [&](const QString &code) {
+            QTest::mouseClick(w.CustomerIdEdt, Qt::LeftButton);
+            testsupport::pressKey(Qt::Key_A, Qt::ControlModifier);
+            testsupport::typeKeys(code);
+            testsupport::pressKey(Qt::Key_Tab);
+        };
+        type(QStringLiteral("C1"));
+        QCOMPARE(w.master()->value(QStringLiteral("fstrCustomerID")).toString().trimmed(), QStringLiteral("C1"));
+        QCOMPARE(w.master()->value(QStringLiteral("fstrCustomerName")).toString().trimmed(), QStringLiteral("甲印务"));
+        QVERIFY(moveToSource(*w.detail(), QStringLiteral("N1")));
+        QCOMPARE(dlg.texts(Kind::Message), QStringList());
+        type(QStringLiteral("C9"));
+        QCOMPARE(dlg.texts(Kind::Message), QStringList{QStringLiteral("客户不存在,请重新选择客户")});
+        QCOMPARE(w.master()->value(QStringLiteral("fstrCustomerID")).toString().trimmed(), QStringLiteral("C1"));
+        QCOMPARE(w.CustomerIdEdt->text().trimmed(), QStringLiteral("C1"));
+        w.master()->cancel();
+    }
+
     void matchListUnderTheAdvanceCell()
     {
         RECEIPT_ENV;

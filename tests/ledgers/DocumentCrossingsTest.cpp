@@ -165,7 +165,9 @@ private slots:
     {
         NEED_PG();
         books.option(QStringLiteral("YbszCbm10"), u8("采购发票"));
-        const QString cfd = QStringLiteral("CFD") + books.day().toString(QStringLiteral("yyyyMM")) + QStringLiteral("900001");
+        // This month's paper invoice of the demo, found by its memo (its number is the counter's).
+        const QString cfd = scalar(con, u8("select CFD from Cggl_CgglFareMaster where fstrMemo = '本月发票'")).toString().trimmed();
+        QVERIFY(!cfd.isEmpty());
         const QVariantMap no{{QStringLiteral("no"), cfd}};
         const QString open = QStringLiteral("select fdblwqje1 from Cggl_CgglFareMaster where CFD = :no");
         const QString supplier = scalar(con, QStringLiteral("select trim(fstrSupplyID) from Cggl_CgglFareMaster where CFD = :no"), no)

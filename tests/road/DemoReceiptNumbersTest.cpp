@@ -1,7 +1,8 @@
-// The demo company's receipts carry numbers the bill counter drew, as a receipt saved in its
-// window does: "SKD", the month it was made and its serial; in each month the serials run from 1
-// without a gap and the counter stands on the last, so the receipt register shows them as it
-// shows every receipt and the next receipt a clerk saves follows them.
+// The demo company's money bills and invoices (receipts, payments, sales and purchase invoices)
+// carry numbers the bill counter drew, as a bill saved in its window does: the kind's prefix, the
+// month it was made and its serial; in each month the serials run from 1 without a gap and the
+// counter stands on the last, so each register shows them as it shows every bill and the next
+// bill a clerk saves follows them.
 #include "login/DataModule.h"
 #include "platform/data/Connection.h"
 #include "tests/road/DemoProgram.h"
@@ -18,16 +19,27 @@ class DemoReceiptNumbersTest : public QObject
     Q_OBJECT
 
 private slots:
-    void receiptsNumberedByTheCounter()
+    void billsNumberedByTheCounter_data()
     {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("receipts") << QStringLiteral("SaleSettleMaster") << QStringLiteral("SKD");
+        QTest::newRow("payments") << QStringLiteral("StockSettleMaster") << QStringLiteral("FKD");
+        QTest::newRow("sales invoices") << QStringLiteral("SaleBillMaster") << QStringLiteral("SSD");
+        QTest::newRow("purchase invoices") << QStringLiteral("Cggl_CgglFareMaster") << QStringLiteral("CFD");
+    }
+    void billsNumberedByTheCounter()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, kind);
         if (!testsupport::postgresAvailable())
             QSKIP("no PostgreSQL server in this run");
         DemoProgram program(db::Dialect::PostgreSQL);
         QVERIFY2(program.error.isEmpty(), qPrintable(program.error));
-        static const QRegularExpression form(QStringLiteral("^SKD(\\d{6})(\\d{6})$"));
+        const QRegularExpression form(QStringLiteral("^%1(\\d{6})(\\d{6})$").arg(kind));
         QMap<QString, QList<int>> serials; // by the number's month
         QStringList wrong;
-        auto r = DM->CON.exec(QStringLiteral("select SKD, fdatMakeDate from SaleSettleMaster order by SKD"));
+        auto r = DM->CON.exec(QStringLiteral("select %1, fdatMakeDate from %2 order by %1").arg(kind, table));
         while (r.next()) {
             const QString no = r.value(0).toString().trimmed();
             const QRegularExpressionMatch m = form.match(no);
@@ -44,8 +56,8 @@ private slots:
             for (int i = 1; i <= it.value().size(); ++i)
                 expected << i;
             QCOMPARE(it.value(), expected);
-            auto c = DM->CON.exec(QStringLiteral("select fintSerial from Base_BillCounter where fstrBillType = 'SKD' and fstrPeriod = :p"),
-                                  {{QStringLiteral("p"), QStringLiteral("SKD") + it.key()}});
+            auto c = DM->CON.exec(QStringLiteral("select fintSerial from Base_BillCounter where fstrBillType = :k and fstrPeriod = :p"),
+                                  {{QStringLiteral("k"), kind}, {QStringLiteral("p"), kind + it.key()}});
             QVERIFY2(c.next(), qPrintable(it.key()));
             QCOMPARE(c.value(0).toInt(), int(it.value().size()));
         }

@@ -5,7 +5,8 @@
 -- die-cutting invoiced in full, the gluing in part), and an audited dispatch note of the finished
 -- moon-cake ticket's gluing, not yet reported (an uncompleted plan). Each is saved open and its
 -- audit planned, so the received and invoiced quantities, the open amounts and the dispatched
--- mark are the audits' own. Numbers of the high range (900001, 900056) stay clear of the counters.
+-- mark are the audits' own. Numbers of the high range (900001) stay clear of the counters; the
+-- invoice draws its number from the counter, as the invoice window's save does.
 insert into Scgl_WaixieMaster (WXD, fstrSupplyID, fstrSupplyName, fstrSupplyContactName, fstrOfficePhotoNo, fstrCustomerAddressName,
     fstrFkMode, fstrFkModeid, fdblFkMonth, fdblFkTs, fstrRMBType, fdblRMBHL, fdbl1, fdbl2, fdbl3, fdbl4, fdbl5, fdblWbMoney,
     fdblBillMoney, fstrMemo, fstr1, fstr4, fstr5, fstr7, fstr10, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, fdatMakeDate,
@@ -64,7 +65,7 @@ insert into Cggl_CgglFareMaster (CFD, fstrSupplyID, fstrSupplyName, fstrGjName, 
     fstrBaseRMBType, fdblBaseRMBHL, fstr2, fstrFkModeid, fstrFkMode, fdblFkMonth, fdblFkTs, fdatjsDate, fstrMemo, fdbl1, fdbl2,
     fdbl3, fdbl4, fdbl5, fdblFyS, fdblWbMoney, fdblBillMoney, fstrFaDao, fdblwqje1, fstr5, fbitIsCheck, fbitPrint, fbitbillzf,
     fstrMakePerson, fdatMakeDate)
-select 'CFD' || to_char(d, 'YYYYMM') || '900056', 'WX0002', '深圳佳彩覆膜厂', '黄先生', '0755-27651234', 'FP-JC-0561', 'RMB', 1,
+select (Getmaxdjh('CFD', null, d::date)).maxdjh, 'WX0002', '深圳佳彩覆膜厂', '黄先生', '0755-27651234', 'FP-JC-0561', 'RMB', 1,
     'RMB', 1, '陈静', '月结1个月,付款日期25号/月', '按日期付款', 1, 25, d::date + 30, '基于发外入库 900001', 360, 0, 0, 0, 52.31, 0,
     360, 360, '本厂', 0, '未定', 0, 0, 0, 'admin', d
   from (select least(localtimestamp(0), localtimestamp(0)::date + time '16:00') as d) t;
@@ -79,9 +80,11 @@ select c.CFD, x.ord, '4' || {ym:-21} || '000024', '礼品手提袋', '60*90', x.
   from Cggl_CgglFareMaster c
   join IWarehouseMaster r on r.RKD like 'RKD______900001'
   cross join (values (1, '模切', 800, 0.25), (2, '糊盒', 400, 0.4)) as x(ord, gx, qty, price)
- where c.CFD like 'CFD______900056';
+ where c.fstrSupplyID = 'WX0002' and c.fstrMemo = '基于发外入库 900001';
 
 insert into demo_audits (kind, no, at)
 select v.kind, v.kind || to_char(localtimestamp(0), 'YYYYMM') || v.no, localtimestamp(0)::date + v.at
-  from (values ('WXD', '900001', time '08:30'), ('SWK', '900001', time '09:10'), ('RKD', '900001', time '15:00'),
-               ('CFD', '900056', time '16:00')) as v(kind, no, at);
+  from (values ('WXD', '900001', time '08:30'), ('SWK', '900001', time '09:10'), ('RKD', '900001', time '15:00')) as v(kind, no, at)
+union all
+select 'CFD', CFD, localtimestamp(0)::date + time '16:00'
+  from Cggl_CgglFareMaster where fstrSupplyID = 'WX0002' and fstrMemo = '基于发外入库 900001';

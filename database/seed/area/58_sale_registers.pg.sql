@@ -5,8 +5,9 @@
 -- and of last month; an unaudited receipt; two audited payments of the board supplier's opening
 -- payable and an unaudited one. Bills are entered open and their audits planned (the
 -- SP_CALC_ functions run them), so open amounts, stock and money move as in the program. Numbers of the
--- high range (900001) stay clear of the counters; the receipts draw theirs from the counter, as the
--- receipt window's save does, so the register shows them as it shows every receipt.
+-- high range (900001) stay clear of the counters; the invoices, receipts and payments draw theirs
+-- from the counter, as their windows' saves do, so each register shows them as it shows every bill,
+-- and the statements after them find each bill by its partner and memo.
 
 -- Invoices: KH0001 this month (1,130), KH0002 last month (565), KH0002 this month unaudited (226).
 insert into SaleBillMaster (SSD, fstrManualID, fdatMakeDate, fstrMakePerson, fbitIsCheck, fbitPrint, fbitbillzf, fstr3,
@@ -16,16 +17,16 @@ insert into SaleBillMaster (SSD, fstrManualID, fdatMakeDate, fstrMakePerson, fbi
 select b.no, b.manual, b.d, 'admin', 0, 0, 0, '未定', b.cid, b.cname, b.contact, '002', b.salesman, b.memo, '按日期付款',
     '月结1个月,付款日期25号/月', 1, 25, b.d + interval '1 month', 'RMB', 1, 'RMB', 1, 0, 0, b.money, 0, 0, 0,
     round(b.money - b.money / 1.13, 2), 0, b.money, b.money, 0
-  from (select 'SSD' || to_char(t.d, 'YYYYMM') || '900001' as no, '44039001' as manual, t.d, 'KH0001' as cid,
+  from (select (Getmaxdjh('SSD', null, t.d::date)).maxdjh as no, '44039001' as manual, t.d, 'KH0001' as cid,
                '深圳市美味食品有限公司' as cname, '黄小姐' as contact, '李明' as salesman, '本月饼干外箱' as memo,
                1130.0 as money
           from (select least(localtimestamp(0), localtimestamp(0)::date + time '09:00') as d) t
         union all
-        select 'SSD' || to_char(t.d, 'YYYYMM') || '900001', '44039002', t.d, 'KH0002', '广州绿源茶业有限公司', '陈先生', '王芳',
+        select (Getmaxdjh('SSD', null, t.d::date)).maxdjh, '44039002', t.d, 'KH0002', '广州绿源茶业有限公司', '陈先生', '王芳',
                '上月茶叶礼盒', 565.0
           from (select date_trunc('month', localtimestamp(0)) - interval '1 month' + interval '9 days 10 hours' as d) t
         union all
-        select 'SSD' || to_char(t.d, 'YYYYMM') || '900002', '', t.d, 'KH0002', '广州绿源茶业有限公司', '陈先生', '王芳',
+        select (Getmaxdjh('SSD', null, t.d::date)).maxdjh, '', t.d, 'KH0002', '广州绿源茶业有限公司', '陈先生', '王芳',
                '茶叶礼盒补开', 226.0
           from (select least(localtimestamp(0), localtimestamp(0)::date + time '10:30') as d) t) b;
 
@@ -38,9 +39,10 @@ select m.SSD, 1, case when m.fstrCustomerID = 'KH0001' then 'KH0001-' || {yymmdd
     1.13, 1, 13, 'X1', m.fdblBillMoney, m.fdblBillMoney, m.fdbl5, m.fdbl5, m.fdblBillMoney - m.fdbl5,
     m.fdblBillMoney - m.fdbl5, 'WX-' || right(m.SSD, 3), '常规'
   from SaleBillMaster m
- where m.SSD like 'SSD______90000_';
+ where m.fstrStockPerson in ('本月饼干外箱', '上月茶叶礼盒', '茶叶礼盒补开');
 
-insert into demo_audits (kind, no, at) select 'SSD', SSD, fdatMakeDate from SaleBillMaster where SSD like 'SSD______900001';
+insert into demo_audits (kind, no, at)
+select 'SSD', SSD, fdatMakeDate from SaleBillMaster where fstrStockPerson in ('本月饼干外箱', '上月茶叶礼盒');
 
 -- Receipts: this month's pays its month's invoice in full, last month's 200 of its month's
 -- invoice (each two hours after it, no later than the demo is made); an unaudited advance of
@@ -55,13 +57,13 @@ select (Getmaxdjh('SKD', null, least(localtimestamp(0), s.fdatMakeDate + interva
   from SaleBillMaster s
   join (values ('KH0001', 1130.0, '本月发票全额'), ('KH0002', 200.0, '上月发票部分')) p (cid, amount, memo)
     on p.cid = s.fstrCustomerID
- where s.SSD like 'SSD______900001';
+ where s.fstrStockPerson in ('本月饼干外箱', '上月茶叶礼盒');
 
 insert into SaleSettleDetail (SKD, fintOrder, fstr4, fstrSrcId, fdatBillDate, fdblBillMoney, fdblBalanceMoney, fdblSkMoney,
     fDatGathering, fdbl1)
 select k.SKD, 1, '销售发票', s.SSD, s.fdatMakeDate, s.fdblBillMoney, s.fdblBillMoney, k.fdblBillMoney, s.fdatjsDate, 0
   from SaleSettleMaster k
-  join SaleBillMaster s on s.fstrCustomerID = k.fstrCustomerID and s.SSD like 'SSD______900001'
+  join SaleBillMaster s on s.fstrCustomerID = k.fstrCustomerID and s.fstrStockPerson in ('本月饼干外箱', '上月茶叶礼盒')
  where k.fstrMemo in ('本月发票全额', '上月发票部分');
 
 insert into WasteBook (BillNo, FdatMakeDate, fstrMemo, CwName, CwBankName, CwNo, CwInMoney, CwOutMoney, CwbalanceMoney,
@@ -117,27 +119,29 @@ insert into StockSettleMaster (FKD, fstrBillType, fstrSupplyID, fstrSupplyName, 
     fdblBillMoney, fstrMemo, fstrManualID, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, fdatMakeDate, fstrFKD)
 select p.no, '供应商', 'ZZ0001', '东莞玖丰纸业贸易有限公司', '王经理', '货款', 'FY01', '材料', 0, 'RMB', 1, 'RMB', 1, 0, p.amount, 0,
     0, 0, 0, p.amount, p.memo, '未定', 0, 0, 0, p.maker, p.d, ''
-  from (select 'FKD' || to_char(t.d, 'YYYYMM') || '900001' as no, t.d, 300.0 as amount, '期初货款第二笔' as memo,
+  from (select (Getmaxdjh('FKD', null, t.d::date)).maxdjh as no, t.d, 300.0 as amount, '期初货款第二笔' as memo,
                'admin' as maker
           from (select least(localtimestamp(0), localtimestamp(0)::date + time '14:00') as d) t
         union all
-        select 'FKD' || to_char(t.d, 'YYYYMM') || '900001', t.d, 200.0, '期初货款第一笔', '出纳'
+        select (Getmaxdjh('FKD', null, t.d::date)).maxdjh, t.d, 200.0, '期初货款第一笔', '出纳'
           from (select date_trunc('month', localtimestamp(0)) - interval '1 month' + interval '19 days 9 hours' as d) t
         union all
-        select 'FKD' || to_char(t.d, 'YYYYMM') || '900002', t.d, 150.0, '期初货款第三笔', '出纳'
+        select (Getmaxdjh('FKD', null, t.d::date)).maxdjh, t.d, 150.0, '期初货款第三笔', '出纳'
           from (select least(localtimestamp(0), localtimestamp(0)::date + time '16:00') as d) t) p;
 
 insert into StockSettleDetail (FKD, fintOrder, fstr4, fstrSrcId, fdatBillDate, fdblBillMoney, fdblBalanceMoney, fdblFKMoney,
     fDatGathering, fdbl1)
 select f.FKD, 1, '期初应付', 'QCYF', {day:-23/01}, 5000, 5000, f.fdblBillMoney, null, 0
   from StockSettleMaster f
- where f.FKD like 'FKD______90000_';
+ where f.fstrSupplyID = 'ZZ0001' and f.fstrMemo like '期初货款第_笔';
 
 insert into WasteBook (BillNo, FdatMakeDate, fstrMemo, CwName, CwBankName, CwNo, CwInMoney, CwOutMoney, CwbalanceMoney,
     fstrMakePerson, fstrPjName, fdatDq, fstr1)
 select f.FKD, f.fdatMakeDate, f.fstrSupplyName, '电汇', '中国工商银行东莞分行', 'DH' || right(f.FKD, 10), 0, f.fdblBillMoney, 0,
     f.fstrMakePerson, null, null, null
   from StockSettleMaster f
- where f.FKD like 'FKD______90000_';
+ where f.fstrSupplyID = 'ZZ0001' and f.fstrMemo like '期初货款第_笔';
 
-insert into demo_audits (kind, no, at) select 'FKD', FKD, fdatMakeDate from StockSettleMaster where FKD like 'FKD______900001';
+insert into demo_audits (kind, no, at)
+select 'FKD', FKD, fdatMakeDate from StockSettleMaster
+ where fstrSupplyID = 'ZZ0001' and fstrMemo in ('期初货款第一笔', '期初货款第二笔');

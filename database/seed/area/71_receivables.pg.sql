@@ -8,23 +8,27 @@
 -- tax, tax, the total before discount) are worked out as the invoice is made (99_bills_made.sql).
 -- The invoices and adjustments are saved open and audited by the plan. Dates count from the day
 -- the demo company is made.
+-- Each invoice's number is drawn from the counter on its day, as the window's save draws it; the
+-- statements after it find it by its place in this list (t71).
+create temp table t71 as
+select n, (Getmaxdjh('SSD', null, current_date - made)).maxdjh as SSD, made, js, amount
+  from (values (1, 2, 45, 1800.00), (2, 1, date_part('day', date_trunc('month', current_date) + interval '1 month - 1 day' - current_date)::int, 2600.00),
+               (3, 32, -10, 3200.00), (4, 62, -45, 1500.00), (5, 93, -75, 2250.00), (6, 124, -105, 980.00),
+               (7, 200, -150, 4100.00)) as v(n, made, js, amount)
+ order by current_date - made, n;
 insert into SaleBillMaster (SSD, fstr3, fbitIsCheck, fstrCustomerID, fstrCustomerName, fdblWbMoney, fdblBillMoney, fdblSkMoney,
                             fdatMakeDate, fdatjsDate, fstrMakePerson, fstrCheckPerson, fdatCheckDate, fstr1, fstr2,
                             fstrFkModeid, fstrRMBType, fdblRMBHL, fstrBaseRMBType, fdblBaseRMBHL, fbithc, fdbl2, fdbl3,
                             fdbl4, fdblFyS)
-select 'SSD71' || lpad(n::text, 6, '0'), '未定', 0, 'KH0002', '广州绿源茶业有限公司', amount, amount, 0,
+select SSD, '未定', 0, 'KH0002', '广州绿源茶业有限公司', amount, amount, 0,
        (current_date - made)::timestamp(0), (current_date + js)::timestamp(0), 'Admin', null, null, '003', '王芳', '按单据付款',
        'RMB', 1, 'RMB', 1, 0, 0, 0, 0, 0
-  from (values (1, 2, 45, 1800.00), (2, 1, date_part('day', date_trunc('month', current_date) + interval '1 month - 1 day' - current_date)::int, 2600.00),
-               (3, 32, -10, 3200.00), (4, 62, -45, 1500.00), (5, 93, -75, 2250.00), (6, 124, -105, 980.00),
-               (7, 200, -150, 4100.00)) as v(n, made, js, amount)
-on conflict (SSD) do nothing;
+  from t71;
 
 insert into SaleBillDetail (ssd, fintOrder, fstrProductID, fstrProductStyle, fstrProductName, fdblProductPrice,
                             fdblProductQuantity, fstrproductUnit, fstrgrrz, fdblsl)
 select SSD, 1, 'CP0002', '210x140x60mm', '茶叶礼盒', fdblBillMoney / 1000, 1000, '只', 'X1', 17
-  from SaleBillMaster where SSD like 'SSD71%'
-on conflict do nothing;
+  from SaleBillMaster where SSD in (select SSD from t71);
 
 -- What the invoices bill was delivered first: the tea boxes received into the finished-goods store
 -- (no ticket named), and a delivery note of each invoice's thousand boxes at its price the day
@@ -42,26 +46,26 @@ insert into OWarehouseMaster (CKD, fstr5, fbitIsCheck, fbitPrint, fbitbillzf, fb
     fstrRevPersonTel, fstrRevPerson, fstrCustomerAddressName, fstrJhstyle, fstrFkModeid, fstrFkMode, fdblFkMonth, fdblFkTs,
     fdatJsdate, fstrManualID, fdblRMBHL, fstrBaseRMBType, fdblBaseRMBHL, fdbl1, fdbl2, fdbl3, fdbl4, fdbl5, fdblFyS,
     fdblWbMoney, fdblBillMoney, fdblwq2, fdblwq3)
-select 'CKD' || to_char(m.fdatMakeDate - interval '1 day', 'YYYYMM') || '71' || right(m.SSD, 4), '未定', 0, 0, 0, 0, 'admin',
+select 'CKD' || to_char(m.fdatMakeDate - interval '1 day', 'YYYYMM') || '71' || lpad(t.n::text, 4, '0'), '未定', 0, 0, 0, 0, 'admin',
        m.fdatMakeDate - interval '1 day' + interval '9 hours', null, null, 'KH0002', '广州绿源茶业有限公司', '王芳', '003', '周先生',
        '020-38881234', '周先生', '广州市天河区天河路208号', '物流托运', '开票后30天付款', '按单据付款', 0, 30,
        m.fdatMakeDate - interval '1 day' + interval '30 days', '', 1, 'RMB', 1, m.fdblBillMoney, 0, 0, 0,
        round(m.fdblBillMoney * 0.17 / 1.17, 2), 0, m.fdblBillMoney, m.fdblBillMoney, 0, 0
-  from SaleBillMaster m where m.SSD like 'SSD71%';
+  from SaleBillMaster m join t71 t on t.SSD = m.SSD;
 insert into OWarehouseDetail (CKD, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, fstrproductUnit,
     fdblProductQuantity, fstrobligate2, fdblProductPrice, fdblProductPrice2, Fdbllength, fdblsl, fstrgrrz, fdblProductMoney,
     Fdbl1, Fdbljs, fdbl3, fdblfjfy, fstrSrcType, fstrobligate1, Fdblwidth)
-select 'CKD' || to_char(m.fdatMakeDate - interval '1 day', 'YYYYMM') || '71' || right(m.SSD, 4), 1, 'CP0002', '茶叶礼盒',
+select 'CKD' || to_char(m.fdatMakeDate - interval '1 day', 'YYYYMM') || '71' || lpad(t.n::text, 4, '0'), 1, 'CP0002', '茶叶礼盒',
        '210x140x60mm', '只', 1000, 0, m.fdblBillMoney / 1000, m.fdblBillMoney / 1000, round(m.fdblBillMoney / 1000 / 1.17, 7), 17,
        'X1', m.fdblBillMoney, m.fdblBillMoney, round(m.fdblBillMoney * 0.17 / 1.17, 2), round(m.fdblBillMoney * 0.17 / 1.17, 2),
        m.fdblBillMoney - round(m.fdblBillMoney * 0.17 / 1.17, 2), '', 0, 0
-  from SaleBillMaster m where m.SSD like 'SSD71%';
+  from SaleBillMaster m join t71 t on t.SSD = m.SSD;
 insert into demo_audits (kind, no, at)
 select 'PKD', 'PKD' || to_char(current_date - 205, 'YYYYMM') || '710001', (current_date - 205) + time '15:30'
 union all
-select 'CKD', 'CKD' || to_char(m.fdatMakeDate - interval '1 day', 'YYYYMM') || '71' || right(m.SSD, 4),
+select 'CKD', 'CKD' || to_char(m.fdatMakeDate - interval '1 day', 'YYYYMM') || '71' || lpad(t.n::text, 4, '0'),
        m.fdatMakeDate - interval '1 day' + interval '10 hours'
-  from SaleBillMaster m where m.SSD like 'SSD71%';
+  from SaleBillMaster m join t71 t on t.SSD = m.SSD;
 
 insert into YsYfAdjust (TJD, fstrBillType, fstrID, fstrName, fdblBILLMoney, fstrMemo, fstrMakePerSon, fdatMakeDate,
                         fbitIsCheck, fstrCheckPerson, fdatCheckDate)
@@ -72,6 +76,7 @@ values ('TJD71000001', '应收款', 'KH0002', '广州绿源茶业有限公司', 
 on conflict (TJD) do nothing;
 
 insert into demo_audits (kind, no, at, who)
-select 'SSD', SSD, fdatMakeDate + interval '10 hours', 'Admin' from SaleBillMaster where SSD like 'SSD71%' and coalesce(fbitIsCheck, 0) = 0
+select 'SSD', SSD, fdatMakeDate + interval '10 hours', 'Admin' from SaleBillMaster where SSD in (select SSD from t71) and coalesce(fbitIsCheck, 0) = 0
 union all
 select 'TJD', TJD, fdatMakeDate + interval '10 hours', 'Admin' from YsYfAdjust where TJD in ('TJD71000001', 'TJD71000002') and coalesce(fbitIsCheck, 0) = 0;
+drop table t71;

@@ -20,23 +20,23 @@ insert into demo_audits (kind, no, at) values ('RKD', 'RKD' || to_char(localtime
 -- Invoice of this month: the paper line of this month's receipt, buyer 陈静; a material invoice,
 -- so it names no fee apportionment.
 create temp table t76_1 as select * from Cggl_CgglFareMaster where CFD = 'CFD' || {ym:-12} || '000002';
-update t76_1 set CFD = 'CFD' || to_char(localtimestamp(0), 'YYYYMM') || '900001', fdatMakeDate = least(localtimestamp(0), localtimestamp(0)::date + time '10:00'), fdatjsDate = least(localtimestamp(0), localtimestamp(0)::date + time '10:00'), fbitIsCheck = 0, fstr5 = '未定', fstrCGD = 'FP-' || to_char(localtimestamp(0), 'YYMM') || '-001', fstr1 = '', fstrMemo = '本月发票', fdbl1 = 2131.33, fdbl5 = 309.68, fdblWbMoney = 2131.33, fdblBillMoney = 2131.33;
+update t76_1 set CFD = (Getmaxdjh('CFD', null, least(localtimestamp(0), localtimestamp(0)::date + time '10:00')::date)).maxdjh, fdatMakeDate = least(localtimestamp(0), localtimestamp(0)::date + time '10:00'), fdatjsDate = least(localtimestamp(0), localtimestamp(0)::date + time '10:00'), fbitIsCheck = 0, fstr5 = '未定', fstrCGD = 'FP-' || to_char(localtimestamp(0), 'YYMM') || '-001', fstr1 = '', fstrMemo = '本月发票', fdbl1 = 2131.33, fdbl5 = 309.68, fdblWbMoney = 2131.33, fdblBillMoney = 2131.33;
 update t76_1 set fstr5 = '未定', fstrCheckPerson = null, fdatCheckDate = null;
 insert into Cggl_CgglFareMaster select * from t76_1;
 create temp table t76_2 as select * from Cggl_CgglFareDetail where CFD = 'CFD' || {ym:-12} || '000002' and fintOrder = 1;
-update t76_2 set CFD = 'CFD' || to_char(localtimestamp(0), 'YYYYMM') || '900001', fstrSrcId = 'RKD' || to_char(localtimestamp(0), 'YYYYMM') || '900011';
+update t76_2 set CFD = (select CFD from t76_1), fstrSrcId = 'RKD' || to_char(localtimestamp(0), 'YYYYMM') || '900011';
 insert into Cggl_CgglFareDetail select * from t76_2;
-insert into demo_audits (kind, no, at) values ('CFD', 'CFD' || to_char(localtimestamp(0), 'YYYYMM') || '900001', least(localtimestamp(0), localtimestamp(0)::date + time '10:00'));
+insert into demo_audits (kind, no, at) values ('CFD', (select CFD from t76_1), least(localtimestamp(0), localtimestamp(0)::date + time '10:00'));
 
 -- Invoice of last month: last month's paper receipt, buyer 王强, no apportionment.
 create temp table t76_3 as select * from Cggl_CgglFareMaster where CFD = 'CFD' || {ym:-12} || '000001';
-update t76_3 set CFD = 'CFD' || to_char(localtimestamp(0) - interval '1 month', 'YYYYMM') || '900002', fdatMakeDate = date_trunc('month', localtimestamp(0)) - interval '1 month' + interval '21 days 11 hours', fdatjsDate = date_trunc('month', localtimestamp(0)) - interval '1 month' + interval '21 days 11 hours', fbitIsCheck = 0, fstr5 = '未定', fstrCheckPerson = null, fdatCheckDate = null, fstrCGD = 'FP-' || to_char(localtimestamp(0), 'YYMM') || '-002', fstr2 = '王强', fstr1 = '', fstrMemo = '上月发票', fdbl1 = 1790.31, fdbl5 = 260.13, fdblWbMoney = 1790.31, fdblBillMoney = 1790.31, fdblwqje1 = 0;
+update t76_3 set CFD = (Getmaxdjh('CFD', null, (date_trunc('month', localtimestamp(0)) - interval '1 month' + interval '21 days 11 hours')::date)).maxdjh, fdatMakeDate = date_trunc('month', localtimestamp(0)) - interval '1 month' + interval '21 days 11 hours', fdatjsDate = date_trunc('month', localtimestamp(0)) - interval '1 month' + interval '21 days 11 hours', fbitIsCheck = 0, fstr5 = '未定', fstrCheckPerson = null, fdatCheckDate = null, fstrCGD = 'FP-' || to_char(localtimestamp(0), 'YYMM') || '-002', fstr2 = '王强', fstr1 = '', fstrMemo = '上月发票', fdbl1 = 1790.31, fdbl5 = 260.13, fdblWbMoney = 1790.31, fdblBillMoney = 1790.31, fdblwqje1 = 0;
 update t76_3 set fstr5 = '未定', fstrCheckPerson = null, fdatCheckDate = null;
 insert into Cggl_CgglFareMaster select * from t76_3;
 create temp table t76_4 as select * from Cggl_CgglFareDetail where CFD = 'CFD' || {ym:-12} || '000001';
-update t76_4 set CFD = 'CFD' || to_char(localtimestamp(0) - interval '1 month', 'YYYYMM') || '900002', fstrSrcId = 'RKD' || to_char(localtimestamp(0) - interval '1 month', 'YYYYMM') || '900012', fdblhsPrice = 6510, fdblProductPrice = 6510, fdblProductPrice2 = 6510, fdblbhsPrice = 5564.102564, fdblProductMoney = 1790.31, fdblWbMoney = 1790.31, fdblslMoney = 260.13, fdblslRMBMoney = 260.13, fdbl2 = 1530.18, fdbl3 = 1530.18;
+update t76_4 set CFD = (select CFD from t76_3), fstrSrcId = 'RKD' || to_char(localtimestamp(0) - interval '1 month', 'YYYYMM') || '900012', fdblhsPrice = 6510, fdblProductPrice = 6510, fdblProductPrice2 = 6510, fdblbhsPrice = 5564.102564, fdblProductMoney = 1790.31, fdblWbMoney = 1790.31, fdblslMoney = 260.13, fdblslRMBMoney = 260.13, fdbl2 = 1530.18, fdbl3 = 1530.18;
 insert into Cggl_CgglFareDetail select * from t76_4;
-insert into demo_audits (kind, no, at) values ('CFD', 'CFD' || to_char(localtimestamp(0) - interval '1 month', 'YYYYMM') || '900002', date_trunc('month', localtimestamp(0)) - interval '1 month' + interval '21 days 11 hours');
+insert into demo_audits (kind, no, at) values ('CFD', (select CFD from t76_3), date_trunc('month', localtimestamp(0)) - interval '1 month' + interval '21 days 11 hours');
 
 -- Return of this month: 500 sheets of last month's paper receipt (as the open demo return).
 create temp table t76_5 as select * from REIWarehouseMaster where RIW = '6' || {ym:-13} || '000042';

@@ -36,19 +36,23 @@ values ('CKD78000001', 1, 'DL0001-' || {yymmdd:-21/1} || '-00001', '新品宣传
         750, 750, 0, 0, 750, null, null)
 on conflict do nothing;
 
+-- The invoice's number is drawn from the counter on its day, as the window's save draws it; what
+-- follows finds it as the advertising agency's invoice (its only one).
 insert into SaleBillMaster (SSD, fstr3, fbitIsCheck, fstrMakePerson, fdatMakeDate, fstrCheckPerson, fdatCheckDate,
                             fstrCustomerID, fstrCustomerName, fstr1, fstr2, fdblRMBHL, fdblWbMoney, fdblBillMoney,
                             fdblSkMoney, fdatjsDate, fstrRMBType, fstrBaseRMBType, fdblBaseRMBHL, fbithc, fdbl2, fdbl3,
                             fdbl4, fdblFyS)
-values ('SSD78000001', '未定', 0, 'Admin', (date_trunc('month', current_date) - interval '1 month' + interval '14 days')::timestamp(0),
+select (Getmaxdjh('SSD', null, (date_trunc('month', current_date) - interval '1 month' + interval '14 days')::date)).maxdjh,
+        '未定', 0, 'Admin', (date_trunc('month', current_date) - interval '1 month' + interval '14 days')::timestamp(0),
         null, null,
         'DL0001', '东莞星辰广告有限公司', '002', '李明', 1, 1500, 1500, 0,
-        (date_trunc('month', current_date) + interval '14 days')::timestamp(0), 'RMB', 'RMB', 1, 0, 0, 0, 0, 0)
-on conflict (SSD) do nothing;
+        (date_trunc('month', current_date) + interval '14 days')::timestamp(0), 'RMB', 'RMB', 1, 0, 0, 0, 0, 0
+ where not exists (select 1 from SaleBillMaster where fstrCustomerID = 'DL0001');
 insert into SaleBillDetail (ssd, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, fstrproductUnit,
                             fdblProductQuantity, fdblProductPrice, fstrgrrz, fdblsl, fstrSrcId, fstrSrcOrder)
-values ('SSD78000001', 1, 'DL0001-' || {yymmdd:-21/1} || '-00001', '新品宣传彩页', '210*297', '张', 10000, 0.15, 'X0', 0,
-        'CKD78000001', '1')
+select m.SSD, 1, 'DL0001-' || {yymmdd:-21/1} || '-00001', '新品宣传彩页', '210*297', '张', 10000, 0.15, 'X0', 0,
+        'CKD78000001', '1'
+  from SaleBillMaster m where m.fstrCustomerID = 'DL0001'
 on conflict do nothing;
 
 -- The receipt of 900 on the invoice, its number drawn from the counter as the window's save
@@ -61,9 +65,9 @@ select (Getmaxdjh('SKD', null, (date_trunc('month', current_date) - interval '1 
        'admin', (date_trunc('month', current_date) - interval '1 month' + interval '20 days')::timestamp(0)
  where not exists (select 1 from SaleSettleMaster where fstrCustomerID = 'DL0001' and fstrMemo = '彩页货款');
 insert into SaleSettleDetail (SKD, fintOrder, fstr4, fstrSrcId, fdatBillDate, fdblBillMoney, fdblBalanceMoney, fdblSkMoney)
-select k.SKD, 1, '销售发票', 'SSD78000001', s.fdatMakeDate, 1500, 1500, 900
+select k.SKD, 1, '销售发票', s.SSD, s.fdatMakeDate, 1500, 1500, 900
   from SaleBillMaster s, SaleSettleMaster k
- where s.SSD = 'SSD78000001' and k.fstrCustomerID = 'DL0001' and k.fstrMemo = '彩页货款'
+ where s.fstrCustomerID = 'DL0001' and k.fstrCustomerID = 'DL0001' and k.fstrMemo = '彩页货款'
    and not exists (select 1 from SaleSettleDetail where SKD = k.SKD);
 insert into WasteBook (BillNo, FdatMakeDate, fstrMemo, CwName, CwBankName, CwNo, CwInMoney, CwOutMoney, CwbalanceMoney, fstrMakePerson)
 select k.SKD, k.fdatMakeDate, '东莞星辰广告有限公司', '现金', '', '', 900, 0, 0, 'admin'
@@ -76,8 +80,10 @@ values ('CKD', 'CKD78000002', least(date_trunc('month', current_date) + interval
 
 insert into demo_audits (kind, no, at, who)
 values ('YWD', 'YWD78000001', date_trunc('month', localtimestamp(0)) - interval '1 month' + interval '2 days 10 hours', 'Admin'),
-       ('CKD', 'CKD78000001', date_trunc('month', localtimestamp(0)) - interval '1 month' + interval '9 days 10 hours', 'Admin'),
-       ('SSD', 'SSD78000001', date_trunc('month', localtimestamp(0)) - interval '1 month' + interval '14 days 10 hours', 'Admin');
+       ('CKD', 'CKD78000001', date_trunc('month', localtimestamp(0)) - interval '1 month' + interval '9 days 10 hours', 'Admin');
+insert into demo_audits (kind, no, at, who)
+select 'SSD', SSD, date_trunc('month', localtimestamp(0)) - interval '1 month' + interval '14 days 10 hours', 'Admin'
+  from SaleBillMaster where fstrCustomerID = 'DL0001';
 insert into demo_audits (kind, no, at, who)
 select 'SKD', SKD, date_trunc('month', localtimestamp(0)) - interval '1 month' + interval '20 days 10 hours', 'admin'
   from SaleSettleMaster where fstrCustomerID = 'DL0001' and fstrMemo = '彩页货款';

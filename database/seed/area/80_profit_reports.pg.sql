@@ -103,23 +103,22 @@ insert into StockSettleMaster (FKD, fstrBillType, fstrSupplyID, fstrSupplyName, 
                                fstrRMBType, fdblRMBHL, fstrBaseRMBType, fdblBaseRMBHL, fbitFk, fdbl1, fdbl2, fdbl3, fdbl4, fdbl5,
                                fdblBillMoney, fstrFKD, fstrManualID, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, fdatMakeDate,
                                fstrMemo)
-select 'FKD' || {ym:0} || '000080', '员工', '004', '赵强', '奖金', 'FY04', '', 0, 'RMB', 1, 'RMB', 1, 0, 200, 0, 0, 0, 0, 200,
+select (Getmaxdjh('FKD', null, least(localtimestamp(0), t.done + time '12:00')::date)).maxdjh, '员工', '004', '赵强', '奖金', 'FY04', '', 0, 'RMB', 1, 'RMB', 1, 0, 200, 0, 0, 0, 0, 200,
        '4' || {ym:0} || '000080', '未定', 0, 0, 0, 'admin', least(localtimestamp(0), t.done + time '12:00'), '机台班组赶货奖金'
   from demo_profit_days t;
 insert into WasteBook (BillNo, FdatMakeDate, fstrMemo, CwName, CwBankName, CwNo, CwInMoney, CwOutMoney, CwbalanceMoney, fstrMakePerson)
 select f.FKD, f.fdatMakeDate, f.fstrMemo, '现金', '', '', 0, f.fdblBillMoney, 0, f.fstrMakePerson
-  from StockSettleMaster f where f.FKD = 'FKD' || {ym:0} || '000080';
+  from StockSettleMaster f where f.fstrBillType = '员工' and f.fstrMemo = '机台班组赶货奖金';
 insert into Cggl_CgglFareMaster (CFD, fstr5, fbitIsCheck, fstrSupplyID, fstrSupplyName, fstrMakePerson, fdatMakeDate, fdblBillMoney,
                                  fdblwqje1, fstr1, fstrfyid, fstrfyname, fdbl9, fstrMemo)
-select 'CFD' || {ym:0} || '000080', '未定', 0, 'WX0001', '东莞精工刀模厂', 'admin', least(localtimestamp(0), t.made + time '07:10'), 1500, 0, '费用', '', '厂房租金', 1500,
+select (Getmaxdjh('CFD', null, least(localtimestamp(0), t.made + time '07:10')::date)).maxdjh, '未定', 0, 'WX0001', '东莞精工刀模厂', 'admin', least(localtimestamp(0), t.made + time '07:10'), 1500, 0, '费用', '', '厂房租金', 1500,
        '本月厂房租金'
   from demo_profit_days t;
 
 insert into demo_audits (kind, no, at)
 select v.kind, v.no, case when v.early then t.made else t.done end + v.at
   from demo_profit_days t,
-       (values ('CFD', 'CFD' || {ym:0} || '000080', true, time '07:15'),
-               ('LLD', 'LLD' || {ym:0} || '000080', true, time '07:25'),
+       (values ('LLD', 'LLD' || {ym:0} || '000080', true, time '07:25'),
                ('LLD', 'LLD' || {ym:0} || '000082', true, time '07:35'),
                ('LLD', 'LLD' || {ym:0} || '000081', true, time '07:45'),
                ('RKD', 'RKD' || {ym:0} || '000080', true, time '07:55'),
@@ -129,6 +128,13 @@ select v.kind, v.no, case when v.early then t.made else t.done end + v.at
                ('PKD', 'PKD' || {ym:0} || '000081', false, time '09:00'),
                ('CKD', 'CKD' || {ym:0} || '000080', false, time '10:00'),
                ('CKD', 'CKD' || {ym:0} || '000081', false, time '10:00'),
-               ('ROW', '5' || {ym:0} || '000080', false, time '11:30'),
-               ('FKD', 'FKD' || {ym:0} || '000080', false, time '12:30')) as v(kind, no, early, at);
+               ('ROW', '5' || {ym:0} || '000080', false, time '11:30')) as v(kind, no, early, at);
+-- The rent's invoice and the bonus payment, their numbers drawn from the counter, found by their
+-- partner and memo.
+insert into demo_audits (kind, no, at)
+select 'CFD', c.CFD, t.made + time '07:15'
+  from demo_profit_days t, Cggl_CgglFareMaster c where c.fstrSupplyID = 'WX0001' and c.fstrMemo = '本月厂房租金'
+union all
+select 'FKD', f.FKD, t.done + time '12:30'
+  from demo_profit_days t, StockSettleMaster f where f.fstrBillType = '员工' and f.fstrMemo = '机台班组赶货奖金';
 drop table demo_profit_days;

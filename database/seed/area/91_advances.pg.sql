@@ -13,7 +13,7 @@ select (Getmaxdjh('SKD', null, d::date)).maxdjh, '客户', 'KH0002', '广州绿�
 insert into StockSettleMaster (FKD, fstrBillType, fstrSupplyID, fstrSupplyName, fstrLinkMan, fstrFeeType, fstrFeeTypeId, fstr5,
     fdblPaymentMoney, fstrRMBType, fdblRMBHL, fstrBaseRMBType, fdblBaseRMBHL, fbitFk, fdbl1, fdbl2, fdbl3, fdbl4, fdbl5,
     fdblBillMoney, fstrMemo, fstrManualID, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, fdatMakeDate, fstrFKD)
-select 'FKD' || to_char(d, 'YYYYMM') || '910001', '供应商', 'ZZ0002', '东莞华南纸品有限公司', '何经理', '货款', 'FY01', '材料', 0,
+select (Getmaxdjh('FKD', null, d::date)).maxdjh, '供应商', 'ZZ0002', '东莞华南纸品有限公司', '何经理', '货款', 'FY01', '材料', 0,
     'RMB', 1, 'RMB', 1, 1, 800, 0, 800, 800, 0, 800, '灰板纸预付款', '未定', 0, 0, 0, 'admin', d, ''
   from (select least(localtimestamp(0), localtimestamp(0)::date + time '09:40') as d) t;
 
@@ -27,9 +27,9 @@ insert into WasteBook (BillNo, FdatMakeDate, fstrMemo, CwName, CwBankName, CwNo,
 select f.FKD, f.fdatMakeDate, f.fstrSupplyName, '电汇', '中国工商银行东莞分行', 'DH' || right(f.FKD, 10), 0, f.fdblBillMoney, 0,
     'admin', null, null, null
   from StockSettleMaster f
- where f.FKD like 'FKD______910001';
+ where f.fstrSupplyID = 'ZZ0002' and f.fstrMemo = '灰板纸预付款';
 
 insert into demo_audits (kind, no, at)
 select 'SKD', SKD, fdatMakeDate from SaleSettleMaster where fstrMemo = '中秋礼盒订金'
 union all
-select 'FKD', FKD, fdatMakeDate from StockSettleMaster where FKD like 'FKD______910001';
+select 'FKD', FKD, fdatMakeDate from StockSettleMaster where fstrSupplyID = 'ZZ0002' and fstrMemo = '灰板纸预付款';
