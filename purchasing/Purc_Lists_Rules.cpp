@@ -80,8 +80,12 @@ QString OpenLineRule(const QString &prefix, double tolerance, QVariantMap &param
 
 QString ArrivedLineRule(const QString &prefix, double tolerance, QVariantMap &params)
 {
-    return toleranceRule(prefix + QStringLiteral("FDdbl5"), QStringLiteral("<="), prefix + QStringLiteral("fdblArriveQuantity"),
-                         tolerance, params);
+    // A line closed by hand counts as arrived, as the register counts its order: it leaves the
+    // open lines and must not drop out of both roots.
+    return QStringLiteral("(") + toleranceRule(prefix + QStringLiteral("FDdbl5"), QStringLiteral("<="),
+                                               prefix + QStringLiteral("fdblArriveQuantity"), tolerance, params)
+           + QStringLiteral(" or ") + wq::Closed(QStringLiteral("SOD"), prefix + QStringLiteral("SOD"), prefix + QStringLiteral("fintOrder"))
+           + QStringLiteral(")");
 }
 
 QString OrdersWithOpenLines(bool simple, double tolerance, QVariantMap &params)

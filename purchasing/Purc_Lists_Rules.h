@@ -13,7 +13,8 @@ using billlists::Statement;
 
 // An order line is open when its count rounded to 2 decimals times the tolerance exceeds what
 // arrived rounded to 2 decimals (nothing arrived counts 0) and it was not closed by hand (kind
-// "SOD"); arrived when the count times the tolerance is at most what arrived. Over the line
+// "SOD"); arrived when the count times the tolerance is at most what arrived or it was closed by
+// hand. Over the line
 // view's columns (FDdbl5, fdblArriveQuantity, SOD, fintOrder) with prefix "" or "v."; binds :tol.
 QString OpenLineRule(const QString &prefix, double tolerance, QVariantMap &params);
 QString ArrivedLineRule(const QString &prefix, double tolerance, QVariantMap &params);

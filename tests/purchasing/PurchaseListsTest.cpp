@@ -253,6 +253,34 @@ private slots:
         w->close();
     }
 
+    void orderLineArrivalRoots_data() { testsupport::addEngineRows(); }
+    // The order line list's arrival roots (full edition): a line closed by hand has arrived as far
+    // as the lists go, as the register counts its order: it leaves "未采购入库的单据" and is listed
+    // under "已采购入库的单据".
+    void orderLineArrivalRoots()
+    {
+        LIST_ENV;
+        if (!isServer(con))
+            QSKIP("the simple edition's line list has no arrival roots");
+        order(con, QStringLiteral("SOD1"), QStringLiteral("2026-03-02 09:00"), true, QStringLiteral("甲纸业"), QStringLiteral("王五"),
+              {100, 40}, {20, 40});
+        order(con, QStringLiteral("SOD2"), QStringLiteral("2026-03-03 09:00"), true, QStringLiteral("乙纸业"), QStringLiteral("王五"), {10});
+        TStockBillListFrm *w = openList(QStringLiteral("TPurc_Order_ListDetailFrm"));
+        QVERIFY(w);
+        QTreeWidget *tree = w->LeftTrew;
+        db::DataSet &rows = *w->AllDbs;
+        clickItem(tree, rootNamed(tree, QStringLiteral("未采购入库的单据")));
+        QCOMPARE(lineKeys(rows), (QStringList{"SOD1/1", "SOD2/1"}));
+        clickItem(tree, rootNamed(tree, QStringLiteral("已采购入库的单据")));
+        QCOMPARE(lineKeys(rows), QStringList{"SOD1/2"});
+        wq::CloseLine(con, QStringLiteral("SOD"), QStringLiteral("SOD1"), 1, LoginUserName);
+        clickItem(tree, rootNamed(tree, QStringLiteral("未采购入库的单据")));
+        QCOMPARE(lineKeys(rows), QStringList{"SOD2/1"});
+        clickItem(tree, rootNamed(tree, QStringLiteral("已采购入库的单据")));
+        QCOMPARE(lineKeys(rows), (QStringList{"SOD1/1", "SOD1/2"}));
+        w->close();
+    }
+
     void periods_data()
     {
         QTest::addColumn<int>("dialect");
