@@ -218,23 +218,7 @@ void TVazozodarir_BaseDataListFrm::FormCreate()
 
 QStringList TVazozodarir_BaseDataListFrm::ReadColumns() const
 {
-    QStringList out;
-    auto add = [&out](const QString &f) {
-        if (!f.isEmpty() && !out.contains(f, Qt::CaseInsensitive))
-            out << f;
-    };
-    for (int i = 0; i < DBGridEh1->columnCount(); ++i) {
-        const widgets::GridColumn *c = DBGridEh1->column(i);
-        for (const QString &f : {c->fieldName(), c->currencyField(), c->unitField(), c->footerUnitField()})
-            add(f);
-    }
-    for (const QString &f : RowFields)
-        add(f);
-    for (QObject *part : findChildren<QObject *>())
-        if (const auto *reader = dynamic_cast<const ListRowReader *>(part))
-            for (const QString &f : reader->columnsRead())
-                add(f);
-    return out;
+    return ListReadColumns(this, DBGridEh1, {}, RowFields);
 }
 
 void TVazozodarir_BaseDataListFrm::FormShow()

@@ -4,9 +4,19 @@
 // that reads only what it shows still holds every field its parts look at.
 #include <QStringList>
 
+class QObject;
+namespace widgets {
+class DataGrid;
+}
+
 class ListRowReader
 {
 public:
     virtual ~ListRowReader() = default;
     virtual QStringList columnsRead() const = 0;
 };
+
+// The columns a list window reads: `first`, every field its grid's columns show (with their
+// currency and unit fields), `more`, then what the window's row-reading parts name; each once.
+QStringList ListReadColumns(const QObject *window, const widgets::DataGrid *grid, const QStringList &first,
+                            const QStringList &more);

@@ -187,25 +187,7 @@ void TVazozodarir_OperationDocuListFrm::FormShow()
 
 QStringList TVazozodarir_OperationDocuListFrm::ReadColumns() const
 {
-    QStringList out;
-    auto add = [&out](const QString &f) {
-        if (!f.isEmpty() && !out.contains(f, Qt::CaseInsensitive))
-            out << f;
-    };
-    add(DocKeyField);
-    for (int i = 0; i < DBGridEh4->columnCount(); ++i) {
-        const widgets::GridColumn *c = DBGridEh4->column(i);
-        for (const QString &f : {c->fieldName(), c->currencyField(), c->unitField(), c->footerUnitField()})
-            add(f);
-    }
-    add(CurrencyField);
-    for (const QString &f : ListColumns + RowFields)
-        add(f);
-    for (QObject *part : findChildren<QObject *>())
-        if (const auto *reader = dynamic_cast<const ListRowReader *>(part))
-            for (const QString &f : reader->columnsRead())
-                add(f);
-    return out;
+    return ListReadColumns(this, DBGridEh4, {DocKeyField}, QStringList{CurrencyField} + ListColumns + RowFields);
 }
 
 QString TVazozodarir_OperationDocuListFrm::addRightName() const

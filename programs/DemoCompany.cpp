@@ -246,6 +246,19 @@ QString MakeTicket(db::Connection &c, const QString &no)
     return {};
 }
 
+// A sales bill's header figures as its save writes them (the invoice's and the note's share the names).
+template <typename Figures>
+void WriteHeaderFigures(db::Connection &c, const QString &table, const QString &key, const QString &no, const Figures &t)
+{
+    c.execute(QStringLiteral("update %1 set fdbl1 = :b1, fdbl3 = :b3, fdbl5 = :b5, fdblWbMoney = :wb, fdblBillMoney = :bill "
+                             "where %2 = :no").arg(table, key),
+              {{QStringLiteral("b1"), t.fdbl1},
+               {QStringLiteral("b3"), t.fdbl3},
+               {QStringLiteral("b5"), t.fdbl5},
+               {QStringLiteral("wb"), t.fdblWbMoney},
+               {QStringLiteral("bill"), t.fdblBillMoney},
+               {QStringLiteral("no"), no}});
+}
 // An invoice the seed typed as a clerk types one and never saved (it has no total before
 // discount): its customer, currency and rate, and each line's item, quantity, price with tax and
 // tax code. The rest follows as the window works it out: each line's price without tax as its tax
@@ -300,14 +313,7 @@ QString CompleteTypedInvoice(db::Connection &c, const QString &no)
                    {QStringLiteral("no"), no},
                    {QStringLiteral("o"), orders[i]}});
     }
-    c.execute(QStringLiteral("update SaleBillMaster set fdbl1 = :b1, fdbl3 = :b3, fdbl5 = :b5, fdblWbMoney = :wb, "
-                             "fdblBillMoney = :bill where SSD = :no"),
-              {{QStringLiteral("b1"), t.fdbl1},
-               {QStringLiteral("b3"), t.fdbl3},
-               {QStringLiteral("b5"), t.fdbl5},
-               {QStringLiteral("wb"), t.fdblWbMoney},
-               {QStringLiteral("bill"), t.fdblBillMoney},
-               {QStringLiteral("no"), no}});
+    WriteHeaderFigures(c, QStringLiteral("SaleBillMaster"), QStringLiteral("SSD"), no, t);
     return {};
 }
 
@@ -352,14 +358,7 @@ QString MakeDeliveryNote(db::Connection &c, const QString &no)
                     key);
     l.next();
     delivery::SaveFigures(t, l.value(0).toDouble(), l.value(1).toDouble(), rate);
-    c.execute(QStringLiteral("update OWarehouseMaster set fdbl1 = :b1, fdbl3 = :b3, fdbl5 = :b5, fdblWbMoney = :wb, "
-                             "fdblBillMoney = :bill where CKD = :no"),
-              {{QStringLiteral("b1"), t.fdbl1},
-               {QStringLiteral("b3"), t.fdbl3},
-               {QStringLiteral("b5"), t.fdbl5},
-               {QStringLiteral("wb"), t.fdblWbMoney},
-               {QStringLiteral("bill"), t.fdblBillMoney},
-               {QStringLiteral("no"), no}});
+    WriteHeaderFigures(c, QStringLiteral("OWarehouseMaster"), QStringLiteral("CKD"), no, t);
     return {};
 }
 
