@@ -176,6 +176,10 @@ void TChoice_ReportFrm::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
     reload();
+    // The list takes the keys when the chooser opens: Enter previews the highlighted layout and
+    // Up/Down move along the list. The first button in the focus chain, 添加, would otherwise hold
+    // the focus and take Enter as its own.
+    Report_GridEh->setFocus();
 }
 
 void TChoice_ReportFrm::reload()

@@ -9,6 +9,7 @@
 #include "platform/system/ProgramFolder.h"
 #include "printing/Choice_ReportUnt.h"
 #include "platform/widgets/CaptionBar.h"
+#include "tests/support/GridTyping.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
@@ -322,7 +323,9 @@ private slots:
     }
 
     // Enter on a row of the list previews that layout, as a double click does; it does not press
-    // 添加 (the name panel stays shut and no layout is added).
+    // 添加 (the name panel stays shut and no layout is added). The chooser opens with its list
+    // focused, so Enter typed straight after opening previews the highlighted layout, in both
+    // editions.
     void enterOnTheListPreviews_data() { testsupport::addEngineRows(); }
     void enterOnTheListPreviews()
     {
@@ -333,17 +336,18 @@ private slots:
         QVERIFY(addLayout(f, QStringLiteral("标准格式")));
         sdb.con().execute(QStringLiteral("update REPORT set fstrTemplate = :t"), {{QStringLiteral("t"), QString::fromUtf8(billTemplate())}});
         const int layouts = f->Report_GridEh->rowCount();
+        // Opened afresh, as a bill's 打印/预览 opens it, with nothing clicked in it.
+        FreeReportChoice();
+        f = open(dialogs);
         QString dump;
         dialogs.onModal([&](QWidget *w) {
             if (auto *preview = qobject_cast<rpt::TReportPreviewFrm *>(w))
                 dump = preview->prepared().dump();
             return 0;
         });
-        f->show();
-        QApplication::setActiveWindow(f);
-        f->Report_GridEh->setCurrentCell(0, 0);
-        f->Report_GridEh->setFocus();
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f->Report_GridEh, Qt::Key_Return);
+        QVERIFY(testsupport::activate(f));
+        QVERIFY(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QVERIFY(!f->Panel1->isVisible());
         QCOMPARE(f->Report_GridEh->rowCount(), layouts);
         QVERIFY(dump.contains(QStringLiteral("\"单号：B001\"")));
