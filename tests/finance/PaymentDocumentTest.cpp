@@ -299,18 +299,25 @@ private slots:
                  qPrintable(QStringLiteral("\"%1\" in %2 px").arg(edit->text()).arg(room)));
     }
 
-    // The fee item list, opened from its box with Alt+Down, shows every entry whole, its last too,
-    // however many items the plant keeps below the length at which a list scrolls.
+    // The fee item box is filled from its list only; like the other list boxes it opens from the
+    // keyboard with Alt+Down or F2 (plain Down on the closed box leaves it as it is). The list
+    // shows every entry whole, its last too, however many items the plant keeps below the length
+    // at which a list scrolls.
     void feeListShowsEveryEntry_data()
     {
         QTest::addColumn<int>("items");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
         for (int n : {2, 5, 7})
-            QTest::addRow("%d items", n) << n;
+            QTest::addRow("%d items, Alt+Down", n) << n << int(Qt::Key_Down) << int(Qt::AltModifier);
+        QTest::addRow("2 items, F2") << 2 << int(Qt::Key_F2) << int(Qt::NoModifier);
     }
     void feeListShowsEveryEntry()
     {
         PAYMENT_ENV;
         QFETCH(int, items);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
         for (int i = 3; i <= items; ++i)
             con.execute(QStringLiteral("insert into Kmb (kmdm, kmmc, fstr1, fstr2, fdbl2) values (:c, :n, '付款费用', '费用', 0)"),
                         {{QStringLiteral("c"), QStringLiteral("K1%1").arg(i)}, {QStringLiteral("n"), QStringLiteral("杂费%1").arg(i)}});
@@ -318,7 +325,11 @@ private slots:
         QVERIFY(testsupport::activate(&w));
         w.master()->append();
         QTest::mouseClick(w.FeeTypeEdt, Qt::LeftButton);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::AltModifier);
+        const QString before = w.FeeTypeEdt->text();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QVERIFY(!w.ListGrd->isVisible());
+        QCOMPARE(w.FeeTypeEdt->text(), before);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QTRY_VERIFY(w.ListGrd->isVisible());
         widgets::GridView *v = w.ListGrd->view();
         QCOMPARE(v->model()->rowCount(), items);
