@@ -36,6 +36,10 @@
 #include "tests/support/GridTyping.h"
 #include "tests/support/ModalDriver.h"
 #include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
 #include <QAbstractItemView>
 #include <QTest>
 
@@ -693,6 +697,64 @@ private slots:
         w.close();
         QCOMPARE(dlg.texts(Kind::YesNoCancel).mid(asked), QStringList{});
         QVERIFY(!w.isVisible());
+    }
+
+    // The hand-off window shown for real and answered with clicks: sent once, the bill changed
+    // and saved (the request withdrawn), the hand-off that save offers cancelled. The bill stays
+    // open and nothing is left modal: another window's menu still answers a click.
+    void cancelledHandOffLeavesNothingModal_data() { testsupport::addEngineRows(); }
+    void cancelledHandOffLeavesNothingModal()
+    {
+        APPROVAL_ENV(2);
+        dlg.allowRealModalShows(true);
+        QMainWindow other;
+        QMenu *menu = other.menuBar()->addMenu(QStringLiteral("期初设置"));
+        QAction *item = menu->addAction(QStringLiteral("审核流程"));
+        QSignalSpy triggered(item, &QAction::triggered);
+        other.resize(400, 200);
+        // Through the window system, as a person's click comes: a window a modal one blocks
+        // takes none.
+        const auto clickMenu = [&] {
+            const QPoint at = other.menuBar()->mapTo(&other, other.menuBar()->actionGeometry(menu->menuAction()).center());
+            QTest::mouseClick(other.windowHandle(), Qt::LeftButton, {}, at);
+        };
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+        ModalDriver driver;
+        driver.whenShown(QStringLiteral("TUserDefine_CheckPopFrm"), [&driver](QWidget *win) {
+            auto *pop = qobject_cast<TUserDefine_CheckPopFrm *>(win);
+            for (int r = 0; r < pop->TempQry->recordCount(); ++r)
+                testsupport::typeIntoCell(pop->EdtGrd, r, QStringLiteral("fstrmemo"), QStringLiteral("请批准"));
+            driver.click(QStringLiteral("ConfirmBtn"))(win);
+        });
+        const QString no = saveBill(w, dlg, 2);
+        QVERIFY2(driver.finished(), driver.report().constData());
+        QVERIFY(!requestOf(con, QStringLiteral("审批甲"), no).isEmpty());
+
+        driver.whenShown(QStringLiteral("TUserDefine_CheckPopFrm"), driver.click(QStringLiteral("SpeedButton1")));
+        w.ReloadBill(no);
+        w.master()->edit();
+        w.detail()->moveTo(0);
+        w.detail()->edit();
+        w.detail()->setValue(QStringLiteral("fdblQuantity"), 9999999);
+        w.detail()->post();
+        dlg.answerYesNo(true);
+        w.DataSetPost1Execute();
+        QVERIFY2(driver.finished(), driver.report().constData());
+        QVERIFY2(dlg.texts(Kind::Plain).join(u'|').contains(QStringLiteral("单据已修改,已撤回审批")),
+                 qPrintable(dlg.texts(Kind::Plain).join(u'|')));
+
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.master()->state(), db::DataSet::State::Edit);
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QVERIFY(other.isEnabled());
+        clickMenu();
+        QTRY_VERIFY(menu->isVisible());
+        QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        QTRY_COMPARE(triggered.count(), 1);
     }
 
     // A phase without approvers stops the hand-off with a message; nothing is sent.
