@@ -2296,6 +2296,23 @@ std::vector<int> DataSet::takeColumns(Result &q)
                 return std::move(f);
         return nullptr;
     };
+    // A data field for a column: the old object keeps its settings and hooks; index and type
+    // follow the new result.
+    auto place = [&](const QString &name, QMetaType::Type t, bool unread) {
+        std::unique_ptr<Field> f = takeOld(name);
+        const int idx = int(m_fields.size());
+        if (f && f->kind() == Field::Kind::Data) {
+            f->m_index = idx;
+            if (unread || t != QMetaType::UnknownType)
+                f->m_type = t;
+            m_fields.push_back(std::move(f));
+        } else {
+            m_fields.push_back(std::make_unique<Field>(this, idx, name, t));
+        }
+        m_fields.back()->m_unread = unread;
+        m_fieldIndex.insert(name.toLower(), idx);
+        return idx;
+    };
     std::vector<int> colToField(static_cast<size_t>(nc));
     for (int c = 0; c < nc; ++c) {
         const QString name = q.fieldName(c);
@@ -2303,21 +2320,7 @@ std::vector<int> DataSet::takeColumns(Result &q)
             colToField[size_t(c)] = -1; // a repeated column name: the first one wins
             continue;
         }
-        std::unique_ptr<Field> f = takeOld(name);
-        const int idx = int(m_fields.size());
-        QMetaType::Type t = types[size_t(c)];
-        if (f && f->kind() == Field::Kind::Data) {
-            // The old object keeps its settings and hooks; index and type follow the new result.
-            f->m_index = idx;
-            if (t != QMetaType::UnknownType)
-                f->m_type = t;
-            m_fields.push_back(std::move(f));
-        } else {
-            m_fields.push_back(std::make_unique<Field>(this, idx, name, t));
-        }
-        m_fields.back()->m_unread = false;
-        m_fieldIndex.insert(name.toLower(), idx);
-        colToField[size_t(c)] = idx;
+        colToField[size_t(c)] = place(name, types[size_t(c)], false);
     }
     // The columns a narrowed read left out: fields all the same, so a card finds every box's
     // field; their cells stay NULL (no column fills them) until a row is read whole.
@@ -2325,17 +2328,7 @@ std::vector<int> DataSet::takeColumns(Result &q)
     for (const auto &[name, type] : m_unreadColumns) {
         if (m_fieldIndex.contains(name.toLower()))
             continue;
-        std::unique_ptr<Field> f = takeOld(name);
-        const int idx = int(m_fields.size());
-        if (f && f->kind() == Field::Kind::Data) {
-            f->m_index = idx;
-            f->m_type = type;
-            m_fields.push_back(std::move(f));
-        } else {
-            m_fields.push_back(std::make_unique<Field>(this, idx, name, type));
-        }
-        m_fields.back()->m_unread = true;
-        m_fieldIndex.insert(name.toLower(), idx);
+        place(name, type, true);
         m_hasUnread = true;
     }
     for (auto &f : old) {
