@@ -226,7 +226,7 @@ ListConfig OrderLines()
     l.sortColumn = QStringLiteral("fstrSupplyName");
     l.columns = {{QStringLiteral("rowno"), QStringLiteral("#"), 30},
                  {QStringLiteral("PicArr"), QString(), 20},
-                 {QStringLiteral("SOD"), QStringLiteral("单号"), 100},
+                 {QStringLiteral("SOD"), QStringLiteral("单号"), 100, false, false, Show::ShortNumber},
                  {QStringLiteral("FstrsrcID"), QStringLiteral("工单号"), 90},
                  {QStringLiteral("fstrxsdd"), QStringLiteral("手工单号"), 80},
                  {QStringLiteral("fstrStockPerson"), QStringLiteral("采购人员"), 60, true},
@@ -249,6 +249,10 @@ ListConfig OrderLines()
     if (!simple)
         l.condition = [](const Context &, bool, QVariantMap &) { return kAudited; };
     l.roots = OrderLineRoots;
+    // A detail list: refresh loads its starting rows again, whatever a root loaded; only the
+    // simple edition, where this list is the order register, makes new orders.
+    l.refreshStartsOver = true;
+    l.newBill = simple;
     l.combineSwitch = simple;
     l.combineWords = {{QStringLiteral("fstrSupplyName"), QStringLiteral("供应商")},
                       {QStringLiteral("fstrStockPerson"), QStringLiteral("采购人员")},
@@ -278,7 +282,7 @@ ListConfig OpenOrderLines()
     l.currencyField = QStringLiteral("fstrRMBType");
     l.columns = {{QStringLiteral("rowno"), QStringLiteral("*"), 30},
                  {QStringLiteral("PicArr"), QString(), 20},
-                 {QStringLiteral("SOD"), QStringLiteral("单据号"), 100},
+                 {QStringLiteral("SOD"), QStringLiteral("单据号"), 100, false, false, Show::ShortNumber},
                  {QStringLiteral("fdatMakeDate"), QStringLiteral("制单日期"), 85},
                  {QStringLiteral("fstrMakePerson"), QStringLiteral("制单人"), 60, true},
                  {QStringLiteral("fstrSupplyID"), QStringLiteral("供应商编号"), 80, true},

@@ -161,6 +161,7 @@ TStockBillListFrm::TStockBillListFrm(const billlists::ListConfig &config, QWidge
         connect(actRefresh, &QAction::triggered, this, [this] {
             if (LeftTrew)
                 LeftTrew->clearFilter();
+            showCombined();
             AllDbs->setFiltered(false);
             const billlists::Statement s = m_config.list(billlists::SessionContext(), false);
             ListSQL = s.sql;

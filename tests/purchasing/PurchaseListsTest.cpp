@@ -408,6 +408,74 @@ private slots:
         w->close();
     }
 
+    void orderNumbers_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("shownNo");
+        const auto row = [](db::Dialect dialect, const char *engine, const char *cls, const char *no) {
+            QTest::newRow(qPrintable(QLatin1String(engine) + QLatin1Char(' ') + QLatin1String(cls)))
+                << int(dialect) << QString::fromLatin1(cls) << QString::fromLatin1(no);
+        };
+        row(db::Dialect::PostgreSQL, "postgres", "TPurc_Order_ListRepFrm", "SOD202603000012");
+        row(db::Dialect::PostgreSQL, "postgres", "TPurc_Order_ListDetailFrm", "12");
+        row(db::Dialect::PostgreSQL, "postgres", "TPurc_NotArriveGoods_ListRepFrm", "12");
+        row(db::Dialect::SQLite, "sqlite", "TPurc_Order_ListDetailFrm", "12");
+    }
+    // The order register shows the order number as stored; the line list and the open-line list
+    // show the value of its last six digits, as every other bill list does; the picture column
+    // opens the order by its whole number.
+    void orderNumbers()
+    {
+        QFETCH(QString, list);
+        QFETCH(QString, shownNo);
+        LIST_ENV;
+        order(con, QStringLiteral("SOD202603000012"), QStringLiteral("2026-03-02 09:00"), true, QStringLiteral("甲纸业"),
+              QStringLiteral("王五"), {100});
+        TStockBillListFrm *w = openList(list);
+        QVERIFY(w);
+        QCOMPARE(keys(*w->AllDbs, "SOD"), QStringList{"SOD202603000012"});
+        QCOMPARE(shown(w->DBGridEh4, 0, QStringLiteral("SOD")), shownNo);
+        QString openedNo;
+        dlg.onModal([&](QWidget *win) {
+            if (auto *d = qobject_cast<TVazozodarir_OperationDocuFrm *>(win))
+                openedNo = d->master()->value(QStringLiteral("SOD")).toString().trimmed();
+            return int(QDialog::Rejected);
+        });
+        QVERIFY(testsupport::clickCell(w->DBGridEh4, 0, QStringLiteral("PicArr")));
+        QCOMPARE(openedNo, QStringLiteral("SOD202603000012"));
+        w->close();
+    }
+
+    void orderLinesRefresh_data() { testsupport::addEngineRows(); }
+    // The order line list is a detail list: refresh after a root returns to its starting rows and
+    // drops the chosen value (and the simple edition's label of it); "新增" is the simple edition's
+    // only.
+    void orderLinesRefresh()
+    {
+        LIST_ENV;
+        order(con, QStringLiteral("SOD1"), QStringLiteral("2026-03-02 09:00"), true, QStringLiteral("甲纸业"), QStringLiteral("王五"), {100});
+        order(con, QStringLiteral("SOD2"), QStringLiteral("2026-02-10 09:00"), true, QStringLiteral("乙纸业"), QStringLiteral("王五"), {10});
+        order(con, QStringLiteral("SOD3"), QStringLiteral("2025-11-20 09:00"), true, QStringLiteral("甲纸业"), QStringLiteral("李四"), {5});
+        TStockBillListFrm *w = openList(QStringLiteral("TPurc_Order_ListDetailFrm"));
+        QVERIFY(w);
+        QCOMPARE(w->AddBtn->isVisible(), !isServer(con));
+        QTreeWidget *tree = w->LeftTrew;
+        db::DataSet &rows = *w->AllDbs;
+        QCOMPARE(keys(rows, "SOD"), (QStringList{"SOD1", "SOD2"}));
+        clickItem(tree, rootNamed(tree, QStringLiteral("全部单据")));
+        QCOMPARE(keys(rows, "SOD"), (QStringList{"SOD1", "SOD2", "SOD3"}));
+        clickItem(tree, childNamed(tree, QStringLiteral("按供应商名称过滤"), QStringLiteral("甲纸业")));
+        QCOMPARE(keys(rows, "SOD"), (QStringList{"SOD1", "SOD3"}));
+        if (w->FilterLbl)
+            QCOMPARE(w->FilterLbl->text(), QStringLiteral("供应商：甲纸业"));
+        QTest::mouseClick(w->ExitBtn, Qt::LeftButton);
+        QCOMPARE(keys(rows, "SOD"), (QStringList{"SOD1", "SOD2"}));
+        if (w->FilterLbl)
+            QVERIFY(w->FilterLbl->text().isEmpty());
+        w->close();
+    }
+
     void receiptLists_data() { testsupport::addEngineRows(); }
     // The receipt lists: the number's last six digits, the drill into the receipt by its whole
     // number, the invoicing roots (a line exactly at the tolerance is neither), the switch.
