@@ -19,6 +19,7 @@
 #include "purchasing/PurchaseLineRows.h"
 #include "purchasing/PurchasingWindows.h"
 #include "purchasing/StockBillLists.h"
+#include "stores/StoresWindows.h"
 #include "tests/purchasing/PurchaseFixture.h"
 #include "tests/support/GridTyping.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -445,6 +446,36 @@ private slots:
         QVERIFY(testsupport::clickCell(w->DBGridEh4, 0, QStringLiteral("PicArr")));
         QCOMPARE(openedNo, QStringLiteral("SOD202603000012"));
         w->close();
+    }
+
+    void billNumbersShort_data() { testsupport::addEngineRows(); }
+    // Every purchasing and warehouse bill list of the edition, found from the window registry,
+    // shows its bill number by the value of its last six digits; the order register, and the
+    // simple edition's requisition list with its visible "单号", show it as stored.
+    void billNumbersShort()
+    {
+        LIST_ENV;
+        RegisterStoresWindows();
+        int lists = 0;
+        for (const QString &cls : RegisteredWindows()) {
+            auto *w = qobject_cast<TStockBillListFrm *>(EnsureRegisteredWindow(cls));
+            if (!w)
+                continue;
+            ++lists;
+            const QString key = w->config().keyField;
+            widgets::GridColumn *column = nullptr;
+            for (int c = 0; c < w->DBGridEh4->columnCount(); ++c)
+                if (w->DBGridEh4->column(c)->fieldName().compare(key, Qt::CaseInsensitive) == 0)
+                    column = w->DBGridEh4->column(c);
+            QVERIFY2(column, qPrintable(cls));
+            const QString stored = key + QStringLiteral("202603000012");
+            const QString shownNo = column->hasTextHook() ? column->hookText(0, stored) : stored;
+            const bool whole = cls == QLatin1String("TPurc_Order_ListRepFrm")
+                               || (!isServer(con) && cls == QLatin1String("TStora_RecMater_ListDetailFrm"));
+            QCOMPARE(shownNo, whole ? stored : QStringLiteral("12"));
+            delete w;
+        }
+        QVERIFY(lists >= (isServer(con) ? 12 : 3));
     }
 
     void orderLinesRefresh_data() { testsupport::addEngineRows(); }
