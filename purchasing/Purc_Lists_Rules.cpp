@@ -303,6 +303,8 @@ ListConfig OpenOrderLines()
         return OpenLineRule(QString(), c.tolerance, params) + QStringLiteral(" and ") + kAudited;
     };
     l.newBill = false;
+    // A detail list: refresh drops what the filter builder chose and loads every open line again.
+    l.refreshStartsOver = true;
     wq::CloseCommand close;
     close.kind = QStringLiteral("SOD");
     close.billColumn = QStringLiteral("SOD");

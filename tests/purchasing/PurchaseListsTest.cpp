@@ -7,6 +7,7 @@
 #include "core/LineCloses.h"
 #include "core/LoginContext.h"
 #include "core/MainWindowService.h"
+#include "core/Syst_Filter_ListRepUnt.h"
 #include "core/WindowRegistry.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
@@ -29,6 +30,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QPushButton>
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QLabel>
@@ -504,6 +506,50 @@ private slots:
         QCOMPARE(keys(rows, "SOD"), (QStringList{"SOD1", "SOD2"}));
         if (w->FilterLbl)
             QVERIFY(w->FilterLbl->text().isEmpty());
+        w->close();
+    }
+
+    void openLinesRefresh_data() { testsupport::addEngineRows(); }
+    // The open-line list is a detail list: after the filter builder ("筛选", Alt+S) chose one
+    // supplier, refresh returns to every open line.
+    void openLinesRefresh()
+    {
+        LIST_ENV;
+        if (!isServer(con))
+            QSKIP("the open-line list is the full edition's");
+        order(con, QStringLiteral("SOD1"), QStringLiteral("2026-03-02 09:00"), true, QStringLiteral("甲纸业"), QStringLiteral("王五"), {100});
+        order(con, QStringLiteral("SOD2"), QStringLiteral("2026-03-03 09:00"), true, QStringLiteral("乙纸业"), QStringLiteral("王五"), {10});
+        TStockBillListFrm *w = openList(QStringLiteral("TPurc_NotArriveGoods_ListRepFrm"));
+        QVERIFY(w);
+        db::DataSet &rows = *w->AllDbs;
+        QCOMPARE(lineKeys(rows), (QStringList{"SOD1/1", "SOD2/1"}));
+        QVERIFY(testsupport::activate(w));
+        bool typedIn = false;
+        dlg.onModal([&](QWidget *f) {
+            auto *filter = qobject_cast<TSyst_Filter_ListRepFrm *>(f);
+            if (!filter || !testsupport::activate(filter))
+                return int(QDialog::Rejected);
+            int row = 0;
+            while (row < filter->criteria().size() && filter->criteria()[row].field != QLatin1String("fstrSupplyName"))
+                ++row;
+            // 条件: "等于" from the pick list (an empty entry, 包含, 等于), then the value.
+            if (!testsupport::clickCell(filter->SetDbGrid, row, QStringLiteral("fstrColumnColor")))
+                return int(QDialog::Rejected);
+            testsupport::pressKey(Qt::Key_Down, Qt::AltModifier);
+            testsupport::pressKey(Qt::Key_Down);
+            testsupport::pressKey(Qt::Key_Down);
+            testsupport::pressKey(Qt::Key_Return);
+            if (!testsupport::typeIntoCell(filter->SetDbGrid, row, QStringLiteral("fstr1"), QStringLiteral("甲纸业"), Qt::Key_unknown))
+                return int(QDialog::Rejected);
+            typedIn = filter->criteria()[row].op == QStringLiteral("等于");
+            QTest::mouseClick(filter->BitBtn1, Qt::LeftButton);
+            return filter->result();
+        });
+        testsupport::pressKey(Qt::Key_S, Qt::AltModifier);
+        QVERIFY(typedIn);
+        QCOMPARE(lineKeys(rows), QStringList{"SOD1/1"});
+        QTest::mouseClick(w->ExitBtn, Qt::LeftButton);
+        QCOMPARE(lineKeys(rows), (QStringList{"SOD1/1", "SOD2/1"}));
         w->close();
     }
 
