@@ -1,11 +1,9 @@
 #include "login/Syst_SplashUnt.h"
-#include "platform/widgets/HeavyText.h"
+#include "login/SplashPicture.h"
+#include "platform/system/ProgramFolder.h"
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLinearGradient>
-#include <QPainter>
-#include <QPainterPath>
 #include <QProgressBar>
 #include <QScreen>
 
@@ -18,7 +16,7 @@ TSyst_SplashFrm::TSyst_SplashFrm(QWidget *parent) : QWidget(parent, Qt::SplashSc
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(0, 0, 435, 250);
     Image1->setScaledContents(true);
-    Image1->setPixmap(drawPicture(QSize(435, 250)));
+    Image1->setPixmap(picture());
 
     auto *panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("Panel1"));
@@ -50,40 +48,14 @@ TSyst_SplashFrm::TSyst_SplashFrm(QWidget *parent) : QWidget(parent, Qt::SplashSc
 
 QPixmap TSyst_SplashFrm::drawPicture(const QSize &size)
 {
-    QPixmap pm(size);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient bg(0, 0, 0, size.height());
-    bg.setColorAt(0, QColor(0x1F, 0x4E, 0x79));
-    bg.setColorAt(1, QColor(0x5B, 0x9B, 0xD5));
-    p.fillRect(pm.rect(), bg);
-    // Fanned press sheets in the four process colours.
-    const QColor inks[] = {QColor(0x00, 0xAE, 0xEF), QColor(0xEC, 0x00, 0x8C), QColor(0xFF, 0xF2, 0x00),
-                           QColor(0x23, 0x1F, 0x20)};
-    for (int i = 0; i < 4; ++i) {
-        p.save();
-        p.translate(size.width() * 0.72, size.height() * 0.62);
-        p.rotate(-24 + i * 12);
-        p.setPen(QPen(QColor(255, 255, 255, 200), 1));
-        p.setBrush(Qt::white);
-        p.drawRect(QRectF(-60, -80, 120, 150));
-        p.setBrush(inks[i]);
-        p.setPen(Qt::NoPen);
-        p.drawRect(QRectF(-50, -70, 100, 18));
-        p.restore();
-    }
-    // The program's own font: its Chinese falls back to the face the labels use, which a family
-    // named here would look up again (the most costly font step of the start).
-    QFont title = QGuiApplication::font();
-    title.setPixelSize(34);
-    p.setFont(title);
-    p.setPen(Qt::white);
-    DrawHeavyText(p, QRect(24, 40, 260, 50), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("印刷专业软件"));
-    QFont sub = title;
-    sub.setPixelSize(14);
-    p.setFont(sub);
-    p.setPen(QColor(0xDD, 0xEB, 0xF7));
-    p.drawText(QRect(26, 92, 260, 24), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("报价 · 订单 · 生产 · 仓库 · 财务"));
-    return pm;
+    return QPixmap::fromImage(DrawSplashPicture(size));
+}
+
+QPixmap TSyst_SplashFrm::picture()
+{
+    // The picture the build drew, when it is there and whole; else drawn now.
+    const QImage built = ReadSplashPicture(SplashPictureFile(sys::programFolder()), SplashPictureSize);
+    if (!built.isNull())
+        return QPixmap::fromImage(built);
+    return drawPicture(SplashPictureSize);
 }

@@ -17,4 +17,7 @@ public:
 
     // Draws the splash picture (the company's product look: press sheets and the title).
     static QPixmap drawPicture(const QSize &size);
+    // The picture the splash shows: the one drawn when the program was built, read from
+    // ConfigFile beside the program, or drawn now when that file is missing or unreadable.
+    static QPixmap picture();
 };

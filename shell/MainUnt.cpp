@@ -1127,8 +1127,14 @@ bool TMainFrm::functionAvailable(const FunctionActionDef &def) const
 void TMainFrm::refreshActionAvailability()
 {
     const QList<FunctionActionDef> &defs = functionActionDefs();
+    // The actions by name, read once: a search of the list for each of its some three hundred
+    // actions cost more than the rest of the pass.
+    QHash<QString, QAction *> byName;
+    for (QAction *a : functionActions())
+        if (!byName.contains(a->objectName()))
+            byName.insert(a->objectName(), a);
     for (const FunctionActionDef &def : defs) {
-        QAction *a = ActionList1->findChild<QAction *>(QString::fromLatin1(def.name), Qt::FindDirectChildrenOnly);
+        QAction *a = byName.value(QString::fromLatin1(def.name));
         if (!a)
             continue;
         const bool available = functionAvailable(def);
@@ -1211,7 +1217,8 @@ void TMainFrm::buildTopStrip()
     QPalette pal = Label2->palette();
     pal.setColor(QPalette::WindowText, Qt::white);
     Label2->setPalette(pal);
-    Label2->adjustSize();
+    // Sized where the strip places it (its first resize, when the window is laid out to be
+    // shown): measuring the text here would load the strip's face before the login window.
 }
 
 void TMainFrm::buildHeader()
@@ -1381,6 +1388,7 @@ bool TMainFrm::eventFilter(QObject *watched, QEvent *event)
             placeMessagePanel();
         } else if (watched == topPnl) {
             const int w = topPnl->width();
+            Label2->adjustSize();
             Label2->move(w - Label2->width() - 10, (38 - Label2->height()) / 2);
             Image2->move(std::max(440, Label2->x() - Image2->width() - 20), 0);
         } else if (watched == Panel1) {

@@ -2,6 +2,7 @@
 // position and read in their stored form (UTF-8 text goes straight into QString).
 #include "platform/data/DbError.h"
 #include "platform/data/Driver.h"
+#include "platform/data/SqliteSetup.h"
 #include <QFile>
 #include <QHash>
 #include <sqlite3.h>
@@ -218,6 +219,7 @@ public:
     QString open(const ConnectionSettings &s) override
     {
         close();
+        setUpSqlite();
         const int rc = sqlite3_open_v2(QFile::encodeName(s.database).constData(), &m_h,
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc != SQLITE_OK) {

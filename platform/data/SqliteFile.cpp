@@ -1,5 +1,6 @@
 #include "platform/data/SqliteFile.h"
 #include "platform/data/Connection.h"
+#include "platform/data/SqliteSetup.h"
 #include <QFile>
 #include <sqlite3.h>
 
@@ -20,6 +21,7 @@ SqliteFile::~SqliteFile()
 bool SqliteFile::open(const QString &path, int flags)
 {
     close();
+    detail::setUpSqlite();
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_h, flags, nullptr);
     if (rc != SQLITE_OK) {
         m_error = m_h ? QString::fromUtf8(sqlite3_errmsg(m_h)) : QStringLiteral("out of memory");

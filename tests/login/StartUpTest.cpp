@@ -1,9 +1,12 @@
 #include "core/Edition.h"
 #include "core/LoginContext.h"
 #include "login/DataModule.h"
+#include "login/SplashPicture.h"
 #include "login/StartUp.h"
+#include "login/Syst_SplashUnt.h"
 #include "platform/data/Connection.h"
 #include "platform/system/IniFile.h"
+#include "platform/system/ProgramFolder.h"
 #include "platform/system/SkinImages.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
@@ -11,6 +14,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QTest>
@@ -239,6 +244,56 @@ private slots:
         QCOMPARE(progressAtLogin, 3);
         QVERIFY(!splashAtLogin);
         QCOMPARE(QApplication::applicationDisplayName(), QStringLiteral("印刷专业软件"));
+    }
+
+    // The splash shows the picture the build drew into ConfigFile when it is there and of the
+    // splash's size; a missing, unreadable or wrongly sized file leaves the splash drawing it.
+    void splashShowsTheBuiltPicture_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("built");
+        QImage marked(SplashPictureSize, QImage::Format_RGB32);
+        marked.fill(QColor(0x12, 0x34, 0x56));
+        marked.setPixel(10, 20, qRgb(0xFF, 0, 0));
+        QTemporaryDir dir;
+        const auto written = [&](const QImage &picture) {
+            const QString file = dir.filePath(QStringLiteral("picture"));
+            QFile::remove(file);
+            if (!WriteSplashPicture(picture, file))
+                return QByteArray();
+            QFile f(file);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QByteArray full = written(marked);
+        QVERIFY(!full.isEmpty());
+        QTest::newRow("built picture") << full << true;
+        QTest::newRow("no file") << QByteArray() << false;
+        QTest::newRow("cut short") << full.left(full.size() - 4) << false;
+        QTest::newRow("not a picture") << QByteArray(full.size(), 'x') << false;
+        QTest::newRow("another size") << written(marked.scaled(100, 50)) << false;
+    }
+    void splashShowsTheBuiltPicture()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, built);
+        QTemporaryDir folder;
+        const QString before = sys::programFolder();
+        sys::setProgramFolder(folder.path());
+        const auto restore = qScopeGuard([&] { sys::setProgramFolder(before); });
+        if (!file.isEmpty()) {
+            QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("ConfigFile")));
+            QFile f(SplashPictureFile(folder.path()));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(file);
+        }
+        TSyst_SplashFrm splash;
+        const QImage shown = splash.Image1->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+        QImage marked(SplashPictureSize, QImage::Format_RGB32);
+        marked.fill(QColor(0x12, 0x34, 0x56));
+        marked.setPixel(10, 20, qRgb(0xFF, 0, 0));
+        const QImage expected = built ? marked : DrawSplashPicture(SplashPictureSize);
+        QCOMPARE(shown.size(), SplashPictureSize);
+        QVERIFY2(shown == expected, built ? "the built picture is not shown" : "the drawn picture is not shown");
     }
 
     // Until the login is done the painting pool keeps one thread; whatever the start's end, the
