@@ -1,12 +1,19 @@
 #include "core/DocumentWiring.h"
+#include "core/CommonSql.h"
 #include "core/DialogService.h"
 #include "core/GridHelpers.h"
+#include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DbEdit.h"
 #include <QApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTabWidget>
+#include <QTimer>
+#include <memory>
 
 namespace docform {
 
@@ -64,6 +71,94 @@ void FillWhenPageShown(QTabWidget *tabs, int page, QLineEdit *box, std::function
         if (shown == page && box->text().isEmpty())
             fill();
     });
+}
+
+namespace {
+// The code a box showed as it took the focus: the party the bill names while the clerk types.
+class HeldCodeFilter : public QObject
+{
+public:
+    HeldCodeFilter(widgets::DbEdit *box) : QObject(box), m_box(box) {}
+    QString held;
+    bool typed = false;
+
+    QString current() const
+    {
+        const db::DataSet *ds = m_box->dataSet();
+        return ds && ds->isActive() && !ds->isEmpty() ? ds->value(m_box->dataField()).toString().trimmed() : QString();
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::FocusIn && !typed)
+            held = current();
+        return false;
+    }
+
+private:
+    widgets::DbEdit *m_box;
+};
+
+bool codeIn(const char *table, const char *keyField, const QString &code)
+{
+    auto q = CON().exec(QStringLiteral("select 1 from %1 where %2 = :c").arg(QLatin1String(table), QLatin1String(keyField)),
+                        {{QStringLiteral("c"), code}});
+    return q.next();
+}
+} // namespace
+
+void TakeTypedCode(widgets::DbEdit *box, TypedCode how)
+{
+    box->setCanInput(true);
+    auto *filter = new HeldCodeFilter(box);
+    box->installEventFilter(filter);
+    QObject::connect(box, &QLineEdit::textEdited, filter, [filter] { filter->typed = true; });
+    QObject::connect(box, &QLineEdit::editingFinished, filter, [box, filter, how] {
+        if (!filter->typed)
+            return;
+        filter->typed = false;
+        const QString code = box->text().trimmed();
+        db::DataSet *ds = box->dataSet();
+        if (!ds || !ds->isActive() || ds->isEmpty() || !ds->isEditing()) {
+            box->reload();
+            return;
+        }
+        const QString held = filter->held;
+        ds->setValue(box->dataField(), held.isEmpty() ? QVariant() : QVariant(held));
+        bool again = false;
+        if (!code.isEmpty() && code != held) {
+            if (!how.known(code)) {
+                const QString who = how.who();
+                ShowMsg(who + QStringLiteral("不存在,请重新选择") + who);
+                again = true;
+            } else {
+                again = !how.take(code);
+            }
+        }
+        filter->held = filter->current();
+        box->reload();
+        // Back in the box for the correction, once the move the key asked for is done.
+        if (again)
+            QTimer::singleShot(0, box, [box = QPointer<widgets::DbEdit>(box)] {
+                if (box && box->isVisible() && box->isEnabled()) {
+                    box->setFocus(Qt::OtherFocusReason);
+                    box->selectAll();
+                }
+            });
+    });
+}
+
+TypedCode CustomerCode(std::function<bool(const QString &)> take)
+{
+    return {[] { return QStringLiteral("客户"); },
+            [](const QString &code) { return codeIn("Customer", "fstrCustomerID", code); }, std::move(take)};
+}
+
+TypedCode SupplierCode(std::function<bool(const QString &)> take)
+{
+    return {[] { return QStringLiteral("供应商"); },
+            [](const QString &code) { return codeIn("Supply", "fstrSupplyID", code); }, std::move(take)};
 }
 
 } // namespace docform

@@ -13,7 +13,8 @@ class DataSet;
 }
 namespace widgets {
 class DataGrid;
-}
+class DbEdit;
+} // namespace widgets
 
 namespace docform {
 
@@ -35,5 +36,21 @@ void InsertIfAsked(QObject *window, db::DataSet *master);
 // Calls `fill` whenever `page` of the tabs is shown while `box` is still empty (figures computed
 // on demand, such as the customer's receivables).
 void FillWhenPageShown(QTabWidget *tabs, int page, QLineEdit *box, std::function<void()> fill);
+
+// A party's code typed into the box of a picker (a bill's customer, supplier or payer) and left
+// with Tab, Return or a click elsewhere is taken as the picker's choice would be. The box writes
+// what is typed into its field at once, so the bill names the party it named before until `take`
+// has taken the typed one; an unknown code is said ("客户不存在,请重新选择客户") and the box goes
+// back to that party, the focus in it for the correction, as it does when `take` refuses.
+struct TypedCode
+{
+    std::function<QString()> who;                  // "客户", "供应商", "员工": named in the message
+    std::function<bool(const QString &)> known;    // whether the code names a party of that kind
+    std::function<bool(const QString &)> take;     // the picker's path with that code
+};
+void TakeTypedCode(widgets::DbEdit *box, TypedCode how);
+// The customer (table Customer) or supplier (table Supply) by its code, taken by `take`.
+TypedCode CustomerCode(std::function<bool(const QString &)> take);
+TypedCode SupplierCode(std::function<bool(const QString &)> take);
 
 } // namespace docform

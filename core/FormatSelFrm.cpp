@@ -313,3 +313,25 @@ db::DataSet *PickRegistered(const QString &className)
     db::DataSet *ds = picker->dataSet();
     return ds && ds->isActive() && !ds->isEmpty() ? ds : nullptr;
 }
+
+db::DataSet *PickRegisteredByCode(const QString &className, const QString &keyField, const QString &code)
+{
+    auto *picker = qobject_cast<TVazozodarir_FormatSelFrm *>(EnsureRegisteredWindow(className));
+    if (!picker || code.trimmed().isEmpty())
+        return nullptr;
+    picker->FormCreate();
+    db::DataSet *ds = picker->dataSet();
+    if (!ds || picker->PickerSQL.trimmed().isEmpty())
+        return nullptr;
+    SetDataSetSQL(*ds, picker->PickerSQL, picker->PickerParams);
+    ds->setFiltered(false);
+    Reopen(*ds);
+    ds->fetchAll();
+    const int at = ds->fieldIndex(keyField);
+    for (int r = 0; at >= 0 && r < ds->recordCount(); ++r)
+        if (ds->valueAt(r, at).toString().trimmed() == code.trimmed()) {
+            ds->moveTo(r);
+            return ds;
+        }
+    return nullptr;
+}

@@ -83,3 +83,6 @@ private:
 // Runs a registered picker modally: its dataset on the chosen record when the user confirmed one,
 // else nullptr.
 db::DataSet *PickRegistered(const QString &className);
+// What PickRegistered answers for a code typed instead of picked: the picker's own rows, read
+// without showing it, on the row whose `keyField` is `code`; nullptr when no row is.
+db::DataSet *PickRegisteredByCode(const QString &className, const QString &keyField, const QString &code);

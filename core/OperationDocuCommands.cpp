@@ -118,10 +118,20 @@ void TVazozodarir_OperationDocuFrm::buildCommands()
         CheckBtn->setObjectName(QStringLiteral("CheckBtn"));
         CheckBtn->setText(kAudit);
         CheckBtn->setAutoRaise(true);
-        connect(CheckBtn, &QToolButton::clicked, this, [this] { CheckActExecute(); });
+        connect(CheckBtn, &QToolButton::clicked, this, [this] {
+            if (UnauditConfirmed())
+                CheckActExecute();
+        });
         for (QToolButton *b : {DelBillBtn, SetBtn, PrintBtn, CheckBtn})
             tools->addWidget(b);
     }
+}
+
+bool TVazozodarir_OperationDocuFrm::UnauditConfirmed()
+{
+    const DataSet *m = master();
+    const bool audited = m && m->isActive() && !m->isEmpty() && m->fieldByName(QStringLiteral("fbitIsCheck"))->asBoolean();
+    return !audited || AskYesNo(QStringLiteral("确定 ") + kUnaudit + QStringLiteral(" 操作吗?"));
 }
 
 bool TVazozodarir_OperationDocuFrm::hasRight(const char *suffix) const

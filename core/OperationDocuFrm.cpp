@@ -174,7 +174,7 @@ void TVazozodarir_OperationDocuFrm::buildComponents()
     connect(addBtn, &QToolButton::clicked, this, [this] { addBill(); });
     connect(sbtn_close, &QToolButton::clicked, this, &QWidget::close);
     connect(CancelAct, &QAction::triggered, this, &QWidget::close);
-    connect(CheckAct, &QAction::triggered, this, [this] { CheckActExecute(); });
+    connect(CheckAct, &QAction::triggered, this, [this] { if (UnauditConfirmed()) CheckActExecute(); });
     // The line popup: a right click on the grid of an open bill (the grid offers its context
     // menu only then).
     connect(DBGridEh1, &QWidget::customContextMenuRequested, this,

@@ -134,6 +134,9 @@ public:
     void DataSetPost1Execute();
     // Audit or un-audit, by the bill's audit flag.
     void CheckActExecute();
+    // The audit command as a person gives it: an un-audit, which reopens the bill for change,
+    // asks "确定 消审单据 操作吗?" first and runs only on yes (an audit asks nothing here).
+    bool UnauditConfirmed();
     void AddItmClick();
     void DelItmClick();
     // A key typed into the grid: an open bill goes into edit; a closed one is refused.

@@ -357,61 +357,21 @@ QString TFinan_SettleDocuFrm::pickPartyCode(const QString &kind)
         .trimmed();
 }
 
-namespace {
-// Keeps the payer code a box showed as it took the focus: typing writes the code at once, and an
-// unknown or refused code puts this one back.
-class HeldCodeFilter : public QObject
-{
-public:
-    HeldCodeFilter(QObject *parent, std::function<QString()> read) : QObject(parent), m_read(std::move(read)) {}
-    QString held;
-
-protected:
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::FocusIn)
-            held = m_read();
-        return false;
-    }
-
-private:
-    std::function<QString()> m_read;
-};
-} // namespace
-
 void TFinan_SettleDocuFrm::takeTypedPayerCode(widgets::DbEdit *box, std::function<bool(const QString &)> take)
 {
-    auto *filter = new HeldCodeFilter(box, [this] { return hasBill() ? payerId() : QString(); });
-    box->installEventFilter(filter);
-    auto typed = std::make_shared<bool>(false);
-    connect(box, &QLineEdit::textEdited, this, [typed] { *typed = true; });
-    connect(box, &QLineEdit::editingFinished, this, [this, box, filter, typed, take] {
-        if (!*typed)
-            return;
-        *typed = false;
-        const QString code = box->text().trimmed();
-        if (!hasBill() || !master()->isEditing()) {
-            box->reload();
-            return;
-        }
-        // The bill names its payer as before until the typed one is taken.
-        master()->setValue(m_side.payerIdField, filter->held.isEmpty() ? QVariant() : QVariant(filter->held));
-        if (!code.isEmpty() && code != filter->held) {
-            const QString kind = str(*master(), "fstrBillType");
-            db::Connection &con = *MasterDetailDataSet1->Connection;
-            const bool known = kind == QStringLiteral("客户")   ? settle::ReadCustomer(con, code).has_value()
-                               : kind == QStringLiteral("员工") ? settle::ReadStaff(con, code).has_value()
-                                                                : settle::ReadSupplier(con, code).has_value();
-            if (!known) {
-                const QString who = kind.isEmpty() ? QStringLiteral("供应商") : kind;
-                ShowMsg(who + QStringLiteral("不存在,请重新选择") + who);
-            } else {
-                take(code);
-            }
-        }
-        filter->held = payerId();
-        box->reload();
-    });
+    // The payer's kind is the bill's: a customer, a supplier or a member of staff.
+    auto kind = [this] {
+        const QString k = str(*master(), "fstrBillType");
+        return k.isEmpty() ? QStringLiteral("供应商") : k;
+    };
+    auto known = [this, kind](const QString &code) {
+        db::Connection &con = *MasterDetailDataSet1->Connection;
+        const QString k = kind();
+        return k == QStringLiteral("客户")   ? settle::ReadCustomer(con, code).has_value()
+               : k == QStringLiteral("员工") ? settle::ReadStaff(con, code).has_value()
+                                              : settle::ReadSupplier(con, code).has_value();
+    };
+    docform::TakeTypedCode(box, {kind, known, std::move(take)});
 }
 
 void TFinan_SettleDocuFrm::openPartyCard(const QString &cls, const QString &keyField, const QString &code)

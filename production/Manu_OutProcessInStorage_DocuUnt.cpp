@@ -1,4 +1,5 @@
 #include "production/Manu_OutProcessInStorage_DocuUnt.h"
+#include "core/DocumentWiring.h"
 #include "core/ColumnControl.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
@@ -213,6 +214,12 @@ void TManu_OutProcessInStorage_DocuFrm::buildHeader()
     follow();
 
     connect(SpeedButton4, &QToolButton::clicked, this, [this] { SupplierBtnClick(); });
+    docform::TakeTypedCode(SupplyIdEdt, docform::SupplierCode([this](const QString &code) {
+        m_typedSupplier = code; // the button's path answered with the typed supplier's row
+        SupplierBtnClick();
+        m_typedSupplier.clear();
+        return master()->value(QStringLiteral("fstrSupplyID")).toString().trimmed() == code;
+    }));
     connect(h.button("ContactBtn"), &QToolButton::clicked, this, [this] { showList(ListContact); });
     connect(h.button("ShipperBtn"), &QToolButton::clicked, this, [this] { showList(ListShipper); });
     connect(h.button("PayTermsBtn"), &QToolButton::clicked, this, [this] { showList(ListPayTerms); });
@@ -379,7 +386,9 @@ void TManu_OutProcessInStorage_DocuFrm::SupplierBtnClick()
         }
     if (!openForChange())
         return;
-    const db::DataSet *picked = PickRegistered(QStringLiteral("TChoice_SupplyFrm"));
+    const db::DataSet *picked = m_typedSupplier.isEmpty()
+                                    ? PickRegistered(QStringLiteral("TChoice_SupplyFrm"))
+                                    : PickRegisteredByCode(QStringLiteral("TChoice_SupplyFrm"), QStringLiteral("fstrSupplyID"), m_typedSupplier);
     if (!picked)
         return;
     db::DataSet &m = *master();

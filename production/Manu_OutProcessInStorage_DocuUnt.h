@@ -51,6 +51,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QString m_typedSupplier; // a supplier code typed into its box, while it is taken
     enum ListNo { ListContact = 1, ListPayTerms = 3, ListShipper = 6, ListTaxCode = 7 };
     void buildHeader();
     void buildCommands();

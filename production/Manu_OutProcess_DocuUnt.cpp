@@ -1,4 +1,5 @@
 #include "production/Manu_OutProcess_DocuUnt.h"
+#include "core/DocumentWiring.h"
 #include "production/Manu_OutProcess_Transfer.h"
 #include "core/BillRules.h"
 #include "core/PopupHelpers.h"
@@ -282,6 +283,12 @@ void TManu_OutProcess_DocuFrm::buildHeader()
                                             QStringLiteral("TBaseData_SupplierCard_DocuFrm"), QStringLiteral("fstrSupplyID"));
 
     connect(SpeedButton4, &QToolButton::clicked, this, [this] { SupplierBtnClick(); });
+    docform::TakeTypedCode(SupplyIdEdt, docform::SupplierCode([this](const QString &code) {
+        m_typedSupplier = code; // the button's path answered with the typed supplier's row
+        SupplierBtnClick();
+        m_typedSupplier.clear();
+        return master()->value(QStringLiteral("fstrSupplyID")).toString().trimmed() == code;
+    }));
     connect(FollowBtn, &QToolButton::clicked, this, [this] { FollowBtnClick(); });
     connect(PickUpBtn, &QToolButton::clicked, this, [this] { PickUpBtnClick(); });
     if (PayTermsBtn)
@@ -382,7 +389,9 @@ void TManu_OutProcess_DocuFrm::SupplierBtnClick()
 {
     if (!openForChange())
         return;
-    const db::DataSet *picked = PickRegistered(QStringLiteral("TChoice_SupplyFrm"));
+    const db::DataSet *picked = m_typedSupplier.isEmpty()
+                                    ? PickRegistered(QStringLiteral("TChoice_SupplyFrm"))
+                                    : PickRegisteredByCode(QStringLiteral("TChoice_SupplyFrm"), QStringLiteral("fstrSupplyID"), m_typedSupplier);
     if (!picked)
         return;
     if (OptionOn(QStringLiteral("YbszCbm25")) && HasOverdueOutsourcing()) {

@@ -69,6 +69,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QString m_typedSupplier; // a supplier code typed into its box, while it is taken
     void buildHeader();
     bool openForChange();
     QString masterText(const QString &field) const;

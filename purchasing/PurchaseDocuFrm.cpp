@@ -1,4 +1,5 @@
 #include "purchasing/PurchaseDocuFrm.h"
+#include "core/DocumentWiring.h"
 #include "purchasing/PurchaseDocuRules.h"
 #include "core/BillChange.h"
 #include "core/PopupHelpers.h"
@@ -154,7 +155,7 @@ void TPurc_DocuFrm::buildPanels(const QList<docform::Field> &headerFields, const
     // the box is taken as the button's choice would be.
     if (QToolButton *b = header.button("SupplierBtn")) {
         b->setText(QStringLiteral("..."));
-        if (QLineEdit *box = header.edit("fstrSupplyIDEdt"))
+        if (widgets::DbEdit *box = header.edit("fstrSupplyIDEdt"))
             takeTypedSupplier(box, [b] { b->click(); });
     }
     other = docform::BuildHeader(TabSheet2, otherFields, "OtherPnl");
@@ -440,32 +441,16 @@ bool TPurc_DocuFrm::PickSupplier(QVariantMap &row)
     return true;
 }
 
-void TPurc_DocuFrm::takeTypedSupplier(QLineEdit *box, std::function<void()> take)
+void TPurc_DocuFrm::takeTypedSupplier(widgets::DbEdit *box, std::function<void()> take)
 {
-    connect(box, &QLineEdit::textEdited, this, [this] { m_supplierTyped = true; });
-    connect(box, &QLineEdit::editingFinished, this, [this, take] {
-        if (!m_supplierTyped)
-            return;
-        m_supplierTyped = false;
-        db::DataSet &m = *master();
-        const QString code = masterText(QStringLiteral("fstrSupplyID"));
-        if (code.isEmpty() || !m.isActive() || m.isEmpty())
-            return;
-        const QString heldName = masterText(QStringLiteral("fstrSupplyName"));
-        const std::optional<QVariantMap> typed = purchase::SupplierRow(CON(), code);
-        if (!typed) {
-            ShowMsg(QStringLiteral("供应商不存在,请重新选择供应商"));
-        } else {
-            m_typedSupplier = code;
-            take();
-            m_typedSupplier.clear();
-        }
-        // The typing went into the code at once: where the supplier was not taken (unknown, or
-        // refused on a bill with materials), the code goes back to the supplier the bill names.
-        const QString takenName = typed ? typed->value(QStringLiteral("fstrsupplyname")).toString().trimmed() : QString();
-        if ((!typed || masterText(QStringLiteral("fstrSupplyName")) != takenName) && m.isEditing())
-            m.setValue(QStringLiteral("fstrSupplyID"), purchase::SupplierIdOfName(CON(), heldName));
-    });
+    // The picker button's path, answered with the typed supplier's row (PickSupplier); taken
+    // when the bill then names that supplier.
+    docform::TakeTypedCode(box, docform::SupplierCode([this, take](const QString &code) {
+        m_typedSupplier = code;
+        take();
+        m_typedSupplier.clear();
+        return masterText(QStringLiteral("fstrSupplyID")) == code;
+    }));
 }
 
 bool TPurc_DocuFrm::PickMaterial(QVariantMap &material, QVariantMap &sizeRow)

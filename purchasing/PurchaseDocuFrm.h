@@ -51,7 +51,7 @@ public:
     // A supplier code typed into the box and left (Tab, Enter, a click elsewhere) is taken as
     // the picker's choice through the window's supplier command `take`; an unknown code says so
     // and the box returns to the bill's supplier.
-    void takeTypedSupplier(QLineEdit *box, std::function<void()> take);
+    void takeTypedSupplier(widgets::DbEdit *box, std::function<void()> take);
     // The material picker for the current line; false when cancelled.
     bool PickMaterial(QVariantMap &material, QVariantMap &sizeRow);
     // The current line takes a picked material and size: names, units, size (with its warehouse
@@ -140,7 +140,6 @@ private:
     QHash<QObject *, QWidget *> m_supplierAreas; // watched widget -> where the focus goes
     QSet<QObject *> m_digitBoxes;
     QString m_typedSupplier;                      // the code PickSupplier answers with, while set
-    bool m_supplierTyped = false;                 // typed into the supplier box since it was taken
     bool relocateLine(int row);
     void buildDropDowns();
     void listRowChosen();

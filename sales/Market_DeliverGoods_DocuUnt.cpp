@@ -79,7 +79,7 @@ void TMarket_DeliverGoods_DocuFrm::buildHeader()
     const Kind listed = IsSimpleEdition() ? Kind::DropDown : Kind::List;
     const docform::Header h = docform::BuildHeader(TabSheet1, {
         // caption        control            field                      row col span kind          tag
-        {"客户",          "CustomerIdEdt",   "fstrCustomerID",           0, 0, 1, Kind::Picker,   Tag::WhileOpen, "CustomerBtn", "选择客户"},
+        {"客户",          "CustomerIdEdt",   "fstrCustomerID",           0, 0, 1, Kind::Text,     Tag::WhileOpen, "CustomerBtn", "选择客户"},
         {"名称",          "CustomerNameEdt", "fstrCustomerName",         0, 1, 1, Kind::Text,     Tag::WhileOpen},
         {"编号",          "BillNoEdt",       "CKD",                      0, 2, 1, Kind::Text,     Tag::Never},
         {"联系人",        "ContactEdt",      "fstrCustomerContactName",  1, 0, 1, listed,         Tag::WhileOpen},
@@ -186,6 +186,7 @@ void TMarket_DeliverGoods_DocuFrm::buildHeader()
     }
 
     connect(CustomerBtn, &QToolButton::clicked, this, [this] { CustomerPick(); });
+    docform::TakeTypedCode(CustomerIdEdt, docform::CustomerCode([this](const QString &code) { return TakeCustomer(code); }));
     connect(CustomerCardBtn, &QToolButton::clicked, this, [this] { sales::OpenCustomerCard(str(*master(), "fstrCustomerID")); });
     m_lists = new DeliveryNoteLists(this, invoiceBtn, shipBtn);
     for (auto [w, which] : std::initializer_list<std::pair<widgets::DbEdit *, int>>{

@@ -178,6 +178,7 @@ void TMarket_Invoice_DocuFrm::buildHeader()
     ListGrd = docform::MakeDropDownGrid(this, "ListGrd", [this](int listNo) { ApplyListRow(listNo); });
 
     connect(CustomerBtn, &QToolButton::clicked, this, [this] { CustomerPick(); });
+    docform::TakeTypedCode(CustomerIdEdt, docform::CustomerCode([this](const QString &code) { return TakeCustomer(code); }));
     connect(SalesmanBtn, &QToolButton::clicked, this, [this] { SalesmanPick(); });
     connect(SalesmanEdt, &widgets::DbEditBase::editButtonClicked, this, [this] { ShowList(2); });
     connect(ContactEdt, &widgets::DbEditBase::editButtonClicked, this, [this] { ShowList(1); });

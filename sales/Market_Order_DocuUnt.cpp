@@ -87,7 +87,7 @@ void TMarket_Order_DocuFrm::buildHeader()
     const bool payTermsTyped = OptionOn(QStringLiteral("YbszCbm34"));
     const docform::Header h = docform::BuildHeader(TabSheet1, {
         // caption        control             field                      row col span kind            tag
-        {"客户",           "CustomerIdEdt",    "fstrCustomerID",           0, 0, 1, Kind::Picker,    Tag::WhileOpen, "CustomerBtn", "选择客户"},
+        {"客户",           "CustomerIdEdt",    "fstrCustomerID",           0, 0, 1, Kind::Text,      Tag::WhileOpen, "CustomerBtn", "选择客户"},
         {"名称",           "CustomerNameEdt",  "fstrCustomerName",         0, 1, 1, Kind::Text,      Tag::WhileOpen},
         {"编号",           "BillNoEdt",        "YWD",                      0, 2, 1, Kind::Text,      Tag::Never},
         {"联系人",         "ContactEdt",       "fstrCustomerContactName",  1, 0, 1, Kind::List,      Tag::WhileOpen},
@@ -185,6 +185,7 @@ void TMarket_Order_DocuFrm::buildHeader()
     ListGrd->hide();
 
     connect(CustomerBtn, &QToolButton::clicked, this, [this] { CustomerPick(); });
+    docform::TakeTypedCode(CustomerIdEdt, docform::CustomerCode([this](const QString &code) { return TakeCustomer(code); }));
     connect(SalesmanEdt, &widgets::DbEditBase::editButtonClicked, this, [this] { ShowList(2); });
     connect(PayTermsEdt, &widgets::DbEditBase::editButtonClicked, this, [this] { ShowList(10); });
     connect(ContactEdt, &widgets::DbEditBase::editButtonClicked, this, [this] { ShowList(1); });
@@ -219,12 +220,12 @@ void TMarket_Order_DocuFrm::buildColumns()
     name->addEditButton(plus);
     add("fstrPrintStyle", "规格", 80, 1, true);
     add("fstr1", "客户订单号", 90, 1, false);
-    add("fstrPrintQuantity", "数量", 70, 1, true)->setFormatMarker(widgets::FormatMarker::Quantity);
+    add("fstrPrintQuantity", "数量", 70, 1, false)->setFormatMarker(widgets::FormatMarker::Quantity);
     add("fstrPrintUnit", "单位", 40, 1, true);
     widgets::GridColumn *noTax = add("fdblbhsPrice", "不含税价", 70, 0, true);
     noTax->setFormatMarker(widgets::FormatMarker::Price);
     noTax->setVisible(false);
-    add("fdblPrintPrice", "含税价", 70, 1, true)->setFormatMarker(widgets::FormatMarker::Price);
+    add("fdblPrintPrice", "含税价", 70, 1, false)->setFormatMarker(widgets::FormatMarker::Price);
     add("fstrgrrz", "税收代码", 70, 1, true)->addEditButton(widgets::EditButton{});
     widgets::GridColumn *money = add("fdblMoney", "总计", 90, 1, false);
     money->setFormatMarker(widgets::FormatMarker::Money);
@@ -235,9 +236,12 @@ void TMarket_Order_DocuFrm::buildColumns()
     tax->setVisible(false);
     add("fstr2", "材料与工艺", 160, 2, true)->addEditButton(plus);
     add("fstrdz", "备注", 100, 1, false);
-    // "数量", "含税价", the printed item's name, size and unit and the tax code stay read-only
-    // until the user's own column settings open them.
+    // The printed item's name, size and unit and the tax code stay read-only until the user's own
+    // column settings open them. "数量" and "含税价" are typed on the shipped grid: an order written
+    // by hand for an item without variants has no other way to its quantity and price.
     KeepDesignedReadOnly(*g);
+    // Quantity, Tab, price: Tab goes on to the next cell that takes a figure, past the unit.
+    g->setTabToEditableCells(true);
     connect(g, &widgets::DataGrid::editButtonClicked, this, [this](int column, int) {
         widgets::GridColumn *c = DBGridEh1->column(column);
         if (!c)
@@ -339,9 +343,7 @@ void TMarket_Order_DocuFrm::onFormCreate()
     // ticket's does; the order then follows it (afterAudit).
     disconnect(CheckAct, &QAction::triggered, this, nullptr);
     connect(CheckAct, &QAction::triggered, this, [this] {
-        const DataSet &m = *master();
-        if (m.isActive() && !m.isEmpty() && m.fieldByName(QStringLiteral("fbitIsCheck"))->asBoolean()
-            && !AskYesNo(QStringLiteral("确定 消审单据 操作吗?")))
+        if (!UnauditConfirmed())
             return;
         CheckActExecute();
         afterAudit();
@@ -435,7 +437,6 @@ void TMarket_Order_DocuFrm::LineTyped(int column, const QString &text)
     DataSet &d = *detail();
     if (!col || d.isEmpty())
         return;
-    // "数量" and "含税价" are read-only on the shipped grid, but the column settings may open them.
     const QString field = col->fieldName().toUpper();
     static const QStringList figures{QStringLiteral("FSTRPRINTQUANTITY"), QStringLiteral("FDBLMONEY"),
                                      QStringLiteral("FDBLBHSPRICE"), QStringLiteral("FDBLPRINTPRICE")};

@@ -150,6 +150,7 @@ void TMarket_ReturnGoods_DocuFrm::buildHeader()
 
     ListGrd = docform::MakeDropDownGrid(this, "ListGrd", [this](int listNo) { ApplyListRow(listNo); });
     connect(SpeedButton2, &QToolButton::clicked, this, [this] { CustomerPick(); });
+    docform::TakeTypedCode(CidEdt, docform::CustomerCode([this](const QString &code) { return TakeCustomer(code); }));
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { SalesmanPick(); });
     connect(DBEditEh2, &widgets::DbEditBase::editButtonClicked, this, [this] { ShowList(2); });
     connect(DBEditEh3, &widgets::DbEditBase::editButtonClicked, this, [this] { ShowList(1); });

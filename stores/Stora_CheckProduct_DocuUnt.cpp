@@ -135,8 +135,9 @@ void TStora_CheckProduct_DocuFrm::ConfirmBtnClick()
     if (!m->isActive() || m->isEmpty())
         return;
     if (m->fieldByName(QStringLiteral("fbitIsCheck"))->asBoolean()) {
-        // Un-audit, as on every document: the count is then open for editing again.
-        CheckActExecute();
+        // Un-audit, as on every document: asked first; the count is then open for editing again.
+        if (UnauditConfirmed())
+            CheckActExecute();
         updateButtons();
         return;
     }

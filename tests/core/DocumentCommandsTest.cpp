@@ -267,6 +267,7 @@ private slots:
         QVERIFY(flagOf(con, "fbitIsCheck", QStringLiteral("TSD1")) != 0);
         QCOMPARE(logRows(con, QStringLiteral("审核单据TSD1 类型:TSD")), 1);
         QCOMPARE(logRows(con, QStringLiteral("消审单据TSD1 类型:TSD")), 0);
+        dlg.answerYesNo(true); // the un-audit asks first
         w.CheckAct->trigger();
         QVERIFY(flagOf(con, "fbitIsCheck", QStringLiteral("TSD1")) == 0);
         QCOMPARE(logRows(con, QStringLiteral("消审单据TSD1 类型:TSD")), 1);

@@ -697,6 +697,7 @@ private slots:
         QVERIFY(w.master()->value(QStringLiteral("fbitIsCheck")).toInt() != 0);
         QCOMPARE(w.YskEdt->text(), QStringLiteral("550.00"));
         QCOMPARE(w.DqysEdt->text(), QStringLiteral("550.00"));
+        dlg.answerYesNo(true); // the un-audit asks first
         w.CheckAct->trigger();
         QCOMPARE(w.master()->value(QStringLiteral("fbitIsCheck")).toInt(), 0);
         QCOMPARE(w.YskEdt->text(), QStringLiteral("1150.00"));

@@ -144,6 +144,7 @@ private slots:
     void pullTypeAuditPrint()
     {
         WINDOW_ENV;
+        RegisterMasterDataWindows(); // the supplier picker, whose row a typed code takes
         insertOrder(con, Order, G, {{100, 2.5, 0}});
         insertOrder(con, QStringLiteral("WXD2"), G, {{100, 2.5, 100}});                 // fully received
         insertOrder(con, QStringLiteral("WXD3"), G, {{100, 2.5, 0}}, false);            // not audited
@@ -259,6 +260,7 @@ private slots:
     void typedAmountCarriesItsTax()
     {
         WINDOW_ENV;
+        RegisterMasterDataWindows(); // the supplier picker, whose row a typed code takes
         insertOrder(con, Order, G, {{100, 2.5, 0}});
         TManu_OutProcessInStorage_DocuFrm w;
         QVERIFY(testsupport::activate(&w));

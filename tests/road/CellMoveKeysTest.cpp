@@ -251,6 +251,39 @@ private slots:
         QVERIFY2(sweep.faults.isEmpty(), qPrintable(sweep.faults.join(u'\n')));
     }
 
+    // A bill written by hand needs its quantity and price: on every document's new bill, the
+    // shown "数量" and price columns of its lines take typing (the sweep above types into every
+    // cell that does, so one left read-only would pass it unseen).
+    void quantityAndPriceTakeTypingOnANewBill_data() { addEditions(); }
+    void quantityAndPriceTakeTypingOnANewBill()
+    {
+        QFETCH(int, dialect);
+        if (db::Dialect(dialect) == db::Dialect::PostgreSQL && !testsupport::postgresAvailable())
+            QSKIP("no PostgreSQL server in this run");
+        DemoProgram *p = program(db::Dialect(dialect));
+        QVERIFY2(p->error.isEmpty(), qPrintable(p->error));
+        SweepDialogs dialogs;
+        QStringList faults;
+        int columns = 0;
+        static const QStringList titles{QStringLiteral("数量"), QStringLiteral("单价"), QStringLiteral("含税价")};
+        forEachNewBill([&](const QString &name, TVazozodarir_OperationDocuFrm *doc) {
+            widgets::DataGrid *g = doc->DBGridEh1;
+            if (!g || !g->isVisible() || g->isReadOnly() || g->model()->rowCount() == 0)
+                return;
+            for (int c = 0; c < g->columnCount(); ++c) {
+                const widgets::GridColumn *col = g->column(c);
+                if (!col->isVisible() || !titles.contains(col->lowerTitle().trimmed()))
+                    continue;
+                ++columns;
+                if (!g->model()->isCellEditable(c))
+                    faults << QStringLiteral("%1: %2 (%3) is read-only").arg(name, col->lowerTitle(), col->fieldName());
+            }
+        });
+        qInfo("%d quantity and price columns", columns);
+        QVERIFY(columns > 0);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    }
+
     void enterInAHeaderEditMovesOn_data() { addEditions(); }
     void enterInAHeaderEditMovesOn()
     {

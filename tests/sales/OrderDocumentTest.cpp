@@ -227,8 +227,8 @@ private slots:
         TMarket_Order_DocuFrm w;
         startTypedOrder(w);
         widgets::DataGrid *g = w.DBGridEh1;
-        QCOMPARE(g->columnByField(QStringLiteral("fstrPrintQuantity"))->isReadOnly(), !opened);
-        QCOMPARE(g->columnByField(QStringLiteral("fdblPrintPrice"))->isReadOnly(), !opened);
+        QVERIFY(!g->columnByField(QStringLiteral("fstrPrintQuantity"))->isReadOnly());
+        QVERIFY(!g->columnByField(QStringLiteral("fdblPrintPrice"))->isReadOnly());
         QVERIFY(g->columnByField(QStringLiteral("fstrPrintName"))->isReadOnly());
         QVERIFY(!g->columnByField(QStringLiteral("fdblMoney"))->isReadOnly());
         QVERIFY(testsupport::activate(&w));
@@ -259,6 +259,71 @@ private slots:
         QCOMPARE(stored("select fdblPrintPrice from OperationDetail where YWD = :n and fintOrder = 1"), price);
         QCOMPARE(stored("select fdblMoney from OperationDetail where YWD = :n and fintOrder = 1"), money);
         QCOMPARE(stored("select fdblslMoney from OperationDetail where YWD = :n and fintOrder = 1"), tax);
+    }
+
+    // A customer code typed into 客户 and left with Enter (or Tab) is taken as the picker's choice
+    // is; an unknown code is said and the box keeps the customer, the clerk back in it.
+    void typedCustomerCodeIsTaken()
+    {
+        ORDER_ENV;
+        TMarket_Order_DocuFrm w;
+        QVERIFY(testsupport::activate(&w));
+        w.master()->append();
+        auto type = [&](const QString &code, Qt::Key key) {
+            QTest::mouseClick(w.CustomerIdEdt, Qt::LeftButton);
+            testsupport::pressKey(Qt::Key_A, Qt::ControlModifier);
+            testsupport::typeKeys(code);
+            testsupport::pressKey(key);
+            QApplication::processEvents();
+        };
+        type(QStringLiteral("C2"), Qt::Key_Return);
+        QCOMPARE(dlg.texts(Kind::Message), QStringList());
+        QCOMPARE(w.master()->value(QStringLiteral("fstrCustomerID")).toString().trimmed(), QStringLiteral("C2"));
+        QCOMPARE(w.master()->value(QStringLiteral("fstrCustomerName")).toString().trimmed(), QStringLiteral("乙包装"));
+        QCOMPARE(w.master()->value(QStringLiteral("fdblRMBHL")).toDouble() != 0, true);
+        type(QStringLiteral("C9"), Qt::Key_Tab);
+        QCOMPARE(dlg.texts(Kind::Message), QStringList{QStringLiteral("客户不存在,请重新选择客户")});
+        QCOMPARE(w.master()->value(QStringLiteral("fstrCustomerID")).toString().trimmed(), QStringLiteral("C2"));
+        QCOMPARE(w.CustomerIdEdt->text().trimmed(), QStringLiteral("C2"));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.CustomerIdEdt));
+        w.master()->cancel();
+    }
+
+    // On the grid as shipped (no column settings of the user's) a clerk types the quantity, Tab,
+    // the price, Tab: both stay, the amount follows, and the saved line holds all three.
+    void shippedGridTakesQuantityAndPrice()
+    {
+        ORDER_ENV;
+        TMarket_Order_DocuFrm w;
+        startTypedOrder(w);
+        widgets::DataGrid *g = w.DBGridEh1;
+        QVERIFY(testsupport::activate(&w));
+        QVERIFY(testsupport::clickCell(g, 0, QStringLiteral("fstrPrintQuantity")));
+        testsupport::typeKeys(QStringLiteral("2000"));
+        testsupport::pressKey(Qt::Key_Tab);
+        QCOMPARE(g->column(g->currentColumn())->fieldName(), QStringLiteral("fdblPrintPrice"));
+        testsupport::typeKeys(QStringLiteral("0.35"));
+        testsupport::pressKey(Qt::Key_Tab);
+        QCOMPARE(dlg.texts(Kind::Message), QStringList());
+        db::DataSet &d = *w.detail();
+        d.first();
+        QCOMPARE(d.value(QStringLiteral("fstrPrintQuantity")).toDouble(), 2000.0);
+        QCOMPARE(d.value(QStringLiteral("fdblPrintPrice")).toDouble(), 0.35);
+        QCOMPARE(d.value(QStringLiteral("fdblMoney")).toDouble(), 700.0);
+        QCOMPARE(w.master()->value(QStringLiteral("fdblWbMoney")).toDouble(), 700.0);
+        dlg.answerYesNo(true);
+        QTest::mouseClick(w.SpeedButton3, Qt::LeftButton);
+        QCOMPARE(dlg.texts(Kind::Error), QStringList());
+        const QString no = w.master()->value(QStringLiteral("YWD")).toString().trimmed();
+        QVERIFY(!no.isEmpty());
+        const auto line = [&](const char *field) {
+            return scalar(con, QStringLiteral("select %1 from OperationDetail where YWD = :n and fintOrder = 1").arg(QLatin1String(field)),
+                          {{"n", no}})
+                .toDouble();
+        };
+        QCOMPARE(line("fstrPrintQuantity"), 2000.0);
+        QCOMPARE(line("fdblPrintPrice"), 0.35);
+        QCOMPARE(line("fdblMoney"), 700.0);
     }
 
     // Without an exchange rate the amount cannot follow a typed price: "币别不为空", and the line

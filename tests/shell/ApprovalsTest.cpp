@@ -141,9 +141,11 @@ QString requestOf(db::Connection &con, const QString &user, const QString &bill)
 }
 
 // The audit command as the user gives it: the simple edition's button, the full edition's
-// function-menu item (its action).
-void auditCommand(TTest_Bill_DocuFrm &w)
+// function-menu item (its action); an un-audit's question is answered yes.
+void auditCommand(TTest_Bill_DocuFrm &w, ScriptedDialogService &dlg)
 {
+    if (w.master()->value(QStringLiteral("fbitIsCheck")).toInt() != 0)
+        dlg.answerYesNo(true);
     if (w.CheckBtn)
         QTest::mouseClick(w.CheckBtn, Qt::LeftButton);
     else
@@ -563,7 +565,7 @@ private slots:
         QVERIFY(answerAs(QStringLiteral("审批甲"), requestOf(con, QStringLiteral("审批甲"), no), 1, QStringLiteral("同意")));
         QVERIFY(audited(con, no));
         w.ReloadBill(no);
-        auditCommand(w); // 消审单据
+        auditCommand(w, dlg); // 消审单据
         QVERIFY(!audited(con, no));
         QCOMPARE(world.n(QStringLiteral("select count(*) from CheckBillRequest where fstrBillNumber = :b and fstrState = '已批准'"),
                          {{QStringLiteral("b"), no}}),
@@ -573,7 +575,7 @@ private slots:
         w.ReloadBill(no);
         QStringList offered;
         confirmHandOff(dlg, &offered);
-        auditCommand(w); // 单据审核
+        auditCommand(w, dlg); // 单据审核
         QCOMPARE(offered, QStringList{QStringLiteral("大单审批")});
         QVERIFY(!audited(con, no));
         const QString again = requestOf(con, QStringLiteral("审批甲"), no);
@@ -593,13 +595,13 @@ private slots:
         QVERIFY(audited(con, no));
         const QString smd = requestOf(con, QStringLiteral("审批甲"), no);
         w.ReloadBill(no);
-        auditCommand(w);
+        auditCommand(w, dlg);
         QVERIFY(!audited(con, no));
         QVERIFY(!answerAs(QStringLiteral("审批甲"), smd, 1, QString()));
         QStringList offered;
         confirmHandOff(dlg, &offered);
         w.ReloadBill(no);
-        auditCommand(w);
+        auditCommand(w, dlg);
         QCOMPARE(offered, QStringList{QStringLiteral("大单审批")});
         QVERIFY(!audited(con, no));
     }
@@ -932,7 +934,7 @@ private slots:
         offered.clear();
         confirmHandOff(dlg, &offered);
         w.ReloadBill(no);
-        auditCommand(w);
+        auditCommand(w, dlg);
         offered.sort();
         QCOMPARE(offered, (QStringList{QStringLiteral("全部"), QStringLiteral("大单审批")}));
         QVERIFY(!audited(con, no));
@@ -1129,7 +1131,7 @@ private slots:
         // Audited again: a new request beside the withdrawn one; only the new one is live.
         confirmHandOff(dlg, nullptr);
         w.ReloadBill(no);
-        auditCommand(w);
+        auditCommand(w, dlg);
         const QString second = requestOf(con, QStringLiteral("审批甲"), no);
         QVERIFY(!second.isEmpty() && second != first);
         QCOMPARE(seen(second).listed, QStringLiteral("审批中"));

@@ -363,6 +363,7 @@ private slots:
         QCOMPARE(movements(con, no), moves);
         QVERIFY(!w.ConfirmBtn->isEnabled());
 
+        dlg.answerYesNo(true); // the un-audit asks first
         QVERIFY(clickFunctionItem(w, w.CheckItm));
         QCOMPARE(QueryString(state, QStringLiteral("s")), QStringLiteral("未定"));
         QVERIFY(movements(con, no).isEmpty());

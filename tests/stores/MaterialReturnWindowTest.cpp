@@ -459,6 +459,7 @@ private slots:
         stale.OpenBill(no);
         QVERIFY(stale.master()->value(QStringLiteral("fbitIsCheck")).toInt() != 0);
 
+        dlg.answerYesNo(true); // the un-audit asks first
         w.CheckAct->trigger();
         QCOMPARE(w.master()->value(QStringLiteral("fstrWorkPeriod")).toString().trimmed(), QStringLiteral("未定"));
         QCOMPARE(scalar(con, QStringLiteral("select fbitIsCheck from DrawMatMaster where LLD = :no"), {{"no", no}}).toInt(), 0);
@@ -467,6 +468,7 @@ private slots:
         w.master()->cancel();
 
         // The stale window's un-audit finds nothing to undo and is refused.
+        dlg.answerYesNo(true); // the un-audit asks first
         stale.CheckAct->trigger();
         QCOMPARE(lastMessage(dlg), QStringLiteral("=====操作失败,请检查数据输入是否正确====="));
         QCOMPARE(scalar(con, QStringLiteral("select fbitIsCheck from DrawMatMaster where LLD = :no"), {{"no", no}}).toInt(), 0);

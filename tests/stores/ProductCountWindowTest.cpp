@@ -349,6 +349,7 @@ private slots:
         QCOMPARE(refused.answer, QStringLiteral("单据已审核"));
         QCOMPARE(movements(QStringLiteral("CCP"), no), booked);
 
+        dlg.answerYesNo(true); // the un-audit asks first
         w.CheckAct->trigger(); // the function menu's un-audit
         QVERIFY(!audited(*w.master()));
         QCOMPARE(movements(QStringLiteral("CCP"), no), QStringList());
@@ -457,6 +458,7 @@ private slots:
         QCOMPARE(movements(type, QStringLiteral("B1")), booked);
         QCOMPARE(stockOf(QStringLiteral("P1")), 7.0);
         // Once the count is un-audited the bill may go.
+        dlg.answerYesNo(true); // the un-audit asks first
         w.CheckAct->trigger();
         QVERIFY(!audited(*w.master()));
         QCOMPARE(bill(false), QStringLiteral("done"));
@@ -624,6 +626,7 @@ private slots:
         // P2's stock over its custom items is 5 less.
         QCOMPARE(stockOf(QStringLiteral("P2")), 495.0);
 
+        dlg.answerYesNo(true); // the un-audit asks first
         w.CheckAct->trigger();
         QVERIFY(!audited(*w.master()));
         QCOMPARE(movements(QStringLiteral("BFD"), no), QStringList());
