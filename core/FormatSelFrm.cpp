@@ -113,7 +113,7 @@ void TVazozodarir_FormatSelFrm::buildComponents()
     connect(BtnOk, &QPushButton::clicked, this, [this] { done(Accepted); });
     connect(CancelBtn, &QPushButton::clicked, this, &QWidget::close);
     connect(Edit1, &QLineEdit::textChanged, this, [this] { Edit1Change(); });
-    connect(Edit1, &QLineEdit::returnPressed, this, [this] { SelGrd->setFocus(); });
+    connect(Edit1, &QLineEdit::returnPressed, this, [this] { FindBoxReturn(); });
     Edit1->installEventFilter(this);
     connect(SelGrd, &widgets::DataGrid::cellDoubleClicked, this, [this](int, int) { BtnOk->click(); });
     connect(SelGrd, &widgets::DataGrid::titleClicked, this, [this](int column) { SelGrdTitleClick(column); });
@@ -226,6 +226,19 @@ void TVazozodarir_FormatSelFrm::Edit1Change()
     ds->setFiltered(true);
 }
 
+void TVazozodarir_FormatSelFrm::FindBoxReturn()
+{
+    // A clerk who typed a code or a name and pressed Enter means the record it found: the
+    // highlighted row is taken at once (OK decides, as a double click would). With nothing
+    // typed, or nothing found, Enter goes into the list to choose there.
+    db::DataSet *ds = dataSet();
+    if (!Edit1->text().trimmed().isEmpty() && ds && ds->isActive() && !ds->isEmpty() && BtnOk->isEnabled()) {
+        BtnOk->click();
+        return;
+    }
+    SelGrd->setFocus();
+}
+
 void TVazozodarir_FormatSelFrm::SelGrdTitleClick(int column)
 {
     db::DataSet *ds = dataSet();
@@ -284,13 +297,15 @@ void TVazozodarir_FormatSelFrm::keyPressEvent(QKeyEvent *event)
         NewBtn->click();
         return;
     }
-    // From the find box, Enter and Down go into the list, on the row the search found, so the
-    // clerk takes it with the next Enter or moves on with the next Down.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Down) {
-        if (focusWidget() == Edit1) {
+    // From the find box, Down goes into the list, on the row the search found, so the clerk
+    // takes it with Enter or moves on with the next Down. Enter there was answered by the box.
+    if (focusWidget() == Edit1) {
+        if (event->key() == Qt::Key_Down) {
             SelGrd->setFocus();
             return;
         }
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+            return;
     }
     QDialog::keyPressEvent(event);
 }

@@ -60,6 +60,9 @@ public:
     void FormShow();
     // Filters the rows by the find text (an empty or blank text shows all).
     void Edit1Change();
+    // Enter in the find box: takes the found (highlighted) record when text was typed, else
+    // goes into the list.
+    void FindBoxReturn();
     void SelGrdTitleClick(int column);
 
     // The ticked rows' values of a field, in the order shown; empty when nothing is ticked.

@@ -371,13 +371,14 @@ void TChoice_PrintedItemFrm::onFormShow()
     } catch (...) {
         ReportApplicationException(std::current_exception());
     }
-    // Text typed into the cell the picker was opened from starts the name search; the search box
-    // keeps the focus for the keys that follow.
+    // Every showing starts in the name search (not in the list where the last choice was made).
+    // Text typed into the cell the picker was opened from starts it; the search box keeps the
+    // focus for the keys that follow.
+    NameFindEdt->setFocus();
     const QString typed = property("StartFind").toString();
     if (!typed.isEmpty()) {
         setProperty("StartFind", QVariant());
         NameFindEdt->setText(typed);
-        NameFindEdt->setFocus();
         m_keepStartFind = true;
     }
 }
@@ -396,6 +397,14 @@ bool TChoice_PrintedItemFrm::eventFilter(QObject *watched, QEvent *event)
         const auto *k = static_cast<QKeyEvent *>(event);
         if (k->key() == Qt::Key_Down && k->modifiers() == Qt::NoModifier && ItemGrd->isVisible()) {
             ItemGrd->view()->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+        // Enter after a typed name takes the item the search shows (the highlighted one), as
+        // the picker's other lists do; with nothing typed it moves on as in any edit.
+        const auto *box = static_cast<QLineEdit *>(watched);
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && !box->text().trimmed().isEmpty()
+            && SelQry->isActive() && !SelQry->isEmpty() && BtnOk->isEnabled() && !NewPnl->isVisible()) {
+            BtnOk->click();
             return true;
         }
     }

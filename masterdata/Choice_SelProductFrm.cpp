@@ -270,8 +270,6 @@ TChoice_SelProductFrm::TChoice_SelProductFrm(QWidget *parent) : TVazozodarir_For
         outer->insertLayout(at, middle, 1);
     }
 
-    // Enter in the find edit stays there.
-    disconnect(Edit1, &QLineEdit::returnPressed, nullptr, nullptr);
     connect(SelGrd, &widgets::DataGrid::cellPressed, this, [this](int row, int column, const QPoint &pos) {
         if (row < 0)
             return;
@@ -607,8 +605,6 @@ void TChoice_SelProductFrm::keyPressEvent(QKeyEvent *event)
         GgBtn->click();
         return;
     }
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && focusWidget() == Edit1)
-        return;
     TVazozodarir_FormatSelFrm::keyPressEvent(event);
 }
 

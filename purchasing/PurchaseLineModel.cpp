@@ -68,6 +68,17 @@ double WeightQuantity(double gramWeight, double count, double a, double b, bool 
     return gramWeight * count * a * b / (tonnes ? 1000000000000.0 : 1000000000.0);
 }
 
+bool CountIsQuantity(const QString &size, const QString &baseUnit, const QString &countUnit, double gramWeight)
+{
+    const QString bu = baseUnit.trimmed();
+    const QString cu = countUnit.trimmed();
+    if (!cu.isEmpty() && cu != bu)
+        return false;
+    if (!size.contains(u'*'))
+        return true;
+    return bu.compare(QLatin1String("m2"), Qt::CaseInsensitive) != 0 && gramWeight == 0;
+}
+
 PurchaseLineModel::PurchaseLineModel(DocKind kind, const QString &adhesiveUnit, bool simpleEdition)
     : m_kind(kind), m_mm(adhesiveUnit.trimmed() == QLatin1String("mm")), m_simple(simpleEdition)
 {
@@ -189,6 +200,11 @@ KeyOutcome PurchaseLineModel::keyUp(PurchaseLine &line, LineColumn column, const
         if (!changed(line.quantity, v))
             return out;
         line.quantity = qtyRule(v, true, false, true, false);
+        // Counted in the unit it is measured in: the count is the same figure.
+        if (CountIsQuantity(line.style, bu, line.auxUnit, line.gramWeight)) {
+            line.auxQuantity = line.quantity;
+            line.auxUnit = bu;
+        }
         money();
         return out;
     }

@@ -75,6 +75,11 @@ QString SheetOrRoll(double b, const QString &adhesiveUnit);
 double AreaQuantity(double a, double b, double count, const QString &adhesiveUnit);
 // Kilograms (or tonnes when tonnes) of count pieces of A x B millimetres of the gram weight.
 double WeightQuantity(double gramWeight, double count, double a, double b, bool tonnes);
+// Whether a line's count and its quantity are one figure: its size converts the count neither
+// by area (an "m2" material with a size A*B) nor by weight (a size A*B and a gram weight), and
+// the count is kept in the base unit (or in no unit of its own). Typing either figure then sets
+// the other, in the purchase documents and in the store's bills alike, so the two never differ.
+bool CountIsQuantity(const QString &size, const QString &baseUnit, const QString &countUnit, double gramWeight);
 
 // The figure of line that a typed text in column is compared with (nullptr for the size and the
 // columns without a change test).

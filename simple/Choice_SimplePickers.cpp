@@ -307,8 +307,6 @@ TChoice_SelProductMultFrm::TChoice_SelProductMultFrm(QWidget *parent) : TVazozod
             ArrowClick();
         }
     });
-    // Enter in the find edit stays there.
-    disconnect(Edit1, &QLineEdit::returnPressed, nullptr, nullptr);
 
     applyListSql();
     SortPnl->setVisible(OptionOn(QStringLiteral("YbszCbm14")));
@@ -423,13 +421,6 @@ void TChoice_SelProductMultFrm::ArrowClick()
     if (QWidget *card = EnsureRegisteredWindow(MaterialCard))
         QMetaObject::invokeMethod(card, "locateMaterial", Q_ARG(QString, id));
     OpenRegisteredWindow(MaterialCard);
-}
-
-void TChoice_SelProductMultFrm::keyPressEvent(QKeyEvent *event)
-{
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && focusWidget() == Edit1)
-        return;
-    TVazozodarir_FormatSelFrm::keyPressEvent(event);
 }
 
 void TChoice_SelProductMultFrm::done(int result)

@@ -82,7 +82,6 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void onFormShow() override;
-    void keyPressEvent(QKeyEvent *event) override;
     void done(int result) override;
 
 private:

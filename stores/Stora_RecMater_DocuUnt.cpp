@@ -593,7 +593,8 @@ void TStora_RecMater_DocuFrm::LineTextChanged(int gridColumn, const QString &typ
         return;
     const QString f = c->fieldName();
     const bool countTyped = f == QLatin1String("fdbl5");
-    if (!countTyped && f != QLatin1String("fstrProductStyle"))
+    const bool quantityTyped = f == QLatin1String("fdblProductQuantity");
+    if (!countTyped && !quantityTyped && f != QLatin1String("fstrProductStyle"))
         return;
     // An emptied count leaves the line without one: its quantity follows as for 0 at once, or
     // the old quantity would be issued (and saved) against an empty count.
@@ -612,6 +613,10 @@ void TStora_RecMater_DocuFrm::LineTextChanged(int gridColumn, const QString &typ
         if (countTyped) {
             const double count = text.trimmed().isEmpty() ? 0.0 : TextToFloat(text);
             ApplyTypedCount(*d, count, m_returns);
+            return;
+        }
+        if (quantityTyped) {
+            ApplyTypedQuantity(*d, TextToFloat(text));
             return;
         }
         // A return's weighed size that is no number text marks the line a roll.

@@ -372,4 +372,15 @@ void ApplyTypedCount(db::DataSet &d, double count, bool returns)
         d.setValue(QStringLiteral("fstr5"), q.countUnit);
 }
 
+void ApplyTypedQuantity(db::DataSet &d, double quantity)
+{
+    const LineMaterial m = LineMaterialOf(d);
+    if (!purchase::CountIsQuantity(m.size, m.baseUnit, d.value(QStringLiteral("fstr5")).toString(), m.gramWeight))
+        return;
+    if (!d.isEditing())
+        d.edit();
+    d.setValue(QStringLiteral("fdbl5"), quantity);
+    d.setValue(QStringLiteral("fstr5"), m.baseUnit.trimmed());
+}
+
 } // namespace requisition

@@ -171,5 +171,8 @@ LineMaterial LineMaterialOf(const db::DataSet &line);
 // A count typed on a line (put in edit): the count kept, the quantity and count unit as the
 // requisition's (or the return's) typed count gives them.
 void ApplyTypedCount(db::DataSet &line, double count, bool returns);
+// A quantity typed on a line: where the count is the same figure (purchase::CountIsQuantity) the
+// count follows it, in the base unit; a count of sheets or rolls is left as it is.
+void ApplyTypedQuantity(db::DataSet &line, double quantity);
 
 } // namespace requisition

@@ -141,11 +141,14 @@ private slots:
         QCOMPARE(picker.SelQry->recordCount(), 3);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(picker.Edit1));
 
-        // Enter in the find edit goes to the grid; Enter in the grid confirms the current row.
+        // Enter in the empty find edit goes to the grid, and Enter there confirms the current
+        // row; a typed text and Enter confirm the row it found at once.
+        QTest::keyClick(picker.Edit1, Qt::Key_Return);
+        QVERIFY(picker.isVisible());
+        QVERIFY(picker.SelGrd->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == picker.SelGrd);
+        picker.Edit1->setFocus();
         QTest::keyClicks(picker.Edit1, QStringLiteral("O'"));
         QTest::keyClick(picker.Edit1, Qt::Key_Return);
-        QVERIFY(picker.SelGrd->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == picker.SelGrd);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QVERIFY(!picker.isVisible());
         QCOMPARE(picker.result(), int(QDialog::Accepted));
         // The query stays open for the caller.

@@ -220,7 +220,7 @@ private slots:
         QVERIFY(testsupport::activate(&p));
         QCOMPARE(testsupport::focusName(), QStringLiteral("QLineEdit/Edit1"));
         testsupport::typeKeys(QStringLiteral("覆膜"));
-        testsupport::pressKey(Qt::Key_Return); // into the list
+        testsupport::pressKey(Qt::Key_Down); // into the list, on the process found
         QCOMPARE(p.GxbQry->value(QStringLiteral("fstrGxName")).toString(), QStringLiteral("覆膜"));
         QCOMPARE(p.SelGrd->currentColumn(), 0);
         const QVariantMap mine{{QStringLiteral("p"), QStringLiteral("覆膜")}, {QStringLiteral("s"), technics::SelGxSessionKey()}};

@@ -12,6 +12,8 @@
 #include "purchasing/Purc_ReturnGoods_DocuUnt.h"
 #include "purchasing/Purc_Order_DocuUnt.h"
 #include "purchasing/PurchasingWindows.h"
+#include "stores/Stora_QuitMater_DocuUnt.h"
+#include "stores/Stora_RecMater_DocuUnt.h"
 #include "tests/purchasing/PurchaseFixture.h"
 #include "tests/support/GridTyping.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -166,17 +168,17 @@ private slots:
         };
         const QList<Case> cases{
             {"quantity then price", {"fdblProductQuantity=10", "fdblProductPrice=11.3"},
-             "count=0.00 qty=10.00 price=11.30 amount=113.00 tax=13.00", "before=113.00 tax=13.00 total=113.00", ""},
+             "count=10.00 qty=10.00 price=11.30 amount=113.00 tax=13.00", "before=113.00 tax=13.00 total=113.00", ""},
             {"price then quantity", {"fdblProductPrice=11.3", "fdblProductQuantity=10"},
-             "count=0.00 qty=10.00 price=11.30 amount=113.00 tax=13.00", "before=113.00 tax=13.00 total=113.00", ""},
+             "count=10.00 qty=10.00 price=11.30 amount=113.00 tax=13.00", "before=113.00 tax=13.00 total=113.00", ""},
             {"count then price", {"count=10", "fdblProductPrice=11.3"},
              "count=10.00 qty=10.00 price=11.30 amount=113.00 tax=13.00", "before=113.00 tax=13.00 total=113.00", ""},
             {"backspace correction", {"fdblProductQuantity=100{BS}", "fdblProductPrice=2"},
-             "count=0.00 qty=10.00 price=2.00 amount=20.00 tax=2.30", "before=20.00 tax=2.30 total=20.00", ""},
+             "count=10.00 qty=10.00 price=2.00 amount=20.00 tax=2.30", "before=20.00 tax=2.30 total=20.00", ""},
             {"full-width stop", {"fdblProductQuantity=12。5", "fdblProductPrice=2"},
-             "count=0.00 qty=12.50 price=2.00 amount=25.00 tax=2.88", "before=25.00 tax=2.88 total=25.00", ""},
+             "count=12.50 qty=12.50 price=2.00 amount=25.00 tax=2.88", "before=25.00 tax=2.88 total=25.00", ""},
             {"comma refused", {"fdblProductQuantity=10", "fdblProductPrice=1,5"},
-             "count=0.00 qty=10.00 price=1.00 amount=10.00 tax=1.15", "before=10.00 tax=1.15 total=10.00", "1,"},
+             "count=10.00 qty=10.00 price=1.00 amount=10.00 tax=1.15", "before=10.00 tax=1.15 total=10.00", "1,"},
             {"emptied cell", {"fdblProductQuantity=10", "fdblProductPrice=2", "fdblProductQuantity="},
              "count=0.00 qty=0.00 price=2.00 amount=0.00 tax=0.00", "before=0.00 tax=0.00 total=0.00", ""},
         };
@@ -188,7 +190,8 @@ private slots:
                         << QString::fromUtf8(c.refused);
     }
     // Quantity, price and count typed with real keys into the line grid of an order and of a
-    // receipt: the line's amount and tax and the document totals follow at once, in the window
+    // receipt (the material counted in its own unit, so a typed quantity is its count too): the
+    // line's amount and tax and the document totals follow at once, in the window
     // and in the database after the save button; a text that is no number is refused with the
     // application's error message and the line keeps the figures of the last number.
     void typing()
@@ -494,6 +497,110 @@ private slots:
         QCOMPARE(num(d, w->names.amount), 25.5);
         QCOMPARE(num(d, QStringLiteral("fdblProductMoney")), 25.5);
         QCOMPARE(num(d, QStringLiteral("fdblProductPrice")), 10.0);
+        QVERIFY2(dlg.texts(Kind::Message).isEmpty(), qPrintable(dlg.texts(Kind::Message).join(u'|')));
+    }
+
+    // A line of paper bought by the tonne and counted in tonnes (its auxiliary unit is its base
+    // unit), without a size: its count and its quantity are one figure, so typing either one,
+    // with the keys, sets the other, in every bill that converts a count into a quantity (the
+    // purchase documents and the store's requisition and material return) of both editions.
+    // With a size the count is sheets and the quantity their weight: a typed quantity leaves the
+    // sheets alone.
+    void countAndQuantityAgree_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("line"); // count, unit and quantity after the steps
+        struct Case
+        {
+            const char *name, *size;
+            QStringList steps;
+            const char *line;
+        };
+        const QList<Case> cases{
+            {"count typed", "", {"count=1000"}, "1000.000 吨 1000.000"},
+            {"quantity typed", "", {"fdblProductQuantity=2"}, "2.000 吨 2.000"},
+            {"count then quantity", "", {"count=1000", "fdblProductQuantity=2"}, "2.000 吨 2.000"},
+            {"quantity then count", "", {"fdblProductQuantity=2", "count=3.5"}, "3.500 吨 3.500"},
+            {"sheets then weight", "1000*1000", {"count=1000", "fdblProductQuantity=0.2"}, "1000.000 张 0.200"},
+        };
+        for (const auto &[engine, ename] : {std::pair{int(db::Dialect::SQLite), "sqlite"}, std::pair{int(db::Dialect::PostgreSQL), "postgres"}})
+            for (const char *kind : {"order", "receipt", "return", "invoice", "requisition", "material return"}) {
+                const QLatin1String k(kind);
+                const bool simple = engine == int(db::Dialect::SQLite);
+                if (simple && (k == QLatin1String("invoice") || k == QLatin1String("return")))
+                    continue;
+                for (const Case &c : cases) {
+                    // The invoice takes its lines, counts and sizes from receipts: there the
+                    // quantity is typed only.
+                    if (k == QLatin1String("invoice") && (QByteArray(c.name).contains("count") || *c.size))
+                        continue;
+                    QTest::addRow("%s/%s/%s", ename, kind, c.name)
+                        << engine << QString::fromLatin1(kind) << QString::fromUtf8(c.size) << c.steps << QString::fromUtf8(c.line);
+                }
+            }
+    }
+    void countAndQuantityAgree()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, size);
+        QFETCH(QStringList, steps);
+        QFETCH(QString, line);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        db::Connection &con = sdb.con();
+        Session session(con);
+        ScriptedDialogService dlg;
+        RegisterPurchasingWindows();
+        OptionList.insert(QStringLiteral("YbszCbm31"), QStringLiteral("-1")); // the requisition's size can be typed
+        con.execute(QStringLiteral("insert into Product (fstrProductID, fstrProductName, fstrProductUnit, fstrProductUnit2, fdblXs, "
+                                   "fdblmcgsl) values ('P1', '双胶纸', '吨', '吨', 100, 1)"));
+        std::unique_ptr<TVazozodarir_OperationDocuFrm> w;
+        QString count = QStringLiteral("fdbl5"), unit = QStringLiteral("fstr5");
+        if (kind == QLatin1String("requisition") || kind == QLatin1String("material return")) {
+            if (kind == QLatin1String("requisition"))
+                w = std::make_unique<TStora_RecMater_DocuFrm>();
+            else
+                w = std::make_unique<TStora_QuitMater_DocuFrm>();
+            QVERIFY(testsupport::activate(w.get()));
+            QVERIFY(w->master()->append());
+            if (w->detail()->isEmpty()) {
+                w->detail()->append();
+                w->detail()->post();
+            }
+        } else {
+            auto purchase = makeDocument(kind);
+            newBillWithLine(*purchase, kind);
+            count = purchase->names.count;
+            unit = purchase->names.countUnit;
+            w.reset(purchase.release());
+        }
+        db::DataSet &d = *w->detail();
+        d.moveTo(0);
+        d.edit();
+        d.setValue(QStringLiteral("fstrProductID"), QStringLiteral("P1"));
+        d.setValue(QStringLiteral("fstrProductName"), QStringLiteral("双胶纸"));
+        d.setValue(QStringLiteral("fstrjcdw"), QStringLiteral("吨"));
+        d.setValue(QStringLiteral("fstrProductUnit"), QStringLiteral("吨"));
+        d.setValue(QStringLiteral("fdblkcz"), 100.0);
+        d.setValue(unit, QStringLiteral("吨"));
+        d.post();
+        QStringList typed = steps;
+        if (!size.isEmpty())
+            typed.prepend(QStringLiteral("fstrProductStyle=") + size);
+        for (const QString &step : typed) {
+            const int eq = int(step.indexOf(u'='));
+            const QString field = step.left(eq) == QLatin1String("count") ? count : step.left(eq);
+            QVERIFY2(testsupport::clickCell(w->DBGridEh1, 0, field), qPrintable(field));
+            testsupport::typeKeys(step.mid(eq + 1));
+            testsupport::pressKey(Qt::Key_Tab);
+        }
+        d.moveTo(0);
+        QCOMPARE(QStringLiteral("%1 %2 %3")
+                     .arg(QString::number(num(d, count), 'f', 3), d.value(unit).toString().trimmed(),
+                          QString::number(num(d, QStringLiteral("fdblProductQuantity")), 'f', 3)),
+                 line);
         QVERIFY2(dlg.texts(Kind::Message).isEmpty(), qPrintable(dlg.texts(Kind::Message).join(u'|')));
     }
 

@@ -5,6 +5,7 @@
 // in a header edit or combo box moves on to the next control.
 #include "core/DialogService.h"
 #include "core/FormatSelFrm.h"
+#include "masterdata/Choice_Product.h"
 #include "core/MasterDetailDataSet.h"
 #include "core/OperationDocuFrm.h"
 #include "core/WindowRegistry.h"
@@ -413,41 +414,67 @@ private slots:
     }
 
     // Every picker's find box as a clerk uses it: the keys typed stand in the box and find their
-    // row, Down goes into the list on that row, and Enter there takes it (or the picker says in
-    // words why it does not).
-    void everyPickerFindsWithTheKeys_data() { addEditions(); }
+    // row; then either Down goes into the list on that row and Enter there takes it, or Enter
+    // straight from the box takes the found row and closes the picker (or, either way, the
+    // picker says in words why it does not).
+    void everyPickerFindsWithTheKeys_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<bool>("downFirst");
+        for (const auto &[dialect, edition] : {std::pair{int(db::Dialect::PostgreSQL), "full"}, std::pair{int(db::Dialect::SQLite), "simple"}}) {
+            QTest::addRow("%s/Down, Enter", edition) << dialect << true;
+            QTest::addRow("%s/Enter", edition) << dialect << false;
+        }
+    }
     void everyPickerFindsWithTheKeys()
     {
         QFETCH(int, dialect);
+        QFETCH(bool, downFirst);
         if (db::Dialect(dialect) == db::Dialect::PostgreSQL && !testsupport::postgresAvailable())
             QSKIP("no PostgreSQL server in this run");
         DemoProgram *p = program(db::Dialect(dialect));
         QVERIFY2(p->error.isEmpty(), qPrintable(p->error));
         SweepDialogs dialogs;
         QStringList faults;
-        int pickers = 0;
+        int pickers = 0, taken = 0;
+        QStringList notTaken; // pickers with no record to find, or that said why
+
         for (const QString &name : RegisteredWindows()) {
             if (RegisteredWindowKind(name) != WindowKind::Picker)
                 continue;
-            auto *picker = qobject_cast<TVazozodarir_FormatSelFrm *>(EnsureRegisteredWindow(name));
+            // The two picker bases: the list picker (its find box Edit1 over SelGrd) and the
+            // printed-item picker (its name box over its item list).
+            QWidget *window = EnsureRegisteredWindow(name);
+            QLineEdit *box = nullptr;
+            widgets::DataGrid *list = nullptr;
+            db::DataSet *rows = nullptr;
+            QString field;
+            if (auto *sel = qobject_cast<TVazozodarir_FormatSelFrm *>(window)) {
+                box = sel->Edit1, list = sel->SelGrd, rows = sel->dataSet(), field = sel->FindField;
+            } else if (auto *items = qobject_cast<TChoice_PrintedItemFrm *>(window)) {
+                box = items->NameFindEdt, list = items->ItemGrd, rows = items->dataSet(), field = QStringLiteral("fstrCpName");
+            } else {
+                faults << QStringLiteral("%1: registered as a picker but has no find box").arg(name);
+                continue;
+            }
+            auto *picker = qobject_cast<QDialog *>(window);
             if (!picker || !testsupport::activate(picker))
                 continue;
             QApplication::processEvents();
             // A picker that opens on a page of its own (the material picker's job tickets) is
             // searched there, not in its list.
-            if (!picker->Edit1->isVisible() || !picker->SelGrd->isVisible()) {
+            if (!box->isVisible() || !list->isVisible()) {
                 picker->close();
                 continue;
             }
             ++pickers;
-            if (QApplication::focusWidget() != picker->Edit1)
+            if (QApplication::focusWidget() != box)
                 faults << QStringLiteral("%1: the find box does not hold the focus when the picker opens").arg(name);
-            picker->Edit1->setFocus(Qt::TabFocusReason);
+            box->setFocus(Qt::TabFocusReason);
             // The clerk types the whole name of a record further down the list (not the first:
             // taking the first row would hide a picker that ignores what was found), one no other
             // row's name holds, so the search leaves it alone or first; else a figure.
-            db::DataSet *rows = picker->dataSet();
-            const int at = rows && rows->isActive() ? rows->fieldIndex(picker->FindField) : -1;
+            const int at = rows && rows->isActive() ? rows->fieldIndex(field) : -1;
             QString find;
             if (at >= 0) {
                 QStringList names;
@@ -467,36 +494,46 @@ private slots:
             if (!named)
                 find = QStringLiteral("1");
             testsupport::typeKeys(find);
-            if (picker->Edit1->text() != find)
-                faults << QStringLiteral("%1: typed \"%2\", the find box shows \"%3\"").arg(name, find, picker->Edit1->text());
+            if (box->text() != find)
+                faults << QStringLiteral("%1: typed \"%2\", the find box shows \"%3\"").arg(name, find, box->text());
             const bool found = named && rows->isActive() && !rows->isEmpty();
             if (named && !found)
                 faults << QStringLiteral("%1: \"%2\" from its list finds no row").arg(name, find);
-            testsupport::pressKey(Qt::Key_Down);
-            QWidget *focus = QApplication::focusWidget();
-            if (!(focus == picker->SelGrd || picker->SelGrd->isAncestorOf(focus)))
-                faults << QStringLiteral("%1: Down in the find box does not go into the list").arg(name);
-            else if (found) {
+            bool inList = true;
+            if (downFirst) {
+                testsupport::pressKey(Qt::Key_Down);
+                QWidget *focus = QApplication::focusWidget();
+                inList = focus == list || list->isAncestorOf(focus);
+                if (!inList)
+                    faults << QStringLiteral("%1: Down in the find box does not go into the list").arg(name);
+            }
+            if (inList && found) {
                 const qsizetype said = dialogs.shown.size();
                 picker->setResult(QDialog::Rejected);
                 testsupport::pressKey(Qt::Key_Return);
                 QApplication::processEvents();
                 if (picker->isVisible() && dialogs.shown.size() == said)
-                    faults << QStringLiteral("%1: Enter on a found row neither takes it nor says why").arg(name);
+                    faults << QStringLiteral("%1: Enter %2 neither takes the found row nor says why")
+                                  .arg(name, downFirst ? QStringLiteral("on a found row") : QStringLiteral("in the find box"));
                 else if (!picker->isVisible() && picker->result() == QDialog::Accepted) {
+                    ++taken;
                     // The record the caller takes is the current one (PickRegistered): the found row.
-                    const QString taken = rows->isActive() && !rows->isEmpty() ? rows->fieldByName(picker->FindField)->asString().trimmed()
-                                                                              : QString();
-                    if (taken != find)
-                        faults << QStringLiteral("%1: typed \"%2\", Down and Enter take \"%3\"").arg(name, find, taken);
+                    const QString took = rows->isActive() && !rows->isEmpty() ? rows->fieldByName(field)->asString().trimmed()
+                                                                             : QString();
+                    if (took != find)
+                        faults << QStringLiteral("%1: typed \"%2\", %3 takes \"%4\"")
+                                      .arg(name, find, downFirst ? QStringLiteral("Down and Enter") : QStringLiteral("Enter"), took);
                 }
             }
+            if (picker->isVisible() || picker->result() != QDialog::Accepted)
+                notTaken << name + (found ? QStringLiteral("(said why)") : QStringLiteral("(no record)"));
             if (picker->isVisible())
                 picker->close();
             QApplication::processEvents();
         }
-        qInfo("%d pickers typed into", pickers);
+        qInfo("%d pickers typed into, %d took the found record; not taken: %s", pickers, taken, qPrintable(notTaken.join(u' ')));
         QVERIFY(pickers > 0);
+        QVERIFY(taken > 0);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
 };

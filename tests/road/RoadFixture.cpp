@@ -138,8 +138,10 @@ int pickFirst(QWidget *window, const QString &find)
     if (!find.isEmpty())
         typeInto(picker->Edit1, find);
     picker->Edit1->setFocus();
+    // Enter takes the record a typed text found; with nothing typed it goes into the list.
     QTest::keyClick(picker->Edit1, Qt::Key_Return);
-    QTest::mouseClick(picker->BtnOk, Qt::LeftButton);
+    if (picker->isVisible())
+        QTest::mouseClick(picker->BtnOk, Qt::LeftButton);
     const int result = picker->result();
     picker->hide();
     return result;
