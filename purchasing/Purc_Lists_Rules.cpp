@@ -465,6 +465,8 @@ ListConfig ReceiptLines()
             return QStringLiteral("fstr4 = :kind and ") + kAudited;
         };
     l.roots = ReceiptLineRoots;
+    // A detail list: refresh loads its starting rows again, whatever a root or the filter loaded.
+    l.refreshStartsOver = true;
     return l;
 }
 

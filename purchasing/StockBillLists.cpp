@@ -156,14 +156,15 @@ TStockBillListFrm::TStockBillListFrm(const billlists::ListConfig &config, QWidge
         });
     }
     if (config.refreshStartsOver) {
-        // Refresh drops the filter and loads the starting rows, whatever a root or the filter loaded.
+        // Refresh drops the filter and loads the starting rows, whatever a root or the filter loaded:
+        // the default window, its unaudited lines while "未审核单据" is ticked.
         disconnect(actRefresh, &QAction::triggered, this, nullptr);
         connect(actRefresh, &QAction::triggered, this, [this] {
             if (LeftTrew)
                 LeftTrew->clearFilter();
             showCombined();
             AllDbs->setFiltered(false);
-            const billlists::Statement s = m_config.list(billlists::SessionContext(), false);
+            const billlists::Statement s = m_config.list(billlists::SessionContext(), CheckBox1 && CheckBox1->isChecked());
             ListSQL = s.sql;
             ListParams = s.params;
             OpenSQL(*AllDbs, ListSQL, ListParams);

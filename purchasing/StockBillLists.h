@@ -95,8 +95,8 @@ struct ListConfig
     bool combineSwitch = false;     // the check box "组合筛选" and the label of the chosen values
     QMap<QString, QString> combineWords = {}; // a value root's column and its word in the label
     std::optional<wq::CloseCommand> close = {}; // "调整" in the grid's pop-up menu
-    // Refresh reloads the starting rows (a line list) instead of running the current rows'
-    // statement again (a register).
+    // Refresh reloads the starting rows (a line list: the default window, unaudited while the
+    // switch is ticked) instead of running the current rows' statement again (a register).
     bool refreshStartsOver = false;
 };
 

@@ -642,9 +642,12 @@ page("Choice_InStorage1Frm", "采购入库（采购退货）",
 STOCK_LIST_TOOLS = ("按钮", "“新增”（有新增单据的权限时可用）打开一张新单据；“刷新”重新读取当前列表；"
                     "“功能”菜单中有筛选（按列设条件）、导出、打印和设置（列的显示）。")
 STOCK_LIST_OPEN = ("打开单据", "单击行首的箭头，或双击一行，在单据窗口中打开这一行的单据。")
-PURCHASE_TREE = ("过滤树", "左侧过滤树（系统设置中“启用树型结构查看”时显示）：“全部单据”“本月单据”“上月单据”按制单日期重新读取"
-                          "（本月从本月1日到登录日，上月为上个月整月）；“按供应商名称过滤”“按采购人员过滤”“按制单人员过滤”下列出当前列表中的值，"
-                          "单击一个值只显示这些行（供应商按名称包含），“刷新”取消。单击根节点时取消“未审核单据”。")
+LINE_LIST_TOOLS = ("按钮", "“新增”（有新增单据的权限时可用）打开一张新单据；“刷新”取消过滤树和筛选的选择，回到打开时的明细；"
+                   "“功能”菜单中有筛选（按列设条件）、导出、打印和设置（列的显示）。")
+PURCHASE_LINE_TREE = ("过滤树", "左侧过滤树（系统设置中“启用树型结构查看”时显示）：“全部单据”“本月单据”“上月单据”按制单日期重新读取"
+                               "（本月从本月1日到登录日，上月为上个月整月）；“按供应商名称过滤”“按采购人员过滤”“按制单人员过滤”下列出当前列表中的值，"
+                               "单击一个值只显示这些行（供应商按名称包含），“刷新”取消。")
+PURCHASE_TREE = (PURCHASE_LINE_TREE[0], PURCHASE_LINE_TREE[1] + "单击根节点时取消“未审核单据”。")
 page("Purc_Order_ListRepFrm", "采购订单列表",
      "每行一张采购订单：编号、制单日期、供应商代码、供应商名称、金额(本位币)、打印、状态、制单人、采购人员、交货日期、备注。"
      "打开时列出上月1日到本会计期间结束已审核的订单。",
@@ -659,7 +662,7 @@ page("Purc_Order_ListDetailFrm", "采购订单明细",
      [("到货", "完整版过滤树另有“未采购入库的单据”（未到货的明细）和“已采购入库的单据”（已到货的明细，以及在“未到货采购清单”中调整掉的明细）。"),
       ("组合筛选", "简洁版：过滤树另有“按物料组过滤”。勾选“组合筛选”后，供应商、采购人员、制单人员、物料组各选一个值，同时满足的行才显示，"
                    "旁边的标签列出已选的条件；不勾选时每次选择重新开始。"),
-      PURCHASE_TREE, STOCK_LIST_OPEN,
+      PURCHASE_LINE_TREE, STOCK_LIST_OPEN,
       ("按钮", "“新增”（简洁版，有新增采购订单的权限时可用）打开一张新订单；“刷新”取消过滤，回到打开时的明细；"
                "“功能”菜单中有筛选（按列设条件）、导出、打印和设置（列的显示）。"), LIST_KEYS],
      "订单之后开采购入库。")
@@ -683,7 +686,7 @@ page("Purc_InStorage_ListDetailFrm", "采购入库明细",
      "每行一条采购入库明细：单号（后六位）、制单日期、供应商名称、物料名称、规格、自定义项、辅助数量、数量、单位、开票数量、价格、金额、结算日期。"
      "完整版打开时列出上月1日到登录日已审核入库单的明细；简洁版（即采购入库列表）列出这段日期内全部入库单的明细。",
      [("开票", "完整版过滤树另有“未开票的单据”“已开票的单据”；简洁版按供应商名称相同过滤。"),
-      PURCHASE_TREE, STOCK_LIST_OPEN, STOCK_LIST_TOOLS, LIST_KEYS],
+      PURCHASE_LINE_TREE, STOCK_LIST_OPEN, LINE_LIST_TOOLS, LIST_KEYS],
      "入库单之后开采购发票、付款。")
 page("Purc_Invoice_ListFrm", "采购发票列表",
      "每行一张采购发票：编号（单号的后六位）、制单日期、供应商代码、供应商名称、金额、状态、制单人、费用名称、发票号码、采购人员、分摊、备注。"
@@ -702,14 +705,14 @@ page("Purc_ReturnGoods_ListRepFrm", "采购退货列表",
 page("Purc_Invoice_ListDetailFrm", "采购发票明细",
      "每行一条已审核采购发票的明细：编号（后六位）、采购人员、制单日期、供应商名称、物料名称、规格、自定义项、辅助数量、数量、单位、价格、金额。"
      "打开时列出上月1日到登录日的发票明细。",
-     [PURCHASE_TREE,
+     [PURCHASE_LINE_TREE,
       ("打开单据", "单击行首的箭头，在采购发票窗口中打开这张发票。"),
       ("按钮", "“刷新”取消过滤并回到打开时的明细；“功能”菜单中有筛选、导出、打印和设置。"), LIST_KEYS],
      "发票来自采购入库；之后付款。")
 page("Purc_ReturnGoods_ListDetailFrm", "采购退货明细",
      "每行一条已审核采购退货单的明细：编号（后六位）、采购人员、制单日期、供应商名称、物料名称、规格、自定义项、辅助数量、数量、单位、金额、结算日期"
      "（价格列默认隐藏，可在设置中显示）。打开时列出上月1日到登录日的退货明细。",
-     [PURCHASE_TREE,
+     [PURCHASE_LINE_TREE,
       ("打开单据", "单击行首的箭头，在采购退货窗口中打开这张退货单。"),
       ("按钮", "“刷新”取消过滤并回到打开时的明细；“功能”菜单中有筛选、导出、打印和设置。"), LIST_KEYS],
      "退货单来自采购入库。")
@@ -1211,6 +1214,8 @@ page("Market_NotSquare_DueReceivable_ListRepFrm", "未回款单据",
 # Stores -----------------------------------------------------------------------------------------
 
 WAREHOUSE_SWITCH = ("未审核单据", "完整版：勾选后列出同一日期内未审核的明细，筛选也只在未审核的单据中进行；取消后回到已审核的明细。")
+WAREHOUSE_TOOLS = ("按钮", "“新增”（有新增单据的权限时可用）打开一张新单据；“刷新”取消过滤树和筛选的选择，回到打开时的明细"
+                   "（勾选“未审核单据”时为同一日期内未审核的明细）；“功能”菜单中有筛选（按列设条件）、导出、打印和设置（列的显示）。")
 WAREHOUSE_TREE = ("过滤树", "左侧过滤树（系统设置中“启用树型结构查看”时显示）：“全部单据”“本月单据”“上月单据”按制单日期重新读取已审核的明细；"
                             "“按物料名称过滤”“按仓库过滤”“按机台过滤”（领料另有“按领料类型过滤”）下按出现的先后列出当前列表中的值，"
                             "单击一个值只显示这些行，“刷新”取消。")
@@ -1229,7 +1234,7 @@ page("Stora_RecMater_ListDetailFrm", "生产领料明细",
      "每行一条领料明细：工单号、手工单号、领料类型、流水号、领料人、物料编号、物料名称、自定义项、规格、辅助数量、数量、单位、成本单价、"
      "成本金额、制单人、仓库、机台、操作人员、备注、客户名称、印件名称。完整版打开时列出上月1日到登录日已审核的领料明细；"
      "简洁版列出这段日期内全部领料明细，并显示完整的单号。",
-     [WAREHOUSE_SWITCH, WAREHOUSE_TREE, STOCK_LIST_OPEN, STOCK_LIST_TOOLS, LIST_KEYS],
+     [WAREHOUSE_SWITCH, WAREHOUSE_TREE, STOCK_LIST_OPEN, WAREHOUSE_TOOLS, LIST_KEYS],
      "领料单由工艺单生成或直接录入。")
 
 page("Stora_QuitMater_DocuFrm", "生产退料",
@@ -1246,7 +1251,7 @@ page("Stora_QuitMater_ListDetailFrm", "生产退料明细",
      "每行一条退料明细：工单号、手工单号、退料人、物料编号、物料名称、规格、自定义项、辅助数量、数量、金额、单位、制单人、仓库、机台、备注、"
      "客户名称、印件名称。打开时列出上月1日到登录日已审核的退料明细。",
      [WAREHOUSE_SWITCH, WAREHOUSE_TREE,
-      ("打开单据", "单击行首的箭头，在退料单窗口中打开这一行的退料单。"), STOCK_LIST_TOOLS, LIST_KEYS],
+      ("打开单据", "单击行首的箭头，在退料单窗口中打开这一行的退料单。"), WAREHOUSE_TOOLS, LIST_KEYS],
      "前面是生产领料；“新增”打开新的退料单。")
 
 page("Manu_Printing_SimpleDocuFrm", "印刷工单（简洁版）",
@@ -1287,7 +1292,7 @@ page("Stora_ProductInStorage_DocuFrm", "成品入库",
 page("Stora_ProductInStorageDetail_ListRepFrm", "成品入库明细",
      "每行一条成品入库明细：单据号（后六位）、入库人、制单日期、客户代码、客户名称、印件编号、印件名称、规格、自定义项、数量、单位、价格、金额、"
      "制单人、备注。完整版打开时列出上月1日到登录日已审核的入库明细；简洁版列出这段日期内全部入库明细。",
-     [WAREHOUSE_SWITCH, STOCK_LIST_OPEN, STOCK_LIST_TOOLS, LIST_KEYS],
+     [WAREHOUSE_SWITCH, STOCK_LIST_OPEN, WAREHOUSE_TOOLS, LIST_KEYS],
      "入库单由工艺单推送或直接录入；之后开送货单。")
 
 page("Stora_CheckMaterial_DocuFrm", "材料盘点",
@@ -1307,7 +1312,7 @@ page("Stora_CheckMaterial_DocuFrm", "材料盘点",
 page("Stora_CheckMaterial_ListDetailFrm", "材料盘点明细",
      "每行一条材料盘点明细：单号（后六位）、盘点日期（月-日 时:分）、盘点人、仓库、物料编号、物料名称、规格、自定义项、"
      "理论库存（辅助数量、数量）、盘点（辅助数量、单位、数量、单位）、盈亏。打开时列出上月1日到登录日已确认的盘点明细。",
-     [WAREHOUSE_SWITCH, STOCK_LIST_OPEN, STOCK_LIST_TOOLS, LIST_KEYS],
+     [WAREHOUSE_SWITCH, STOCK_LIST_OPEN, WAREHOUSE_TOOLS, LIST_KEYS],
      "盘点单由本列表的“新增”或主窗口的增加盘点开始。")
 page("Stora_CheckProduct_DocuFrm", "成品盘点",
      "盘点成品仓中各客户的印件：导入账面库存，录入实际点到的数量，保存后可反复修改；按“盘点确认”后才按盈亏调整成品库存。",
@@ -1324,7 +1329,7 @@ page("Stora_CheckProduct_DocuFrm", "成品盘点",
 page("Stora_CheckProductDetail_ListRepFrm", "成品盘点明细",
      "每行一条成品盘点明细：单号（后六位）、盘点日期（月-日 时:分）、盘点人、印件编号、印件名称、规格、自定义项、单位、理论库存、实际库存、"
      "盈亏、备注。打开时列出上月1日到登录日已确认的盘点明细。",
-     [WAREHOUSE_SWITCH, STOCK_LIST_OPEN, STOCK_LIST_TOOLS, LIST_KEYS],
+     [WAREHOUSE_SWITCH, STOCK_LIST_OPEN, WAREHOUSE_TOOLS, LIST_KEYS],
      "成品盘点确认后调整成品库存。")
 
 page("Stora_RejectProduct_DocuFrm", "成品报废",
@@ -1339,7 +1344,7 @@ page("Stora_RejectProduct_DocuFrm", "成品报废",
 page("Stora_RejectProductDetail_ListrRepFrm", "成品报废明细",
      "每行一条成品报废明细：单据号（后六位）、制单日期、印件编号、印件名称、规格、自定义项、数量、单位、报废原因、制单人、备注。"
      "打开时列出上月1日到登录日已审核的报废明细。",
-     [WAREHOUSE_SWITCH, STOCK_LIST_OPEN, STOCK_LIST_TOOLS, LIST_KEYS],
+     [WAREHOUSE_SWITCH, STOCK_LIST_OPEN, WAREHOUSE_TOOLS, LIST_KEYS],
      "报废审核后成品库存减少。")
 
 page("Choice_PrintingFileFrm", "选择印件（成品入库）",

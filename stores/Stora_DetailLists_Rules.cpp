@@ -198,6 +198,9 @@ ListConfig LineListConfig(Kind kind)
     l.unauditedSwitch = !simple;
     // The return list opens a bill from its picture column only.
     l.doubleClickOpens = kind != Kind::Return;
+    // Refresh returns to the starting window (its unaudited lines while the switch is ticked),
+    // whatever a root or the filter loaded.
+    l.refreshStartsOver = true;
     return l;
 }
 

@@ -5,6 +5,8 @@
 #include "core/LoginContext.h"
 #include "core/MainWindowService.h"
 #include "core/OperationDocuFrm.h"
+#include "core/Syst_Filter_ListRepUnt.h"
+#include "core/Syst_Filter_Rules.h"
 #include "core/WindowRegistry.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
@@ -24,6 +26,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDialog>
+#include <QPushButton>
+#include <QSet>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -70,6 +74,91 @@ void insertBill(db::Connection &con, const Bill &b, const QString &no, const QDa
                     .arg(QLatin1String(b.detail), QLatin1String(b.key), drawMat ? QStringLiteral(", fstrXh") : QString(),
                          drawMat ? QStringLiteral(", :m") : QString()),
                 {{QStringLiteral("no"), no}, {QStringLiteral("n"), material}, {QStringLiteral("m"), machine}});
+}
+
+// The tables behind a line view, and the master's values that put a bill into the lists over it
+// (one entry per kind where one view serves two lists). Empty: a view this table does not know.
+struct LineTables
+{
+    QString master, detail, key;
+    QVariantMap masterValues, detailValues;
+};
+
+QList<LineTables> tablesBehind(const QString &view, db::Connection &con)
+{
+    const bool simple = con.dialect() == db::Dialect::SQLite;
+    const QString v = view.toLower();
+    if (v == QLatin1String("cggl_sod_view"))
+        // An open line: nothing of its 100 has arrived.
+        return {{QStringLiteral("StockOrderMaster"), QStringLiteral("StockOrderDetail"), QStringLiteral("SOD"), {},
+                 {{simple ? QStringLiteral("fddbl5") : QStringLiteral("fdbl5"), 100}, {QStringLiteral("fdblArriveQuantity"), 0}}}};
+    if (v == QLatin1String("cggl_rkd_view"))
+        return {{QStringLiteral("IWarehouseMaster"), QStringLiteral("IWarehouseDetail"), QStringLiteral("RKD"),
+                 {{QStringLiteral("fstr4"), QStringLiteral("采购入库")}}, {}}};
+    if (v == QLatin1String("cggl_cfd_view"))
+        return {{QStringLiteral("Cggl_CgglFareMaster"), QStringLiteral("Cggl_CgglFareDetail"), QStringLiteral("CFD"), {}, {}}};
+    if (v == QLatin1String("cggl_riw_view"))
+        return {{QStringLiteral("REIWarehouseMaster"), QStringLiteral("REIWarehouseDetail"), QStringLiteral("RIW"), {}, {}}};
+    if (v == QLatin1String("kcgl_lld_view"))
+        return {{QStringLiteral("DrawMatMaster"), QStringLiteral("DrawMatDetail"), QStringLiteral("LLD"), {{QStringLiteral("fbitRedOrBlue"), 0}}, {}},
+                {QStringLiteral("DrawMatMaster"), QStringLiteral("DrawMatDetail"), QStringLiteral("LLD"), {{QStringLiteral("fbitRedOrBlue"), 1}}, {}}};
+    for (const Bill &b : {billOf(QStringLiteral("TStora_ProductInStorageDetail_ListRepFrm")),
+                          billOf(QStringLiteral("TStora_CheckMaterial_ListDetailFrm")),
+                          billOf(QStringLiteral("TStora_CheckProductDetail_ListRepFrm")),
+                          billOf(QStringLiteral("TStora_RejectProductDetail_ListrRepFrm"))}) {
+        static const QMap<QString, QString> views{{QStringLiteral("PKD"), QStringLiteral("kcgl_pkd_view")},
+                                                  {QStringLiteral("PDD"), QStringLiteral("kcgl_pdd_view")},
+                                                  {QStringLiteral("CCP"), QStringLiteral("kcgl_ccp_view")},
+                                                  {QStringLiteral("BFD"), QStringLiteral("kcgl_bfd_view")}};
+        if (views.value(QLatin1String(b.key)) == v)
+            return {{QLatin1String(b.master), QLatin1String(b.detail), QLatin1String(b.key), {}, {}}};
+    }
+    return {};
+}
+
+void insertRow(db::Connection &con, const QString &table, QVariantMap values)
+{
+    QStringList names, marks;
+    QVariantMap params;
+    int i = 0;
+    for (auto it = values.cbegin(); it != values.cend(); ++it, ++i) {
+        names << it.key();
+        marks << QStringLiteral(":v%1").arg(i);
+        params.insert(QStringLiteral("v%1").arg(i), it.value());
+    }
+    con.execute(QStringLiteral("insert into %1 (%2) values (%3)").arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                params);
+}
+
+// Per kind of the view, four bills of one line: audited and not, made in the lists' starting
+// window (from 2026-02-01, material 双胶纸) and before it (铜版纸).
+void insertLineBills(db::Connection &con, const QList<LineTables> &kinds)
+{
+    const struct
+    {
+        const char *tag;
+        QDate made;
+        bool audited;
+        const char *material;
+    } bills[] = {{"A", QDate(2026, 3, 2), true, "双胶纸"}, {"B", QDate(2025, 11, 20), true, "铜版纸"},
+                 {"C", QDate(2026, 3, 3), false, "双胶纸"}, {"D", QDate(2025, 11, 21), false, "铜版纸"}};
+    for (int k = 0; k < kinds.size(); ++k) {
+        const LineTables &t = kinds[k];
+        for (const auto &b : bills) {
+            const QString no = t.key + QLatin1String(b.tag) + QString::number(k);
+            QVariantMap master = t.masterValues;
+            master.insert(t.key, no);
+            master.insert(QStringLiteral("fdatMakeDate"), QDateTime(b.made, QTime(9, 0)));
+            master.insert(QStringLiteral("fbitIsCheck"), b.audited ? db::dialect::trueFlag(con.dialect()) : 0);
+            insertRow(con, t.master, master);
+            QVariantMap line = t.detailValues;
+            line.insert(t.key, no);
+            line.insert(QStringLiteral("fintOrder"), 1);
+            line.insert(QStringLiteral("fstrProductID"), QStringLiteral("M1"));
+            line.insert(QStringLiteral("fstrProductName"), QString::fromUtf8(b.material));
+            insertRow(con, t.detail, line);
+        }
+    }
 }
 
 QStringList keys(db::DataSet &ds, const QString &field)
@@ -279,6 +368,106 @@ private slots:
         QCOMPARE(keys(*w->AllDbs, "LLD"), (QStringList{"LLD1", "LLD2", "LLD3"}));
         QCOMPARE(childTexts(rootNamed(tree, QStringLiteral("按物料名称过滤"))), (QStringList{"双胶纸120g", "双胶纸", "铜版纸"}));
         w->close();
+    }
+    void refreshStartsOver_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<bool>("unaudited");
+        for (const auto &[name, dialect] : {std::pair{"postgres", db::Dialect::PostgreSQL}, std::pair{"sqlite", db::Dialect::SQLite}})
+            // The simple edition's lists have no switch.
+            for (bool ticked : {false, true})
+                if (!ticked || dialect == db::Dialect::PostgreSQL)
+                    QTest::newRow(qPrintable(QLatin1String(name) + (ticked ? QStringLiteral(" 未审核单据") : QString())))
+                        << int(dialect) << ticked;
+    }
+    // Every line list of the edition (the bill lists of the registry that read a line view): after
+    // a tree root (or, without a tree, the filter builder) chose other rows, 刷新 brings back the
+    // starting rows; with "未审核单据" ticked, the unaudited ones of the starting window.
+    void refreshStartsOver()
+    {
+        QFETCH(bool, unaudited);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        db::Connection &con = sdb.con();
+        docfixture::Session session(con);
+        LoginDate = QDate(2026, 3, 15);
+        LastMonthStartDate = QDate(2026, 2, 1);
+        PeriodEndDate = QDate(2026, 3, 31);
+        ClearWindowRegistry();
+        RegisterPurchasingWindows();
+        RegisterStoresWindows();
+        ScriptedDialogService dlg;
+        OptionList.insert(QStringLiteral("YbszCbm14"), QStringLiteral("-1"));
+        QSet<QString> seeded;
+        int lists = 0;
+        for (const QString &cls : RegisteredWindows()) {
+            auto *w = qobject_cast<TStockBillListFrm *>(EnsureRegisteredWindow(cls));
+            if (!w || !w->config().filterSource.endsWith(QLatin1String("_View"), Qt::CaseInsensitive)) {
+                delete w;
+                continue;
+            }
+            const QString view = w->config().filterSource.toLower();
+            const QString key = w->config().keyField;
+            if (!seeded.contains(view)) {
+                const QList<LineTables> kinds = tablesBehind(view, con);
+                QVERIFY2(!kinds.isEmpty(), qPrintable(view));
+                insertLineBills(con, kinds);
+                seeded.insert(view);
+            }
+            w->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+            if (unaudited && !w->CheckBox1) {
+                w->close();
+                continue;
+            }
+            ++lists;
+            db::DataSet &rows = *w->AllDbs;
+            if (unaudited)
+                QTest::mouseClick(w->CheckBox1, Qt::LeftButton, {}, QPoint(8, w->CheckBox1->height() / 2));
+            const QStringList start = keys(rows, key);
+            QVERIFY2(!start.isEmpty(), qPrintable(cls));
+            if (w->LeftTrew) {
+                QVERIFY(w->LeftTrew->isVisible());
+                clickItem(w->LeftTrew, rootNamed(w->LeftTrew, QStringLiteral("全部单据")));
+            } else {
+                // The filter builder: 物料名称 等于 铜版纸, over the whole view under the list's condition.
+                con.execute(filterrules::DeleteSavedRowsSql(), {{QStringLiteral("uid"), LoginUserId}});
+                bool typedIn = false;
+                dlg.onModal([&](QWidget *f) {
+                    auto *filter = qobject_cast<TSyst_Filter_ListRepFrm *>(f);
+                    if (!filter || !testsupport::activate(filter))
+                        return int(QDialog::Rejected);
+                    int row = 0;
+                    while (row < filter->criteria().size() && filter->criteria()[row].field != QLatin1String("fstrProductName"))
+                        ++row;
+                    // 条件: "等于" from the pick list (an empty entry, 包含, 等于), then the value.
+                    if (!testsupport::clickCell(filter->SetDbGrid, row, QStringLiteral("fstrColumnColor")))
+                        return int(QDialog::Rejected);
+                    testsupport::pressKey(Qt::Key_Down, Qt::AltModifier);
+                    testsupport::pressKey(Qt::Key_Down);
+                    testsupport::pressKey(Qt::Key_Down);
+                    testsupport::pressKey(Qt::Key_Return);
+                    if (!testsupport::typeIntoCell(filter->SetDbGrid, row, QStringLiteral("fstr1"), QStringLiteral("铜版纸"),
+                                                   Qt::Key_unknown))
+                        return int(QDialog::Rejected);
+                    typedIn = filter->criteria()[row].op == QStringLiteral("等于");
+                    QTest::mouseClick(filter->BitBtn1, Qt::LeftButton);
+                    return filter->result();
+                });
+                QVERIFY(testsupport::activate(w));
+                testsupport::pressKey(Qt::Key_S, Qt::AltModifier);
+                QVERIFY2(typedIn, qPrintable(cls));
+            }
+            QVERIFY2(keys(rows, key) != start, qPrintable(cls));
+            QTest::mouseClick(w->ExitBtn, Qt::LeftButton);
+            QVERIFY2(keys(rows, key) == start, qPrintable(cls + QStringLiteral(": ") + keys(rows, key).join(QLatin1Char(','))));
+            w->close();
+            QTest::qWait(0);
+        }
+        // The order, open-line, receipt, invoice and return lines and the six warehouse lists;
+        // the simple edition's order, receipt, requisition and finished-goods receipt lists; with
+        // the switch, the six warehouse lists.
+        const bool simple = con.dialect() == db::Dialect::SQLite;
+        QCOMPARE(lists, unaudited ? 6 : (simple ? 4 : 11));
     }
     void demoRows_data()
     {
