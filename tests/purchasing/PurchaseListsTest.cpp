@@ -411,6 +411,51 @@ private slots:
         w->close();
     }
 
+    void openLineFooters_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<QString>("secondUnit");
+        QTest::addColumn<QString>("quantitySum");
+        QTest::addColumn<QString>("arrivedSum");
+        const int pg = int(db::Dialect::PostgreSQL);
+        QTest::newRow("one unit") << pg << QStringLiteral("张") << QStringLiteral("140") << QStringLiteral("30");
+        QTest::newRow("two units") << pg << QStringLiteral("卷") << QString() << QString();
+    }
+    // The open-line list adds its counts only while the lines share a unit: an order in 张 and 卷
+    // shows neither the quantity's nor the arrivals' sum.
+    void openLineFooters()
+    {
+        QFETCH(QString, secondUnit);
+        QFETCH(QString, quantitySum);
+        QFETCH(QString, arrivedSum);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        db::Connection &con = sdb.con();
+        Session session(con);
+        OpenItemTolerance = 1;
+        ClearWindowRegistry();
+        RegisterPurchasingWindows();
+        ScriptedDialogService dlg;
+        LoginDate = QDate::currentDate();
+        LastMonthStartDate = QDate(LoginDate.year(), LoginDate.month(), 1).addMonths(-1);
+        PeriodEndDate = LoginDate;
+        order(con, QStringLiteral("SOD1"), LoginDate.addDays(-3).toString(QStringLiteral("yyyy-MM-dd 09:00")), true,
+              QStringLiteral("甲纸业"), QStringLiteral("王五"), {100, 40}, {20, 10});
+        con.execute(QStringLiteral("update StockOrderDetail set fstrProductUnit = :u where SOD = 'SOD1' and fintOrder = 2"),
+                    {{QStringLiteral("u"), secondUnit}});
+        TStockBillListFrm *w = openList(QStringLiteral("TPurc_NotArriveGoods_ListRepFrm"));
+        QVERIFY(w);
+        QCOMPARE(w->AllDbs->recordCount(), 2);
+        const auto footer = [w](const char *field) {
+            widgets::DataGrid *g = w->DBGridEh4;
+            return g->footerDisplayText(g->columnIndex(g->columnByField(QLatin1String(field)))).trimmed();
+        };
+        QCOMPARE(footer("fdblProductQuantity").section(QLatin1Char('.'), 0, 0).section(QLatin1Char(' '), 0, 0),
+                 quantitySum);
+        QCOMPARE(footer("fdblArriveQuantity").section(QLatin1Char('.'), 0, 0).section(QLatin1Char(' '), 0, 0),
+                 arrivedSum);
+        w->close();
+    }
+
     void orderNumbers_data()
     {
         QTest::addColumn<int>("dialect");
