@@ -2,7 +2,6 @@
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
 #include "core/GridHelpers.h"
-#include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DbEdit.h"
@@ -102,9 +101,7 @@ private:
 
 bool codeIn(const char *table, const char *keyField, const QString &code)
 {
-    auto q = CON().exec(QStringLiteral("select 1 from %1 where %2 = :c").arg(QLatin1String(table), QLatin1String(keyField)),
-                        {{QStringLiteral("c"), code}});
-    return q.next();
+    return RecordExists(QLatin1String(table), QLatin1String(keyField), code);
 }
 } // namespace
 
