@@ -163,25 +163,26 @@ QDateTime localDateTime(const QDate &d, const QTime &t)
 
 bool parseDateWall(const char *p, int n, qint64 *wall, bool *hasTime)
 {
-    auto num = [p](int at, int len, int *out) {
-        int v = 0;
-        for (int i = at; i < at + len; ++i) {
-            const char c = p[i];
-            if (c < '0' || c > '9')
-                return false;
-            v = v * 10 + (c - '0');
-        }
-        *out = v;
-        return true;
+    // Digits at fixed places, read in a few steps (a date of every row read comes through here).
+    const auto digit = [p](int at) { return unsigned(p[at] - '0'); };
+    const auto two = [&](int at, int *out) {
+        const unsigned a = digit(at), b = digit(at + 1);
+        *out = int(a * 10 + b);
+        return a < 10 && b < 10;
     };
-    int y, m, d;
-    if (n < 10 || p[4] != '-' || p[7] != '-' || !num(0, 4, &y) || !num(5, 2, &m) || !num(8, 2, &d))
+    if (n < 10 || p[4] != '-' || p[7] != '-')
         return false;
+    const unsigned y0 = digit(0), y1 = digit(1), y2 = digit(2), y3 = digit(3);
+    int m, d;
+    if (y0 >= 10 || y1 >= 10 || y2 >= 10 || y3 >= 10 || !two(5, &m) || !two(8, &d))
+        return false;
+    const int y = int(((y0 * 10 + y1) * 10 + y2) * 10 + y3);
     // The days QDate takes: the Gregorian calendar from year 1 on (it has no year 0). Worked out
     // here, as a date of every row read would otherwise ask the calendar twice.
     static constexpr int monthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = y % 4 == 0 && (y % 100 != 0 || y % 400 == 0);
-    if (y < 1 || m < 1 || m > 12 || d < 1 || d > monthDays[m - 1] + (m == 2 && leap ? 1 : 0))
+    if (y < 1 || m < 1 || m > 12 || d < 1)
+        return false;
+    if (d > monthDays[m - 1] && !(m == 2 && d == 29 && y % 4 == 0 && (y % 100 != 0 || y % 400 == 0)))
         return false;
     const int a = (14 - m) / 12, yy = y + 4800 - a, mm = m + 12 * a - 3;
     const qint64 day = d + (153 * mm + 2) / 5 + 365LL * yy + yy / 4 - yy / 100 + yy / 400 - 32045;
@@ -189,9 +190,9 @@ bool parseDateWall(const char *p, int n, qint64 *wall, bool *hasTime)
     qint64 msecs = 0;
     if (n >= 16 && (p[10] == ' ' || p[10] == 'T') && p[13] == ':') {
         int hh, mi, ss = 0, ms = 0;
-        if (!num(11, 2, &hh) || !num(14, 2, &mi))
+        if (!two(11, &hh) || !two(14, &mi))
             return false;
-        if (n >= 19 && p[16] == ':' && !num(17, 2, &ss))
+        if (n >= 19 && p[16] == ':' && !two(17, &ss))
             return false;
         if (n >= 20 && p[19] == '.') {
             int digits = 0;

@@ -1015,6 +1015,14 @@ const RowValues::Cell *DataSet::editedCellAt(int fieldIndex) const
     return fieldIndex < fieldCount() ? m_buffer.cellAt(fieldIndex) : nullptr;
 }
 
+const RowValues::Cell *DataSet::cellAside(int row, int fieldIndex) const
+{
+    if (row == m_cur && isEditing())
+        return editedCellAt(fieldIndex);
+    completeUnread(row, fieldIndex);
+    return m_store->rows[size_t(m_view[size_t(row)])].values.cellAt(fieldIndex);
+}
+
 const RowValues *DataSet::rowAt(int row) const
 {
     if (row < 0 || row >= int(m_view.size()))
@@ -2363,7 +2371,9 @@ bool DataSet::appendRows(Result &q, const std::vector<int> &colToField, qint64 m
     }
     std::vector<int> failed;
     for (qint64 n = 0; n < maxRows; ++n) {
-        if (!q.next())
+        // As q.next(), with one call a row.
+        q.m_onRow = src && src->next();
+        if (!q.m_onRow)
             return false;
         // Filled where it stays (no row moved per row read); a value that cannot be read takes
         // the row out again.
@@ -2372,13 +2382,15 @@ bool DataSet::appendRows(Result &q, const std::vector<int> &colToField, qint64 m
             RowValues::Cell *out = m_store->cells.takeUnset(nf);
             for (int f : unfilled)
                 new (out + f) RowValues::Cell();
-            failed.clear();
             src->fillRow(colToField.data(), nc, out, m_store->texts, &failed);
-            for (int c : failed)
-                new (out + colToField[size_t(c)]) RowValues::Cell();
             r.values.adopt(out, nf);
-            for (int c : failed)
-                r.values.set(colToField[size_t(c)], src->typedValue(c));
+            if (!failed.empty()) [[unlikely]] {
+                for (int c : failed)
+                    new (out + colToField[size_t(c)]) RowValues::Cell();
+                for (int c : failed)
+                    r.values.set(colToField[size_t(c)], src->typedValue(c));
+                failed.clear();
+            }
         } catch (...) {
             rows.pop_back();
             throw;

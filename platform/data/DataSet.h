@@ -209,16 +209,15 @@ public:
     // being edited), for readers that take typed values without a QVariant; null when out of range.
     const RowValues::Cell *cellAt(int row, int fieldIndex) const
     {
-        // Read for every cell a grid paints or a walk over the rows reads: kept here, inline.
-        if (row < 0 || size_t(row) >= m_view.size() || fieldIndex < 0)
+        // Read for every cell a grid paints or a walk over the rows reads: kept here, inline,
+        // the row being edited and the fields left unread taken aside.
+        if (size_t(row) >= m_view.size() || size_t(fieldIndex) >= m_fields.size())
             return nullptr;
-        if (row == m_cur && isEditing())
-            return editedCellAt(fieldIndex);
-        if (m_hasUnread && fieldIndex < int(m_fields.size()))
-            completeUnread(row, fieldIndex);
+        if ((row == m_cur && isEditing()) || m_hasUnread) [[unlikely]]
+            return cellAside(row, fieldIndex);
         // A row holds a cell for every field (calculated ones too), or fewer when fields were
         // added later: cellAt of the row says which.
-        return fieldIndex < int(m_fields.size()) ? m_store->rows[size_t(m_view[size_t(row)])].values.cellAt(fieldIndex) : nullptr;
+        return m_store->rows[size_t(m_view[size_t(row)])].values.cellAt(fieldIndex);
     }
     // The row the fields read in place of the current one while the dataset filters its rows or
     // works out calculated fields (null otherwise): a predicate over many rows reads its cells
@@ -444,6 +443,9 @@ private:
     void completeUnread(int row, int fieldIndex) const;
     // cellAt for the row being edited: its edit buffer's cell.
     const RowValues::Cell *editedCellAt(int fieldIndex) const;
+    // cellAt of the row being edited (its edit buffer's) or of a dataset with fields left unread
+    // (the row read whole first when the field is one of them).
+    const RowValues::Cell *cellAside(int row, int fieldIndex) const;
     // The cell readField would turn into a QVariant (null past the row's end or without a row).
     const RowValues::Cell *readCell(int index) const;
     void writeField(int index, const QVariant &v);

@@ -6,6 +6,7 @@
 #include <QTimeZone>
 #include <charconv>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <poll.h>
 #include "platform/data/PqLibrary.h"
@@ -82,14 +83,71 @@ DbError errorOf(PGconn *conn, const PGresult *res, const QByteArray &sql)
     return DbError(text, QString::fromUtf8(sql), code);
 }
 
+// Numbers as PostgreSQL writes them in text ("-12.5000", "125000"), read from a value's text up
+// to the zero byte that ends it (libpq ends every value of a text result so), with no length
+// asked first. Each gives what from_chars gives for the whole text, or false (nothing written)
+// where from_chars must read it: anything but an optional minus and digits (a NULL's empty
+// text included), and numbers past the plain cases below.
+//
+// A decimal of up to 19 significant digits and 22 decimals whose digits make a whole number up
+// to 2^53: that number and the power of ten are both exact as doubles, so one division gives
+// the correctly rounded value from_chars gives, without its general path (most of a numeric
+// cell's cost).
+inline bool plainDecimal(const char *p, double *out)
+{
+    static constexpr double tens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const bool negative = *p == '-';
+    p += negative ? 1 : 0;
+    const char *start = p;
+    quint64 m = 0;
+    for (unsigned d; (d = unsigned(*p - '0')) < 10; ++p)
+        m = m * 10 + d;
+    ptrdiff_t digits = p - start, decimals = 0;
+    if (*p == '.') {
+        const char *point = ++p;
+        for (unsigned d; (d = unsigned(*p - '0')) < 10; ++p)
+            m = m * 10 + d;
+        decimals = p - point;
+        digits += decimals;
+    }
+    if (*p != '\0' || digits == 0 || digits > 19 || decimals > 22 || m > (quint64(1) << 53))
+        return false;
+    const double v = double(m) / tens[decimals];
+    *out = negative ? -v : v;
+    return true;
+}
+
+// A whole number of up to 18 digits (every such number fits a qint64; T's range is checked).
+template <typename T>
+inline bool plainInteger(const char *p, T *out)
+{
+    const bool negative = *p == '-';
+    p += negative ? 1 : 0;
+    const char *start = p;
+    quint64 u = 0;
+    for (unsigned d; (d = unsigned(*p - '0')) < 10; ++p)
+        u = u * 10 + d;
+    if (*p != '\0' || p == start || p - start > 18)
+        return false;
+    const qint64 v = negative ? -qint64(u) : qint64(u);
+    if (v < qint64(std::numeric_limits<T>::min()) || v > qint64(std::numeric_limits<T>::max()))
+        return false;
+    *out = T(v);
+    return true;
+}
+
 class PgResult : public ResultImpl
 {
 public:
     explicit PgResult(PGresult *r) : m_res(r), m_rows(lib().PQntuples(r)), m_cols(lib().PQnfields(r))
     {
         m_oids.reserve(size_t(m_cols));
-        for (int c = 0; c < m_cols; ++c)
+        m_kinds.reserve(size_t(m_cols));
+        for (int c = 0; c < m_cols; ++c) {
             m_oids.push_back(lib().PQftype(r, c));
+            m_kinds.push_back(kindOf(m_oids.back()));
+        }
     }
     ~PgResult() override { lib().PQclear(m_res); }
 
@@ -105,73 +163,129 @@ public:
         return t && *t ? atoi(t) : 0;
     }
 
-    bool fillCell(int c, RowValues::Cell &cell, TextArena &arena) const override { return fill(lib(), c, cell, arena); }
+    bool fillCell(int c, RowValues::Cell &cell, TextArena &arena) const override
+    {
+        return fill(lib(), m_kinds[size_t(c)], c, cell, arena);
+    }
     void fillRow(const int *colToField, int nc, RowValues::Cell *out, TextArena &arena, std::vector<int> *failed) const override
     {
-        // One call a row, the library's table looked up once: the cells of a row in one loop.
+        // One call a row, the library's table looked up once: the cells of a row in one loop,
+        // each column's way of reading worked out when the result came.
         const pq::Api &pq = lib();
+        const Kind *kinds = m_kinds.data();
         for (int c = 0; c < nc; ++c)
-            if (const int fi = colToField[c]; fi >= 0 && !fill(pq, c, out[fi], arena))
+            if (const int fi = colToField[c]; fi >= 0 && !fill(pq, kinds[c], c, out[fi], arena))
                 failed->push_back(c);
     }
 
-    bool fill(const pq::Api &pq, int c, RowValues::Cell &cell, TextArena &arena) const
+private:
+    // How a column's text becomes a cell; Variant: through value() (a QVariant).
+    enum class Kind : quint8 { Int32, Int64, Double, Date, DateTime, Text, Variant };
+    static Kind kindOf(unsigned oid)
     {
-        // A NULL has no bytes: most cells have some and skip the second question.
-        const int n = pq.PQgetlength(m_res, m_row, c);
-        if (n == 0 && pq.PQgetisnull(m_res, m_row, c)) {
-            cell = RowValues::Cell();
-            return true;
-        }
-        const char *p = pq.PQgetvalue(m_res, m_row, c);
-        switch (m_oids[size_t(c)]) {
+        switch (oid) {
         case Int2Oid:
         case Int4Oid:
-        case OidOid: {
-            int v = 0;
-            std::from_chars(p, p + n, v);
-            cell.type = RowValues::Int32;
-            cell.i = v;
-            return true;
-        }
-        case Int8Oid: {
-            qint64 v = 0;
-            std::from_chars(p, p + n, v);
-            cell.type = RowValues::Int64;
-            cell.i = v;
-            return true;
-        }
+        case OidOid:
+            return Kind::Int32;
+        case Int8Oid:
+            return Kind::Int64;
         case Float4Oid:
         case Float8Oid:
-        case NumericOid: {
-            double v = 0;
-            if (std::from_chars(p, p + n, v).ec != std::errc())
-                return false;
-            cell.type = RowValues::Double;
-            cell.d = v;
-            return true;
-        }
+        case NumericOid:
+            return Kind::Double;
         case DateOid:
-        case TimestampOid: {
-            bool hasTime = false;
-            if (!parseDateWall(p, n, &cell.i, &hasTime))
-                return false;
-            cell.type = m_oids[size_t(c)] == DateOid ? RowValues::Date : RowValues::DateTime;
-            return true;
-        }
+            return Kind::Date;
+        case TimestampOid:
+            return Kind::DateTime;
         case TextOid:
         case VarcharOid:
         case BpcharOid:
         case NameOid:
         case CharOid:
-            cell.type = RowValues::Text;
-            cell.text = arena.addUtf8(p, n, &cell.len);
-            return true;
+            return Kind::Text;
         default:
-            return false;
+            return Kind::Variant;
         }
     }
 
+    Q_ALWAYS_INLINE bool fill(const pq::Api &pq, Kind kind, int c, RowValues::Cell &cell, TextArena &arena) const
+    {
+        const char *p = pq.PQgetvalue(m_res, m_row, c);
+        // A value read from its text alone; else its length is asked, and whether it is NULL
+        // where it has no bytes.
+        const auto null = [&](int n) { return n == 0 && pq.PQgetisnull(m_res, m_row, c); };
+        switch (kind) {
+        case Kind::Int32: {
+            int v = 0;
+            if (!plainInteger(p, &v)) {
+                const int n = pq.PQgetlength(m_res, m_row, c);
+                if (null(n))
+                    break;
+                std::from_chars(p, p + n, v);
+            }
+            cell.type = RowValues::Int32;
+            cell.len = 0;
+            cell.i = v;
+            return true;
+        }
+        case Kind::Int64: {
+            qint64 v = 0;
+            if (!plainInteger(p, &v)) {
+                const int n = pq.PQgetlength(m_res, m_row, c);
+                if (null(n))
+                    break;
+                std::from_chars(p, p + n, v);
+            }
+            cell.type = RowValues::Int64;
+            cell.len = 0;
+            cell.i = v;
+            return true;
+        }
+        case Kind::Double: {
+            double v = 0;
+            if (!plainDecimal(p, &v)) {
+                const int n = pq.PQgetlength(m_res, m_row, c);
+                if (null(n))
+                    break;
+                if (std::from_chars(p, p + n, v).ec != std::errc())
+                    return false;
+            }
+            cell.type = RowValues::Double;
+            cell.len = 0;
+            cell.d = v;
+            return true;
+        }
+        case Kind::Date:
+        case Kind::DateTime: {
+            const int n = pq.PQgetlength(m_res, m_row, c);
+            if (null(n))
+                break;
+            bool hasTime = false;
+            if (!parseDateWall(p, n, &cell.i, &hasTime))
+                return false;
+            cell.type = kind == Kind::Date ? RowValues::Date : RowValues::DateTime;
+            cell.len = 0;
+            return true;
+        }
+        case Kind::Text: {
+            const int n = pq.PQgetlength(m_res, m_row, c);
+            if (null(n))
+                break;
+            cell.type = RowValues::Text;
+            cell.text = arena.addUtf8(p, n, &cell.len);
+            return true;
+        }
+        case Kind::Variant:
+            if (null(pq.PQgetlength(m_res, m_row, c)))
+                break;
+            return false;
+        }
+        cell = RowValues::Cell();
+        return true;
+    }
+
+public:
     QVariant value(int c) const override
     {
         if (c < 0 || c >= m_cols || m_row < 0 || m_row >= m_rows || lib().PQgetisnull(m_res, m_row, c))
@@ -250,6 +364,7 @@ private:
     int m_rows;
     int m_cols;
     std::vector<unsigned> m_oids;
+    std::vector<Kind> m_kinds;
 };
 
 // Parameter arrays in the form libpq takes them.

@@ -4,6 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <type_traits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace db {
 
@@ -62,6 +66,30 @@ namespace {
 // UTF-16 in one pass; -1 for anything else (a leading byte-order mark included), which Qt's
 // decoder then reads with its own handling of faults. The texts of a read are almost all plain
 // ASCII and CJK, and this pass writes them in a fraction of the decoder's time.
+// Widens N bytes (8 or 4) to UTF-16 when all of them are ASCII; false (nothing written) otherwise.
+template <int N>
+inline bool asciiRun(const uchar *s, char16_t *o)
+{
+    using Word = std::conditional_t<N == 8, quint64, quint32>;
+    Word w;
+    std::memcpy(&w, s, N);
+    if (w & Word(0x8080808080808080ULL))
+        return false;
+#if defined(__SSE2__)
+    const __m128i wide = _mm_unpacklo_epi8(N == 8 ? _mm_loadl_epi64(reinterpret_cast<const __m128i *>(s))
+                                                  : _mm_cvtsi32_si128(int(w)),
+                                           _mm_setzero_si128());
+    if constexpr (N == 8)
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(o), wide);
+    else
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(o), wide);
+#else
+    for (int k = 0; k < N; ++k)
+        o[k] = s[k];
+#endif
+    return true;
+}
+
 qsizetype decodeWellFormedUtf8(const uchar *s, const uchar *e, char16_t *out)
 {
     if (e - s >= 3 && s[0] == 0xEF && s[1] == 0xBB && s[2] == 0xBF)
@@ -71,21 +99,38 @@ qsizetype decodeWellFormedUtf8(const uchar *s, const uchar *e, char16_t *out)
     while (s < e) {
         const uchar b = *s;
         if (b < 0x80) {
-            *o++ = b;
-            ++s;
+            // Codes and the digits of names come in runs: eight or four plain bytes at once.
+            if (e - s >= 8 && asciiRun<8>(s, o)) {
+                s += 8;
+                o += 8;
+            } else if (e - s >= 4 && asciiRun<4>(s, o)) {
+                s += 4;
+                o += 4;
+            } else {
+                *o++ = b;
+                ++s;
+            }
         } else if (b < 0xE0) {
             if (b < 0xC2 || e - s < 2 || !cont(s[1]))
                 return -1;
             *o++ = char16_t(((b & 0x1F) << 6) | (s[1] & 0x3F));
             s += 2;
         } else if (b < 0xF0) {
-            if (e - s < 3 || ((s[1] & 0xC0) | (s[2] & 0xC0) << 8) != 0x8080)
-                return -1;
-            const char32_t c = (char32_t(b & 0x0F) << 12) | (char32_t(s[1] & 0x3F) << 6) | (s[2] & 0x3F);
-            if (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF))
-                return -1;
-            *o++ = char16_t(c);
-            s += 3;
+            // Chinese comes in runs of three-byte characters: read the run in one loop.
+            for (;;) {
+                if (e - s < 3)
+                    return -1;
+                const unsigned s1 = s[1], s2 = s[2];
+                if (((s1 ^ 0x80) | (s2 ^ 0x80)) & 0xC0) // both continuation bytes
+                    return -1;
+                const unsigned c = ((unsigned(*s) & 0x0F) << 12) | ((s1 & 0x3F) << 6) | (s2 & 0x3F);
+                if (c < 0x800 || (c & 0xF800) == 0xD800)
+                    return -1;
+                *o++ = char16_t(c);
+                s += 3;
+                if (s == e || (*s & 0xF0) != 0xE0)
+                    break;
+            }
         } else {
             if (b > 0xF4 || e - s < 4 || !cont(s[1]) || !cont(s[2]) || !cont(s[3]))
                 return -1;

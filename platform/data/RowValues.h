@@ -85,10 +85,11 @@ public:
         return *this;
     }
     // Rows are moved about by the million as they are read and sorted: one moved from holds
-    // nothing and goes without a call.
+    // nothing and goes without a call, and so does a row as read (its cells the store's, none
+    // holding a value of its own).
     ~RowValues()
     {
-        if (m_cells)
+        if (m_cells && (m_others || !m_borrowed))
             clear();
     }
 

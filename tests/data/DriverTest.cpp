@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTimeZone>
 #include <sqlite3.h>
+#include <cmath>
 #include <ctime>
 #include <limits>
 #include <thread>
@@ -331,6 +332,58 @@ private slots:
                                 differ << QString::fromLatin1(text);
                         }
         QVERIFY2(differ.isEmpty(), qPrintable(QStringLiteral("%1 differ: ").arg(differ.size()) + differ.mid(0, 6).join(u',')));
+    }
+
+    // A dataset's cells hold the numbers the result's own values read from the same rows, NULLs
+    // included: numbers as a server writes them most (a few decimals, negatives, zero) and past
+    // that (more digits than a double keeps, beyond 2^53, the ends of each integer type, NaN).
+    void cellsHoldTheNumbersTheValuesRead_data() { testsupport::addEngineRows(); }
+    void cellsHoldTheNumbersTheValuesRead()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Empty);
+        db::Connection &con = sdb.con();
+        const bool pg = con.dialect() == db::Dialect::PostgreSQL;
+        con.execute(QStringLiteral("create table nums (id integer primary key, n numeric, f double precision, "
+                                   "s smallint, i integer, b bigint)"));
+        const QStringList decimals = {
+            QStringLiteral("0"), QStringLiteral("1.2500"), QStringLiteral("-0.0001"), QStringLiteral("62500.0000"),
+            QStringLiteral("0.1"), QStringLiteral("2.675"), QStringLiteral("-99999999999999.9999"),
+            QStringLiteral("9007199254740993"), QStringLiteral("123456789012345.6789"),
+            QStringLiteral("12345678901234567890.123"), QStringLiteral("0.0000000000000000000000123"),
+            QStringLiteral("4503599627370496.5"), QStringLiteral("1e-7"), QStringLiteral("null")};
+        const QStringList smalls = {QStringLiteral("0"), QStringLiteral("-1"), QStringLiteral("32767"), QStringLiteral("-32768")};
+        const QStringList ints = {QStringLiteral("2147483647"), QStringLiteral("-2147483648"), QStringLiteral("7"), QStringLiteral("null")};
+        const QStringList bigs = {QStringLiteral("9223372036854775807"), QStringLiteral("-9223372036854775808"),
+                                  QStringLiteral("999999999999999999"), QStringLiteral("-1000000000000000000")};
+        for (qsizetype k = 0; k < decimals.size(); ++k)
+            con.execute(QStringLiteral("insert into nums values (%1, %2, %2, %3, %4, %5)")
+                            .arg(k)
+                            .arg(decimals[k], smalls[k % smalls.size()], ints[k % ints.size()], bigs[k % bigs.size()]));
+        if (pg)
+            con.execute(QStringLiteral("insert into nums (id, n, f) values (100, 'NaN', 'NaN')"));
+        db::Query q(&con, QStringLiteral("select n, f, s, i, b from nums order by id"));
+        q.open();
+        auto r = con.exec(QStringLiteral("select n, f, s, i, b from nums order by id"));
+        QStringList differ;
+        for (int row = 0; r.next(); ++row)
+            for (int c = 0; c < 5; ++c) {
+                const QVariant want = r.value(c);
+                const db::RowValues::Cell *cell = q.cellAt(row, c);
+                const QVariant got = cell ? db::RowValues::toVariant(*cell) : QVariant(QStringLiteral("no cell"));
+                const bool same = want.isNull() ? got.isNull()
+                                  : want.typeId() == QMetaType::Double
+                                      ? got.typeId() == QMetaType::Double
+                                            && (std::isnan(want.toDouble()) ? std::isnan(got.toDouble())
+                                                                            : got.toDouble() == want.toDouble())
+                                      : got == want;
+                if (!same)
+                    differ << QStringLiteral("row %1 column %2: %3 for %4")
+                                  .arg(row)
+                                  .arg(c)
+                                  .arg(got.toString(), want.toString());
+            }
+        QCOMPARE(q.recordCount(), int(decimals.size()) + (pg ? 1 : 0));
+        QVERIFY2(differ.isEmpty(), qPrintable(differ.join(QStringLiteral("; "))));
     }
 
     void textWithNulIsRefused()
