@@ -54,7 +54,7 @@ void report(const char *what, qint64 best, quint64 statements)
 
 void run(db::Connection &con)
 {
-    schema::loadDemo(con, plant::RunDemoAudit);
+    schema::loadDemo(con, plant::RunDemoAudit, plant::RaiseCountersBeforeDraws);
     SetCommonConnection(&con);
     SetEdition(Edition::Full);
     LoginUserName = QStringLiteral("bench");

@@ -91,7 +91,7 @@ void run(db::Connection &con)
 
 void runQuotation(db::Connection &con)
 {
-    schema::loadDemo(con, plant::RunDemoAudit);
+    schema::loadDemo(con, plant::RunDemoAudit, plant::RaiseCountersBeforeDraws);
     qint64 best = INT64_MAX;
     int statements = 0;
     TMarket_Quotation_DocuFrm w;

@@ -44,6 +44,15 @@ void placeDropDown(QWidget *w, const QPoint &point, int width, int height)
     w->setGeometry(left, top, width, height);
 }
 
+// The height of as many whole rows as fit into height (one at least) with around for the border,
+// frame and titles: a list of more rows than it shows scrolls by whole rows, its last shown
+// never cut.
+int wholeRowsHeight(int height, int rowHeight, int around)
+{
+    rowHeight = std::max(1, rowHeight);
+    return std::max(1, (height - around) / rowHeight) * rowHeight + around;
+}
+
 bool canTakeFocus(const QWidget *w)
 {
     return w->focusPolicy() != Qt::NoFocus && (!w->parentWidget() || w->parentWidget()->isVisible());
@@ -351,10 +360,11 @@ void ShowDropDownList(int tag, QListWidget *listBox, const QString &items, const
 
     const QStringList lines = SplitToList(items, u',');
     const int n = int(lines.size());
-    const int height = n < 8 ? n * DropDownLineHeight : 105;
     // A short list is exactly as high as its lines: drawn without a border, which would take
-    // room from them and bring scroll bars that hide a line.
+    // room from them and bring scroll bars that hide a line. A long one holds whole lines in its
+    // border.
     listBox->setFrameShape(n < 8 ? QFrame::NoFrame : QFrame::StyledPanel);
+    const int height = n < 8 ? n * DropDownLineHeight : wholeRowsHeight(105, DropDownLineHeight, 2 * listBox->frameWidth());
     listBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     listBox->setVerticalScrollBarPolicy(n < 8 ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     listBox->clear();
@@ -457,12 +467,16 @@ void ShowDropDownGrid(int tag, widgets::DataGrid *grid, const QString &sql, cons
     // where the keyboard starts.
     if (query->fieldCount() > 0 && !query->isEmpty() && !query->locate(query->field(0)->name(), current))
         query->first();
-    // A short list shows every entry whole, its last too: as high as its rows as drawn, with the
-    // grid's border and the view's frame around them.
-    if (rows > 0 && rows < smallLimit) {
+    // A list shows every entry it shows whole, its last too: a short one as high as its rows as
+    // drawn, a long one as many whole rows as its height holds, each with the grid's border and
+    // the view's frame around them (a row cut in half hides the amount the clerk picks by).
+    if (rows > 0) {
         const QHeaderView *titles = grid->view()->horizontalHeader();
         const int around = 2 + 2 * grid->view()->frameWidth() + (titles->isHidden() ? 0 : titles->height());
-        height = std::max(height, grid->view()->verticalHeader()->length() + around);
+        if (rows < smallLimit)
+            height = std::max(height, grid->view()->verticalHeader()->length() + around);
+        else
+            height = wholeRowsHeight(height, grid->view()->verticalHeader()->sectionSize(0), around);
     }
     placeDropDown(grid, point, width, height);
     grid->syncCurrentRow();
@@ -496,6 +510,11 @@ void RefreshDropDownGrid(widgets::DataGrid *grid, const std::function<void()> &a
     } else {
         height = 160;
         grid->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    }
+    if (rows >= 11) {
+        const QHeaderView *titles = grid->view()->horizontalHeader();
+        const int around = 2 + 2 * grid->view()->frameWidth() + (titles->isHidden() ? 0 : titles->height());
+        height = wholeRowsHeight(height, grid->view()->verticalHeader()->sectionSize(0), around);
     }
     grid->resize(grid->width(), height);
     // The new entry is the last real row, just before the marker.

@@ -53,7 +53,7 @@ int DropDownTag(const QWidget *dropDown);
 
 // Shows the window's own list box as a drop-down of items (a comma-separated text) at
 // (point.x, point.y + 16) in its parent's coordinates, width wide: 16 pixels per item for fewer
-// than 8 items, else 105 high; above the anchor (top = point.y - height) when it would pass the
+// than 8 items, else the whole items of 105 pixels in a frame; above the anchor (top = point.y - height) when it would pass the
 // parent's height. current is selected, else the first item. The simple edition also moves the
 // focus into the list. The caller handles the click.
 void ShowDropDownList(int tag, QListWidget *listBox, const QString &items, const QString &current,
@@ -72,7 +72,8 @@ db::Query *DropDownQuery();
 // (point.x, point.y + 16), width wide. A grid without a dataset shows the shared query; a grid
 // without columns gets one per field. With addNewRow the rows end with the NewRowMarker row
 // (kept in memory only). Height: 16 per row without vertical scroll bar for fewer than 8 rows
-// (7 in the simple edition; 20 when there is none), else 90 with the scroll bar always shown.
+// (7 in the simple edition; 20 when there is none), else the whole rows of 90 with the scroll bar
+// always shown (never a row cut), each with the grid's border.
 // Fewer than 3 columns: column 0 takes the whole width and column 1 is hidden; 3 or more:
 // column 0 gets 40 %, column 1 60 % of the width and the rest are hidden. The row whose first
 // field equals current becomes current; the grid goes above the anchor when it would pass its
@@ -83,7 +84,7 @@ void ShowDropDownGrid(int tag, widgets::DataGrid *grid, const QString &sql, cons
 
 // After a new entry made from the marker row: runs action, reopens the grid's dataset, ends it
 // with the NewRowMarker row again, sizes the grid (16 per row of the shared query + 16 for fewer
-// than 11 rows, else 160 with the scroll bar) and makes the row before the marker current.
+// than 11 rows, else the whole rows of 160 with the scroll bar) and makes the row before the marker current.
 void RefreshDropDownGrid(widgets::DataGrid *grid, const std::function<void()> &action);
 void RefreshDropDownGrid(widgets::DataGrid *grid, QAction *action);
 

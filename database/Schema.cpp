@@ -255,12 +255,20 @@ QList<DemoAudit> demoAuditPlan(db::Connection &con)
     return plan;
 }
 
-void loadDemo(db::Connection &con, const DemoAuditStep &audit)
+void loadDemo(db::Connection &con, const DemoAuditStep &audit, const DemoCounterStep &beforeDraws)
 {
     // The seed files are written once for both engines; their engine tokens are mapped here.
     // Its dates are written from the day it is made, one day for the whole load.
     const QDate today = QDate::currentDate();
-    auto run = [&](const QString &path) { con.executeScript(mapPortableSeed(readResource(path), con.dialect(), today)); };
+    auto run = [&](const QString &path) {
+        const QString text = readResource(path);
+        // A file draws through the server's function, or (the simple edition) raises the counter
+        // row itself as the program's draw does.
+        if (beforeDraws && (text.contains(QLatin1String("Getmaxdjh("), Qt::CaseInsensitive)
+                            || text.contains(QLatin1String("Base_BillCounter"), Qt::CaseInsensitive)))
+            beforeDraws(con);
+        con.executeScript(mapPortableSeed(text, con.dialect(), today));
+    };
     loadPlanned(
         con,
         [&] {

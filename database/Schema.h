@@ -65,8 +65,12 @@ using DemoAuditStep = std::function<QString(db::Connection &, const DemoAudit &)
 // the load runs), then by the seed's planned time, then what comes in before what goes out (a
 // source before its follow-ups), a bill made before the audits of its kind, then number.
 QList<DemoAudit> demoAuditPlan(db::Connection &con);
+// Before a seed file that draws bill numbers from the counter (or keeps a counter row): raises
+// the counters past the numbers the files before it wrote, so a drawn number follows them as a
+// clerk's would.
+using DemoCounterStep = std::function<void(db::Connection &)>;
 // Loads the demo company: its rows, then its planned audits in that order, through the step.
-void loadDemo(db::Connection &con, const DemoAuditStep &audit);
+void loadDemo(db::Connection &con, const DemoAuditStep &audit, const DemoCounterStep &beforeDraws = {});
 // The load's own course in one transaction: the plan's temporary table demo_audits (kind, no,
 // flag, who, at, option_name, option_value) made, fill run (it saves the rows and lists their
 // audits there, as the seed files do), the plan's audits run through the step, the plan dropped.

@@ -399,9 +399,16 @@ QString RunDemoAudit(db::Connection &c, const schema::DemoAudit &a)
     return res.answer.isEmpty() ? QStringLiteral("审核函数返回 %1").arg(res.returnValue) : res.answer;
 }
 
+void RaiseCountersBeforeDraws(db::Connection &con)
+{
+    RaiseBillCountersToStored(con);
+}
+
 void LoadDemo(db::Connection &con)
 {
-    schema::loadDemo(con, RunDemoAudit);
+    // A seed drawing its bills' numbers from the counter draws past the numbers the seeds before
+    // it wrote.
+    schema::loadDemo(con, RunDemoAudit, RaiseCountersBeforeDraws);
     // The seeds write their bills with the numbers the counter would have given: the counter
     // goes past them, so a bill the user makes never draws a number the demo holds.
     RaiseBillCountersToStored(con);

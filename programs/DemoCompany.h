@@ -17,5 +17,8 @@ void LoadDemo(db::Connection &con);
 // "M": the figures its window works out at that moment, from the stock and prices then); empty
 // when done, else why it was refused.
 QString RunDemoAudit(db::Connection &con, const schema::DemoAudit &audit);
+// Before a seed file that draws bill numbers: the counters raised past the numbers the files
+// before it stored, so each draw follows them as a clerk's would.
+void RaiseCountersBeforeDraws(db::Connection &con);
 
 } // namespace plant

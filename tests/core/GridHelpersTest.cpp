@@ -219,9 +219,9 @@ private slots:
         QTest::addColumn<int>("top");
         QTest::addColumn<int>("currentRow");
         QTest::newRow("7 items") << "a,b,c,d,e,f,g" << "c" << 20 << 112 << 36 << 2;
-        QTest::newRow("8 items") << "a,b,c,d,e,f,g,h" << "h" << 20 << 105 << 36 << 7;
+        QTest::newRow("8 items") << "a,b,c,d,e,f,g,h" << "h" << 20 << 98 << 36 << 7;
         QTest::newRow("trailing comma") << "a,b," << "x" << 20 << 32 << 36 << 0;
-        QTest::newRow("passes the bottom") << "a,b,c,d,e,f,g,h,i" << "" << 250 << 105 << 145 << 0;
+        QTest::newRow("passes the bottom") << "a,b,c,d,e,f,g,h,i" << "" << 250 << 98 << 152 << 0;
         QTest::newRow("just fits") << "a,b" << "b" << 252 << 32 << 268 << 1;
     }
     void dropDownList()
@@ -248,6 +248,11 @@ private slots:
             for (int i = 0; i < list->count(); ++i)
                 QVERIFY2(list->viewport()->rect().contains(list->visualItemRect(list->item(i)).center()),
                          qPrintable(list->item(i)->text()));
+        // Whatever its length, the list shows whole lines: the one at its bottom edge ends inside it.
+        const QRect shown = list->viewport()->rect();
+        const QModelIndex bottom = list->indexAt(QPoint(shown.left() + 1, shown.bottom()));
+        if (bottom.isValid())
+            QVERIFY2(list->visualRect(bottom).bottom() <= shown.bottom(), qPrintable(bottom.data().toString()));
     }
 
     void dropDownGrid_data()
@@ -257,7 +262,7 @@ private slots:
         QTest::addColumn<QString>("sql");
         QTest::addColumn<bool>("addNewRow");
         QTest::addColumn<int>("width");
-        QTest::addColumn<int>("height"); // a short list: 16 a row and the 2-px frame, so its last row shows whole
+        QTest::addColumn<int>("height"); // 16 a row and the 2-px frame: a short list all its rows, a long one the whole rows of 90
         QTest::addColumn<int>("rows");
         QTest::addColumn<QList<int>>("columnWidths"); // -1: hidden
         QTest::addColumn<bool>("shown");
@@ -266,10 +271,10 @@ private slots:
         QTest::newRow("no rows, new-entry row") << false << 0 << two << true << 200 << 18 << 1 << QList<int>{200, -1} << true;
         QTest::newRow("no rows") << false << 0 << two << false << 200 << 20 << 0 << QList<int>{200, -1} << true;
         QTest::newRow("7 rows") << false << 7 << two << false << 200 << 114 << 7 << QList<int>{200, -1} << true;
-        QTest::newRow("7 rows and new") << false << 7 << two << true << 200 << 90 << 8 << QList<int>{200, -1} << true;
+        QTest::newRow("7 rows and new") << false << 7 << two << true << 200 << 82 << 8 << QList<int>{200, -1} << true;
         QTest::newRow("three columns") << false << 3 << three << false << 201 << 50 << 3 << QList<int>{80, 120, -1} << true;
         QTest::newRow("simple: 6 rows") << true << 6 << two << false << 200 << 98 << 6 << QList<int>{200, -1} << true;
-        QTest::newRow("simple: 7 rows") << true << 7 << two << false << 200 << 90 << 7 << QList<int>{200, -1} << true;
+        QTest::newRow("simple: 7 rows") << true << 7 << two << false << 200 << 82 << 7 << QList<int>{200, -1} << true;
         QTest::newRow("simple: narrow") << true << 2 << two << false << 60 << 34 << 2 << QList<int>{100, -1} << true;
         QTest::newRow("simple: nothing") << true << 0 << two << false << 200 << 20 << 0 << QList<int>{200, -1} << false;
     }
@@ -298,12 +303,21 @@ private slots:
             QCOMPARE(firstFieldTexts(*q).last(), NewRowMarker);
         QCOMPARE(w.grid->height(), height);
         QCOMPARE(w.grid->pos(), QPoint(10, 56));
-        QCOMPARE(w.grid->view()->verticalScrollBarPolicy(), height == 90 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+        QCOMPARE(w.grid->view()->verticalScrollBarPolicy(), rows >= (simple ? 7 : 8) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
         QList<int> widths;
         for (int i = 0; i < w.grid->columnCount(); ++i)
             widths << (w.grid->column(i)->isVisible() ? w.grid->column(i)->width() : -1);
         QCOMPARE(widths, columnWidths);
         QCOMPARE(!w.grid->isHidden(), shown);
+        // Whatever its length, the list shows whole rows: the one at its bottom edge ends inside it.
+        w.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+        if (shown && rows > 0) {
+            const QRect area = w.grid->view()->viewport()->rect();
+            const QModelIndex bottom = w.grid->view()->indexAt(QPoint(area.left() + 1, area.bottom()));
+            QVERIFY(bottom.isValid());
+            QVERIFY2(w.grid->view()->visualRect(bottom).bottom() <= area.bottom(), qPrintable(QString::number(bottom.row())));
+        }
         QCOMPARE(DropDownTag(w.grid), 9);
         QCOMPARE(paper.stored(), papers); // the new-entry row never reaches the table
     }
@@ -516,7 +530,8 @@ private slots:
             paper.addPaper(QStringLiteral("纸%1").arg(i));
         RefreshDropDownGrid(w.grid, std::function<void()>());
         QCOMPARE(ds->recordCount(), 11);
-        QCOMPARE(w.grid->height(), 160);
+        // A long list: the whole rows of 160 (nine) and the 2-px frame, its last row never cut.
+        QCOMPARE(w.grid->height(), 9 * 16 + 2);
         QCOMPARE(w.grid->view()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     }
 

@@ -333,7 +333,7 @@ private slots:
             }
             run << a;
             return plant::RunDemoAudit(c, a);
-        });
+        }, plant::RaiseCountersBeforeDraws);
         QVERIFY(run.size() > 10);
         QCOMPARE(auditedBefore, 0);
         for (qsizetype i = 1; i < run.size(); ++i)
@@ -408,7 +408,7 @@ private slots:
                                      .arg(stock.value(key3(r.value(0), r.value(1), r.value(2))));
             }
             return refused;
-        });
+        }, plant::RaiseCountersBeforeDraws);
         if (pg) {
             // The open counts: the book of their day.
             for (auto m = con.exec(QStringLiteral("select PDD, fdatMakeDate from CheckBillMaster where coalesce(fbitIsCheck, 0) = 0")); m.next();)
@@ -817,7 +817,7 @@ private slots:
             schema::loadDemo(con, [&](db::Connection &, const schema::DemoAudit &a) {
                 first = a.no;
                 return QStringLiteral("库存不足,不能审核");
-            });
+            }, plant::RaiseCountersBeforeDraws);
             QFAIL("the load went on past a refused audit");
         } catch (const db::DbError &e) {
             QVERIFY(!first.isEmpty());

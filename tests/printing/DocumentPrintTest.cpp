@@ -288,7 +288,7 @@ QList<OwnPrint> ownPrints()
          S("select TJD, fstrBillType, fstrID, fstrName, fdblBILLMoney, fstrMemo, '审核：' || fstrCheckPerson from YsYfAdjust "
            "where TJD = :bill"),
          S("select TJD from YsYfAdjust where TJD <> :bill")},
-        {"GZD simple", lite, "Manu_Printing_DocuFrm", "Simple/GZD", S("select min(GZD) from WorkBillMaster"),
+        {"GZD simple", lite, "Manu_Printing_DocuFrm", "Simple/GZD", S("select GZD from WorkBillMaster where fstrManualID = 'MW-2412'"),
          S("select m.GZD, m.fstrCustomerName, d.fstrProductName, d.fstrProductStyle, d.fdblProductQuantity, d.FstrMatName, "
            "m.fstrManualID from WorkBillMaster m join WorkbillProduct d on d.GZD = m.GZD where m.GZD = :bill and d.fintOrder = 1"),
          S("select GZD from WorkBillMaster where GZD <> :bill")},

@@ -143,7 +143,7 @@ const Route kRoutes[] = {
     {"TManu_SellOrderAnalysise_ByCustomerStatistics_ListRepFrm", "TManu_UsingAnalysis_ChoiceFrm", "click:CheckBox1;query"},
     // The production progress: a ticket's processes, and a process's output.
     {"TManu_Plan_ListDetailFrm", "TManu_ProduceProgress_ListRepFrm", "drill"},
-    {"TManu_output_ListDetailFrm", "TManu_ProduceProgress_ListRepFrm", "drill:54;drill:印刷"},
+    {"TManu_output_ListDetailFrm", "TManu_ProduceProgress_ListRepFrm", "drill:MW-2554;drill:印刷"},
     {"TManu_OutputStatistics_ListRepFrm", "TManu_OutputStatistics_DocuFrm", "query"},
     // The payables reports list nothing until their grouping is chosen from their drop-down.
     {"TFinan_APStatistics_ListRepFrm", "TFinan_APStatistics_ListRepFrm", "click:ModeBtn;item:sListBox"},

@@ -62,8 +62,9 @@ const QStringList NotReached = {
     QStringLiteral("simple TChoice_Technics1Frm/sListGrd"), QStringLiteral("simple TChoice_Technics2Frm/sListGrd"),
     QStringLiteral("simple TChoice_SelProductFrm/DBGridEh4"),
     // The purchase line's unit list: the demo's latest bills hold square-metre or gram-weight
-    // lines, which take no unit (purchasing.PurchaseTypingTest lineDropDowns types into it).
-    QStringLiteral("full TPurc_InStorage_DocuFrm/ListBox"), QStringLiteral("full TPurc_Order_DocuFrm/ListBox"),
+    // lines, which take no unit (purchasing.PurchaseTypingTest lineDropDowns types into it); the
+    // full edition's receipt the sweep meets holds a line that takes one, so its list opens.
+    QStringLiteral("full TPurc_Order_DocuFrm/ListBox"),
     QStringLiteral("full TPurc_ReturnGoods_DocuFrm/ListBox"), QStringLiteral("simple TPurc_InStorage_DocuFrm/ListBox"),
     QStringLiteral("simple TPurc_Order_DocuFrm/ListBox"),
     // The requisition's and return's unit list: the simple demo's latest bills begin with a sheet

@@ -49,8 +49,8 @@ using orderfixture::scalar;
     dlg.allowRealModalShows(true)
 
 namespace {
-const QString kA = QStringLiteral("BGJ202612000001");
-const QString kB = QStringLiteral("BGJ202612000002");
+const QString kA = QStringLiteral("BGJ209912000001");
+const QString kB = QStringLiteral("BGJ209912000002");
 
 void seedQuotations(db::Connection &con)
 {
@@ -59,9 +59,9 @@ void seedQuotations(db::Connection &con)
     quotefixture::insertContent(con, kA, 1);
     quotefixture::insertContent(con, kB, 2);
     // Not offered: a quotation closed for copying, and one of another customer.
-    quotefixture::insertQuotation(con, QStringLiteral("BGJ202612000003"), QStringLiteral("KH0001"), {{1, 1, 1}});
-    con.execute(QStringLiteral("update BGJMaster set fbitbillzf = 1 where BGJ = 'BGJ202612000003'"));
-    quotefixture::insertQuotation(con, QStringLiteral("BGJ202612000004"), QStringLiteral("KH0004"), {{1, 1, 1}});
+    quotefixture::insertQuotation(con, QStringLiteral("BGJ209912000003"), QStringLiteral("KH0001"), {{1, 1, 1}});
+    con.execute(QStringLiteral("update BGJMaster set fbitbillzf = 1 where BGJ = 'BGJ209912000003'"));
+    quotefixture::insertQuotation(con, QStringLiteral("BGJ209912000004"), QStringLiteral("KH0004"), {{1, 1, 1}});
 }
 
 // A new order for KH0001 whose header carries a fee tax of 10.

@@ -22,8 +22,8 @@ using orderfixture::scalar;
     seedQuotes(con)
 
 namespace {
-const QString kA = QStringLiteral("BGJ202612000001");
-const QString kB = QStringLiteral("BGJ202612000002");
+const QString kA = QStringLiteral("BGJ209912000001");
+const QString kB = QStringLiteral("BGJ209912000002");
 
 void seedQuotes(db::Connection &con)
 {

@@ -19,8 +19,7 @@ private slots:
         QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
         auto r = sdb.con().exec(QStringLiteral(
             "select fstrBj, fstShoujiNumber, fdatOrderDate, fstrSpecial, fdblflty, fdblzzty, fdblygty, fdblgyty, fdblLSMoney "
-            "from View_Scgl_Gzd where GZD = :g order by fintOrder"),
-                                {{QStringLiteral("g"), testsupport::demoNo(QStringLiteral("4"), -23, QStringLiteral("10001"))}});
+            "from View_Scgl_Gzd where GZD = (select GZD from WorkBillMaster where fstrManualID = 'MW-2501') order by fintOrder"));
         QVERIFY(r.next());
         QCOMPARE(r.value(0).toString(), QStringLiteral("盒面"));
         QCOMPARE(r.value(1).toString(), QStringLiteral("陈小姐 13800138000"));

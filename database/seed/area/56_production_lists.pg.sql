@@ -5,13 +5,15 @@
 -- die-cutting invoiced in full, the gluing in part), and an audited dispatch note of the finished
 -- moon-cake ticket's gluing, not yet reported (an uncompleted plan). Each is saved open and its
 -- audit planned, so the received and invoiced quantities, the open amounts and the dispatched
--- mark are the audits' own. Numbers of the high range (900001) stay clear of the counters; the
--- invoice draws its number from the counter, as the invoice window's save does.
+-- mark are the audits' own. Each bill draws its number from the counter, as its window's save does.
+create temp table t56_no as
+select (Getmaxdjh('WXD', null, localtimestamp(0)::date)).maxdjh as wxd, (Getmaxdjh('SWK', null, localtimestamp(0)::date)).maxdjh as swk,
+    (Getmaxdjh('RKD', null, localtimestamp(0)::date)).maxdjh as rkd;
 insert into Scgl_WaixieMaster (WXD, fstrSupplyID, fstrSupplyName, fstrSupplyContactName, fstrOfficePhotoNo, fstrCustomerAddressName,
     fstrFkMode, fstrFkModeid, fdblFkMonth, fdblFkTs, fstrRMBType, fdblRMBHL, fdbl1, fdbl2, fdbl3, fdbl4, fdbl5, fdblWbMoney,
     fdblBillMoney, fstrMemo, fstr1, fstr4, fstr5, fstr7, fstr10, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, fdatMakeDate,
     fstrCheckPerson, fdatCheckDate)
-select 'WXD' || to_char(d, 'YYYYMM') || '900001', 'WX0002', '深圳佳彩覆膜厂', '黄先生', '0755-27651234', '深圳市宝安区福永镇印刷厂路1号',
+select (select wxd from t56_no), 'WX0002', '深圳佳彩覆膜厂', '黄先生', '0755-27651234', '深圳市宝安区福永镇印刷厂路1号',
     '按日期付款', '月结1个月,付款日期25号/月', 1, 25, 'RMB', 1, 900, 0, 0, 0, 0, 900, 900, '手提袋模切、糊盒', '陈静', '未定', '006',
     '王芳', '加工商送货', 0, 0, 0, 'admin', d, null, null
   from (select least(localtimestamp(0), localtimestamp(0)::date + time '08:30') as d) t;
@@ -24,17 +26,17 @@ select m.WXD, x.ord, '4' || {ym:-21} || '000024', '礼品手提袋', '60*90', '�
   from Scgl_WaixieMaster m
   cross join (values (1, '模切', 2000, 0.25, 1000, '按刀模线模切', '刀模由我厂提供'),
                      (2, '糊盒', 1000, 0.4, 0, '侧边糊口', '')) as x(ord, gx, qty, price, sheets, memo, brings)
- where m.WXD like 'WXD______900001';
+ where m.WXD = (select wxd from t56_no);
 
 insert into IWarehouseMaster (RKD, fstr4, fstrFk, fbitIsCheck, fbitPrint, fbitbillzf, fbitRedOrBlue, fstrMakePerson, fdatMakeDate,
     fstrCheckPerson, fdatCheckDate, fstrSupplyID, fstrSupplyName, fstrManualID, Fstrobligate1, FstrStockDepartID, FstrStockDepartName,
     fstr2, fstr3, fstr7, fstr10, fstrFkMode, fstrFkModeid, fdblFkMonth, fdblFkTs, fdatJsdate, fstrRMBType, fdblRMBHL,
     fstrBaseRMBType, fdblBaseRMBHL, fdbl1, fdbl2, fdbl3, fdbl4, fdbl5, fdblFyS, fdblWbMoney, fdblBillMoney, fstrMemo, fdblwqJE1,
     fdblwqJE2)
-select 'RKD' || to_char(d, 'YYYYMM') || '900001', '发外入库', '未定', 0, 0, 0, 0, 'admin', d, null, null, 'WX0002', '深圳佳彩覆膜厂',
-    '黄先生', '0755-27651234', '005', '陈静', '送货', 'WXD' || to_char(d, 'YYYYMM') || '900001', '黄先生', '深圳市宝安区福永镇印刷厂路1号',
+select (select rkd from t56_no), '发外入库', '未定', 0, 0, 0, 0, 'admin', d, null, null, 'WX0002', '深圳佳彩覆膜厂',
+    '黄先生', '0755-27651234', '005', '陈静', '送货', (select wxd from t56_no), '黄先生', '深圳市宝安区福永镇印刷厂路1号',
     '按日期付款', '月结1个月,付款日期25号/月', 1, 25, d::date + 30, 'RMB', 1, 'RMB', 1, 600, 0, 0, 0, 87.18, 0, 600, 600,
-    '基于发外加工 900001', 0, 0
+    '基于发外加工 ' || (select wxd from t56_no), 0, 0
   from (select least(localtimestamp(0), localtimestamp(0)::date + time '15:00') as d) t;
 insert into IWarehouseDetail (RKD, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, fstrProductBatch, fstrWarehouseName,
     fdbl5, fstr5, fdblProductQuantity, fstrProductUnit, fdblhsPrice, fdblZkl, fdblProductPrice, fdblProductPrice2, fdblbhsPrice, fdblsl,
@@ -45,11 +47,11 @@ select m.RKD, x.ord, '4' || {ym:-21} || '000024', '礼品手提袋', '60*90', 'M
     round(x.qty * x.price * 17 / 117, 2), x.qty * x.price, x.gx, m.fstr3, x.ord::text, 0, 0, 0, 0
   from IWarehouseMaster m
   cross join (values (1, '模切', 800, 0.25), (2, '糊盒', 1000, 0.4)) as x(ord, gx, qty, price)
- where m.RKD like 'RKD______900001';
+ where m.RKD = (select rkd from t56_no);
 
 insert into Scgl_SendWorkerMaster (SWK, fstrGxName, fstrWorkerCenter, fstrMemo, fstr1, fstrMakePerson, fdatMakeDate, fstrCheckPerson,
     fdatCheckDate, fbitPrint, fbitIsCheck, fbitbillzf)
-select 'SWK' || to_char(d, 'YYYYMM') || '900001', '糊盒', '糊盒机一号', '侧边糊口', '未定', 'admin', d, null, null, 0, 0, 0
+select (select swk from t56_no), '糊盒', '糊盒机一号', '侧边糊口', '未定', 'admin', d, null, null, 0, 0, 0
   from (select least(localtimestamp(0), localtimestamp(0)::date + time '09:10') as d) t;
 insert into Scgl_SendWorkerDetail (SWK, fintOrder, fstrBianHao, fstrBanCi, fstrOperator, fstrEquipment, fdblPlanQuantity, fdatCheckDate,
     fdatPlanStart, fdatPlanComplete, fstrMemo, fstr1, fstr2, fstr3, fstr4, fstr5, fdbl2, fdbl3, fdbl4, fstr6, fstr7, fstr9, fstrSrcKey)
@@ -58,7 +60,7 @@ select m.SWK, 1, g.GZD, 'MW-2501', '周军', '糊盒机一号', 5000, m.fdatMake
     '350g白卡纸', '200*150*80', 'WorkbillGx:' || g.fintID
   from Scgl_SendWorkerMaster m
   join WorkbillGx g on g.GZD = '4' || {ym:-23} || '000001' and g.fstrGx = '糊盒'
- where m.SWK like 'SWK______900001';
+ where m.SWK = (select swk from t56_no);
 
 -- The processing unit's invoice of what came back: the die-cutting in full, 400 of the gluing.
 insert into Cggl_CgglFareMaster (CFD, fstrSupplyID, fstrSupplyName, fstrGjName, fstr3, fstrCGD, fstrRMBType, fdblRMBHL,
@@ -66,7 +68,7 @@ insert into Cggl_CgglFareMaster (CFD, fstrSupplyID, fstrSupplyName, fstrGjName, 
     fdbl3, fdbl4, fdbl5, fdblFyS, fdblWbMoney, fdblBillMoney, fstrFaDao, fdblwqje1, fstr5, fbitIsCheck, fbitPrint, fbitbillzf,
     fstrMakePerson, fdatMakeDate)
 select (Getmaxdjh('CFD', null, d::date)).maxdjh, 'WX0002', '深圳佳彩覆膜厂', '黄先生', '0755-27651234', 'FP-JC-0561', 'RMB', 1,
-    'RMB', 1, '陈静', '月结1个月,付款日期25号/月', '按日期付款', 1, 25, d::date + 30, '基于发外入库 900001', 360, 0, 0, 0, 52.31, 0,
+    'RMB', 1, '陈静', '月结1个月,付款日期25号/月', '按日期付款', 1, 25, d::date + 30, '基于发外入库 ' || (select rkd from t56_no), 360, 0, 0, 0, 52.31, 0,
     360, 360, '本厂', 0, '未定', 0, 0, 0, 'admin', d
   from (select least(localtimestamp(0), localtimestamp(0)::date + time '16:00') as d) t;
 insert into Cggl_CgglFareDetail (CFD, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, fdbl5, fstr5,
@@ -78,13 +80,16 @@ select c.CFD, x.ord, '4' || {ym:-21} || '000024', '礼品手提袋', '60*90', x.
     round(x.qty * x.price * 17 / 117, 2), x.qty * x.price - round(x.qty * x.price * 17 / 117, 2),
     x.qty * x.price - round(x.qty * x.price * 17 / 117, 2), 'rkd', r.RKD, x.ord::text, x.gx
   from Cggl_CgglFareMaster c
-  join IWarehouseMaster r on r.RKD like 'RKD______900001'
+  join IWarehouseMaster r on r.RKD = (select rkd from t56_no)
   cross join (values (1, '模切', 800, 0.25), (2, '糊盒', 400, 0.4)) as x(ord, gx, qty, price)
- where c.fstrSupplyID = 'WX0002' and c.fstrMemo = '基于发外入库 900001';
+ where c.fstrSupplyID = 'WX0002' and c.fstrMemo = '基于发外入库 ' || (select rkd from t56_no);
 
 insert into demo_audits (kind, no, at)
-select v.kind, v.kind || to_char(localtimestamp(0), 'YYYYMM') || v.no, localtimestamp(0)::date + v.at
-  from (values ('WXD', '900001', time '08:30'), ('SWK', '900001', time '09:10'), ('RKD', '900001', time '15:00')) as v(kind, no, at)
+select v.kind, v.no, localtimestamp(0)::date + v.at
+  from t56_no n
+ cross join lateral (values ('WXD', n.wxd, time '08:30'), ('SWK', n.swk, time '09:10'), ('RKD', n.rkd, time '15:00')) as v(kind, no, at)
 union all
 select 'CFD', CFD, localtimestamp(0)::date + time '16:00'
-  from Cggl_CgglFareMaster where fstrSupplyID = 'WX0002' and fstrMemo = '基于发外入库 900001';
+  from Cggl_CgglFareMaster where fstrSupplyID = 'WX0002' and fstrMemo = '基于发外入库 ' || (select rkd from t56_no);
+
+drop table t56_no;

@@ -4,9 +4,8 @@
 -- part paid by last month's receipt (open), an unaudited invoice; an audited return of this month
 -- and of last month; an unaudited receipt; two audited payments of the board supplier's opening
 -- payable and an unaudited one. Bills are entered open and their audits planned (the
--- SP_CALC_ functions run them), so open amounts, stock and money move as in the program. Numbers of the
--- high range (900001) stay clear of the counters; the invoices, receipts and payments draw theirs
--- from the counter, as their windows' saves do, so each register shows them as it shows every bill,
+-- SP_CALC_ functions run them), so open amounts, stock and money move as in the program. Every bill
+-- draws its number from the counter, as their windows' saves do, so each register shows them as it shows every bill,
 -- and the statements after them find each bill by its partner and memo.
 
 -- Invoices: KH0001 this month (1,130), KH0002 last month (565), KH0002 this month unaudited (226).
@@ -84,6 +83,9 @@ select (Getmaxdjh('SKD', null, d::date)).maxdjh, '客户', 'KH0002', '广州绿�
 
 -- Returns: ten biscuit cartons of KH0001 this month, five tea boxes of KH0002 last month, named
 -- by no delivery note (each keeps its own open amount).
+create temp table t58_no (n integer, no varchar(40));
+insert into t58_no select 1, (Getmaxdjh('ROW', null, least(localtimestamp(0), localtimestamp(0)::date + time '11:00')::date)).maxdjh;
+insert into t58_no select 2, (Getmaxdjh('ROW', null, (date_trunc('month', localtimestamp(0)) - interval '1 month' + interval '11 days 14 hours')::date)).maxdjh;
 insert into ReOWarehouseMaster (ROW, fstr4, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, fdatMakeDate,
     fstrCustomerID, fstrCustomerName, fstrCustomerContactName, fstrSalePerson, fstrywyid, fstrThfs, fstrFkModeid, fstrFkMode,
     fdblFkMonth, fdblFkTs, fdatJsdate, fstrRMBType, fdblRMBHL, fstrBaseRMBType, fdblBaseRMBHL, fstrSrcId, fstrType,
@@ -91,11 +93,11 @@ insert into ReOWarehouseMaster (ROW, fstr4, fbitIsCheck, fbitPrint, fbitbillzf, 
 select r.no, '未定', 0, 0, 0, 'admin', r.d, r.cid, r.cname, r.contact, r.salesman, '002', '送货上门', '月结1个月,付款日期25号/月',
     '按日期付款', 1, 25, r.d + interval '1 month', 'RMB', 1, 'RMB', 1, '', '', r.memo, r.money, 0, 0, 0,
     round(r.money - r.money / 1.13, 2), 0, r.money, r.money, 0
-  from (select '5' || to_char(t.d, 'YYYYMM') || '900001' as no, t.d, 'KH0001' as cid, '深圳市美味食品有限公司' as cname,
+  from (select (select no from t58_no where n = 1) as no, t.d, 'KH0001' as cid, '深圳市美味食品有限公司' as cname,
                '黄小姐' as contact, '李明' as salesman, '外箱压痕不良' as memo, 11.3 as money
           from (select least(localtimestamp(0), localtimestamp(0)::date + time '11:00') as d) t
         union all
-        select '5' || to_char(t.d, 'YYYYMM') || '900001', t.d, 'KH0002', '广州绿源茶业有限公司', '陈先生', '王芳', '礼盒色差', 56.5
+        select (select no from t58_no where n = 2), t.d, 'KH0002', '广州绿源茶业有限公司', '陈先生', '王芳', '礼盒色差', 56.5
           from (select date_trunc('month', localtimestamp(0)) - interval '1 month' + interval '11 days 14 hours' as d) t) r;
 
 insert into ReOWarehouseDetail (ROW, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, fstrproductUnit,
@@ -108,9 +110,10 @@ select m.ROW, 1, case when m.fstrCustomerID = 'KH0001' then 'KH0001-' || {yymmdd
     m.fdblBillMoney / case when m.fstrCustomerID = 'KH0001' then 10 else 5 end, 1, 13, 'X1', m.fdblBillMoney, m.fdblBillMoney,
     m.fdbl5, m.fdbl5, '', m.fstrmemo, '', '退货'
   from ReOWarehouseMaster m
- where m.ROW like '5______900001';
+ where m.ROW in (select no from t58_no);
 
-insert into demo_audits (kind, no, at) select 'ROW', ROW, fdatMakeDate from ReOWarehouseMaster where ROW like '5______900001';
+insert into demo_audits (kind, no, at) select 'ROW', ROW, fdatMakeDate from ReOWarehouseMaster where ROW in (select no from t58_no);
+drop table t58_no;
 
 -- Payments of the board supplier's opening payable: 300 this month, 200 last month, by transfer
 -- from the ICBC account; 150 more this month still unaudited.

@@ -1,11 +1,10 @@
 -- Demo rows of the job ticket list: a reprint ticket in production made two days before the
 -- demo is made (so "本月单据" or "上月单据" and "正在生产单据" list something), 1000 to make,
--- its first material line not flagged, and the counter. Nothing is received or delivered on it
--- yet: goods are received and delivered only from a finished ticket. Its number is drawn from its
--- day, as a ticket's save draws it.
+-- its first material line not flagged. Nothing is received or delivered on it
+-- yet: goods are received and delivered only from a finished ticket. Its number is drawn from the
+-- counter on its day, as a ticket's save draws it.
 create temp table demo_reprint as
-select '4' || to_char(localtimestamp(0) - interval '2 days', 'YYYYMM') as period,
-       '4' || to_char(localtimestamp(0) - interval '2 days', 'YYYYMM') || '000063' as gzd;
+select (Getmaxdjh('GZD', null, (localtimestamp(0) - interval '2 days')::date)).maxdjh as gzd;
 insert into WorkBillMaster (GZD, fstrStatus, fstrbilltype, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, fdatMakeDate,
                             fstrCustomerid, fstrCustomerName, YWD, fdblBillMoney, fstrPrintName, fstr3)
 values ((select gzd from demo_reprint), '未定', '补单', 0, 1, 0, 'admin', localtimestamp(0) - interval '2 days', 'KH0001',
@@ -19,6 +18,4 @@ values ((select gzd from demo_reprint), 1, 0, 'KH0001', '深圳市美味食品�
 insert into WorkBillDetail (GZD, fintOrder, Fstr2, fbitFwzd, fbitFw, fstrProductName, fstrSjStyle, fstrProductStyle, FdblKs,
                             fdblProductQuantity, fstrproductUnit)
 values ((select gzd from demo_reprint), 1, '盒身', 0, 0, '350g白卡纸', '787*546', '787*1092', 2, 260, '张');
-insert into Base_BillCounter (fstrBillType, fstrPeriod, fintSerial) select 'GZD', period, 63 from demo_reprint
-    on conflict (fstrBillType, fstrPeriod) do update set fintSerial = greatest(Base_BillCounter.fintSerial, 63);
 drop table demo_reprint;

@@ -33,20 +33,24 @@ select SSD, 1, 'CP0002', '210x140x60mm', '茶叶礼盒', fdblBillMoney / 1000, 1
 -- What the invoices bill was delivered first: the tea boxes received into the finished-goods store
 -- (no ticket named), and a delivery note of each invoice's thousand boxes at its price the day
 -- before it, so the customer's goods still to invoice never go below nothing.
+-- Drawn from the counter on its day, as the window's save draws it.
+create temp table t71_no as select (Getmaxdjh('PKD', null, current_date - 205)).maxdjh as no;
 insert into ProductIWMaster (PKD, Fstr1, Fstr2, fstrmemo, fdatMakeDate, fstrMakePerson, fstrWorkRatio, fbitIsCheck, fbitPrint, fbitbillzf)
-select 'PKD' || to_char(current_date - 205, 'YYYYMM') || '710001', '003', '王芳', '茶叶礼盒备货', (current_date - 205) + time '15:00',
+select (select no from t71_no), '003', '王芳', '茶叶礼盒备货', (current_date - 205) + time '15:00',
        'admin', '未定', 0, 0, 0;
 insert into ProductIWDetail (PKD, fintOrder, fstr2, fstr3, fstrProductID, fstrProductName, fstrProductStyle, fstrProductUnit, fdblxs1,
                              Fdbl1, fdblProductQuantity, fdblProductPrice, fdblProductMoney, fdbljs, Fdbl2, fstr4, fstr1, fstrWarehouseID,
                              fstrWarehouseName, fstrMemo)
-select 'PKD' || to_char(current_date - 205, 'YYYYMM') || '710001', 1, 'KH0002', '广州绿源茶业有限公司', 'CP0002', '茶叶礼盒',
+select (select no from t71_no), 1, 'KH0002', '广州绿源茶业有限公司', 'CP0002', '茶叶礼盒',
        '210x140x60mm', '只', 7000, 7000, 7000, 1.2, 8400, 140, 50, '王芳', '', '', '', '';
+alter table t71 add column CKD varchar(40);
+update t71 set CKD = (Getmaxdjh('CKD', null, current_date - made - 1)).maxdjh;
 insert into OWarehouseMaster (CKD, fstr5, fbitIsCheck, fbitPrint, fbitbillzf, fbitwq3, fstrMakePerson, fdatMakeDate,
     fstrCheckPerson, fdatCheckDate, fstrCustomerID, fstrCustomerName, fstrSalePerson, fstr6, fstrCustomerContactName,
     fstrRevPersonTel, fstrRevPerson, fstrCustomerAddressName, fstrJhstyle, fstrFkModeid, fstrFkMode, fdblFkMonth, fdblFkTs,
     fdatJsdate, fstrManualID, fdblRMBHL, fstrBaseRMBType, fdblBaseRMBHL, fdbl1, fdbl2, fdbl3, fdbl4, fdbl5, fdblFyS,
     fdblWbMoney, fdblBillMoney, fdblwq2, fdblwq3)
-select 'CKD' || to_char(m.fdatMakeDate - interval '1 day', 'YYYYMM') || '71' || lpad(t.n::text, 4, '0'), '未定', 0, 0, 0, 0, 'admin',
+select t.CKD, '未定', 0, 0, 0, 0, 'admin',
        m.fdatMakeDate - interval '1 day' + interval '9 hours', null, null, 'KH0002', '广州绿源茶业有限公司', '王芳', '003', '周先生',
        '020-38881234', '周先生', '广州市天河区天河路208号', '物流托运', '开票后30天付款', '按单据付款', 0, 30,
        m.fdatMakeDate - interval '1 day' + interval '30 days', '', 1, 'RMB', 1, m.fdblBillMoney, 0, 0, 0,
@@ -55,28 +59,33 @@ select 'CKD' || to_char(m.fdatMakeDate - interval '1 day', 'YYYYMM') || '71' || 
 insert into OWarehouseDetail (CKD, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, fstrproductUnit,
     fdblProductQuantity, fstrobligate2, fdblProductPrice, fdblProductPrice2, Fdbllength, fdblsl, fstrgrrz, fdblProductMoney,
     Fdbl1, Fdbljs, fdbl3, fdblfjfy, fstrSrcType, fstrobligate1, Fdblwidth)
-select 'CKD' || to_char(m.fdatMakeDate - interval '1 day', 'YYYYMM') || '71' || lpad(t.n::text, 4, '0'), 1, 'CP0002', '茶叶礼盒',
+select t.CKD, 1, 'CP0002', '茶叶礼盒',
        '210x140x60mm', '只', 1000, 0, m.fdblBillMoney / 1000, m.fdblBillMoney / 1000, round(m.fdblBillMoney / 1000 / 1.17, 7), 17,
        'X1', m.fdblBillMoney, m.fdblBillMoney, round(m.fdblBillMoney * 0.17 / 1.17, 2), round(m.fdblBillMoney * 0.17 / 1.17, 2),
        m.fdblBillMoney - round(m.fdblBillMoney * 0.17 / 1.17, 2), '', 0, 0
   from SaleBillMaster m join t71 t on t.SSD = m.SSD;
 insert into demo_audits (kind, no, at)
-select 'PKD', 'PKD' || to_char(current_date - 205, 'YYYYMM') || '710001', (current_date - 205) + time '15:30'
+select 'PKD', (select no from t71_no), (current_date - 205) + time '15:30'
 union all
-select 'CKD', 'CKD' || to_char(m.fdatMakeDate - interval '1 day', 'YYYYMM') || '71' || lpad(t.n::text, 4, '0'),
+select 'CKD', t.CKD,
        m.fdatMakeDate - interval '1 day' + interval '10 hours'
   from SaleBillMaster m join t71 t on t.SSD = m.SSD;
 
+create temp table t71_tjd (n integer, no varchar(40));
+insert into t71_tjd select 1, (Getmaxdjh('TJD', null, current_date - 3)).maxdjh;
+insert into t71_tjd select 2, (Getmaxdjh('TJD', null, current_date - 3)).maxdjh;
 insert into YsYfAdjust (TJD, fstrBillType, fstrID, fstrName, fdblBILLMoney, fstrMemo, fstrMakePerSon, fdatMakeDate,
                         fbitIsCheck, fstrCheckPerson, fdatCheckDate)
-values ('TJD71000001', '应收款', 'KH0002', '广州绿源茶业有限公司', -120, '运费折让', 'Admin',
+values ((select no from t71_tjd where n = 1), '应收款', 'KH0002', '广州绿源茶业有限公司', -120, '运费折让', 'Admin',
         (current_date - 3)::timestamp(0), 0, null, null),
-       ('TJD71000002', '销售欠票', 'KH0002', '广州绿源茶业有限公司', 300, '补开发票', 'Admin',
+       ((select no from t71_tjd where n = 2), '销售欠票', 'KH0002', '广州绿源茶业有限公司', 300, '补开发票', 'Admin',
         (current_date - 3)::timestamp(0), 0, null, null)
 on conflict (TJD) do nothing;
 
 insert into demo_audits (kind, no, at, who)
 select 'SSD', SSD, fdatMakeDate + interval '10 hours', 'Admin' from SaleBillMaster where SSD in (select SSD from t71) and coalesce(fbitIsCheck, 0) = 0
 union all
-select 'TJD', TJD, fdatMakeDate + interval '10 hours', 'Admin' from YsYfAdjust where TJD in ('TJD71000001', 'TJD71000002') and coalesce(fbitIsCheck, 0) = 0;
-drop table t71;
+select 'TJD', TJD, fdatMakeDate + interval '10 hours', 'Admin' from YsYfAdjust where TJD in (select no from t71_tjd) and coalesce(fbitIsCheck, 0) = 0;
+drop table t71, t71_tjd;
+
+drop table t71_no;

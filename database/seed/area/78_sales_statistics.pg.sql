@@ -4,25 +4,31 @@
 -- the default period (last month to the end of this one) shows paid and open figures; the bars of
 -- the invoice statistics' drill have this and last month. The bills are saved open and audited by
 -- the plan, which books the stock, the delivered and invoiced quantities and the open amounts.
+-- Each bill draws its number from the counter on its day, as its window's save draws it; the
+-- files after find the agency's notes by their month (the agency's only ones).
+create temp table t78_no (n integer, no varchar(40));
+insert into t78_no select 1, (Getmaxdjh('YWD', null, (date_trunc('month', current_date) - interval '1 month' + interval '2 days')::date)).maxdjh;
+insert into t78_no select 2, (Getmaxdjh('CKD', null, (date_trunc('month', current_date) - interval '1 month' + interval '9 days')::date)).maxdjh;
+insert into t78_no select 3, (Getmaxdjh('CKD', null, least(date_trunc('month', current_date) + interval '1 day', current_date)::date)).maxdjh;
 insert into OperationMaster (YWD, fstr5, fbitIsCheck, fstrMakePerson, fdatMakeDate, fstrCheckPerson, fdatCheckDate,
                              fstrCustomerID, fstrCustomerName, fstr3, fdblRMBHL, fdblWbMoney, fdblBillMoney)
-values ('YWD78000001', '未定', 0, 'Admin', (date_trunc('month', current_date) - interval '1 month' + interval '2 days')::timestamp(0),
+values ((select no from t78_no where n = 1), '未定', 0, 'Admin', (date_trunc('month', current_date) - interval '1 month' + interval '2 days')::timestamp(0),
         null, null,
         'DL0001', '东莞星辰广告有限公司', '李明', 1, 3000, 3000)
 on conflict (YWD) do nothing;
 insert into OperationDetail (YWD, fintOrder, FstrproductId, fstrPrintName, fstrPrintStyle, fstrPrintUnit, fstrPrintQuantity,
                              fdblPrintPrice, fdblMoney)
-values ('YWD78000001', 1, 'DL0001-' || {yymmdd:-21/1} || '-00001', '新品宣传彩页', '210*297', '张', 20000, 0.15, 3000)
+values ((select no from t78_no where n = 1), 1, 'DL0001-' || {yymmdd:-21/1} || '-00001', '新品宣传彩页', '210*297', '张', 20000, 0.15, 3000)
 on conflict do nothing;
 
 insert into OWarehouseMaster (CKD, fstr5, fbitIsCheck, fstrMakePerson, fdatMakeDate, fstrCheckPerson, fdatCheckDate,
                               fstrCustomerID, fstrCustomerName, fstrSalePerson, fdblRMBHL, fdblWbMoney, fdblBillMoney,
                               fdblwq2, fdblwq3, fdatJsdate)
-values ('CKD78000001', '未定', 0, 'Admin', (date_trunc('month', current_date) - interval '1 month' + interval '9 days')::timestamp(0),
+values ((select no from t78_no where n = 2), '未定', 0, 'Admin', (date_trunc('month', current_date) - interval '1 month' + interval '9 days')::timestamp(0),
         null, null,
         'DL0001', '东莞星辰广告有限公司', '李明', 1, 1500, 1500, 0, 0,
         (date_trunc('month', current_date) - interval '1 month' + interval '9 days')::timestamp(0)),
-       ('CKD78000002', '未定', 0, 'Admin', least(date_trunc('month', current_date) + interval '1 day', current_date)::timestamp(0),
+       ((select no from t78_no where n = 3), '未定', 0, 'Admin', least(date_trunc('month', current_date) + interval '1 day', current_date)::timestamp(0),
         null, null,
         'DL0001', '东莞星辰广告有限公司', '李明', 1, 750, 750, 0, 0,
         least(date_trunc('month', current_date) + interval '1 day', current_date)::timestamp(0))
@@ -30,9 +36,9 @@ on conflict (CKD) do nothing;
 insert into OWarehouseDetail (CKD, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, fstrproductUnit,
                               fdblProductQuantity, fdblProductPrice, fdblProductPrice2, Fdbllength, fdblsl, fstrgrrz,
                               fdblProductMoney, Fdbl1, Fdbljs, fdbl3, fdblfjfy, fstrDdId, FstrDdOrder)
-values ('CKD78000001', 1, 'DL0001-' || {yymmdd:-21/1} || '-00001', '新品宣传彩页', '210*297', '张', 10000, 0.15, 0.15, 0.15, 0, 'X0',
-        1500, 1500, 0, 0, 1500, 'YWD78000001', '1'),
-       ('CKD78000002', 1, 'DL0001-' || {yymmdd:-21/1} || '-00001', '新品宣传彩页', '210*297', '张', 5000, 0.15, 0.15, 0.15, 0, 'X0',
+values ((select no from t78_no where n = 2), 1, 'DL0001-' || {yymmdd:-21/1} || '-00001', '新品宣传彩页', '210*297', '张', 10000, 0.15, 0.15, 0.15, 0, 'X0',
+        1500, 1500, 0, 0, 1500, (select no from t78_no where n = 1), '1'),
+       ((select no from t78_no where n = 3), 1, 'DL0001-' || {yymmdd:-21/1} || '-00001', '新品宣传彩页', '210*297', '张', 5000, 0.15, 0.15, 0.15, 0, 'X0',
         750, 750, 0, 0, 750, null, null)
 on conflict do nothing;
 
@@ -51,7 +57,7 @@ select (Getmaxdjh('SSD', null, (date_trunc('month', current_date) - interval '1 
 insert into SaleBillDetail (ssd, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, fstrproductUnit,
                             fdblProductQuantity, fdblProductPrice, fstrgrrz, fdblsl, fstrSrcId, fstrSrcOrder)
 select m.SSD, 1, 'DL0001-' || {yymmdd:-21/1} || '-00001', '新品宣传彩页', '210*297', '张', 10000, 0.15, 'X0', 0,
-        'CKD78000001', '1'
+        (select no from t78_no where n = 2), '1'
   from SaleBillMaster m where m.fstrCustomerID = 'DL0001'
 on conflict do nothing;
 
@@ -76,14 +82,16 @@ select k.SKD, k.fdatMakeDate, '东莞星辰广告有限公司', '现金', '', ''
 
 -- This month's note, before the points' receipt of 83_points that writes it off.
 insert into demo_audits (kind, no, at, who)
-values ('CKD', 'CKD78000002', least(date_trunc('month', current_date) + interval '1 day', current_date)::timestamp, 'Admin');
+values ('CKD', (select no from t78_no where n = 3), least(date_trunc('month', current_date) + interval '1 day', current_date)::timestamp, 'Admin');
 
 insert into demo_audits (kind, no, at, who)
-values ('YWD', 'YWD78000001', date_trunc('month', localtimestamp(0)) - interval '1 month' + interval '2 days 10 hours', 'Admin'),
-       ('CKD', 'CKD78000001', date_trunc('month', localtimestamp(0)) - interval '1 month' + interval '9 days 10 hours', 'Admin');
+values ('YWD', (select no from t78_no where n = 1), date_trunc('month', localtimestamp(0)) - interval '1 month' + interval '2 days 10 hours', 'Admin'),
+       ('CKD', (select no from t78_no where n = 2), date_trunc('month', localtimestamp(0)) - interval '1 month' + interval '9 days 10 hours', 'Admin');
 insert into demo_audits (kind, no, at, who)
 select 'SSD', SSD, date_trunc('month', localtimestamp(0)) - interval '1 month' + interval '14 days 10 hours', 'Admin'
   from SaleBillMaster where fstrCustomerID = 'DL0001';
 insert into demo_audits (kind, no, at, who)
 select 'SKD', SKD, date_trunc('month', localtimestamp(0)) - interval '1 month' + interval '20 days 10 hours', 'admin'
   from SaleSettleMaster where fstrCustomerID = 'DL0001' and fstrMemo = '彩页货款';
+
+drop table t78_no;

@@ -6,7 +6,7 @@ insert into PaymentCondition (PCCode, PCName, PCDate, Pcfashion, fstr1, fdbl1, f
 values ('0083', '月结30天(积分5%)', 30, '按单据付款', '付款', 0, 5)
 on conflict (PCCode) do nothing;
 update OWarehouseMaster set fstrFkModeid = '月结30天(积分5%)', fstrFkMode = '按单据付款', fdblFkTs = 30
- where CKD in ('CKD78000001', 'CKD78000002');
+ where fstrCustomerID = 'DL0001';
 
 insert into SaleSettleMaster (SKD, fstrBillType, fstrCustomerID, fstrCustomerName, fstrRMBType, fdblRMBHL, fstrBaseRMBType,
     fdblBaseRMBHL, fbitFk, fdbl1, fdbl2, fdbl3, fdbl4, fdbl5, fdblBillMoney, fstrMemo, fstr1, fbitIsCheck, fbitPrint, fbitbillzf,
@@ -17,9 +17,9 @@ select (Getmaxdjh('SKD', null, least(date_trunc('month', current_date) + interva
        'admin', least(date_trunc('month', current_date) + interval '2 days', current_date + interval '5 hours', localtimestamp(0))::timestamp(0)
  where not exists (select 1 from SaleSettleMaster where fstrCustomerID = 'DL0001' and fstrMemo = '彩页送货款');
 insert into SaleSettleDetail (SKD, fintOrder, fstr4, fstrSrcId, fdatBillDate, fdblBillMoney, fdblBalanceMoney, fdblSkMoney)
-select k.SKD, 1, '送货单', 'CKD78000002', o.fdatMakeDate, 750, 750, 300
+select k.SKD, 1, '送货单', (select CKD from OWarehouseMaster where fstrCustomerID = 'DL0001' and fdatMakeDate >= date_trunc('month', current_date)), o.fdatMakeDate, 750, 750, 300
   from OWarehouseMaster o, SaleSettleMaster k
- where o.CKD = 'CKD78000002' and k.fstrCustomerID = 'DL0001' and k.fstrMemo = '彩页送货款'
+ where o.CKD = (select CKD from OWarehouseMaster where fstrCustomerID = 'DL0001' and fdatMakeDate >= date_trunc('month', current_date)) and k.fstrCustomerID = 'DL0001' and k.fstrMemo = '彩页送货款'
    and not exists (select 1 from SaleSettleDetail where SKD = k.SKD);
 insert into WasteBook (BillNo, FdatMakeDate, fstrMemo, CwName, CwBankName, CwNo, CwInMoney, CwOutMoney, CwbalanceMoney, fstrMakePerson)
 select k.SKD, k.fdatMakeDate, '东莞星辰广告有限公司', '现金', '', '', 300, 0, 0, 'admin'
