@@ -72,8 +72,10 @@ bool CountIsQuantity(const QString &size, const QString &baseUnit, const QString
 {
     const QString bu = baseUnit.trimmed();
     const QString cu = countUnit.trimmed();
-    if (!cu.isEmpty() && cu != bu)
-        return false;
+    // Counted in the unit it is measured in, the two are one figure whatever the size says (a line
+    // whose material was picked again keeps the old size but now counts in the new one's unit).
+    if (!cu.isEmpty())
+        return cu == bu;
     if (!size.contains(u'*'))
         return true;
     return bu.compare(QLatin1String("m2"), Qt::CaseInsensitive) != 0 && gramWeight == 0;

@@ -511,20 +511,22 @@ private slots:
         QTest::addColumn<int>("dialect");
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("size");
+        QTest::addColumn<QString>("pickedSize"); // a size the line holds from its material's pick
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<QString>("line"); // count, unit and quantity after the steps
         struct Case
         {
-            const char *name, *size;
+            const char *name, *size, *pickedSize;
             QStringList steps;
             const char *line;
         };
         const QList<Case> cases{
-            {"count typed", "", {"count=1000"}, "1000.000 吨 1000.000"},
-            {"quantity typed", "", {"fdblProductQuantity=2"}, "2.000 吨 2.000"},
-            {"count then quantity", "", {"count=1000", "fdblProductQuantity=2"}, "2.000 吨 2.000"},
-            {"quantity then count", "", {"fdblProductQuantity=2", "count=3.5"}, "3.500 吨 3.500"},
-            {"sheets then weight", "1000*1000", {"count=1000", "fdblProductQuantity=0.2"}, "1000.000 张 0.200"},
+            {"count typed", "", "", {"count=1000"}, "1000.000 吨 1000.000"},
+            {"quantity typed", "", "", {"fdblProductQuantity=2"}, "2.000 吨 2.000"},
+            {"count then quantity", "", "", {"count=1000", "fdblProductQuantity=2"}, "2.000 吨 2.000"},
+            {"quantity then count", "", "", {"fdblProductQuantity=2", "count=3.5"}, "3.500 吨 3.500"},
+            {"sheets then weight", "1000*1000", "", {"count=1000", "fdblProductQuantity=0.2"}, "1000.000 张 0.200"},
+            {"quantity in tonnes beside a size", "", "787*1092", {"fdblProductQuantity=2"}, "2.000 吨 2.000"},
         };
         for (const auto &[engine, ename] : {std::pair{int(db::Dialect::SQLite), "sqlite"}, std::pair{int(db::Dialect::PostgreSQL), "postgres"}})
             for (const char *kind : {"order", "receipt", "return", "invoice", "requisition", "material return"}) {
@@ -538,7 +540,7 @@ private slots:
                     if (k == QLatin1String("invoice") && (QByteArray(c.name).contains("count") || *c.size))
                         continue;
                     QTest::addRow("%s/%s/%s", ename, kind, c.name)
-                        << engine << QString::fromLatin1(kind) << QString::fromUtf8(c.size) << c.steps << QString::fromUtf8(c.line);
+                        << engine << QString::fromLatin1(kind) << QString::fromUtf8(c.size) << QString::fromUtf8(c.pickedSize) << c.steps << QString::fromUtf8(c.line);
                 }
             }
     }
@@ -546,6 +548,7 @@ private slots:
     {
         QFETCH(QString, kind);
         QFETCH(QString, size);
+        QFETCH(QString, pickedSize);
         QFETCH(QStringList, steps);
         QFETCH(QString, line);
         TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
@@ -585,6 +588,8 @@ private slots:
         d.setValue(QStringLiteral("fstrProductUnit"), QStringLiteral("吨"));
         d.setValue(QStringLiteral("fdblkcz"), 100.0);
         d.setValue(unit, QStringLiteral("吨"));
+        if (!pickedSize.isEmpty())
+            d.setValue(QStringLiteral("fstrProductStyle"), pickedSize);
         d.post();
         QStringList typed = steps;
         if (!size.isEmpty())
