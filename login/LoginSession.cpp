@@ -14,6 +14,33 @@ LoginSession::LoginSession(const MenuItems &items, QObject *parent) : QObject(pa
     UserPowSetAUC->MenuRoleManage = items.roleManage;
     UserPowSetAUC->MenuChangePassWord = items.changePassword;
     UserPowSetAUC->MenuLog = items.log;
+    wireComponent();
+}
+
+LoginSession::LoginSession(QObject *parent) : QObject(parent)
+{
+    UserPowSetAUC = new TQuvUserControl(this);
+    wireComponent();
+}
+
+bool LoginSession::attachMenus(const MenuItems &items, QMenu *rightsMenu)
+{
+    UserPowSetAUC->MenuUserManage = items.userManage;
+    UserPowSetAUC->MenuRoleManage = items.roleManage;
+    UserPowSetAUC->MenuChangePassWord = items.changePassword;
+    UserPowSetAUC->MenuLog = items.log;
+    UserPowSetAUC->RightsMenu = rightsMenu;
+    try {
+        UserPowSetAUC->wireMenus();
+    } catch (const UserControlError &e) {
+        ShowErrorBox(e.text());
+        return false;
+    }
+    return true;
+}
+
+void LoginSession::wireComponent()
+{
     UserPowSetAUC->ConnectionResolver = [] { return DM ? &DM->CON : nullptr; };
     UserPowSetAUC->OnLoginSucess = [this](int id, const QString &, const QString &, const QString &email, bool privil) {
         m_attempts.succeeded();
@@ -46,7 +73,10 @@ bool LoginSession::start(const QString &programFolder)
         UserPowSetAUC->InitialAdminPassword = initialAdminPassword(programFolder);
     };
     try {
-        UserPowSetAUC->loaded();
+        if (UserPowSetAUC->MenuUserManage)
+            UserPowSetAUC->loaded();
+        else
+            UserPowSetAUC->loadedBefore(adminItemPaths);
     } catch (const UserControlError &e) {
         if (!e.endsProgram())
             ShowErrorBox(e.text());

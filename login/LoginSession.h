@@ -1,5 +1,6 @@
 #pragma once
 #include "login/LoginRules.h"
+#include "login/QuvUserControl.h"
 #include "login/Syst_LoginUnt.h"
 #include <QObject>
 #include <QPointer>
@@ -8,9 +9,12 @@
 class TQuvUserControl;
 class TSyst_LoginFrm;
 class QAction;
+class QMenu;
 
-// The main window's side of starting and logging in: it owns the user-control component,
-// answers its start, success and error events, and shows the login window.
+// Starting and logging in: it owns the user-control component, answers its start, success and
+// error events, and shows the login window. The programs make it before their main window, which
+// is made only after a successful login and then takes the session over (attachMenus); a session
+// made with the main window's menu items works on them from its start.
 class LoginSession : public QObject
 {
     Q_OBJECT
@@ -23,6 +27,13 @@ public:
         QAction *log = nullptr;            // M_czrz
     };
     LoginSession(const MenuItems &items, QObject *parent = nullptr);
+    // A session without menus yet: its start stores the first administrator's rights under
+    // adminItemPaths, and the main window gives it its menus after the login.
+    explicit LoginSession(QObject *parent = nullptr);
+    TQuvUserControl::AdminItemPaths adminItemPaths;
+    // Gives the component the main window's menu items and rights tree and wires them. False
+    // (the reason shown) when one is missing.
+    bool attachMenus(const MenuItems &items, QMenu *rightsMenu);
 
     TQuvUserControl *UserPowSetAUC = nullptr;
     // After a successful check: the main window's labels and status bar.
@@ -43,6 +54,7 @@ public:
     static QString initialAdminPassword(const QString &programFolder);
 
 private:
+    void wireComponent();
     LoginAttempts m_attempts;
     QPointer<TSyst_LoginFrm> m_form;
 };

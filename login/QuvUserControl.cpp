@@ -109,12 +109,6 @@ void TQuvUserDefine::wireMenus()
         throw UserControlError(QStringLiteral("没有连接OutLookView"));
     if (LogActive && !MenuLog)
         throw UserControlError(QStringLiteral("没有连接日志菜单"));
-    if (ApplicationID.isEmpty())
-        throw UserControlError(QStringLiteral("您必须给ApplicationID属性指定值用于标示权限记录"));
-    if (UserTableName.isEmpty())
-        throw UserControlError(QStringLiteral("您必须指定TabelaUsuarios属性值，该值将作为用户数据表的名字"));
-    if (UserPowerTableName.isEmpty())
-        throw UserControlError(QStringLiteral("您必须指定TabelaPermissao属性值，该值将作为权限数据表的名字"));
     auto hook = [this](QAction *a, std::function<void()> TQuvUserDefine::*slot) {
         QObject::connect(a, &QAction::triggered, this, [this, slot] {
             if (this->*slot)
@@ -127,6 +121,16 @@ void TQuvUserDefine::wireMenus()
     if (LogActive)
         hook(MenuLog, &TQuvUserDefine::OpenLogViewer);
     wireNavigationHooks();
+}
+
+void TQuvUserDefine::checkSettings()
+{
+    if (ApplicationID.isEmpty())
+        throw UserControlError(QStringLiteral("您必须给ApplicationID属性指定值用于标示权限记录"));
+    if (UserTableName.isEmpty())
+        throw UserControlError(QStringLiteral("您必须指定TabelaUsuarios属性值，该值将作为用户数据表的名字"));
+    if (UserPowerTableName.isEmpty())
+        throw UserControlError(QStringLiteral("您必须指定TabelaPermissao属性值，该值将作为权限数据表的名字"));
 }
 
 namespace {
@@ -157,6 +161,19 @@ TQuvUserControl *TQuvUserControl::active()
 void TQuvUserControl::loaded()
 {
     wireMenus();
+    checkSettings();
+    startUp();
+}
+
+void TQuvUserControl::loadedBefore(const AdminItemPaths &paths)
+{
+    m_adminPaths = paths;
+    checkSettings();
+    startUp();
+}
+
+void TQuvUserControl::startUp()
+{
     if (OnStartApplication)
         OnStartApplication();
     if (!Connection && ConnectionResolver)
@@ -208,7 +225,7 @@ void TQuvUserControl::checkTables()
     }
     if (LogActive && !hasLog) {
         ExecuteStatement(usercontrol::CreateLogTableSql(LogTableName));
-        giveAdminDefaultRights(MenuLog);
+        giveAdminDefaultRights(adminPath(MenuLog, &AdminItemPaths::log));
     }
     Connection->clearSchemaCache();
 }
@@ -218,12 +235,12 @@ void TQuvUserControl::createAdministrator()
     ExecuteStatement(usercontrol::InsertAdministratorSql(UserTableName),
                      {{QStringLiteral("pass"), PasswordHash::hash(InitialAdminPassword)},
                       {QStringLiteral("mail"), QStringLiteral("admin@localhost")}});
-    giveAdminDefaultRights(MenuUserManage);
-    giveAdminDefaultRights(MenuRoleManage);
-    giveAdminDefaultRights(MenuChangePassWord);
+    giveAdminDefaultRights(adminPath(MenuUserManage, &AdminItemPaths::userManage));
+    giveAdminDefaultRights(adminPath(MenuRoleManage, &AdminItemPaths::roleManage));
+    giveAdminDefaultRights(adminPath(MenuChangePassWord, &AdminItemPaths::changePassword));
     // The log item belongs to the administrator as well: its table exists already with the schema.
     if (LogActive)
-        giveAdminDefaultRights(MenuLog);
+        giveAdminDefaultRights(adminPath(MenuLog, &AdminItemPaths::log));
     m_firstStart = true;
     DialogService::current().showInformation(Settings.Mensagens.MsgInicial, systemCaption());
 }
@@ -237,11 +254,11 @@ void TQuvUserControl::completeSeededAdministrator()
         return;
     ExecuteStatement(usercontrol::SetAdministratorPasswordSql(UserTableName),
                      {{QStringLiteral("pass"), PasswordHash::hash(InitialAdminPassword)}});
-    giveAdminDefaultRights(MenuUserManage);
-    giveAdminDefaultRights(MenuRoleManage);
-    giveAdminDefaultRights(MenuChangePassWord);
+    giveAdminDefaultRights(adminPath(MenuUserManage, &AdminItemPaths::userManage));
+    giveAdminDefaultRights(adminPath(MenuRoleManage, &AdminItemPaths::roleManage));
+    giveAdminDefaultRights(adminPath(MenuChangePassWord, &AdminItemPaths::changePassword));
     if (LogActive)
-        giveAdminDefaultRights(MenuLog);
+        giveAdminDefaultRights(adminPath(MenuLog, &AdminItemPaths::log));
     m_firstStart = true;
     DialogService::current().showInformation(Settings.Mensagens.MsgInicial, systemCaption());
 }
@@ -261,10 +278,30 @@ void TQuvUserControl::upgradeUserTable()
     }
 }
 
+namespace {
+QStringList itemPath(QAction *item)
+{
+    QStringList path;
+    for (QAction *a = item; a && !a->objectName().isEmpty(); a = TQuvUserDefine::parentItem(a))
+        path << a->objectName();
+    return path;
+}
+} // namespace
+
+QStringList TQuvUserControl::adminPath(QAction *item, QStringList AdminItemPaths::*given) const
+{
+    return item ? itemPath(item) : m_adminPaths.*given;
+}
+
 void TQuvUserControl::giveAdminDefaultRights(QAction *item)
 {
-    for (QAction *a = item; a && !a->objectName().isEmpty(); a = parentItem(a)) {
-        const QVariantMap p{{QStringLiteral("app"), ApplicationID}, {QStringLiteral("obj"), a->objectName()}};
+    giveAdminDefaultRights(itemPath(item));
+}
+
+void TQuvUserControl::giveAdminDefaultRights(const QStringList &path)
+{
+    for (const QString &name : path) {
+        const QVariantMap p{{QStringLiteral("app"), ApplicationID}, {QStringLiteral("obj"), name}};
         auto q = Connection->exec(
             usercontrol::AdministratorRightSql(UserPowerTableName),
             p);

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 #include <functional>
 #include <stdexcept>
@@ -131,9 +132,14 @@ public:
     // Sets the images of every node of the navigation tree.
     void refreshTreeImages();
 
-protected:
-    // Checks the settings and wires the four menu items; throws UserControlError.
+    // Checks the four menu items and wires them to the administration windows; throws
+    // UserControlError. loaded() does it first; a component loaded with loadedBefore() does it
+    // when its owner window, made after the login, gives it its menus.
     void wireMenus();
+
+protected:
+    // Checks the settings that name the tables and the rights; throws UserControlError.
+    void checkSettings();
 
 private:
     void wireNavigationHooks();
@@ -157,12 +163,23 @@ public:
     // Loading finished: checks settings, fires the start event, then makes sure the user, rights
     // and log tables exist and hold the administrator. Throws UserControlError.
     void loaded();
+    // The names of an administration item and of the groups above it (the item first): the
+    // rights the first administrator is given for it.
+    struct AdminItemPaths
+    {
+        QStringList userManage, roleManage, changePassword, log;
+    };
+    // Loading before the owner window and its rights tree are made (the main window comes after
+    // the login): as loaded(), but the four menu items are wired later (wireMenus) and the
+    // administrator's first rights are stored under the names given.
+    void loadedBefore(const AdminItemPaths &paths);
     // True when a user with this login name has this password; sets the current user and fires
     // OnLoginSucess. Otherwise fires OnLoginError. Callers trim both texts.
     bool CheckLogin(const QString &loginName, const QString &password);
     void ExecuteStatement(const QString &sql, const QVariantMap &params = {});
     // Gives the administrator the right to item and every group above it.
     void giveAdminDefaultRights(QAction *item);
+    void giveAdminDefaultRights(const QStringList &path);
     // Switches the rights menu's items, their actions and ActionList for the current user: his
     // own rights and his role's; a privileged user gets every right held under ApplicationID.
     void ApplyUserRights();
@@ -202,10 +219,15 @@ public:
     void offerPasswordChange();
 
 private:
+    void startUp();
+    // The names under which the administrator gets the right of item: from the rights tree, or
+    // before it exists from the paths given to loadedBefore().
+    QStringList adminPath(QAction *item, QStringList AdminItemPaths::*given) const;
     void checkTables();
     void createAdministrator();
     void upgradeUserTable();
     bool hasColumn(const QString &table, const QString &column);
     void completeSeededAdministrator();
     bool m_firstStart = false;
+    AdminItemPaths m_adminPaths;
 };

@@ -6,6 +6,7 @@
 #include "core/DisplayParameters.h"
 #include "core/LoginContext.h"
 #include "login/DataModule.h"
+#include "login/LoginSession.h"
 #include "login/Syst_SplashUnt.h"
 #include "platform/system/AppSettings.h"
 #include "platform/system/LocaleService.h"
@@ -63,7 +64,7 @@ void StartSequence::closeSplash()
 
 namespace {
 // The raster engine spreads a fill of more than about a hundred lines over the global thread
-// pool. The splash, login and main window pictures are such fills: at start-up that made four
+// pool. The splash and login window pictures are such fills: at start-up that made four
 // pool threads (each with its own heap arena and event dispatcher), which cost more than the
 // fills they shared. Until the login is done the pool keeps one thread; then it gets its usual
 // size back for the full-screen windows.
@@ -95,7 +96,7 @@ bool StartSequence::run(const Steps &steps)
     }
     QApplication::setApplicationDisplayName(applicationTitle());
     step();
-    const bool started = steps.createMainWindow ? steps.createMainWindow() : true;
+    const bool started = steps.start ? steps.start() : true;
     if (!started) {
         closeSplash();
         return false;
@@ -106,6 +107,15 @@ bool StartSequence::run(const Steps &steps)
     step();
     closeSplash();
     return steps.runLogin ? steps.runLogin() : true;
+}
+
+StartSequence::Steps SessionSteps(LoginSession &session, const QString &programFolder)
+{
+    StartSequence::Steps steps;
+    steps.start = [&session, programFolder] { return session.start(programFolder); };
+    steps.createLoginWindow = [&session] { session.createLoginWindow(); };
+    steps.runLogin = [&session] { return session.runLogin(); };
+    return steps;
 }
 
 void MarkLoginWindowShown()

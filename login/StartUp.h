@@ -17,14 +17,14 @@ bool RunStartRoutine(const QString &programFolder);
 void MarkLoginWindowShown();
 
 // The program's entry sequence around the start routine. The simple edition shows the splash
-// window and steps its bar as the main window and the login window are made; the full edition
-// runs the same steps without it.
+// window and steps its bar as the start routine runs and the login window is made; the full
+// edition runs the same steps without it.
 class StartSequence
 {
 public:
     struct Steps
     {
-        std::function<bool()> createMainWindow;  // runs the start routine; false halts
+        std::function<bool()> start;             // runs the start routine; false halts
         std::function<void()> createLoginWindow; // may be empty while there is no login window
         std::function<bool()> runLogin;          // modal login; false ends the program
     };
@@ -46,19 +46,9 @@ private:
     QPointer<TSyst_SplashFrm> m_splash;
 };
 
-// The entry sequence's steps for a main window class: the window is made at step 4, while the
-// splash is up, and runs its start routine; its login window is made at step 6; the modal login
-// is step 8. Main has session() with createLoginWindow() (include login/LoginSession.h).
-template<class Main>
-StartSequence::Steps MainWindowSteps(std::unique_ptr<Main> &main, std::function<bool(Main &)> start,
-                                     std::function<bool(Main &)> login)
-{
-    StartSequence::Steps steps;
-    steps.createMainWindow = [&main, start] {
-        main = std::make_unique<Main>();
-        return start(*main);
-    };
-    steps.createLoginWindow = [&main] { main->session()->createLoginWindow(); };
-    steps.runLogin = [&main, login] { return login(*main); };
-    return steps;
-}
+class LoginSession;
+
+// The programs' steps: the session runs the start routine at step 4, while the splash is up;
+// its login window is made at step 6; the modal login is step 8. The main window is made only
+// after a successful login, and takes the session over.
+StartSequence::Steps SessionSteps(LoginSession &session, const QString &programFolder);

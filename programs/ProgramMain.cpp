@@ -32,7 +32,7 @@
 #include <utility>
 
 namespace {
-// The full edition: its main window owns the login and opens every module.
+// The full edition: its main window takes the login's session and opens every module.
 // The customer and supplier windows edit the data module's shared datasets once it exists.
 void registerMasterData()
 {
@@ -57,11 +57,15 @@ int runFullEdition(QApplication &app)
     // The operation log (UCLog) is one table on both engines: the full edition's hand closes and
     // other logged steps write it as the simple edition's do.
     InstallSimpleOperationLog();
-    std::unique_ptr<TMainFrm> mainFrm;
+    // The session starts and logs in before the main window exists: the window (its rights tree,
+    // actions, menus and strips) is made only for a user who logged in, and takes the session.
+    auto session = std::make_unique<LoginSession>();
+    session->adminItemPaths = TMainFrm::adminItemPaths();
     StartSequence sequence(false);
-    if (!sequence.run(MainWindowSteps<TMainFrm>(
-            mainFrm, [folder](TMainFrm &w) { return w.startProgram(folder); },
-            [](TMainFrm &w) { return w.runLogin(); })))
+    if (!sequence.run(SessionSteps(*session, folder)))
+        return 0;
+    const auto mainFrm = std::make_unique<TMainFrm>(session.release());
+    if (!mainFrm->takeLogin())
         return 0;
     mainFrm->show();
     return app.exec();

@@ -29,13 +29,15 @@ int RunSimpleProgram(int argc, char **argv)
         // Documents of the types the simple edition numbers by SQL keep that numbering; other
         // types draw from the counter rows.
         SetSimpleBillNumbering([](const QString &type) { return GetNextBillNo(type, QDate()); });
-        // The splash comes first; the main window is made while it shows.
-        std::unique_ptr<TSimMainFrm> mainFrm;
+        // The splash comes first; the session starts while it shows. The main window is made
+        // only after a successful login, and takes the session.
+        auto session = std::make_unique<LoginSession>();
+        session->adminItemPaths = TSimMainFrm::adminItemPaths();
         StartSequence sequence(true);
-        if (!sequence.run(MainWindowSteps<TSimMainFrm>(
-                mainFrm, [folder](TSimMainFrm &w) { return w.start(folder); },
-                [](TSimMainFrm &w) { return w.login(); }))
-            || !mainFrm->showAfterLogin())
+        if (!sequence.run(SessionSteps(*session, folder)))
+            return 0;
+        const auto mainFrm = std::make_unique<TSimMainFrm>(session.release());
+        if (!mainFrm->takeLogin(folder))
             return 0;
         return app.exec();
     });

@@ -770,7 +770,9 @@ QString TMainFrm::guardItemOf(const QString &actionName)
     return guardItems().value(actionName);
 }
 
-TMainFrm::TMainFrm(QWidget *parent) : QMainWindow(parent)
+TMainFrm::TMainFrm(QWidget *parent) : TMainFrm(nullptr, parent) {}
+
+TMainFrm::TMainFrm(LoginSession *loggedIn, QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("MainFrm"));
     setWindowTitle(QStringLiteral("印刷专业软件"));
@@ -830,15 +832,20 @@ TMainFrm::TMainFrm(QWidget *parent) : QMainWindow(parent)
 #endif
     resize(949, 687 + barHeight);
 
-    m_session = new LoginSession(
-        {RightsItems.value(QStringLiteral("M_xtgl")), RightsItems.value(QStringLiteral("M_jsgl")),
-         RightsItems.value(QStringLiteral("M_xgmm")), RightsItems.value(QStringLiteral("M_czrz"))},
-        this);
+    if (loggedIn) {
+        m_session = loggedIn;
+        m_session->setParent(this);
+    } else {
+        m_session = new LoginSession(
+            {RightsItems.value(QStringLiteral("M_xtgl")), RightsItems.value(QStringLiteral("M_jsgl")),
+             RightsItems.value(QStringLiteral("M_xgmm")), RightsItems.value(QStringLiteral("M_czrz"))},
+            this);
+        wireRightsMenu(*m_session->UserPowSetAUC, MainMenu1);
+    }
     m_session->afterLoginSuccess = [this] {
         showLoginInfo(m_session->UserPowSetAUC->CurrentUser.UserName, IsSuperUser);
     };
     m_session->applyUserRights = [this] { applyUserRights(); };
-    wireRightsMenu(*m_session->UserPowSetAUC, MainMenu1);
 
     // The idle counter: every key press, mouse move and activation in the program resets it.
     // The same application-wide filter places the strips' pictures and takes the notice's clicks.
@@ -1450,15 +1457,58 @@ bool TMainFrm::startProgram(const QString &programFolder)
     return ok;
 }
 
+TQuvUserControl::AdminItemPaths TMainFrm::adminItemPaths()
+{
+    // Read from the tree's definition, without making the tree.
+    auto path = [](const QString &key) {
+        QStringList out;
+#ifdef TAVREL_HAVE_RIGHTS_CATALOGUE
+        const QList<RightsItemDef> rows = RightsTreeDefinition();
+        int depth = -1;
+        for (int i = int(rows.size()) - 1; i >= 0; --i) {
+            if (depth < 0 && rows[i].key == key) {
+                out << key;
+                depth = rows[i].depth;
+            } else if (depth > 0 && rows[i].depth < depth) {
+                out << rows[i].key;
+                depth = rows[i].depth;
+            }
+        }
+#else
+        out << key << QStringLiteral("S1") << QStringLiteral("N12");
+#endif
+        return out;
+    };
+    return {path(QStringLiteral("M_xtgl")), path(QStringLiteral("M_jsgl")), path(QStringLiteral("M_xgmm")),
+            path(QStringLiteral("M_czrz"))};
+}
+
+bool TMainFrm::takeLogin()
+{
+    if (!m_session->attachMenus({RightsItems.value(QStringLiteral("M_xtgl")), RightsItems.value(QStringLiteral("M_jsgl")),
+                                 RightsItems.value(QStringLiteral("M_xgmm")), RightsItems.value(QStringLiteral("M_czrz"))},
+                                MainMenu1))
+        return false;
+    showLoginInfo(m_session->UserPowSetAUC->CurrentUser.UserName, IsSuperUser);
+    applyUserRights();
+    afterLogin();
+    return true;
+}
+
 bool TMainFrm::runLogin()
 {
     if (!m_session->runLogin())
         return false;
+    afterLogin();
+    return true;
+}
+
+void TMainFrm::afterLogin()
+{
     postStockWarning();
     m_seenMessageId = 0;
     checkNewMessages();
     MsgCheckTm->start();
-    return true;
 }
 
 bool TMainFrm::startAndLogin(const QString &programFolder)

@@ -2,14 +2,15 @@
 // The full edition's main window: the banner with the system menu, the header with the user
 // line, the left navigation strip, the client area that holds one navigation panel at a time,
 // the status bar with the message notice, and every function action of the program. It owns
-// the login (the user-control component works on its rights tree) and is the main-window
-// service for the other windows (SetMainWindow).
+// the login session once a user has logged in (the user-control component works on its rights
+// tree) and is the main-window service for the other windows (SetMainWindow).
 #include <QHash>
 #include <QImage>
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include "login/QuvUserControl.h"
 #include <functional>
 #include <memory>
 
@@ -34,7 +35,7 @@ public:
     QImage picture() const;
     void setPicture(const QImage &picture);
     // The picture painted by make when the button is first shown (or asked for its picture):
-    // the main window is built before the login window but shown only after it.
+    // nothing is drawn for a window that is not shown.
     void setPicture(std::function<QImage()> make);
     // Clicks are taken (hand cursor, clicked()); off for pure decorations.
     void setClickable(bool clickable);
@@ -92,9 +93,18 @@ public:
     static QString guardItemOf(const QString &actionName);
 
     explicit TMainFrm(QWidget *parent = nullptr);
+    // The main window of a session that has logged in (the program makes it only after the
+    // login): it takes the session over; takeLogin() then applies the login's results.
+    explicit TMainFrm(LoginSession *loggedIn, QWidget *parent = nullptr);
     ~TMainFrm() override;
 
     // ---- start and login (the program wires these) ----
+    // The names of the user-control component's four items and of the groups above each in the
+    // rights tree, for a session started before this window is made.
+    static TQuvUserControl::AdminItemPaths adminItemPaths();
+    // Gives the session taken over this window's menus and applies its login as runLogin does
+    // after a successful login. False (the reason shown): the program ends.
+    bool takeLogin();
     // Runs the user-control component's loading, and with it the start routine. False: stop.
     bool startProgram(const QString &programFolder);
     // Shows the login window; on success fills the status bar and the user line, applies the
@@ -204,6 +214,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void afterLogin();
     void buildActions();
     void buildRightsTree();
     void buildMenus();

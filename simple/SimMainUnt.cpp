@@ -217,7 +217,9 @@ QString defaultFileDialog(QWidget *parent, const TSimMainFrm::FileRequest &r, co
 
 // ---------------------------------------------------------------------------------------------
 
-TSimMainFrm::TSimMainFrm(QWidget *parent) : QWidget(parent)
+TSimMainFrm::TSimMainFrm(QWidget *parent) : TSimMainFrm(nullptr, parent) {}
+
+TSimMainFrm::TSimMainFrm(LoginSession *loggedIn, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("MainFrm"));
     setWindowTitle(QStringLiteral("印刷专业软件"));
@@ -238,10 +240,15 @@ TSimMainFrm::TSimMainFrm(QWidget *parent) : QWidget(parent)
     buildRightsMenu();
     buildSystemMenu();
 
-    m_session = new LoginSession({M_xtgl, M_jsgl, M_xgmm, M_czrz}, this);
+    if (loggedIn) {
+        m_session = loggedIn;
+        m_session->setParent(this);
+    } else {
+        m_session = new LoginSession({M_xtgl, M_jsgl, M_xgmm, M_czrz}, this);
 #ifdef TAVREL_HAVE_RIGHTS
-    m_session->UserPowSetAUC->RightsMenu = MainMenu1;
+        m_session->UserPowSetAUC->RightsMenu = MainMenu1;
 #endif
+    }
     m_session->afterLoginSuccess = [this] { afterLoginSuccess(); };
     m_session->applyUserRights = [this] { applyRights(); };
 
@@ -668,6 +675,12 @@ bool TSimMainFrm::start(const QString &programFolder)
     m_programFolder = programFolder;
     if (!m_session->start(programFolder))
         return false;
+    buildCaptionBar();
+    return true;
+}
+
+void TSimMainFrm::buildCaptionBar()
+{
 #ifdef TAVREL_HAVE_CAPTION_SKIN
     // The skin pictures are loaded by the start routine. The bar's close button ends the program
     // at once; the exit picture and the window's close box ask first.
@@ -677,7 +690,28 @@ bool TSimMainFrm::start(const QString &programFolder)
     });
     MaximizedFormArea = [this] { return formArea(); };
 #endif
-    return true;
+}
+
+TQuvUserControl::AdminItemPaths TSimMainFrm::adminItemPaths()
+{
+    // As buildRightsMenu places them: under 系统设置 in 基础设置权限.
+    auto path = [](const char *item) {
+        return QStringList{QString::fromLatin1(item), QStringLiteral("M_Xtsz"), QStringLiteral("M_JcszQx")};
+    };
+    return {path("M_xtgl"), path("M_jsgl"), path("M_xgmm"), path("M_czrz")};
+}
+
+bool TSimMainFrm::takeLogin(const QString &programFolder)
+{
+    m_programFolder = programFolder;
+    if (!m_session->attachMenus({M_xtgl, M_jsgl, M_xgmm, M_czrz}, MainMenu1))
+        return false;
+    buildCaptionBar();
+    if (!LoginUserName.isEmpty()) {
+        afterLoginSuccess();
+        applyRights();
+    }
+    return showAfterLogin();
 }
 
 bool TSimMainFrm::login()

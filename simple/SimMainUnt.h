@@ -1,12 +1,14 @@
 #pragma once
 // The simple edition's main window: two banner strips, the navigation page as its only child
 // page, the message notice and the status bar. It owns the user-control component (through the
-// login session) with its hidden rights tree MainMenu1, the function actions ActionList1 that open
-// the business windows by class name, the rights actions ActionList2 that the windows read, and
-// the system menu jcPop. It backs up and restores the database file and starts the full edition.
+// login session, taken over after the login) with its hidden rights tree MainMenu1, the function
+// actions ActionList1 that open the business windows by class name, the rights actions
+// ActionList2 that the windows read, and the system menu jcPop. It backs up and restores the
+// database file and starts the full edition.
 //
 // The class is TSimMainFrm so that it does not clash with the full edition's TMainFrm; its
 // objectName is "MainFrm", as every window expects of the main window.
+#include "login/QuvUserControl.h"
 #include "platform/system/SoundService.h"
 #include <QHash>
 #include <QPointer>
@@ -33,6 +35,9 @@ class TSimMainFrm : public QWidget
     Q_PROPERTY(int Tag READ tag WRITE setTag)
 public:
     explicit TSimMainFrm(QWidget *parent = nullptr);
+    // The main window of a session that has logged in (the program makes it only after the
+    // login): it takes the session over; takeLogin() then finishes the start and shows it.
+    explicit TSimMainFrm(LoginSession *loggedIn, QWidget *parent = nullptr);
     ~TSimMainFrm() override;
 
     // ---- start ----
@@ -47,6 +52,12 @@ public:
     // mirrors the component's rights on the system menu, fills the screen less 30 pixels of
     // height, opens the navigation page, shows the message notice and the window.
     bool showAfterLogin();
+    // The names of the user-control component's four items and of the groups above each in the
+    // rights tree, for a session started before this window is made.
+    static TQuvUserControl::AdminItemPaths adminItemPaths();
+    // Gives the session taken over this window's menus, applies its login as login() does and
+    // shows the window (showAfterLogin). False: the program ends.
+    bool takeLogin(const QString &programFolder);
 
     // Re-evaluates which function actions have their window; call after windows registered.
     void refreshWindowAvailability();
@@ -128,6 +139,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void buildCaptionBar();
     // The banner, strip, client area and status bar: nothing of them shows before the login, so
     // they are made after it (or when the window is shown at all), not while the user waits for
     // the login window.

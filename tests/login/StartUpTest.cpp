@@ -233,7 +233,7 @@ private slots:
         int progressAtLogin = -1;
         bool splashAtLogin = true;
         StartSequence::Steps steps;
-        steps.createMainWindow = [] { return true; };
+        steps.start = [] { return true; };
         steps.createLoginWindow = [] {};
         steps.runLogin = [&] {
             progressAtLogin = seq.progress();
@@ -317,7 +317,7 @@ private slots:
         int duringLogin = -1;
         StartSequence seq(true);
         StartSequence::Steps steps;
-        steps.createMainWindow = [&] {
+        steps.start = [&] {
             duringStart = pool->maxThreadCount();
             return started;
         };
@@ -339,7 +339,7 @@ private slots:
         StartSequence seq(true);
         bool loginCalled = false;
         StartSequence::Steps steps;
-        steps.createMainWindow = [] { return false; };
+        steps.start = [] { return false; };
         steps.runLogin = [&] {
             loginCalled = true;
             return true;

@@ -5,6 +5,7 @@
 // program; the right one opens the main window, whose close ends the program cleanly.
 #include "core/Dialogs.h"
 #include "core/LoginContext.h"
+#include "core/MainWindowService.h"
 #include "login/DataModule.h"
 #include "login/Syst_LoginUnt.h"
 #include "platform/data/Connection.h"
@@ -25,6 +26,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
@@ -133,6 +135,9 @@ void act()
     if (auto *f = qobject_cast<TSyst_LoginFrm *>(modal)) {
         if (script().typing || !f->isVisible())
             return;
+        // The main window is made for a user who logged in, not while the login waits.
+        if (MainWindow())
+            say(QStringLiteral("MAIN WINDOW BEFORE THE LOGIN"));
         script().typing = true;
         QTimer::singleShot(0, f, [f] {
             typeLogin(f);
@@ -146,6 +151,9 @@ void act()
         if ((qobject_cast<QMainWindow *>(w) || qobject_cast<TSimMainFrm *>(w)) && w->isVisible()) {
             script().mainSeen = true;
             say(QStringLiteral("MAIN ") + LoginUserName);
+            // The login's results are on the window when it shows.
+            if (auto *user = w->findChild<QLabel *>(QStringLiteral("Label1")))
+                say(QStringLiteral("USER ") + user->text());
             QTimer::singleShot(0, w, [w] { w->close(); });
             return;
         }
@@ -248,6 +256,7 @@ private slots:
         // From the first attempt on (before it, the first start of a prepared database tells the
         // administrator about his first password).
         const QStringList seen = r.lines.mid(r.lines.indexOf(QStringLiteral("TYPE Admin")));
+        QVERIFY2(!r.lines.contains(QStringLiteral("MAIN WINDOW BEFORE THE LOGIN")), qPrintable(r.lines.join(u'\n')));
         QStringList expected;
         for (int i = 0; i < 3; ++i)
             expected << QStringLiteral("TYPE Admin") << QStringLiteral("BOX 用户名或密码错误!");
@@ -268,6 +277,8 @@ private slots:
         const QStringList lines = r.lines;
         QVERIFY2(lines.contains(QStringLiteral("MAIN Admin")), qPrintable(lines.join(u'\n')));
         QCOMPARE(lines.filter(QStringLiteral("BOX 用户名或密码错误!")).size(), 1);
+        QVERIFY2(!lines.contains(QStringLiteral("MAIN WINDOW BEFORE THE LOGIN")), qPrintable(lines.join(u'\n')));
+        QVERIFY2(lines.filter(QRegularExpression(QStringLiteral("^USER 当前用户:\\S+ 类型:\\S+$"))).size() == 1, qPrintable(lines.join(u'\n')));
         QVERIFY2(lines.filter(QStringLiteral("操作错误")).isEmpty(), qPrintable(lines.join(u'\n')));
         QVERIFY2(lines.filter(QStringLiteral("TOOK NO RETURN")).isEmpty(), qPrintable(lines.join(u'\n')));
         QVERIFY2(lines.filter(QStringLiteral("DID NOT MOVE")).isEmpty(), qPrintable(lines.join(u'\n')));

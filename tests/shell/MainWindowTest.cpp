@@ -208,6 +208,24 @@ private slots:
         QCOMPARE(dialogs.pending(), 0);
     }
 
+    void adminItemPathsFollowTheRightsTree()
+    {
+        // The program's session stores the first administrator's rights before the tree exists.
+        TMainFrm w;
+        const TQuvUserControl::AdminItemPaths paths = TMainFrm::adminItemPaths();
+        const QList<std::pair<QString, QStringList>> items{{QStringLiteral("M_xtgl"), paths.userManage},
+                                                           {QStringLiteral("M_jsgl"), paths.roleManage},
+                                                           {QStringLiteral("M_xgmm"), paths.changePassword},
+                                                           {QStringLiteral("M_czrz"), paths.log}};
+        for (const auto &[item, path] : items) {
+            QStringList inTree;
+            for (QAction *a = w.RightsItems.value(item); a && !a->objectName().isEmpty(); a = TQuvUserDefine::parentItem(a))
+                inTree << a->objectName();
+            QVERIFY2(inTree.size() > 1, qPrintable(item));
+            QCOMPARE(path, inTree);
+        }
+    }
+
     void rightStaysWhenWindowRegisters()
     {
         TMainFrm w;

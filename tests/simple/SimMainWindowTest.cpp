@@ -170,6 +170,22 @@ private slots:
         ResetLoginContext();
         SetEdition(Edition::Simple);
     }
+
+    void adminItemPathsFollowTheRightsTree()
+    {
+        // The program's session stores the first administrator's rights before the tree exists.
+        TSimMainFrm w;
+        const TQuvUserControl::AdminItemPaths paths = TSimMainFrm::adminItemPaths();
+        const QList<std::pair<QAction *, QStringList>> items{
+            {w.M_xtgl, paths.userManage}, {w.M_jsgl, paths.roleManage}, {w.M_xgmm, paths.changePassword}, {w.M_czrz, paths.log}};
+        for (const auto &[item, path] : items) {
+            QStringList inTree;
+            for (QAction *a = item; a && !a->objectName().isEmpty(); a = TQuvUserDefine::parentItem(a))
+                inTree << a->objectName();
+            QVERIFY(inTree.size() > 1);
+            QCOMPARE(path, inTree);
+        }
+    }
     void cleanup()
     {
         m_win.reset();
@@ -210,39 +226,42 @@ private slots:
 
     void startOrder()
     {
-        // The splash is up before the main window is made; the login window is made at the
-        // sixth step, with the bar at 2 and then 3; the splash is gone before the login shows.
+        // The splash is up before the session starts; the login window is made at the sixth step,
+        // with the bar at 2 and then 3; the splash is gone before the login shows. No main window
+        // is made while the login waits: the program makes it for a user who logged in.
         ScriptedDialogService dialogs;
         m_folder = std::make_unique<ProgramFolder>();
         const QString folder = m_folder->path();
         StartSequence seq(true);
-        std::unique_ptr<TSimMainFrm> main;
-        StartSequence::Steps steps = MainWindowSteps<TSimMainFrm>(
-            main, [folder](TSimMainFrm &w) { return w.start(folder); }, [](TSimMainFrm &w) { return w.login(); });
-        bool splashBeforeMain = false;
+        LoginSession session;
+        session.adminItemPaths = TSimMainFrm::adminItemPaths();
+        StartSequence::Steps steps = SessionSteps(session, folder);
+        bool splashBeforeStart = false;
         int progressAtLoginWindow = -1;
-        bool loginWindowMade = false, splashAtLogin = true;
-        const auto makeMain = steps.createMainWindow;
-        steps.createMainWindow = [&] {
-            splashBeforeMain = seq.splashAlive() && !main && seq.progress() == 1;
-            return makeMain();
+        bool loginWindowMade = false, splashAtLogin = true, mainWindowMade = true;
+        const auto start = steps.start;
+        steps.start = [&] {
+            splashBeforeStart = seq.splashAlive() && seq.progress() == 1;
+            return start();
         };
         const auto makeLogin = steps.createLoginWindow;
         steps.createLoginWindow = [&] {
-            QVERIFY(main && !main->session()->loginWindow());
+            QVERIFY(!session.loginWindow());
             progressAtLoginWindow = seq.progress();
             makeLogin();
         };
         steps.runLogin = [&] {
-            loginWindowMade = main->session()->loginWindow() != nullptr;
+            loginWindowMade = session.loginWindow() != nullptr;
             splashAtLogin = seq.splashAlive();
+            mainWindowMade = MainWindow() != nullptr;
             return false;
         };
         QVERIFY(!seq.run(steps));
-        QVERIFY(splashBeforeMain);
+        QVERIFY(splashBeforeStart);
         QCOMPARE(progressAtLoginWindow, 2);
         QVERIFY(loginWindowMade);
         QVERIFY(!splashAtLogin);
+        QVERIFY(!mainWindowMade);
         QCOMPARE(seq.progress(), 3);
     }
 
