@@ -261,7 +261,11 @@ private slots:
         const int yes = db::dialect::trueFlag(con.dialect());
         QCOMPARE(scalar(con, QStringLiteral("select fbitCg from Product where fstrProductID = 'ZZ0001'")).toInt(), yes);
         QCOMPARE(scalar(con, QStringLiteral("select fbitXs from Product where fstrProductID = 'ZZ0006'")).toInt(), yes);
-        const QVariantMap outsourced{{QStringLiteral("g"), testsupport::demoNo(QStringLiteral("4"), -21, QStringLiteral("000024"))}};
+        // The outsourcing demo's ticket and order, found by the ticket's manual number and the
+        // order's supplier and month (their numbers are drawn from the counter).
+        const QVariantMap outsourced{
+            {QStringLiteral("g"), scalar(con, QStringLiteral("select GZD from WorkBillMaster where fstrManualID = 'MW-2503'")).toString()}};
+        QVERIFY(!outsourced.value(QStringLiteral("g")).toString().isEmpty());
         QCOMPARE(scalar(con, QStringLiteral("select fbitPg from WorkbillGx where GZD = :g and fintOrder = 2"), outsourced).toInt(), yes);
         QCOMPARE(scalar(con, QStringLiteral("select fbitXs from Product where fstrProductID = 'ZZ0001'")).toInt(), 0);
 
@@ -270,8 +274,9 @@ private slots:
                                        .toByteArray()),
                  QStringLiteral("新版报价单说明\n"));
         // An engine file's line selects its order's process row, so it runs after the shared rows.
-        QCOMPARE(scalar(con, QStringLiteral("select fstrSrcKey from Scgl_WaixieDetail where WXD = :w"),
-                        {{QStringLiteral("w"), testsupport::demoNo(QStringLiteral("WXD"), -21, QStringLiteral("000001"))}})
+        QCOMPARE(scalar(con, QStringLiteral("select d.fstrSrcKey from Scgl_WaixieDetail d join Scgl_WaixieMaster m on m.WXD = d.WXD "
+                                            "where m.fstrSupplyID = 'WX0001' and m.WXD like :w"),
+                        {{QStringLiteral("w"), QStringLiteral("WXD%1%").arg(testsupport::demoPeriod(-21))}})
                      .toString(),
                  QStringLiteral("WorkbillGx:%1")
                      .arg(scalar(con, QStringLiteral("select fintID from WorkbillGx where GZD = :g and fintOrder = 2"), outsourced).toInt()));

@@ -15,12 +15,23 @@ using testsupport::ScratchDb;
 
 namespace {
 
-// Demo bills by the rule the demo numbers them: the profit analysis's are of this month, the
-// moon-cake ticket's of the demo's first month of bills (23 months back).
-QString thisMonths(const char *prefix, const char *serial)
+// The profit analysis's bills of this month, numbered by the counter as the demo was made: its
+// moon-cake ticket is the one its crew's bonus names, its finished-goods receipt ("PKD") and its
+// delivery note ("CKD") the ones made from that ticket. Any other value stays as it is.
+QString profitBill(db::Connection &con, const QString &kind)
 {
-    return testsupport::demoNo(QString::fromLatin1(prefix), 0, QString::fromLatin1(serial));
+    const QString ticket = QStringLiteral("(select fstrFKD from StockSettleMaster where fstrBillType = '员工' and fstrMemo = '机台班组赶货奖金')");
+    QString sql;
+    if (kind == QLatin1String("PKD"))
+        sql = QStringLiteral("select PKD from ProductIWDetail where trim(fstr1) = %1").arg(ticket);
+    else if (kind == QLatin1String("CKD"))
+        sql = QStringLiteral("select CKD from OWarehouseDetail where fstrSrcType = 'GZD' and FstrSrcId = %1").arg(ticket);
+    else
+        return kind;
+    auto r = con.exec(sql);
+    return r.next() ? r.value(0).toString() : QString();
 }
+// The moon-cake ticket's bills, of the demo's first month of bills (23 months back).
 QString ticketMonths(const char *prefix, const char *serial)
 {
     return testsupport::demoNo(QString::fromLatin1(prefix), -23, QString::fromLatin1(serial));
@@ -210,8 +221,7 @@ private slots:
         QTest::addColumn<QString>("note"); // a note of the ticket's goods to add and audit first, else empty
         QTest::addColumn<QString>("blocker");
         // The note the demo pushed from the receipt's card names the ticket, not the receipt.
-        QTest::newRow("postgres: the receipt's own push") << int(db::Dialect::PostgreSQL) << thisMonths("PKD", "000080") << QString()
-                                                          << thisMonths("CKD", "000080");
+        QTest::newRow("postgres: the receipt's own push") << int(db::Dialect::PostgreSQL) << "PKD" << QString() << "CKD";
         // The demo's note made from the ticket delivered 2000 of the 3000 received.
         QTest::newRow("postgres: a note from the ticket") << int(db::Dialect::PostgreSQL) << ticketMonths("PKD", "000001") << QString()
                                                           << ticketMonths("CKD", "000001");
@@ -227,6 +237,9 @@ private slots:
         QFETCH(QString, blocker);
         TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Demo);
         db::Connection &con = sdb.con();
+        pkd = profitBill(con, pkd);
+        blocker = profitBill(con, blocker);
+        QVERIFY(!pkd.isEmpty() && !blocker.isEmpty());
         Books books(con);
         const QVariantMap no{{QStringLiteral("no"), pkd}};
         const QString received = QStringLiteral(
@@ -272,7 +285,7 @@ private slots:
         QTest::addColumn<double>("quantity");
         QTest::addColumn<QString>("answer");
         // The note's line delivered 2000; an audited return took 100 of them back.
-        QTest::newRow("beyond what is left") << 1950.0 << u8("第1行的退货数量超出送货单%1第1行的送货数量").arg(thisMonths("CKD", "000080"));
+        QTest::newRow("beyond what is left") << 1950.0 << u8("第1行的退货数量超出送货单%1第1行的送货数量");
         QTest::newRow("all that is left") << 1900.0 << "done";
     }
     // A sales return takes back no more of a delivery line than it delivered less what audited
@@ -282,7 +295,9 @@ private slots:
         QFETCH(double, quantity);
         QFETCH(QString, answer);
         NEED_PG();
-        const QString note = thisMonths("CKD", "000080");
+        const QString note = profitBill(con, QStringLiteral("CKD"));
+        QVERIFY(!note.isEmpty());
+        answer.replace(QStringLiteral("%1"), note);
         const QString returned = QStringLiteral("select Fdblwidth from OWarehouseDetail where CKD = '%1' and fintOrder = 1").arg(note);
         QCOMPARE(scalar(con, returned).toDouble(), 100.0);
         con.execute(QStringLiteral("insert into ReOWarehouseMaster (ROW, fstr4, fbitIsCheck, fstrMakePerson, fdatMakeDate, fstrCustomerID, "

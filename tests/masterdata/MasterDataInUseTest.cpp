@@ -90,8 +90,16 @@ const Case kCases[] = {
 QString demoBills(QString text)
 {
     return text.replace(QStringLiteral("%1"), testsupport::demoNo(QStringLiteral("BGJ"), -13, QStringLiteral("000001")))
-        .replace(QStringLiteral("%2"), testsupport::demoNo(QStringLiteral("4"), -21, QStringLiteral("000024")))
         .replace(QStringLiteral("%3"), testsupport::demoNo(QStringLiteral("4"), -23, QStringLiteral("000001")));
+}
+
+// The outsourced ticket's number is drawn from the counter as the demo is made: it is found by
+// its manual number.
+QString outsourcedTicket(db::Connection &con, QString text)
+{
+    auto r = con.exec(QStringLiteral("select GZD from WorkBillMaster where fstrManualID = 'MW-2503'"));
+    const QString no = r.next() ? r.value(0).toString() : QString();
+    return text.replace(QStringLiteral("%2"), no);
 }
 
 void addCaseRows()
@@ -218,6 +226,8 @@ private slots:
         testsupport::ownScratchDbForNextRow(); // the delete commits, and its log line with it
         TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Demo);
         db::Connection &con = sdb.con();
+        used = outsourcedTicket(con, used);
+        plant = outsourcedTicket(con, plant);
         SetCommonConnection(&con);
         LoginUserId = QStringLiteral("1");
         InstallSimpleOperationLog();
@@ -296,6 +306,8 @@ private slots:
         testsupport::ownScratchDbForNextRow(); // reads on after the refused statement
         TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Demo);
         db::Connection &con = sdb.con();
+        used = outsourcedTicket(con, used);
+        plant = outsourcedTicket(con, plant);
         addUnused(con);
         plantUse(con, plant);
         QString raised;

@@ -107,6 +107,15 @@ QList<DemoPrint> demoPrints()
         return testsupport::demoNo(QString::fromLatin1(prefix), months, QString::fromLatin1(serial));
     };
     const auto O = [](int months, const char *serial) { return testsupport::demoOrderNo(months, QString::fromLatin1(serial)); };
+    // Demo bills whose numbers the counter drew as the demo was made, found on the demo by their
+    // partner, month and material (a query, run when the row runs).
+    const auto F = [](const char *sql, int months) { return QStringLiteral("?") + QString::fromUtf8(sql).arg(testsupport::demoPeriod(months)); };
+    const QString hotStampOrder = F("select WXD from Scgl_WaixieMaster where fstrSupplyID = 'WX0001' and WXD like 'WXD%1%'", -21);
+    const QString adhesiveReturn = F("select m.RIW from REIWarehouseMaster m join REIWarehouseDetail d on d.RIW = m.RIW "
+                                     "where m.fstrSupplyID = 'ZZ0002' and d.fstrProductID = 'ZZ0006' and m.RIW like '6%1%'", -13);
+    const QString returnedReceipt = F("select m.fstrSrcId from REIWarehouseMaster m join REIWarehouseDetail d on d.RIW = m.RIW "
+                                      "where m.fstrSupplyID = 'ZZ0002' and d.fstrProductID = 'ZZ0006' and m.RIW like '6%1%'", -13);
+    const QString hotStampReceipt = F("select RKD from IWarehouseMaster where fstr4 = '发外入库' and fstrSupplyID = 'WX0001' and RKD like 'RKD%1%'", -13);
     // A purchase order line whose material's reference price moved on since the order was typed.
     const QString referenceMoved = S("update StockOrderDetail set fdblhsPrice = 45 where SOD = '%1' and fintOrder = 2").arg(O(-13, "00001"));
     // A receipt line whose material's reference price differs from the price typed on it.
@@ -153,7 +162,7 @@ QList<DemoPrint> demoPrints()
         // The requisition prints each line's price and amount beside the total.
         {"LLD", pg, "TStora_RecMater_DocuFrm", N("LLD", -13, "000001"), {S("张师傅"), S("四色油墨(黑)"), N("4", -23, "000001"), "427.15"}, 0,
          "Stora_RecMater_DocuFrm", "LLD", {}, requisitionFigures},
-        {"WXD", pg, "TManu_OutProcess_DocuFrm", N("WXD", -21, "000001"),
+        {"WXD", pg, "TManu_OutProcess_DocuFrm", hotStampOrder,
          {S("东莞精工刀模厂"), S("礼品手提袋"), "300.00", S("叁佰元整")}, 0, "Manu_OutProcess_DocuFrm", "WXD"},
         {"SWK", pg, "TManu_Dispatching_DocuFrm", N("SWK", -23, "000001"), {S("覆膜机一号"), S("马超"), N("4", -23, "000001"), "2500.00"}, 0,
          "Manu_Dispatching_DocuFrm", "SWK"},
@@ -174,7 +183,7 @@ QList<DemoPrint> demoPrints()
          0, "Stora_CheckMaterial_DocuFrm", "PDD", S("update CheckBillDetail set fstrproductUnit = '吨' where PDD = '%1' and fintorder = 1").arg(N("PDD", -12, "000001"))},
         {"FKD", pg, "TFinan_Payment_DocuFrm", N("FKD", -12, "000001"), {paper, N("RKD", -13, "000002"), "1,000.00", S("壹仟元整")}, 0,
          "Finan_Payment_DocuFrm", "FKD"},
-        {"RIW", pg, "TPurc_ReturnGoods_DocuFrm", N("6", -13, "000041"), {paper, S("铜版不干胶"), "16.00", "44.80", S("肆拾肆元捌角"), N("RKD", -13, "000041")},
+        {"RIW", pg, "TPurc_ReturnGoods_DocuFrm", adhesiveReturn, {paper, S("铜版不干胶"), "16.00", "44.80", S("肆拾肆元捌角"), returnedReceipt},
          0, "Purc_ReturnGoods_DocuFrm", "RIW"},
         {"LDC", pg, "TLogistics_DispatchCarDocuFrm", N("LDC", -12, "000001"),
          {S("周建国"), S("粤S·A1234"), "13800138011", S("本厂司机"), N("CKD", -13, "000001"), meiwei, S("黄小姐"), "0755-26661234", S("上午装车")}, 0,
@@ -186,7 +195,7 @@ QList<DemoPrint> demoPrints()
          "Market_DeliverGoods_DocuFrm", "CKD2"},
         {"SOD1", pg, "TPurc_Order_DocuFrm", O(-13, "00001"), {paper, S("铜版不干胶"), S("审核：管理员")}, 1, "Purc_Order_DocuFrm", "SOD1"},
         // The return's print entry "无金额": its own layouts, the default without prices and amounts.
-        {"RIW1", pg, "TPurc_ReturnGoods_DocuFrm", N("6", -13, "000041"), {paper, S("铜版不干胶"), "16.00", S("原料仓")}, 0,
+        {"RIW1", pg, "TPurc_ReturnGoods_DocuFrm", adhesiveReturn, {paper, S("铜版不干胶"), "16.00", S("原料仓")}, 0,
          "Purc_ReturnGoods_NoAmount", "RIW1", {}, {}, {"44.80"}},
         {"SWK1", pg, "TManu_Dispatching_DocuFrm", N("SWK", -23, "000001"), {S("覆膜机一号"), S("马超"), "2500"}, 1, "Manu_Dispatching_DocuFrm",
          "SWK1"},
@@ -202,7 +211,7 @@ QList<DemoPrint> demoPrints()
            "join ReOWarehouseDetail d on d.ROW = m.ROW where m.ROW = :bill and d.fintOrder = 1")},
         {"TLD", pg, "TStora_QuitMater_DocuFrm", N("LLD", -13, "000004"), {S("生产退料单"), S("印完剩余油墨")}, 0, "Stora_QuitMater_DocuFrm",
          "TLD", {}, returnFigures},
-        {"FWR", pg, "TManu_OutProcessInStorage_DocuFrm", N("RKD", -13, "000050"), {S("烫金")}, 0, "Manu_OutProcessInStorage_DocuFrm", "FWR", {},
+        {"FWR", pg, "TManu_OutProcessInStorage_DocuFrm", hotStampReceipt, {S("烫金")}, 0, "Manu_OutProcessInStorage_DocuFrm", "FWR", {},
          S("select m.fstrSupplyName, d.fstrProductName, d.fdblProductQuantity, d.fdblProductPrice, d.fdblProductMoney, "
            "m.fdblBillMoney from IWarehouseMaster m join IWarehouseDetail d on d.RKD = m.RKD where m.RKD = :bill and d.fintOrder = 1")},
         {"CFD", pg, "TPurc_Invoice_EdtFrm", N("CFD", -12, "000001"), {"FP-08812"}, 0, "Purc_Invoice_EdtFrm", "CFD", {},
@@ -236,9 +245,19 @@ QList<DemoPrint> demoPrints()
          "Market_DeliverGoods_DocuFrm", "CKD2"},
         {"PKD simple", lite, "TStora_ProductInStorage_DocuFrm", N("PKD", -23, "000001"), {meiwei, S("月饼礼盒"), "3000", "10,500.00"}, 0,
          "Stora_ProductInStorage_DocuFrm", "PKD"},
-        {"WXD simple", lite, "TManu_OutProcess_DocuFrm", N("WXD", -21, "000001"), {S("东莞精工刀模厂"), S("礼品手提袋"), "300.00", S("叁佰元整")},
+        {"WXD simple", lite, "TManu_OutProcess_DocuFrm", hotStampOrder, {S("东莞精工刀模厂"), S("礼品手提袋"), "300.00", S("叁佰元整")},
          0, "Manu_OutProcess_DocuFrm", "WXD"},
     };
+}
+
+// A row's bill or text as the demo holds it: a query (marked by a leading '?') gives the number of a
+// bill the counter numbered as the demo was made.
+QString demoBill(db::Connection &con, const QString &value)
+{
+    if (!value.startsWith(QLatin1Char('?')))
+        return value;
+    auto r = con.exec(value.mid(1));
+    return r.next() ? r.value(0).toString() : QString();
 }
 
 // The ways a stored figure may print: a text as it is, a number with two or four decimals,
@@ -597,6 +616,10 @@ private slots:
         QFETCH(QStringList, absent);
         TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Demo);
         db::Connection &con = sdb.con();
+        bill = demoBill(con, bill);
+        QVERIFY(!bill.isEmpty());
+        for (QString &text : texts)
+            text = demoBill(con, text);
         if (!change.isEmpty())
             con.execute(change);
         // The figures the bill holds, read before printing marks it.

@@ -403,7 +403,21 @@ private slots:
     void demo()
     {
         RETURN_DEMO_ENV;
-        const QString receipt = testsupport::demoNo(QStringLiteral("RKD"), -13, QStringLiteral("000041")), audited = testsupport::demoNo(QStringLiteral("6"), -13, QStringLiteral("000041"));
+        // The paper supplier's returns of thirteen months back, found by their supplier, month and
+        // material (the adhesive paper's is audited, the offset paper's open), and the receipt
+        // they return from.
+        const auto demoReturn = [&con](const char *material) {
+            auto r = con.exec(QStringLiteral("select m.RIW from REIWarehouseMaster m join REIWarehouseDetail d on d.RIW = m.RIW "
+                                             "where m.fstrSupplyID = 'ZZ0002' and m.RIW like :p and d.fstrProductID = :k"),
+                              {{QStringLiteral("p"), QStringLiteral("6%1%").arg(testsupport::demoPeriod(-13))},
+                               {QStringLiteral("k"), QString::fromLatin1(material)}});
+            return r.next() ? r.value(0).toString() : QString();
+        };
+        const QString audited = demoReturn("ZZ0006"), openReturn = demoReturn("ZZ0005");
+        QVERIFY(!audited.isEmpty() && !openReturn.isEmpty());
+        auto src = con.exec(QStringLiteral("select fstrSrcId from REIWarehouseMaster where RIW = :n"), {{QStringLiteral("n"), audited}});
+        QVERIFY(src.next());
+        const QString receipt = src.value(0).toString();
         const QStringList moves = booked(con, QStringLiteral("RIW"), audited);
         QCOMPARE(moves, QStringList{QStringLiteral("1:-16:-4:-38.29:01")});
         const QStringList lines = returned(con, receipt);
@@ -426,8 +440,8 @@ private slots:
         QCOMPARE(returned(con, receipt), lines);
         QCOMPARE(openAmounts(con, receipt), QStringLiteral("919.73/919.73"));
         // The open return takes 500 sheets of the second line.
-        QCOMPARE(returnState(con, testsupport::demoNo(QStringLiteral("6"), -13, QStringLiteral("000042"))), QStringLiteral("未定:0"));
-        QCOMPARE(auditReturn(testsupport::demoNo(QStringLiteral("6"), -13, QStringLiteral("000042")), true), 0);
+        QCOMPARE(returnState(con, openReturn), QStringLiteral("未定:0"));
+        QCOMPARE(auditReturn(openReturn, true), 0);
         QCOMPARE(returned(con, receipt), (QStringList{QStringLiteral("1:16/4"), QStringLiteral("2:0.034376/500")}));
     }
 

@@ -154,11 +154,6 @@ private slots:
                             .arg(counter);
         }
         QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("not of the counter's form: ") + wrong.join(QStringLiteral(", "))));
-        // Still written by hand, under numbers other tests name them by: the outsourcing ticket
-        // (24_outsourcing), the purchase returns' and outsourcing receipts' bills of thirteen months
-        // back (41_purchase_returns, 50_outsourcing_receipt) and the profit analyses' bills of this
-        // month (80_profit_reports).
-        QEXPECT_FAIL("", "bills of four seed files still numbered by hand", Continue);
         QVERIFY2(gaps.isEmpty(), qPrintable(QStringLiteral("not drawn in turn: ") + gaps.join(QStringLiteral("; "))));
     }
 };

@@ -5,7 +5,8 @@
 -- die-cutting invoiced in full, the gluing in part), and an audited dispatch note of the finished
 -- moon-cake ticket's gluing, not yet reported (an uncompleted plan). Each is saved open and its
 -- audit planned, so the received and invoiced quantities, the open amounts and the dispatched
--- mark are the audits' own. Each bill draws its number from the counter, as its window's save does.
+-- mark are the audits' own. Each bill draws its number from the counter, as its window's save does;
+-- the outsourcing demo's ticket (24_outsourcing) is found by its manual number.
 create temp table t56_no as
 select (Getmaxdjh('WXD', null, localtimestamp(0)::date)).maxdjh as wxd, (Getmaxdjh('SWK', null, localtimestamp(0)::date)).maxdjh as swk,
     (Getmaxdjh('RKD', null, localtimestamp(0)::date)).maxdjh as rkd;
@@ -20,8 +21,8 @@ select (select wxd from t56_no), 'WX0002', '深圳佳彩覆膜厂', '黄先生',
 insert into Scgl_WaixieDetail (WXD, fintOrder, fstrProductId, fstrProductName, fstrProductStyle, fstrProductUnit, fdblProductQuantity,
     fdblProductPrice, fdblProductMoney, fdblJiaoHuoQuantity, fdblFaliaoQuantity, fdblJiaoHuoTime, fstrSrcType, fstrSrcId, fstrmemo,
     fstr1, fstr2, fstr3, fstr4, fstr5, fdbl1, fdbl3, fdbl4)
-select m.WXD, x.ord, '4' || {ym:-21} || '000024', '礼品手提袋', '60*90', '个', x.qty, x.price, x.qty * x.price, x.qty, x.sheets,
-    m.fdatMakeDate::date + 7, '深圳市美味食品有限公司', '4' || {ym:-21} || '000024', x.memo, '袋身', x.gx, '60*90', x.brings, 'MW-2503',
+select m.WXD, x.ord, (select GZD from WorkBillMaster where fstrManualID = 'MW-2503'), '礼品手提袋', '60*90', '个', x.qty, x.price, x.qty * x.price, x.qty, x.sheets,
+    m.fdatMakeDate::date + 7, '深圳市美味食品有限公司', (select GZD from WorkBillMaster where fstrManualID = 'MW-2503'), x.memo, '袋身', x.gx, '60*90', x.brings, 'MW-2503',
     x.qty * x.price, 0, x.qty * x.price
   from Scgl_WaixieMaster m
   cross join (values (1, '模切', 2000, 0.25, 1000, '按刀模线模切', '刀模由我厂提供'),
@@ -42,7 +43,7 @@ insert into IWarehouseDetail (RKD, fintOrder, fstrProductID, fstrProductName, fs
     fdbl5, fstr5, fdblProductQuantity, fstrProductUnit, fdblhsPrice, fdblZkl, fdblProductPrice, fdblProductPrice2, fdblbhsPrice, fdblsl,
     fstrgrrz, fdblWBMoney, fdblProductMoney, fdblslMoney, fdblslRMBMoney, fdbl1, fstrMemo, FstrSrcId, FstrSrcOrder, fdblKpQuantity,
     fdblWkpQuantity, fdblxs1, fdblxs2)
-select m.RKD, x.ord, '4' || {ym:-21} || '000024', '礼品手提袋', '60*90', 'MW-2503', '深圳市美味食品有限公司', x.qty, '个', x.qty, '个', x.price, 0,
+select m.RKD, x.ord, (select GZD from WorkBillMaster where fstrManualID = 'MW-2503'), '礼品手提袋', '60*90', 'MW-2503', '深圳市美味食品有限公司', x.qty, '个', x.qty, '个', x.price, 0,
     x.price, x.price, round(x.price / 1.17, 6), 17, 'J1', x.qty * x.price, x.qty * x.price, round(x.qty * x.price * 17 / 117, 2),
     round(x.qty * x.price * 17 / 117, 2), x.qty * x.price, x.gx, m.fstr3, x.ord::text, 0, 0, 0, 0
   from IWarehouseMaster m
@@ -75,7 +76,7 @@ insert into Cggl_CgglFareDetail (CFD, fintOrder, fstrProductID, fstrProductName,
     fdblproductquantity, fstrProductUnit, fstrjcdw, fdblkcz, fdblhsPrice, fdblZkl, fdblProductPrice, fdblProductPrice2,
     fdblbhsPrice, fdblsl, fstrgrrz, fdblProductMoney, fdblWbMoney, fdblslMoney, fdblslRMBMoney, fdbl2, fdbl3, fstr1, fstrSrcId,
     fstrSrcOrder, fstrMemo)
-select c.CFD, x.ord, '4' || {ym:-21} || '000024', '礼品手提袋', '60*90', x.qty, '个', x.qty, '个', '个', 0, x.price, 0, x.price, x.price,
+select c.CFD, x.ord, (select GZD from WorkBillMaster where fstrManualID = 'MW-2503'), '礼品手提袋', '60*90', x.qty, '个', x.qty, '个', '个', 0, x.price, 0, x.price, x.price,
     round(x.price / 1.17, 6), 17, 'J1', x.qty * x.price, x.qty * x.price, round(x.qty * x.price * 17 / 117, 2),
     round(x.qty * x.price * 17 / 117, 2), x.qty * x.price - round(x.qty * x.price * 17 / 117, 2),
     x.qty * x.price - round(x.qty * x.price * 17 / 117, 2), 'rkd', r.RKD, x.ord::text, x.gx

@@ -45,24 +45,29 @@ update t76_4 set CFD = (select CFD from t76_3), fstrSrcId = (select no from t76_
 insert into Cggl_CgglFareDetail select * from t76_4;
 insert into demo_audits (kind, no, at) values ('CFD', (select CFD from t76_3), date_trunc('month', localtimestamp(0)) - interval '1 month' + interval '21 days 11 hours');
 
--- Return of this month: 500 sheets of last month's paper receipt (as the open demo return).
-create temp table t76_5 as select * from REIWarehouseMaster where RIW = '6' || {ym:-13} || '000042';
+-- Return of this month: 500 sheets of last month's paper receipt (as the open demo return of thirteen
+-- months back, found by its supplier, its month and its paper).
+create temp table t76_open as
+select m.RIW from REIWarehouseMaster m
+ where m.fstrSupplyID = 'ZZ0002' and m.RIW like '6' || {ym:-13} || '%'
+   and exists (select 1 from REIWarehouseDetail d where d.RIW = m.RIW and d.fstrProductID = 'ZZ0005');
+create temp table t76_5 as select * from REIWarehouseMaster where RIW = (select RIW from t76_open);
 update t76_5 set RIW = (select no from t76_no where n = 2), fdatMakeDate = least(localtimestamp(0), localtimestamp(0)::date + time '14:00'), fdatJsdate = least(localtimestamp(0), localtimestamp(0)::date + time '14:00'), fbitIsCheck = 0, fstr4 = '未定', fstrSrcId = (select no from t76_no where n = 1), fstrMemo = '本月退货';
 update t76_5 set fstr4 = '未定', fstrCheckPerson = null, fdatCheckDate = null;
 insert into REIWarehouseMaster select * from t76_5;
-create temp table t76_6 as select * from REIWarehouseDetail where RIW = '6' || {ym:-13} || '000042';
+create temp table t76_6 as select * from REIWarehouseDetail where RIW = (select RIW from t76_open);
 update t76_6 set RIW = (select no from t76_no where n = 2), fstrSrcId = (select no from t76_no where n = 1), fstrSrcIdOrder = '1';
 insert into REIWarehouseDetail select * from t76_6;
 insert into demo_audits (kind, no, at) values ('RIW', (select no from t76_no where n = 2), least(localtimestamp(0), localtimestamp(0)::date + time '14:00'));
 
 -- Return of last month: another 500 sheets of that receipt, five days after it, buyer 王强.
-create temp table t76_7 as select * from REIWarehouseMaster where RIW = '6' || {ym:-13} || '000042';
+create temp table t76_7 as select * from REIWarehouseMaster where RIW = (select RIW from t76_open);
 update t76_7 set RIW = (select no from t76_no where n = 3), fdatMakeDate = date_trunc('month', localtimestamp(0)) - interval '1 month' + interval '24 days 15 hours', fdatJsdate = date_trunc('month', localtimestamp(0)) - interval '1 month' + interval '24 days 15 hours', fbitIsCheck = 0, fstr4 = '未定', fstr1 = '王强', fstrSrcId = (select no from t76_no where n = 1), fstrMemo = '上月退货';
 update t76_7 set fstr4 = '未定', fstrCheckPerson = null, fdatCheckDate = null;
 insert into REIWarehouseMaster select * from t76_7;
-create temp table t76_8 as select * from REIWarehouseDetail where RIW = '6' || {ym:-13} || '000042';
+create temp table t76_8 as select * from REIWarehouseDetail where RIW = (select RIW from t76_open);
 update t76_8 set RIW = (select no from t76_no where n = 3), fstrSrcId = (select no from t76_no where n = 1), fstrSrcIdOrder = '1';
 insert into REIWarehouseDetail select * from t76_8;
 insert into demo_audits (kind, no, at) values ('RIW', (select no from t76_no where n = 3), date_trunc('month', localtimestamp(0)) - interval '1 month' + interval '24 days 15 hours');
 
-drop table t76_no, t76_1, t76_2, t76_3, t76_4, t76_5, t76_6, t76_7, t76_8, t76_9, t76_10;
+drop table t76_open, t76_no, t76_1, t76_2, t76_3, t76_4, t76_5, t76_6, t76_7, t76_8, t76_9, t76_10;
