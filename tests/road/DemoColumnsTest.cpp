@@ -102,19 +102,12 @@ QString cutShort(const widgets::DataGrid &g)
 class DemoColumnsTest : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<DemoProgram> m_program;
+    DemoProgramKeeper m_programs{true};
 
-    DemoProgram *program(db::Dialect d)
-    {
-        if (!m_program || m_program->dialect != d) {
-            m_program.reset();
-            m_program = std::make_unique<DemoProgram>(d, true);
-        }
-        return m_program.get();
-    }
+    DemoProgram *program(db::Dialect d) { return m_programs.get(d); }
 
 private slots:
-    void cleanupTestCase() { m_program.reset(); }
+    void cleanupTestCase() { m_programs.reset(); }
 
     void nothingThatIdentifiesIsCut_data()
     {

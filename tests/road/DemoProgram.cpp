@@ -8,6 +8,7 @@
 #include "programs/ProgramMain.h"
 #include "programs/SimpleProgram.h"
 #include "shell/MainUnt.h"
+#include <QTest>
 #include "simple/SimMainUnt.h"
 #include <QDate>
 #include <QFile>
@@ -72,6 +73,17 @@ DemoProgram::~DemoProgram()
     ResetLoginContext();
     sys::setProgramFolder({});
     SetEdition(Edition::Full);
+}
+
+} // namespace road
+
+namespace road {
+
+void AddEditionRows()
+{
+    QTest::addColumn<int>("dialect");
+    QTest::newRow("full") << int(db::Dialect::PostgreSQL);
+    QTest::newRow("simple") << int(db::Dialect::SQLite);
 }
 
 } // namespace road

@@ -27,4 +27,27 @@ struct DemoProgram
     QString error;
 };
 
+// A test class's one program per engine: asked for another engine, it starts that one afresh.
+class DemoProgramKeeper
+{
+public:
+    explicit DemoProgramKeeper(bool openPeriods = false) : m_openPeriods(openPeriods) {}
+    DemoProgram *get(db::Dialect d)
+    {
+        if (!m_program || m_program->dialect != d) {
+            m_program.reset();
+            m_program = std::make_unique<DemoProgram>(d, m_openPeriods);
+        }
+        return m_program.get();
+    }
+    void reset() { m_program.reset(); }
+
+private:
+    bool m_openPeriods;
+    std::unique_ptr<DemoProgram> m_program;
+};
+
+// The data rows "full" (PostgreSQL) and "simple" (SQLite) in an int column "dialect".
+void AddEditionRows();
+
 } // namespace road

@@ -91,26 +91,14 @@ void forEachDocument(const std::function<void(const QString &, TVazozodarir_Oper
 class DocumentHeaderSweepTest : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<DemoProgram> m_program;
+    DemoProgramKeeper m_programs{true};
 
-    DemoProgram *program(db::Dialect d)
-    {
-        if (!m_program || m_program->dialect != d) {
-            m_program.reset();
-            m_program = std::make_unique<DemoProgram>(d, true);
-        }
-        return m_program.get();
-    }
+    DemoProgram *program(db::Dialect d) { return m_programs.get(d); }
 
-    static void addEditions()
-    {
-        QTest::addColumn<int>("dialect");
-        QTest::newRow("full") << int(db::Dialect::PostgreSQL);
-        QTest::newRow("simple") << int(db::Dialect::SQLite);
-    }
+    static void addEditions() { AddEditionRows(); }
 
 private slots:
-    void cleanupTestCase() { m_program.reset(); }
+    void cleanupTestCase() { m_programs.reset(); }
 
     void typedPartyCodeIsLookedUp_data() { addEditions(); }
     void typedPartyCodeIsLookedUp()
