@@ -251,8 +251,15 @@ private:
     // the bill is shown or added, so that closing a new bill nobody typed into asks nothing.
     void keepFilledIn();
     bool stillAsFilledIn() const;
+    // After an un-audit the bill is open for change as stored; until something is typed it still
+    // offers what a browsed bill offers (delete, a new bill).
+    void openUnauditedForChange();
+    // The caption: the window's own title, then " - [" + the bill's state + "]".
+    void showStateInCaption();
+    bool isUntouchedEdit() const;
     void addBill(); // 新增: a new bill, kept as filled in
     QList<QVariantList> m_filledIn; // the header's values, then each line's
+    bool m_filledInStored = false;  // m_filledIn holds a stored bill opened for change
     bool m_created = false;
     bool m_showing = false;
 };
