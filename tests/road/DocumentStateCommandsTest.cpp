@@ -51,27 +51,38 @@ class DocumentStateCommandsTest : public QObject
 {
     Q_OBJECT
     std::unique_ptr<DemoProgram> m_program;
-    DemoProgram *program()
+    DemoProgram *program(db::Dialect d)
     {
-        if (!m_program)
-            m_program = std::make_unique<DemoProgram>(db::Dialect::SQLite, true);
+        if (!m_program || m_program->dialect != d) {
+            m_program.reset();
+            m_program = std::make_unique<DemoProgram>(d, true);
+        }
         return m_program.get();
     }
-    // Every document window the simple program registers that keeps bills with an audit flag.
-    void addDocuments()
+    // Every document window each program registers that keeps bills with an audit flag (the full
+    // edition's only where a PostgreSQL server is at hand).
+    void addDocuments(bool fullToo)
     {
+        QTest::addColumn<int>("dialect");
         QTest::addColumn<QString>("window");
-        DemoProgram *p = program();
-        if (!p->error.isEmpty())
-            qFatal("the simple program did not start: %s", qPrintable(p->error));
-        for (const QString &name : RegisteredWindows()) {
-            if (RegisteredWindowKind(name) != WindowKind::Document)
-                continue;
-            TVazozodarir_OperationDocuFrm *doc = RegisteredDocumentWindow(name);
-            if (!doc || doc->MasterDetailDataSet1->KeyField.isEmpty() || doc->MasterDetailDataSet1->MasterTableName.isEmpty()
-                || !doc->master()->findField(QStringLiteral("fbitIsCheck")))
-                continue;
-            QTest::newRow(qPrintable(name)) << name;
+        QList<db::Dialect> editions{db::Dialect::SQLite};
+        if (fullToo && testsupport::postgresAvailable())
+            editions << db::Dialect::PostgreSQL;
+        for (const db::Dialect d : editions) {
+            DemoProgram *p = program(d);
+            if (!p->error.isEmpty())
+                qFatal("the program did not start: %s", qPrintable(p->error));
+            const QString edition = d == db::Dialect::SQLite ? QStringLiteral("simple ") : QStringLiteral("full ");
+            for (const QString &name : RegisteredWindows()) {
+                if (RegisteredWindowKind(name) != WindowKind::Document)
+                    continue;
+                TVazozodarir_OperationDocuFrm *doc = RegisteredDocumentWindow(name);
+                if (!doc || doc->MasterDetailDataSet1->KeyField.isEmpty()
+                    || doc->MasterDetailDataSet1->MasterTableName.isEmpty()
+                    || !doc->master()->findField(QStringLiteral("fbitIsCheck")))
+                    continue;
+                QTest::newRow(qPrintable(edition + name)) << int(d) << name;
+            }
         }
     }
 
@@ -90,10 +101,12 @@ private slots:
 
     // 消审单据 answered yes: the bill is open for change, and until something is typed in it still
     // offers 删除单据 and 新增; a typed figure puts 保存 back in their place.
-    void unauditOffersDeleteAndNew_data() { addDocuments(); }
+    void unauditOffersDeleteAndNew_data() { addDocuments(false); }
     void unauditOffersDeleteAndNew()
     {
+        QFETCH(int, dialect);
         QFETCH(QString, window);
+        QVERIFY(program(db::Dialect(dialect))->error.isEmpty());
         TVazozodarir_OperationDocuFrm *doc = RegisteredDocumentWindow(window);
         QVERIFY(doc);
         ScriptedDialogService dlg;
@@ -162,10 +175,12 @@ private slots:
 
     // A bill opened in its window shows its state in the caption, as a save leaves it; so does the
     // same window opened again on another bill.
-    void openedBillShowsItsState_data() { addDocuments(); }
+    void openedBillShowsItsState_data() { addDocuments(true); }
     void openedBillShowsItsState()
     {
+        QFETCH(int, dialect);
         QFETCH(QString, window);
+        QVERIFY(program(db::Dialect(dialect))->error.isEmpty());
         TVazozodarir_OperationDocuFrm *doc = RegisteredDocumentWindow(window);
         QVERIFY(doc);
         if (doc->StateField.isEmpty())
