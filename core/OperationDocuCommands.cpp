@@ -221,9 +221,10 @@ void TVazozodarir_OperationDocuFrm::ActionList1Update()
     CopyFromBtn->setEnabled(master()->isEditing());
     const bool untouched = isUntouchedEdit();
     DelBillAct->setEnabled((browsing || untouched) && !audited && (!IsSimpleEdition() || hasRight("_DelAct")));
-    // Typing into a bill an un-audit opened for change makes 保存 stand in for 新增 again.
-    if (master()->state() == DataSet::State::Edit)
-        addBtn->setVisible(untouched && hasRight("_AddAct"));
+    // Typing into a bill an un-audit opened for change makes 保存 stand in for 新增 again (a window
+    // that keeps 新增 hidden is not given it back here).
+    if (master()->state() == DataSet::State::Edit && !untouched)
+        addBtn->setVisible(false);
     PrintActUpdate();
     IsOpenActUpdate();
     addBtn->setEnabled(hasRight("_AddAct"));

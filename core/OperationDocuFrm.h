@@ -157,6 +157,8 @@ public:
     void CopyToPopPopup();
     // The enabled states of the buttons and actions that follow the bill (run when idle).
     void ActionList1Update();
+    // A bill an un-audit opened for change that nothing has been typed into yet.
+    bool isUntouchedEdit() const;
     virtual void PrintActUpdate();
     // Opens the print-template chooser on the current bill.
     void PrintActExecute();
@@ -256,7 +258,6 @@ private:
     void openUnauditedForChange();
     // The caption: the window's own title, then " - [" + the bill's state + "]".
     void showStateInCaption();
-    bool isUntouchedEdit() const;
     void addBill(); // 新增: a new bill, kept as filled in
     QList<QVariantList> m_filledIn; // the header's values, then each line's
     bool m_filledInStored = false;  // m_filledIn holds a stored bill opened for change
