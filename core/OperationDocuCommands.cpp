@@ -219,7 +219,12 @@ void TVazozodarir_OperationDocuFrm::ActionList1Update()
     const bool audited = isAuditedBill();
     CopyToBtn->setEnabled(browsing && audited);
     CopyFromBtn->setEnabled(master()->isEditing());
-    DelBillAct->setEnabled(browsing && !audited && (!IsSimpleEdition() || hasRight("_DelAct")));
+    const bool untouched = isUntouchedEdit();
+    DelBillAct->setEnabled((browsing || untouched) && !audited && (!IsSimpleEdition() || hasRight("_DelAct")));
+    // Typing into a bill an un-audit opened for change makes 保存 stand in for 新增 again (a window
+    // that keeps 新增 hidden is not given it back here).
+    if (master()->state() == DataSet::State::Edit && !untouched)
+        addBtn->setVisible(false);
     PrintActUpdate();
     IsOpenActUpdate();
     addBtn->setEnabled(hasRight("_AddAct"));
@@ -311,7 +316,8 @@ void TVazozodarir_OperationDocuFrm::MasterBeforeDelete(DataSet &ds)
 void TVazozodarir_OperationDocuFrm::DelBillActExecute()
 {
     DataSet &m = *master();
-    if (!isBrowsingBill())
+    const bool untouched = isUntouchedEdit();
+    if (!untouched && !isBrowsingBill())
         return;
     const QString bill = m.fieldByName(KeyField())->asString();
     db::Connection &con = *MasterDetailDataSet1->Connection;
@@ -334,6 +340,8 @@ void TVazozodarir_OperationDocuFrm::DelBillActExecute()
     }
     if (!AskYesNo(QStringLiteral("确定删除单据吗")))
         return;
+    if (untouched)
+        m.cancel();
     try {
         // The log row and the deletion of master and lines stand or fall together.
         db::Transaction tx(con);
@@ -376,6 +384,8 @@ QVariantList rowValues(const DataSet &ds, int row)
 
 void TVazozodarir_OperationDocuFrm::addBill()
 {
+    if (isUntouchedEdit())
+        master()->cancel();
     if (master() && master()->isActive() && master()->append())
         keepFilledIn();
 }
@@ -383,6 +393,7 @@ void TVazozodarir_OperationDocuFrm::addBill()
 void TVazozodarir_OperationDocuFrm::keepFilledIn()
 {
     m_filledIn.clear();
+    m_filledInStored = false;
     const DataSet *m = master();
     const DataSet *d = detail();
     if (!m || !d || m->state() != DataSet::State::Insert)
@@ -405,7 +416,8 @@ bool TVazozodarir_OperationDocuFrm::stillAsFilledIn() const
     const DataSet *m = master();
     const DataSet *d = detail();
     // A cell still being typed into holds input the lines do not show yet.
-    if (m_filledIn.isEmpty() || !m || !d || m->state() != DataSet::State::Insert || DBGridEh1->isEditorOpen()
+    const DataSet::State kept = m_filledInStored ? DataSet::State::Edit : DataSet::State::Insert;
+    if (m_filledIn.isEmpty() || !m || !d || m->state() != kept || DBGridEh1->isEditorOpen()
         || m_filledIn.size() != d->recordCount() + 1 || m_filledIn.first().size() != m->fieldCount())
         return false;
     for (int f = 0; f < m->fieldCount(); ++f) {
@@ -417,4 +429,38 @@ bool TVazozodarir_OperationDocuFrm::stillAsFilledIn() const
             return false;
     }
     return true;
+}
+
+void TVazozodarir_OperationDocuFrm::openUnauditedForChange()
+{
+    DataSet &now = *master();
+    // An unaudited bill opens for change at once; one a save just left unaudited browses as stored.
+    if (AuditFollowsSave() || now.isEmpty() || now.fieldByName(QStringLiteral("fbitIsCheck"))->asBoolean()
+        || now.fieldByName(QStringLiteral("FbitPrint"))->asBoolean() || now.state() != DataSet::State::Browse)
+        return;
+    now.edit();
+    EditedByUser = false;
+    // Kept as stored, so that the commands can tell whether anything has been typed since.
+    m_filledIn.clear();
+    QVariantList header;
+    for (int f = 0; f < now.fieldCount(); ++f)
+        header << now.field(f)->value();
+    m_filledIn << header;
+    for (int r = 0; r < detail()->recordCount(); ++r)
+        m_filledIn << rowValues(*detail(), r);
+    m_filledInStored = true;
+    // A line typed into changes the commands as a header field does.
+    connect(detail(), &DataSet::rowChanged, this, &TVazozodarir_OperationDocuFrm::scheduleActionUpdate, Qt::UniqueConnection);
+    scheduleActionUpdate();
+}
+
+bool TVazozodarir_OperationDocuFrm::isUntouchedEdit() const
+{
+    return m_filledInStored && stillAsFilledIn();
+}
+
+void TVazozodarir_OperationDocuFrm::showStateInCaption()
+{
+    const QString base = windowTitle().section(QStringLiteral(" - ["), 0, 0);
+    setCaptionText(base + QStringLiteral(" - [") + stateText() + u']');
 }

@@ -319,6 +319,7 @@ void TVazozodarir_OperationDocuFrm::FormShow()
     PrintItm->setVisible(MainActionEnabled(base + QStringLiteral("_PrintAct")));
     addBtn->setVisible(MainActionEnabled(base + QStringLiteral("_AddAct")));
     onFormShow();
+    showStateInCaption(); // a window that names itself anew when shown still shows its bill's state
     ActionList1Update();
     keepFilledIn();
 }
@@ -356,7 +357,7 @@ void TVazozodarir_OperationDocuFrm::ApplyBillState(const QString &state)
     ctralEdt->setEnabled(true);
     const bool editing = master() && master()->isEditing();
     // 新增 stands in for 保存 while nothing is edited, and only for a user holding the add right.
-    addBtn->setVisible(!editing && hasRight("_AddAct"));
+    addBtn->setVisible((!editing || isUntouchedEdit()) && hasRight("_AddAct"));
     const bool stored = master() && master()->isActive() && !master()->isEmpty();
     SpeedButton3->setVisible(editing || (SaveWhileOpen && open && stored));
     DBGridEh1->setEnabled(true);
@@ -426,8 +427,7 @@ void TVazozodarir_OperationDocuFrm::MasterAfterInsert(DataSet &ds)
 
 void TVazozodarir_OperationDocuFrm::MasterAfterScroll(DataSet &)
 {
-    const QString base = windowTitle().section(QStringLiteral(" - ["), 0, 0);
-    setCaptionText(base + QStringLiteral(" - [") + stateText() + u']');
+    showStateInCaption();
 }
 
 void TVazozodarir_OperationDocuFrm::MasterSrcStateChange()
@@ -682,13 +682,7 @@ void TVazozodarir_OperationDocuFrm::CheckActExecute()
                 EditedByUser = false; // open for change as stored: nothing typed yet
         }
     }
-    DataSet &now = *master();
-    // An unaudited bill opens for change at once; one a save just left unaudited browses as stored.
-    if (!AuditFollowsSave() && !now.isEmpty() && !now.fieldByName(QStringLiteral("fbitIsCheck"))->asBoolean()
-        && !now.fieldByName(QStringLiteral("FbitPrint"))->asBoolean() && now.state() == DataSet::State::Browse) {
-        now.edit();
-        EditedByUser = false;
-    }
+    openUnauditedForChange();
     ApplyBillState(stateText());
 }
 

@@ -157,6 +157,8 @@ public:
     void CopyToPopPopup();
     // The enabled states of the buttons and actions that follow the bill (run when idle).
     void ActionList1Update();
+    // A bill an un-audit opened for change that nothing has been typed into yet.
+    bool isUntouchedEdit() const;
     virtual void PrintActUpdate();
     // Opens the print-template chooser on the current bill.
     void PrintActExecute();
@@ -251,8 +253,14 @@ private:
     // the bill is shown or added, so that closing a new bill nobody typed into asks nothing.
     void keepFilledIn();
     bool stillAsFilledIn() const;
+    // After an un-audit the bill is open for change as stored; until something is typed it still
+    // offers what a browsed bill offers (delete, a new bill).
+    void openUnauditedForChange();
+    // The caption: the window's own title, then " - [" + the bill's state + "]".
+    void showStateInCaption();
     void addBill(); // 新增: a new bill, kept as filled in
     QList<QVariantList> m_filledIn; // the header's values, then each line's
+    bool m_filledInStored = false;  // m_filledIn holds a stored bill opened for change
     bool m_created = false;
     bool m_showing = false;
 };

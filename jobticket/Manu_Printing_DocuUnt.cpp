@@ -546,6 +546,8 @@ void TManu_Printing_DocuFrm::FinishCommand()
 void TManu_Printing_DocuFrm::DeleteTicket()
 {
     DataSet &m = *master();
+    if (isUntouchedEdit()) // an un-finished ticket nothing was typed into is deleted as stored
+        m.cancel();
     if (m.isEmpty() || m.isEditing() || m.fieldByName(QStringLiteral("fbitIsCheck"))->asBoolean())
         return;
     if (!MainActionEnabled(QStringLiteral("Manu_Printing_DocuFrm_DelAct")))

@@ -288,6 +288,28 @@ private slots:
         // Leaving the program stops its timers on their own thread: Qt says nothing at exit.
         QVERIFY2(!r.errors.contains(QStringLiteral("QBasicTimer")), qPrintable(r.errors));
     }
+
+    // The question that offers a password to an administrator logged in with an empty one comes in
+    // the start that gives him his first password, and not in a later start, the password still
+    // empty (the question was answered no).
+    void emptyPasswordAskedAtTheFirstStartOnly_data() { testsupport::addEngineRows(); }
+    void emptyPasswordAskedAtTheFirstStartOnly()
+    {
+        TAVREL_SCRATCH_DB(sdb, testsupport::ScratchDb::Schema::Demo);
+        const QString question = QStringLiteral("BOX Admin的密码是空的，请设置一个密码。现在设置吗？");
+        const ProgramRun first = run(sdb, QStringLiteral("Admin"), QStringList{QString()});
+        QVERIFY2(first.finished && first.lines.contains(QStringLiteral("MAIN Admin")), qPrintable(first.lines.join(u'\n')));
+        QCOMPARE(first.lines.count(question), 1);
+        if (sdb.settings().dialect == db::Dialect::SQLite) {
+            // The next start is on the file the first one left.
+            const QString file = sdb.settings().database;
+            QVERIFY(QFile::remove(file));
+            sdb.con().execute(QStringLiteral("vacuum into '%1'").arg(QString(file).replace(u'\'', QStringLiteral("''"))));
+        }
+        const ProgramRun second = run(sdb, QStringLiteral("Admin"), QStringList{QString()});
+        QVERIFY2(second.finished && second.lines.contains(QStringLiteral("MAIN Admin")), qPrintable(second.lines.join(u'\n')));
+        QVERIFY2(!second.lines.contains(question), qPrintable(second.lines.join(u'\n')));
+    }
 };
 
 TAVREL_TEST(ProgramLoginTest);

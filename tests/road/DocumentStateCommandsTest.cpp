@@ -1,0 +1,207 @@
+// A document window's commands and caption follow its bill's state as soon as it changes, over every
+// document window of the simple edition on the demo company: an un-audited bill offers 删除单据 and
+// 新增 at once, as when it is reopened, and a bill opened shows its state in the caption as after a
+// save.
+#include "core/MasterDetailDataSet.h"
+#include "core/OperationDocuFrm.h"
+#include "core/WindowRegistry.h"
+#include "login/DataModule.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/Field.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DataGridModel.h"
+#include "platform/widgets/GridColumn.h"
+#include "tests/road/DemoProgram.h"
+#include "tests/road/RoadFixture.h"
+#include "tests/support/GridTyping.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestRegistry.h"
+#include <QAction>
+#include <QApplication>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+
+using namespace road;
+
+namespace {
+
+// The demo's bills of the window's kind, audited ones (fbitIsCheck set) or the others, latest first.
+QStringList demoBills(const TVazozodarir_OperationDocuFrm &doc, bool audited)
+{
+    const TMasterDetailDataSet &md = *doc.MasterDetailDataSet1;
+    QStringList bills;
+    auto r = DM->CON.exec(QStringLiteral("select %1 from %2 where coalesce(fbitIsCheck, 0) %3 0 order by %1 desc")
+                              .arg(md.KeyField, md.MasterTableName, audited ? QStringLiteral("<>") : QStringLiteral("=")));
+    while (r.next())
+        bills << r.value(0).toString().trimmed();
+    return bills;
+}
+
+bool audited(const TVazozodarir_OperationDocuFrm &doc)
+{
+    const db::DataSet *m = doc.master();
+    return m->isActive() && !m->isEmpty() && m->fieldByName(QStringLiteral("fbitIsCheck"))->asBoolean();
+}
+
+} // namespace
+
+class DocumentStateCommandsTest : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<DemoProgram> m_program;
+    DemoProgram *program(db::Dialect d)
+    {
+        if (!m_program || m_program->dialect != d) {
+            m_program.reset();
+            m_program = std::make_unique<DemoProgram>(d, true);
+        }
+        return m_program.get();
+    }
+    // Every document window each program registers that keeps bills with an audit flag (the full
+    // edition's only where a PostgreSQL server is at hand).
+    void addDocuments(bool fullToo)
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<QString>("window");
+        QList<db::Dialect> editions{db::Dialect::SQLite};
+        if (fullToo && testsupport::postgresAvailable())
+            editions << db::Dialect::PostgreSQL;
+        for (const db::Dialect d : editions) {
+            DemoProgram *p = program(d);
+            if (!p->error.isEmpty())
+                qFatal("the program did not start: %s", qPrintable(p->error));
+            const QString edition = d == db::Dialect::SQLite ? QStringLiteral("simple ") : QStringLiteral("full ");
+            for (const QString &name : RegisteredWindows()) {
+                if (RegisteredWindowKind(name) != WindowKind::Document)
+                    continue;
+                TVazozodarir_OperationDocuFrm *doc = RegisteredDocumentWindow(name);
+                if (!doc || doc->MasterDetailDataSet1->KeyField.isEmpty()
+                    || doc->MasterDetailDataSet1->MasterTableName.isEmpty()
+                    || !doc->master()->findField(QStringLiteral("fbitIsCheck")))
+                    continue;
+                QTest::newRow(qPrintable(edition + name)) << int(d) << name;
+            }
+        }
+    }
+
+private slots:
+    void cleanupTestCase() { m_program.reset(); }
+    void cleanup()
+    {
+        for (const QString &name : RegisteredWindows())
+            if (auto *doc = qobject_cast<TVazozodarir_OperationDocuFrm *>(RegisteredWindowInstance(name))) {
+                if (doc->master()->isEditing())
+                    doc->master()->cancel();
+                doc->hide();
+            }
+        QApplication::processEvents();
+    }
+
+    // 消审单据 answered yes: the bill is open for change, and until something is typed in it still
+    // offers 删除单据 and 新增; a typed figure puts 保存 back in their place.
+    void unauditOffersDeleteAndNew_data() { addDocuments(false); }
+    void unauditOffersDeleteAndNew()
+    {
+        QFETCH(int, dialect);
+        QFETCH(QString, window);
+        QVERIFY(program(db::Dialect(dialect))->error.isEmpty());
+        TVazozodarir_OperationDocuFrm *doc = RegisteredDocumentWindow(window);
+        QVERIFY(doc);
+        ScriptedDialogService dlg;
+        // An audited demo bill, or else one not audited yet, audited first with 审核单据; a bill a
+        // later document holds refuses the un-audit, and the next one is tried.
+        QString bill;
+        const QStringList candidates = demoBills(*doc, true) + demoBills(*doc, false);
+        for (const QString &b : candidates) {
+            doc->OpenBill(b);
+            QVERIFY(testsupport::activate(doc));
+            QVERIFY2(doc->CheckBtn && doc->CheckBtn->isVisible() && doc->CheckBtn->isEnabled(), qPrintable(b));
+            if (!audited(*doc)) {
+                QTest::mouseClick(doc->CheckBtn, Qt::LeftButton);
+                QApplication::processEvents();
+                if (!audited(*doc))
+                    continue;
+            }
+            QCOMPARE(doc->CheckBtn->text(), QStringLiteral("消审单据"));
+            dlg.answerYesNo(true);
+            QTest::mouseClick(doc->CheckBtn, Qt::LeftButton);
+            QApplication::processEvents();
+            QCOMPARE(dlg.pending(), 0);
+            if (!audited(*doc)) {
+                bill = b;
+                break;
+            }
+        }
+        QVERIFY2(!bill.isEmpty(), qPrintable(QStringLiteral("none of %1 demo bills audits and un-audits: %2")
+                                                 .arg(candidates.size())
+                                                 .arg(dlg.texts(ScriptedDialogService::Kind::Message).join(u'|'))));
+        QCOMPARE(doc->CheckBtn->text(), QStringLiteral("审核单据"));
+        auto *del = doc->findChild<QToolButton *>(QStringLiteral("DelBillBtn"));
+        QVERIFY(del);
+        QVERIFY2(del->isEnabled(), qPrintable(bill + QStringLiteral(": 删除单据 grey after the un-audit")));
+        QVERIFY2(doc->addBtn->isVisible() && doc->addBtn->isEnabled(),
+                 qPrintable(bill + QStringLiteral(": 新增 missing after the un-audit")));
+
+        // A figure typed into the first line: the change is to be saved, not deleted or left.
+        widgets::DataGrid *g = doc->DBGridEh1;
+        if (g->isEnabled() && !g->isReadOnly() && g->model()->rowCount() > 0) {
+            for (int c = 0; c < g->columnCount(); ++c) {
+                const db::Field *f = g->model()->fieldOf(c);
+                if (!g->column(c)->isVisible() || !f || !f->isNumeric() || !g->model()->isCellEditable(c))
+                    continue;
+                const QString field = g->column(c)->fieldName();
+                const bool seven = doc->detail()->valueAt(0, doc->detail()->fieldIndex(field)).toDouble() == 7;
+                if (!typeCell(g, 0, field, seven ? QStringLiteral("8") : QStringLiteral("7")))
+                    continue;
+                QApplication::processEvents();
+                QVERIFY2(!del->isEnabled(), qPrintable(g->column(c)->fieldName()));
+                QVERIFY(!doc->addBtn->isVisible());
+                QVERIFY(doc->SpeedButton3->isVisible());
+                break;
+            }
+        }
+        doc->master()->cancel();
+        QApplication::processEvents();
+        // Back as stored: 新增 starts a new bill.
+        doc->OpenBill(bill);
+        QVERIFY(testsupport::activate(doc));
+        QVERIFY(doc->addBtn->isVisible());
+        QTest::mouseClick(doc->addBtn, Qt::LeftButton);
+        QCOMPARE(doc->master()->state(), db::DataSet::State::Insert);
+        doc->master()->cancel();
+    }
+
+    // A bill opened in its window shows its state in the caption, as a save leaves it; so does the
+    // same window opened again on another bill.
+    void openedBillShowsItsState_data() { addDocuments(true); }
+    void openedBillShowsItsState()
+    {
+        QFETCH(int, dialect);
+        QFETCH(QString, window);
+        QVERIFY(program(db::Dialect(dialect))->error.isEmpty());
+        TVazozodarir_OperationDocuFrm *doc = RegisteredDocumentWindow(window);
+        QVERIFY(doc);
+        if (doc->StateField.isEmpty())
+            QSKIP("the window keeps no state");
+        QStringList bills = demoBills(*doc, true).mid(0, 1) + demoBills(*doc, false).mid(0, 1);
+        if (bills.isEmpty())
+            QSKIP("no demo bill");
+        for (int round = 0; round < 2; ++round) {
+            for (const QString &b : bills) {
+                doc->OpenBill(b);
+                QVERIFY(testsupport::activate(doc));
+                const QString state = doc->master()->fieldByName(doc->StateField)->asString().trimmed();
+                QVERIFY2(doc->windowTitle().endsWith(QStringLiteral(" - [") + state + u']'),
+                         qPrintable(b + QStringLiteral(": ") + doc->windowTitle()));
+                QCOMPARE(doc->windowTitle().count(QStringLiteral(" - [")), 1);
+                doc->close();
+                QApplication::processEvents();
+            }
+        }
+    }
+};
+
+TAVREL_TEST(DocumentStateCommandsTest);
+#include "DocumentStateCommandsTest.moc"
