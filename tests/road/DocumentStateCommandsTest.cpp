@@ -50,15 +50,8 @@ bool audited(const TVazozodarir_OperationDocuFrm &doc)
 class DocumentStateCommandsTest : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<DemoProgram> m_program;
-    DemoProgram *program(db::Dialect d)
-    {
-        if (!m_program || m_program->dialect != d) {
-            m_program.reset();
-            m_program = std::make_unique<DemoProgram>(d, true);
-        }
-        return m_program.get();
-    }
+    DemoProgramKeeper m_programs{true};
+    DemoProgram *program(db::Dialect d) { return m_programs.get(d); }
     // Every document window each program registers that keeps bills with an audit flag (the full
     // edition's only where a PostgreSQL server is at hand).
     void addDocuments(bool fullToo)
@@ -87,7 +80,7 @@ class DocumentStateCommandsTest : public QObject
     }
 
 private slots:
-    void cleanupTestCase() { m_program.reset(); }
+    void cleanupTestCase() { m_programs.reset(); }
     void cleanup()
     {
         for (const QString &name : RegisteredWindows())
