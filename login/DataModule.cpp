@@ -245,16 +245,19 @@ bool takeEarlyConnection(const db::ConnectionSettings &settings, db::Connection 
 }
 } // namespace
 
-EarlyConnection::EarlyConnection(const QString &programFolder) : d(std::make_unique<State>())
+EarlyConnection::EarlyConnection(const QString &programFolder, std::function<void()> done)
+    : d(std::make_unique<State>())
 {
     d->settings = TDM::settingsFor(programFolder);
     State *state = d.get();
-    state->worker = std::thread([state] {
+    state->worker = std::thread([state, done = std::move(done)] {
         try {
             TDM::openPrepared(state->con, state->settings);
         } catch (...) {
             state->failure = std::current_exception();
         }
+        if (done)
+            done();
     });
     s_early = state;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 #include "platform/data/StoredProc.h"
@@ -68,15 +69,16 @@ private:
 extern TDM *DM;
 
 // The program's connection opened, with the schema check of connectDatabase, on a worker
-// thread from the start of the program, so that the server's session start overlaps making the
-// windows. TDM::connectDatabase takes it over (or rethrows its failure, which is then reported
-// as a failure to connect is) instead of connecting again; a connection to other settings is
-// not taken. While one lives nothing else may use the connection it opens; its end waits for
-// the worker and closes what was not taken over.
+// thread, so that the server's session start (or SQLite's reading of the schema) does not hold
+// the window that waits for it. TDM::connectDatabase takes it over (or rethrows its failure,
+// which is then reported as a failure to connect is) instead of connecting again; a connection
+// to other settings is not taken. done, when given, is called on the worker once the connection
+// is open or has failed. While one lives nothing else may use the connection it opens; its end
+// waits for the worker and closes what was not taken over.
 class EarlyConnection
 {
 public:
-    explicit EarlyConnection(const QString &programFolder);
+    explicit EarlyConnection(const QString &programFolder, std::function<void()> done = {});
     ~EarlyConnection();
     EarlyConnection(const EarlyConnection &) = delete;
     EarlyConnection &operator=(const EarlyConnection &) = delete;

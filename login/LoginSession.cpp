@@ -6,6 +6,8 @@
 #include "login/Syst_LoginUnt.h"
 #include "login/UserAdminForms.h"
 #include "platform/system/AppSettings.h"
+#include <QApplication>
+#include <QTimer>
 
 LoginSession::LoginSession(const MenuItems &items, QObject *parent) : QObject(parent)
 {
@@ -85,6 +87,70 @@ bool LoginSession::start(const QString &programFolder)
     return started;
 }
 
+bool LoginSession::startBeforeDatabase(const QString &programFolder)
+{
+    bool started = true;
+    UserPowSetAUC->OnStartApplication = [&] {
+        started = RunStartRoutineBeforeDatabase(programFolder);
+        if (!started)
+            throw UserControlError(QString(), true);
+        UserPowSetAUC->InitialAdminPassword = initialAdminPassword(programFolder);
+    };
+    try {
+        UserPowSetAUC->loadedBeforeDatabase(adminItemPaths);
+    } catch (const UserControlError &e) {
+        if (!e.endsProgram())
+            ShowErrorBox(e.text());
+        return false;
+    }
+    m_folder = programFolder;
+    m_databasePending = started;
+    return started;
+}
+
+LoginSession::~LoginSession() = default;
+
+void LoginSession::beginOpening()
+{
+    if (!m_databasePending || m_early)
+        return;
+    // The worker's end is handed to the main thread, where the session may be gone by then.
+    m_early = std::make_unique<EarlyConnection>(m_folder, [session = QPointer<LoginSession>(this)] {
+        QMetaObject::invokeMethod(
+            qApp,
+            [session] {
+                if (session)
+                    session->finishOpening();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void LoginSession::finishOpening()
+{
+    if (!m_databasePending)
+        return;
+    m_databasePending = false;
+    // Takes the worker's connection over (waiting for it when the click came first), then the
+    // component's tables; a failure says why and ends the window as a failed start would.
+    ConnectStartDatabase(m_folder);
+    bool opened = true;
+    try {
+        UserPowSetAUC->databaseLoaded();
+    } catch (const UserControlError &e) {
+        if (!e.endsProgram())
+            ShowErrorBox(e.text());
+        opened = false;
+    }
+    m_early.reset();
+    if (!m_form)
+        return;
+    if (opened)
+        m_form->fillUserNames();
+    else
+        m_form->endProgram();
+}
+
 void LoginSession::createLoginWindow()
 {
     if (!m_form) {
@@ -97,6 +163,12 @@ bool LoginSession::runLogin()
 {
     createLoginWindow();
     m_form->ApplyUserRights = applyUserRights;
+    if (m_databasePending) {
+        // Opened once the window is up: the start-up probe's end, queued as the window shows,
+        // comes first; then the connection is made on a worker while the user types.
+        connect(m_form, &TSyst_LoginFrm::shown, this, [this] { QTimer::singleShot(0, this, &LoginSession::beginOpening); });
+        m_form->BeforeLogin = [this] { finishOpening(); };
+    }
     const bool ok = DialogService::current().execModal(m_form) == QDialog::Accepted;
     delete m_form.data();
     if (ok)

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <functional>
+#include <memory>
 
 class TQuvUserControl;
 class TSyst_LoginFrm;
@@ -42,6 +43,13 @@ public:
 
     // Runs the component's loading (and with it the start routine). False: the program stops.
     bool start(const QString &programFolder);
+    // The programs' start: the same loading without the database, so that the login window
+    // shows at once. Once it is up the connection is opened on a worker; when it is ready (or
+    // at the first click on 登 录, which waits for it) the component's database half runs, the
+    // user names fill in, and a failure ends the window with its message.
+    bool startBeforeDatabase(const QString &programFolder);
+    // True while the database of startBeforeDatabase is not yet open.
+    bool databasePending() const { return m_databasePending; }
     // Makes the login window (hidden) when there is none; runLogin shows it.
     void createLoginWindow();
     // Shows the login window modally (making it first when needed). False: closed, or too many
@@ -53,8 +61,15 @@ public:
     // The first administrator's password setting: [Security] InitialAdminPassword, empty by default.
     static QString initialAdminPassword(const QString &programFolder);
 
+    ~LoginSession() override;
+
 private:
     void wireComponent();
+    void beginOpening();
+    void finishOpening();
     LoginAttempts m_attempts;
     QPointer<TSyst_LoginFrm> m_form;
+    QString m_folder;
+    bool m_databasePending = false;
+    std::unique_ptr<class EarlyConnection> m_early;
 };

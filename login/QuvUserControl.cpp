@@ -172,10 +172,23 @@ void TQuvUserControl::loadedBefore(const AdminItemPaths &paths)
     startUp();
 }
 
+void TQuvUserControl::loadedBeforeDatabase(const AdminItemPaths &paths)
+{
+    m_adminPaths = paths;
+    checkSettings();
+    if (OnStartApplication)
+        OnStartApplication();
+}
+
 void TQuvUserControl::startUp()
 {
     if (OnStartApplication)
         OnStartApplication();
+    databaseLoaded();
+}
+
+void TQuvUserControl::databaseLoaded()
+{
     if (!Connection && ConnectionResolver)
         Connection = ConnectionResolver();
     if (!Connection || !Connection->isOpen())

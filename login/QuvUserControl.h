@@ -173,6 +173,12 @@ public:
     // the login): as loaded(), but the four menu items are wired later (wireMenus) and the
     // administrator's first rights are stored under the names given.
     void loadedBefore(const AdminItemPaths &paths);
+    // The same loading in two halves, for a program that shows its login window before it opens
+    // the database: the settings check and the start event first, then, once the connection is
+    // wanted, the database half (the tables, the first administrator). Both throw
+    // UserControlError as loadedBefore() does.
+    void loadedBeforeDatabase(const AdminItemPaths &paths);
+    void databaseLoaded();
     // True when a user with this login name has this password; sets the current user and fires
     // OnLoginSucess. Otherwise fires OnLoginError. Callers trim both texts.
     bool CheckLogin(const QString &loginName, const QString &password);

@@ -16,7 +16,8 @@
 #include <QProgressBar>
 #include <QThreadPool>
 
-bool RunStartRoutine(const QString &programFolder)
+namespace {
+bool runStartRoutine(const QString &programFolder, bool connect)
 {
     sys::AppSettings settings(programFolder);
     PrinterName1 = settings.printerName1();
@@ -31,7 +32,8 @@ bool RunStartRoutine(const QString &programFolder)
 
     if (!DM) {
         DM = new TDM(qApp);
-        DM->connectDatabase(programFolder);
+        if (connect)
+            DM->connectDatabase(programFolder);
     }
 
     WorkstationName = sys::workstationName();
@@ -43,6 +45,24 @@ bool RunStartRoutine(const QString &programFolder)
         return false;
     }
     return true;
+}
+} // namespace
+
+bool RunStartRoutine(const QString &programFolder)
+{
+    return runStartRoutine(programFolder, true);
+}
+
+bool RunStartRoutineBeforeDatabase(const QString &programFolder)
+{
+    return runStartRoutine(programFolder, false);
+}
+
+bool ConnectStartDatabase(const QString &programFolder)
+{
+    if (!DM)
+        DM = new TDM(qApp);
+    return DM->CON.isOpen() || DM->connectDatabase(programFolder);
 }
 
 void StartSequence::step()
@@ -112,7 +132,7 @@ bool StartSequence::run(const Steps &steps)
 StartSequence::Steps SessionSteps(LoginSession &session, const QString &programFolder)
 {
     StartSequence::Steps steps;
-    steps.start = [&session, programFolder] { return session.start(programFolder); };
+    steps.start = [&session, programFolder] { return session.startBeforeDatabase(programFolder); };
     steps.createLoginWindow = [&session] { session.createLoginWindow(); };
     steps.runLogin = [&session] { return session.runLogin(); };
     return steps;

@@ -11,6 +11,12 @@ class TSyst_SplashFrm;
 // reads the workstation name and checks the program's short date format. Returns false when
 // the program must stop (its message has been shown).
 bool RunStartRoutine(const QString &programFolder);
+// The same routine without the connection: the data module is made but not connected, so that
+// the login window can show before the database is opened (ConnectStartDatabase).
+bool RunStartRoutineBeforeDatabase(const QString &programFolder);
+// Connects the data module made by RunStartRoutineBeforeDatabase, taking over the early
+// connection when one was opened; false (the message shown) when it could not.
+bool ConnectStartDatabase(const QString &programFolder);
 
 // Called when a login window is up: under TAVREL_STARTUP_PROBE (the start-up benchmark) the
 // program then ends at once, so that its run time is the time from start to login window.
@@ -48,7 +54,8 @@ private:
 
 class LoginSession;
 
-// The programs' steps: the session runs the start routine at step 4, while the splash is up;
-// its login window is made at step 6; the modal login is step 8. The main window is made only
-// after a successful login, and takes the session over.
+// The programs' steps: the session runs the start routine (without the database) at step 4,
+// while the splash is up; its login window is made at step 6; the modal login is step 8, during
+// which the database is opened. The main window is made only after a successful login, and
+// takes the session over.
 StartSequence::Steps SessionSteps(LoginSession &session, const QString &programFolder);

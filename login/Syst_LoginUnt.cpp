@@ -121,6 +121,7 @@ void TSyst_LoginFrm::showEvent(QShowEvent *e)
     QDialog::showEvent(e);
     (EDT_USER->currentText().isEmpty() ? static_cast<QWidget *>(EDT_USER) : edt_PASS)->setFocus();
     MarkLoginWindowShown();
+    emit shown();
 }
 
 bool TSyst_LoginFrm::eventFilter(QObject *o, QEvent *e)
@@ -176,6 +177,11 @@ void TSyst_LoginFrm::btn_loginClick()
 {
     if (m_ending)
         return;
+    if (BeforeLogin) {
+        BeforeLogin();
+        if (m_ending)
+            return;
+    }
     sys::IniFile ini(settingsPath());
     ini.writeString(QString::fromLatin1(IniSection), QString::fromLatin1(IniKey), EDT_USER->currentText());
     QDir().mkpath(QFileInfo(settingsPath()).path());

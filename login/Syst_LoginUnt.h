@@ -26,12 +26,17 @@ public:
 
     // Applies the user's rights after a successful check (the main window's rights).
     std::function<void()> ApplyUserRights;
+    // Called first when 登 录 is clicked: a program that opens its database while the window
+    // waits finishes opening it here (and may end the window instead).
+    std::function<void()> BeforeLogin;
 
     void btn_loginClick();
     // Set by the login-error handler when the attempts are used up.
     void endProgram();
 
     static QString settingsPath(); // ConfigFile/LoginSet.ini under the program folder
+    // The user-name list from the user table (empty while the database is not open).
+    void fillUserNames();
     const CaptionBarParts &captionBar() const { return m_caption; }
 
 protected:
@@ -40,8 +45,11 @@ protected:
     void paintEvent(QPaintEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
 
+signals:
+    // The window is up (each time it is shown).
+    void shown();
+
 private:
-    void fillUserNames();
     TQuvUserControl &m_uc;
     bool m_ending = false;
     CaptionBarParts m_caption;

@@ -104,11 +104,6 @@ int RunProgram(int argc, char **argv, Edition edition, const std::function<int(Q
 {
     sys::useProgramHeapSettings();
     SetEdition(edition);
-    // The database is opened on a worker from the program's first moment: the server's session
-    // start (or SQLite's reading of the schema) and the check of the definitions overlap making
-    // the application and the windows. The start routine takes the connection over, or reports
-    // its failure.
-    EarlyConnection earlyConnection(sys::programFolder());
     TavrelApplication app(argc, argv);
     const int result = edition == Edition::Full ? runFullEdition(app) : simpleEdition ? simpleEdition(app) : 1;
     endOwnedByTheApplication();

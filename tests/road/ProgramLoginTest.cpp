@@ -2,7 +2,9 @@
 // the demo company (in a child process, offscreen, since the main makes its own application), the
 // login window typed into with real keys, every box the program shows read and answered as a
 // person would. A wrong password says so, counts, is logged, and the third in a row ends the
-// program; the right one opens the main window, whose close ends the program cleanly.
+// program; the right one opens the main window, whose close ends the program cleanly. The login
+// window shows before the database is opened: the driver types once the database is open (and
+// the first start's box, which that brings, is answered), or, told to hurry, clicks at once.
 #include "core/Dialogs.h"
 #include "core/LoginContext.h"
 #include "core/MainWindowService.h"
@@ -26,6 +28,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
@@ -42,6 +45,7 @@ struct LoginScript
     int next = 0;
     bool typing = false;
     bool mainSeen = false;
+    bool hurry = false; // types and clicks as the window shows, before the database is open
 };
 
 LoginScript &script()
@@ -133,7 +137,9 @@ void act()
         return;
     }
     if (auto *f = qobject_cast<TSyst_LoginFrm *>(modal)) {
-        if (script().typing || !f->isVisible())
+        // The database is opened while the login window waits; a person sees the first
+        // start's box that its opening brings before typing.
+        if (script().typing || !f->isVisible() || !DM || !DM->CON.isOpen())
             return;
         // The main window is made for a user who logged in, not while the login waits.
         if (MainWindow())
@@ -160,8 +166,42 @@ void act()
     }
 }
 
+// Typed and clicked as the window shows, without a turn of the event loop in between: the click
+// comes before the database has been opened.
+void hurryLogin(TSyst_LoginFrm *f)
+{
+    LoginScript &s = script();
+    s.typing = true;
+    say(QStringLiteral("TYPE ") + s.user);
+    QTest::keyClicks(f->EDT_USER->lineEdit(), s.user);
+    QTest::keyClick(f->EDT_USER->lineEdit(), Qt::Key_Return);
+    QTest::keyClicks(f->edt_PASS, s.passwords.value(s.next++));
+    say(DM && DM->CON.isOpen() ? QStringLiteral("DATABASE OPEN AT THE CLICK") : QStringLiteral("DATABASE NOT YET OPEN AT THE CLICK"));
+    QTest::keyClick(f->edt_PASS, Qt::Key_Return);
+    s.typing = false;
+}
+
+// Sees the login window's Show before the window's own handling of it, which queues the opening
+// of the database: the typing queued here runs first.
+class HurryFilter : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show)
+            if (auto *f = qobject_cast<TSyst_LoginFrm *>(o)) {
+                qApp->removeEventFilter(this);
+                QTimer::singleShot(0, f, [f] { hurryLogin(f); });
+            }
+        return false;
+    }
+};
+
 void startDriving()
 {
+    if (script().hurry)
+        qApp->installEventFilter(new HurryFilter(qApp));
     auto *timer = new QTimer(qApp);
     timer->setInterval(20);
     QObject::connect(timer, &QTimer::timeout, timer, &act);
@@ -169,10 +209,12 @@ void startDriving()
 }
 
 // args: edition ("full" or "simple"), program folder, user name, then one password per attempt.
+// TAVREL_TEST_HURRY set: the first attempt is typed and clicked as the window shows.
 int driveLogin(const std::vector<std::string> &args)
 {
     if (args.size() < 3)
         return 2;
+    script().hurry = qEnvironmentVariableIsSet("TAVREL_TEST_HURRY");
     script().user = QString::fromStdString(args[2]);
     for (size_t i = 3; i < args.size(); ++i)
         script().passwords << QString::fromStdString(args[i]);
@@ -212,8 +254,28 @@ class ProgramLoginTest : public QObject
 {
     Q_OBJECT
 
+    static ProgramRun runIn(const road::ProgramFolder &folder, const QString &edition, const QString &user,
+                            const QStringList &passwords, bool hurry = false)
+    {
+        ProgramRun r;
+        QProcess child;
+        if (hurry) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("TAVREL_TEST_HURRY"), QStringLiteral("1"));
+            child.setProcessEnvironment(env);
+        }
+        child.start(QCoreApplication::applicationFilePath(),
+                    QStringList{QStringLiteral("--program"), QStringLiteral("login"), edition, folder.path(), user} + passwords);
+        r.finished = child.waitForFinished(180000) && child.exitStatus() == QProcess::NormalExit;
+        if (!r.finished)
+            child.kill();
+        r.lines = QString::fromUtf8(child.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        r.errors = QString::fromUtf8(child.readAllStandardError());
+        return r;
+    }
+
     // Starts the edition's main on a fresh copy of the demo company and types the attempts.
-    ProgramRun run(testsupport::ScratchDb &sdb, const QString &user, const QStringList &passwords)
+    ProgramRun run(testsupport::ScratchDb &sdb, const QString &user, const QStringList &passwords, bool hurry = false)
     {
         ProgramRun r;
         road::ProgramFolder folder;
@@ -227,14 +289,7 @@ class ProgramLoginTest : public QObject
             if (!QFile::copy(sdb.settings().database, TDM::simpleDatabasePath(folder.path())))
                 return r;
         }
-        QProcess child;
-        child.start(QCoreApplication::applicationFilePath(),
-                    QStringList{QStringLiteral("--program"), QStringLiteral("login"), edition, folder.path(), user} + passwords);
-        r.finished = child.waitForFinished(180000) && child.exitStatus() == QProcess::NormalExit;
-        if (!r.finished)
-            child.kill();
-        r.lines = QString::fromUtf8(child.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-        r.errors = QString::fromUtf8(child.readAllStandardError());
+        r = runIn(folder, edition, user, passwords, hurry);
         if (edition == QLatin1String("simple")) {
             // What the program wrote is in its own copy of the file.
             sdb.con().close();
@@ -254,7 +309,7 @@ private slots:
         const ProgramRun r = run(sdb, QStringLiteral("Admin"), QStringList(5, QStringLiteral("falsch")));
         QVERIFY2(r.finished, qPrintable(r.lines.join(u'\n') + r.errors));
         // From the first attempt on (before it, the first start of a prepared database tells the
-        // administrator about his first password).
+        // administrator about his first password, once the window is up).
         const QStringList seen = r.lines.mid(r.lines.indexOf(QStringLiteral("TYPE Admin")));
         QVERIFY2(!r.lines.contains(QStringLiteral("MAIN WINDOW BEFORE THE LOGIN")), qPrintable(r.lines.join(u'\n')));
         QStringList expected;
@@ -289,6 +344,36 @@ private slots:
         QVERIFY2(!r.errors.contains(QStringLiteral("QBasicTimer")), qPrintable(r.errors));
     }
 
+    // A login clicked before the database is open (a quick typist, a slow server) waits for it:
+    // the first start's box comes, then the login goes on and opens the main window.
+    void clickBeforeTheDatabaseIsOpenWaitsForIt_data() { testsupport::addEngineRows(); }
+    void clickBeforeTheDatabaseIsOpenWaitsForIt()
+    {
+        TAVREL_SCRATCH_DB(sdb, testsupport::ScratchDb::Schema::Demo);
+        const ProgramRun r = run(sdb, QStringLiteral("Admin"), QStringList{QString()}, true);
+        QVERIFY2(r.finished, qPrintable(r.lines.join(u'\n') + r.errors));
+        const QStringList lines = r.lines;
+        const qsizetype click = lines.indexOf(QStringLiteral("DATABASE NOT YET OPEN AT THE CLICK"));
+        QVERIFY2(click > 0 && lines.at(click - 1) == QStringLiteral("TYPE Admin"), qPrintable(lines.join(u'\n')));
+        QVERIFY2(lines.indexOf(QRegularExpression(QStringLiteral("BOX\\s+初始登录.*"))) > click, qPrintable(lines.join(u'\n')));
+        QVERIFY2(lines.contains(QStringLiteral("MAIN Admin")), qPrintable(lines.join(u'\n')));
+        QCOMPARE(lines.last(), QStringLiteral("EXIT 0"));
+        QCOMPARE(logRows(sdb.con()), (QList<QStringList>{{QStringLiteral("1"), QStringLiteral("登录成功：Admin")}}));
+    }
+
+    // A server that cannot be reached is named after the login window shows, and the program
+    // ends without a main window.
+    void unreachableServerEndsTheProgram()
+    {
+        road::ProgramFolder folder;
+        folder.writeDatabase(QStringLiteral("127.0.0.1"), 1, QStringLiteral("tavrel"), QStringLiteral("tavrel"));
+        const ProgramRun r = runIn(folder, QStringLiteral("full"), QStringLiteral("Admin"), QStringList{QString()});
+        QVERIFY2(r.finished, qPrintable(r.lines.join(u'\n') + r.errors));
+        QCOMPARE(r.lines, (QStringList{QStringLiteral("BOX 连接数据库失败！请重新选择登陆服务器"),
+                                       QStringLiteral("BOX 您必须指定UserPowSetAUC组件的数据库连接属性！"),
+                                       QStringLiteral("EXIT 0")}));
+    }
+
     // The question that offers a password to an administrator logged in with an empty one comes in
     // the start that gives him his first password, and not in a later start, the password still
     // empty (the question was answered no).
@@ -298,7 +383,7 @@ private slots:
         TAVREL_SCRATCH_DB(sdb, testsupport::ScratchDb::Schema::Demo);
         const QString question = QStringLiteral("BOX Admin的密码是空的，请设置一个密码。现在设置吗？");
         const ProgramRun first = run(sdb, QStringLiteral("Admin"), QStringList{QString()});
-        QVERIFY2(first.finished && first.lines.contains(QStringLiteral("MAIN Admin")), qPrintable(first.lines.join(u'\n')));
+        QVERIFY2(first.finished && first.lines.contains(QStringLiteral("MAIN Admin")), qPrintable(first.lines.join(u'\n') + first.errors));
         QCOMPARE(first.lines.count(question), 1);
         if (sdb.settings().dialect == db::Dialect::SQLite) {
             // The next start is on the file the first one left.
