@@ -5,6 +5,7 @@
 #include <QSaveFile>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
@@ -35,22 +36,23 @@ bool WriteSplashPicture(const QImage &picture, const QString &file)
 
 QImage ReadSplashPicture(const QString &file, const QSize &size)
 {
-    QFile in(file);
+    // The pixels are mapped, not read: the picture shows straight from the file's cached pages,
+    // without a copy on the heap (a hundred fresh pages at each start).
+    auto in = std::make_unique<QFile>(file);
     const qint64 rowBytes = qint64(size.width()) * 4;
-    if (!in.open(QIODevice::ReadOnly) || in.size() != HeaderSize + rowBytes * size.height())
+    if (!in->open(QIODevice::ReadOnly) || in->size() != HeaderSize + rowBytes * size.height())
         return {};
-    char header[HeaderSize];
+    const uchar *mapped = in->map(0, in->size());
+    if (!mapped || std::memcmp(mapped, Magic, sizeof Magic) != 0)
+        return {};
     std::uint32_t stored[2];
-    if (in.read(header, HeaderSize) != HeaderSize || std::memcmp(header, Magic, sizeof Magic) != 0)
-        return {};
-    std::memcpy(stored, header + sizeof Magic, sizeof stored);
+    std::memcpy(stored, mapped + sizeof Magic, sizeof stored);
     if (stored[0] != std::uint32_t(size.width()) || stored[1] != std::uint32_t(size.height()))
         return {};
-    QImage picture(size, QImage::Format_RGB32);
-    for (int y = 0; y < size.height(); ++y)
-        if (in.read(reinterpret_cast<char *>(picture.scanLine(y)), rowBytes) != rowBytes)
-            return {};
-    return picture;
+    // The image owns the mapping: its last copy's end unmaps and closes the file.
+    return QImage(
+        mapped + HeaderSize, size.width(), size.height(), rowBytes, QImage::Format_RGB32,
+        [](void *f) { delete static_cast<QFile *>(f); }, in.release());
 }
 
 QImage DrawSplashPicture(const QSize &size)

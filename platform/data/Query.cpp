@@ -2,7 +2,6 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
 #include "platform/data/ListStatement.h"
-#include <QRegularExpression>
 
 namespace db {
 
@@ -248,25 +247,79 @@ void Query::masterChanged()
     open();
 }
 
+namespace {
+bool isIdentStart(QChar c)
+{
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
+}
+bool isIdentChar(QChar c)
+{
+    return isIdentStart(c) || (c >= u'0' && c <= u'9');
+}
+bool isWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_' || c.category() == QChar::Mark_NonSpacing
+        || c.category() == QChar::Punctuation_Connector;
+}
+bool hasWordAt(QStringView s, qsizetype at, QLatin1StringView word)
+{
+    return s.size() - at >= word.size() && s.mid(at, word.size()).compare(word, Qt::CaseInsensitive) == 0;
+}
+} // namespace
+
+// Read by hand rather than by a regular expression: every dataset made at start asks (the data
+// module's alone a dozen times), and compiling the two expressions cost the start to the login
+// window more than all their matches.
 QString Query::tableOfSelect(const QString &sql)
 {
-    static const QRegularExpression re(
-        QStringLiteral("^\\s*select\\s.+?\\sfrom\\s+([A-Za-z_][A-Za-z0-9_]*)\\s*(.*)$"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    const auto m = re.match(sql);
-    if (!m.hasMatch())
+    const QStringView s(sql);
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+    while (i < n && s[i].isSpace())
+        ++i;
+    if (!hasWordAt(s, i, QLatin1StringView("select")) || i + 6 >= n || !s[i + 6].isSpace())
         return {};
-    const QString rest = m.captured(2);
-    static const QRegularExpression clause(QStringLiteral("\\b(where|order|group|having|limit|union)\\b"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    QString fromTail = rest;
-    const auto c = clause.match(rest);
-    if (c.hasMatch())
-        fromTail = rest.left(c.capturedStart());
-    if (fromTail.contains(u',') || fromTail.contains(QLatin1String("join"), Qt::CaseInsensitive)
-        || rest.contains(QLatin1String(" union "), Qt::CaseInsensitive))
+    // The first " from <name>" after at least one character of the column list.
+    qsizetype nameStart = -1, nameEnd = -1;
+    for (qsizetype j = i + 8; j + 5 < n && nameStart < 0; ++j) {
+        if (!s[j].isSpace() || !hasWordAt(s, j + 1, QLatin1StringView("from")) || !s[j + 5].isSpace())
+            continue;
+        qsizetype k = j + 5;
+        while (k < n && s[k].isSpace())
+            ++k;
+        if (k < n && isIdentStart(s[k])) {
+            nameStart = k;
+            while (k < n && isIdentChar(s[k]))
+                ++k;
+            nameEnd = k;
+        }
+    }
+    if (nameStart < 0)
         return {};
-    return m.captured(1);
+    qsizetype r = nameEnd;
+    while (r < n && s[r].isSpace())
+        ++r;
+    const QStringView rest = s.mid(r);
+    // The FROM clause ends at the first of these words standing on its own.
+    static const QLatin1StringView clauses[] = {
+        QLatin1StringView("where"), QLatin1StringView("order"), QLatin1StringView("group"),
+        QLatin1StringView("having"), QLatin1StringView("limit"), QLatin1StringView("union")};
+    qsizetype tailEnd = rest.size();
+    for (qsizetype p = 0; p < rest.size() && tailEnd == rest.size(); ++p) {
+        if (p > 0 && isWordChar(rest[p - 1]))
+            continue;
+        for (QLatin1StringView w : clauses)
+            if (hasWordAt(rest, p, w) && (p + w.size() == rest.size() || !isWordChar(rest[p + w.size()]))) {
+                tailEnd = p;
+                break;
+            }
+    }
+    // A join, a list of tables or a union has no one table to write back to.
+    const QStringView fromTail = rest.left(tailEnd);
+    if (fromTail.contains(u',') || fromTail.contains(QLatin1StringView("join"), Qt::CaseInsensitive)
+        || rest.contains(QLatin1StringView(" union "), Qt::CaseInsensitive))
+        return {};
+    return s.mid(nameStart, nameEnd - nameStart).toString();
 }
 
 } // namespace db

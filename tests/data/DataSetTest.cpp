@@ -1709,6 +1709,13 @@ private slots:
         QTest::newRow("join") << "select * from a join b on a.x = b.x" << "";
         QTest::newRow("comma") << "select * from a, b" << "";
         QTest::newRow("not select") << "update a set x = 1" << "";
+        QTest::newRow("upper case, new lines") << "SELECT a,\n b\nFROM\n  Supply\nORDER BY a" << "Supply";
+        QTest::newRow("column named like from") << "select fromdate, x from Bills" << "Bills";
+        QTest::newRow("tab before where") << "select x from Bills\twhere y = 1" << "Bills";
+        QTest::newRow("list after where") << "select x from T where y in (select 1 from U, V)" << "T";
+        QTest::newRow("clause word in a name") << "select x from T whereabouts" << "T";
+        QTest::newRow("union") << "select a from T where x = 1 union select b from U" << "";
+        QTest::newRow("select without a space") << "selectx from T" << "";
     }
     void tableOfSelect()
     {
