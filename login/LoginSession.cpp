@@ -67,15 +67,31 @@ QString LoginSession::initialAdminPassword(const QString &programFolder)
 
 bool LoginSession::start(const QString &programFolder)
 {
+    return runStart(programFolder, true);
+}
+
+bool LoginSession::startBeforeDatabase(const QString &programFolder)
+{
+    if (!runStart(programFolder, false))
+        return false;
+    m_folder = programFolder;
+    m_databasePending = true;
+    return true;
+}
+
+bool LoginSession::runStart(const QString &programFolder, bool withDatabase)
+{
     bool started = true;
     UserPowSetAUC->OnStartApplication = [&] {
-        started = RunStartRoutine(programFolder);
+        started = withDatabase ? RunStartRoutine(programFolder) : RunStartRoutineBeforeDatabase(programFolder);
         if (!started)
             throw UserControlError(QString(), true);
         UserPowSetAUC->InitialAdminPassword = initialAdminPassword(programFolder);
     };
     try {
-        if (UserPowSetAUC->MenuUserManage)
+        if (!withDatabase)
+            UserPowSetAUC->loadedBeforeDatabase(adminItemPaths);
+        else if (UserPowSetAUC->MenuUserManage)
             UserPowSetAUC->loaded();
         else
             UserPowSetAUC->loadedBefore(adminItemPaths);
@@ -84,27 +100,6 @@ bool LoginSession::start(const QString &programFolder)
             ShowErrorBox(e.text());
         return false;
     }
-    return started;
-}
-
-bool LoginSession::startBeforeDatabase(const QString &programFolder)
-{
-    bool started = true;
-    UserPowSetAUC->OnStartApplication = [&] {
-        started = RunStartRoutineBeforeDatabase(programFolder);
-        if (!started)
-            throw UserControlError(QString(), true);
-        UserPowSetAUC->InitialAdminPassword = initialAdminPassword(programFolder);
-    };
-    try {
-        UserPowSetAUC->loadedBeforeDatabase(adminItemPaths);
-    } catch (const UserControlError &e) {
-        if (!e.endsProgram())
-            ShowErrorBox(e.text());
-        return false;
-    }
-    m_folder = programFolder;
-    m_databasePending = started;
     return started;
 }
 

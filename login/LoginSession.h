@@ -65,6 +65,7 @@ public:
 
 private:
     void wireComponent();
+    bool runStart(const QString &programFolder, bool withDatabase);
     void beginOpening();
     void finishOpening();
     LoginAttempts m_attempts;
