@@ -6,6 +6,7 @@
 #include <QVariantMap>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace db {
@@ -107,6 +108,15 @@ struct BatchStatement
 {
     QString sql;
     QVariantMap params;
+    // byPosition: the values are in `values` instead, one for each placeholder in the order the
+    // placeholders first appear in sql (a missing one binds NULL), so that a statement sent for
+    // every row is bound without a look-up by name (a dataset's save). They stay the caller's,
+    // read while executeBatch runs.
+    std::span<const QVariant> values = {};
+    bool byPosition = false;
+    // The values were checked against the columns they are written to before (a dataset's save
+    // checks each against its column, naming the field): the connection does not check them again.
+    bool checked = false;
 };
 
 // The program's one database connection. Every dataset and every helper query runs on it.

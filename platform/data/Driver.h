@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QVariant>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace db::detail {
@@ -78,13 +79,14 @@ public:
     virtual bool isOpen() const = 0;
     virtual void *handle() const = 0;
     virtual std::unique_ptr<ResultImpl> exec(const Statement &st, const std::vector<Param> &params) = 0;
+    // Runs the statements in order, each with its values (params[i] for sts[i]).
     virtual std::vector<std::unique_ptr<ResultImpl>> batch(const std::vector<const Statement *> &sts,
-                                                           const std::vector<std::vector<Param>> &params)
+                                                           const std::vector<std::span<const Param>> &params)
     {
         std::vector<std::unique_ptr<ResultImpl>> out;
         out.reserve(sts.size());
         for (size_t i = 0; i < sts.size(); ++i)
-            out.push_back(exec(*sts[i], params[i]));
+            out.push_back(exec(*sts[i], std::vector<Param>(params[i].begin(), params[i].end())));
         return out;
     }
     // A statement without parameters; PostgreSQL accepts several separated by ';'.

@@ -246,6 +246,38 @@ public:
 
     std::unique_ptr<ResultImpl> exec(const Statement &st, const std::vector<Param> &params) override
     {
+        return run(statementFor(st), st, params);
+    }
+
+    std::vector<std::unique_ptr<ResultImpl>> batch(const std::vector<const Statement *> &sts,
+                                                   const std::vector<std::span<const Param>> &params) override
+    {
+        std::vector<std::unique_ptr<ResultImpl>> out;
+        out.reserve(sts.size());
+        // A save sends one statement for many rows: it is looked up once while it repeats.
+        std::shared_ptr<Stmt> s;
+        const Statement *last = nullptr;
+        for (size_t i = 0; i < sts.size(); ++i) {
+            const Statement &st = *sts[i];
+            if (&st != last || !st.cacheable || !s || s->inUse)
+                s = statementFor(st);
+            last = &st;
+            out.push_back(run(s, st, params[i]));
+        }
+        return out;
+    }
+
+    void execScript(const QByteArray &sql) override
+    {
+        Statement st;
+        st.text = sql;
+        exec(st, {});
+    }
+
+private:
+    // The statement kept for the text, or a new one (kept when the text may be).
+    std::shared_ptr<Stmt> statementFor(const Statement &st)
+    {
         std::shared_ptr<Stmt> s;
         if (st.cacheable) {
             auto it = m_stmts.find(st.text);
@@ -261,6 +293,11 @@ public:
                     m_stmts.insert(st.text, s);
             }
         }
+        return s;
+    }
+
+    std::unique_ptr<ResultImpl> run(const std::shared_ptr<Stmt> &s, const Statement &st, std::span<const Param> params)
+    {
         bind(s->st, params, st.text);
         s->inUse = true;
         int rc = sqlite3_step(s->st);
@@ -279,7 +316,8 @@ public:
             return r;
         }
         auto r = std::make_unique<DoneResult>();
-        r->m_names = names(s->st);
+        if (nc > 0)
+            r->m_names = names(s->st);
         r->m_types = s->types;
         while (rc == SQLITE_ROW) {
             std::vector<QVariant> row(static_cast<size_t>(nc));
@@ -300,14 +338,6 @@ public:
         return r;
     }
 
-    void execScript(const QByteArray &sql) override
-    {
-        Statement st;
-        st.text = sql;
-        exec(st, {});
-    }
-
-private:
     std::shared_ptr<Stmt> prepare(const QByteArray &text)
     {
         auto s = std::make_shared<Stmt>();
@@ -346,7 +376,7 @@ private:
         return out;
     }
 
-    void bind(sqlite3_stmt *st, const std::vector<Param> &params, const QByteArray &sql)
+    void bind(sqlite3_stmt *st, std::span<const Param> params, const QByteArray &sql)
     {
         const int n = sqlite3_bind_parameter_count(st);
         for (int i = 0; i < n && i < int(params.size()); ++i) {
