@@ -308,18 +308,19 @@ QMetaType::Type Result::columnType(int i) const
 
 int Result::size() const
 {
-    return d ? d->size() : -1;
+    return d ? d->size() : m_affected >= 0 ? 0 : -1;
 }
 
 void Result::finish()
 {
     d.reset();
     m_onRow = false;
+    m_affected = -1;
 }
 
 int Result::numRowsAffected() const
 {
-    return d ? d->affected() : 0;
+    return d ? d->affected() : std::max(m_affected, 0);
 }
 
 // ---------------------------------------------------------------- Connection
@@ -1261,8 +1262,11 @@ std::vector<Result> Connection::executeBatch(const std::vector<BatchStatement> &
                               [this] { connectionLost(); });
     std::vector<Result> out;
     out.reserve(results.size());
-    for (auto &r : results)
-        out.push_back(Result(std::move(r)));
+    for (auto &r : results) {
+        out.push_back(Result(std::move(r.rows)));
+        if (!out.back().d)
+            out.back().m_affected = r.affected;
+    }
     return out;
 }
 

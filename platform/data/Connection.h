@@ -87,6 +87,8 @@ private:
     int columnOf(const QString &name) const;
     std::unique_ptr<detail::ResultImpl> d;
     bool m_onRow = false;
+    // Without d: the rows a statement without a result changed; -1 for no statement.
+    int m_affected = -1;
 };
 
 // What a column's declared type lets it hold, as far as the program checks it before writing:

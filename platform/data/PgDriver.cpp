@@ -137,6 +137,13 @@ inline bool plainInteger(const char *p, T *out)
     return true;
 }
 
+// The rows a statement changed, as its command tag tells.
+int affectedOf(PGresult *r)
+{
+    const char *t = lib().PQcmdTuples(r);
+    return t && *t ? atoi(t) : 0;
+}
+
 class PgResult : public ResultImpl
 {
 public:
@@ -157,11 +164,7 @@ public:
     QMetaType::Type type(int c) const override { return typeOfOid(m_oids[size_t(c)]); }
     bool isNull(int c) const override { return c < 0 || c >= m_cols || lib().PQgetisnull(m_res, m_row, c); }
     int size() const override { return m_rows; }
-    int affected() const override
-    {
-        const char *t = lib().PQcmdTuples(m_res);
-        return t && *t ? atoi(t) : 0;
-    }
+    int affected() const override { return affectedOf(m_res); }
 
     bool fillCell(int c, RowValues::Cell &cell, TextArena &arena) const override
     {
@@ -624,10 +627,10 @@ public:
         return take(r, st.text);
     }
 
-    std::vector<std::unique_ptr<ResultImpl>> batch(const std::vector<const Statement *> &sts,
-                                                   const std::vector<std::span<const Param>> &params) override
+    std::vector<BatchResult> batch(const std::vector<const Statement *> &sts,
+                                   const std::vector<std::span<const Param>> &params) override
     {
-        std::vector<std::unique_ptr<ResultImpl>> out;
+        std::vector<BatchResult> out;
         out.reserve(sts.size());
         // A pipeline of at most this many statements is sent before its results are read, so
         // that neither side's socket buffer fills while the other waits.
@@ -635,7 +638,7 @@ public:
         for (size_t from = 0; from < sts.size(); from += Chunk) {
             const size_t to = std::min(sts.size(), from + Chunk);
             if (to - from == 1) {
-                out.push_back(execValues(*sts[from], params[from]));
+                out.push_back({execValues(*sts[from], params[from]), 0});
                 continue;
             }
             pipeline(sts, params, from, to, out);
@@ -750,7 +753,7 @@ private:
     };
 
     void pipeline(const std::vector<const Statement *> &sts, const std::vector<std::span<const Param>> &params,
-                  size_t from, size_t to, std::vector<std::unique_ptr<ResultImpl>> &out)
+                  size_t from, size_t to, std::vector<BatchResult> &out)
     {
         if (!lib().PQenterPipelineMode(m_conn))
             throw errorOf(m_conn, nullptr, "pipeline");
@@ -825,8 +828,11 @@ private:
             if (s.kind == Sent::Prepare) {
                 m_stmts.insert(s.key, s.name);
                 lib().PQclear(r);
+            } else if (lib().PQresultStatus(r) == PGRES_COMMAND_OK) {
+                out.push_back({nullptr, affectedOf(r)}); // no rows: the count is all there is to keep
+                lib().PQclear(r);
             } else {
-                out.push_back(std::make_unique<PgResult>(r));
+                out.push_back({std::make_unique<PgResult>(r), 0});
             }
         }
         // Read up to the synchronisation point.

@@ -246,13 +246,18 @@ public:
 
     std::unique_ptr<ResultImpl> exec(const Statement &st, const std::vector<Param> &params) override
     {
-        return run(statementFor(st), st, params);
+        BatchResult r = run(statementFor(st), st, params);
+        if (r.rows)
+            return std::move(r.rows);
+        auto done = std::make_unique<DoneResult>();
+        done->m_affected = r.affected;
+        return done;
     }
 
-    std::vector<std::unique_ptr<ResultImpl>> batch(const std::vector<const Statement *> &sts,
-                                                   const std::vector<std::span<const Param>> &params) override
+    std::vector<BatchResult> batch(const std::vector<const Statement *> &sts,
+                                   const std::vector<std::span<const Param>> &params) override
     {
-        std::vector<std::unique_ptr<ResultImpl>> out;
+        std::vector<BatchResult> out;
         out.reserve(sts.size());
         // A save sends one statement for many rows: it is looked up once while it repeats.
         std::shared_ptr<Stmt> s;
@@ -296,7 +301,9 @@ private:
         return s;
     }
 
-    std::unique_ptr<ResultImpl> run(const std::shared_ptr<Stmt> &s, const Statement &st, std::span<const Param> params)
+    // The statement's rows, or for a statement that changed data without a result (rows null)
+    // the number of rows it changed.
+    BatchResult run(const std::shared_ptr<Stmt> &s, const Statement &st, std::span<const Param> params)
     {
         bind(s->st, params, st.text);
         s->inUse = true;
@@ -313,11 +320,16 @@ private:
         if (sqlite3_stmt_readonly(s->st)) {
             auto r = std::make_unique<LiveResult>(s, m_h, rc == SQLITE_ROW);
             r->m_names = names(s->st);
-            return r;
+            return {std::move(r), 0};
+        }
+        if (nc == 0 && rc == SQLITE_DONE) {
+            const int affected = sqlite3_changes(m_h);
+            sqlite3_reset(s->st);
+            s->inUse = false;
+            return {nullptr, affected};
         }
         auto r = std::make_unique<DoneResult>();
-        if (nc > 0)
-            r->m_names = names(s->st);
+        r->m_names = names(s->st);
         r->m_types = s->types;
         while (rc == SQLITE_ROW) {
             std::vector<QVariant> row(static_cast<size_t>(nc));
@@ -335,7 +347,7 @@ private:
         r->m_affected = sqlite3_changes(m_h);
         sqlite3_reset(s->st);
         s->inUse = false;
-        return r;
+        return {std::move(r), 0};
     }
 
     std::shared_ptr<Stmt> prepare(const QByteArray &text)
