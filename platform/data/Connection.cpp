@@ -930,7 +930,7 @@ void bindValues(Connection &con, const detail::Statement &s, const QString &sql,
             const auto limit = limits.constFind(column.toLower());
             if (limit == limits.cend())
                 continue;
-            const QVariant value = valueOf(k);
+            const auto &value = valueOf(k);
             // Inside an expression only the number counts: the expression makes what is stored.
             const QString why = alone ? detail::columnRefusal(*limit, column, value)
                                 : limit->precision > 0 || limit->intMax > 0 ? detail::numberTextRefusal(column, value)
@@ -953,7 +953,11 @@ struct ByName
 struct ByPosition
 {
     std::span<const QVariant> values;
-    QVariant operator()(int k) const { return size_t(k) < values.size() ? values[size_t(k)] : QVariant(); }
+    const QVariant &operator()(int k) const
+    {
+        static const QVariant none;
+        return size_t(k) < values.size() ? values[size_t(k)] : none;
+    }
 };
 
 Prepared prepareCall(Connection &con, const QString &sql, const QVariantMap &params)
@@ -980,7 +984,7 @@ void checkServerTypes(detail::Driver &driver, Dialect dialect, detail::Statement
     if (dialect != Dialect::PostgreSQL || st.names.isEmpty() || st.names.size() > describedParametersAtMost)
         return;
     auto textNoNumber = [&](int k) {
-        const QVariant v = valueOf(k);
+        const auto &v = valueOf(k);
         double d = 0;
         return v.typeId() == QMetaType::QString && !ReadNumber(v.toString(), &d);
     };

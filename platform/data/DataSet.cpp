@@ -2031,14 +2031,14 @@ bool DataSet::buildUpdate(WriteShape &s, const Row &row, Write &w, std::vector<Q
                 continue;
             differ = c != 0 && differAsValues(a, b);
         }
-        const QVariant nv = row.values.value(i);
+        QVariant nv = row.values.value(i);
         if (!differ) {
             const QVariant ov = orig.value(i);
             if (compareValues(nv, ov) == 0 && isNullVariant(nv) == isNullVariant(ov))
                 continue;
         }
         checkFits(*f, s.limits[size_t(i)], nv);
-        values.push_back(nv);
+        values.push_back(std::move(nv));
         changed.append(i);
     }
     if (changed.isEmpty()) {
