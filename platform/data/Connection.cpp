@@ -308,18 +308,19 @@ QMetaType::Type Result::columnType(int i) const
 
 int Result::size() const
 {
-    return d ? d->size() : -1;
+    return d ? d->size() : m_affected >= 0 ? 0 : -1;
 }
 
 void Result::finish()
 {
     d.reset();
     m_onRow = false;
+    m_affected = -1;
 }
 
 int Result::numRowsAffected() const
 {
-    return d ? d->affected() : 0;
+    return d ? d->affected() : std::max(m_affected, 0);
 }
 
 // ---------------------------------------------------------------- Connection
@@ -825,7 +826,14 @@ detail::Param toParam(Dialect dialect, const QVariant &v, const QString &name, c
         p.kind = detail::Param::Int;
         p.i = v.toBool() ? dialect::trueFlag(dialect) : 0;
         break;
+    case QMetaType::LongLong: // the types rows hold, read in place
+        p.kind = detail::Param::Int;
+        p.i = *static_cast<const qlonglong *>(v.constData());
+        break;
     case QMetaType::Int:
+        p.kind = detail::Param::Int;
+        p.i = *static_cast<const int *>(v.constData());
+        break;
     case QMetaType::Short:
     case QMetaType::UShort:
     case QMetaType::Char:
@@ -833,7 +841,6 @@ detail::Param toParam(Dialect dialect, const QVariant &v, const QString &name, c
     case QMetaType::UChar:
     case QMetaType::UInt:
     case QMetaType::Long:
-    case QMetaType::LongLong:
     case QMetaType::ULong:
     case QMetaType::ULongLong:
         p.kind = detail::Param::Int;
@@ -842,7 +849,7 @@ detail::Param toParam(Dialect dialect, const QVariant &v, const QString &name, c
     case QMetaType::Double:
     case QMetaType::Float:
         p.kind = detail::Param::Double;
-        p.d = v.toDouble();
+        p.d = v.typeId() == QMetaType::Double ? *static_cast<const double *>(v.constData()) : v.toDouble();
         // Refused as the dataset refuses it: PostgreSQL would store the text "nan" or "inf" (in a
         // text column, or as a numeric NaN) and SQLite a NULL or an infinity, and one such value
         // poisons every sum over it.
@@ -890,36 +897,40 @@ struct Prepared
     std::vector<detail::Param> params;
 };
 
-Prepared prepareCall(Connection &con, const QString &sql, const QVariantMap &params)
+std::shared_ptr<detail::Statement> statementFor(Connection &con, const QString &sql)
 {
     auto &cache = ConnectionAccess::texts(con);
     auto it = cache.constFind(sql);
-    std::shared_ptr<detail::Statement> st;
-    if (it != cache.cend()) {
-        st = *it;
-    } else {
-        st = rewrite(sql, con.dialect());
-        if (cache.size() > 2000)
-            cache.clear();
-        cache.insert(sql, st);
-    }
-    Prepared out{st, {}};
-    out.params.reserve(size_t(st->names.size()));
-    for (const QString &name : st->names)
-        out.params.push_back(toParam(con.dialect(), paramValue(params, name), name, sql));
-    if (!st->writeTable.isEmpty()) {
+    if (it != cache.cend())
+        return *it;
+    std::shared_ptr<detail::Statement> st = rewrite(sql, con.dialect());
+    if (cache.size() > 2000)
+        cache.clear();
+    cache.insert(sql, st);
+    return st;
+}
+
+// Appends the values of the statement's placeholders to out, the k-th from valueOf(k), and
+// refuses a value its column cannot hold unless the caller has checked them (checked).
+template <typename ValueOf>
+void bindValues(Connection &con, const detail::Statement &s, const QString &sql, const ValueOf &valueOf, bool checked,
+                std::vector<detail::Param> &out)
+{
+    for (int k = 0; k < s.names.size(); ++k)
+        out.push_back(toParam(con.dialect(), valueOf(k), s.names.at(k), sql));
+    if (!s.writeTable.isEmpty() && !checked) {
         // What the column cannot hold is refused here, named by its column, before the engine
         // cuts it short, keeps a text in a number column or answers in its own words.
-        const QHash<QString, ColumnLimit> limits = con.columnLimits(st->writeTable);
-        for (int k = 0; k < st->names.size(); ++k) {
-            const bool alone = !st->writeColumns.at(k).isEmpty();
-            const QString &column = alone ? st->writeColumns.at(k) : st->numberColumns.at(k);
+        const QHash<QString, ColumnLimit> limits = con.columnLimits(s.writeTable);
+        for (int k = 0; k < s.names.size(); ++k) {
+            const bool alone = !s.writeColumns.at(k).isEmpty();
+            const QString &column = alone ? s.writeColumns.at(k) : s.numberColumns.at(k);
             if (column.isEmpty())
                 continue;
             const auto limit = limits.constFind(column.toLower());
             if (limit == limits.cend())
                 continue;
-            const QVariant value = paramValue(params, st->names.at(k));
+            const auto &value = valueOf(k);
             // Inside an expression only the number counts: the expression makes what is stored.
             const QString why = alone ? detail::columnRefusal(*limit, column, value)
                                 : limit->precision > 0 || limit->intMax > 0 ? detail::numberTextRefusal(column, value)
@@ -928,6 +939,32 @@ Prepared prepareCall(Connection &con, const QString &sql, const QVariantMap &par
                 throw DbError(why, sql);
         }
     }
+}
+
+// The values of a statement's placeholders by name (case-insensitive; a missing one is NULL).
+struct ByName
+{
+    const detail::Statement &st;
+    const QVariantMap &params;
+    QVariant operator()(int k) const { return paramValue(params, st.names.at(k)); }
+};
+
+// The values of a statement's placeholders by position (a missing one is NULL).
+struct ByPosition
+{
+    std::span<const QVariant> values;
+    const QVariant &operator()(int k) const
+    {
+        static const QVariant none;
+        return size_t(k) < values.size() ? values[size_t(k)] : none;
+    }
+};
+
+Prepared prepareCall(Connection &con, const QString &sql, const QVariantMap &params)
+{
+    Prepared out{statementFor(con, sql), {}};
+    out.params.reserve(size_t(out.st->names.size()));
+    bindValues(con, *out.st, sql, ByName{*out.st, params}, false, out.params);
     return out;
 }
 
@@ -936,18 +973,18 @@ Prepared prepareCall(Connection &con, const QString &sql, const QVariantMap &par
 // argument, a condition. The server tells how it reads each parameter; it is asked once per
 // statement, and only when a text that is no number is bound, so texts that are names, codes
 // or dates cost it once and numbers never.
-void checkServerTypes(detail::Driver &driver, Dialect dialect, Prepared &p, const QVariantMap &params,
-                      const QString &sql)
+template <typename ValueOf>
+void checkServerTypes(detail::Driver &driver, Dialect dialect, detail::Statement &st,
+                      std::span<const detail::Param> params, const ValueOf &valueOf, const QString &sql)
 {
     // libpq takes a parameter description of at most 30,000 bytes (4 per parameter) and drops the
     // connection on a longer one: a statement of more parameters (a multi-row insert a save
     // builds) is checked by its columns alone, as prepareCall did.
     constexpr qsizetype describedParametersAtMost = 7000;
-    if (dialect != Dialect::PostgreSQL || p.st->names.isEmpty() || p.st->names.size() > describedParametersAtMost)
+    if (dialect != Dialect::PostgreSQL || st.names.isEmpty() || st.names.size() > describedParametersAtMost)
         return;
-    detail::Statement &st = *p.st;
     auto textNoNumber = [&](int k) {
-        const QVariant v = paramValue(params, st.names.at(k));
+        const auto &v = valueOf(k);
         double d = 0;
         return v.typeId() == QMetaType::QString && !ReadNumber(v.toString(), &d);
     };
@@ -957,7 +994,7 @@ void checkServerTypes(detail::Driver &driver, Dialect dialect, Prepared &p, cons
     if (!any)
         return;
     if (!st.described) {
-        st.serverTypes = driver.parameterTypes(st, p.params);
+        st.serverTypes = driver.parameterTypes(st, std::vector<detail::Param>(params.begin(), params.end()));
         st.described = true;
     }
     for (int k = 0; k < st.names.size() && k < int(st.serverTypes.size()); ++k) {
@@ -979,7 +1016,7 @@ void checkServerTypes(detail::Driver &driver, Dialect dialect, Prepared &p, cons
             label = st.numberColumns.value(k);
         if (label.isEmpty())
             label = st.names.at(k);
-        throw DbError(detail::numberTextRefusal(label, paramValue(params, st.names.at(k))), sql);
+        throw DbError(detail::numberTextRefusal(label, valueOf(k)), sql);
     }
 }
 } // namespace
@@ -1038,7 +1075,7 @@ Result Connection::exec(const QString &sql, const QVariantMap &params)
     return Result(runGuarded(
         *m_driver, m_txDepth, sql,
         [&] {
-            checkServerTypes(*m_driver, dialect(), p, params, sql);
+            checkServerTypes(*m_driver, dialect(), *p.st, p.params, ByName{*p.st, params}, sql);
             return m_driver->exec(*p.st, p.params);
         },
         reconnect, [this] { connectionLost(); }));
@@ -1163,7 +1200,7 @@ std::unique_ptr<PendingResult> startAside(Connection &con, const QString &sql, c
         return nullptr;
     detail::Driver &driver = ConnectionAccess::driver(*session);
     Prepared p = prepareCall(*session, sql, params);
-    checkServerTypes(driver, con.dialect(), p, params, sql);
+    checkServerTypes(driver, con.dialect(), *p.st, p.params, ByName{*p.st, params}, sql);
     QString error;
     if (!driver.send(*p.st, p.params, &error)) {
         driver.cancelSent();
@@ -1189,15 +1226,39 @@ std::vector<Result> Connection::executeBatch(const std::vector<BatchStatement> &
         throw DbError(QStringLiteral("数据库未连接"));
     std::vector<const detail::Statement *> sts;
     std::vector<std::shared_ptr<detail::Statement>> keep;
-    std::vector<std::vector<detail::Param>> params;
+    // Every statement's values in one array, in order; statement i's end at ends[i].
+    std::vector<detail::Param> values;
+    std::vector<size_t> ends;
     sts.reserve(statements.size());
-    params.reserve(statements.size());
+    keep.reserve(statements.size());
+    ends.reserve(statements.size());
+    const QString *lastSql = nullptr; // the statement before, most often the same text again
     for (const BatchStatement &b : statements) {
-        Prepared p = prepareCall(*this, b.sql, b.params);
-        checkServerTypes(*m_driver, dialect(), p, b.params, b.sql);
-        keep.push_back(p.st);
-        sts.push_back(p.st.get());
-        params.push_back(std::move(p.params));
+        const size_t from = values.size();
+        if (!b.byPosition) {
+            std::shared_ptr<detail::Statement> st = statementFor(*this, b.sql);
+            const ByName byName{*st, b.params};
+            bindValues(*this, *st, b.sql, byName, false, values);
+            checkServerTypes(*m_driver, dialect(), *st, std::span(values).subspan(from), byName, b.sql);
+            keep.push_back(std::move(st));
+        } else {
+            std::shared_ptr<detail::Statement> st = lastSql && *lastSql == b.sql ? keep.back() : statementFor(*this, b.sql);
+            if (values.empty())
+                values.reserve(statements.size() * size_t(st->names.size()));
+            const ByPosition byPosition{b.values};
+            bindValues(*this, *st, b.sql, byPosition, b.checked, values);
+            checkServerTypes(*m_driver, dialect(), *st, std::span(values).subspan(from), byPosition, b.sql);
+            keep.push_back(std::move(st));
+        }
+        ends.push_back(values.size());
+        lastSql = &b.sql;
+        sts.push_back(keep.back().get());
+    }
+    std::vector<std::span<const detail::Param>> params;
+    params.reserve(statements.size());
+    for (size_t i = 0; i < ends.size(); ++i) {
+        const size_t from = i == 0 ? 0 : ends[i - 1];
+        params.emplace_back(values.data() + from, ends[i] - from);
     }
     m_statements += statements.size();
     auto results = runGuarded(*m_driver, m_txDepth, statements.empty() ? QString() : statements.front().sql,
@@ -1205,8 +1266,11 @@ std::vector<Result> Connection::executeBatch(const std::vector<BatchStatement> &
                               [this] { connectionLost(); });
     std::vector<Result> out;
     out.reserve(results.size());
-    for (auto &r : results)
-        out.push_back(Result(std::move(r)));
+    for (auto &r : results) {
+        out.push_back(Result(std::move(r.rows)));
+        if (!out.back().d)
+            out.back().m_affected = r.affected;
+    }
     return out;
 }
 
@@ -1512,6 +1576,18 @@ qsizetype characterCount(const QString &s)
             --n;
     return n;
 }
+
+// 10 to the power n, as std::pow(10.0, n) gives it, without its cost for the powers a check asks
+// for most: those a double holds exactly (up to 10^22) from a table, and infinity past the
+// largest double (a number column without a declared precision asks for 10^309).
+double powerOfTen(int n)
+{
+    static constexpr double exact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (n > 308)
+        return std::numeric_limits<double>::infinity();
+    return n >= 0 && n <= 22 ? exact[n] : std::pow(10.0, n);
+}
 } // namespace
 
 namespace detail {
@@ -1546,8 +1622,22 @@ QString columnRefusal(const ColumnLimit &limit, const QString &label, const QVar
         if (!ReadNumber(v.toString(), &d))
             return numberTextRefusal(label, v);
     } else {
-        bool ok = false;
-        d = v.toDouble(&ok);
+        bool ok = true;
+        // The number as toDouble gives it, read in place for the types rows hold.
+        switch (v.typeId()) {
+        case QMetaType::Double:
+            d = *static_cast<const double *>(v.constData());
+            break;
+        case QMetaType::LongLong:
+            d = double(*static_cast<const qlonglong *>(v.constData()));
+            break;
+        case QMetaType::Int:
+            d = double(*static_cast<const int *>(v.constData()));
+            break;
+        default:
+            d = v.toDouble(&ok);
+            break;
+        }
         if (!ok)
             return {}; // not a number: the engine gives its own refusal
         if (!std::isfinite(d))
@@ -1556,9 +1646,9 @@ QString columnRefusal(const ColumnLimit &limit, const QString &label, const QVar
     if (precision > 0) {
         // The column rounds to its scale first, then needs the integer digits to fit.
         const int whole = precision - scale;
-        const double scaled = std::pow(10.0, scale);
+        const double scaled = powerOfTen(scale);
         const double rounded = std::round(std::fabs(d) * scaled) / scaled;
-        if (rounded >= std::pow(10.0, whole))
+        if (rounded >= powerOfTen(whole))
             return QStringLiteral("'%1'的数值%2超出范围：整数部分最多%3位")
                 .arg(label, QString::number(d, 'g', 15))
                 .arg(whole);

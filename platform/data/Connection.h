@@ -6,6 +6,7 @@
 #include <QVariantMap>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace db {
@@ -86,6 +87,8 @@ private:
     int columnOf(const QString &name) const;
     std::unique_ptr<detail::ResultImpl> d;
     bool m_onRow = false;
+    // Without d: the rows a statement without a result changed; -1 for no statement.
+    int m_affected = -1;
 };
 
 // What a column's declared type lets it hold, as far as the program checks it before writing:
@@ -107,6 +110,15 @@ struct BatchStatement
 {
     QString sql;
     QVariantMap params;
+    // byPosition: the values are in `values` instead, one for each placeholder in the order the
+    // placeholders first appear in sql (a missing one binds NULL), so that a statement sent for
+    // every row is bound without a look-up by name (a dataset's save). They stay the caller's,
+    // read while executeBatch runs.
+    std::span<const QVariant> values = {};
+    bool byPosition = false;
+    // The values were checked against the columns they are written to before (a dataset's save
+    // checks each against its column, naming the field): the connection does not check them again.
+    bool checked = false;
 };
 
 // The program's one database connection. Every dataset and every helper query runs on it.

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QThreadPool>
 #include <QTimer>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <type_traits>
 #include <cstring>
@@ -1793,31 +1794,38 @@ void DataSet::applyBatched(std::vector<std::pair<size_t, RowValues>> &written)
     auto &rows = m_store->rows;
     WriteShape shape = writeShape();
     std::vector<Write> writes;
+    std::vector<QVariant> values;
+    size_t pending = 0;
+    for (const Row &r : rows)
+        pending += r.status == Row::Deleted || r.status == Row::Modified || r.status == Row::Inserted ? 1 : 0;
+    writes.reserve(pending);
     for (size_t i = 0; i < rows.size(); ++i) {
         if (rows[i].status == Row::Deleted) {
-            Write w{Write::Delete, i, {}, {}, {}};
-            buildDelete(shape, rows[i], w);
+            Write w{Write::Delete, i, {}, 0, 0, 0, {}};
+            buildDelete(shape, rows[i], w, values);
             writes.push_back(std::move(w));
         }
     }
     for (size_t i = 0; i < rows.size(); ++i) {
         if (rows[i].status == Row::Modified) {
-            Write w{Write::Update, i, {}, {}, {}};
-            if (buildUpdate(shape, rows[i], w))
+            Write w{Write::Update, i, {}, 0, 0, 0, {}};
+            if (buildUpdate(shape, rows[i], w, values))
                 writes.push_back(std::move(w));
         }
     }
     for (size_t i = 0; i < rows.size(); ++i) {
         if (rows[i].status == Row::Inserted) {
-            Write w{Write::Insert, i, {}, {}, {}};
-            buildInsert(shape, rows[i], w);
+            Write w{Write::Insert, i, {}, 0, 0, 0, {}};
+            buildInsert(shape, rows[i], w, values);
             writes.push_back(std::move(w));
         }
     }
+    // Every value was checked against its column by the build: the connection binds them by
+    // position without checking them again.
     std::vector<BatchStatement> batch;
     batch.reserve(writes.size());
     for (const Write &w : writes)
-        batch.push_back({w.sql, w.params});
+        batch.push_back({w.sql, {}, std::span<const QVariant>(values.data() + w.from, w.to - w.from), true, true});
     Transaction tx(*m_con);
     std::vector<Result> results = m_con->executeBatch(batch);
     for (size_t k = 0; k < writes.size(); ++k) {
@@ -1890,12 +1898,24 @@ QString paramName(QChar prefix, int i)
 }
 } // namespace
 
+QVariantMap DataSet::Write::params(const std::vector<QVariant> &values) const
+{
+    QVariantMap out;
+    for (size_t i = from; i < to; ++i) {
+        const int k = int(i - from);
+        out.insert(k < written ? paramName(u'p', k) : paramName(u'k', k - written), values[i]);
+    }
+    return out;
+}
+
 DataSet::WriteShape DataSet::writeShape()
 {
     WriteShape s;
     if (!m_con || m_updateTable.isEmpty())
         return s;
     s.keys = keyFields();
+    for (const QString &k : std::as_const(s.keys))
+        s.keyFields.push_back(fieldIndex(k));
     s.cols.reserve(m_fields.size());
     s.limits.reserve(m_fields.size());
     const QHash<QString, ColumnLimit> limits = m_con->columnLimits(m_updateTable);
@@ -1915,43 +1935,79 @@ void DataSet::checkFits(const Field &f, const ColumnLimit &limit, const QVariant
         throw DbError(why);
 }
 
-bool DataSet::buildInsert(const WriteShape &s, const Row &row, Write &w)
+namespace {
+// A set of fields as the key of the statement text written for it (no copy: valid while the set is).
+QByteArray fieldSetKey(const QVarLengthArray<int, 32> &fields)
+{
+    return QByteArray::fromRawData(reinterpret_cast<const char *>(fields.constData()),
+                                   qsizetype(fields.size() * qsizetype(sizeof(int))));
+}
+
+// Whether two cells that differ as cells also differ as the QVariants they stand for: numbers
+// and texts are ordered alike both ways; other pairs are compared again as QVariants.
+bool differAsValues(const RowValues::Cell &a, const RowValues::Cell &b)
+{
+    auto number = [](RowValues::Type t) {
+        return t == RowValues::Int32 || t == RowValues::Int64 || t == RowValues::Double;
+    };
+    return (number(a.type) && number(b.type)) || (a.type == RowValues::Text && b.type == RowValues::Text);
+}
+} // namespace
+
+bool DataSet::buildInsert(WriteShape &s, const Row &row, Write &w, std::vector<QVariant> &values)
 {
     if (!m_con || m_updateTable.isEmpty())
         throw DbError(QStringLiteral("%1不能保存: 没有更新表").arg(objectName()));
-    const QStringList &keys = s.keys;
-    QStringList cols, marks, returning;
+    // The fields given a value; the others take the column default, a missing key is generated
+    // by the table. Rows given the same fields share one statement text.
+    QVarLengthArray<int, 32> given;
+    w.from = values.size();
     for (auto &f : m_fields) {
-        if (f->kind() != Field::Kind::Data)
+        if (f->kind() != Field::Kind::Data || s.cols[size_t(f->index())].isEmpty())
             continue;
-        const QString &col = s.cols[size_t(f->index())];
-        if (col.isEmpty())
+        QVariant v = row.values.value(f->index());
+        if (isNullVariant(v))
             continue;
-        const QVariant v = row.values.value(f->index());
-        const bool isKey = keys.contains(col, Qt::CaseInsensitive);
-        if (isNullVariant(v)) {
-            // A missing key is generated by the table; other missing values take the column default.
-            if (isKey) {
-                returning << col;
-                w.returnIdx << f->index();
-            }
-            continue;
-        }
         checkFits(*f, s.limits[size_t(f->index())], v);
-        const QString &p = paramName(u'p', int(cols.size()));
-        cols << col;
-        marks << u':' + p;
-        w.params.insert(p, v);
+        values.push_back(std::move(v));
+        given.append(f->index());
     }
-    w.sql = cols.isEmpty() ? QStringLiteral("insert into %1 default values").arg(m_updateTable)
-                           : QStringLiteral("insert into %1 (%2) values (%3)")
-                                 .arg(m_updateTable, cols.join(u','), marks.join(u','));
-    if (!returning.isEmpty())
-        w.sql += QStringLiteral(" returning ") + returning.join(u',');
+    w.to = values.size();
+    w.written = int(given.size());
+    const QByteArray key = fieldSetKey(given);
+    auto it = s.inserts.constFind(key);
+    if (it == s.inserts.cend()) {
+        WriteShape::Insert made;
+        QStringList cols, marks, returning;
+        qsizetype next = 0;
+        for (auto &f : m_fields) {
+            if (f->kind() != Field::Kind::Data)
+                continue;
+            const QString &col = s.cols[size_t(f->index())];
+            if (col.isEmpty())
+                continue;
+            if (next < given.size() && given[next] == f->index()) {
+                marks << u':' + paramName(u'p', int(cols.size()));
+                cols << col;
+                ++next;
+            } else if (s.keys.contains(col, Qt::CaseInsensitive)) {
+                returning << col;
+                made.returnIdx << f->index();
+            }
+        }
+        made.sql = cols.isEmpty() ? QStringLiteral("insert into %1 default values").arg(m_updateTable)
+                                  : QStringLiteral("insert into %1 (%2) values (%3)")
+                                        .arg(m_updateTable, cols.join(u','), marks.join(u','));
+        if (!returning.isEmpty())
+            made.sql += QStringLiteral(" returning ") + returning.join(u',');
+        it = s.inserts.insert(QByteArray(key.constData(), key.size()), made);
+    }
+    w.sql = it->sql;
+    w.returnIdx = it->returnIdx;
     return true;
 }
 
-bool DataSet::buildUpdate(WriteShape &s, const Row &row, Write &w)
+bool DataSet::buildUpdate(WriteShape &s, const Row &row, Write &w, std::vector<QVariant> &values)
 {
     if (!m_con || m_updateTable.isEmpty())
         throw DbError(QStringLiteral("%1不能保存: 没有更新表").arg(objectName()));
@@ -1959,52 +2015,65 @@ bool DataSet::buildUpdate(WriteShape &s, const Row &row, Write &w)
     if (keys.isEmpty())
         throw DbError(QStringLiteral("表%1没有主键，不能保存").arg(m_updateTable));
     const RowValues &orig = row.original.isEmpty() ? row.values : row.original;
-    QByteArray changed; // the changed fields' indices: rows changed alike share one statement text
-    int n = 0;
+    QVarLengthArray<int, 32> changed; // rows changed alike share one statement text
+    w.from = values.size();
     for (auto &f : m_fields) {
         if (f->kind() != Field::Kind::Data)
             continue;
-        const QString &col = s.cols[size_t(f->index())];
-        if (col.isEmpty())
-            continue;
         const int i = f->index();
-        if (i < row.values.size() && i < orig.size()
-            && RowValues::compare(row.values.cell(i), orig.cell(i)) == 0 && row.values.isNull(i) == orig.isNull(i))
+        if (s.cols[size_t(i)].isEmpty())
             continue;
-        const QVariant nv = row.values.value(i), ov = orig.value(i);
-        if (compareValues(nv, ov) == 0 && isNullVariant(nv) == isNullVariant(ov))
-            continue;
+        bool differ = false;
+        if (i < row.values.size() && i < orig.size()) {
+            const RowValues::Cell &a = row.values.cell(i), &b = orig.cell(i);
+            const int c = RowValues::compare(a, b);
+            if (c == 0 && row.values.isNull(i) == orig.isNull(i))
+                continue;
+            differ = c != 0 && differAsValues(a, b);
+        }
+        QVariant nv = row.values.value(i);
+        if (!differ) {
+            const QVariant ov = orig.value(i);
+            if (compareValues(nv, ov) == 0 && isNullVariant(nv) == isNullVariant(ov))
+                continue;
+        }
         checkFits(*f, s.limits[size_t(i)], nv);
-        w.params.insert(paramName(u'p', n++), nv);
-        changed.append(reinterpret_cast<const char *>(&i), sizeof i);
+        values.push_back(std::move(nv));
+        changed.append(i);
     }
-    if (n == 0)
+    if (changed.isEmpty()) {
+        values.resize(w.from);
         return false;
-    QStringList where;
-    for (int i = 0; i < keys.size(); ++i) {
-        const int idx = fieldIndex(keys[i]);
+    }
+    for (qsizetype k = 0; k < keys.size(); ++k) {
+        const int idx = s.keyFields[size_t(k)];
         if (idx < 0)
-            throw DbError(QStringLiteral("%1缺少主键字段%2，不能保存").arg(objectName(), keys[i]));
-        w.params.insert(paramName(u'k', i), orig.value(idx));
+            throw DbError(QStringLiteral("%1缺少主键字段%2，不能保存").arg(objectName(), keys[k]));
+        values.push_back(orig.value(idx));
     }
-    auto it = s.updates.constFind(changed);
-    if (it != s.updates.cend()) {
-        w.sql = *it;
-        return true;
+    w.to = values.size();
+    w.written = int(changed.size());
+    const QByteArray key = fieldSetKey(changed);
+    if (key != s.lastChanged) {
+        auto it = s.updates.constFind(key);
+        if (it == s.updates.cend()) {
+            QStringList sets, where;
+            for (qsizetype k = 0; k < changed.size(); ++k)
+                sets << s.cols[size_t(changed[k])] + QStringLiteral("=:") + paramName(u'p', int(k));
+            for (qsizetype k = 0; k < keys.size(); ++k)
+                where << keys[k] + QStringLiteral("=:") + paramName(u'k', int(k));
+            it = s.updates.insert(QByteArray(key.constData(), key.size()),
+                                  QStringLiteral("update %1 set %2 where %3")
+                                      .arg(m_updateTable, sets.join(u','), where.join(QStringLiteral(" and "))));
+        }
+        s.lastChanged = it.key();
+        s.lastUpdate = *it;
     }
-    QStringList sets;
-    const int *idx = reinterpret_cast<const int *>(changed.constData());
-    for (int k = 0; k < n; ++k)
-        sets << s.cols[size_t(idx[k])] + QStringLiteral("=:") + paramName(u'p', k);
-    for (int i = 0; i < keys.size(); ++i)
-        where << keys[i] + QStringLiteral("=:") + paramName(u'k', i);
-    w.sql = QStringLiteral("update %1 set %2 where %3")
-                .arg(m_updateTable, sets.join(u','), where.join(QStringLiteral(" and ")));
-    s.updates.insert(changed, w.sql);
+    w.sql = s.lastUpdate;
     return true;
 }
 
-void DataSet::buildDelete(const WriteShape &s, const Row &row, Write &w)
+void DataSet::buildDelete(WriteShape &s, const Row &row, Write &w, std::vector<QVariant> &values)
 {
     if (!m_con || m_updateTable.isEmpty())
         throw DbError(QStringLiteral("%1不能删除: 没有更新表").arg(objectName()));
@@ -2012,16 +2081,21 @@ void DataSet::buildDelete(const WriteShape &s, const Row &row, Write &w)
     if (keys.isEmpty())
         throw DbError(QStringLiteral("表%1没有主键，不能删除").arg(m_updateTable));
     const RowValues &orig = row.original.isEmpty() ? row.values : row.original;
-    QStringList where;
-    for (int i = 0; i < keys.size(); ++i) {
-        const int idx = fieldIndex(keys[i]);
+    w.from = values.size();
+    for (qsizetype k = 0; k < keys.size(); ++k) {
+        const int idx = s.keyFields[size_t(k)];
         if (idx < 0)
-            throw DbError(QStringLiteral("%1缺少主键字段%2，不能删除").arg(objectName(), keys[i]));
-        const QString &p = paramName(u'k', i);
-        where << keys[i] + QStringLiteral("=:") + p;
-        w.params.insert(p, orig.value(idx));
+            throw DbError(QStringLiteral("%1缺少主键字段%2，不能删除").arg(objectName(), keys[k]));
+        values.push_back(orig.value(idx));
     }
-    w.sql = QStringLiteral("delete from %1 where %2").arg(m_updateTable, where.join(QStringLiteral(" and ")));
+    w.to = values.size();
+    if (s.deleteSql.isEmpty()) {
+        QStringList where;
+        for (qsizetype k = 0; k < keys.size(); ++k)
+            where << keys[k] + QStringLiteral("=:") + paramName(u'k', int(k));
+        s.deleteSql = QStringLiteral("delete from %1 where %2").arg(m_updateTable, where.join(QStringLiteral(" and ")));
+    }
+    w.sql = s.deleteSql;
 }
 
 void DataSet::finishWrite(const Write &w, Result &r, Row &row)
@@ -2036,27 +2110,32 @@ void DataSet::finishWrite(const Write &w, Result &r, Row &row)
 
 void DataSet::writeInsert(Row &row)
 {
-    Write w{Write::Insert, 0, {}, {}, {}};
-    buildInsert(writeShape(), row, w);
-    auto r = m_con->exec(w.sql, w.params);
+    Write w{Write::Insert, 0, {}, 0, 0, 0, {}};
+    WriteShape shape = writeShape();
+    std::vector<QVariant> values;
+    buildInsert(shape, row, w, values);
+    auto r = m_con->exec(w.sql, w.params(values));
     finishWrite(w, r, row);
 }
 
 void DataSet::writeUpdate(Row &row)
 {
-    Write w{Write::Update, 0, {}, {}, {}};
+    Write w{Write::Update, 0, {}, 0, 0, 0, {}};
     WriteShape shape = writeShape();
-    if (!buildUpdate(shape, row, w))
+    std::vector<QVariant> values;
+    if (!buildUpdate(shape, row, w, values))
         return;
-    auto r = m_con->exec(w.sql, w.params);
+    auto r = m_con->exec(w.sql, w.params(values));
     finishWrite(w, r, row);
 }
 
 void DataSet::writeDelete(const Row &row)
 {
-    Write w{Write::Delete, 0, {}, {}, {}};
-    buildDelete(writeShape(), row, w);
-    m_con->execute(w.sql, w.params);
+    Write w{Write::Delete, 0, {}, 0, 0, 0, {}};
+    WriteShape shape = writeShape();
+    std::vector<QVariant> values;
+    buildDelete(shape, row, w, values);
+    m_con->execute(w.sql, w.params(values));
 }
 
 // ---------------------------------------------------------------- master-detail

@@ -363,26 +363,44 @@ protected:
 
 private:
     friend class Field;
+    // One statement of a save. Its placeholders are p0, p1, ... for the values written, then
+    // k0, k1, ... for the key, each once and in that order, so the values go by position. The
+    // values of a save's statements are kept one after the other in one array.
     struct Write
     {
         enum Kind { Insert, Update, Delete } kind;
         size_t row;
         QString sql;
-        QVariantMap params;
-        QList<int> returnIdx; // fields filled from RETURNING
+        size_t from = 0, to = 0; // its values: p0, p1, ..., then k0, k1, ...
+        int written = 0;         // how many of them are p's
+        QList<int> returnIdx;    // fields filled from RETURNING
+        // The values by their placeholders' names, for a statement sent alone.
+        QVariantMap params(const std::vector<QVariant> &values) const;
     };
     // The update table's key and the column of each field, looked up once per save.
     struct WriteShape
     {
         QStringList keys;
+        std::vector<int> keyFields; // the field of each key column, -1 where the dataset has none
         std::vector<QString> cols; // by field index; empty when the table has no such column
         std::vector<ColumnLimit> limits; // by field index: what the column can hold
         QHash<QByteArray, QString> updates; // statement text by the set of changed fields
+        QByteArray lastChanged; // the set of changed fields of the update built last,
+        QString lastUpdate;     // and its statement text
+        struct Insert
+        {
+            QString sql;
+            QList<int> returnIdx;
+        };
+        QHash<QByteArray, Insert> inserts; // by the set of fields given a value
+        QString deleteSql;
     };
     WriteShape writeShape();
-    bool buildInsert(const WriteShape &s, const Row &row, Write &w);
-    bool buildUpdate(WriteShape &s, const Row &row, Write &w);
-    void buildDelete(const WriteShape &s, const Row &row, Write &w);
+    // Each builds the row's statement (the text made once for the rows alike) and its values,
+    // every value checked against its column.
+    bool buildInsert(WriteShape &s, const Row &row, Write &w, std::vector<QVariant> &values);
+    bool buildUpdate(WriteShape &s, const Row &row, Write &w, std::vector<QVariant> &values);
+    void buildDelete(WriteShape &s, const Row &row, Write &w, std::vector<QVariant> &values);
     // Throws DbError naming the field when v does not fit its column (too long a text, a number
     // beyond the column's precision or integer range), before anything is sent.
     void checkFits(const Field &f, const ColumnLimit &limit, const QVariant &v) const;

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QVariant>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace db::detail {
@@ -50,6 +51,14 @@ public:
     virtual int affected() const = 0;
 };
 
+// What a statement of a batch gave: its rows, or for a statement that gives none (rows null)
+// the number of rows it changed alone, so that a save of many rows makes no object for each.
+struct BatchResult
+{
+    std::unique_ptr<ResultImpl> rows;
+    int affected = 0;
+};
+
 struct Statement
 {
     QByteArray text;        // with the engine's positional markers
@@ -78,13 +87,14 @@ public:
     virtual bool isOpen() const = 0;
     virtual void *handle() const = 0;
     virtual std::unique_ptr<ResultImpl> exec(const Statement &st, const std::vector<Param> &params) = 0;
-    virtual std::vector<std::unique_ptr<ResultImpl>> batch(const std::vector<const Statement *> &sts,
-                                                           const std::vector<std::vector<Param>> &params)
+    // Runs the statements in order, each with its values (params[i] for sts[i]).
+    virtual std::vector<BatchResult> batch(const std::vector<const Statement *> &sts,
+                                           const std::vector<std::span<const Param>> &params)
     {
-        std::vector<std::unique_ptr<ResultImpl>> out;
+        std::vector<BatchResult> out;
         out.reserve(sts.size());
         for (size_t i = 0; i < sts.size(); ++i)
-            out.push_back(exec(*sts[i], params[i]));
+            out.push_back({exec(*sts[i], std::vector<Param>(params[i].begin(), params[i].end())), 0});
         return out;
     }
     // A statement without parameters; PostgreSQL accepts several separated by ';'.

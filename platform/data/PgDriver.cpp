@@ -137,6 +137,13 @@ inline bool plainInteger(const char *p, T *out)
     return true;
 }
 
+// The rows a statement changed, as its command tag tells.
+int affectedOf(PGresult *r)
+{
+    const char *t = lib().PQcmdTuples(r);
+    return t && *t ? atoi(t) : 0;
+}
+
 class PgResult : public ResultImpl
 {
 public:
@@ -157,11 +164,7 @@ public:
     QMetaType::Type type(int c) const override { return typeOfOid(m_oids[size_t(c)]); }
     bool isNull(int c) const override { return c < 0 || c >= m_cols || lib().PQgetisnull(m_res, m_row, c); }
     int size() const override { return m_rows; }
-    int affected() const override
-    {
-        const char *t = lib().PQcmdTuples(m_res);
-        return t && *t ? atoi(t) : 0;
-    }
+    int affected() const override { return affectedOf(m_res); }
 
     bool fillCell(int c, RowValues::Cell &cell, TextArena &arena) const override
     {
@@ -375,25 +378,43 @@ struct Wire
     std::vector<const char *> values;
     std::vector<int> lengths;
     std::vector<int> formats;
+    // Whole numbers written in place, each ended by a zero byte (libpq reads a text value so).
+    static constexpr size_t DigitsRoom = 24;
+    std::vector<char> digits;
 
-    explicit Wire(const std::vector<Param> &params)
+    Wire() = default;
+    explicit Wire(std::span<const Param> params) { set(params); }
+    Wire(const Wire &) = delete;
+    Wire &operator=(const Wire &) = delete;
+
+    // The arrays for params, in the room the ones before left (a pipeline sends a statement's
+    // values before it makes the next one's).
+    void set(std::span<const Param> params)
     {
         const size_t n = params.size();
         types.resize(n);
         text.resize(n);
         values.resize(n);
         lengths.resize(n);
-        formats.resize(n);
+        formats.assign(n, 0);
+        digits.resize(n * DigitsRoom);
         for (size_t i = 0; i < n; ++i) {
             const Param &p = params[i];
             types[i] = p.pgType;
             switch (p.kind) {
             case Param::Null:
                 values[i] = nullptr;
+                lengths[i] = 0;
                 continue;
-            case Param::Int:
-                text[i] = QByteArray::number(p.i);
-                break;
+            case Param::Int: {
+                // As QByteArray::number writes it, without a block of its own.
+                char *at = digits.data() + i * DigitsRoom;
+                char *end = std::to_chars(at, at + DigitsRoom - 1, p.i).ptr;
+                *end = '\0';
+                values[i] = at;
+                lengths[i] = int(end - at);
+                continue;
+            }
             case Param::Double:
                 text[i] = QByteArray::number(p.d, 'g', QLocale::FloatingPointShortest);
                 break;
@@ -578,6 +599,11 @@ public:
 
     std::unique_ptr<ResultImpl> exec(const Statement &st, const std::vector<Param> &params) override
     {
+        return execValues(st, params);
+    }
+
+    std::unique_ptr<ResultImpl> execValues(const Statement &st, std::span<const Param> params)
+    {
         Wire w(params);
         if (!st.cacheable)
             return run(st, w);
@@ -601,10 +627,10 @@ public:
         return take(r, st.text);
     }
 
-    std::vector<std::unique_ptr<ResultImpl>> batch(const std::vector<const Statement *> &sts,
-                                                   const std::vector<std::vector<Param>> &params) override
+    std::vector<BatchResult> batch(const std::vector<const Statement *> &sts,
+                                   const std::vector<std::span<const Param>> &params) override
     {
-        std::vector<std::unique_ptr<ResultImpl>> out;
+        std::vector<BatchResult> out;
         out.reserve(sts.size());
         // A pipeline of at most this many statements is sent before its results are read, so
         // that neither side's socket buffer fills while the other waits.
@@ -612,7 +638,7 @@ public:
         for (size_t from = 0; from < sts.size(); from += Chunk) {
             const size_t to = std::min(sts.size(), from + Chunk);
             if (to - from == 1) {
-                out.push_back(exec(*sts[from], params[from]));
+                out.push_back({execValues(*sts[from], params[from]), 0});
                 continue;
             }
             pipeline(sts, params, from, to, out);
@@ -726,21 +752,29 @@ private:
         size_t index = 0; // statement index, for Query
     };
 
-    void pipeline(const std::vector<const Statement *> &sts, const std::vector<std::vector<Param>> &params,
-                  size_t from, size_t to, std::vector<std::unique_ptr<ResultImpl>> &out)
+    void pipeline(const std::vector<const Statement *> &sts, const std::vector<std::span<const Param>> &params,
+                  size_t from, size_t to, std::vector<BatchResult> &out)
     {
         if (!lib().PQenterPipelineMode(m_conn))
             throw errorOf(m_conn, nullptr, "pipeline");
         std::vector<Sent> sent;
-        std::vector<Wire> wires;
-        wires.reserve(to - from);
+        sent.reserve(to - from + 1);
+        // libpq copies a statement's values into its buffer as it is sent: one set of arrays
+        // serves them all.
+        Wire w;
         QHash<QByteArray, QByteArray> fresh; // prepared within this pipeline
+        // The statement before and its prepared name: a save sends one statement for many rows.
+        const Statement *lastSt = nullptr;
+        std::vector<unsigned> lastTypes;
+        QByteArray lastName;
         bool sendFailed = false;
         for (size_t i = from; i < to && !sendFailed; ++i) {
             const Statement &st = *sts[i];
-            wires.emplace_back(params[i]);
-            Wire &w = wires.back();
-            if (st.cacheable) {
+            w.set(params[i]);
+            if (st.cacheable && &st == lastSt && w.types == lastTypes) {
+                sendFailed = !lib().PQsendQueryPrepared(m_conn, lastName.constData(), int(w.values.size()),
+                                                        w.values.data(), w.lengths.data(), w.formats.data(), 0);
+            } else if (st.cacheable) {
                 const QByteArray key = cacheKey(st, w);
                 QByteArray name = m_stmts.value(key);
                 if (name.isEmpty())
@@ -756,6 +790,9 @@ private:
                 sendFailed = sendFailed
                              || !lib().PQsendQueryPrepared(m_conn, name.constData(), int(w.values.size()), w.values.data(),
                                                      w.lengths.data(), w.formats.data(), 0);
+                lastSt = &st;
+                lastTypes = w.types;
+                lastName = name;
             } else {
                 sendFailed = !lib().PQsendQueryParams(m_conn, st.text.constData(), int(w.values.size()), w.types.data(),
                                                 w.values.data(), w.lengths.data(), w.formats.data(), 0);
@@ -791,8 +828,11 @@ private:
             if (s.kind == Sent::Prepare) {
                 m_stmts.insert(s.key, s.name);
                 lib().PQclear(r);
+            } else if (lib().PQresultStatus(r) == PGRES_COMMAND_OK) {
+                out.push_back({nullptr, affectedOf(r)}); // no rows: the count is all there is to keep
+                lib().PQclear(r);
             } else {
-                out.push_back(std::make_unique<PgResult>(r));
+                out.push_back({std::make_unique<PgResult>(r), 0});
             }
         }
         // Read up to the synchronisation point.

@@ -246,6 +246,43 @@ public:
 
     std::unique_ptr<ResultImpl> exec(const Statement &st, const std::vector<Param> &params) override
     {
+        BatchResult r = run(statementFor(st), st, params);
+        if (r.rows)
+            return std::move(r.rows);
+        auto done = std::make_unique<DoneResult>();
+        done->m_affected = r.affected;
+        return done;
+    }
+
+    std::vector<BatchResult> batch(const std::vector<const Statement *> &sts,
+                                   const std::vector<std::span<const Param>> &params) override
+    {
+        std::vector<BatchResult> out;
+        out.reserve(sts.size());
+        // A save sends one statement for many rows: it is looked up once while it repeats.
+        std::shared_ptr<Stmt> s;
+        const Statement *last = nullptr;
+        for (size_t i = 0; i < sts.size(); ++i) {
+            const Statement &st = *sts[i];
+            if (&st != last || !st.cacheable || !s || s->inUse)
+                s = statementFor(st);
+            last = &st;
+            out.push_back(run(s, st, params[i]));
+        }
+        return out;
+    }
+
+    void execScript(const QByteArray &sql) override
+    {
+        Statement st;
+        st.text = sql;
+        exec(st, {});
+    }
+
+private:
+    // The statement kept for the text, or a new one (kept when the text may be).
+    std::shared_ptr<Stmt> statementFor(const Statement &st)
+    {
         std::shared_ptr<Stmt> s;
         if (st.cacheable) {
             auto it = m_stmts.find(st.text);
@@ -261,6 +298,13 @@ public:
                     m_stmts.insert(st.text, s);
             }
         }
+        return s;
+    }
+
+    // The statement's rows, or for a statement that changed data without a result (rows null)
+    // the number of rows it changed.
+    BatchResult run(const std::shared_ptr<Stmt> &s, const Statement &st, std::span<const Param> params)
+    {
         bind(s->st, params, st.text);
         s->inUse = true;
         int rc = sqlite3_step(s->st);
@@ -276,7 +320,13 @@ public:
         if (sqlite3_stmt_readonly(s->st)) {
             auto r = std::make_unique<LiveResult>(s, m_h, rc == SQLITE_ROW);
             r->m_names = names(s->st);
-            return r;
+            return {std::move(r), 0};
+        }
+        if (nc == 0 && rc == SQLITE_DONE) {
+            const int affected = sqlite3_changes(m_h);
+            sqlite3_reset(s->st);
+            s->inUse = false;
+            return {nullptr, affected};
         }
         auto r = std::make_unique<DoneResult>();
         r->m_names = names(s->st);
@@ -297,17 +347,9 @@ public:
         r->m_affected = sqlite3_changes(m_h);
         sqlite3_reset(s->st);
         s->inUse = false;
-        return r;
+        return {std::move(r), 0};
     }
 
-    void execScript(const QByteArray &sql) override
-    {
-        Statement st;
-        st.text = sql;
-        exec(st, {});
-    }
-
-private:
     std::shared_ptr<Stmt> prepare(const QByteArray &text)
     {
         auto s = std::make_shared<Stmt>();
@@ -346,7 +388,7 @@ private:
         return out;
     }
 
-    void bind(sqlite3_stmt *st, const std::vector<Param> &params, const QByteArray &sql)
+    void bind(sqlite3_stmt *st, std::span<const Param> params, const QByteArray &sql)
     {
         const int n = sqlite3_bind_parameter_count(st);
         for (int i = 0; i < n && i < int(params.size()); ++i) {

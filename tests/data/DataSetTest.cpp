@@ -1647,6 +1647,76 @@ private slots:
         QCOMPARE(q.lookup({QStringLiteral("fintOrder")}, {7}, QStringLiteral("text")).toString(), QStringLiteral("ok"));
     }
 
+    // A save sends one statement text for the rows changed alike: rows changed in other fields,
+    // NULLs written, a changed key and rows added with other fields given each keep their own
+    // values; a row that fails in the middle leaves nothing written and every change pending.
+    void cachedRowsChangedUnalikeSaveEach_data() { testsupport::addEngineRows(); }
+    void cachedRowsChangedUnalikeSaveEach()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Empty);
+        db::Connection &con = sdb.con();
+        con.execute(QStringLiteral("create table shapes (id integer primary key, code varchar(10), qty numeric(18,4), "
+                                   "note varchar(20))"));
+        con.execute(QStringLiteral("insert into shapes values (1, 'a', 1, 'n1'), (2, 'b', 2, 'n2'), (3, 'c', 3, 'n3'), "
+                                   "(4, 'd', 4, 'n4'), (5, 'e', 5, null)"));
+        const auto table = [&] {
+            QStringList rows;
+            auto r = con.exec(QStringLiteral("select id, code, qty, note from shapes order by id"));
+            while (r.next())
+                rows << QStringLiteral("%1|%2|%3|%4")
+                            .arg(r.value(0).toInt())
+                            .arg(r.isNull(1) ? QStringLiteral("-") : r.value(1).toString(),
+                                 r.isNull(2) ? QStringLiteral("-") : QString::number(r.value(2).toDouble()),
+                                 r.isNull(3) ? QStringLiteral("-") : r.value(3).toString());
+            return rows;
+        };
+        Query q(&con, QStringLiteral("select * from shapes order by id"));
+        q.setCachedUpdates(true);
+        QVERIFY(q.open());
+        const auto change = [&](int id, const QString &field, const QVariant &v) {
+            if (!q.locate(QStringLiteral("id"), id))
+                return false;
+            q.edit();
+            q.setValue(field, v);
+            return q.post();
+        };
+        QVERIFY(change(1, QStringLiteral("qty"), 1.5));
+        QVERIFY(change(2, QStringLiteral("code"), QStringLiteral("bb")));
+        QVERIFY(change(2, QStringLiteral("note"), QVariant()));
+        QVERIFY(change(3, QStringLiteral("qty"), 3.25)); // as row 1, after another kind of change
+        QVERIFY(change(4, QStringLiteral("qty"), 44));
+        QVERIFY(change(4, QStringLiteral("id"), 40));
+        QVERIFY(change(5, QStringLiteral("note"), QStringLiteral("n5")));
+        q.appendRecord({6, QStringLiteral("f"), QVariant(), QStringLiteral("n6")});
+        q.appendRecord({7, QStringLiteral("g"), 7.5, QVariant()});
+        q.appendRecord({8, QStringLiteral("h"), QVariant(), QStringLiteral("n8")});
+        q.applyUpdates();
+        QVERIFY(!q.updatesPending());
+        const QStringList saved{QStringLiteral("1|a|1.5|n1"), QStringLiteral("2|bb|2|-"),  QStringLiteral("3|c|3.25|n3"),
+                                QStringLiteral("5|e|5|n5"),   QStringLiteral("6|f|-|n6"),  QStringLiteral("7|g|7.5|-"),
+                                QStringLiteral("8|h|-|n8"),   QStringLiteral("40|d|44|n4")};
+        QCOMPARE(table(), saved);
+
+        // The third of four changed rows takes a key another row has.
+        QVERIFY(change(1, QStringLiteral("note"), QStringLiteral("x1")));
+        QVERIFY(change(2, QStringLiteral("qty"), 22));
+        QVERIFY(change(3, QStringLiteral("id"), 5));
+        QVERIFY(change(7, QStringLiteral("qty"), QVariant()));
+        QVERIFY_THROWS_EXCEPTION(db::DbError, q.applyUpdates());
+        QCOMPARE(table(), saved);
+        QVERIFY(q.updatesPending());
+        QVERIFY(!con.inTransaction());
+        QVERIFY(q.locate(QStringLiteral("code"), QStringLiteral("c")));
+        q.edit();
+        q.setValue(QStringLiteral("id"), 33);
+        QVERIFY(q.post());
+        q.applyUpdates();
+        QVERIFY(!q.updatesPending());
+        QCOMPARE(table(), QStringList({QStringLiteral("1|a|1.5|x1"), QStringLiteral("2|bb|22|-"), QStringLiteral("5|e|5|n5"),
+                                       QStringLiteral("6|f|-|n6"), QStringLiteral("7|g|-|-"), QStringLiteral("8|h|-|n8"),
+                                       QStringLiteral("33|c|3.25|n3"), QStringLiteral("40|d|44|n4")}));
+    }
+
     void masterDetailFollowsMaster_data() { testsupport::addEngineRows(); }
     void masterDetailFollowsMaster()
     {
