@@ -5,7 +5,8 @@
 // shows) and libxlsxwriter alone writing the same workbook. Prints min and median of
 // interleaved runs (the CSV export and its floor taking turns at going first after the workbooks), wall and the process's CPU, and each path's ratio to its floor (by CPU: both
 // sides work in this process, and on a busy machine the wall time is mostly waiting).
-// TAVREL_BENCH_RUNS sets the rounds (9 by default); TAVREL_BENCH_CSV=1 runs the CSV comparison alone.
+// TAVREL_BENCH_RUNS sets the rounds (9 by default); TAVREL_BENCH_CSV=1 runs the CSV comparison alone;
+// TAVREL_BENCH_AFTER=1 the CSV export straight after the workbooks against the same after a CSV.
 // TAVREL_BENCH_STREAM=1 runs instead the export of a list of 500,000 rows that does not hold them
 // (its first rows read, the rest to come): every row read in first and the file written from
 // them (held), against the rows read again on the server a block at a time and written as they
@@ -38,6 +39,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include "platform/system/HeapSettings.h"
+#include <fcntl.h>
 #include <unistd.h>
 #include <vector>
 
@@ -307,11 +309,13 @@ void run(const char *engine, db::Connection &con, const QString &folder, const R
         });
     };
     // The .xlsx floor: libxlsxwriter alone, straight from the engine's own API, with the formats
-    // the export uses (titles, borders, number and date formats, wrapped texts, frozen titles).
+    // the export uses (titles, borders, number and date formats, wrapped texts, frozen titles),
+    // and as the export a new file beside it, on disk and out of the cache before it replaces it.
     auto floorXlsx = [&] {
         const QByteArray path = QFile::encodeName(folder + QStringLiteral("/floor.xlsx"));
+        const QByteArray temp = path + ".new";
         return spent([&] {
-        lxw_workbook *wb = workbook_new(path.constData());
+        lxw_workbook *wb = workbook_new(temp.constData());
         lxw_worksheet *ws = workbook_add_worksheet(wb, nullptr);
         lxw_format *title = workbook_add_format(wb);
         format_set_bold(title);
@@ -356,6 +360,11 @@ void run(const char *engine, db::Connection &con, const QString &folder, const R
         }
         worksheet_write_number(ws, row, 0, row - 2, text);
         workbook_close(wb);
+        const int fd = open(temp.constData(), O_RDONLY | O_CLOEXEC);
+        fsync(fd);
+        posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+        close(fd);
+        std::rename(temp.constData(), path.constData());
         });
     };
     std::printf("%-8s open with filter: %d of %d rows in %lld ms\n", engine, q.recordCount(), Rows, openMs);
@@ -364,14 +373,22 @@ void run(const char *engine, db::Connection &con, const QString &folder, const R
     std::vector<Spent> xlsx, csv, floor, xfloor;
     // TAVREL_BENCH_CSV=1: the CSV comparison alone.
     const bool csvOnly = qEnvironmentVariableIntValue("TAVREL_BENCH_CSV") == 1;
-    for (int i = 0; i < runs; ++i) {
+    // TAVREL_BENCH_AFTER=1: the CSV export straight after the two workbooks against the same
+    // export straight after a CSV, taking turns: what a workbook leaves behind shows as their ratio.
+    const bool after = qEnvironmentVariableIntValue("TAVREL_BENCH_AFTER") == 1;
+    for (int i = 0; i < runs && after; ++i) {
+        floor.push_back(timed(gridexport::Format::Csv)); // after the last round's CSV
+        timed(gridexport::Format::Xlsx);
+        floorXlsx();
+        csv.push_back(timed(gridexport::Format::Csv));
+    }
+    for (int i = 0; i < runs && !after; ++i) {
         if (!csvOnly) {
             xlsx.push_back(timed(gridexport::Format::Xlsx));
             xfloor.push_back(floorXlsx());
         }
-        // The first CSV written after the two workbooks, whichever it is, takes 1.2-1.35 times
-        // its processor time (the plain C floor too, when it goes first): the export and its floor
-        // take turns at going first, so neither carries it alone.
+        // The export and its floor take turns at going first after the workbooks, so that
+        // whatever a workbook leaves behind (TAVREL_BENCH_AFTER=1 times it) neither carries alone.
         if (i % 2 == 0 || csvOnly) {
             csv.push_back(timed(gridexport::Format::Csv));
             floor.push_back(floorCsv());
@@ -380,7 +397,7 @@ void run(const char *engine, db::Connection &con, const QString &folder, const R
             csv.push_back(timed(gridexport::Format::Csv));
         }
     }
-    {
+    if (!after) {
         QFile a(folder + QStringLiteral("/list.csv")), b(folder + QStringLiteral("/floor.csv"));
         const bool same = a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly) && a.readAll() == b.readAll();
         std::printf("%-8s csv floor's file %s the export's\n", engine, same ? "is byte for byte" : "DIFFERS from");
@@ -399,11 +416,17 @@ void run(const char *engine, db::Connection &con, const QString &folder, const R
         };
         const auto w = sorted(v, &Spent::wall), c = sorted(v, &Spent::cpu);
         const auto bw = sorted(base, &Spent::wall), bc = sorted(base, &Spent::cpu);
-        std::printf("%-8s %-12s wall min %8.1f median %8.1f ms, CPU min %8.1f median %8.1f ms; floor's ratio: wall min "
+        std::printf("%-8s %-14s wall min %8.1f median %8.1f ms, CPU min %8.1f median %8.1f ms; floor's ratio: wall min "
                     "%.2f median %.2f, CPU min %.2f median %.2f (load %.1f)\n",
                     engine, what, w.front(), w[w.size() / 2], c.front(), c[c.size() / 2], w.front() / bw.front(),
                     w[w.size() / 2] / bw[bw.size() / 2], c.front() / bc.front(), c[c.size() / 2] / bc[bc.size() / 2], load[0]);
     };
+    if (after) {
+        // The ratios here are to the CSV export straight after a CSV.
+        report("csv after csv", floor, floor);
+        report("csv after xlsx", csv, floor);
+        return;
+    }
     if (!csvOnly) {
         report("export xlsx", xlsx, xfloor);
         report("xlsx floor", xfloor, xfloor);

@@ -11,7 +11,9 @@
 #include <QStringEncoder>
 #include <QTemporaryFile>
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -421,6 +423,27 @@ bool writeXlsxBlocks(RowBlocks &rows, const QString &target, QString *error)
         if (error)
             *error = QString::fromUtf8(lib.lxw_strerror(err));
         return false;
+    }
+    // The workbook is on disk before it replaces the old one (as the other formats' files are),
+    // so a crash or power cut leaves the old workbook or the new, never an empty one. Its pages
+    // then leave the cache: the program never reads it back, and left there (not yet written,
+    // then held) they made the next file cost more: a CSV written straight after waited behind
+    // the workbook's writing, which the file system starts when a file replaces another, and the
+    // kernel copied it into its pages more slowly (1.2-1.3 times its wall time, up to 1.16 its
+    // processor time).
+    if (const int fd = ::open(encoded.constData(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+        const bool synced = ::fsync(fd) == 0;
+        const int reason = errno;
+        if (synced)
+            ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+        ::close(fd);
+        // A file system that cannot sync keeps the workbook as it is; one that could not write it
+        // (a full disk, a failing one) fails the export and the old workbook stays.
+        if (!synced && reason != EINVAL && reason != ENOTSUP) {
+            if (error)
+                *error = QString::fromLocal8Bit(std::strerror(reason));
+            return false;
+        }
     }
     if (std::rename(encoded.constData(), QFile::encodeName(target).constData()) != 0) {
         if (error)

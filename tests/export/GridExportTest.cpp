@@ -11,6 +11,11 @@
 #include <QTimer>
 #include <QTreeView>
 #include <cmath>
+#include <algorithm>
+#include <sys/mman.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+#include <vector>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -278,6 +283,29 @@ private slots:
         QCOMPARE(number(QStringLiteral("D8")), 16.5);
         QCOMPARE(number(QStringLiteral("E8")), 1286.08);
         QVERIFY(!cells.contains(QStringLiteral("G3"))); // nothing of the hidden column
+    }
+
+    void workbookIsOnDiskAndOutOfTheCache()
+    {
+        ExportFixture f;
+        QTemporaryDir dir;
+        struct statfs fs{};
+        if (statfs(QFile::encodeName(dir.path()).constData(), &fs) == 0 && fs.f_type == 0x01021994 /* tmpfs */)
+            QSKIP("a file in memory has no cache to leave");
+        const QString path = dir.filePath(QStringLiteral("list.xlsx"));
+        QString error;
+        QVERIFY2(exportGridTo(f.grid, Format::Xlsx, path, &error), qPrintable(error));
+        // Held in the cache, its pages made the next file written cost more.
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const long page = sysconf(_SC_PAGESIZE);
+        const size_t size = size_t(file.size());
+        void *map = mmap(nullptr, size, PROT_READ, MAP_SHARED, file.handle(), 0);
+        QVERIFY(map != MAP_FAILED);
+        std::vector<unsigned char> held((size + size_t(page) - 1) / size_t(page));
+        QCOMPARE(mincore(map, size, held.data()), 0);
+        munmap(map, size);
+        QCOMPARE(std::count_if(held.begin(), held.end(), [](unsigned char c) { return c & 1; }), 0);
     }
 
     void htmlRendersAsOneTable()
