@@ -37,16 +37,18 @@ inline void useProgramHeapSettings()
     // (transparent_hugepage "never") the advice is ignored.
     const std::size_t block = reserve - (std::size_t(1) << 20);
     void *grown = std::malloc(block);
-    const auto at = reinterpret_cast<std::uintptr_t>(grown);
-    std::free(grown); // back to the top of the heap, and kept there: the trim threshold is above it
+    if (!grown)
+        return;
     const struct mallinfo2 heap = mallinfo2();
     const auto top = reinterpret_cast<std::uintptr_t>(sbrk(0));
     const std::uintptr_t page = std::uintptr_t(sysconf(_SC_PAGESIZE));
-    if (!grown || heap.arena == 0 || top == std::uintptr_t(-1) || top < heap.arena)
-        return;
+    const auto at = reinterpret_cast<std::uintptr_t>(grown);
     const std::uintptr_t start = (top - heap.arena + page - 1) & ~(page - 1);
     // Only a heap that grew in one piece up to the break (not one that glibc had to map elsewhere).
-    if (at >= start && at + block <= top)
+    const bool whole = heap.arena > 0 && top != std::uintptr_t(-1) && top > heap.arena && at >= start
+        && at + block <= top;
+    std::free(grown); // back to the top of the heap, and kept there: the trim threshold is above it
+    if (whole)
         madvise(reinterpret_cast<void *>(start), top - start, MADV_HUGEPAGE);
 }
 
