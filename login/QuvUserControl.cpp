@@ -167,9 +167,8 @@ void TQuvUserControl::loaded()
 
 void TQuvUserControl::loadedBefore(const AdminItemPaths &paths)
 {
-    m_adminPaths = paths;
-    checkSettings();
-    startUp();
+    loadedBeforeDatabase(paths);
+    databaseLoaded();
 }
 
 void TQuvUserControl::loadedBeforeDatabase(const AdminItemPaths &paths)

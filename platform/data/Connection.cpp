@@ -1235,21 +1235,20 @@ std::vector<Result> Connection::executeBatch(const std::vector<BatchStatement> &
     const QString *lastSql = nullptr; // the statement before, most often the same text again
     for (const BatchStatement &b : statements) {
         const size_t from = values.size();
-        if (!b.byPosition) {
-            std::shared_ptr<detail::Statement> st = statementFor(*this, b.sql);
-            const ByName byName{*st, b.params};
-            bindValues(*this, *st, b.sql, byName, false, values);
-            checkServerTypes(*m_driver, dialect(), *st, std::span(values).subspan(from), byName, b.sql);
-            keep.push_back(std::move(st));
-        } else {
-            std::shared_ptr<detail::Statement> st = lastSql && *lastSql == b.sql ? keep.back() : statementFor(*this, b.sql);
-            if (values.empty())
-                values.reserve(statements.size() * size_t(st->names.size()));
-            const ByPosition byPosition{b.values};
-            bindValues(*this, *st, b.sql, byPosition, b.checked, values);
-            checkServerTypes(*m_driver, dialect(), *st, std::span(values).subspan(from), byPosition, b.sql);
-            keep.push_back(std::move(st));
-        }
+        // A save's statement is most often the text of the one before: no look-up for it.
+        std::shared_ptr<detail::Statement> st =
+            b.byPosition && lastSql && *lastSql == b.sql ? keep.back() : statementFor(*this, b.sql);
+        if (b.byPosition && values.empty())
+            values.reserve(statements.size() * size_t(st->names.size()));
+        const auto bind = [&](const auto &valueOf, bool checked) {
+            bindValues(*this, *st, b.sql, valueOf, checked, values);
+            checkServerTypes(*m_driver, dialect(), *st, std::span(values).subspan(from), valueOf, b.sql);
+        };
+        if (b.byPosition)
+            bind(ByPosition{b.values}, b.checked);
+        else
+            bind(ByName{*st, b.params}, false);
+        keep.push_back(std::move(st));
         ends.push_back(values.size());
         lastSql = &b.sql;
         sts.push_back(keep.back().get());
