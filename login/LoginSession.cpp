@@ -7,6 +7,7 @@
 #include "login/UserAdminForms.h"
 #include "platform/system/AppSettings.h"
 #include <QApplication>
+#include <QEventLoop>
 #include <QTimer>
 
 LoginSession::LoginSession(const MenuItems &items, QObject *parent) : QObject(parent)
@@ -115,10 +116,33 @@ void LoginSession::beginOpening()
             qApp,
             [session] {
                 if (session)
-                    session->finishOpening();
+                    session->openingDone();
             },
             Qt::QueuedConnection);
     });
+}
+
+void LoginSession::openingDone()
+{
+    if (m_waiting)
+        m_waiting->quit();
+    else
+        finishOpening();
+}
+
+void LoginSession::waitForOpening()
+{
+    if (!m_databasePending)
+        return;
+    beginOpening();
+    // A click before the connection is ready waits for it with the window still painted (a
+    // server that does not answer takes up to its connect timeout), taking no input meanwhile.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QEventLoop loop;
+    m_waiting = &loop;
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    m_waiting = nullptr;
+    QApplication::restoreOverrideCursor();
 }
 
 void LoginSession::finishOpening()
@@ -162,7 +186,10 @@ bool LoginSession::runLogin()
         // Opened once the window is up: the start-up probe's end, queued as the window shows,
         // comes first; then the connection is made on a worker while the user types.
         connect(m_form, &TSyst_LoginFrm::shown, this, [this] { QTimer::singleShot(0, this, &LoginSession::beginOpening); });
-        m_form->BeforeLogin = [this] { finishOpening(); };
+        m_form->BeforeLogin = [this] {
+            waitForOpening();
+            finishOpening();
+        };
     }
     const bool ok = DialogService::current().execModal(m_form) == QDialog::Accepted;
     delete m_form.data();

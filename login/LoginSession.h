@@ -67,10 +67,13 @@ private:
     void wireComponent();
     bool runStart(const QString &programFolder, bool withDatabase);
     void beginOpening();
+    void openingDone();
+    void waitForOpening();
     void finishOpening();
     LoginAttempts m_attempts;
     QPointer<TSyst_LoginFrm> m_form;
     QString m_folder;
     bool m_databasePending = false;
     std::unique_ptr<class EarlyConnection> m_early;
+    class QEventLoop *m_waiting = nullptr; // a click waiting for the worker's connection
 };
