@@ -14,11 +14,13 @@
 // read, as the user has it after scrolling through, and the same clicks and filters on it, each
 // timed until the list is whole again (every row in its place, the count right, nothing still
 // coming) and painted, against its floor: the same columns held by a C++ program as plain rows
-// (texts in one block), the rows shown put in order by std::stable_sort (going down: the order
+// (texts in one block), the rows shown put in order by the list's own sort (going down: the order
 // going up turned round, as the list does) or picked by the same condition, and painted in a
 // plain QTableView. Interleaved, wall and processor time, min / median and their ratios, with the
-// load average; the first round of each is checked row by row against the floor's order and
-// count, and the bench fails when they differ (or when the list did not hold every bill).
+// load average; the first round of each (the first click of its kind) is timed apart and checked
+// row by row against the floor's order and count, and the bench fails when they differ (or when
+// the list did not hold every bill). The floor of a sort runs the list's own algorithm
+// (platform/data/SortKeys.h) on the plain rows. Last, the bytes a held bill costs after them all.
 // TAVREL_BENCH_ONLY=<text> runs only the clicks and filters whose name holds it. The bills
 // repeat 100 amounts and 2,000 customers (5,000 and 250 bills of every 500,000 share one): a
 // sort index that did not give the order of the bills of one value, either way, would have the
@@ -32,6 +34,7 @@
 #include "database/Schema.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
+#include "platform/data/SortKeys.h"
 #include "platform/system/ProgramFolder.h"
 #include "platform/widgets/DataGrid.h"
 #include <QAbstractTableModel>
@@ -418,32 +421,62 @@ struct HeldShape
     bool filter = false;
 };
 
-// The floor of a sort: each row's key gathered once beside its place, then std::stable_sort
-// (NULLs first going up; going down, the order going up turned round).
-template <class Key>
-struct Keyed
+// The floor of a sort: the same algorithm the list runs (platform/data/SortKeys.h), on plain rows
+// in scratch room taken for the sort and given back, as the list takes it: each row's key gathered
+// once beside its place, a radix sort of numbers' and dates' keys, the text order for texts (NULLs
+// first going up; going down, the order going up turned round, as the list does).
+std::vector<int> numbersPlain(const PlainRows &p, bool descending, const std::function<double(const PlainRow &, bool *)> &keyOf)
 {
-    Key key;
-    bool null;
-    int row;
-};
-
-template <class Key, class KeyOf, class Less>
-std::vector<int> sortedPlain(const PlainRows &p, bool descending, KeyOf keyOf, Less less)
-{
-    std::vector<Keyed<Key>> keys;
-    keys.reserve(p.rows.size());
-    for (size_t i = 0; i < p.rows.size(); ++i) {
+    struct Key
+    {
+        quint64 key;
+        int row;
+    };
+    const size_t n = p.rows.size();
+    db::SortScratch<Key> keys(n), spare(n);
+    quint64 differ = 0, first = 0;
+    for (size_t i = 0; i < n; ++i) {
         bool null = false;
-        const Key k = keyOf(p.rows[i], &null);
-        keys.push_back({k, null, int(i)});
+        const double d = keyOf(p.rows[i], &null);
+        const quint64 key = db::numberSortKey(d, null, false);
+        if (i == 0)
+            first = key;
+        differ |= key ^ first;
+        keys[i] = {key, int(i)};
     }
-    std::stable_sort(keys.begin(), keys.end(), [&](const Keyed<Key> &a, const Keyed<Key> &b) {
-        return a.null || b.null ? a.null && !b.null : less(a.key, b.key);
-    });
-    std::vector<int> v(keys.size());
-    for (size_t i = 0; i < keys.size(); ++i)
+    db::radixSort(keys.data(), spare.data(), n, differ);
+    std::vector<int> v(n);
+    for (size_t i = 0; i < n; ++i)
         v[i] = keys[i].row;
+    if (descending)
+        std::reverse(v.begin(), v.end());
+    return v;
+}
+
+std::vector<int> textsPlain(const PlainRows &p, bool descending, PlainText PlainRow::*m)
+{
+    const size_t n = p.rows.size();
+    db::SortScratch<const char16_t *> texts(n);
+    db::SortScratch<quint32> lens(n);
+    db::SortScratch<int> rowOf(n), order(n);
+    std::vector<int> v;
+    v.reserve(n);
+    size_t k = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const PlainText &t = p.rows[i].*m;
+        if (t.null) {
+            v.push_back(int(i));
+            continue;
+        }
+        const QStringView view = p.view(t);
+        texts[k] = view.utf16();
+        lens[k] = quint32(view.size());
+        rowOf[k] = int(i);
+        ++k;
+    }
+    db::orderTexts(texts.data(), lens.data(), k, false, order.data());
+    for (size_t i = 0; i < k; ++i)
+        v.push_back(rowOf[size_t(order[i])]);
     if (descending)
         std::reverse(v.begin(), v.end());
     return v;
@@ -453,22 +486,16 @@ std::vector<HeldShape> heldShapes()
 {
     auto amount = [](bool desc) {
         return [desc](const PlainRows &p) {
-            return sortedPlain<double>(p, desc, [](const PlainRow &r, bool *null) { *null = r.amountNull; return r.amount; },
-                                       std::less<double>());
+            return numbersPlain(p, desc, [](const PlainRow &r, bool *null) { *null = r.amountNull; return r.amount; });
         };
     };
     auto made = [](bool desc) {
         return [desc](const PlainRows &p) {
-            return sortedPlain<qint64>(p, desc, [](const PlainRow &r, bool *null) { *null = r.madeNull; return r.made; },
-                                       std::less<qint64>());
+            return numbersPlain(p, desc, [](const PlainRow &r, bool *null) { *null = r.madeNull; return double(r.made); });
         };
     };
     auto text = [](bool desc, PlainText PlainRow::*m) {
-        return [desc, m](const PlainRows &p) {
-            return sortedPlain<QStringView>(
-                p, desc, [&p, m](const PlainRow &r, bool *null) { *null = (r.*m).null; return p.view(r.*m); },
-                [](QStringView a, QStringView b) { return a.compare(b) < 0; });
-        };
+        return [desc, m](const PlainRows &p) { return textsPlain(p, desc, m); };
     };
     auto picked = [](auto keep) {
         return [keep](const PlainRows &p) {
@@ -551,8 +578,11 @@ void heldClicks(const char *engine, int bills, const PlainRows &plain, const std
             continue;
         std::vector<double> lw, lc, fw, fc;
         std::vector<double> loads;
+        Timed firstList{0, 0}, firstFloor{0, 0};
         int shownRows = 0;
-        for (int i = 0; i <= runs; ++i) { // the first round warms and checks, the others count
+        // The first round is the first click of its kind in the program's life (nothing kept from
+        // another kind's either): timed apart, and checked row by row; the others count as warm.
+        for (int i = 0; i <= runs; ++i) {
             // Both start from the rows as read, in the statement's order.
             w->AllDbs->setFiltered(false);
             w->AllDbs->setSort(QString());
@@ -588,6 +618,8 @@ void heldClicks(const char *engine, int bills, const PlainRows &plain, const std
             w->repaint();
             const Timed l{t.nsecsElapsed() / 1e6, cpuMs() - c0};
             if (i == 0) {
+                firstList = l;
+                firstFloor = f;
                 shownRows = w->AllDbs->recordCount();
                 if (!sameRows(w, plain, model.shown)) {
                     std::fprintf(stderr, "held list, %s: %d rows not as the floor's %zu\n", shape.what,
@@ -601,7 +633,11 @@ void heldClicks(const char *engine, int bills, const PlainRows &plain, const std
             fw.push_back(f.wall);
             fc.push_back(f.cpu);
         }
-        std::printf("%-8s %9d bills held  %-19s list: cpu %7.1f / %7.1f ms, wall %7.1f / %7.1f ms  "
+        std::printf("%-8s %9d bills held  %-19s first click  list: cpu %7.1f ms, wall %7.1f ms  floor: cpu %7.1f ms, "
+                    "wall %7.1f ms  ratio cpu %.2f, wall %.2f\n",
+                    engine, bills, shape.what, firstList.cpu, firstList.wall, firstFloor.cpu, firstFloor.wall,
+                    firstList.cpu / std::max(firstFloor.cpu, 0.001), firstList.wall / std::max(firstFloor.wall, 0.001));
+        std::printf("%-8s %9d bills held  %-19s warm         list: cpu %7.1f / %7.1f ms, wall %7.1f / %7.1f ms  "
                     "floor: cpu %7.1f / %7.1f ms, wall %7.1f / %7.1f ms  ratio cpu %.2f / %.2f, wall %.2f / %.2f  "
                     "(%d rows; min / median of %d; load %.1f-%.1f)\n",
                     engine, bills, shape.what, minOf(lc), median(lc), minOf(lw), median(lw), minOf(fc), median(fc), minOf(fw),
@@ -609,6 +645,11 @@ void heldClicks(const char *engine, int bills, const PlainRows &plain, const std
                     shownRows, runs, minOf(loads), *std::max_element(loads.begin(), loads.end()));
         std::fflush(stdout);
     }
+    // What a held bill costs once a person has clicked every kind of title: the heap's growth
+    // from before the window, the list's sorts having given back their scratch room.
+    std::printf("%-8s %9d bills held: %.0f bytes a bill after the clicks and filters\n", engine, bills,
+                double(heapInUse() - heapBefore) / bills);
+    std::fflush(stdout);
     delete w;
 }
 

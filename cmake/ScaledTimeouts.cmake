@@ -1,8 +1,8 @@
 # Read by ctest before the tests' own files (the build directory's TEST_INCLUDE_FILES): with
 # TAVREL_TEST_TIMEOUT_SCALE set to a whole number N in the environment, every test's TIMEOUT is N
-# times the one its CMakeLists.txt gives. A limit is there to stop a test that hangs; on a machine
-# that other work keeps busy the same test takes longer, and scripts/test.sh scales the limits by
-# the load it finds, so a test that passes on a quiet machine passes there too, only slower.
+# times the one its CMakeLists.txt gives. That TIMEOUT only stands behind the watchdog each test
+# runs under (tests/support/TestWatchdog.cpp), which keeps the real limit by the machine's load and
+# multiplies it by the same N.
 if(DEFINED ENV{TAVREL_TEST_TIMEOUT_SCALE} AND "$ENV{TAVREL_TEST_TIMEOUT_SCALE}" MATCHES "^[1-9][0-9]*$"
    AND NOT COMMAND _tavrel_scaled_timeouts)
   function(_tavrel_scaled_timeouts)

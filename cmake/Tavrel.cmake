@@ -112,10 +112,16 @@ function(tavrel_test folder)
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 300)
   endif()
+  # The limit is kept by the watchdog (tests/support/TestWatchdog.cpp), whose clock follows the
+  # machine's load for the whole run; ctest's own limit and QTest's limit per function, both plain
+  # clocks, only stand behind it at many times the limit.
+  math(EXPR backstop "${A_TIMEOUT} * ${TAVREL_TEST_BACKSTOP}")
+  math(EXPR backstop_ms "${backstop} * 1000")
   foreach(cls IN LISTS A_CLASSES)
-    add_test(NAME ${folder}.${cls} COMMAND ${exe} ${cls})
-    set_tests_properties(${folder}.${cls} PROPERTIES TIMEOUT ${A_TIMEOUT}
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TAVREL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    add_test(NAME ${folder}.${cls}
+      COMMAND tavrel_test_watchdog --limit ${A_TIMEOUT} --name ${folder}.${cls} -- $<TARGET_FILE:${exe}> ${cls})
+    set_tests_properties(${folder}.${cls} PROPERTIES TIMEOUT ${backstop}
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TAVREL_SOURCE_DIR=${PROJECT_SOURCE_DIR};QTEST_FUNCTION_TIMEOUT=${backstop_ms}")
   endforeach()
 endfunction()
 

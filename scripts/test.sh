@@ -73,7 +73,7 @@ export QT_QPA_PLATFORM=offscreen
 
 # The sanitizer run: only these test executables are built in build-asan/ (each with the few
 # libraries it needs), which keeps a cold CI run well inside its time.
-SANITIZE_TARGETS=(tst_data tst_costing tst_report tst_export tst_database)
+SANITIZE_TARGETS=(tst_data tst_costing tst_report tst_export tst_database tavrel_test_watchdog)
 SANITIZE_TESTS='^(data|costing|report|export|database)\.'
 sanitize=${TAVREL_SANITIZE:-}
 if [[ -z "$sanitize" ]]; then
@@ -91,21 +91,11 @@ ctest_counts() {
     echo "$((total - failed)) $failed"
 }
 
-# A test's limit (its TIMEOUT, and QTest's limit per test function) is there to stop one that
-# hangs. Work the machine does beside the run makes every test slower, so the limits grow with it:
-# N times the usual ones, N one more than the runnable processes found outside this run (sampled
-# over a second, now that the build is done) per processor. TAVREL_TEST_TIMEOUT_SCALE sets N.
-if [[ -z "${TAVREL_TEST_TIMEOUT_SCALE:-}" ]]; then
-    running=0
-    for _ in 1 2 3 4 5; do
-        running=$((running + $(awk '/^procs_running/ {print $2}' /proc/stat) - 1))
-        sleep 0.2
-    done
-    TAVREL_TEST_TIMEOUT_SCALE=$(awk -v r="$running" -v n="$(nproc)" 'BEGIN { s = 1 + int(r / 5 / n + 0.5); print (s > 20 ? 20 : s) }')
-fi
-export TAVREL_TEST_TIMEOUT_SCALE
-export QTEST_FUNCTION_TIMEOUT=${QTEST_FUNCTION_TIMEOUT:-$((300000 * TAVREL_TEST_TIMEOUT_SCALE))}
-echo "test limits: ${TAVREL_TEST_TIMEOUT_SCALE} times the usual ones (the machine's load)"
+# A test's limit is there to stop one that hangs, not one that waits for a processor: every test
+# runs under the watchdog (tests/support/TestWatchdog.cpp), whose clock runs at the share of a
+# processor the machine gives at each moment, for the whole run. TAVREL_TEST_TIMEOUT_SCALE=N
+# multiplies every limit by N besides.
+echo "test limits: kept by the watchdog, following the machine's load for the whole run${TAVREL_TEST_TIMEOUT_SCALE:+ (times ${TAVREL_TEST_TIMEOUT_SCALE})}"
 
 # Most of a test's time is spent waiting (on the server, on the event loop), so more tests run at
 # once than there are processors. TAVREL_TEST_JOBS overrides the number.

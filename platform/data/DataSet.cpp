@@ -4,6 +4,7 @@
 #include "platform/data/Decimal.h"
 #include "platform/data/Driver.h"
 #include "platform/data/FilterExpr.h"
+#include "platform/data/SortKeys.h"
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QThreadPool>
@@ -15,6 +16,10 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <sys/mman.h>
 
 namespace db {
 
@@ -43,92 +48,6 @@ Q_ALWAYS_INLINE const RowValues::Cell *viewCell(const Rows &rows, const std::vec
     return rows[size_t(view[i])].values.cellAt(idx);
 }
 
-// Orders n keys by their unsigned `key` member, stably, from the lowest digit; spare has room for
-// n keys; the result ends in keys. differ has the bits in which some keys differ (all ones when
-// not known): only those are sorted by. They are first gathered at the bottom of every key (the
-// keys agree on every other bit, so their order is kept; the keys are left so, equal where they
-// were equal): digits and dates, which differ in a few bits of each byte, then take two to four
-// passes of up to eleven bits (eight for fewer than 65,536 keys) instead of one a byte. The digits are counted in one pass, each
-// into four tables taken in turn: keys sharing a digit (most of them, in real lists) would
-// otherwise add to one counter one after the other, each add waiting for the one before.
-template <class Key>
-void radixSort(Key *keys, Key *spare, size_t n, quint64 differ = ~quint64(0))
-{
-    if (n < 2)
-        return;
-    if (differ == ~quint64(0)) {
-        differ = 0;
-        const quint64 first = keys[0].key;
-        for (size_t i = 1; i < n; ++i)
-            differ |= keys[i].key ^ first;
-    }
-    if (differ == 0)
-        return; // every key the same
-    struct Run
-    {
-        int shift, width, to;
-    };
-    Run runs[32];
-    int count = 0, bits = 0;
-    for (int b = 0; b < 64;) {
-        if (!((differ >> b) & 1)) {
-            ++b;
-            continue;
-        }
-        int e = b;
-        while (e < 64 && ((differ >> e) & 1))
-            ++e;
-        runs[count++] = {b, e - b, bits};
-        bits += e - b;
-        b = e + 1; // a run ends at a bit that is the same in every key
-    }
-    if (count > 1 || runs[0].shift != 0) {
-        for (size_t i = 0; i < n; ++i) {
-            const quint64 k = keys[i].key;
-            quint64 c = 0;
-            for (int r = 0; r < count; ++r)
-                c |= ((k >> runs[r].shift) & ((quint64(1) << runs[r].width) - 1)) << runs[r].to;
-            keys[i].key = c;
-        }
-    }
-    // Digits of up to eleven bits for many keys; a short run is not worth tables that large.
-    const int widest = n < 65536 ? 8 : 11;
-    const int passes = (bits + widest - 1) / widest;
-    const int width = (bits + passes - 1) / passes;
-    const size_t buckets = size_t(1) << width;
-    const quint64 mask = buckets - 1;
-    static thread_local std::vector<quint32> tables;
-    static thread_local std::vector<size_t> at;
-    tables.assign(size_t(passes) * 4 * buckets, 0);
-    at.resize(buckets);
-    auto table = [&](int pass, size_t part) { return tables.data() + (size_t(pass) * 4 + part) * buckets; };
-    size_t i = 0;
-    for (; i + 4 <= n; i += 4)
-        for (int p = 0; p < passes; ++p) {
-            const int shift = p * width;
-            ++table(p, 0)[(keys[i].key >> shift) & mask];
-            ++table(p, 1)[(keys[i + 1].key >> shift) & mask];
-            ++table(p, 2)[(keys[i + 2].key >> shift) & mask];
-            ++table(p, 3)[(keys[i + 3].key >> shift) & mask];
-        }
-    for (; i < n; ++i)
-        for (int p = 0; p < passes; ++p)
-            ++table(p, 0)[(keys[i].key >> (p * width)) & mask];
-    Key *from = keys, *to = spare;
-    for (int p = 0; p < passes; ++p) {
-        const int shift = p * width;
-        size_t sum = 0;
-        for (size_t v = 0; v < buckets; ++v) {
-            at[v] = sum;
-            sum += size_t(table(p, 0)[v]) + table(p, 1)[v] + table(p, 2)[v] + table(p, 3)[v];
-        }
-        for (i = 0; i < n; ++i)
-            to[at[(from[i].key >> shift) & mask]++] = from[i];
-        std::swap(from, to);
-    }
-    if (from != keys)
-        std::copy(from, from + n, keys);
-}
 } // namespace
 
 // Orders two cell values: NULL first, numbers as numbers, dates as dates, else text.
@@ -772,10 +691,7 @@ void DataSet::sortViewStable(bool storeOrder)
         int row;
     };
     const size_t n = m_view.size();
-    // Kept between sorts: fresh pages for every click cost more than the sort itself.
-    static thread_local std::vector<Key> keys, spare;
-    keys.resize(n);
-    spare.resize(n);
+    SortScratch<Key> keys(n), spare(n);
     // One pass over the cells, noting the bits in which the keys differ for the radix sort.
     quint64 differ = 0;
     auto gatherKeys = [&](auto cellOf) {
@@ -785,20 +701,10 @@ void DataSet::sortViewStable(bool storeOrder)
             if (!cell)
                 return false;
             const RowValues::Cell &c = *cell;
-            quint64 key = 0;
-            if (c.type != RowValues::Null) {
-                if (kindOf(c.type) != kind)
-                    return false;
-                double d = c.type == RowValues::Double ? c.d : double(c.i);
-                if (d == 0)
-                    d = 0; // -0 sorts with 0
-                quint64 bits;
-                std::memcpy(&bits, &d, sizeof bits);
-                key = (bits >> 63) ? ~bits : bits | (quint64(1) << 63);
-                key = std::max<quint64>(key, 1); // 0 stays NULL's
-            }
-            if (desc)
-                key = ~key;
+            const bool null = c.type == RowValues::Null;
+            if (!null && kindOf(c.type) != kind)
+                return false;
+            const quint64 key = numberSortKey(null ? 0.0 : (c.type == RowValues::Double ? c.d : double(c.i)), null, desc);
             if (i == 0)
                 first = key;
             differ |= key ^ first;
@@ -818,32 +724,15 @@ void DataSet::sortViewStable(bool storeOrder)
 
 bool DataSet::sortTexts(int idx, bool desc)
 {
-    // One column of texts, compared by their UTF-16 units as QString::compare does: the first
-    // units of each text packed into an unsigned key (missing units as 0, which no longer text
-    // undercuts) order the rows in a radix sort, runs of equal keys by the next units and so on.
-    // A key holds four units, or eight where every unit of the run in its place is below 256
-    // (numbers, codes, Latin names): a bill number then takes one round less. NULLs come first
-    // (last when descending); equal texts keep the order they were shown in.
-    // 16 bytes a key, moved on every pass of the radix sort; the text and the row it came from
-    // are looked up by `at`, the place it was gathered in, when needed.
-    struct Key
-    {
-        quint64 key;
-        quint32 at;
-        quint32 len;
-    };
+    // One column of texts (NULLs first, last when descending; equal texts keep the order they were
+    // shown in), ordered by orderTexts (SortKeys.h) from their places gathered here.
     const auto &rows = m_store->rows;
     const size_t n = m_view.size();
-    // Kept between sorts, as for numbers and dates.
-    static thread_local std::vector<Key> keys, spare;
-    static thread_local std::vector<const char16_t *> texts;
-    static thread_local std::vector<int> nulls, rowOf;
+    SortScratch<const char16_t *> texts(n);
+    SortScratch<quint32> lens(n);
+    SortScratch<int> rowOf(n), order(n);
+    std::vector<int> nulls;
     static const char16_t none = 0;
-    keys.resize(n);
-    spare.resize(n);
-    texts.resize(n);
-    rowOf.resize(n);
-    nulls.clear();
     size_t k = 0;
     for (size_t i = 0; i < n; ++i) {
         const int r = m_view[i];
@@ -868,81 +757,17 @@ bool DataSet::sortTexts(int idx, bool desc)
             return false;
         }
         texts[k] = text ? text : &none;
+        lens[k] = len;
         rowOf[k] = r;
-        keys[k] = {0, quint32(k), len};
         ++k;
     }
-    // The keys of a run from unit `offset` on: eight units of a byte each when they all fit one,
-    // else four of two bytes. Returns the units a key holds.
-    auto keyRun = [&](Key *r, size_t count, quint32 offset) -> quint32 {
-        quint64 high = 0;
-        // The first unit of 256 or more ends the try (Chinese names: at once).
-        for (size_t i = 0; i < count && high < 256; ++i) {
-            const char16_t *text = texts[r[i].at];
-            const quint32 len = r[i].len;
-            quint64 key = 0;
-            for (quint32 u = offset; u < offset + 8; ++u) {
-                const quint64 unit = u < len ? quint64(text[u]) : 0;
-                high |= unit;
-                key = key << 8 | (unit & 0xff);
-            }
-            r[i].key = desc ? ~key : key;
-        }
-        if (high < 256)
-            return 8;
-        for (size_t i = 0; i < count; ++i) {
-            const char16_t *text = texts[r[i].at];
-            const quint32 len = r[i].len;
-            quint64 key = 0;
-            for (quint32 u = offset; u < offset + 4; ++u)
-                key = key << 16 | (u < len ? quint64(text[u]) : 0);
-            r[i].key = desc ? ~key : key;
-        }
-        return 4;
-    };
-    // Runs of texts sharing the units seen so far are ordered by the next ones, and so on, until
-    // the runs are small or their texts end; then they are compared in full.
-    auto less = [desc](const Key &a, const Key &b) {
-        const int c = QStringView(texts[a.at], qsizetype(a.len)).compare(QStringView(texts[b.at], qsizetype(b.len)));
-        return desc ? c > 0 : c < 0;
-    };
-    auto refine = [&](auto &self, Key *first, size_t count, quint32 offset, int round) -> void {
-        const quint32 width = keyRun(first, count, offset);
-        // A short run sorts quicker by comparing its keys than by passes over their bytes.
-        if (count < 256)
-            std::stable_sort(first, first + count, [](const Key &a, const Key &b) { return a.key < b.key; });
-        else
-            radixSort(first, spare.data(), count);
-        const quint32 next = offset + width;
-        for (size_t at = 0; at < count;) {
-            size_t end = at + 1;
-            quint32 longest = first[at].len, shortest = first[at].len;
-            for (; end < count && first[end].key == first[at].key; ++end) {
-                longest = std::max(longest, first[end].len);
-                shortest = std::min(shortest, first[end].len);
-            }
-            const size_t run = end - at;
-            Key *r = first + at;
-            at = end;
-            // Texts of one length that end within the units compared are the same text (a list's
-            // thousand bills of one customer): the radix sort left them in the order shown.
-            if (run < 2 || (longest <= next && shortest == longest))
-                continue;
-            // Small runs, texts ending here and runs deeper than four rounds are compared in full.
-            if (run < 32 || longest <= next || round >= 3) {
-                std::stable_sort(r, r + run, less);
-                continue;
-            }
-            self(self, r, run, next, round + 1);
-        }
-    };
-    refine(refine, keys.data(), k, 0, 0);
+    orderTexts(texts.data(), lens.data(), k, desc, order.data());
     size_t at = 0;
     if (!desc)
         for (int r : nulls)
             m_view[at++] = r;
     for (size_t i = 0; i < k; ++i)
-        m_view[at++] = rowOf[keys[i].at];
+        m_view[at++] = rowOf[size_t(order[i])];
     if (desc)
         for (int r : nulls)
             m_view[at++] = r;

@@ -315,7 +315,9 @@ bool isStatement(const QString &text)
 {
     static const QRegularExpression statement(
         QStringLiteral("^\\s*(select\\s|insert\\s+into\\b|update\\s+\\S+\\s+set\\b|delete\\s+from\\b|create\\s+(temp\\w*\\s+)?table\\b|alter\\s+table\\b|drop\\s+(table|view|index)\\b|"
-                       "exec\\s|truncate\\s+(table\\s+)?[\\w%]|call\\s+\\w+\\s*\\(|with\\s+\\w+\\s+as\\b)|\\bselect\\s.*\\bfrom\\s|^\\s*SP_\\w+\\s*$|\\bSP_\\w+\\s*\\("),
+                       "exec\\s|truncate\\s+(table\\s+)?[\\w%]|call\\s+\\w+\\s*\\(|with\\s+\\w+\\s+as\\b|"
+                       "insert\\s+or\\s+\\w+\\s+into\\b|replace\\s+into\\b|merge\\s+into\\b|do\\s+\\$\\w*\\$|"
+                       "lock\\s+(table\\s+)?[\\w%])|\\bselect\\s.*\\bfrom\\s|^\\s*SP_\\w+\\s*$|\\bSP_\\w+\\s*\\("),
         QRegularExpression::CaseInsensitiveOption);
     return statement.match(text).hasMatch();
 }
@@ -400,6 +402,15 @@ private slots:
         QTest::newRow("truncate without table") << QStringLiteral("f(QStringLiteral(\"truncate %1\").arg(t));") << 1;
         QTest::newRow("call of a procedure") << QStringLiteral("f(\"call SP_X(:a, :b)\");") << 1;
         QTest::newRow("call in a caption") << QStringLiteral("f(\"Call me\", \"truncated\");") << 0;
+        QTest::newRow("insert or replace") << QStringLiteral("f(\"insert or replace into T(a) values(:a)\");") << 1;
+        QTest::newRow("insert or ignore") << QStringLiteral("f(\"INSERT OR IGNORE INTO T(a) values(1)\");") << 1;
+        QTest::newRow("replace into") << QStringLiteral("f(\"replace into T(a) values(:a)\");") << 1;
+        QTest::newRow("merge into") << QStringLiteral("f(\"merge into T using U on T.a = U.a\");") << 1;
+        QTest::newRow("anonymous block") << QStringLiteral("f(R\"(do $$ begin perform 1; end $$)\");") << 1;
+        QTest::newRow("tagged block") << QStringLiteral("f(\"do $body$ begin null; end $body$\");") << 1;
+        QTest::newRow("lock table") << QStringLiteral("f(\"lock table Kcgl_CalcKc in exclusive mode\");") << 1;
+        QTest::newRow("lock without table") << QStringLiteral("f(QStringLiteral(\"lock %1\").arg(t));") << 1;
+        QTest::newRow("words in a caption") << QStringLiteral("f(\"Do the lock\", \"replace\", \"into\");") << 0;
     }
     void literalsReadAsCompiled()
     {
@@ -414,8 +425,53 @@ private slots:
 
     void noStatementInWidgetFiles()
     {
+        // The rule reads every file that holds a registered window: each class the registrations
+        // make (the "new TClass" of a RegisterWindow call, a panel registered by its type) is
+        // declared or constructed in a file read here.
+        const QStringList read = widgetFiles();
+        static const QRegularExpression registration(
+            QStringLiteral("RegisterWindow\\([^;]*?\\bnew\\s+(?:\\w+::)*(\\w+)|\\bregisterPanel<(\\w+)>"),
+            QRegularExpression::DotMatchesEverythingOption);
+        static const QRegularExpression templateParameter(QStringLiteral("template\\s*<\\s*(?:class|typename)\\s+(\\w+)\\s*>"));
+        QHash<QString, QString> sources;
+        for (const QString &file : allProgramSources())
+            sources.insert(file, readAll(file));
+        QSet<QString> registered;
+        for (const QString &text : std::as_const(sources)) {
+            QSet<QString> parameters; // a template's "new Panel" makes the classes it is called with
+            for (auto m = templateParameter.globalMatch(text); m.hasNext();)
+                parameters.insert(m.next().captured(1));
+            for (auto m = registration.globalMatch(text); m.hasNext();) {
+                const auto hit = m.next();
+                const QString cls = hit.captured(1).isEmpty() ? hit.captured(2) : hit.captured(1);
+                if (!parameters.contains(cls))
+                    registered.insert(cls);
+            }
+        }
+        QStringList unread;
+        int reached = 0;
+        for (const QString &cls : std::as_const(registered)) {
+            const QRegularExpression made(QStringLiteral("\\bclass\\s+%1\\b[^;]*\\{|\\b%1::%1\\s*\\(").arg(cls));
+            bool inRead = false, anywhere = false;
+            for (auto it = sources.cbegin(); it != sources.cend(); ++it) {
+                if (!it.value().contains(cls) || !made.match(it.value()).hasMatch())
+                    continue;
+                anywhere = true;
+                inRead = inRead || read.contains(it.key());
+            }
+            if (inRead)
+                ++reached;
+            else
+                unread << QStringLiteral("%1%2").arg(cls, anywhere ? QString() : QStringLiteral(" (not found)"));
+        }
+        qInfo().noquote() << QStringLiteral("statement rule: %1 files read; %2 of %3 registered window classes reached")
+                                 .arg(read.size()).arg(reached).arg(registered.size());
+        QVERIFY2(registered.size() > 100, qPrintable(QString::number(registered.size())));
+        QVERIFY2(unread.isEmpty(), qPrintable(QStringLiteral("registered windows the rule does not read: ") + unread.join(QStringLiteral(", "))));
+        QCOMPARE(reached, int(registered.size()));
+
         QStringList found;
-        for (const QString &file : widgetFiles())
+        for (const QString &file : read)
             for (const auto &[line, text] : literals(readAll(file)))
                 if (isStatement(text) || isFragment(text))
                     found << QStringLiteral("%1:%2: %3").arg(sourceRoot().relativeFilePath(file)).arg(line).arg(text.simplified().left(80));
