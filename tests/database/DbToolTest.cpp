@@ -41,7 +41,7 @@ private slots:
         args << QStringLiteral("migrate") << QStringLiteral("--demo");
         QProcess tool;
         tool.start(QStringLiteral(TAVREL_DB_PROGRAM), args);
-        QVERIFY(tool.waitForFinished(600000));
+        QVERIFY(testsupport::waitForFinished(tool, 600000));
         const QString output = QString::fromUtf8(tool.readAllStandardOutput() + tool.readAllStandardError());
         QVERIFY2(tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0, qPrintable(output));
         QVERIFY2(output.contains(QStringLiteral("demo company loaded")), qPrintable(output));

@@ -126,7 +126,7 @@ QString shippedSchema()
 {
     QProcess gz;
     gz.start(QStringLiteral("gzip"), {QStringLiteral("-dc"), QStringLiteral(TAVREL_SOURCE_DIR "/tests/database/fixtures/schema_0129.sql.gz")});
-    if (!gz.waitForFinished(60000) || gz.exitCode() != 0)
+    if (!testsupport::waitForFinished(gz, 60000) || gz.exitCode() != 0)
         return {};
     return QString::fromUtf8(gz.readAllStandardOutput());
 }
@@ -300,7 +300,7 @@ private slots:
             QSKIP("no python3");
         QProcess p;
         p.start(python, {QStringLiteral(TAVREL_SOURCE_DIR "/scripts/fold_definitions.py"), QStringLiteral("--check")});
-        QVERIFY(p.waitForFinished(120000));
+        QVERIFY(testsupport::waitForFinished(p, 120000));
         QVERIFY2(p.exitCode() == 0, qPrintable(QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError())));
     }
 };

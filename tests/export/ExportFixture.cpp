@@ -1,3 +1,4 @@
+#include "tests/support/Patience.h"
 #include "tests/export/ExportFixture.h"
 #include "platform/widgets/GridColumn.h"
 #include <QDate>
@@ -90,7 +91,7 @@ QByteArray unzip(const QString &zip, const QString &member)
 {
     QProcess p;
     p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), zip, member});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+    if (!testsupport::waitForFinished(p, 30000) || p.exitCode() != 0)
         return {};
     return p.readAllStandardOutput();
 }

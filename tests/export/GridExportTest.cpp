@@ -247,7 +247,7 @@ private slots:
         QCOMPARE(readAll(path).left(2), QByteArray("PK"));
         QProcess test;
         test.start(QStringLiteral("unzip"), {QStringLiteral("-tq"), path});
-        QVERIFY(test.waitForFinished(30000));
+        QVERIFY(testsupport::waitForFinished(test, 30000));
         QCOMPARE(test.exitCode(), 0);
 
         QStringList merges;

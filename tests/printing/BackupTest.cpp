@@ -47,7 +47,7 @@ private slots:
 
         QProcess restore;
         restore.start(QStringLiteral("pg_restore"), {QStringLiteral("--list"), file});
-        QVERIFY(restore.waitForFinished(60000));
+        QVERIFY(testsupport::waitForFinished(restore, 60000));
         QCOMPARE(restore.exitCode(), 0);
         const QString list = QString::fromUtf8(restore.readAllStandardOutput());
         QVERIFY(list.contains(QStringLiteral("TABLE public report"), Qt::CaseInsensitive));

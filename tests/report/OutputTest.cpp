@@ -222,7 +222,7 @@ private slots:
         auto unzip = [](const QString &zip, const QString &member) {
             QProcess p;
             p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), zip, member});
-            return p.waitForFinished(30000) ? QString::fromUtf8(p.readAllStandardOutput()) : QString();
+            return testsupport::waitForFinished(p, 30000) ? QString::fromUtf8(p.readAllStandardOutput()) : QString();
         };
         const QString strings = unzip(dir.filePath(QStringLiteral("bill.xlsx")), QStringLiteral("xl/sharedStrings.xml"));
         const QString sheet = unzip(dir.filePath(QStringLiteral("bill.xlsx")), QStringLiteral("xl/worksheets/sheet1.xml"));

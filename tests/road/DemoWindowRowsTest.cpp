@@ -514,7 +514,7 @@ QByteArray unzipped(const QString &zip, const QString &member)
 {
     QProcess p;
     p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), zip, member});
-    return p.waitForFinished(30000) && p.exitCode() == 0 ? p.readAllStandardOutput() : QByteArray();
+    return testsupport::waitForFinished(p, 30000) && p.exitCode() == 0 ? p.readAllStandardOutput() : QByteArray();
 }
 
 struct SheetCell

@@ -266,7 +266,7 @@ class ProgramLoginTest : public QObject
         }
         child.start(QCoreApplication::applicationFilePath(),
                     QStringList{QStringLiteral("--program"), QStringLiteral("login"), edition, folder.path(), user} + passwords);
-        r.finished = child.waitForFinished(180000) && child.exitStatus() == QProcess::NormalExit;
+        r.finished = testsupport::waitForFinished(child, 180000) && child.exitStatus() == QProcess::NormalExit;
         if (!r.finished)
             child.kill();
         r.lines = QString::fromUtf8(child.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);

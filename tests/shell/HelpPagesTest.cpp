@@ -301,7 +301,7 @@ private slots:
         QVERIFY(out.isValid());
         QProcess script;
         script.start(python, {source.filePath(QStringLiteral("scripts/help_pages.py")), out.path()});
-        QVERIFY(script.waitForFinished(60000));
+        QVERIFY(testsupport::waitForFinished(script, 60000));
         QVERIFY2(script.exitCode() == 0, script.readAllStandardError().constData());
         const QStringList written = QDir(out.path()).entryList({QStringLiteral("*.htm")}, QDir::Files);
         QVERIFY(written.size() > 300);

@@ -198,7 +198,7 @@ private slots:
                         {QStringLiteral("-DSOURCE=") + source, QStringLiteral("-DTARGET=") + target, QStringLiteral("-DSHIPPED=") + kept,
                          QStringLiteral("-P"),
                          QDir(qEnvironmentVariable("TAVREL_SOURCE_DIR")).filePath(QStringLiteral("cmake/ship_report_files.cmake"))});
-            return cmake.waitForFinished(60000) && cmake.exitStatus() == QProcess::NormalExit && cmake.exitCode() == 0;
+            return testsupport::waitForFinished(cmake, 60000) && cmake.exitStatus() == QProcess::NormalExit && cmake.exitCode() == 0;
         };
         auto read = [](const QString &path) {
             QFile f(path);

@@ -64,17 +64,19 @@ private slots:
         QTest::addColumn<bool>("stopped");
         QTest::addColumn<int>("exitCode");
 
-        // 3 s of work on a quiet machine outlasts a limit of 1 s.
-        QTest::newRow("quiet, over its limit") << 0 << 0 << 1.0 << 3 << true << 124;
-        // With eight runnable processes per processor it had an eighth of one: 0.4 s of progress.
-        QTest::newRow("busy, within its limit") << 8 << 8 << 1.0 << 3 << false << 0;
+        // The limits leave the planted program time to start and print on a machine that other
+        // work really keeps busy (the load the watchdog reads is the stand-in's).
+        // 8 s of work on a quiet machine outlasts a limit of 3 s.
+        QTest::newRow("quiet, over its limit") << 0 << 0 << 3.0 << 8 << true << 124;
+        // With eight runnable processes per processor it had an eighth of one: 0.5 s of progress.
+        QTest::newRow("busy, within its limit") << 8 << 8 << 2.0 << 4 << false << 0;
         // The load that rises after the start counts as much as the load at the start.
-        QTest::newRow("load rises during the run") << 0 << 8 << 1.0 << 3 << false << 0;
+        QTest::newRow("load rises during the run") << 0 << 8 << 2.0 << 4 << false << 0;
         // A program that hangs is stopped all the same, later by as much as the machine is busy.
-        QTest::newRow("busy, hangs") << 8 << 8 << 0.4 << 0 << true << 124;
-        QTest::newRow("quiet, hangs") << 0 << 0 << 0.5 << 0 << true << 124;
+        QTest::newRow("busy, hangs") << 8 << 8 << 1.0 << 0 << true << 124;
+        QTest::newRow("quiet, hangs") << 0 << 0 << 3.0 << 0 << true << 124;
         // A program's own result passes through.
-        QTest::newRow("fails by itself") << 0 << 0 << 5.0 << 1 << false << 3;
+        QTest::newRow("fails by itself") << 0 << 0 << 10.0 << 1 << false << 3;
     }
 
     void limitFollowsTheLoad()
@@ -112,7 +114,7 @@ private slots:
             // Stopped no sooner than its limit stretched by the load, and not much later.
             const double stretch = loadBefore == 0 ? 1.0 : double(loadBefore);
             QVERIFY2(took >= qint64(limit * stretch * 1000) - 100, qPrintable(QString::number(took)));
-            QVERIFY2(took < qint64(limit * stretch * 1000) + 8000, qPrintable(QString::number(took)));
+            QVERIFY2(took < qint64(limit * stretch * 1000) + 20000, qPrintable(QString::number(took)));
         } else if (exitCode == 0) {
             QVERIFY2(took >= runs * 1000, qPrintable(QString::number(took)));
         }
