@@ -34,10 +34,7 @@ const std::vector<LedgerFigure> &table()
         {"Kcgl_CalcKc", "fdblJs", "stock-movement-of-line", nullptr, "fstrBillType = 'RKD'"},
         {"Kcgl_CalcKc", "fdblMoney", "stock-movement-of-line", nullptr, "fstrBillType = 'RKD'"},
         {"Kcgl_CalcKc", "fdatDate", "stock-movement-day", nullptr, "fstrBillType = 'RKD'"},
-        {"Kcgl_CalcKc", "fdblPrice", nullptr,
-         "the price a movement was booked at, shown beside it in the stock ledger: the value the stock holds is its fdblMoney "
-         "(stock-movement-of-line), and a count's price is judged through the money it books (count-money)",
-         nullptr},
+        {"Kcgl_CalcKc", "fdblPrice", "stock-movement-price", nullptr, "fstrBillType = 'RKD'"},
         {"Kcgl_CalcCPKc", "fdblSl", "product-movement-of-line", nullptr, "fstrBillType = 'PKD'"},
         {"Kcgl_CalcCPKc", "fdblMoney", "product-movement-of-line", nullptr, "fstrBillType = 'CKD'"},
         {"Kcgl_CalcCPKc", "fdatDate", "stock-movement-day", nullptr, "fstrBillType = 'CKD'"},

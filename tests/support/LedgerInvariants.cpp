@@ -1353,6 +1353,14 @@ std::vector<LedgerRule> makeRules()
             "order by 1, 2")
             .arg(kAudited),
         QString(), QStringLiteral("customer %1 on the %2 basis: opening left %3, its opening, write-offs and hand changes give %4"));
+    // A receipt's movement carries its line's price (an issue's and a return's price is that of
+    // the money they took, judged through that money by stock-movement-of-line and count-money).
+    addBoth(QStringLiteral("stock-movement-price"),
+            QStringLiteral("select 'RKD ' || k.fstrBillNo || '/' || cast(k.fintOrder as varchar), round(coalesce(k.fdblPrice, 0), 6), "
+                           "round(coalesce(d.fdblProductPrice, 0), 6) from Kcgl_CalcKc k join IWarehouseDetail d on d.RKD = k.fstrBillNo "
+                           "and d.fintOrder = k.fintOrder where k.fstrBillType = 'RKD' "
+                           "and abs(coalesce(k.fdblPrice, 0) - coalesce(d.fdblProductPrice, 0)) > 0.000001 order by 1"),
+            QStringLiteral("stock movement %1 at the price %2, its receipt line's %3"));
     return rules;
 }
 
