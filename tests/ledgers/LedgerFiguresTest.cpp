@@ -120,7 +120,7 @@ private slots:
             if (!whole && !f.bySave && !writtenKeys.contains(key))
                 wrong << key + QStringLiteral(": no statement writes it (a save's own figure is marked so)");
         }
-        qInfo("%d figure columns written by %d statements' columns found; %zu lines listed: %d with a rule, %d with a reason",
+        qInfo("%d figure columns among the %d columns the statements write; %zu lines listed: %d with a rule, %d with a reason",
               figures, int(written.size()), testsupport::ledgerFigures().size(), ruled, reasoned);
         QVERIFY2(unlisted.isEmpty(), qPrintable(QStringLiteral("figures written but not listed:\n") + unlisted.join(u'\n')));
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));

@@ -167,7 +167,7 @@ const std::vector<LedgerFigure> &table()
         {"CwTran", "fdatCheckDate", nullptr, kAuditDay, nullptr},
         {"YsYfAdjust", "fdatCheckDate", nullptr, kAuditDay, nullptr},
         {"Scgl_XzDMaster", "fdatCheckDate", nullptr, kAuditDay, nullptr},
-        {"WorkBillMaster", "fdatFinishDate", nullptr, "the day a ticket is closed as finished, as the person closing it gives it",
+        {"WorkBillMaster", "fdatFinishDate", nullptr, "the day a ticket was audited or its cost closed, as the person doing it gives it",
          nullptr},
         {"AccountPeriod", "*", nullptr,
          "the account periods' calendar and the days the openings were posted, as the period setup and the openings give them",

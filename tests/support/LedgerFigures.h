@@ -2,7 +2,8 @@
 // Every stored figure that a save, an audit or a server function works out from other figures,
 // and what the ledgers' check compares it with: the rule that finds it changed, or why it needs
 // none. The figures the statements write are found by reading the definitions (functions and
-// triggers) and the programs' SQL, not listed by hand.
+// triggers; a view stores nothing) and the programs' SQL, not listed by hand; what a window's save
+// works out on its data set before posting it (an invoice's tax, a bill's total) is listed as such.
 #include <QString>
 #include <QStringList>
 #include <vector>
