@@ -645,7 +645,7 @@ Summary Generate(db::Connection &con, const Options &o, const std::function<void
     };
     const Invoice invoices[] = {
         {SSD, "SaleBillMaster", "SaleBillDetail", "fstr3", "fstrCustomer", "OWarehouseMaster", "OWarehouseDetail", "fdblSkMoney",
-         "ckd, fstrWarehouseID, fstrWarehouseName", "d.CKD, d.fstrWarehouseID, d.fstrWarehouseName"},
+         "ckd, fstrWarehouseID, fstrWarehouseName, fdblWBMoney", "d.CKD, d.fstrWarehouseID, d.fstrWarehouseName, d.fdblProductMoney"},
         {CFD, "Cggl_CgglFareMaster", "Cggl_CgglFareDetail", "fstr5", "fstrSupply", "IWarehouseMaster", "IWarehouseDetail", "fdblwqje1",
          "fstr1, RKD, fdbl5, fdblWbMoney", "'RKD', d.RKD, 0, d.fdblWBMoney"},
     };
@@ -666,6 +666,11 @@ Summary Generate(db::Connection &con, const Options &o, const std::function<void
                 .arg(series(t.kind), num(t.kind), source(t.kind), QLatin1String(t.detail), key, QLatin1String(t.columns),
                      QLatin1String(t.values), doc, QLatin1String(t.documentDetail)));
     }
+
+    // A sales invoice's header figures as its save works them from the lines (in the home currency,
+    // no tax, no discount or other charges).
+    con.execute(QStringLiteral("update SaleBillMaster set fdbl1 = fdblBillMoney, fdblWbMoney = fdblBillMoney "
+                               "where fstrCustomerID like 'PC%'"));
 
     // Sales returns: a few of the first line of a delivery note come back.
     say(QStringLiteral("sales returns"));

@@ -128,14 +128,15 @@ private slots:
              "insert into OWarehouseDetail (CKD, fintOrder, fdblProductMoney) values ('CKDX3', 1, 90)",
              "CKDX3", false},
             {"open-sales-invoice",
-             "insert into SaleBillMaster (SSD, fbitIsCheck, fdblBillMoney, fdblSkMoney) values ('SSDX2', 1, 100, 150);"
-             "insert into SaleBillDetail (ssd, fintOrder, fdblProductMoney) values ('SSDX2', 1, 100)",
+             "insert into SaleBillMaster (SSD, fbitIsCheck, fdblBillMoney, fdbl1, fdblWbMoney, fdblSkMoney) values ('SSDX2', 1, 100, 100, 100, 150);"
+             "insert into SaleBillDetail (ssd, fintOrder, fdblProductMoney, fdblWBMoney) values ('SSDX2', 1, 100, 100)",
              "SSDX2", false},
             {"job-ticket-cost", "insert into WorkBillMaster (GZD, fdbl1) values ('GZDX2', 7)", "GZDX2", pgOnly},
             {"receivable-reports",
              "insert into SaleBillMaster (SSD, fbitIsCheck, fstrCustomerID, fdblBillMoney, fdblSkMoney, fdatMakeDate, fdatjsDate) "
              "values ('SSDX3', 1, 'KX1', 100, 0, '2025-01-02', '2025-01-02');"
-             "insert into SaleBillDetail (ssd, fintOrder, fdblProductMoney) values ('SSDX3', 1, 100);"
+             "update SaleBillMaster set fdbl1 = 100, fdblWbMoney = 100 where SSD = 'SSDX3';"
+             "insert into SaleBillDetail (ssd, fintOrder, fdblProductMoney, fdblWBMoney) values ('SSDX3', 1, 100, 100);"
              "update Cwgl_YskOpenItem set fdblwq = 50 where djh = 'SSDX3'",
              "customer KX1 on the 销售发票 basis", pgOnly, "dashboard-balances receivable-from-bills"},
             // ---- An audited follow-up over a source that is not audited.
@@ -228,8 +229,8 @@ private slots:
             {"returned-on-receipt-line", "insert into IWarehouseDetail (RKD, fintOrder, fdblxs2) values ('RKDY7', 1, 2)", "RKDY7/1", false},
             // ---- A header total its lines do not add up to.
             {"total-sales-invoice",
-             "insert into SaleBillMaster (SSD, fbitIsCheck, fdblBillMoney) values ('SSDY2', 0, 100);"
-             "insert into SaleBillDetail (SSD, fintOrder, fdblProductMoney) values ('SSDY2', 1, 90)",
+             "insert into SaleBillMaster (SSD, fbitIsCheck, fdblBillMoney, fdbl1, fdblWbMoney) values ('SSDY2', 0, 100, 90, 90);"
+             "insert into SaleBillDetail (SSD, fintOrder, fdblProductMoney, fdblWBMoney) values ('SSDY2', 1, 90, 90)",
              "SSDY2", false},
             {"total-sales-return",
              "insert into ReOWarehouseMaster (ROW, fbitIsCheck, fdblBillMoney) values ('ROWY3', 0, 100);"
@@ -277,17 +278,17 @@ private slots:
              "FKDY3", false},
             // ---- An open amount outside 0 .. the bill's amount.
             {"open-delivery-note",
-             "insert into OWarehouseMaster (CKD, fbitIsCheck, fdblBillMoney, fdblwq2, fdblwq3) values ('CKDY7', 1, 100, 250, 0);"
+             "insert into OWarehouseMaster (CKD, fbitIsCheck, fdblBillMoney, fdblwq2, fdblwq3) values ('CKDY7', 1, 100, 150, 100);"
              "insert into OWarehouseDetail (CKD, fintOrder, fdblProductMoney) values ('CKDY7', 1, 100)",
              "CKDY7", pgOnly},
             {"open-purchase-receipt",
              "insert into IWarehouseMaster (RKD, fbitIsCheck, fdblBillMoney, fdblwqJE1) values ('RKDY9', 1, 100, 150);"
              "insert into IWarehouseDetail (RKD, fintOrder, fdblProductMoney) values ('RKDY9', 1, 100)",
-             "RKDY9", false},
+             "RKDY9", false, "open-amount-twins"},
             {"open-purchase-receipt-2",
              "insert into IWarehouseMaster (RKD, fbitIsCheck, fdblBillMoney, fdblwqJE2) values ('RKDY10', 1, 100, -5);"
              "insert into IWarehouseDetail (RKD, fintOrder, fdblProductMoney) values ('RKDY10', 1, 100)",
-             "RKDY10", false},
+             "RKDY10", false, "open-amount-twins"},
             {"open-purchase-invoice",
              "insert into Cggl_CgglFareMaster (CFD, fbitIsCheck, fdblBillMoney, fdblwqje1) values ('CFDY3', 1, 100, 150);"
              "insert into Cggl_CgglFareDetail (CFD, fintOrder, fdblProductMoney) values ('CFDY3', 1, 100)",
@@ -604,7 +605,7 @@ private slots:
             // A customer's note of 100.01 whose open amount the server keeps at 100.
             {"receivable-from-bills",
              "insert into OWarehouseMaster (CKD, fbitIsCheck, fstrCustomerID, fdblBillMoney, fdblwq2, fdblwq3, fdatMakeDate, fdatJsdate) "
-             "values ('CKDR1', 1, 'KR1', 100.01, 100, 0.01, '2025-01-02', '2025-01-02');"
+             "values ('CKDR1', 1, 'KR1', 100.01, 100, 100.01, '2025-01-02', '2025-01-02');"
              "insert into OWarehouseDetail (CKD, fintOrder, fdblProductMoney) values ('CKDR1', 1, 100.01)",
              "customer KR1 on the 送货单 basis", pgOnly,
              "receivable-reports dashboard-balances receivable-months"},

@@ -29,7 +29,8 @@ private slots:
         QCOMPARE(r.value(5).toDouble(), 1800.0);
         QCOMPARE(r.value(6).toDouble(), 600.0);
         QCOMPARE(r.value(7).toDouble(), 150.0);
-        QCOMPARE(r.value(8).toDouble(), 3870.0);
+        // the line's costs and its part's processes (覆膜 200, 烫金 150 + 20), as the save stores them
+        QCOMPARE(r.value(8).toDouble(), 200.0 + 1800.0 + 600.0 + 150.0 + 200.0 + 150.0 + 20.0);
         QVERIFY(r.next());
         QVERIFY(!r.value(0).toString().isEmpty());
     }

@@ -1060,6 +1060,307 @@ std::vector<LedgerRule> makeRules()
             "coalesce((select sum(FDBLSQMYF) from SP_Cwgl_Rpt_YfkList('1900-01-01', cast(current_date as varchar), '', '', "
             "cwgl_payment_basis(), '按供应商')), 0)) x where abs(x.shown - x.reports) > {tol}"),
         QString(), QStringLiteral("dashboard %1 %2, the statistics of today add up to %3"));
+
+    // ---- Figures a save, an audit or a server function works out from others, compared with
+    // those others (ledgerFigures() lists every such figure: its rule, or why it needs none). A
+    // day on both engines: its date part.
+    const auto bothDays = [&](const QString &name, const QString &sql, const QString &line) {
+        static const QRegularExpression day(QStringLiteral("\\{day:([^}]*)\\}"));
+        QString pg = sql, lite = sql;
+        for (int e = 0; e < 2; ++e) {
+            QString &s = e == 0 ? pg : lite;
+            QRegularExpressionMatch m;
+            while ((m = day.match(s)).hasMatch())
+                s.replace(m.capturedStart(), m.capturedLength(),
+                          (e == 0 ? QStringLiteral("cast(%1 as date)") : QStringLiteral("date(%1)")).arg(m.captured(1)));
+        }
+        add(name, pg, lite, line);
+    };
+    // An invoice's header as its save works it from the lines: the lines' totals, the tax (the
+    // lines' tax and the other charges' fdblFyS), the total less the discount plus the charges;
+    // each line's total in the bill's currency, its tax at its rate after the bill's discount, the
+    // tax in the home currency.
+    addBoth(QStringLiteral("invoice-header-figures"),
+            QStringLiteral("select m.SSD, round(coalesce(m.fdbl1, 0), 2), round(coalesce(s.total, 0), 2), round(coalesce(m.fdbl5, 0), 2), "
+                           "round(coalesce(m.fdblFyS, 0) + coalesce(s.tax, 0), 2), round(coalesce(m.fdblWbMoney, 0), 2), "
+                           "round(coalesce(m.fdbl2, 0) + coalesce(m.fdbl1, 0) - coalesce(m.fdbl4, 0), 2) from SaleBillMaster m "
+                           "left join (select SSD as k, sum(coalesce(fdblWBMoney, 0)) as total, sum(coalesce(fdblslMoney, 0)) as tax "
+                           "from SaleBillDetail group by SSD) s on s.k = m.SSD "
+                           "where abs(coalesce(m.fdbl1, 0) - coalesce(s.total, 0)) > {tol} "
+                           "or abs(coalesce(m.fdbl5, 0) - coalesce(m.fdblFyS, 0) - coalesce(s.tax, 0)) > {tol} "
+                           "or abs(coalesce(m.fdblWbMoney, 0) - (coalesce(m.fdbl2, 0) + coalesce(m.fdbl1, 0) - coalesce(m.fdbl4, 0))) > {tol} "
+                           "order by 1"),
+            QStringLiteral("invoice %1: lines' total %2 against %3, tax %4 against %5, total %6 against %7"));
+    const QString lineTax = QStringLiteral("case when coalesce(d.fdblsl, 0) = -100 then 0 else coalesce(d.fdblsl, 0) * coalesce(d.fdblWBMoney, 0) "
+                                           "* (1 - coalesce(m.fdbl3, 0) * 0.01) / (coalesce(d.fdblsl, 0) + 100) end");
+    addBoth(QStringLiteral("invoice-line-figures"),
+            QStringLiteral("select d.SSD || '/' || cast(d.fintOrder as varchar), round(coalesce(d.fdblWBMoney, 0), 2), "
+                           "round(coalesce(d.fdblProductMoney, 0) / coalesce(nullif(m.fdblRMBHL, 0), 1), 2), "
+                           "round(coalesce(d.fdblslMoney, 0), 2), round(%1, 2), "
+                           "round(coalesce(d.fdblslRMBMoney, 0), 2), round(coalesce(m.fdblRMBHL, 1) * coalesce(d.fdblslMoney, 0), 2) "
+                           "from SaleBillDetail d join SaleBillMaster m on m.SSD = d.SSD "
+                           "where abs(coalesce(d.fdblWBMoney, 0) - coalesce(d.fdblProductMoney, 0) / coalesce(nullif(m.fdblRMBHL, 0), 1)) > 0.01 "
+                           "or abs(coalesce(d.fdblslMoney, 0) - %1) > 0.01 "
+                           "or abs(coalesce(d.fdblslRMBMoney, 0) - coalesce(m.fdblRMBHL, 1) * coalesce(d.fdblslMoney, 0)) > 0.01 "
+                           "order by 1")
+                .arg(lineTax),
+            QStringLiteral("invoice line %1: total %2 against %3, tax %4 against %5, home-currency tax %6 against %7"));
+    // A transfer's audit books two money lines of its amount, out of one account and into the
+    // other, on the transfer's day; one not audited has none. The simple edition keeps no transfers.
+    add(QStringLiteral("transfer-money-lines"),
+        QStringLiteral("select t.CTD, count(w.BillNo), round(coalesce(max(t.CwTranMoney), 0), 4), round(coalesce(sum(w.CwInMoney), 0), 4), "
+                       "round(coalesce(sum(w.CwOutMoney), 0), 4), sum(case when cast(w.FdatMakeDate as date) "
+                       "is distinct from cast(t.FdatMakeDate as date) then 1 else 0 end) "
+                       "from CwTran t left join WasteBook w on w.BillNo = t.CTD group by t.CTD, t.fbitIscheck, t.FdatMakeDate "
+                       "having (coalesce(t.fbitIscheck, 0) = 0 and count(w.BillNo) > 0) or (coalesce(t.fbitIscheck, 0) <> 0 "
+                       "and (count(w.BillNo) <> 2 or abs(coalesce(sum(w.CwInMoney), 0) - coalesce(max(t.CwTranMoney), 0)) > {tol} "
+                       "or abs(coalesce(sum(w.CwOutMoney), 0) - coalesce(max(t.CwTranMoney), 0)) > {tol} "
+                       "or sum(case when cast(w.FdatMakeDate as date) is distinct from cast(t.FdatMakeDate as date) then 1 else 0 end) > 0)) "
+                       "order by 1"),
+        QString(), QStringLiteral("transfer %1: %2 money lines, amount %3, in %4, out %5, %6 lines on another day"));
+    // A stock movement is dated on its bill's audit day, of every kind (a movement of a bill not
+    // audited is stock-movement-of-line's finding).
+    {
+        const char *const kinds[][4] = {
+            {"Kcgl_CalcKc", "RKD", "IWarehouseMaster", "RKD"},    {"Kcgl_CalcKc", "RIW", "REIWarehouseMaster", "RIW"},
+            {"Kcgl_CalcKc", "LLD", "DrawMatMaster", "LLD"},       {"Kcgl_CalcKc", "PDD", "CheckBillMaster", "PDD"},
+            {"Kcgl_CalcCPKc", "PKD", "ProductIWMaster", "PKD"},   {"Kcgl_CalcCPKc", "CKD", "OWarehouseMaster", "CKD"},
+            {"Kcgl_CalcCPKc", "ROW", "ReOWarehouseMaster", "ROW"}, {"Kcgl_CalcCPKc", "BFD", "Kcgl_CpbfMaster", "BFD"},
+            {"Kcgl_CalcCPKc", "CCP", "Kcgl_CpPDMaster", "CCP"}};
+        QStringList parts;
+        for (const auto &k : kinds)
+            parts << QStringLiteral("select '%2 ' || k.fstrBillNo || '/' || cast(k.fintOrder as varchar) as k, {day:k.fdatDate} as moved, "
+                                    "{day:m.fdatCheckDate} as audited from %1 k join %3 m on m.%4 = k.fstrBillNo "
+                                    "where k.fstrBillType = '%2' and m.fdatCheckDate is not null "
+                                    "and (k.fdatDate is null or {day:k.fdatDate} <> {day:m.fdatCheckDate})")
+                         .arg(QLatin1String(k[0]), QLatin1String(k[1]), QLatin1String(k[2]), QLatin1String(k[3]));
+        bothDays(QStringLiteral("stock-movement-day"), parts.join(QStringLiteral(" union all ")) + QStringLiteral(" order by 1"),
+                 QStringLiteral("stock movement %1 dated %2, its bill audited on %3"));
+    }
+    // A balance's last days in and out are those of its key's movements that brought stock in and
+    // took it out.
+    bothDays(QStringLiteral("stock-balance-days"),
+             QStringLiteral("select 'material ' || b.fstrProductID || ' size ' || b.fstrProductStyle || ' custom ' || b.fstrDefine "
+                            "|| ' warehouse ' || b.fstrOhID, {day:b.fdatLastIn}, {day:mv.lastin}, {day:b.fdatLastOut}, {day:mv.lastout} "
+                            "from Kcgl_StockBalance b left join (select fstrProductID as p, coalesce(fstrProductStyle, '') as s, "
+                            "coalesce(fstrDefine, '') as d, coalesce(fstrOhID, '') as w, max(case when fdblSl > 0 then fdatDate end) as lastin, "
+                            "max(case when fdblSl < 0 then fdatDate end) as lastout from Kcgl_CalcKc where fstrProductID is not null "
+                            "group by 1, 2, 3, 4) mv on mv.p = b.fstrProductID and mv.s = b.fstrProductStyle and mv.d = b.fstrDefine "
+                            "and mv.w = b.fstrOhID "
+                            "where coalesce({day:b.fdatLastIn}, {day:'1900-01-01'}) <> coalesce({day:mv.lastin}, {day:'1900-01-01'}) "
+                            "or coalesce({day:b.fdatLastOut}, {day:'1900-01-01'}) <> coalesce({day:mv.lastout}, {day:'1900-01-01'}) "
+                            "union all select 'product ' || b.fstrProductID || ' size ' || b.fstrProductStyle || ' custom ' "
+                            "|| b.fstrDefine || ' customer ' || b.fstrCustomerID, {day:b.fdatLastIn}, {day:mv.lastin}, null, null "
+                            "from Kcgl_CPStockBalance b left join (select trim(coalesce(fstrCustomerID, '')) as c, trim(fstrProductID) as p, "
+                            "coalesce(trim(fstrProductStyle), '') as s, coalesce(trim(fstrDefine), '') as d, "
+                            "max(case when fdblSl > 0 then fdatDate end) as lastin from Kcgl_CalcCPKc "
+                            "where trim(coalesce(fstrProductID, '')) <> '' group by 1, 2, 3, 4) mv on mv.c = b.fstrCustomerID "
+                            "and mv.p = b.fstrProductID and mv.s = b.fstrProductStyle and mv.d = b.fstrDefine "
+                            "where coalesce({day:b.fdatLastIn}, {day:'1900-01-01'}) <> coalesce({day:mv.lastin}, {day:'1900-01-01'}) "
+                            "order by 1"),
+             QStringLiteral("%1: last in %2 against its movements' %3, last out %4 against %5"));
+    // What an audited purchase order line has still to receive: its count less what arrived (the
+    // server keeps the count in fdbl5, the simple edition in fddbl5).
+    const QString notArrived = QStringLiteral(
+        "select d.SOD || '/' || cast(d.fintOrder as varchar), round(coalesce(d.fdblNotArriveQuantity, 0), 4), "
+        "round(coalesce(d.%1, 0) - coalesce(d.fdblArriveQuantity, 0), 4) from StockOrderDetail d "
+        "join StockOrderMaster m on m.SOD = d.SOD where %2 "
+        "and abs(coalesce(d.fdblNotArriveQuantity, 0) - (coalesce(d.%1, 0) - coalesce(d.fdblArriveQuantity, 0))) > {tol} order by 1");
+    add(QStringLiteral("not-arrived-on-purchase-order-line"), notArrived.arg(QStringLiteral("fdbl5"), kAudited),
+        notArrived.arg(QStringLiteral("fddbl5"), kAudited),
+        QStringLiteral("purchase order line %1: still to arrive %2, its count less what arrived %3"));
+    // The quantity audited orders took of a quotation line, with what was closed of it by hand.
+    add(QStringLiteral("ordered-on-quotation-line"),
+        QStringLiteral("select b.BGJ || '/' || cast(b.fintorder as varchar), round(coalesce(b.fdbl1, 0), 4), "
+                       "round(coalesce(o.q, 0) + coalesce(b.fdblwqclose, 0), 4) from BGJDetail b "
+                       "left join (select d.fstr3 as q3, d.fdbl4 as q4, sum(d.fstrPrintQuantity) as q from OperationDetail d "
+                       "join OperationMaster m on m.YWD = d.YWD where %1 group by d.fstr3, d.fdbl4) o "
+                       "on o.q3 = b.BGJ and o.q4 = b.fintorder "
+                       "where abs(coalesce(b.fdbl1, 0) - (coalesce(o.q, 0) + coalesce(b.fdblwqclose, 0))) > {tol} order by 1")
+            .arg(kAudited),
+        QString(), QStringLiteral("quotation line %1: ordered %2, audited orders give %3"));
+    // The simple ticket's line cost is its paper, plates, printing and varnish, and the cost and
+    // money of the ticket's processes of its part, as its save stores them.
+    const QString ticketLineCost = QStringLiteral(
+        "coalesce(p.fdblflty, 0) + coalesce(p.fdblzzty, 0) + coalesce(p.fdblygty, 0) + coalesce(p.fdblgyty, 0) "
+        "+ (select coalesce(sum(coalesce(g.fdblCostMoney, 0) + coalesce(g.fdblMoney, 0)), 0) from WorkbillGx g "
+        "where g.GZD = p.GZD and g.fstr3 = p.fstrBj)");
+    add(QStringLiteral("simple-ticket-line-cost"), QString(),
+        QStringLiteral("select p.GZD || '/' || cast(p.fintOrder as varchar), round(coalesce(p.fdblLSMoney, 0), 4), round(%1, 4) "
+                       "from WorkbillProduct p where abs(coalesce(p.fdblLSMoney, 0) - (%1)) > {tol} order by 1")
+            .arg(ticketLineCost),
+        QStringLiteral("ticket line %1: cost %2, its paper, plates, printing, varnish and processes give %3"));
+    // The stores the server keeps for its reports, each as the function that fills it works it
+    // now: the money each bill moved on each account, the tickets' theory costs, the notes'
+    // receipts and invoices, the sales bills' figures, the output by ticket and day and the days
+    // and months those add up to, the common fees.
+    add(QStringLiteral("stored-money-moved"),
+        QStringLiteral("with s as (select BillNo as b, CwBankName as a, sum(fdblAmount) as v, min(cast(FdatMakeDate as date)) as d "
+                       "from Cwgl_CashMoved group by 1, 2), w as (select BillNo as b, CwBankName as a, sum(fdblAmount) as v, "
+                       "min(cast(FdatMakeDate as date)) as d from cwgl_money_moved() group by 1, 2) "
+                       "select coalesce(s.b, w.b), coalesce(s.a, w.a), round(s.v, 4), round(w.v, 4), s.d, w.d from s "
+                       "full join w on w.b = s.b and w.a = s.a where s.b is null or w.b is null or abs(s.v - w.v) > {tol} "
+                       "or s.d is distinct from w.d order by 1, 2"),
+        QString(), QStringLiteral("bill %1 account %2: money moved stored %3 on %5, its bills give %4 on %6"));
+    add(QStringLiteral("stored-ticket-theory-costs"),
+        QStringLiteral("with w as (select * from scgl_ticket_theory_costs_worked(array(select GZD from Scgl_TicketTheoryCost "
+                       "union select GZD from WorkBillMaster))) "
+                       "select coalesce(s.GZD, w.GZD), coalesce(s.fstrProductID, w.fstrProductID), "
+                       "coalesce(s.fstrProductStyle, w.fstrProductStyle), round(s.fdblPrice, 4), round(w.fdblPrice, 4), "
+                       "round(s.fdblItemPrice, 4), round(w.fdblItemPrice, 4) from Scgl_TicketTheoryCost s full join w on w.GZD = s.GZD "
+                       "and w.fstrProductID = s.fstrProductID and w.fstrProductStyle = s.fstrProductStyle "
+                       "where s.GZD is null or w.GZD is null or abs(coalesce(s.fdblPrice, 0) - coalesce(w.fdblPrice, 0)) > {tol} "
+                       "or abs(coalesce(s.fdblItemPrice, 0) - coalesce(w.fdblItemPrice, 0)) > {tol} order by 1, 2, 3"),
+        QString(), QStringLiteral("ticket %1 item %2 size '%3': theory price stored %4 against %5, item price %6 against %7"));
+    add(QStringLiteral("stored-note-paid-figures"),
+        QStringLiteral("with w as (select * from sale_note_paid_figures_worked(array(select CKD from Sale_NotePaidFigures "
+                       "union select CKD from OWarehouseMaster))) "
+                       "select coalesce(s.CKD, w.CKD), round(s.fdblReceipts, 4), round(w.fdblReceipts, 4), round(s.fdblInvoices, 4), "
+                       "round(w.fdblInvoices, 4) from Sale_NotePaidFigures s full join w on w.CKD = s.CKD "
+                       "where s.CKD is null or w.CKD is null or abs(coalesce(s.fdblReceipts, 0) - coalesce(w.fdblReceipts, 0)) > {tol} "
+                       "or abs(coalesce(s.fdblInvoices, 0) - coalesce(w.fdblInvoices, 0)) > {tol} order by 1"),
+        QString(), QStringLiteral("delivery note %1: receipts stored %2 against %3, invoices %4 against %5"));
+    add(QStringLiteral("stored-bill-sales-figures"),
+        QStringLiteral("with w as (select k.kind as fstrKind, f.* from (values ('SH'), ('FP')) k(kind) cross join lateral "
+                       "sale_bill_sales_figures_worked(k.kind, array(select fstrBillNo from Sale_BillSalesFigures where fstrKind = k.kind "
+                       "union select CKD from OWarehouseMaster union select SSD from SaleBillMaster)) f) "
+                       "select coalesce(s.fstrKind, w.fstrKind), coalesce(s.fstrBillNo, w.fstrBillNo), round(s.fdblSales, 4), "
+                       "round(w.fdblSales, 4), round(s.fdblPaid, 4), round(w.fdblPaid, 4), round(s.fdblInvoicePaid, 4), "
+                       "round(w.fdblInvoicePaid, 4), round(s.fdblTheoryCost, 4), round(w.fdblTheoryCost, 4), "
+                       "cast(s.fdatMakeDate as date), cast(w.fdatMakeDate as date) "
+                       "from Sale_BillSalesFigures s full join w on w.fstrKind = s.fstrKind and w.fstrBillNo = s.fstrBillNo "
+                       "where s.fstrBillNo is null or w.fstrBillNo is null or abs(s.fdblSales - w.fdblSales) > {tol} "
+                       "or abs(s.fdblPaid - w.fdblPaid) > {tol} or abs(s.fdblInvoicePaid - w.fdblInvoicePaid) > {tol} "
+                       "or abs(s.fdblTheoryCost - w.fdblTheoryCost) > {tol} "
+                       "or cast(s.fdatMakeDate as date) is distinct from cast(w.fdatMakeDate as date) order by 1, 2"),
+        QString(),
+        QStringLiteral("sales bill %1 %2: sales stored %3 against %4, paid %5 against %6, invoice paid %7 against %8, "
+                       "theory cost %9 against %10, day %11 against %12"));
+    add(QStringLiteral("stored-output"),
+        QStringLiteral(
+            "with k as (select distinct fdatDay as d, GZD as g from Scgl_OutputTicketDay), "
+            "w as (select * from scgl_output_ticket_days_worked(array(select d from k), array(select g from k))), "
+            "t as (select fdatDay as d, GZD as g, coalesce(fstrWorkerID, '') as i, coalesce(fstrWorkerName, '') as n, "
+            "sum(fdblWage) as wage, sum(fdblMerit) as merit from Scgl_OutputTicketDay group by 1, 2, 3, 4), "
+            "tw as (select fdatDay as d, GZD as g, coalesce(fstrWorkerID, '') as i, coalesce(fstrWorkerName, '') as n, "
+            "sum(fdblWage) as wage, sum(fdblMerit) as merit from w group by 1, 2, 3, 4), "
+            "dy as (select fdatDay as d, coalesce(fstrWorkerID, '') as i, coalesce(fstrWorkerName, '') as n, sum(fdblWage) as wage, "
+            "sum(fdblMerit) as merit from Scgl_OutputDay group by 1, 2, 3), "
+            "dt as (select d, i, n, sum(wage) as wage, sum(merit) as merit from t group by 1, 2, 3), "
+            "mo as (select fdatMonth as d, coalesce(fstrWorkerID, '') as i, coalesce(fstrWorkerName, '') as n, sum(fdblWage) as wage, "
+            "sum(fdblMerit) as merit from Scgl_OutputMonth group by 1, 2, 3), "
+            "md as (select date_trunc('month', d) as d, i, n, sum(wage) as wage, sum(merit) as merit from dy group by 1, 2, 3) "
+            "select 'ticket ' || coalesce(t.g, tw.g), cast(coalesce(t.d, tw.d) as date), coalesce(t.i, tw.i) || ' ' || coalesce(t.n, tw.n), "
+            "round(t.wage, 4), round(tw.wage, 4), round(t.merit, 4), round(tw.merit, 4) from t full join tw on tw.d = t.d "
+            "and tw.g = t.g and tw.i = t.i and tw.n = t.n where t.d is null or tw.d is null or abs(t.wage - tw.wage) > {tol} "
+            "or abs(t.merit - tw.merit) > {tol} "
+            "union all select 'day', cast(coalesce(dy.d, dt.d) as date), coalesce(dy.i, dt.i) || ' ' || coalesce(dy.n, dt.n), "
+            "round(dy.wage, 4), round(dt.wage, 4), round(dy.merit, 4), round(dt.merit, 4) from dy full join dt on dt.d = dy.d "
+            "and dt.i = dy.i and dt.n = dy.n where dy.d is null or dt.d is null or abs(dy.wage - dt.wage) > {tol} "
+            "or abs(dy.merit - dt.merit) > {tol} "
+            "union all select 'month', cast(coalesce(mo.d, md.d) as date), coalesce(mo.i, md.i) || ' ' || coalesce(mo.n, md.n), "
+            "round(mo.wage, 4), round(md.wage, 4), round(mo.merit, 4), round(md.merit, 4) from mo full join md on md.d = mo.d "
+            "and md.i = mo.i and md.n = mo.n where mo.d is null or md.d is null or abs(mo.wage - md.wage) > {tol} "
+            "or abs(mo.merit - md.merit) > {tol} order by 1, 2, 3"),
+        QString(), QStringLiteral("output of %1 on %2 worker %3: wage stored %4 against %5, merit %6 against %7"));
+    add(QStringLiteral("stored-common-fees"),
+        QStringLiteral("with s as (select DJH as b, coalesce(FstrFeeName, '') as f, cast(fdatMakeDate as date) as d, sum(FDBLMONEY) as v "
+                       "from Cwgl_CommonFeeBills group by 1, 2, 3), "
+                       "w as (select DJH as b, coalesce(FstrFeeName, '') as f, cast(fdatmakedate as date) as d, sum(FDBLMONEY) as v "
+                       "from cwgl_common_fee_bills_worked('1900-01-01', cast(:asof as timestamp)) group by 1, 2, 3) "
+                       "select coalesce(s.b, w.b), coalesce(s.f, w.f), coalesce(s.d, w.d), round(s.v, 4), round(w.v, 4) from s "
+                       "full join w on w.b = s.b and w.f = s.f and w.d = s.d "
+                       "where s.b is null or w.b is null or abs(s.v - w.v) > {tol} order by 1, 2, 3"),
+        QString(), QStringLiteral("fee bill %1 %2 on %3: stored %4, its bills give %5"));
+    // A bill of exchange a receipt or a payment took in is held at its money line's amount and
+    // due day.
+    add(QStringLiteral("held-bill-of-exchange"),
+        QStringLiteral("select c.BillNo, trim(c.CwNo), round(coalesce(c.CwNoMoney, 0), 4), round(coalesce(c.Fdbl1, 0), 4), round(w.money, 4), "
+                       "cast(c.fdatDq as date), cast(w.dq as date) from CwBalanceDetail c "
+                       "join (select x.BillNo as b, trim(x.CwNo) as no, trim(x.CwBankName) as bank, "
+                       "sum(case when exists (select 1 from SaleSettleMaster s where s.SKD = x.BillNo) then coalesce(x.CwInMoney, 0) "
+                       "else coalesce(x.CwOutMoney, 0) end) as money, max(x.fdatDq) as dq from WasteBook x group by 1, 2, 3) w "
+                       "on w.b = c.BillNo and w.no = trim(c.CwNo) and w.bank = trim(c.CwBankName) "
+                       "where abs(coalesce(c.CwNoMoney, 0) - w.money) > {tol} or abs(coalesce(c.Fdbl1, 0) - w.money) > {tol} "
+                       "or cast(c.fdatDq as date) is distinct from cast(w.dq as date) order by 1, 2"),
+        QString(),
+        QStringLiteral("bill of exchange %2 of %1: amount %3, held %4, its money line %5; due %6 against %7"));
+    // A ticket's stored figures carry the day it was audited.
+    add(QStringLiteral("ticket-figures-day"),
+        QStringLiteral("select f.GZD, cast(f.fdatFinished as date), cast(w.fdatCheckDate as date) from Cwgl_TicketFigures f "
+                       "join WorkBillMaster w on w.GZD = f.GZD "
+                       "where cast(f.fdatFinished as date) is distinct from "
+                       "case when coalesce(w.fbitIsCheck, 0) <> 0 then cast(w.fdatCheckDate as date) end order by 1"),
+        QString(), QStringLiteral("ticket %1: stored as finished on %2, audited on %3"));
+    // A payable posting is dated as the bill it posts (its amount is payable-from-bills' to judge).
+    add(QStringLiteral("stored-payable-posting-days"),
+        QStringLiteral("select s.fstrKey, s.fstrBasis, cast(s.fdatMakeDate as date), w.d from Cwgl_YfkPosting s "
+                       "join (select x.basis as b, r.fstrBillNo as k, min(cast(r.fdatMakeDate as date)) as d, "
+                       "max(cast(r.fdatMakeDate as date)) as d2 from (values ('采购入库'), ('采购发票')) x(basis) "
+                       "cross join lateral cwgl_yfk_rows(x.basis) r where r.fstrBillNo is not null group by 1, 2) w "
+                       "on w.b = s.fstrBasis and w.k = s.fstrKey "
+                       "where (s.fdatMakeDate is null and w.d is not null) or (s.fdatMakeDate is not null and w.d is null) "
+                       "or cast(s.fdatMakeDate as date) not between w.d and w.d2 order by 1, 2"),
+        QString(), QStringLiteral("payable posting of %1 on the %2 basis dated %3, its bill %4"));
+    // The open amounts kept twice: a receipt's two (fdblwqJE1, fdblwqJE2) move together from its
+    // amount at the audit, and a delivery note keeps its amount at the audit in fdblwq3 (what is
+    // open is fdblwq2 + fdblwq3 less the amount). The simple edition keeps no open amounts of notes.
+    const QString twins = QStringLiteral(
+        "select 'receipt ' || m.RKD, round(coalesce(m.fdblwqJE1, 0), 4), round(coalesce(m.fdblwqJE2, 0), 4) from IWarehouseMaster m "
+        "where %1 and abs(coalesce(m.fdblwqJE1, 0) - coalesce(m.fdblwqJE2, 0)) > {tol}").arg(kAudited);
+    add(QStringLiteral("open-amount-twins"),
+        twins + QStringLiteral(" union all select 'delivery note ' || m.CKD, round(coalesce(m.fdblwq3, 0), 4), "
+                               "round(coalesce(m.fdblBillMoney, 0), 4) from OWarehouseMaster m where %1 "
+                               "and abs(coalesce(m.fdblwq3, 0) - coalesce(m.fdblBillMoney, 0)) > {tol} order by 1")
+                    .arg(kAudited),
+        twins + QStringLiteral(" order by 1"), QStringLiteral("%1: open amount kept %2 against %3"));
+    // Once the openings are posted, what is still to invoice of a partner's opening is its amount
+    // less the opening lines of the audited invoices (a customer's "QCQP", a supplier's "QCCP").
+    add(QStringLiteral("opening-still-to-invoice"),
+        QStringLiteral("select 'customer ' || trim(c.fstrCustomerID), round(coalesce(c.fdblbalancesys, 0), 4), "
+                       "round(coalesce(c.fdblQmykp, 0) - coalesce(s.v, 0), 4) from CustomerINIT c "
+                       "left join (select trim(m.fstrCustomerID) as k, sum(coalesce(d.fdblProductMoney, 0)) as v from SaleBillDetail d "
+                       "join SaleBillMaster m on m.SSD = d.SSD where %1 and trim(coalesce(d.fstrSrcId, '')) = 'QCQP' group by 1) s "
+                       "on s.k = trim(c.fstrCustomerID) where exists (select 1 from AccountPeriod a where coalesce(a.fbitIsYSK, 0) <> 0) "
+                       "and abs(coalesce(c.fdblbalancesys, 0) - (coalesce(c.fdblQmykp, 0) - coalesce(s.v, 0))) > {tol} "
+                       "union all select 'supplier ' || trim(c.fstrSupplyID), round(coalesce(c.fdblbalancesys, 0), 4), "
+                       "round(coalesce(c.fdblQmykp, 0) - coalesce(s.v, 0), 4) from SupplyINIT c "
+                       "left join (select trim(m.fstrSupplyID) as k, sum(coalesce(d.fdblProductMoney, 0)) as v from Cggl_CgglFareDetail d "
+                       "join Cggl_CgglFareMaster m on m.CFD = d.CFD where %1 and upper(trim(coalesce(d.fstr1, ''))) = 'QCCP' group by 1) s "
+                       "on s.k = trim(c.fstrSupplyID) where exists (select 1 from AccountPeriod a where coalesce(a.fbitIsYFK, 0) <> 0) "
+                       "and abs(coalesce(c.fdblbalancesys, 0) - (coalesce(c.fdblQmykp, 0) - coalesce(s.v, 0))) > {tol} order by 1")
+            .arg(kAudited),
+        QString(), QStringLiteral("%1: opening still to invoice %2, its opening less the audited invoices' opening lines %3"));
+    // Once the openings are posted, what is left of a customer's opening on each basis is the
+    // opening (the delivery-note basis holds what is still to invoice too) less what audited
+    // receipts wrote off it (a "期初预付" line gives back), moved by the logged hand changes (a
+    // prepayment is held below nothing).
+    add(QStringLiteral("opening-receivable-left"),
+        QStringLiteral(
+            "with w as (select trim(m.fstrCustomerID) as c, trim(m.fstrBasis) as b, sum(case when trim(d.fstr4) = '期初应收' "
+            "then coalesce(d.fdblSkMoney, 0) else -coalesce(d.fdblSkMoney, 0) end) as v from SaleSettleDetail d "
+            "join SaleSettleMaster m on m.SKD = d.SKD where %1 and trim(d.fstr4) in ('期初应收', '期初预付') group by 1, 2), "
+            "g as (select trim(fstrPartyID) as c, trim(fstrBasis) as b, sum(case when trim(fstrSourceType) = '期初预付' "
+            "then coalesce(fdblOld, 0) - coalesce(fdblNew, 0) else coalesce(fdblNew, 0) - coalesce(fdblOld, 0) end) as v "
+            "from Cwgl_AlterWqLog where fstrSide = '应收' and trim(fstrSourceType) in ('期初应收', '期初预付') group by 1, 2), "
+            "p as (select x.b from (values ('送货单'), ('销售发票')) x(b)), "
+            "o as (select trim(i.fstrCustomerID) as c, p.b, case when p.b = '送货单' then coalesce(i.fdblbalancewai, 0) "
+            "else coalesce(i.Fdbl1, 0) end as kept, coalesce(i.fdblQmsl, 0) + case when p.b = '送货单' then coalesce(i.fdblQmykp, 0) "
+            "else 0 end - coalesce(w.v, 0) + coalesce(g.v, 0) as worked from CustomerINIT i cross join p "
+            "left join w on w.c = trim(i.fstrCustomerID) and w.b = p.b left join g on g.c = trim(i.fstrCustomerID) and g.b = p.b) "
+            "select c, b, round(kept, 2), round(worked, 2) from o "
+            "where exists (select 1 from AccountPeriod a where coalesce(a.fbitIsYSK, 0) <> 0) and abs(kept - worked) > {tol} "
+            "order by 1, 2")
+            .arg(kAudited),
+        QString(), QStringLiteral("customer %1 on the %2 basis: opening left %3, its opening, write-offs and hand changes give %4"));
+    // A receipt's movement carries its line's price (an issue's and a return's price is that of
+    // the money they took, judged through that money by stock-movement-of-line and count-money).
+    addBoth(QStringLiteral("stock-movement-price"),
+            QStringLiteral("select 'RKD ' || k.fstrBillNo || '/' || cast(k.fintOrder as varchar), round(coalesce(k.fdblPrice, 0), 6), "
+                           "round(coalesce(d.fdblProductPrice, 0), 6) from Kcgl_CalcKc k join IWarehouseDetail d on d.RKD = k.fstrBillNo "
+                           "and d.fintOrder = k.fintOrder where k.fstrBillType = 'RKD' "
+                           "and abs(coalesce(k.fdblPrice, 0) - coalesce(d.fdblProductPrice, 0)) > 0.000001 order by 1"),
+            QStringLiteral("stock movement %1 at the price %2, its receipt line's %3"));
     return rules;
 }
 

@@ -7,7 +7,7 @@ insert into Base_BillCounter (fstrBillType, fstrPeriod, fintSerial) values ('SSD
     on conflict (fstrBillType, fstrPeriod) do update set fintSerial = greatest(Base_BillCounter.fintSerial, 2);
 
 insert into CustomerINIT (fstrCustomerID, fstrCustomerName, fdblQmsl, fdblQmykp, Fdbl1, fdblbalancewai, fdblbalancesys)
-values ('KH0001', '深圳市美味食品有限公司', 3000, 1200, 2500, 3700, 1200),
+values ('KH0001', '深圳市美味食品有限公司', 2500, 1200, 2500, 3700, 1200),
        ('KH0002', '广州绿源茶业有限公司', 0, 600, 0, 600, 600)
     on conflict (fstrCustomerID) do nothing;
 

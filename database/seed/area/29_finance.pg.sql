@@ -50,7 +50,7 @@ values ('SKD' || {ym:-12} || '000001', '客户', 'KH0001', '深圳市美味食�
 
 insert into SaleSettleDetail (SKD, fintOrder, fstr4, fstrSrcId, fdatBillDate, fdblBillMoney, fdblBalanceMoney, fdblSkMoney,
     fDatGathering, fstrDdId, fdbl1)
-values ('SKD' || {ym:-12} || '000001', 1, '期初应收', 'QCYS', {day:-23/01}, 3000, 2500, 500, {day:-12/05}, null, 0),
+values ('SKD' || {ym:-12} || '000001', 1, '期初应收', 'QCYS', {day:-23/01}, 2500, 2500, 500, {day:-12/05}, null, 0),
        ('SKD' || {ym:-12} || '000001', 2, '送货单', 'CKD' || {ym:-23} || '000001', {at:-23/15/10:00}, 7000, 7000, 5000, {day:-22/25}, '4' || {ym:-23} || '000001', 0),
        ('SKD' || {ym:-12} || '000002', 1, '销售发票', 'SSD' || {ym:-13} || '000001', {day:-13/25}, 8150, 8150, 1350, {day:-12/25}, null, 0);
 

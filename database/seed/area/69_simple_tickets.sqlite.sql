@@ -37,6 +37,12 @@ insert into WorkbillGx (GZD, fintOrder, fbitFw, fstr3, fstrBj, fstrGx, fstrGxMem
 
 update WorkBillMaster set fdblBillMoney = coalesce((select sum(FdblProductMoney) from WorkbillProduct p where p.GZD = WorkBillMaster.GZD), 0)
  where GZD in ((select no from t69_no where n = 2), (select no from t69_no where n = 1));
+-- A line's cost as the ticket's save stores it: its paper, plates, printing and varnish, and its
+-- part's processes.
+update WorkbillProduct set fdblLSMoney = coalesce(fdblflty, 0) + coalesce(fdblzzty, 0) + coalesce(fdblygty, 0)
+       + coalesce(fdblgyty, 0) + (select coalesce(sum(coalesce(g.fdblCostMoney, 0) + coalesce(g.fdblMoney, 0)), 0)
+                                  from WorkbillGx g where g.GZD = WorkbillProduct.GZD and g.fstr3 = WorkbillProduct.fstrBj)
+ where GZD in ((select no from t69_no where n = 2), (select no from t69_no where n = 1));
 insert into demo_audits (kind, no, who, at) values ('GZD', (select no from t69_no where n = 1), 'Admin', {at:-23/08/09:00});
 -- The finished-goods receipts of 35_product_receipt, loaded before the tickets, name the proof
 -- by the number it was to have: they name the number it drew.
