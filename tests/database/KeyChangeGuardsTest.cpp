@@ -139,6 +139,9 @@ private slots:
         if (byName) {
             QCOMPARE(used, QString());
             QCOMPARE(changed, 1);
+            auto r = con.exec(QStringLiteral("select count(*) from %1 where %2 = 'K8'").arg(key->table, key->column));
+            QVERIFY(r.next());
+            QCOMPARE(r.value(0).toInt(), 1);
             return;
         }
         QCOMPARE(used, use.kind + QStringLiteral("_IN_USE"));
@@ -152,6 +155,9 @@ private slots:
         QCOMPARE(refusal(con, QStringLiteral("update %1 set %2 = 'K8' where trim(%2) = 'K9'").arg(key->table, key->column), {}, &changed),
                  QString());
         QCOMPARE(changed, 1);
+        auto r = con.exec(QStringLiteral("select count(*) from %1 where %2 = 'K8'").arg(key->table, key->column));
+        QVERIFY(r.next());
+        QCOMPARE(r.value(0).toInt(), 1);
     }
 
     // A closed period stays closed on both engines; closing goes.
