@@ -579,8 +579,10 @@ void TPartnerCardFrm::applyInUseLock()
     const QString id = code();
     bool used = false;
     QString why;
-    // The simple edition never locks the code of a partner in use; its delete is refused all the same.
-    if (!id.isEmpty() && CommonConnection() && !IsSimpleEdition()) {
+    // A partner in use keeps its code in both editions (the card saves by the row's id, and the
+    // documents name the code); the full edition keeps its currency (and a supplier its category)
+    // too, which its ledgers carry.
+    if (!id.isEmpty() && CommonConnection()) {
         try {
             UsageMessage.clear();
             used = IsRecordInUse(id, m_kind == PartnerKind::Customer ? 1 : 2);
@@ -590,9 +592,10 @@ void TPartnerCardFrm::applyInUseLock()
         }
     }
     const QString lockTip = used ? why : QString();
-    QList<QWidget *> locked{edit(Config(m_kind).codeField),
-                            fieldWidget(m_kind == PartnerKind::Customer ? QStringLiteral("fstrBbtype") : QStringLiteral("fstrhb"))};
-    if (m_kind == PartnerKind::Supplier)
+    QList<QWidget *> locked{edit(Config(m_kind).codeField)};
+    if (!IsSimpleEdition())
+        locked << fieldWidget(m_kind == PartnerKind::Customer ? QStringLiteral("fstrBbtype") : QStringLiteral("fstrhb"));
+    if (m_kind == PartnerKind::Supplier && !IsSimpleEdition())
         locked << CategoryCmb;
     for (QWidget *w : locked) {
         if (!w)

@@ -1,53 +1,20 @@
 -- Deletes every row of a ticket number in every ticket table; a number without rows is fine (the
--- new-ticket clean-up runs it). An audited ticket, one a delivery line names, a stored ticket
--- with reported output (its piece wages), or a stored ticket another follow-up bill names (a
--- finished-goods receipt, requisition or return, outsourcing order, dispatch note, quality
--- accident report, staff payment or inside-cooperation bill: [GZD_FOLLOW_UP], naming the first)
--- is refused, so the checks made by the window hold inside the deleting transaction too. Answers
--- the number of header rows deleted.
+-- new-ticket clean-up runs it). An audited ticket is refused, and so is a stored ticket that a
+-- delivery line, reported output or another follow-up bill names (job_ticket_delete_refusal, the
+-- refusal the header's delete guard reads too), so the checks made by the window hold inside the
+-- deleting transaction and for a plain delete alike. Answers the number of header rows deleted.
 create or replace function SP_Scgl_Opr_DelGZD(GZD varchar) returns integer as $$
 declare
     no varchar := trim(GZD);
     n integer;
     chk integer;
-    kind varchar;
-    hit varchar;
 begin
     select coalesce(m.fbitIsCheck, 0) into chk from WorkBillMaster m where m.GZD = no for update;
     if coalesce(chk, 0) <> 0 then
         raise exception '[GZD_AUDITED] 单据已审核,不能删除';
     end if;
-    if to_regclass('sale_ckd_view') is not null then
-        execute 'select count(*) from sale_ckd_view where trim(FstrSrcId) = $1' into n using no;
-        if n > 0 then
-            raise exception '[GZD_DELIVERED] 已经送货,不好删除';
-        end if;
-    end if;
-    if chk is not null and exists (select 1 from WorkerQty q where trim(q.FstrTeamID) = no) then
-        raise exception '[GZD_OUTPUT] 已上报产量,不好删除';
-    end if;
     if chk is not null then
-        select f.what, f.bill into kind, hit
-          from (select 1 as k, '成品入库单'::varchar as what,
-                       (select min(trim(d.PKD)) from ProductIWDetail d where trim(d.fstr1) = no) as bill
-                union all
-                select 2, '领料单', (select min(trim(d.LLD)) from DrawMatDetail d where trim(d.fstr1) = no)
-                union all
-                select 3, '发外加工单', (select min(trim(d.WXD)) from Scgl_WaixieDetail d where trim(d.fstrSrcId) = no)
-                union all
-                select 4, '派工单', (select min(trim(d.SWK)) from Scgl_SendWorkerDetail d where trim(d.fstrBianHao) = no)
-                union all
-                select 5, '质量事故报告', (select min(trim(r.FRN)) from Scgl_FaultReport r where trim(r.fstrTechnicBillNo) = no)
-                union all
-                select 6, '付款单', (select min(trim(p.FKD)) from StockSettleMaster p where trim(p.fstrFKD) = no)
-                union all
-                select 7, '内部协作单', (select min(trim(x.XZD)) from Scgl_XzDMaster x where trim(x.fstr2) = no)) f
-         where f.bill is not null
-         order by f.k
-         limit 1;
-        if hit is not null then
-            raise exception '[GZD_FOLLOW_UP] 单据已被%调用,不好删除,%号：%', kind, kind, hit;
-        end if;
+        perform job_ticket_delete_refusal(no);
     end if;
     delete from WorkBillControlGx w where w.GZD = no;
     delete from WorkBillDetail w where w.GZD = no;

@@ -2,7 +2,9 @@
 -- deferred check at the end of the transaction: moving the boundary between two periods changes
 -- both rows, one after the other. It reads the row as it stands then (a later change or delete
 -- in the same transaction counts), under a transaction lock, so two sessions adding periods check
--- one after the other. A period without both dates holds no day. Raises [PERIOD_OVERLAP].
+-- one after the other. A period without both dates holds no day. The row is found by the id it
+-- had when its insert or change was made: a later change of the id fires a check of its own, and
+-- the earlier one finds nothing. Raises [PERIOD_OVERLAP].
 create or replace function account_period_overlap_guard() returns trigger as $$
 declare
     p AccountPeriod;

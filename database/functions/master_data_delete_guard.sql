@@ -6,7 +6,9 @@
 -- view MasterDataUse, the one list the windows read too (they refuse first, naming the first use);
 -- the refusal is the server text of a use of the lowest ord under the key KIND_IN_USE ("员工已经计件，不好删除"
 -- after piece-work, else "员工已被系统调用,不好删除" and the like). A plant that deletes materials
--- without regard to their stock (option YbszCbm36, "不考虑库存,直接删除物料") deletes them.
+-- without regard to their stock (option YbszCbm36, "不考虑库存,直接删除物料") deletes them. The
+-- same function guards a change of the record's key (the trigger fires after the change; a
+-- material's code stays in use whatever that option says).
 create or replace function master_data_delete_guard() returns trigger as $$
 declare
     key varchar := trim(coalesce(to_jsonb(old) ->> lower(TG_ARGV[1]), ''));
@@ -15,9 +17,9 @@ declare
     found_ord integer;
     found_refusal varchar;
 begin
-    if key = '' or (TG_ARGV[0] = 'MATERIAL'
+    if key = '' or (TG_ARGV[0] = 'MATERIAL' and tg_op = 'DELETE'
                     and exists (select 1 from CodeRuls where ProjName = 'YbszCbm36' and trim(CodeRuls) = '-1')) then
-        return old;
+        return case when tg_op = 'DELETE' then old else new end;
     end if;
     -- A row of the lowest ord, from the kind's own view (MasterDataUse_<kind>, whose rows
     -- MasterDataUse gathers; the kind is the trigger's, never a caller's): each probe stops at its
@@ -34,6 +36,6 @@ begin
     if hit is not null then
         raise exception '[%_IN_USE] %', TG_ARGV[0], hit;
     end if;
-    return old;
+    return case when tg_op = 'DELETE' then old else new end;
 end
 $$ language plpgsql;

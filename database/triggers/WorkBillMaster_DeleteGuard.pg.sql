@@ -1,4 +1,4 @@
--- An audited job ticket (finished) cannot be deleted: the delete raises "单据:" + number + "审核后不能删除"
--- (audited_bill_delete_refusal).
+-- An audited job ticket (finished) cannot be deleted ("单据:" + number + "审核后不能删除"), nor one
+-- that deliveries, reported output or other follow-ups name (job_ticket_delete_guard).
 create trigger WorkBillMaster_DeleteGuard before delete on WorkBillMaster
-    for each row execute function audited_bill_delete_guard('GZD');
+    for each row execute function job_ticket_delete_guard();

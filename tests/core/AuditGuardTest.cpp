@@ -225,14 +225,17 @@ private slots:
         Env env(con);
         // The caller's transaction (the function's rolled-back row): the refusal leaves it as it
         // found it, with no transaction or savepoint of its own left open.
-        const int depth = con.transactionDepth();
         // An audit books on the login date; an un-audit takes back what the bill's check date booked.
         const QDate booked = audit ? LoginDate : LoginDate.addMonths(-1);
         insertBill(con, type, QStringLiteral("X1"), !audit, booked);
-        setPeriodClosed(con, booked, true);
         // An earlier month is un-audited only with cross-month changes allowed; its being closed
         // refuses even then.
         setCrossMonth(con, true);
+        schema::ensureAccountPeriods(con, booked);
+        // A closed period is never re-opened: the close is made inside a savepoint and taken back.
+        con.begin();
+        const int depth = con.transactionDepth();
+        setPeriodClosed(con, booked, true);
         // An approval model that applies to the bill type: a closed period refuses before the bill
         // could be handed to approval.
         const bool model = addApprovalModel(con, type);
@@ -245,9 +248,8 @@ private slots:
         QCOMPARE(rowCount(con, QStringLiteral("CheckBillRequest")), 0);
         QCOMPARE(con.transactionDepth(), depth);
 
-        if (model)
-            con.execute(QStringLiteral("delete from CheckMBMaster"));
-        setPeriodClosed(con, booked, false);
+        // Taken back with the close: the approval model too.
+        con.rollback();
         const BillAuditResult done = runAudit(type, QStringLiteral("X1"), audit);
         QCOMPARE(done.answer, QString());
         QCOMPARE(done.returnValue, 0);
@@ -339,6 +341,9 @@ private slots:
                     {{QStringLiteral("k"), CurrentPeriodId}, {QStringLiteral("s"), u8("已批准")}});
         const QString complete = QStringLiteral("select a.return_value, a.returnstr from CheckBillRequest q, approval_run_audit(q) a "
                                                 "where q.fstrBillNumber = 'Y1'");
+        // A closed period is never re-opened: the close is made inside a savepoint and taken back.
+        schema::ensureAccountPeriods(con, QDate::currentDate());
+        con.begin();
         setPeriodClosed(con, QDate::currentDate(), true);
         auto r = con.exec(complete);
         QVERIFY(r.next());
@@ -346,7 +351,11 @@ private slots:
         QCOMPARE(r.value(1).toString(), u8("本月已经结帐,请重新选择登录日期"));
         r.finish();
         QCOMPARE(billState(con, QStringLiteral("YWD"), QStringLiteral("Y1")).section(u':', 0, 1), u8("未定:0"));
-        setPeriodClosed(con, QDate::currentDate(), false);
+        r = con.exec(QStringLiteral("select fstrState from CheckBillRequest where fstrBillNumber = 'Y1'"));
+        QVERIFY(r.next());
+        QCOMPARE(r.value(0).toString().trimmed(), u8("已批准"));
+        r.finish();
+        con.rollback();
         r = con.exec(complete);
         QVERIFY(r.next());
         QCOMPARE(r.value(0).toInt(), 0);

@@ -475,13 +475,15 @@ private slots:
         w.AddItmClick();
         QCOMPARE(dlg.texts(Kind::Message).value(0), QStringLiteral("不能修改，请先消审单据"));
 
-        // A closed login period refuses audit and un-audit.
+        // A closed login period refuses audit and un-audit. A closed period is never re-opened: the
+        // close is made inside a transaction and taken back.
+        con.begin();
         con.execute(QStringLiteral("update AccountPeriod set fstrIsUsed = 1 where fstrPeriodID = :p"),
                     {{QStringLiteral("p"), CurrentPeriodId}});
         w.CheckActExecute();
         QCOMPARE(dlg.texts(Kind::Message).value(1), QStringLiteral("本月已经结帐,请重新选择登录日期"));
         QVERIFY(audited(con, no));
-        con.execute(QStringLiteral("update AccountPeriod set fstrIsUsed = 0"));
+        con.rollback();
 
         // Audited in an earlier (open) period: refused unless option YbszCbm29 is on, as the
         // options window stores it (the audit reads the stored option too).

@@ -1,7 +1,8 @@
-// A bill stays while it is audited, or while a later document names it, whoever deletes it: on
-// both engines every bill header of the shipped schema (each table with an audit flag and a
-// bill-number key, found in the catalogue) refuses a plain delete of an audited bill and lets an
-// unaudited one go, and the follow-ups the document windows respect hold the source bill too.
+// A bill stays while it is audited, or while a later document names it, whoever deletes it or
+// changes its number: on both engines every bill header of the shipped schema (each table with an
+// audit flag and a bill-number key, found in the catalogue) refuses a plain delete and a plain
+// change of the number of an audited bill and lets an unaudited one be renumbered and go, and the
+// follow-ups the document windows respect hold the source bill and its number too.
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
 #include "tests/support/SchemaRows.h"
@@ -37,8 +38,8 @@ class BillDeleteGuardsTest : public QObject
     Q_OBJECT
 private slots:
     void auditedBillsStay_data() { testsupport::addEngineRows(); }
-    // Each header table with fbitIsCheck and a one-column key: the audited bill is refused with
-    // BILL_AUDITED; un-audited, the same row goes.
+    // Each header table with fbitIsCheck and a one-column key: the audited bill's delete and
+    // renumbering are refused with BILL_AUDITED; un-audited, the same row is renumbered and goes.
     void auditedBillsStay()
     {
         TAVREL_SHARED_SCRATCH_ROW(sdb, m_db);
@@ -60,6 +61,7 @@ private slots:
         QCOMPARE(headers.size(), 24);
         const int flag = con.dialect() == db::Dialect::SQLite ? -1 : 1;
         QStringList wrong;
+        int reached = 0;
         for (const QString &t : headers) {
             const QString key = keys.value(t).first();
             testsupport::insertRow(con, t, {{key, QStringLiteral("AUD1")}, {QStringLiteral("fbitIsCheck"), flag}});
@@ -68,13 +70,25 @@ private slots:
             const QString refusal = deleteRefusal(con, del, p);
             if (!refusal.startsWith(QLatin1String("[BILL_AUDITED] ")))
                 wrong << t + QStringLiteral(" audited: ") + (refusal.isEmpty() ? QStringLiteral("deleted") : refusal);
+            const QString renumber = QStringLiteral("update %1 set %2 = 'AUD2' where %2 = :n").arg(t, key);
+            const QString renamed = deleteRefusal(con, renumber, p);
+            if (!renamed.startsWith(QLatin1String("[BILL_AUDITED] ")))
+                wrong << t + QStringLiteral(" audited renumbered: ") + (renamed.isEmpty() ? QStringLiteral("went") : renamed);
             con.execute(QStringLiteral("update %1 set fbitIsCheck = 0 where %2 = :n").arg(t, key), p);
-            int deleted = 0;
-            const QString open = deleteRefusal(con, del, p, &deleted);
-            if (!open.isEmpty() || deleted != 1)
-                wrong << t + QStringLiteral(" open: ") + open;
+            int changed = 0;
+            const QString open = deleteRefusal(con, renumber, p, &changed);
+            if (!open.isEmpty() || changed != 1)
+                wrong << t + QStringLiteral(" open renumbered: ") + open;
+            const QVariantMap renumbered{{QStringLiteral("n"), QStringLiteral("AUD2")}};
+            changed = 0;
+            const QString gone = deleteRefusal(con, del, renumbered, &changed);
+            if (!gone.isEmpty() || changed != 1)
+                wrong << t + QStringLiteral(" open: ") + gone;
+            ++reached;
         }
+        qInfo("bill headers renumbered and deleted: %d of %lld", reached, qlonglong(headers.size()));
         QCOMPARE(wrong, QStringList());
+        QCOMPARE(reached, int(headers.size()));
     }
 
     void followedUpBillsStay_data()
@@ -98,6 +112,18 @@ private slots:
             {"order process row names the quotation", "BGJMaster.BGJ", "OperationMaster(YWD=O1); Sale_YWDGx(YWD=O1,fstrBJD=:n)",
              "[BGJ_IN_USE] 已被订单调用,不好删除"},
             {"staged process row names the quotation", "BGJMaster.BGJ", "Sale_YWDGx(YWD=,fstrBJD=:n)", ""},
+            // A job ticket that output rows, a quality report, a requisition or an inside
+            // cooperation bill names (the engines name the requisition's ticket in fstr1, fdstr1).
+            {"output row names the ticket", "WorkBillMaster.GZD", "WorkerQty(wwd=W1,FstrTeamID=:n)", "[GZD_OUTPUT] 已上报产量,不好删除"},
+            {"quality report names the ticket", "WorkBillMaster.GZD", "Scgl_FaultReport(FRN=F1,fstrTechnicBillNo=:n)",
+             "[GZD_FOLLOW_UP] 单据已被质量事故报告调用,不好删除"},
+            {"requisition names the ticket", "WorkBillMaster.GZD",
+             "DrawMatMaster(LLD=L1); DrawMatDetail(LLD=L1,fintOrder=1,fstr1=:n,fdstr1=:n)", "[GZD_FOLLOW_UP] 单据已被领料单调用,不好删除"},
+            {"inside cooperation names the ticket", "WorkBillMaster.GZD", "Scgl_XzDMaster(XZD=X1,fstr2=:n)",
+             "[GZD_FOLLOW_UP] 单据已被内部协作单调用,不好删除"},
+            {"delivery line names the ticket", "WorkBillMaster.GZD",
+             "OWarehouseMaster(CKD=C1); OWarehouseDetail(CKD=C1,fintOrder=1,FstrSrcId=:n,fstrSrcType=GZD)", "[GZD_DELIVERED] 已经送货,不好删除"},
+            {"ticket named by nothing", "WorkBillMaster.GZD", "WorkerQty(wwd=W1,FstrTeamID=G9)", ""},
         };
         for (int d : {int(db::Dialect::SQLite), int(db::Dialect::PostgreSQL)})
             for (const Row &r : rows)
@@ -120,9 +146,19 @@ private slots:
                                                                                                      : pair.section(u'=', 1));
             testsupport::insertRow(con, row.section(u'(', 0, 0), values);
         }
-        int deleted = 0;
-        QCOMPARE(deleteRefusal(con, QStringLiteral("delete from %1 where %2 = 'N1'").arg(table, key), {}, &deleted), refusal);
-        QCOMPARE(deleted, refusal.isEmpty() ? 1 : 0);
+        // The server's text may go on to name the follow-up's number; SQLite's stops before it.
+        const auto refused = [&refusal](const QString &raised) {
+            return refusal.isEmpty() ? raised.isEmpty() : raised.startsWith(refusal);
+        };
+        int changed = 0;
+        const QString renumbered = deleteRefusal(con, QStringLiteral("update %1 set %2 = 'N2' where %2 = 'N1'").arg(table, key), {}, &changed);
+        QVERIFY2(refused(renumbered), qPrintable(QStringLiteral("renumbered: ") + renumbered));
+        QCOMPARE(changed, refusal.isEmpty() ? 1 : 0);
+        const QString no = refusal.isEmpty() ? QStringLiteral("N2") : QStringLiteral("N1");
+        changed = 0;
+        const QString deleted = deleteRefusal(con, QStringLiteral("delete from %1 where %2 = '%3'").arg(table, key, no), {}, &changed);
+        QVERIFY2(refused(deleted), qPrintable(QStringLiteral("deleted: ") + deleted));
+        QCOMPARE(changed, refusal.isEmpty() ? 1 : 0);
     }
 
 private:

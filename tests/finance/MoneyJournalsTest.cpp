@@ -251,11 +251,11 @@ private slots:
             {"a line moved to the payment", "update WasteBook set BillNo = 'FKD202506000001', CwInMoney = 0, CwOutMoney = 30 "
                                             "where BillNo = 'SKD202506000001' and CwInMoney = 20"},
             {"the payment audited", "update StockSettleMaster set fbitIsCheck = 1 where FKD = 'FKD202506000001'"},
+            // An audited bill keeps its number and goes only un-audited (its guards refuse both).
+            {"the receipt un-audited", "update SaleSettleMaster set fbitIsCheck = 0 where SKD = 'SKD202506000001'"},
             {"the receipt renumbered", "update SaleSettleMaster set SKD = 'SKD202506000009' where SKD = 'SKD202506000001'"},
             {"its lines follow", "update WasteBook set BillNo = 'SKD202506000009' where BillNo = 'SKD202506000001'"},
             {"a line deleted", "delete from WasteBook where BillNo = 'FKD202506000001'"},
-            // An audited bill goes only un-audited (its delete guard refuses it).
-            {"the receipt un-audited", "update SaleSettleMaster set fbitIsCheck = 0 where SKD = 'SKD202506000009'"},
             {"the receipt deleted", "delete from SaleSettleMaster where SKD = 'SKD202506000009'"},
         };
         for (const Step &st : steps) {

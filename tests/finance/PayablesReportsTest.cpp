@@ -497,10 +497,11 @@ private slots:
             {"hand change of the opening", "select SP_Cggl_Opr_AlterWq('期初应付', 'S1', '550', '', '2025-06-25', '测试员')"},
             {"the adjustment moves to another supplier", "update YsYfAdjust set fstrID = 'S2', fstrName = '供应商二' where TJD = 'TJD202506000001'"},
             {"the adjustment's amount changes", "update YsYfAdjust set fdblBILLMoney = -70 where TJD = 'TJD202506000001'"},
-            {"the adjustment is renumbered", "update YsYfAdjust set TJD = 'TJD202506000009' where TJD = 'TJD202506000001'"},
             {"un-audit the payment", "select SP_CALC_FKD('0', '202506', 'FKD202506000001', '测试员', cast('2025-06-20' as timestamp))"},
             {"un-audit the invoice", "select SP_CALC_CFD('0', '202506', 'CFD202506000001', '测试员', cast('2025-06-20' as timestamp))"},
-            {"un-audit the adjustment", "select SP_CALC_TJD('0', '202506', 'TJD202506000009', '测试员', cast('2025-06-20' as timestamp))"},
+            {"un-audit the adjustment", "select SP_CALC_TJD('0', '202506', 'TJD202506000001', '测试员', cast('2025-06-20' as timestamp))"},
+            // An audited bill keeps its number: renumbered once un-audited.
+            {"the adjustment is renumbered", "update YsYfAdjust set TJD = 'TJD202506000009' where TJD = 'TJD202506000001'"},
             {"un-audit the return", "select SP_CALC_RIW('0', '202506', 'RIW202506000001', '测试员', cast('2025-06-20' as timestamp))"},
             {"audit the adjustment again", "select SP_CALC_TJD('1', '202506', 'TJD202506000009', '测试员', cast('2025-06-20' as timestamp))"},
             {"audit the return again", "select SP_CALC_RIW('1', '202506', 'RIW202506000001', '测试员', cast('2025-06-20' as timestamp))"},

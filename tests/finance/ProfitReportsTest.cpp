@@ -642,13 +642,13 @@ private slots:
             << calc("RKD", "1", "RKD202506000002") << calc("RKD", "0", "RKD202506000002") << "" << "fees" << "331.01"
             << "381.01" << "331.01";
         // The requisition's line names a number that becomes a job ticket: it is no common fee
-        // while the ticket is there (taken away by a plain delete of its header: the ticket's own
-        // delete refuses while the line names it).
+        // while it names the ticket, and one again once it names none (the ticket itself stays
+        // while the line names it, whoever deletes it).
         QTest::newRow("ticket made for a common line")
             << QStringList{"update DrawMatDetail set fstr1 = ' 4202506000009' where LLD = 'LLD202506000003'"}
             << "insert into WorkBillMaster (GZD, fstrStatus, fbitIsCheck, fdatMakeDate, fstrCustomerid) "
                "values ('4202506000009', '未定', 0, '2025-06-03', 'C1')"
-            << QStringLiteral("delete from WorkBillMaster where GZD = '4202506000009'") << "" << "fees" << "331.01" << "300.01"
+            << QStringLiteral("update DrawMatDetail set fstr1 = '' where LLD = 'LLD202506000003'") << "" << "fees" << "331.01" << "300.01"
             << "331.01";
     }
     void storedFigures()

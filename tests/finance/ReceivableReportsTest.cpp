@@ -271,8 +271,9 @@ private slots:
                               "values ('TJD1', '应收款', 'C1', '客户一', -35, '2025-06-10', 1)"},
             {"the adjustment moves to another customer", "update YsYfAdjust set fstrID = 'C2', fstrName = '客户二' where TJD = 'TJD1'"},
             {"the adjustment's amount changes", "update YsYfAdjust set fdblBILLMoney = -70 where TJD = 'TJD1'"},
+            // An audited bill keeps its number: un-audited first.
+            {"the adjustment is un-audited", "update YsYfAdjust set fbitIsCheck = 0 where TJD = 'TJD1'"},
             {"the adjustment is renumbered", "update YsYfAdjust set TJD = 'TJD9' where TJD = 'TJD1'"},
-            {"the adjustment is un-audited", "update YsYfAdjust set fbitIsCheck = 0 where TJD = 'TJD9'"},
             {"the note's date changes", "update OWarehouseMaster set fdatMakeDate = '2025-04-30 10:00', fdatJsdate = '2025-07-01' "
                                         "where CKD = 'CKD1'"},
             {"the invoice moves to another customer", "update SaleBillMaster set fstrCustomerID = 'C2', fstrCustomerName = '客户二' "

@@ -377,7 +377,8 @@ private slots:
                  (QStringList{QStringLiteral("请先输入客户"), GetRequiredMsg(QStringLiteral("供应商"))}));
     }
 
-    // A partner used in the ledgers keeps its code and currency; others may change them.
+    // A partner used in the ledgers keeps its code and (full edition) currency; others may change
+    // them.
     void inUseLock_data()
     {
         QTest::addColumn<int>("dialect");
@@ -394,8 +395,12 @@ private slots:
             {"supplier used", int(PartnerKind::Supplier), false,
              "insert into IWarehouseMaster (RKD, fstrSupplyID) values ('RKD202612000001', 'ZZ0001')", true},
             {"supplier unused", int(PartnerKind::Supplier), false, "", false},
-            {"simple edition never locks", int(PartnerKind::Customer), true,
-             "insert into OWarehouseMaster (CKD, fstrCustomerID) values ('CKD202612000001', 'KH0001')", false},
+            // The simple edition locks the code alone: its ledgers carry no currency.
+            {"simple edition customer used", int(PartnerKind::Customer), true,
+             "insert into OWarehouseMaster (CKD, fstrCustomerID) values ('CKD202612000001', 'KH0001')", true},
+            {"simple edition supplier used", int(PartnerKind::Supplier), true,
+             "insert into IWarehouseMaster (RKD, fstrSupplyID) values ('RKD202612000001', 'ZZ0001')", true},
+            {"simple edition customer unused", int(PartnerKind::Customer), true, "", false},
         };
         for (int d : {int(db::Dialect::SQLite), int(db::Dialect::PostgreSQL)})
             for (const auto &[name, kind, simple, usage, locked] : cases)
@@ -420,7 +425,7 @@ private slots:
         std::unique_ptr<TPartnerCardFrm> card(openCard(k));
         const QString currency = k == PartnerKind::Customer ? QStringLiteral("fstrBbtype") : QStringLiteral("fstrhb");
         QCOMPARE(card->edit(codeField(k))->isEnabled(), !locked);
-        QCOMPARE(card->edit(currency)->isEnabled(), !locked);
+        QCOMPARE(card->edit(currency)->isEnabled(), !locked || simple);
         if (locked)
             QVERIFY(card->edit(codeField(k))->toolTip().contains(QStringLiteral("已被系统调用")));
         // A new partner may take any code and currency.

@@ -388,9 +388,13 @@ private slots:
         // The note's size has no line of its own: the item's average prices it.
         QTest::newRow("product line's size") << QStringList{QStringLiteral("update WorkbillProduct set fstrProductStyle = 'A'")}
                                              << QStringList{li, zhang};
-        QTest::newRow("ticket deleted") << QStringList{QStringLiteral("delete from WorkbillProduct where GZD = 'P1'"),
+        // A ticket goes once nothing names it: its output rows and the delivery line first.
+        QTest::newRow("ticket deleted") << QStringList{QStringLiteral("delete from WorkerQty where FstrTeamID = 'P1'"),
+                                                       QStringLiteral("delete from OWarehouseDetail where FstrSrcId = 'P1'"),
+                                                       QStringLiteral("delete from WorkbillProduct where GZD = 'P1'"),
                                                        QStringLiteral("delete from WorkBillMaster where GZD = 'P1'")}
-                                        << QStringList{u8("李四/业务部/业务员/2000/0/0/0/1000/0/1000/-1000"), zhang};
+                                        << QStringList{u8("李四/业务部/业务员/2000/0/0/0/1000/0/1000/-1000"),
+                                                       u8("张三/生产部/机长/3000/0/0/0/0/0/0/-3000")};
         // A second ticket's output on the same day: the day keeps both tickets' rows whichever changes.
         const QString second = u8("insert into WorkerQty (wwd, FstrTeamID, fstrWorkerID, fstrWorkerName, fdatWorkdate, Fstrgx, Fdblqty, "
                                   "Fdblwage, Fstr1) values ('W3', 'P2', '01', '张三', '2026-03-31 10:00:00', '印刷', 10, 5, '盒面')");

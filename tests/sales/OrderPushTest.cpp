@@ -209,11 +209,12 @@ private slots:
     void pushToDelivery()
     {
         PUSH_ENV;
-        const QString old = savedOrder(w, dlg, 2);
-        // An order whose number ends in 000123, one line partly delivered.
-        const QString no = old.left(old.size() - 6) + QStringLiteral("000123");
-        con.execute(QStringLiteral("update OperationMaster set YWD = :n where YWD = :o"), {{"n", no}, {"o", old}});
-        con.execute(QStringLiteral("update OperationDetail set YWD = :n where YWD = :o"), {{"n", no}, {"o", old}});
+        // An order whose number ends in 000123 (the counter moved on before it is drawn: a saved
+        // order keeps its number), one line partly delivered.
+        con.exec(QStringLiteral("select Getmaxdjh('YWD')")).finish();
+        con.execute(QStringLiteral("update Base_BillCounter set fintSerial = 122 where fstrBillType = 'YWD'"));
+        const QString no = savedOrder(w, dlg, 2);
+        QVERIFY2(no.endsWith(QLatin1String("000123")), qPrintable(no));
         con.execute(QStringLiteral("update OperationDetail set fdblsendSl = 300 where fintOrder = 1"));
         w.OpenBill(no);
         TVazozodarir_OperationDocuFrm *note = nullptr;

@@ -548,7 +548,7 @@ private slots:
     }
 
     // Whoever writes the periods, the database keeps them apart and keeps a closed one's dates:
-    // a closed period is not deleted nor given other dates (closing and re-opening stay free),
+    // a closed period is not deleted, given other dates nor re-opened (closing stays free),
     // and no period shares a day with another. Moving the boundary between two periods works.
     void periodsGuardedOnTheServer_data() { testsupport::addEngineRows(); }
     void periodsGuardedOnTheServer()
@@ -569,14 +569,15 @@ private slots:
                         {{QStringLiteral("p"), QStringLiteral("20410%1").arg(m)},
                          {QStringLiteral("s"), QDateTime(QDate(2041, m, 1), QTime(0, 0))},
                          {QStringLiteral("e"), QDateTime(QDate(2041, m + 1, 1).addDays(-1), QTime(0, 0))}});
-        // Closing, as the login does, and re-opening.
+        // Closing, as the login does; a closed period is never re-opened.
         QCOMPARE(refusal(QStringLiteral("update AccountPeriod set fstrIsUsed = 1, fstrCheckName = 'A', fdatJz = fdatEnd "
                                         "where fstrPeriodID = '204101'")),
                  QString());
         QCOMPARE(refusal(QStringLiteral("update AccountPeriod set fdatEnd = fdatStart where fstrPeriodID = '204101'")),
                  QStringLiteral("PERIOD_GUARD"));
         QCOMPARE(refusal(QStringLiteral("delete from AccountPeriod where fstrPeriodID = '204101'")), QStringLiteral("PERIOD_GUARD"));
-        QCOMPARE(refusal(QStringLiteral("update AccountPeriod set fstrIsUsed = 0 where fstrPeriodID = '204101'")), QString());
+        QCOMPARE(refusal(QStringLiteral("update AccountPeriod set fstrIsUsed = 0 where fstrPeriodID = '204101'")),
+                 QStringLiteral("PERIOD_GUARD"));
         QCOMPARE(refusal(QStringLiteral("update AccountPeriod set fstrIsUsed = 1 where fstrPeriodID = '204101'")), QString());
         // A wide period over them, and a period widened into its neighbour.
         QCOMPARE(refusal(QStringLiteral("insert into AccountPeriod (fstrPeriodID, fdatStart, fdatEnd, fstrIsUsed) "

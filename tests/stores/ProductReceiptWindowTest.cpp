@@ -617,8 +617,11 @@ private slots:
         QCOMPARE(shown->detail()->value(QStringLiteral("fdblProductPrice")).toDouble(), 0.50043);
         shown->master()->cancel();
 
-        // The customer gone from under the receipt (its delete is refused while the receipt names it).
-        con.execute(QStringLiteral("update Customer set fstrCustomerID = 'C1-gone' where fstrCustomerID = 'C1'"));
+        // A receipt line naming a customer no record bears (the customer's delete and a change of
+        // its code are refused while the receipt names it: the line is written so by hand).
+        con.execute(QStringLiteral("update ProductIWDetail set FSTR2 = 'C1-gone' where PKD = :p"), {{QStringLiteral("p"), no}});
+        w.OpenBill(no);
+        w.detail()->moveTo(0);
         w.N_Market_DeliverGoods_DocuFrm->trigger();
         QCOMPARE(lastMessage(dlg), QStringLiteral("客户不存在,请重新选择客户"));
     }

@@ -1,0 +1,4 @@
+-- The rows of Scgl_SendWorkerMaster are guarded one by one; a truncate, which asks no row's guard, is refused
+-- (guarded_table_truncate_refusal).
+create trigger Scgl_SendWorkerMaster_NoTruncate before truncate on Scgl_SendWorkerMaster
+    for each statement execute function guarded_table_truncate_refusal();

@@ -1,0 +1,4 @@
+-- The rows of Scgl_WaixieMaster are guarded one by one; a truncate, which asks no row's guard, is refused
+-- (guarded_table_truncate_refusal).
+create trigger Scgl_WaixieMaster_NoTruncate before truncate on Scgl_WaixieMaster
+    for each statement execute function guarded_table_truncate_refusal();
