@@ -41,6 +41,11 @@ QString CustomerVisibleCondition(const QString &column, QVariantMap &params)
     return QStringLiteral("%1 in (%2)").arg(column, marks.join(u','));
 }
 
+bool CustomerVisible(const QString &customerId)
+{
+    return !CustomerFilterOn || IsSuperUser || CustomerFilterIds.contains(customerId.trimmed());
+}
+
 QString WithConditionBeforeOrder(const QString &sql, const QString &condition)
 {
     QString out = sql;

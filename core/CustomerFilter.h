@@ -15,6 +15,9 @@ void BuildCustomerFilter();
 QString CustomerFilterCondition(const QString &column, QVariantMap &params);
 // The same condition without the leading " and " ("<column> in (...)"), or an empty text.
 QString CustomerVisibleCondition(const QString &column, QVariantMap &params);
+// Whether the user may see the customer of that code: every road that chooses a customer (a code
+// typed into a box, a drill or push to a bill) applies it, so none offers what the picker hides.
+bool CustomerVisible(const QString &customerId);
 // The "@ViewsType" the sales procedures take: "1" while the user sees only the customers assigned
 // to him (filter on, not a super user), else "0".
 QString CustomerViewsType();
