@@ -248,7 +248,8 @@ private slots:
                 }
                 const db::DataSet &m = *doc->master();
                 const bool customerBox = box->dataField().compare(QLatin1String("fstrCustomerID"), Qt::CaseInsensitive) == 0
-                                         || m.value(QStringLiteral("fstrBillType")).toString().trimmed() == QStringLiteral("客户");
+                                         || (m.findField(QStringLiteral("fstrBillType"))
+                                             && m.value(QStringLiteral("fstrBillType")).toString().trimmed() == QStringLiteral("客户"));
                 if (!customerBox) {
                     // A supplier's or staff member's box: the visibility narrows customers only.
                     skipped << member + QStringLiteral(": a supplier or staff box");
@@ -481,8 +482,9 @@ private slots:
                 for (auto it = views.cbegin(); it != views.cend(); ++it)
                     it.key()->setProperty("granted", it.value());
                 if (d.action) {
+                    // (An action hidden for another reason reads as off: Qt keeps it so.)
                     (void)clickableInMenus(d.action);
-                    if (!d.action->isEnabled())
+                    if (d.action->isVisible() && !d.action->isEnabled())
                         failures << member + QStringLiteral(": stays off with the right held");
                 } else {
                     w->hide();
