@@ -1,9 +1,7 @@
 #include "core/BillNavigation.h"
-#include "core/CommonSql.h"
 #include "core/CustomerFilter.h"
 #include "core/DialogService.h"
 #include "core/MasterDetailDataSet.h"
-#include "platform/data/Connection.h"
 #include "core/MainWindowService.h"
 #include "core/WindowRegistry.h"
 #include <QAbstractButton>
@@ -29,22 +27,9 @@ bool ShowBillModal(const QString &windowClass, const QString &billNo, const QStr
 QString StoredBillCustomer(const TVazozodarir_OperationDocuFrm &window, const QString &billNo)
 {
     const TMasterDetailDataSet *md = window.MasterDetailDataSet1;
-    // The table and key are the window's own, checked as identifiers all the same.
-    if (billNo.isEmpty() || !md || !md->Connection || !IsPlainIdentifier(md->MasterTableName) || !IsPlainIdentifier(md->KeyField))
+    if (!md || !md->Connection)
         return {};
-    auto r = md->Connection->exec(QStringLiteral("select * from %1 where %2 = :k").arg(md->MasterTableName, md->KeyField),
-                                  {{QStringLiteral("k"), billNo}});
-    if (!r.next())
-        return {};
-    const int customer = r.indexOf(QStringLiteral("fstrCustomerID"));
-    if (customer >= 0)
-        return r.value(customer).toString().trimmed();
-    // Receipts and payments name their party in one column, its kind in another.
-    const int kind = r.indexOf(QStringLiteral("fstrBillType"));
-    const int party = r.indexOf(QStringLiteral("fstrSupplyID"));
-    if (kind >= 0 && party >= 0 && r.value(kind).toString().trimmed() == QStringLiteral("客户"))
-        return r.value(party).toString().trimmed();
-    return {};
+    return BillCustomer(*md->Connection, md->MasterTableName, md->KeyField, billNo);
 }
 
 bool ShowVisibleBill(TVazozodarir_OperationDocuFrm *window, const QString &billNo)
