@@ -41,6 +41,29 @@ QString CustomerVisibleCondition(const QString &column, QVariantMap &params)
     return QStringLiteral("%1 in (%2)").arg(column, marks.join(u','));
 }
 
+bool CustomerVisible(const QString &customerId)
+{
+    return !CustomerFilterOn || IsSuperUser || CustomerFilterIds.contains(customerId.trimmed());
+}
+
+QString BillCustomer(db::Connection &con, const QString &table, const QString &keyField, const QString &billNo)
+{
+    if (billNo.isEmpty() || !IsPlainIdentifier(table) || !IsPlainIdentifier(keyField))
+        return {};
+    auto r = con.exec(QStringLiteral("select * from %1 where %2 = :k").arg(table, keyField), {{QStringLiteral("k"), billNo}});
+    if (!r.next())
+        return {};
+    const int customer = r.indexOf(QStringLiteral("fstrCustomerID"));
+    if (customer >= 0)
+        return r.value(customer).toString().trimmed();
+    // Receipts and payments name their party in one column, its kind in another.
+    const int kind = r.indexOf(QStringLiteral("fstrBillType"));
+    const int party = r.indexOf(QStringLiteral("fstrSupplyID"));
+    if (kind >= 0 && party >= 0 && r.value(kind).toString().trimmed() == QStringLiteral("客户"))
+        return r.value(party).toString().trimmed();
+    return {};
+}
+
 QString WithConditionBeforeOrder(const QString &sql, const QString &condition)
 {
     QString out = sql;

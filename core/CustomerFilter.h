@@ -2,6 +2,10 @@
 #include <QString>
 #include <QVariantMap>
 
+namespace db {
+class Connection;
+}
+
 // Which customers the logged-in user may see. The filter is a list of customer ids, never SQL
 // text: statements get the condition through CustomerFilterCondition with bound values.
 
@@ -15,6 +19,13 @@ void BuildCustomerFilter();
 QString CustomerFilterCondition(const QString &column, QVariantMap &params);
 // The same condition without the leading " and " ("<column> in (...)"), or an empty text.
 QString CustomerVisibleCondition(const QString &column, QVariantMap &params);
+// Whether the user may see the customer of that code: every road that chooses a customer (a code
+// typed into a box, a drill or push to a bill) applies it, so none offers what the picker hides.
+bool CustomerVisible(const QString &customerId);
+// The customer a stored bill names: its customer code, or the party of a bill made out to a
+// customer (fstrBillType "客户", fstrSupplyID); empty when it names none or is not found. table and
+// keyField are the document's own, checked as plain identifiers all the same.
+QString BillCustomer(db::Connection &con, const QString &table, const QString &keyField, const QString &billNo);
 // The "@ViewsType" the sales procedures take: "1" while the user sees only the customers assigned
 // to him (filter on, not a super user), else "0".
 QString CustomerViewsType();

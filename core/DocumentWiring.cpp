@@ -1,5 +1,6 @@
 #include "core/DocumentWiring.h"
 #include "core/CommonSql.h"
+#include "core/CustomerFilter.h"
 #include "core/DialogService.h"
 #include "core/GridHelpers.h"
 #include "platform/data/DataSet.h"
@@ -73,6 +74,8 @@ void FillWhenPageShown(QTabWidget *tabs, int page, QLineEdit *box, std::function
 }
 
 namespace {
+constexpr char kCustomerWho[] = "客户";
+
 // The code a box showed as it took the focus: the party the bill names while the clerk types.
 class HeldCodeFilter : public QObject
 {
@@ -108,6 +111,8 @@ bool codeIn(const char *table, const char *keyField, const QString &code)
 void TakeTypedCode(widgets::DbEdit *box, TypedCode how)
 {
     box->setCanInput(true);
+    // Marks the box as a road that chooses a party, so a sweep finds every one of them.
+    box->setProperty("typedCodeRoad", true);
     auto *filter = new HeldCodeFilter(box);
     box->installEventFilter(filter);
     QObject::connect(box, &QLineEdit::textEdited, filter, [filter] { filter->typed = true; });
@@ -125,8 +130,11 @@ void TakeTypedCode(widgets::DbEdit *box, TypedCode how)
         ds->setValue(box->dataField(), held.isEmpty() ? QVariant() : QVariant(held));
         bool again = false;
         if (!code.isEmpty() && code != held) {
-            if (!how.known(code)) {
-                const QString who = how.who();
+            const QString who = how.who();
+            // A customer the user may not see is not offered by the picker: typed, it is as
+            // unknown as one that does not exist.
+            const bool hidden = who == QString::fromUtf8(kCustomerWho) && !CustomerVisible(code);
+            if (hidden || !how.known(code)) {
                 ShowMsg(who + QStringLiteral("不存在,请重新选择") + who);
                 again = true;
             } else {
@@ -148,7 +156,7 @@ void TakeTypedCode(widgets::DbEdit *box, TypedCode how)
 
 TypedCode CustomerCode(std::function<bool(const QString &)> take)
 {
-    return {[] { return QStringLiteral("客户"); },
+    return {[] { return QString::fromUtf8(kCustomerWho); },
             [](const QString &code) { return codeIn("Customer", "fstrCustomerID", code); }, std::move(take)};
 }
 

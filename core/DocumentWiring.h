@@ -41,7 +41,8 @@ void FillWhenPageShown(QTabWidget *tabs, int page, QLineEdit *box, std::function
 // with Tab, Return or a click elsewhere is taken as the picker's choice would be. The box writes
 // what is typed into its field at once, so the bill names the party it named before until `take`
 // has taken the typed one; an unknown code is said ("客户不存在,请重新选择客户") and the box goes
-// back to that party, the focus in it for the correction, as it does when `take` refuses.
+// back to that party, the focus in it for the correction, as it does when `take` refuses. A
+// customer the user may not see (客户查看权限) is refused as an unknown one: the picker hides it.
 struct TypedCode
 {
     std::function<QString()> who;                  // "客户", "供应商", "员工": named in the message

@@ -1,4 +1,5 @@
 #include "production/Manu_OutProcessInStorage_DocuUnt.h"
+#include "core/BillNavigation.h"
 #include "core/DocumentWiring.h"
 #include "core/ColumnControl.h"
 #include "core/CommonSql.h"
@@ -259,7 +260,7 @@ void TManu_OutProcessInStorage_DocuFrm::buildCommands()
     connect(N13, &QAction::triggered, this, [this] { PullFromOrder(); });
     N2 = FunPop->addAction(QStringLiteral("上查"));
     N2->setObjectName(QStringLiteral("N2"));
-    connect(N2, &QAction::triggered, this, [this] { DrillUpClick(); });
+    WireDrill(N2, FunPop, QStringLiteral("TManu_OutProcess_DocuFrm"), [this] { DrillUpClick(); });
     // Printing also locks the receipt against un-audit.
     disconnect(PrintAct, &QAction::triggered, this, nullptr);
     connect(PrintAct, &QAction::triggered, this, [this] { printBill(); });

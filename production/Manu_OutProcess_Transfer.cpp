@@ -1,4 +1,5 @@
 #include "production/Manu_OutProcess_Transfer.h"
+#include "core/BillNavigation.h"
 #include "core/BillRules.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
@@ -61,6 +62,6 @@ OutProcessTransferItems InstallReceiptTransfer(TManu_OutProcess_DocuFrm *order)
     QObject::connect(items.push, &QAction::triggered, order, [order] { pushToReceipt(order); });
     items.down = order->FunPop->addAction(QStringLiteral("下查"));
     items.down->setObjectName(QStringLiteral("N3"));
-    QObject::connect(items.down, &QAction::triggered, order, [order] { drillDown(order); });
+    WireDrill(items.down, order->FunPop, QStringLiteral("TManu_OutProcessInStorage_DocuFrm"), [order] { drillDown(order); });
     return items;
 }

@@ -1,4 +1,5 @@
 #include "purchasing/Purc_InStorage_DocuUnt.h"
+#include "core/BillNavigation.h"
 #include "core/BillRules.h"
 #include "core/ColumnControl.h"
 #include "core/CommonSql.h"
@@ -141,7 +142,7 @@ TPurc_InStorage_DocuFrm::TPurc_InStorage_DocuFrm(QWidget *parent) : TPurc_DocuFr
         UpBtn->setObjectName(QStringLiteral("UpBtn"));
         UpBtn->setText(QStringLiteral("上查"));
         ToolPnl->layout()->addWidget(UpBtn);
-        connect(UpBtn, &QToolButton::clicked, this, [this] { DrillUpClick(); });
+        WireDrill(UpBtn, QStringLiteral("TPurc_Order_DocuFrm"), [this] { DrillUpClick(); });
     }
     // The payment is another folder's window, reached by its class name only. It settles a
     // receipt only while payments are made against receipts (the server refuses a payment line
@@ -167,7 +168,7 @@ TPurc_InStorage_DocuFrm::TPurc_InStorage_DocuFrm(QWidget *parent) : TPurc_DocuFr
         }
         DownReturnItm = down->addAction(QStringLiteral("采购退货"));
         DownReturnItm->setObjectName(QStringLiteral("DownReturnItm"));
-        connect(DownReturnItm, &QAction::triggered, this, [this] { DrillDownToReturn(); });
+        WireDrill(DownReturnItm, down, QStringLiteral("TPurc_ReturnGoods_DocuFrm"), [this] { DrillDownToReturn(); });
     }
     connect(DBGridEh1, &widgets::DataGrid::editButtonClicked, this, [this](int column, int) {
         widgets::GridColumn *c = DBGridEh1->column(column);
@@ -514,15 +515,15 @@ void TPurc_InStorage_DocuFrm::addInvoiceCommands()
     connect(N_Purc_Invoice_EdtFrm, &QAction::triggered, this, [this] { PushToInvoice(); });
     UpItm = FunPop->addAction(QStringLiteral("上查"));
     UpItm->setObjectName(QStringLiteral("UpItm"));
-    connect(UpItm, &QAction::triggered, this, [this] { DrillUpClick(); });
+    WireDrill(UpItm, FunPop, QStringLiteral("TPurc_Order_DocuFrm"), [this] { DrillUpClick(); });
     QMenu *down = FunPop->addMenu(QStringLiteral("下查"));
     down->setObjectName(QStringLiteral("DownPop"));
     DownInvoiceItm = down->addAction(QStringLiteral("采购发票"));
     DownInvoiceItm->setObjectName(QStringLiteral("DownInvoiceItm"));
-    connect(DownInvoiceItm, &QAction::triggered, this, [this] { DrillDownInvoice(); });
+    WireDrill(DownInvoiceItm, down, QStringLiteral("TPurc_Invoice_EdtFrm"), [this] { DrillDownInvoice(); });
     DownPaymentItm = down->addAction(QStringLiteral("付款单"));
     DownPaymentItm->setObjectName(QStringLiteral("DownPaymentItm"));
-    connect(DownPaymentItm, &QAction::triggered, this, [this] { DrillDownPayment(); });
+    WireDrill(DownPaymentItm, down, QStringLiteral("TFinan_Payment_DocuFrm"), [this] { DrillDownPayment(); });
 }
 
 void TPurc_InStorage_DocuFrm::PushToInvoice()

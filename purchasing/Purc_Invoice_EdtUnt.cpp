@@ -1,4 +1,5 @@
 #include "purchasing/Purc_Invoice_EdtUnt.h"
+#include "core/BillNavigation.h"
 #include "core/BillRules.h"
 #include "core/ColumnControl.h"
 #include "core/ColumnMap.h"
@@ -144,10 +145,10 @@ TPurc_Invoice_EdtFrm::TPurc_Invoice_EdtFrm(QWidget *parent) : TPurc_DocuFrm(DocK
     connect(FwItm, &QAction::triggered, this, [this] { PullReceipts(InvoiceSource::OutsourcingReceipts); });
     UpItm = FunPop->addAction(QStringLiteral("上查"));
     UpItm->setObjectName(QStringLiteral("UpItm"));
-    connect(UpItm, &QAction::triggered, this, [this] { DrillUpClick(); });
+    WireDrill(UpItm, FunPop, QStringLiteral("TPurc_InStorage_DocuFrm"), [this] { DrillUpClick(); });
     DownItm = FunPop->addAction(QStringLiteral("下查"));
     DownItm->setObjectName(QStringLiteral("DownItm"));
-    connect(DownItm, &QAction::triggered, this, [this] { DrillDownClick(); });
+    WireDrill(DownItm, FunPop, kPaymentClass, [this] { DrillDownClick(); });
     N_Finan_Payment_DocuFrm = CopyToPop->addAction(QStringLiteral("付款单"));
     N_Finan_Payment_DocuFrm->setObjectName(QStringLiteral("N_Finan_Payment_DocuFrm"));
     connect(N_Finan_Payment_DocuFrm, &QAction::triggered, this, [this] { PushToPayment(); });

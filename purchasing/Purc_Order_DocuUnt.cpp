@@ -1,4 +1,5 @@
 #include "purchasing/Purc_Order_DocuUnt.h"
+#include "core/BillNavigation.h"
 #include "core/BillCopy.h"
 #include "core/BillRules.h"
 #include "core/CommonSql.h"
@@ -124,13 +125,13 @@ TPurc_Order_DocuFrm::TPurc_Order_DocuFrm(QWidget *parent) : TPurc_DocuFrm(DocKin
         connect(N_Purc_Order_DocuFrm, &QAction::triggered, this, [this] { CopyOrderClick(); });
         DownItm = FunPop->addAction(QStringLiteral("下查"));
         DownItm->setObjectName(QStringLiteral("DownItm"));
-        connect(DownItm, &QAction::triggered, this, [this] { DrillDownClick(); });
+        WireDrill(DownItm, FunPop, QStringLiteral("TPurc_InStorage_DocuFrm"), [this] { DrillDownClick(); });
     } else {
         DownBtn = new QToolButton(ToolPnl);
         DownBtn->setObjectName(QStringLiteral("DownBtn"));
         DownBtn->setText(QStringLiteral("下查"));
         ToolPnl->layout()->addWidget(DownBtn);
-        connect(DownBtn, &QToolButton::clicked, this, [this] { DrillDownClick(); });
+        WireDrill(DownBtn, QStringLiteral("TPurc_InStorage_DocuFrm"), [this] { DrillDownClick(); });
     }
     GydItm = CopyFrmPop->addAction(QStringLiteral("工艺单"));
     GydItm->setObjectName(QStringLiteral("GydItm"));

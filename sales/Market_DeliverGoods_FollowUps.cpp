@@ -43,11 +43,11 @@ DeliveryFollowUps::DeliveryFollowUps(TMarket_DeliverGoods_DocuFrm *note) : QObje
     N_DownReturn = named(DownMenu->addAction(QStringLiteral("退货单")), "N_DownReturn");
     fun->insertMenu(fun->actions().value(0), UpMenu);
     fun->insertMenu(fun->actions().value(1), DownMenu);
-    connect(N_UpOrder, &QAction::triggered, this, [this] { DrillUpOrder(); });
-    connect(N_UpTicket, &QAction::triggered, this, [this] { DrillUpTicket(); });
-    connect(note->N3, &QAction::triggered, note, [note] { note->DrillDown(); });
-    connect(N_DownInvoice, &QAction::triggered, this, [this] { DrillDownInvoice(); });
-    connect(N_DownReturn, &QAction::triggered, this, [this] { DrillDownReturn(); });
+    WireDrill(N_UpOrder, UpMenu, kOrderClass, [this] { DrillUpOrder(); });
+    WireDrill(N_UpTicket, UpMenu, kTicketClass, [this] { DrillUpTicket(); });
+    WireDrill(note->N3, DownMenu, kReceiptClass, [note] { note->DrillDown(); });
+    WireDrill(N_DownInvoice, DownMenu, kInvoiceClass, [this] { DrillDownInvoice(); });
+    WireDrill(N_DownReturn, DownMenu, kReturnClass, [this] { DrillDownReturn(); });
     connect(note->N_Market_Invoice_DocuFrm, &QAction::triggered, this, [this] { PushToInvoice(); });
     connect(note->N_Market_ReturnGoods_DocuFrm, &QAction::triggered, this, [this] { PushToReturn(); });
     // The simple edition's tool button to the job ticket.
@@ -56,7 +56,7 @@ DeliveryFollowUps::DeliveryFollowUps(TMarket_DeliverGoods_DocuFrm *note) : QObje
     SjBtn->setVisible(false);
     if (auto *box = qobject_cast<QBoxLayout *>(note->ToolPnl->layout()))
         box->addWidget(SjBtn);
-    connect(SjBtn, &QToolButton::clicked, this, [this] { DrillUpTicket(); });
+    WireDrill(SjBtn, kTicketClass, [this] { DrillUpTicket(); });
     connect(fun, &QMenu::aboutToShow, this, [this] { update(); });
 }
 

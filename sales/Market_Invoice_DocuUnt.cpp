@@ -246,8 +246,8 @@ void TMarket_Invoice_DocuFrm::buildMenus()
     N3 = named(new QAction(QStringLiteral("下查"), this), "N3");
     FunPop->insertAction(FunPop->actions().value(0), N2);
     FunPop->insertAction(FunPop->actions().value(1), N3);
-    connect(N2, &QAction::triggered, this, [this] { DrillUp(); });
-    connect(N3, &QAction::triggered, this, [this] { DrillDown(); });
+    WireDrill(N2, FunPop, kDeliveryClass, [this] { DrillUp(); });
+    WireDrill(N3, FunPop, kReceiptClass, [this] { DrillDown(); });
     N_Finan_Gathering_DocuFrm = named(CopyToPop->addAction(QStringLiteral("收款单")), "N_Finan_Gathering_DocuFrm");
     connect(N_Finan_Gathering_DocuFrm, &QAction::triggered, this, [this] { PushToReceipt(); });
     connect(CopyToPop, &QMenu::aboutToShow, this, [this] { updateCommands(); });

@@ -1,4 +1,5 @@
 #include "sales/Market_Order_DocuUnt.h"
+#include "core/BillNavigation.h"
 #include "core/DocumentFields.h"
 #include "core/DocumentDescription.h"
 #include "core/DocumentWiring.h"
@@ -291,9 +292,9 @@ void TMarket_Order_DocuFrm::buildCopyTo()
     N5 = named(down->addAction(QStringLiteral("送货单")), "N5");
     FunPop->insertAction(FunPop->actions().value(0), N2);
     FunPop->insertAction(FunPop->actions().value(1), N3);
-    connect(N2, &QAction::triggered, this, [this] { LookUpQuotation(); });
-    connect(N4, &QAction::triggered, this, [this] { LookDown(kTicketClass); });
-    connect(N5, &QAction::triggered, this, [this] { LookDown(kDeliveryClass); });
+    WireDrill(N2, FunPop, QStringLiteral("TMarket_Quotation_DocuFrm"), [this] { LookUpQuotation(); });
+    WireDrill(N4, down, kTicketClass, [this] { LookDown(kTicketClass); });
+    WireDrill(N5, down, kDeliveryClass, [this] { LookDown(kDeliveryClass); });
     sales::KeepOffWhileEmpty(CopyFromBtn, [this] {
         const QList<QAction *> items = CopyFrmPop->actions();
         return std::any_of(items.begin(), items.end(), [](QAction *a) { return a->isVisible() && a->isEnabled(); });

@@ -1,6 +1,7 @@
 // The sales order's picks (customer, printed item), header lists, customer-card pictures, receivables,
 // content button and look-ups up and down: what a person reaches from the header boxes.
 #include "sales/Market_Order_DocuUnt.h"
+#include "core/BillNavigation.h"
 #include "core/DocumentFields.h"
 #include "core/DocumentDescription.h"
 #include "core/DocumentWiring.h"
@@ -405,10 +406,8 @@ void TMarket_Order_DocuFrm::LookUpQuotation()
         ShowMsg(QStringLiteral("没有相对应的报价单"));
         return;
     }
-    if (TVazozodarir_OperationDocuFrm *w = RegisteredDocumentWindow(QStringLiteral("TMarket_Quotation_DocuFrm"))) {
-        w->OpenBill(quotation);
-        DialogService::current().execModal(w);
-    }
+    if (TVazozodarir_OperationDocuFrm *w = RegisteredDocumentWindow(QStringLiteral("TMarket_Quotation_DocuFrm")))
+        ShowVisibleBill(w, quotation);
 }
 
 void TMarket_Order_DocuFrm::LookDown(const QString &windowClass)
@@ -423,8 +422,6 @@ void TMarket_Order_DocuFrm::LookDown(const QString &windowClass)
         ShowMsg(ticket ? QStringLiteral("没有相对应的工艺单") : QStringLiteral("没有相对应的送货单"));
         return;
     }
-    if (TVazozodarir_OperationDocuFrm *w = RegisteredDocumentWindow(windowClass)) {
-        w->OpenBill(target);
-        DialogService::current().execModal(w);
-    }
+    if (TVazozodarir_OperationDocuFrm *w = RegisteredDocumentWindow(windowClass))
+        ShowVisibleBill(w, target);
 }

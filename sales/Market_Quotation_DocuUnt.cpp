@@ -1,4 +1,5 @@
 #include "sales/Market_Quotation_DocuUnt.h"
+#include "core/BillNavigation.h"
 #include "core/DocumentFields.h"
 #include "core/FigureMap.h"
 #include "core/HeaderForm.h"
@@ -282,7 +283,7 @@ void TMarket_Quotation_DocuFrm::buildMenus()
     N2 = named(CopyToPop->addAction(QStringLiteral("新报价单")), "N2");
     connect(N2, &QAction::triggered, this, [this] { CopyToNewQuotation(); });
     LookDownItm = named(FunPop->addAction(QStringLiteral("下查")), "LookDownItm");
-    connect(LookDownItm, &QAction::triggered, this, [this] { LookUpOrder(); });
+    WireDrill(LookDownItm, FunPop, kOrderClass, [this] { LookUpOrder(); });
     // Asks only: what a confirmed refresh reprices is not settled, so the quotation, its lines
     // and their parts stay as they are either way (the content editor prices a line's parts
     // afresh when they are saved).

@@ -1,6 +1,7 @@
 // The quotation's picks (customer, printed item), header lists, receivables and the look-up of its
 // orders: what a person reaches from the header boxes.
 #include "sales/Market_Quotation_DocuUnt.h"
+#include "core/BillNavigation.h"
 #include "core/DocumentFields.h"
 #include "core/FigureMap.h"
 #include "core/HeaderForm.h"
@@ -180,11 +181,8 @@ void TMarket_Quotation_DocuFrm::LookUpOrder()
     }
     if (!IsWindowRegistered(kOrderClass))
         return;
-    auto *w = RegisteredDocumentWindow(kOrderClass);
-    if (!w)
-        return;
-    w->OpenBill(order);
-    DialogService::current().execModal(w);
+    if (auto *w = RegisteredDocumentWindow(kOrderClass))
+        ShowVisibleBill(w, order);
 }
 
 // ---------------------------------------------------------------- save

@@ -1,4 +1,5 @@
 #include "sales/SalesDocumentPicks.h"
+#include "core/BillNavigation.h"
 #include "core/BillRules.h"
 #include "core/GridHelpers.h"
 #include "core/OperationDocuFrm.h"
@@ -330,8 +331,7 @@ void OpenReceiptOf(db::Connection &con, const QString &billNo)
         ShowMsg(QStringLiteral("没有相对应的收款单"));
         return;
     }
-    w->OpenBill(receipt);
-    DialogService::current().execModal(w);
+    ShowVisibleBill(w, receipt);
 }
 
 } // namespace sales

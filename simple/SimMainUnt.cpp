@@ -332,6 +332,18 @@ void TSimMainFrm::buildActions()
             });
         }
     }
+    // The bills a register opens are seen with the register's right: a drill or a push to one of
+    // them asks it, as the full edition's rights tree asks the document's own (WindowViewRight).
+    static const std::pair<const char *, const char *> registerDocuments[] = {
+        {"Scgl_Reg_PrintPressAct", "TManu_Printing_DocuFrm"}, {"Sale_Reg_SaleOwAct", "TMarket_DeliverGoods_DocuFrm"},
+        {"Cggl_Reg_StockOrderAct", "TPurc_Order_DocuFrm"},    {"Cggl_Reg_RkAct", "TPurc_InStorage_DocuFrm"},
+        {"Kcgl_Reg_ProductIWAct", "TStora_ProductInStorage_DocuFrm"},
+    };
+    for (const auto &[right, document] : registerDocuments)
+        if (QAction *a = m_actions.value(QString::fromLatin1(right))) {
+            a->setProperty("documentClass", QString::fromLatin1(document));
+            a->setProperty("viewRight", QString::fromLatin1(right));
+        }
     for (const auto &idle : IdleActions) {
         QAction *a = make(ActionList1, QString::fromLatin1(idle[0]), QString::fromUtf8(idle[1]));
         a->setProperty("idle", true);
