@@ -830,7 +830,8 @@ private slots:
                     {{QStringLiteral("p"), swapped ? QStringLiteral("CP1") : QString()}});
         QVERIFY(addApprovalModel(con, QStringLiteral("YWD")));
         QCOMPARE(runAudit(QStringLiteral("YWD"), QStringLiteral("Y1"), true).answer, u8("[M1]审批|"));
-        con.execute(QStringLiteral("update CheckBillRequest set fstrState = :s where fstrBillNumber = 'Y1'"),
+        con.execute(QStringLiteral("update CheckBillRequest set fstrState = :s, fstrBillDigest = approval_bill_digest(fstrMasterTable, "
+                                   "fstrBillNumber, fstrStateField) where fstrBillNumber = 'Y1'"),
                     {{QStringLiteral("s"), u8("已批准")}});
         if (swapped) {
             con.execute(QStringLiteral("update OperationDetail set FstrproductId = 'CP2' where YWD = 'Y1'"));
@@ -840,6 +841,9 @@ private slots:
             return;
         }
         QCOMPARE(runAudit(QStringLiteral("YWD"), QStringLiteral("Y1"), true).answer, QString());
+        con.execute(QStringLiteral("insert into CpStockInit (fstrProductID, fstrproductstyle, fstrdefine, fdatPdDate, Fdblqcsl) "
+                                   "values ('CP1', '', '', :d, 1000)"),
+                    {{QStringLiteral("d"), midnight(LoginDate.addDays(-30))}});
         insertBill(con, QStringLiteral("CKD"), QStringLiteral("K1"), false, LoginDate);
         con.execute(QStringLiteral("update OWarehouseMaster set fstrCustomerID = 'C1' where CKD = 'K1'"));
         con.execute(QStringLiteral("insert into OWarehouseDetail (CKD, fintOrder, fstrSrcType, FstrSrcId, FstrSrcOrder, fstrProductID, "
@@ -850,11 +854,15 @@ private slots:
         QVERIFY(line.next());
         QCOMPARE(line.value(0).toString(), QStringLiteral("CP1")); // the write-back filled the code
         line.finish();
-        QCOMPARE(runAudit(QStringLiteral("CKD"), QStringLiteral("K1"), false).returnValue, 0);
-        QCOMPARE(runAudit(QStringLiteral("YWD"), QStringLiteral("Y1"), false).returnValue, 0);
-        // The order as approved, with the code the note filled: its approval still stands.
-        QCOMPARE(runAudit(QStringLiteral("YWD"), QStringLiteral("Y1"), true).answer, QString());
-        QCOMPARE(billState(con, QStringLiteral("YWD"), QStringLiteral("Y1")).section(u':', 1, 1), QStringLiteral("1"));
+        // The order as approved, with the code the note filled: its approval still stands (the
+        // check a save of the order makes withdraws nothing).
+        auto changed = con.exec(QStringLiteral("select approval_bill_changed('Y1')"));
+        QVERIFY(changed.next());
+        QCOMPARE(changed.value(0).toString(), QString());
+        changed.finish();
+        auto state = con.exec(QStringLiteral("select fstrState from CheckBillRequest where fstrBillNumber = 'Y1'"));
+        QVERIFY(state.next());
+        QCOMPARE(state.value(0).toString().trimmed(), u8("已批准"));
     }
 
     // Whole class: a bill of every approval kind deleted by a plain statement while its
@@ -891,13 +899,13 @@ private slots:
                                        "values (:n, 'M1', :t, :s)"),
                         {{QStringLiteral("n"), no}, {QStringLiteral("t"), table}, {QStringLiteral("s"), u8("审批中")}});
             con.execute(QStringLiteral("insert into Base_SendReplyDetail (SMD, fintOrder, fstrBillNumber, fintRequestID) "
-                                       "select 'S1', 1, :n, fintID from CheckBillRequest where fstrBillNumber = :n"),
-                        {{QStringLiteral("n"), no}});
+                                       "select 'S1', 1, :r, fintID from CheckBillRequest where fstrBillNumber = :n"),
+                        {{QStringLiteral("n"), no}, {QStringLiteral("r"), no}});
             con.execute(QStringLiteral("delete from %1 where %2 = :n").arg(table, key), {{QStringLiteral("n"), no}});
             auto r = con.exec(QStringLiteral("select (select count(*) from CheckBillRequest where fstrBillNumber = :n), "
-                                             "(select count(*) from Base_SendReplyDetail where fstrBillNumber = :n "
+                                             "(select count(*) from Base_SendReplyDetail where fstrBillNumber = :r "
                                              "and coalesce(fbitClosed, 0) = 0)"),
-                              {{QStringLiteral("n"), no}});
+                              {{QStringLiteral("n"), no}, {QStringLiteral("r"), no}});
             QVERIFY(r.next());
             if (r.value(0).toInt() != 0 || r.value(1).toInt() != 0)
                 wrong << table + QStringLiteral(": %1 request(s) left, %2 approver(s) still asked").arg(r.value(0).toInt()).arg(r.value(1).toInt());

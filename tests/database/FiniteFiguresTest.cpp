@@ -38,8 +38,13 @@ private slots:
         QVERIFY(figures > 1000);
         // The server takes the words; the file takes a double's infinities and the words as text
         // (a NaN double is stored as empty by SQLite itself).
-        const QList<QVariant> values = pg ? QList<QVariant>{QStringLiteral("NaN"), QStringLiteral("Infinity"), QStringLiteral("-Infinity")}
-                                          : QList<QVariant>{qInf(), -qInf(), QStringLiteral("NaN"), QStringLiteral("Infinity")};
+        // Written as a statement sent straight to the engine would write them (the program's own
+        // binding refuses a value that is not a finite number before it is sent).
+        const QStringList values = pg ? QStringList{QStringLiteral("'NaN'"), QStringLiteral("'Infinity'"), QStringLiteral("'-Infinity'")}
+                                      : QStringList{QStringLiteral("9e999"), QStringLiteral("-9e999"), QStringLiteral("'NaN'"),
+                                                    QStringLiteral("'Infinity'")};
+        const QString lastRow = pg ? QStringLiteral("ctid = (select ctid from %1 order by ctid desc limit 1)")
+                                   : QStringLiteral("rowid = last_insert_rowid()");
         int reached = 0;
         QStringList stored;
         for (const testsupport::SchemaColumn &c : testsupport::schemaColumns(con)) {
@@ -50,19 +55,22 @@ private slots:
             if (!figure)
                 continue;
             ++reached;
-            for (const QVariant &value : values) {
+            for (const QString &value : values) {
                 con.execute(QStringLiteral("savepoint figure"));
                 QString refusal;
                 try {
-                    testsupport::insertRow(con, c.table, {{c.name, value}});
+                    testsupport::insertRow(con, c.table, {});
+                    con.execute(QStringLiteral("update %1 set %2 = %3 where ").arg(c.table, c.name, value) + (pg ? lastRow.arg(c.table) : lastRow));
                 } catch (const db::DbError &e) {
                     refusal = e.nativeCode() + u' ' + e.message();
                 }
                 con.execute(QStringLiteral("rollback to savepoint figure"));
-                const bool refused = pg ? refusal.startsWith(QLatin1String("23514")) && refusal.contains((c.name + QStringLiteral("_finite")).toLower())
+                // A numeric column of a given precision cannot hold an infinity at all (22003).
+                const bool refused = pg ? (refusal.startsWith(QLatin1String("23514")) && refusal.contains((c.name + QStringLiteral("_finite")).toLower()))
+                                              || (refusal.startsWith(QLatin1String("22003")) && value != QLatin1String("'NaN'"))
                                         : refusal.contains(QLatin1String("[FIGURE_NOT_FINITE]"));
                 if (!refused)
-                    stored << QStringLiteral("%1.%2 = %3: %4").arg(c.table, c.name, value.toString(),
+                    stored << QStringLiteral("%1.%2 = %3: %4").arg(c.table, c.name, value,
                                                                    refusal.isEmpty() ? QStringLiteral("stored") : refusal);
             }
         }

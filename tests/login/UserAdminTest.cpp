@@ -371,6 +371,7 @@ private slots:
     void emptyLoginName_data() { testsupport::addEngineRows(); }
     void emptyLoginName()
     {
+        testsupport::ownScratchDbForNextRow(); // reads on after a statement the database refused
         TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         db::Connection &con = sdb.con();
         // The database itself keeps a user from having no name, whoever writes the row.
