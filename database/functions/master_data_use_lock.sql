@@ -18,7 +18,9 @@ declare
 begin
     while i + 3 < TG_NARGS loop
         code := trim(coalesce(row_now ->> lower(TG_ARGV[i + 3]), ''));
-        if code <> '' and (row_before is null or code is distinct from trim(coalesce(row_before ->> lower(TG_ARGV[i + 3]), ''))) then
+        -- (A record table that cannot be read, renamed away, holds nothing.)
+        if code <> '' and (row_before is null or code is distinct from trim(coalesce(row_before ->> lower(TG_ARGV[i + 3]), '')))
+           and to_regclass(lower(TG_ARGV[i + 1])) is not null then
             execute format('select exists (select 1 from %I where %I = $1)', lower(TG_ARGV[i + 1]), lower(TG_ARGV[i + 2]))
                into seen using code;
             if seen then

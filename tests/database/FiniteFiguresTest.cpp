@@ -8,6 +8,7 @@
 #include "tests/support/SchemaRows.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include <QHash>
 #include <QTest>
 
 using testsupport::ScratchDb;
@@ -47,7 +48,11 @@ private slots:
                                    : QStringLiteral("rowid = last_insert_rowid()");
         int reached = 0;
         QStringList stored;
-        for (const testsupport::SchemaColumn &c : testsupport::schemaColumns(con)) {
+        const QList<testsupport::SchemaColumn> columns = testsupport::schemaColumns(con);
+        QHash<QString, QStringList> columnsOf;
+        for (const testsupport::SchemaColumn &c : columns)
+            columnsOf[c.table] << c.name;
+        for (const testsupport::SchemaColumn &c : columns) {
             const bool figure = pg ? (c.type == QLatin1String("numeric") || c.type.startsWith(QLatin1String("numeric("))
                                       || c.type == QLatin1String("real") || c.type == QLatin1String("double precision"))
                                    : (c.type == QLatin1String("real") || c.type == QLatin1String("double")
@@ -55,23 +60,37 @@ private slots:
             if (!figure)
                 continue;
             ++reached;
+            // The file guards a change and a new row apart (two triggers): each is written (a new
+            // row with the first value).
             for (const QString &value : values) {
-                con.execute(QStringLiteral("savepoint figure"));
-                QString refusal;
-                try {
-                    testsupport::insertRow(con, c.table, {});
-                    con.execute(QStringLiteral("update %1 set %2 = %3 where ").arg(c.table, c.name, value) + (pg ? lastRow.arg(c.table) : lastRow));
-                } catch (const db::DbError &e) {
-                    refusal = e.nativeCode() + u' ' + e.message();
+                for (const bool whole : pg || value != values.first() ? QList<bool>{false} : QList<bool>{false, true}) {
+                    con.execute(QStringLiteral("savepoint figure"));
+                    QString refusal;
+                    try {
+                        testsupport::insertRow(con, c.table, {});
+                        if (!whole) {
+                            con.execute(QStringLiteral("update %1 set %2 = %3 where ").arg(c.table, c.name, value) + (pg ? lastRow.arg(c.table) : lastRow));
+                        } else {
+                            // The row written again whole, with the figure in it (the old row
+                            // replaced).
+                            QStringList picked;
+                            for (const QString &col : columnsOf.value(c.table))
+                                picked << (col == c.name ? value : col);
+                            con.execute(QStringLiteral("insert or replace into %1 (%2) select %3 from %1 where rowid = last_insert_rowid()")
+                                            .arg(c.table, columnsOf.value(c.table).join(u','), picked.join(u',')));
+                        }
+                    } catch (const db::DbError &e) {
+                        refusal = e.nativeCode() + u' ' + e.message();
+                    }
+                    con.execute(QStringLiteral("rollback to savepoint figure"));
+                    // A numeric column of a given precision cannot hold an infinity at all (22003).
+                    const bool refused = pg ? (refusal.startsWith(QLatin1String("23514")) && refusal.contains((c.name + QStringLiteral("_finite")).toLower()))
+                                                  || (refusal.startsWith(QLatin1String("22003")) && value != QLatin1String("'NaN'"))
+                                            : refusal.contains(QLatin1String("[FIGURE_NOT_FINITE]"));
+                    if (!refused)
+                        stored << QStringLiteral("%1.%2 = %3 (%4): %5").arg(c.table, c.name, value, whole ? QStringLiteral("new row") : QStringLiteral("change"),
+                                                                            refusal.isEmpty() ? QStringLiteral("stored") : refusal);
                 }
-                con.execute(QStringLiteral("rollback to savepoint figure"));
-                // A numeric column of a given precision cannot hold an infinity at all (22003).
-                const bool refused = pg ? (refusal.startsWith(QLatin1String("23514")) && refusal.contains((c.name + QStringLiteral("_finite")).toLower()))
-                                              || (refusal.startsWith(QLatin1String("22003")) && value != QLatin1String("'NaN'"))
-                                        : refusal.contains(QLatin1String("[FIGURE_NOT_FINITE]"));
-                if (!refused)
-                    stored << QStringLiteral("%1.%2 = %3: %4").arg(c.table, c.name, value,
-                                                                   refusal.isEmpty() ? QStringLiteral("stored") : refusal);
             }
         }
         qInfo().noquote() << QStringLiteral("%1 of %2 figure columns written NaN and the infinities").arg(reached).arg(figures);
