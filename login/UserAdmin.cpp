@@ -4,6 +4,7 @@
 #include "login/QuvUserControl.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
+#include "platform/data/ReadableKey.h"
 #include <QStringList>
 
 namespace {
@@ -69,13 +70,18 @@ UserRecord UserAdmin::user(int id)
 
 bool UserAdmin::loginTaken(const QString &loginName, int exceptId)
 {
-    const QString login = loginName.trimmed();
-    if (login.isEmpty())
+    // Names are told apart as a person reads them: case, full-width letters and blanks of any
+    // kind make no other name (the database's unique index reads them alike).
+    const QString key = db::ReadableKey(loginName);
+    if (key.isEmpty())
         return false;
-    auto r = m_uc.Connection->exec(str("select count(*) from %1 where trim(LoginName) = :l and IdUser <> :id")
+    auto r = m_uc.Connection->exec(str("select LoginName from %1 where LoginName is not null and IdUser <> :id")
                                        .arg(m_uc.UserTableName),
-                                   {{str("l"), login}, {str("id"), exceptId}});
-    return r.next() && r.value(0).toInt() > 0;
+                                   {{str("id"), exceptId}});
+    while (r.next())
+        if (db::ReadableKey(r.value(0).toString()) == key)
+            return true;
+    return false;
 }
 
 QString UserAdmin::loginTakenMessage(const QString &loginName)
@@ -107,7 +113,7 @@ bool UserAdmin::takenAfterFailure(const QString &loginName, int exceptId)
 
 int UserAdmin::addUser(const UserRecord &u, const QString &password)
 {
-    if (u.loginName.trimmed().isEmpty())
+    if (db::ReadableKey(u.loginName).isEmpty())
         throw db::DbError(loginEmptyMessage());
     if (loginTaken(u.loginName))
         throw db::DbError(loginTakenMessage(u.loginName));
@@ -138,7 +144,7 @@ int UserAdmin::addUser(const UserRecord &u, const QString &password)
 
 void UserAdmin::changeUser(const UserRecord &u)
 {
-    if (u.loginName.trimmed().isEmpty())
+    if (db::ReadableKey(u.loginName).isEmpty())
         throw db::DbError(loginEmptyMessage());
     if (loginTaken(u.loginName, u.id))
         throw db::DbError(loginTakenMessage(u.loginName));

@@ -9,6 +9,7 @@
 #include "login/UserAdmin.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
+#include "platform/data/ReadableKey.h"
 #include "platform/data/Refusal.h"
 #include "platform/widgets/DateBox.h"
 #include <QCheckBox>
@@ -316,7 +317,7 @@ void TIncUserForm::btGravarClick()
     u.privileged = ckPrivilegiado->isChecked();
     u.role = ComboPerfil->currentIndex() >= 0 ? ComboPerfil->currentData().toInt() : 0;
     UserAdmin admin(m_uc);
-    if (u.loginName.isEmpty()) {
+    if (db::ReadableKey(u.loginName).isEmpty()) {
         warn(UserAdmin::loginEmptyMessage());
         EditLogin->setFocus();
         return;

@@ -6,8 +6,23 @@
 -- names its ticket line (FstrSrcOrder); a note line from a ticket, or a receipt line kept before
 -- receipts named it, takes the ticket's first line without a code of the same name; a note line
 -- from an order names its order line, and the ticket lines made from that order line follow it.
+-- An order line's code is part of what an approval of the order covers; its first fill from empty
+-- here is not a change of the order, so the order's requests that matched before still match.
 create or replace function item_code_write_back(p_type varchar, djh varchar) returns void as $$
+declare
+    orders varchar[];
+    held integer[];
 begin
+    orders := array(select trim(d.FstrSrcId) from OWarehouseDetail d
+                     where p_type = 'CKD' and d.CKD = djh and d.fstrSrcType = 'YWD'
+                    union
+                    select trim(w.fstrYWD) from WorkbillProduct w
+                     where trim(coalesce(w.fstrYWD, '')) <> ''
+                       and w.GZD in (select trim(d.fstr1) from ProductIWDetail d where p_type = 'PKD' and d.PKD = djh
+                                     union
+                                     select trim(d.FstrSrcId) from OWarehouseDetail d
+                                      where p_type = 'CKD' and d.CKD = djh and d.fstrSrcType in ('GZD', 'PKD')));
+    held := approval_requests_matching(orders);
     if p_type = 'PKD' then
         update WorkbillProduct w
            set fstrProductID = s.item, fstrProductStyle = s.style
@@ -72,5 +87,6 @@ begin
        and trim(coalesce(w.fstrProductID, '')) <> '' and trim(coalesce(w.fstrYWD, '')) <> ''
        and o.YWD = trim(w.fstrYWD) and o.fintOrder::text = trim(w.fstrYwdXh)
        and trim(coalesce(o.FstrproductId, '')) = '';
+    perform approval_reseal(held);
 end
 $$ language plpgsql;

@@ -53,4 +53,39 @@ union all
 select cast('MATERIAL' as varchar(20)) as kind, cast(u.fstrProductId as text) as code, 10 as ord,
        cast('物料已被系统调用,不好删除' as varchar(50)) as refusal, '物料已被系统调用,详情:' || '销售订单 单号' || coalesce(trim(u.YWD), '') as message
   from Sale_YWDGx u
- where trim(coalesce(u.fstrProductId, '')) <> '' and trim(u.YWD) <> '';
+ where trim(coalesce(u.fstrProductId, '')) <> '' and trim(u.YWD) <> ''
+union all
+select cast('MATERIAL' as varchar(20)) as kind, cast(u.fstrMatId as text) as code, 9 as ord,
+       cast('物料已被系统调用,不好删除' as varchar(50)) as refusal, '物料已被系统调用,详情:' || '工单 单号' || coalesce(trim(u.GZD), '') as message
+  from WorkBillControlGx u
+ where trim(coalesce(u.fstrMatId, '')) <> ''
+union all
+select cast('MATERIAL' as varchar(20)) as kind, cast(u.FstrMatId as text) as code, 9 as ord,
+       cast('物料已被系统调用,不好删除' as varchar(50)) as refusal, '物料已被系统调用,详情:' || '工单 单号' || coalesce(trim(u.GZD), '') as message
+  from WorkbillProduct u
+ where trim(coalesce(u.FstrMatId, '')) <> ''
+union all
+select cast('MATERIAL' as varchar(20)) as kind, cast(u.fstrMatId as text) as code, 10 as ord,
+       cast('物料已被系统调用,不好删除' as varchar(50)) as refusal, '物料已被系统调用,详情:' || '销售订单 单号' || coalesce(trim(u.YWD), '') as message
+  from Sale_YWDControlGx u
+ where trim(coalesce(u.fstrMatId, '')) <> '' and trim(u.YWD) <> ''
+union all
+select cast('MATERIAL' as varchar(20)) as kind, cast(u.fstrMatId as text) as code, 11 as ord,
+       cast('物料已被系统调用,不好删除' as varchar(50)) as refusal, '物料已被系统调用,详情:' || '报价单 单号' || coalesce(trim(u.BGJ), '') as message
+  from BJDControlGx u
+ where trim(coalesce(u.fstrMatId, '')) <> ''
+union all
+select cast('MATERIAL' as varchar(20)) as kind, cast(u.fstr6 as text) as code, 9 as ord,
+       cast('物料已被系统调用,不好删除' as varchar(50)) as refusal, '物料已被系统调用,详情:' || '工单 单号' || coalesce(trim(u.GZD), '') as message
+  from WorkBillControlGx u
+ where trim(coalesce(u.fstr6, '')) <> ''
+union all
+select cast('MATERIAL' as varchar(20)) as kind, cast(u.fstr6 as text) as code, 10 as ord,
+       cast('物料已被系统调用,不好删除' as varchar(50)) as refusal, '物料已被系统调用,详情:' || '销售订单 单号' || coalesce(trim(u.YWD), '') as message
+  from Sale_YWDControlGx u
+ where trim(coalesce(u.fstr6, '')) <> '' and trim(u.YWD) <> ''
+union all
+select cast('MATERIAL' as varchar(20)) as kind, cast(u.fstr6 as text) as code, 11 as ord,
+       cast('物料已被系统调用,不好删除' as varchar(50)) as refusal, '物料已被系统调用,详情:' || '报价单 单号' || coalesce(trim(u.BGJ), '') as message
+  from BJDControlGx u
+ where trim(coalesce(u.fstr6, '')) <> '';

@@ -2,12 +2,34 @@
 // position and read in their stored form (UTF-8 text goes straight into QString).
 #include "platform/data/DbError.h"
 #include "platform/data/Driver.h"
+#include "platform/data/ReadableKey.h"
 #include "platform/data/SqliteSetup.h"
 #include <QFile>
 #include <QHash>
 #include <sqlite3.h>
 
 namespace db::detail {
+
+namespace {
+
+void readableKeyFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_text(ctx, "", 0, SQLITE_STATIC);
+        return;
+    }
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    const QByteArray key = ReadableKey(QString::fromUtf8(text, sqlite3_value_bytes(argv[0]))).toUtf8();
+    sqlite3_result_text(ctx, key.constData(), int(key.size()), SQLITE_TRANSIENT);
+}
+
+} // namespace
+
+int registerSqliteFunctions(sqlite3 *h, const char **, const sqlite3_api_routines *)
+{
+    return sqlite3_create_function_v2(h, "readable_key", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                                      &readableKeyFunction, nullptr, nullptr, nullptr);
+}
 
 namespace {
 

@@ -8,10 +8,15 @@ namespace db::detail {
 // and on a first statement, where SQLite reads the whole schema (some ten thousand allocations),
 // the counting cost a sixth of that reading. Called before every open; only the first call, made
 // before SQLite starts, has any effect.
+// Also registers, for every connection opened afterwards, the SQL functions the schema's own
+// indexes read (readable_key: db::ReadableKey).
+int registerSqliteFunctions(sqlite3 *h, const char **error, const sqlite3_api_routines *);
+
 inline void setUpSqlite()
 {
     static const bool done = [] {
         sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(&registerSqliteFunctions));
         return true;
     }();
     (void)done;

@@ -8,6 +8,7 @@
 #include "platform/data/DbError.h"
 #include "platform/data/Field.h"
 #include "platform/data/Refusal.h"
+#include "tests/support/SchemaRows.h"
 #include "tests/support/SecondConnection.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
@@ -815,9 +816,120 @@ private slots:
         QCOMPARE(state.value(0).toString().trimmed(), changedByHand ? u8("已消审") : u8("已批准"));
     }
 
+    // An order line's printed item is what was approved: a line swapped to another customer's
+    // item by a plain statement after the approval makes the order the approval no longer
+    // covers, so the audit asks again. Only the first fill of an empty code by a follow-up (the
+    // delivery note's audit writing back the item it picked) leaves the approval standing.
+    void orderItemIsApproved_data()
+    {
+        QTest::addColumn<bool>("swapped");
+        QTest::newRow("swapped by statement") << true;
+        QTest::newRow("filled by the delivery note") << false;
+    }
+    void orderItemIsApproved()
+    {
+        QFETCH(bool, swapped);
+        NEED_PG();
+        con.execute(QStringLiteral("insert into Base_CpName (fstrCpid, fstrCpName, fstrCustomerid) values "
+                                   "('CP1', 'Box', 'C1'), ('CP2', 'Box', 'C2')"));
+        insertBill(con, QStringLiteral("YWD"), QStringLiteral("Y1"), false, LoginDate);
+        con.execute(QStringLiteral("update OperationMaster set fstrCustomerID = 'C1' where YWD = 'Y1'"));
+        con.execute(QStringLiteral("insert into OperationDetail (YWD, fintOrder, fstrPrintName, fstrPrintQuantity, FstrproductId) "
+                                   "values ('Y1', 1, 'Box', 1000, :p)"),
+                    {{QStringLiteral("p"), swapped ? QStringLiteral("CP1") : QString()}});
+        QVERIFY(addApprovalModel(con, QStringLiteral("YWD")));
+        QCOMPARE(runAudit(QStringLiteral("YWD"), QStringLiteral("Y1"), true).answer, u8("[M1]审批|"));
+        con.execute(QStringLiteral("update CheckBillRequest set fstrState = :s, fstrBillDigest = approval_bill_digest(fstrMasterTable, "
+                                   "fstrBillNumber, fstrStateField) where fstrBillNumber = 'Y1'"),
+                    {{QStringLiteral("s"), u8("已批准")}});
+        if (swapped) {
+            con.execute(QStringLiteral("update OperationDetail set FstrproductId = 'CP2' where YWD = 'Y1'"));
+            // The yes no longer stands: the audit hands the order to approval again.
+            QCOMPARE(runAudit(QStringLiteral("YWD"), QStringLiteral("Y1"), true).answer, u8("[M1]审批|"));
+            QCOMPARE(billState(con, QStringLiteral("YWD"), QStringLiteral("Y1")).section(u':', 1, 1), QStringLiteral("0"));
+            return;
+        }
+        QCOMPARE(runAudit(QStringLiteral("YWD"), QStringLiteral("Y1"), true).answer, QString());
+        con.execute(QStringLiteral("insert into CpStockInit (fstrProductID, fstrproductstyle, fstrdefine, fdatPdDate, Fdblqcsl) "
+                                   "values ('CP1', '', '', :d, 1000)"),
+                    {{QStringLiteral("d"), midnight(LoginDate.addDays(-30))}});
+        insertBill(con, QStringLiteral("CKD"), QStringLiteral("K1"), false, LoginDate);
+        con.execute(QStringLiteral("update OWarehouseMaster set fstrCustomerID = 'C1' where CKD = 'K1'"));
+        con.execute(QStringLiteral("insert into OWarehouseDetail (CKD, fintOrder, fstrSrcType, FstrSrcId, FstrSrcOrder, fstrProductID, "
+                                   "fstrProductName, fdblProductQuantity) values ('K1', 1, 'YWD', 'Y1', '1', 'CP1', 'Box', 100)"));
+        const BillAuditResult note = runAudit(QStringLiteral("CKD"), QStringLiteral("K1"), true);
+        QVERIFY2(note.returnValue == 0, qPrintable(note.answer));
+        auto line = con.exec(QStringLiteral("select trim(FstrproductId) from OperationDetail where YWD = 'Y1'"));
+        QVERIFY(line.next());
+        QCOMPARE(line.value(0).toString(), QStringLiteral("CP1")); // the write-back filled the code
+        line.finish();
+        // The order as approved, with the code the note filled: its approval still stands (the
+        // check a save of the order makes withdraws nothing).
+        auto changed = con.exec(QStringLiteral("select approval_bill_changed('Y1')"));
+        QVERIFY(changed.next());
+        QCOMPARE(changed.value(0).toString(), QString());
+        changed.finish();
+        auto state = con.exec(QStringLiteral("select fstrState from CheckBillRequest where fstrBillNumber = 'Y1'"));
+        QVERIFY(state.next());
+        QCOMPARE(state.value(0).toString().trimmed(), u8("已批准"));
+    }
+
+    // Whole class: a bill of every approval kind deleted by a plain statement while its
+    // approval runs leaves no request running and no approver asked, as the window's delete:
+    // the request goes and its open reply rows are closed, on both engines. The header tables
+    // are the ones the approval kinds name.
+    void deletedBillWithdrawsItsApproval_data() { testsupport::addEngineRows(); }
+    void deletedBillWithdrawsItsApproval()
+    {
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        db::Connection &con = sdb.con();
+        QHash<QString, QString> keyOf; // header table (lower case) -> its one key column
+        for (const testsupport::SchemaColumn &c : testsupport::schemaColumns(con))
+            if (c.key)
+                keyOf.insert(c.table.toLower(), keyOf.contains(c.table.toLower()) ? QString() : c.name);
+        QStringList tables;
+        {
+            auto r = con.exec(QStringLiteral("select distinct fstrMasterTable from CheckBillKind where fstrMasterTable is not null"));
+            while (r.next())
+                tables << r.value(0).toString().trimmed();
+        }
+        QVERIFY(tables.size() >= 12);
+        QStringList wrong;
+        int reached = 0;
+        for (const QString &table : tables) {
+            const QString key = keyOf.value(table.toLower());
+            if (key.isEmpty()) {
+                wrong << table + QStringLiteral(": no one-column key");
+                continue;
+            }
+            const QString no = QStringLiteral("AP%1").arg(reached + 1);
+            testsupport::insertRow(con, table, {{key, no}});
+            con.execute(QStringLiteral("insert into CheckBillRequest (fstrBillNumber, MBD, fstrMasterTable, fstrState) "
+                                       "values (:n, 'M1', :t, :s)"),
+                        {{QStringLiteral("n"), no}, {QStringLiteral("t"), table}, {QStringLiteral("s"), u8("审批中")}});
+            con.execute(QStringLiteral("insert into Base_SendReplyDetail (SMD, fintOrder, fstrBillNumber, fintRequestID) "
+                                       "select 'S1', 1, :r, fintID from CheckBillRequest where fstrBillNumber = :n"),
+                        {{QStringLiteral("n"), no}, {QStringLiteral("r"), no}});
+            con.execute(QStringLiteral("delete from %1 where %2 = :n").arg(table, key), {{QStringLiteral("n"), no}});
+            auto r = con.exec(QStringLiteral("select (select count(*) from CheckBillRequest where fstrBillNumber = :n), "
+                                             "(select count(*) from Base_SendReplyDetail where fstrBillNumber = :r "
+                                             "and coalesce(fbitClosed, 0) = 0)"),
+                              {{QStringLiteral("n"), no}, {QStringLiteral("r"), no}});
+            QVERIFY(r.next());
+            if (r.value(0).toInt() != 0 || r.value(1).toInt() != 0)
+                wrong << table + QStringLiteral(": %1 request(s) left, %2 approver(s) still asked").arg(r.value(0).toInt()).arg(r.value(1).toInt());
+            r.finish();
+            ++reached;
+        }
+        qInfo().noquote() << QStringLiteral("%1 of %2 approval header tables deleted").arg(reached).arg(tables.size());
+        QCOMPARE(reached, tables.size());
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
+    }
+
     // Whole class: every column a server function or trigger writes with an update on the header
     // or line table of an approval kind is left out of the approval digest (an audit mark, the
-    // state column or approval_written_back), so no write-back counts as a change of what was
+    // state column or approval_written_back), or written by a function that seals the requests
+    // that matched again (approval_reseal), so no write-back counts as a change of what was
     // approved. The copy functions write the new bill they make and are left out.
     void digestLeavesWhatOthersWrite()
     {
@@ -844,7 +956,7 @@ private slots:
                                         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
         const QRegularExpression column(QStringLiteral("^\\s*(?:\\w+\\.)?(\\w+)\\s*="));
         QStringList unlisted;
-        int writes = 0;
+        int writes = 0, resealed = 0;
         const QDir root(qEnvironmentVariable("TAVREL_SOURCE_DIR") + QStringLiteral("/database"));
         for (const QString &folder : {QStringLiteral("functions"), QStringLiteral("triggers")}) {
             const QDir dir(root.filePath(folder));
@@ -877,13 +989,20 @@ private slots:
                         if (!c.hasMatch())
                             continue;
                         ++writes;
-                        if (!left.value(table).contains(c.captured(1).toLower()))
-                            unlisted << name + u' ' + table + u'.' + c.captured(1).toLower();
+                        // A function that seals the requests that matched again after its writes
+                        // (approval_reseal) changes nothing that was approved.
+                        if (!left.value(table).contains(c.captured(1).toLower())) {
+                            if (text.contains(QLatin1String("approval_reseal(")))
+                                ++resealed;
+                            else
+                                unlisted << name + u' ' + table + u'.' + c.captured(1).toLower();
+                        }
                     }
                 }
             }
         }
         QVERIFY(writes > 20);
+        qInfo().noquote() << QStringLiteral("%1 writes, %2 sealed again after").arg(writes).arg(resealed);
         unlisted.removeDuplicates();
         QVERIFY2(unlisted.isEmpty(), qPrintable(QStringLiteral("written by the server, left out of the digest: ") + unlisted.join(QStringLiteral(", "))));
     }

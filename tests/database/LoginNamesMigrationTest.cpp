@@ -27,8 +27,8 @@ QStringList rows(db::Connection &con, const QString &sql)
 
 // Login names are unique in the users table. A database whose users already share a login name
 // is upgraded without losing a user: the first of each group keeps the name, every other gets
-// it with "#" and his id (cut to the column's 15 characters), and the log says so; roles (no
-// login name) may be many. Afterwards the database itself refuses a second user of a login name.
+// it with "#" and his id (cut to the column's 15 characters), and the log says so; a user without
+// a name gets "#" and his id (a later version); roles (no login name) may be many. Afterwards the database itself refuses a second user of a login name.
 class LoginNamesMigrationTest : public QObject
 {
     Q_OBJECT
@@ -61,11 +61,13 @@ private slots:
         migrator.migrate(schema::migrations(con));
 
         QCOMPARE(rows(con, QStringLiteral("select IdUser, coalesce(LoginName, '-') from UserTable order by IdUser")),
-                 (QStringList{"1|li", "2|zhao", "3|li#3", "4|-", "5|-", "7|li#7", "8|abcdefghijklmno", "9|", "10|",
+                 (QStringList{"1|li", "2|zhao", "3|li#3", "4|-", "5|-", "7|li#7", "8|abcdefghijklmno", "9|#9", "10|#10",
                               "12|abcdefghijkl#12"}));
         QCOMPARE(rows(con, QStringLiteral("select IdUser, MSG from UCLog order by IdUser")),
                  (QStringList{QStringLiteral("3|登录名\"li\"与其他用户重复,已改为\"li#3\",请通知该用户"),
                               QStringLiteral("7|登录名\"li\"与其他用户重复,已改为\"li#7\",请通知该用户"),
+                              QStringLiteral("9|登录名为空,已改为\"#9\",请通知该用户"),
+                              QStringLiteral("10|登录名为空,已改为\"#10\",请通知该用户"),
                               QStringLiteral("12|登录名\"abcdefghijklmno\"与其他用户重复,已改为\"abcdefghijkl#12\",请通知该用户")}));
 
         // The database refuses another user of a login name, with blanks around it or not.

@@ -702,7 +702,7 @@ private slots:
         QFETCH(QString, maker);
         QFETCH(int, left);
         QFETCH(QStringList, messages);
-        fx.con.execute(QStringLiteral("insert into UserTable (IdUser, UserName, RoleOrUser) values (901, '测试员', 'U'), (902, '别人', 'U')"));
+        fx.con.execute(QStringLiteral("insert into UserTable (IdUser, UserName, LoginName, RoleOrUser) values (901, '测试员', 'u901', 'U'), (902, '别人', 'u902', 'U')"));
         fx.con.execute(QStringLiteral("insert into YsYfAdjust (TJD, fstrBillType, fstrID, fdblBILLMoney, fstrMemo, fstrMakePerSon, "
                                       "fdatMakeDate, fbitIsCheck) values ('TJD000001', '应收款', 'C1', 10, '差额', :m, :d, 0)"),
                        {{"m", maker}, {"d", QDateTime(LoginDate, QTime(0, 0))}});

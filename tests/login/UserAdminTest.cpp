@@ -299,17 +299,98 @@ private slots:
         delete list;
     }
 
-    // A login name may not be empty: the window refuses it and saves nothing, the rules refuse
-    // it whoever calls, and the login tries no user without a name (rows saved before, sharing
-    // the empty name, each with a password).
+    // Login names are told apart as a person reads them: a name that differs from Admin only in
+    // letter case, a tab or a no-break space around it, or full-width letters is Admin's, for the
+    // window (typed, refused with its message, nothing saved) and for the database alike.
+    void loginNamesReadAlike_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<QString>("login");
+        QTest::addColumn<bool>("typed"); // a tab moves the focus on: that one goes to the database only
+        for (int d : {int(db::Dialect::SQLite), int(db::Dialect::PostgreSQL)}) {
+            const char *e = d == int(db::Dialect::SQLite) ? "sqlite" : "postgres";
+            QTest::addRow("%s/lower case", e) << d << QStringLiteral("admin") << true;
+            QTest::addRow("%s/tab", e) << d << QStringLiteral("Admin\t") << false;
+            QTest::addRow("%s/no-break space", e) << d << QStringLiteral("Admin\u00a0") << true;
+            QTest::addRow("%s/full width", e) << d << QStringLiteral("\uff21dmin") << true;
+            QTest::addRow("%s/upper case, ideographic space", e) << d << QStringLiteral("\u3000ADMIN") << true;
+        }
+    }
+    void loginNamesReadAlike()
+    {
+        QFETCH(int, dialect);
+        QFETCH(QString, login);
+        QFETCH(bool, typed);
+        testsupport::ownScratchDbForNextRow(); // reads on after a statement the database refused
+        TAVREL_CLASS_SCRATCH_ROW(sdb, db::Dialect(dialect), ScratchDb::Schema::Migrated);
+        db::Connection &con = sdb.con();
+        addUser(con, 5, QStringLiteral("Admin"), QStringLiteral("pw"));
+        Component c(&con);
+        if (typed) {
+            ScriptedDialogService dialogs;
+            auto *list = new TFormCadUser(c.uc);
+            bool stayedOpen = false;
+            dialogs.onModal([&](QWidget *w) {
+                auto *f = qobject_cast<TIncUserForm *>(w);
+                if (!f || !testsupport::activate(f))
+                    return 0;
+                f->EditNome->setFocus();
+                testsupport::typeKeys(QStringLiteral("新人"));
+                f->EditLogin->setFocus();
+                testsupport::typeKeys(login);
+                QTest::mouseClick(f->btGravar, Qt::LeftButton);
+                stayedOpen = f->result() != QDialog::Accepted;
+                return int(QDialog::Rejected);
+            });
+            list->btAdic->click();
+            QVERIFY(stayedOpen);
+            QCOMPARE(dialogs.texts(Kind::Warning).size(), 1);
+            QVERIFY2(dialogs.texts(Kind::Warning).first().endsWith(QStringLiteral("已被其他用户使用,请换一个登录名")),
+                     qPrintable(dialogs.texts(Kind::Warning).first()));
+            delete list;
+        }
+        UserRecord n;
+        n.userName = QStringLiteral("新人");
+        n.loginName = login;
+        QVERIFY_THROWS_EXCEPTION(db::DbError, UserAdmin(c.uc).addUser(n, QStringLiteral("pw")));
+        try {
+            con.execute(QStringLiteral("insert into UserTable (IdUser, UserName, LoginName, RoleOrUser) values (9, 'x', :l, 'U')"),
+                        {{QStringLiteral("l"), login}});
+            QFAIL("the database stored a login name that reads as Admin");
+        } catch (const db::DbError &e) {
+            QVERIFY2(e.nativeCode() == QLatin1String("23505") || e.nativeCode() == QLatin1String("2067"),
+                     qPrintable(e.nativeCode() + u' ' + e.message()));
+        }
+        QCOMPARE(scalar(con, QStringLiteral("select count(*) from UserTable")), 1);
+        // Another name is still another user.
+        addUser(con, 6, QStringLiteral("Admin2"), QStringLiteral("pw"));
+    }
+
+    // A login name may not be empty: the window refuses it and saves nothing, the rules and the
+    // database refuse it whoever calls, and the login tries no user without a name.
     void emptyLoginName_data() { testsupport::addEngineRows(); }
     void emptyLoginName()
     {
+        testsupport::ownScratchDbForNextRow(); // reads on after a statement the database refused
         TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         db::Connection &con = sdb.con();
-        addUser(con, 5, QString(), QStringLiteral("pw5"));
-        addUser(con, 6, QStringLiteral(" "), QStringLiteral("pw6"));
+        // The database itself keeps a user from having no name, whoever writes the row.
+        for (const QVariant &blank : {QVariant(), QVariant(QString()), QVariant(QStringLiteral(" ")),
+                                      QVariant(QStringLiteral("\t\u00a0\u3000"))}) {
+            try {
+                con.execute(QStringLiteral("insert into UserTable (IdUser, UserName, LoginName, UserPass, RoleOrUser) "
+                                           "values (5, 'x', :l, :p, 'U')"),
+                            {{QStringLiteral("l"), blank}, {QStringLiteral("p"), hashOf(QStringLiteral("pw5"))}});
+                QFAIL(qPrintable(QStringLiteral("a user without a login name was stored: '%1'").arg(blank.toString())));
+            } catch (const db::DbError &) {
+            }
+        }
         addUser(con, 7, QStringLiteral("li"), QStringLiteral("pw7"));
+        try {
+            con.execute(QStringLiteral("update UserTable set LoginName = '  ' where IdUser = 7"));
+            QFAIL("a user's login name was emptied");
+        } catch (const db::DbError &) {
+        }
         Component c(&con);
         ScriptedDialogService dialogs;
         auto *list = new TFormCadUser(c.uc);
@@ -331,7 +412,7 @@ private slots:
         list->btAdic->click();
         QVERIFY(stayedOpen);
         QCOMPARE(dialogs.texts(Kind::Warning), QStringList{QStringLiteral("登录名不能为空")});
-        QCOMPARE(scalar(con, QStringLiteral("select count(*) from UserTable")), 3);
+        QCOMPARE(scalar(con, QStringLiteral("select count(*) from UserTable")), 1);
         UserRecord n;
         n.userName = QStringLiteral("新人");
         QVERIFY_THROWS_EXCEPTION(db::DbError, UserAdmin(c.uc).addUser(n, QStringLiteral("pw")));
@@ -339,7 +420,7 @@ private slots:
         li.loginName = QStringLiteral(" ");
         QVERIFY_THROWS_EXCEPTION(db::DbError, UserAdmin(c.uc).changeUser(li));
         QCOMPARE(UserAdmin(c.uc).user(7).loginName, QStringLiteral("li"));
-        QCOMPARE(scalar(con, QStringLiteral("select count(*) from UserTable")), 3);
+        QCOMPARE(scalar(con, QStringLiteral("select count(*) from UserTable")), 1);
 
         SetCommonConnection(&con);
         const auto reset = qScopeGuard([] { SetCommonConnection(nullptr); });

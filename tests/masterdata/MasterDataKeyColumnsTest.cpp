@@ -5,6 +5,7 @@
 // read) names the use and a plain delete is refused, without it the refusal is empty and the
 // delete goes.
 #include "core/BillRules.h"
+#include "programs/PlantGenerator.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
 #include "tests/support/SchemaRows.h"
@@ -131,6 +132,76 @@ private slots:
             if (!schema.contains((e.table + u'.' + e.column).toLower()))
                 missing << e.table + u'.' + e.column;
         QCOMPARE(missing, QStringList());
+    }
+
+    // A key column is known by what it holds as well as by its name: on the demo company with a
+    // small generated plant written into it, every text column of the schema is read, and one
+    // whose values are all codes of one kind of master data (and not the kind's own key) must be
+    // placed in the map, whatever its name. A column the map lost, with its branch of the uses,
+    // shows here as long as the demo or the plant fills it.
+    void keyColumnsFoundByWhatTheyHold_data() { testsupport::addEngineRows(); }
+    void keyColumnsFoundByWhatTheyHold()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Demo);
+        db::Connection &con = sdb.con();
+        plant::Options o;
+        o.scale = 0.001;
+        o.seed = 7;
+        const plant::Summary made = plant::Generate(con, o);
+        QVERIFY2(made.refused == 0, qPrintable(made.firstRefusal));
+        const KeyMap &map = keyMap();
+        QSet<QString> placed;
+        QHash<QString, QSet<QString>> codes; // kind -> its records' codes
+        for (const Entry &e : map.entries) {
+            placed.insert((e.table + u'.' + e.column).toLower());
+            if (e.place != QLatin1String("key"))
+                continue;
+            auto r = con.exec(QStringLiteral("select distinct trim(%1) from %2 where trim(coalesce(%1, '')) <> ''").arg(e.column, e.table));
+            while (r.next())
+                codes[e.kind].insert(r.value(0).toString());
+        }
+        // Told apart by their values are the kinds keyed by a code: a kind keyed by a name (its key
+        // column says so: process items, machines, departments, positions, bank accounts) shares
+        // its names with any text typed alike, and a kind whose codes are plain numbers
+        // (categories numbered 0001, 0002, as many other lists are numbered) with every such list.
+        static const QRegularExpression number(QStringLiteral("^[0-9]+$"));
+        for (const Entry &e : map.entries)
+            if (e.place == QLatin1String("key") && e.column.contains(QLatin1String("name"), Qt::CaseInsensitive))
+                codes.remove(e.kind);
+        for (auto it = codes.begin(); it != codes.end();)
+            if (std::all_of(it->begin(), it->end(), [](const QString &c) { return number.match(c).hasMatch(); }))
+                it = codes.erase(it);
+            else
+                ++it;
+        QVERIFY2(codes.contains(QStringLiteral("CUSTOMER")) && codes.contains(QStringLiteral("MATERIAL")), "the demo holds no codes");
+        int textColumns = 0, read = 0, filled = 0;
+        QStringList unplaced;
+        for (const testsupport::SchemaColumn &c : testsupport::schemaColumns(con)) {
+            if (!c.type.contains(QLatin1String("char")) && c.type != QLatin1String("text"))
+                continue;
+            ++textColumns;
+            QStringList values;
+            auto r = con.exec(QStringLiteral("select distinct trim(%1) from %2 where trim(coalesce(%1, '')) <> '' limit 200")
+                                  .arg(c.name, c.table));
+            while (r.next())
+                values << r.value(0).toString();
+            ++read;
+            if (values.isEmpty())
+                continue;
+            ++filled;
+            if (placed.contains((c.table + u'.' + c.name).toLower()))
+                continue;
+            for (auto k = codes.cbegin(); k != codes.cend(); ++k)
+                if (std::all_of(values.cbegin(), values.cend(), [&](const QString &v) { return k->contains(v); })) {
+                    unplaced << QStringLiteral("%1 %2.%3 (%4)").arg(k.key(), c.table, c.name, values.mid(0, 3).join(u','));
+                    break;
+                }
+        }
+        qInfo().noquote() << QStringLiteral("%1 text columns read, %2 filled, %3 kinds told by their codes, %4 unplaced")
+                                 .arg(read).arg(filled).arg(codes.size()).arg(unplaced.size());
+        QCOMPARE(read, textColumns);
+        QVERIFY(filled > 300);
+        QVERIFY2(unplaced.isEmpty(), qPrintable(QStringLiteral("columns holding codes the map does not place: ") + unplaced.join(QStringLiteral("; "))));
     }
 
     void usesHoldTheRecord_data()

@@ -3,6 +3,7 @@
 #include "platform/data/DbError.h"
 #include <QDateTime>
 #include <QHash>
+#include <QRegularExpression>
 
 namespace testsupport {
 
@@ -17,14 +18,15 @@ QList<SchemaColumn> schemaColumns(db::Connection &con)
             "                 join information_schema.key_column_usage u on u.constraint_name = k.constraint_name "
             "                  and u.table_schema = k.table_schema and u.table_name = k.table_name "
             "                where k.constraint_type = 'PRIMARY KEY' and k.table_schema = c.table_schema "
-            "                  and k.table_name = c.table_name and u.column_name = c.column_name) "
+            "                  and k.table_name = c.table_name and u.column_name = c.column_name), "
+            "       coalesce(c.character_maximum_length, 0) "
             "  from information_schema.columns c join information_schema.tables t "
             "    on t.table_schema = c.table_schema and t.table_name = c.table_name "
             " where t.table_type = 'BASE TABLE' and c.table_schema = any (current_schemas(false)) "
             " order by c.table_name, c.ordinal_position"));
         while (r.next())
             out.append({r.value(0).toString(), r.value(1).toString(), r.value(2).toString(), r.value(3).toBool(),
-                        r.value(4).toBool()});
+                        r.value(4).toBool(), r.value(5).toInt()});
         return out;
     }
     QStringList tables;
@@ -39,8 +41,11 @@ QList<SchemaColumn> schemaColumns(db::Connection &con)
         QList<SchemaColumn> cols;
         int keys = 0;
         while (r.next()) {
-            SchemaColumn c{table, r.value(0).toString(), r.value(1).toString(), r.value(2).toInt() != 0 && r.value(3).isNull(),
-                           r.value(4).toInt() > 0};
+            static const QRegularExpression width(QStringLiteral("\\((\\d+)\\)"));
+            const QString type = r.value(1).toString();
+            const auto w = width.match(type);
+            SchemaColumn c{table, r.value(0).toString(), type, r.value(2).toInt() != 0 && r.value(3).isNull(),
+                           r.value(4).toInt() > 0, w.hasMatch() && type.contains(QLatin1String("char")) ? w.captured(1).toInt() : 0};
             keys += c.key ? 1 : 0;
             cols << c;
         }
@@ -65,8 +70,14 @@ QVariant valueOfType(const SchemaColumn &c, int serial)
         return QDateTime(QDate(2020, 1, 1), QTime(0, 0));
     if (t.contains(QLatin1String("bytea")) || t.contains(QLatin1String("blob")))
         return QByteArray("x");
-    // Keys are short codes in places (a bill number of 15 characters).
-    return c.key ? QStringLiteral("Z%1").arg(serial) : QStringLiteral("x");
+    // Keys are short codes in places (a bill number of 15 characters, a kind of two): a key
+    // longer than its column is the serial in base 36, cut to the width.
+    if (!c.key)
+        return QStringLiteral("x");
+    QString key = QStringLiteral("Z%1").arg(serial);
+    if (c.width > 0 && key.size() > c.width)
+        key = QString::number(serial, 36).right(c.width);
+    return key;
 }
 } // namespace
 

@@ -19,6 +19,7 @@ struct SchemaColumn
     QString type;  // the declared type, lower case
     bool required = false; // not null, no default, not generated
     bool key = false;      // part of the primary key
+    int width = 0;         // a text column's declared length, 0 when it has none
 };
 
 // Every column of every table (views left out) of the connected database, by table and position.

@@ -1,0 +1,8 @@
+-- A row of CwBalance holds numbers in its figure columns: NaN and the infinities are refused
+-- (the server holds the same as checks, postgres/0272).
+create trigger CwBalance_FiniteFigures before insert on CwBalance
+begin
+    select raise(abort, '[FIGURE_NOT_FINITE] 数字栏不能是非数字或无穷大')
+     where abs(new.Fdbl1) >= 9e999 or (typeof(new.Fdbl1) = 'text' and lower(trim(new.Fdbl1)) in ('nan', '-nan', '+nan', 'inf', '-inf', '+inf', 'infinity', '-infinity', '+infinity'))
+        or abs(new.CwMoney) >= 9e999 or (typeof(new.CwMoney) = 'text' and lower(trim(new.CwMoney)) in ('nan', '-nan', '+nan', 'inf', '-inf', '+inf', 'infinity', '-infinity', '+infinity'));
+end;

@@ -1,0 +1,9 @@
+-- A change of a row of Cwgl_YskOpenItem keeps numbers in its figure columns (Cwgl_YskOpenItem_FiniteFigures).
+create trigger Cwgl_YskOpenItem_FiniteFiguresEdit before update of fdblBillMoney, fdblwq, fdbl1, fdbl2 on Cwgl_YskOpenItem
+begin
+    select raise(abort, '[FIGURE_NOT_FINITE] 数字栏不能是非数字或无穷大')
+     where abs(new.fdblBillMoney) >= 9e999 or (typeof(new.fdblBillMoney) = 'text' and lower(trim(new.fdblBillMoney)) in ('nan', '-nan', '+nan', 'inf', '-inf', '+inf', 'infinity', '-infinity', '+infinity'))
+        or abs(new.fdblwq) >= 9e999 or (typeof(new.fdblwq) = 'text' and lower(trim(new.fdblwq)) in ('nan', '-nan', '+nan', 'inf', '-inf', '+inf', 'infinity', '-infinity', '+infinity'))
+        or abs(new.fdbl1) >= 9e999 or (typeof(new.fdbl1) = 'text' and lower(trim(new.fdbl1)) in ('nan', '-nan', '+nan', 'inf', '-inf', '+inf', 'infinity', '-infinity', '+infinity'))
+        or abs(new.fdbl2) >= 9e999 or (typeof(new.fdbl2) = 'text' and lower(trim(new.fdbl2)) in ('nan', '-nan', '+nan', 'inf', '-inf', '+inf', 'infinity', '-infinity', '+infinity'));
+end;

@@ -1,0 +1,7 @@
+-- The master records a row of OWarehouseDetail names are held against a delete while the row's
+-- transaction runs (master_data_use_lock).
+create trigger OWarehouseDetail_MasterDataLock before insert or update of fstrProductID, fstrWarehouseID, fstrckid on OWarehouseDetail
+    for each row execute function master_data_use_lock(
+        'PRODUCT', 'Base_CpName', 'fstrCpid', 'fstrProductID',
+        'WAREHOUSE', 'Warehouse', 'WhCode', 'fstrWarehouseID',
+        'WAREHOUSE', 'Warehouse', 'WhCode', 'fstrckid');

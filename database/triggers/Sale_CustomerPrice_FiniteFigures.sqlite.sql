@@ -1,0 +1,8 @@
+-- A row of Sale_CustomerPrice holds numbers in its figure columns: NaN and the infinities are refused
+-- (the server holds the same as checks, postgres/0272).
+create trigger Sale_CustomerPrice_FiniteFigures before insert on Sale_CustomerPrice
+begin
+    select raise(abort, '[FIGURE_NOT_FINITE] 数字栏不能是非数字或无穷大')
+     where abs(new.fdblMinQty) >= 9e999 or (typeof(new.fdblMinQty) = 'text' and lower(trim(new.fdblMinQty)) in ('nan', '-nan', '+nan', 'inf', '-inf', '+inf', 'infinity', '-infinity', '+infinity'))
+        or abs(new.fdblPrice) >= 9e999 or (typeof(new.fdblPrice) = 'text' and lower(trim(new.fdblPrice)) in ('nan', '-nan', '+nan', 'inf', '-inf', '+inf', 'infinity', '-infinity', '+infinity'));
+end;

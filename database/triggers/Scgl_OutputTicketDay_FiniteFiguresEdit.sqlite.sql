@@ -1,0 +1,7 @@
+-- A change of a row of Scgl_OutputTicketDay keeps numbers in its figure columns (Scgl_OutputTicketDay_FiniteFigures).
+create trigger Scgl_OutputTicketDay_FiniteFiguresEdit before update of fdblWage, fdblMerit on Scgl_OutputTicketDay
+begin
+    select raise(abort, '[FIGURE_NOT_FINITE] 数字栏不能是非数字或无穷大')
+     where abs(new.fdblWage) >= 9e999 or (typeof(new.fdblWage) = 'text' and lower(trim(new.fdblWage)) in ('nan', '-nan', '+nan', 'inf', '-inf', '+inf', 'infinity', '-infinity', '+infinity'))
+        or abs(new.fdblMerit) >= 9e999 or (typeof(new.fdblMerit) = 'text' and lower(trim(new.fdblMerit)) in ('nan', '-nan', '+nan', 'inf', '-inf', '+inf', 'infinity', '-infinity', '+infinity'));
+end;

@@ -1,0 +1,7 @@
+-- A change of a row of Scgl_XzDMaster keeps numbers in its figure columns (Scgl_XzDMaster_FiniteFigures).
+create trigger Scgl_XzDMaster_FiniteFiguresEdit before update of fdblBILLMoney, Fdbl1 on Scgl_XzDMaster
+begin
+    select raise(abort, '[FIGURE_NOT_FINITE] 数字栏不能是非数字或无穷大')
+     where abs(new.fdblBILLMoney) >= 9e999 or (typeof(new.fdblBILLMoney) = 'text' and lower(trim(new.fdblBILLMoney)) in ('nan', '-nan', '+nan', 'inf', '-inf', '+inf', 'infinity', '-infinity', '+infinity'))
+        or abs(new.Fdbl1) >= 9e999 or (typeof(new.Fdbl1) = 'text' and lower(trim(new.Fdbl1)) in ('nan', '-nan', '+nan', 'inf', '-inf', '+inf', 'infinity', '-infinity', '+infinity'));
+end;

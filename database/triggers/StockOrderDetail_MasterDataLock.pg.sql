@@ -1,0 +1,6 @@
+-- The master records a row of StockOrderDetail names are held against a delete while the row's
+-- transaction runs (master_data_use_lock).
+create trigger StockOrderDetail_MasterDataLock before insert or update of fstrProductID, fstrckid on StockOrderDetail
+    for each row execute function master_data_use_lock(
+        'MATERIAL', 'Product', 'fstrProductID', 'fstrProductID',
+        'WAREHOUSE', 'Warehouse', 'WhCode', 'fstrckid');

@@ -1,0 +1,3 @@
+-- A bill deleted while its approval runs or stands takes its requests with it (approval_bill_row_deleted).
+create trigger StockOrderMaster_ApprovalDeleted after delete on StockOrderMaster
+    for each row execute function approval_bill_row_deleted('SOD');

@@ -1,0 +1,7 @@
+-- A row of YsYfAdjust holds numbers in its figure columns: NaN and the infinities are refused
+-- (the server holds the same as checks, postgres/0272).
+create trigger YsYfAdjust_FiniteFigures before insert on YsYfAdjust
+begin
+    select raise(abort, '[FIGURE_NOT_FINITE] 数字栏不能是非数字或无穷大')
+     where abs(new.fdblBILLMoney) >= 9e999 or (typeof(new.fdblBILLMoney) = 'text' and lower(trim(new.fdblBILLMoney)) in ('nan', '-nan', '+nan', 'inf', '-inf', '+inf', 'infinity', '-infinity', '+infinity'));
+end;

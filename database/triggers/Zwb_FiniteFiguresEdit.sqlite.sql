@@ -1,0 +1,6 @@
+-- A change of a row of Zwb keeps numbers in its figure columns (Zwb_FiniteFigures).
+create trigger Zwb_FiniteFiguresEdit before update of Fdbl1 on Zwb
+begin
+    select raise(abort, '[FIGURE_NOT_FINITE] 数字栏不能是非数字或无穷大')
+     where abs(new.Fdbl1) >= 9e999 or (typeof(new.Fdbl1) = 'text' and lower(trim(new.Fdbl1)) in ('nan', '-nan', '+nan', 'inf', '-inf', '+inf', 'infinity', '-infinity', '+infinity'));
+end;

@@ -1,0 +1,9 @@
+-- A row of vipsort holds numbers in its figure columns: NaN and the infinities are refused
+-- (the server holds the same as checks, postgres/0272).
+create trigger vipsort_FiniteFigures before insert on vipsort
+begin
+    select raise(abort, '[FIGURE_NOT_FINITE] 数字栏不能是非数字或无穷大')
+     where abs(new.fdblRatio) >= 9e999 or (typeof(new.fdblRatio) = 'text' and lower(trim(new.fdblRatio)) in ('nan', '-nan', '+nan', 'inf', '-inf', '+inf', 'infinity', '-infinity', '+infinity'))
+        or abs(new.fdbl1) >= 9e999 or (typeof(new.fdbl1) = 'text' and lower(trim(new.fdbl1)) in ('nan', '-nan', '+nan', 'inf', '-inf', '+inf', 'infinity', '-infinity', '+infinity'))
+        or abs(new.fdbl2) >= 9e999 or (typeof(new.fdbl2) = 'text' and lower(trim(new.fdbl2)) in ('nan', '-nan', '+nan', 'inf', '-inf', '+inf', 'infinity', '-infinity', '+infinity'));
+end;
