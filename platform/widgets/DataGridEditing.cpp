@@ -12,6 +12,7 @@
 #include "platform/widgets/SelectOption.h"
 #include "platform/widgets/UiErrors.h"
 #include <QItemSelectionModel>
+#include <algorithm>
 #include <QKeyEvent>
 #include <QScrollBar>
 
@@ -129,6 +130,27 @@ bool isCellMoveKey(int key)
 }
 } // namespace
 
+namespace {
+// The cell last told that it takes only a pick (column, row); DataGrid::setCurrentCell forgets it.
+const char *const kPickOnlySaid = "tavrelPickOnlySaid";
+
+// Tells the clerk how a cell that takes only a pick is filled, once while he stays in it (the
+// grid forgets the cell when another one becomes current).
+void sayPickOnly(DataGrid *grid, int col)
+{
+    const GridColumn *c = grid->column(col);
+    const QPoint cell(col, grid->currentRow());
+    if (!c || (grid->property(kPickOnlySaid).isValid() && grid->property(kPickOnlySaid).toPoint() == cell))
+        return;
+    grid->setProperty(kPickOnlySaid, cell);
+    const QList<EditButton> buttons = c->editButtons();
+    const bool button = std::any_of(buttons.begin(), buttons.end(), [](const EditButton &b) { return b.visible; });
+    const QString title = c->lowerTitle().trimmed().isEmpty() ? c->fieldName() : c->lowerTitle().trimmed();
+    notify(grid, button ? QStringLiteral("“%1”只能选择，不能直接输入：请按F2或点击格中的按钮选择").arg(title)
+                        : QStringLiteral("“%1”只能选择，不能直接输入：请按Alt+↓从列表中选择").arg(title));
+}
+} // namespace
+
 bool DataGrid::handleKey(QKeyEvent *e, bool inEditor)
 {
     const bool shown = isVisible();
@@ -141,13 +163,20 @@ bool DataGrid::handleKey(QKeyEvent *e, bool inEditor)
     const int col = currentColumn();
     GridColumn *c = column(col);
     const int key = e->key();
+    // A character typed into a cell that takes only a pick (a code chosen in its picker, a unit
+    // from its list) is dropped, and the clerk is told once how the cell is filled: a code typed
+    // and silently lost reads as taken.
+    const Qt::KeyboardModifiers held = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const bool pickOnly = c && !c->canInput() && !m_readOnly && held == Qt::NoModifier && !e->text().isEmpty()
+                          && e->text().at(0).isPrint() && m_model->isCellEditable(col);
     // Moving between cells and leaving the editor are the grid's own keys: a window's filter
     // judges what is typed into a cell (digits only, say) and never holds the clerk in it.
     if (!isCellMoveKey(key)) {
-        if (m_baseKeyFilter && m_baseKeyFilter(col, e))
+        if ((m_baseKeyFilter && m_baseKeyFilter(col, e)) || (m_keyFilter && m_keyFilter(col, e))) {
+            if (pickOnly)
+                sayPickOnly(this, col);
             return true;
-        if (m_keyFilter && m_keyFilter(col, e))
-            return true;
+        }
     }
     const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
     if (c) {
@@ -200,8 +229,11 @@ bool DataGrid::handleKey(QKeyEvent *e, bool inEditor)
     }
     // A column that takes no typing keeps every other key out, navigation included; F1 (help)
     // still goes on to the window.
-    if (c && !c->canInput())
+    if (c && !c->canInput()) {
+        if (pickOnly)
+            sayPickOnly(this, col);
         return key != Qt::Key_F1;
+    }
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -345,6 +377,21 @@ void DataGrid::moveToNextCell()
     const int row = currentRow();
     if (row + 1 < m_model->rowCount()) {
         setCurrentCell(row + 1, first);
+        // A window may let a line's cells take typing by the line (an account already set keeps
+        // its figure): past lines that take none, to the next that does; where no later line
+        // does, back to the cell Tab left.
+        if (m_tabEditable && first >= 0 && !m_model->isCellEditable(currentColumn())) {
+            const int from = currentColumn();
+            for (int r = currentRow(); r < m_model->rowCount(); ++r) {
+                if (r != currentRow())
+                    setCurrentCell(r, from);
+                if (const int at = nextTabColumn(0, 1); at >= 0) {
+                    setCurrentCell(r, at);
+                    return;
+                }
+            }
+            setCurrentCell(row, nextTabColumn(columnCount() - 1, -1));
+        }
     } else if (canAppend()) {
         viewFor(currentColumn())->commitOpenEditor();
         db::DataSet *ds = dataSet();

@@ -16,6 +16,11 @@ Confirmer &confirmerSlot()
     static Confirmer c;
     return c;
 }
+Notifier &notifierSlot()
+{
+    static Notifier n;
+    return n;
+}
 } // namespace
 
 void setErrorReporter(ErrorReporter reporter)
@@ -62,6 +67,19 @@ bool confirm(QWidget *parent, const QString &question)
         return confirmerSlot()(parent, question);
     return QMessageBox::question(parent, QStringLiteral("系统提示"), question, QMessageBox::Yes | QMessageBox::No)
            == QMessageBox::Yes;
+}
+
+void setNotifier(Notifier notifier)
+{
+    notifierSlot() = std::move(notifier);
+}
+
+void notify(QWidget *parent, const QString &text)
+{
+    if (notifierSlot())
+        notifierSlot()(parent, text);
+    else
+        QMessageBox::information(parent, QStringLiteral("系统提示"), text);
 }
 
 } // namespace widgets

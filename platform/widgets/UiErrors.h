@@ -23,4 +23,10 @@ using Confirmer = std::function<bool(QWidget *parent, const QString &question)>;
 void setConfirmer(Confirmer confirmer);
 bool confirm(QWidget *parent, const QString &question);
 
+// A word to the clerk that asks nothing (a cell that takes only a pick, typed into). The program
+// points it at its dialog service; the default shows a plain message box.
+using Notifier = std::function<void(QWidget *parent, const QString &text)>;
+void setNotifier(Notifier notifier);
+void notify(QWidget *parent, const QString &text);
+
 } // namespace widgets
