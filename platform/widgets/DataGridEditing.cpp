@@ -364,6 +364,7 @@ int DataGrid::nextTabColumn(int from, int delta) const
 void DataGrid::moveToNextCell()
 {
     syncIfPending();
+    const int from = currentColumn();
     int first = firstVisibleColumn();
     if (m_tabEditable && nextTabColumn(0, 1) >= 0) {
         if (const int next = nextTabColumn(currentColumn() + 1, 1); next >= 0) {
@@ -381,16 +382,15 @@ void DataGrid::moveToNextCell()
         // its figure): past lines that take none, to the next that does; where no later line
         // does, back to the cell Tab left.
         if (m_tabEditable && first >= 0 && !m_model->isCellEditable(currentColumn())) {
-            const int from = currentColumn();
             for (int r = currentRow(); r < m_model->rowCount(); ++r) {
                 if (r != currentRow())
-                    setCurrentCell(r, from);
+                    setCurrentCell(r, first);
                 if (const int at = nextTabColumn(0, 1); at >= 0) {
                     setCurrentCell(r, at);
                     return;
                 }
             }
-            setCurrentCell(row, nextTabColumn(columnCount() - 1, -1));
+            setCurrentCell(row, from);
         }
     } else if (canAppend()) {
         viewFor(currentColumn())->commitOpenEditor();

@@ -132,10 +132,34 @@ Typed valueFor(const widgets::DataGrid &g, int c, int row)
 
 // Where Tab from column c of `row` is to land: the next editable cell of the row, else the first
 // editable cell of a later row. Empty when the landing is right.
-QString wrongLanding(const widgets::DataGrid &g, int row, int c)
+// Whether a line below `row` has a cell that takes typing; a window may let a line's cells take
+// typing by the line, so each is made current in turn, as a clerk clicking it would.
+bool laterLineTakesTyping(widgets::DataGrid &g, int row)
+{
+    for (int r = row + 1; r < g.model()->rowCount(); ++r) {
+        const int first = g.firstVisibleColumn();
+        if (first < 0 || !clickColumn(&g, r, first))
+            return true; // not found out: taken as taking typing
+        for (int c = 0; c < g.columnCount(); ++c)
+            if (editableColumn(g, c))
+                return true;
+    }
+    return false;
+}
+
+QString wrongLanding(widgets::DataGrid &g, int row, int c)
 {
     const int atRow = g.currentRow(), at = g.currentColumn();
     if (atRow == row) {
+        // From a line's last cell that takes typing, with no later line taking any and no new
+        // line to be made, Tab stays.
+        if (at == c && !g.dataSet()->isEmpty() && !laterLineTakesTyping(g, row)) {
+            bool lastOfLine = true;
+            for (int i = c + 1; i < g.columnCount(); ++i)
+                lastOfLine = lastOfLine && !editableColumn(g, i);
+            if (lastOfLine && row + 1 < g.model()->rowCount())
+                return {};
+        }
         if (at <= c)
             return QStringLiteral("stays at or goes back to %1").arg(g.column(std::max(at, 0))->lowerTitle());
         for (int i = c + 1; i < at; ++i)

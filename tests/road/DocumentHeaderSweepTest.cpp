@@ -122,9 +122,11 @@ private slots:
         int taken = 0;
         Reach reach;
         static const QString kNoParty = QStringLiteral("names no customer or supplier in a box");
+        // A bill made only from another document's push (the dispatch of a delivery): no 新增.
+        static const QString kNoNewBill = QStringLiteral("offers no new bill of its own");
         forEachDocument(reach, [&](const QString &name, TVazozodarir_OperationDocuFrm *doc) {
             if (!testsupport::activate(doc) || !newBill(*doc)) {
-                reach.left(name, QStringLiteral("opens no new bill"));
+                reach.left(name, kNoNewBill);
                 return;
             }
             if (partyBoxes(doc).isEmpty())
@@ -180,7 +182,7 @@ private slots:
                     faults << QStringLiteral("%1: after an unknown code the focus is in %2").arg(where, testsupport::focusName());
             }
         });
-        qInfo("%s", qPrintable(reach.report(QStringLiteral("party boxes"), {kNoDocument, kNoParty}, faults)));
+        qInfo("%s", qPrintable(reach.report(QStringLiteral("party boxes"), {kNoDocument, kNoParty, kNoNewBill}, faults)));
         qInfo("%lld party boxes typed into: %s", qlonglong(typedIn.size()), qPrintable(typedIn.join(QStringLiteral(", "))));
         QVERIFY(taken > 0);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));

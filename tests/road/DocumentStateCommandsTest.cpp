@@ -52,10 +52,11 @@ bool audited(const TVazozodarir_OperationDocuFrm &doc)
 // un-audit's question answered yes.
 bool runAuditCommand(TVazozodarir_OperationDocuFrm &doc, ScriptedDialogService &dlg)
 {
-    // Yes to the command's own question (an un-audit's, a ticket's completion) and to the check
-    // it asks about (the order date); answers left over are dropped with the service.
-    dlg.answerYesNo(true);
-    dlg.answerYesNo(true);
+    // Yes to the command's own question (an un-audit's, a ticket's completion) and to the checks
+    // it asks about (the order date, the stock it moves); answers left over are dropped with the
+    // service.
+    for (int i = 0; i < 3; ++i)
+        dlg.answerYesNo(true);
     bool given = false;
     if (doc.CheckBtn && doc.CheckBtn->isVisible()) {
         given = doc.CheckBtn->isEnabled();
@@ -237,13 +238,13 @@ private slots:
         ScriptedDialogService dlg;
         QStringList faults, steps;
         // As shown now, and as shown with the bill opened again.
-        // The commands that follow the stored bill (its audit, print and delete, and 新增); the
-        // save button and the copy flag follow the edit under way, which opening again ends.
+        // The commands that follow the stored bill (its audit, print and delete); the save and
+        // new-bill buttons and the copy flag follow the edit under way, which opening again ends.
         const auto following = [](const QStringList &all) {
             QStringList kept;
             for (const QString &c : all)
                 if (c.contains(QStringLiteral("审核")) || c.contains(QStringLiteral("打印")) || c.contains(QStringLiteral("删除单据"))
-                    || c.contains(QStringLiteral("完工")) || c.startsWith(QStringLiteral("addBtn")))
+                    || c.contains(QStringLiteral("完工")))
                     kept << c;
             return kept;
         };
@@ -275,6 +276,9 @@ private slots:
         compare(QStringLiteral("the un-audit"));
         // A figure typed and saved (the save audits as well).
         if (typeFigure(*doc)) {
+            // Yes to what the save asks besides its own question (the order date to check).
+            for (int i = 0; i < 3; ++i)
+                dlg.answerYesNo(true);
             if (saveBill(*doc, dlg))
                 compare(QStringLiteral("the save"));
             else

@@ -66,6 +66,9 @@ const QStringList NotReached = {
     // full edition's receipt the sweep meets holds a line that takes one, so its list opens.
     QStringLiteral("full TPurc_Order_DocuFrm/ListBox"),
     QStringLiteral("full TPurc_ReturnGoods_DocuFrm/ListBox"), QStringLiteral("simple TPurc_InStorage_DocuFrm/ListBox"),
+    // The purchase invoice is swept on a new bill (the demo keeps none with lines): its blank
+    // line names no material to take a unit.
+    QStringLiteral("full TPurc_Invoice_EdtFrm/ListBox"),
     QStringLiteral("simple TPurc_Order_DocuFrm/ListBox"),
     // The requisition's and return's unit list: the simple demo's latest bills begin with a sheet
     // paper counted by its gram weight (stores.RequisitionWindowTest unitListAndEmptyLineJump
@@ -471,7 +474,8 @@ private slots:
             TVazozodarir_OperationDocuFrm *doc = kind == WindowKind::Document ? RegisteredDocumentWindow(name) : nullptr;
             if (doc) {
                 w = doc;
-                if (!openStoredBill(*doc) && !newBill(*doc)) {
+                // A stored bill with lines, else a new bill (made in the window in front).
+                if (!openStoredBill(*doc) && !(testsupport::activate(doc) && newBill(*doc))) {
                     reach.left(name, QStringLiteral("opens neither a stored nor a new bill"));
                     doc->close();
                     continue;
