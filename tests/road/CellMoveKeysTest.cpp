@@ -56,6 +56,7 @@ struct Sweep
     int pickOnly = 0; // cells that take only a pick and said so when typed into
     int ticks = 0;    // tick boxes clicked
     int dates = 0;    // date boxes outside the grids typed into as digits
+    QStringList dateBoxes;
     QMap<QString, int> perWindow; // columns typed into, by window
 };
 
@@ -325,6 +326,7 @@ void sweepDateBoxes(const QString &window, QWidget *w, SweepDialogs &dialogs, Sw
         if (QApplication::focusWidget() != box)
             continue;
         ++out.dates;
+        out.dateBoxes << window + u'/' + box->objectName();
         const qsizetype said = dialogs.shown.size();
         testsupport::pressKey(Qt::Key_A, Qt::ControlModifier);
         testsupport::typeKeys(kTypedDayDigits);
@@ -463,6 +465,7 @@ private slots:
               "%d tick boxes; %d header date boxes: %s",
               sweep.grids, sweep.columns, sweep.cells, sweep.refused, sweep.pickOnly, sweep.ticks, sweep.dates,
               qPrintable(typedIn.join(QStringLiteral(", "))));
+        qInfo("date boxes typed into: %s", qPrintable(sweep.dateBoxes.join(QStringLiteral(", "))));
         QVERIFY(sweep.cells > 0);
         QVERIFY(sweep.dates > 0);
         // Every editable column met is accounted for: typed and kept, refused in words, a pick
