@@ -131,8 +131,12 @@ bool isCellMoveKey(int key)
 } // namespace
 
 namespace {
-// The cell last told that it takes only a pick (column, row); DataGrid::setCurrentCell forgets it.
+// The cell last told that it takes only a pick (column, row); the grid forgets it when another
+// cell becomes current (DataGrid.cpp).
 const char *const kPickOnlySaid = "tavrelPickOnlySaid";
+// How many times a cell's edit button has been pressed, by a click or a key, or a window answered
+// a typed key in its place (noteTypingAnswered).
+const char *const kButtonPresses = "tavrelButtonPresses";
 
 // Tells the clerk how a cell that takes only a pick is filled, once while he stays in it (the
 // grid forgets the cell when another one becomes current).
@@ -172,8 +176,11 @@ bool DataGrid::handleKey(QKeyEvent *e, bool inEditor)
     // Moving between cells and leaving the editor are the grid's own keys: a window's filter
     // judges what is typed into a cell (digits only, say) and never holds the clerk in it.
     if (!isCellMoveKey(key)) {
+        // A window's filter that answers the key by pressing the cell's button (its picker opens
+        // on the typed character) has told the clerk enough.
+        const int pressed = property(kButtonPresses).toInt();
         if ((m_baseKeyFilter && m_baseKeyFilter(col, e)) || (m_keyFilter && m_keyFilter(col, e))) {
-            if (pickOnly)
+            if (pickOnly && property(kButtonPresses).toInt() == pressed)
                 sayPickOnly(this, col);
             return true;
         }
@@ -462,6 +469,7 @@ void DataGrid::clickEditButton(int col, int button)
     GridColumn *c = column(col);
     if (!c || button < 0 || button >= c->editButtons().size())
         return;
+    setProperty(kButtonPresses, property(kButtonPresses).toInt() + 1);
     const bool dropDown = c->editButtons().at(button).style == EditButtonStyle::DropDown && c->hasDropDown();
     if (dropDown)
         openDropDown();

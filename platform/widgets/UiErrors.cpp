@@ -1,6 +1,7 @@
 #include "platform/widgets/UiErrors.h"
 #include "platform/data/DbError.h"
 #include <QMessageBox>
+#include <QWidget>
 #include <QtDebug>
 
 namespace widgets {
@@ -79,7 +80,14 @@ void notify(QWidget *parent, const QString &text)
     if (notifierSlot())
         notifierSlot()(parent, text);
     else
-        QMessageBox::information(parent, QStringLiteral("系统提示"), text);
+        qInfo().noquote() << "widgets:" << text;
+}
+
+void noteTypingAnswered(QWidget *grid)
+{
+    // Counted as the grid counts the presses of a cell's edit button (DataGridEditing.cpp).
+    if (grid)
+        grid->setProperty("tavrelButtonPresses", grid->property("tavrelButtonPresses").toInt() + 1);
 }
 
 } // namespace widgets

@@ -224,13 +224,13 @@ void sweepGrid(const QString &window, widgets::DataGrid *g, SweepDialogs &dialog
         }
         const int row = g->currentRow();
         const qsizetype said = dialogs.shown.size();
+        const int modals = dialogs.modals;
         if (!col->canInput()) {
-            // Takes only a pick: a typed character is dropped, and said.
+            // Takes only a pick: a typed character is dropped and said, or answered by the
+            // cell's picker (shown) or by the picker's own word (why it cannot open yet).
             const QVariant before = g->model()->valueAt(row, c);
             testsupport::typeKeys(QStringLiteral("7"));
-            const QStringList words = dialogs.shown.mid(said);
-            const bool told = std::any_of(words.begin(), words.end(), [](const QString &w) { return w.contains(QStringLiteral("只能选择")); });
-            if (!told)
+            if (dialogs.shown.size() == said && dialogs.modals == modals)
                 out.faults << QStringLiteral("%1: a character typed into a cell that takes only a pick is dropped without a word").arg(where);
             else
                 ++out.pickOnly;
@@ -265,10 +265,12 @@ void sweepGrid(const QString &window, widgets::DataGrid *g, SweepDialogs &dialog
                 testsupport::pressKey(Qt::Key_Escape);
             continue;
         }
-        // From the pick-only cell, Tab lands on the next editable one.
+        // From the pick-only cell that only said so, Tab lands on the next editable one.
         const int line = g->currentRow();
+        const bool onlySaid = dialogs.shown.size() == said + 1 && dialogs.modals == modals
+                              && dialogs.shown.constLast().contains(QStringLiteral("只能选择"));
         testsupport::pressKey(Qt::Key_Tab);
-        if (dialogs.shown.size() == said + 1)
+        if (onlySaid)
             if (const QString wrong = wrongLanding(*g, line, c); !wrong.isEmpty())
                 out.faults << QStringLiteral("%1: Tab %2").arg(where, wrong);
         if (g->isEditorOpen())
@@ -461,7 +463,7 @@ private slots:
             typedIn << QStringLiteral("%1 %2").arg(i.key()).arg(i.value());
         QStringList faults = sweep.faults;
         qInfo("%s", qPrintable(reach.report(QStringLiteral("cell keys"), {kPanel, kClosesItself}, faults)));
-        qInfo("%d grids, %d editable columns: %d typed and kept, %d refused in words, %d take only a pick and said so, "
+        qInfo("%d grids, %d editable columns: %d typed and kept, %d refused in words, %d take only a pick and said so or opened it, "
               "%d tick boxes; %d header date boxes: %s",
               sweep.grids, sweep.columns, sweep.cells, sweep.refused, sweep.pickOnly, sweep.ticks, sweep.dates,
               qPrintable(typedIn.join(QStringLiteral(", "))));

@@ -60,6 +60,7 @@ void SweepDialogs::showPlainMessage(const QString &text, const QString &)
 
 int SweepDialogs::execModal(QWidget *window)
 {
+    ++modals;
     if (window)
         window->close();
     return 0;

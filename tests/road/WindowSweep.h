@@ -25,6 +25,7 @@ public:
     void showPlainMessage(const QString &text, const QString &) override;
     int execModal(QWidget *window) override;
     QStringList shown;
+    int modals = 0; // windows shown modally (and closed at once)
 
 private:
     DialogService *m_previous = nullptr;
