@@ -36,6 +36,7 @@ void ApplyDisplayParametersToWidgets()
     // error box, and the program goes on.
     widgets::setErrorReporter([](const QString &message) { ShowMsg(ErrorBoxText(message)); });
     widgets::setConfirmer([](QWidget *, const QString &question) { return AskYesNo(question); });
+    widgets::setNotifier([](QWidget *, const QString &text) { ShowMsg(text); });
     widgets::CategoryTree::setDefaultMessageHandler(
         [](const QString &caption, const QString &text) { DialogService::current().showPlainMessage(text, caption); });
 }

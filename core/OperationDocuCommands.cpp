@@ -171,7 +171,9 @@ void TVazozodarir_OperationDocuFrm::FunBtnClick()
         CheckItm->setVisible(hasRight("_CheckAct"));
     } else {
         CheckItm->setText(kAudit);
-        CheckItm->setVisible(master()->state() == DataSet::State::Browse);
+        // A stored bill opened for change (an un-audit leaves it so) is audited as one browsed,
+        // until something is typed into it.
+        CheckItm->setVisible(master()->state() == DataSet::State::Browse || isUntouchedEdit());
     }
     SendItm->setVisible(hasRight("_DelAct"));
     FunPop->popup(FunBtn->mapToGlobal(QPoint(0, 20)));
@@ -418,13 +420,22 @@ bool TVazozodarir_OperationDocuFrm::stillAsFilledIn() const
     // A cell still being typed into holds input the lines do not show yet.
     const DataSet::State kept = m_filledInStored ? DataSet::State::Edit : DataSet::State::Insert;
     if (m_filledIn.isEmpty() || !m || !d || m->state() != kept || DBGridEh1->isEditorOpen()
-        || m_filledIn.size() != d->recordCount() + 1 || m_filledIn.first().size() != m->fieldCount())
+        || m_filledIn.size() > d->recordCount() + 1 || m_filledIn.first().size() != m->fieldCount())
         return false;
     for (int f = 0; f < m->fieldCount(); ++f) {
         if (m->field(f)->value() != m_filledIn.first().at(f))
             return false;
     }
     for (int r = 0; r < d->recordCount(); ++r) {
+        // Blank lines a window adds after the kept ones, for the next lines to be typed, change
+        // nothing stored.
+        if (r + 1 >= m_filledIn.size()) {
+            if (m_filledInStored && lineHasKey(r))
+                return false;
+            if (!m_filledInStored)
+                return false;
+            continue;
+        }
         if (rowValues(*d, r) != m_filledIn.at(r + 1))
             return false;
     }

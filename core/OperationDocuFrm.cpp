@@ -288,10 +288,10 @@ void TVazozodarir_OperationDocuFrm::FormCreate()
     bindHandlers();
     md->Loaded();
     DBGridEh1->setDataSet(detail());
-    // The simple edition's lines are typed straight along: Tab goes on to the next cell that
-    // keeps a figure, never to a shown-only one where the next figure typed would be lost.
-    if (IsSimpleEdition())
-        DBGridEh1->setTabToEditableCells(true);
+    // The lines are typed straight along in both editions: Tab goes on to the next cell that
+    // keeps a figure, never to a shown-only one where the next figure typed would be lost (the
+    // grid does so from the start; said here, as a window turning it off would lose figures).
+    DBGridEh1->setTabToEditableCells(true);
     widgets::GridLayoutStore(widgets::GridLayoutStore::configFile(kBillLayoutFile), objectName()).restoreGrid(DBGridEh1, false);
     ApplyUserColumnLayout(*DBGridEh1, KeyField());
     // The commands follow the bill: every move, reload and change of the master updates them.

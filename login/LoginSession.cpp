@@ -154,6 +154,9 @@ void LoginSession::finishOpening()
     // component's tables; a failure says why and ends the window as a failed start would.
     ConnectStartDatabase(m_folder);
     bool opened = true;
+    // The login window is up and may be typed into: the first start's message waits for the
+    // login click instead of coming up over a name being typed.
+    UserPowSetAUC->HoldFirstStartMessage = m_form != nullptr;
     try {
         UserPowSetAUC->databaseLoaded();
     } catch (const UserControlError &e) {
@@ -189,6 +192,7 @@ bool LoginSession::runLogin()
         m_form->BeforeLogin = [this] {
             waitForOpening();
             finishOpening();
+            UserPowSetAUC->showHeldFirstStartMessage();
         };
     }
     const bool ok = DialogService::current().execModal(m_form) == QDialog::Accepted;

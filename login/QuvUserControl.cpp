@@ -254,7 +254,7 @@ void TQuvUserControl::createAdministrator()
     if (LogActive)
         giveAdminDefaultRights(adminPath(MenuLog, &AdminItemPaths::log));
     m_firstStart = true;
-    DialogService::current().showInformation(Settings.Mensagens.MsgInicial, systemCaption());
+    sayFirstStart();
 }
 
 void TQuvUserControl::completeSeededAdministrator()
@@ -272,6 +272,23 @@ void TQuvUserControl::completeSeededAdministrator()
     if (LogActive)
         giveAdminDefaultRights(adminPath(MenuLog, &AdminItemPaths::log));
     m_firstStart = true;
+    sayFirstStart();
+}
+
+void TQuvUserControl::sayFirstStart()
+{
+    if (HoldFirstStartMessage) {
+        m_firstStartHeld = true;
+        return;
+    }
+    DialogService::current().showInformation(Settings.Mensagens.MsgInicial, systemCaption());
+}
+
+void TQuvUserControl::showHeldFirstStartMessage()
+{
+    if (!m_firstStartHeld)
+        return;
+    m_firstStartHeld = false;
     DialogService::current().showInformation(Settings.Mensagens.MsgInicial, systemCaption());
 }
 

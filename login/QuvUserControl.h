@@ -223,6 +223,11 @@ public:
     // After the first login of a new database: offers the change-password window while the
     // logged-in user's password is empty.
     void offerPasswordChange();
+    // Set while a login window already takes keys: the first start's message is then held, not
+    // shown when the tables are made (a box coming up in the middle of a typed name would take
+    // its keys), and showHeldFirstStartMessage() shows it when the clerk asks to log in.
+    bool HoldFirstStartMessage = false;
+    void showHeldFirstStartMessage();
 
 private:
     void startUp();
@@ -234,6 +239,8 @@ private:
     void upgradeUserTable();
     bool hasColumn(const QString &table, const QString &column);
     void completeSeededAdministrator();
+    void sayFirstStart();
     bool m_firstStart = false;
+    bool m_firstStartHeld = false;
     AdminItemPaths m_adminPaths;
 };

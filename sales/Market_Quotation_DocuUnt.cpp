@@ -373,7 +373,7 @@ void TMarket_Quotation_DocuFrm::updateLowerPanel()
 void TMarket_Quotation_DocuFrm::PrintActUpdate()
 {
     PrintAct->setEnabled(master() && master()->isActive() && !master()->isEmpty()
-                         && master()->state() == DataSet::State::Browse);
+                         && (master()->state() == DataSet::State::Browse || isUntouchedEdit()));
 }
 
 // ---------------------------------------------------------------- new quotation

@@ -11,6 +11,7 @@
 #include "platform/data/DbError.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/UiErrors.h"
 #include "platform/widgets/DbDateEdit.h"
 #include "platform/widgets/DbEdit.h"
 #include "platform/widgets/GridColumn.h"
@@ -494,9 +495,10 @@ void TManu_Printing_DocuFrm::onFormCreate()
         if (!c || t.isEmpty() || !t.at(0).isPrint() || (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
             || (c->fieldName() != QLatin1String("fstrProductName") && c->fieldName() != QLatin1String("FstrMatName")))
             return false;
-        if (c->fieldName() == QLatin1String("fstrProductName"))
+        if (c->fieldName() == QLatin1String("fstrProductName")) {
+            widgets::noteTypingAnswered(DBGridEh1);
             guarded([this, &t] { PickPrintedItem(t); });
-        else
+        } else
             DBGridEh1->clickEditButton(column, 0);
         return true;
     });

@@ -195,7 +195,7 @@ void TStora_CheckMaterial_DocuFrm::PrintActUpdate()
 {
     // A count prints before it is confirmed.
     const db::DataSet *m = master();
-    PrintAct->setEnabled(m && m->isActive() && !m->isEmpty() && m->state() == db::DataSet::State::Browse);
+    PrintAct->setEnabled(m && m->isActive() && !m->isEmpty() && (m->state() == db::DataSet::State::Browse || isUntouchedEdit()));
 }
 
 // ---------------------------------------------------------------- header

@@ -70,7 +70,7 @@ void TStora_CheckProduct_DocuFrm::PrintActUpdate()
 {
     // A count prints before it is confirmed, as the sheet the counters fill in.
     db::DataSet *m = master();
-    PrintAct->setEnabled(m && m->isActive() && !m->isEmpty() && m->state() == db::DataSet::State::Browse);
+    PrintAct->setEnabled(m && m->isActive() && !m->isEmpty() && (m->state() == db::DataSet::State::Browse || isUntouchedEdit()));
 }
 
 void TStora_CheckProduct_DocuFrm::quantityTyped(const QVariant &quantity)

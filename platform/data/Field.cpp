@@ -1,4 +1,5 @@
 #include "platform/data/Field.h"
+#include <algorithm>
 #include "platform/data/DataSet.h"
 #include "platform/data/Decimal.h"
 #include "platform/data/Driver.h"
@@ -85,6 +86,12 @@ QDateTime Field::parseDateTime(const QVariant &v)
             if (date.isValid())
                 return detail::localDateTime(date, t.isValid() ? t : QTime(0, 0));
         }
+    }
+    // A day typed as its digits alone ("20261230"), as a clerk types it on the number keys into
+    // a date box or cell.
+    if (s.size() == 8 && std::all_of(s.begin(), s.end(), [](QChar c) { return c.isDigit(); })) {
+        const QDate date(s.mid(0, 4).toInt(), s.mid(4, 2).toInt(), s.mid(6, 2).toInt());
+        return date.isValid() ? detail::localDateTime(date, QTime(0, 0)) : QDateTime();
     }
     return QDateTime::fromString(s, Qt::ISODate);
 }

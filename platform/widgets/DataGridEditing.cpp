@@ -12,6 +12,7 @@
 #include "platform/widgets/SelectOption.h"
 #include "platform/widgets/UiErrors.h"
 #include <QItemSelectionModel>
+#include <algorithm>
 #include <QKeyEvent>
 #include <QScrollBar>
 
@@ -129,6 +130,31 @@ bool isCellMoveKey(int key)
 }
 } // namespace
 
+namespace {
+// The cell last told that it takes only a pick (column, row); the grid forgets it when another
+// cell becomes current (DataGrid.cpp).
+const char *const kPickOnlySaid = "tavrelPickOnlySaid";
+// How many times a cell's edit button has been pressed, by a click or a key, or a window answered
+// a typed key in its place (noteTypingAnswered).
+const char *const kButtonPresses = "tavrelButtonPresses";
+
+// Tells the clerk how a cell that takes only a pick is filled, once while he stays in it (the
+// grid forgets the cell when another one becomes current).
+void sayPickOnly(DataGrid *grid, int col)
+{
+    const GridColumn *c = grid->column(col);
+    const QPoint cell(col, grid->currentRow());
+    if (!c || (grid->property(kPickOnlySaid).isValid() && grid->property(kPickOnlySaid).toPoint() == cell))
+        return;
+    grid->setProperty(kPickOnlySaid, cell);
+    const QList<EditButton> buttons = c->editButtons();
+    const bool button = std::any_of(buttons.begin(), buttons.end(), [](const EditButton &b) { return b.visible; });
+    const QString title = c->lowerTitle().trimmed().isEmpty() ? c->fieldName() : c->lowerTitle().trimmed();
+    notify(grid, button ? QStringLiteral("“%1”只能选择，不能直接输入：请按F2或点击格中的按钮选择").arg(title)
+                        : QStringLiteral("“%1”只能选择，不能直接输入：请按Alt+↓从列表中选择").arg(title));
+}
+} // namespace
+
 bool DataGrid::handleKey(QKeyEvent *e, bool inEditor)
 {
     const bool shown = isVisible();
@@ -141,13 +167,23 @@ bool DataGrid::handleKey(QKeyEvent *e, bool inEditor)
     const int col = currentColumn();
     GridColumn *c = column(col);
     const int key = e->key();
+    // A character typed into a cell that takes only a pick (a code chosen in its picker, a unit
+    // from its list) is dropped, and the clerk is told once how the cell is filled: a code typed
+    // and silently lost reads as taken.
+    const Qt::KeyboardModifiers held = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const bool pickOnly = c && !c->canInput() && !m_readOnly && held == Qt::NoModifier && !e->text().isEmpty()
+                          && e->text().at(0).isPrint() && m_model->isCellEditable(col);
     // Moving between cells and leaving the editor are the grid's own keys: a window's filter
     // judges what is typed into a cell (digits only, say) and never holds the clerk in it.
     if (!isCellMoveKey(key)) {
-        if (m_baseKeyFilter && m_baseKeyFilter(col, e))
+        // A window's filter that answers the key by pressing the cell's button (its picker opens
+        // on the typed character) has told the clerk enough.
+        const int pressed = property(kButtonPresses).toInt();
+        if ((m_baseKeyFilter && m_baseKeyFilter(col, e)) || (m_keyFilter && m_keyFilter(col, e))) {
+            if (pickOnly && property(kButtonPresses).toInt() == pressed)
+                sayPickOnly(this, col);
             return true;
-        if (m_keyFilter && m_keyFilter(col, e))
-            return true;
+        }
     }
     const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
     if (c) {
@@ -200,8 +236,11 @@ bool DataGrid::handleKey(QKeyEvent *e, bool inEditor)
     }
     // A column that takes no typing keeps every other key out, navigation included; F1 (help)
     // still goes on to the window.
-    if (c && !c->canInput())
+    if (c && !c->canInput()) {
+        if (pickOnly)
+            sayPickOnly(this, col);
         return key != Qt::Key_F1;
+    }
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -332,6 +371,7 @@ int DataGrid::nextTabColumn(int from, int delta) const
 void DataGrid::moveToNextCell()
 {
     syncIfPending();
+    const int from = currentColumn();
     int first = firstVisibleColumn();
     if (m_tabEditable && nextTabColumn(0, 1) >= 0) {
         if (const int next = nextTabColumn(currentColumn() + 1, 1); next >= 0) {
@@ -345,6 +385,20 @@ void DataGrid::moveToNextCell()
     const int row = currentRow();
     if (row + 1 < m_model->rowCount()) {
         setCurrentCell(row + 1, first);
+        // A window may let a line's cells take typing by the line (an account already set keeps
+        // its figure): past lines that take none, to the next that does; where no later line
+        // does, back to the cell Tab left.
+        if (m_tabEditable && first >= 0 && !m_model->isCellEditable(currentColumn())) {
+            for (int r = currentRow(); r < m_model->rowCount(); ++r) {
+                if (r != currentRow())
+                    setCurrentCell(r, first);
+                if (const int at = nextTabColumn(0, 1); at >= 0) {
+                    setCurrentCell(r, at);
+                    return;
+                }
+            }
+            setCurrentCell(row, from);
+        }
     } else if (canAppend()) {
         viewFor(currentColumn())->commitOpenEditor();
         db::DataSet *ds = dataSet();
@@ -415,6 +469,7 @@ void DataGrid::clickEditButton(int col, int button)
     GridColumn *c = column(col);
     if (!c || button < 0 || button >= c->editButtons().size())
         return;
+    setProperty(kButtonPresses, property(kButtonPresses).toInt() + 1);
     const bool dropDown = c->editButtons().at(button).style == EditButtonStyle::DropDown && c->hasDropDown();
     if (dropDown)
         openDropDown();

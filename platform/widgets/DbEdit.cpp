@@ -84,9 +84,10 @@ bool DbEditBase::parseText(const QString &text, QVariant *out) const
             *out = QVariant();
             return true;
         }
+        // The whole day, written out or as its eight digits; a part typed so far is not a day.
         const QDateTime dt = db::Field::parseDateTime(t);
         *out = dt;
-        return t.size() >= 10 && dt.isValid();
+        return (t.size() >= 10 || t.size() == 8) && dt.isValid();
     }
     *out = text;
     return true;

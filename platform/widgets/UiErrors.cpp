@@ -1,6 +1,7 @@
 #include "platform/widgets/UiErrors.h"
 #include "platform/data/DbError.h"
 #include <QMessageBox>
+#include <QWidget>
 #include <QtDebug>
 
 namespace widgets {
@@ -15,6 +16,11 @@ Confirmer &confirmerSlot()
 {
     static Confirmer c;
     return c;
+}
+Notifier &notifierSlot()
+{
+    static Notifier n;
+    return n;
 }
 } // namespace
 
@@ -62,6 +68,26 @@ bool confirm(QWidget *parent, const QString &question)
         return confirmerSlot()(parent, question);
     return QMessageBox::question(parent, QStringLiteral("系统提示"), question, QMessageBox::Yes | QMessageBox::No)
            == QMessageBox::Yes;
+}
+
+void setNotifier(Notifier notifier)
+{
+    notifierSlot() = std::move(notifier);
+}
+
+void notify(QWidget *parent, const QString &text)
+{
+    if (notifierSlot())
+        notifierSlot()(parent, text);
+    else
+        qInfo().noquote() << "widgets:" << text;
+}
+
+void noteTypingAnswered(QWidget *grid)
+{
+    // Counted as the grid counts the presses of a cell's edit button (DataGridEditing.cpp).
+    if (grid)
+        grid->setProperty("tavrelButtonPresses", grid->property("tavrelButtonPresses").toInt() + 1);
 }
 
 } // namespace widgets

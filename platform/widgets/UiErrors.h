@@ -23,4 +23,13 @@ using Confirmer = std::function<bool(QWidget *parent, const QString &question)>;
 void setConfirmer(Confirmer confirmer);
 bool confirm(QWidget *parent, const QString &question);
 
+// A word to the clerk that asks nothing (a cell that takes only a pick, typed into). The program
+// points it at its dialog service; the default writes it to the log.
+using Notifier = std::function<void(QWidget *parent, const QString &text)>;
+void setNotifier(Notifier notifier);
+void notify(QWidget *parent, const QString &text);
+// A window's key filter that answers a character typed into a grid cell taking only a pick (its
+// picker opens searching for it) tells the grid so: the grid then says nothing about the pick.
+void noteTypingAnswered(QWidget *grid);
+
 } // namespace widgets

@@ -334,7 +334,14 @@ private slots:
         const QString no = w.master()->value(QStringLiteral("SKD")).toString().trimmed();
         QVERIFY(typeWriteOff(w, QStringLiteral("N1"), QStringLiteral("450")));
         QCOMPARE(w.master()->state(), State::Edit);
-        QCOMPARE(w.detail()->value(QStringLiteral("fdblSkMoney")).toDouble(), 450.0);
+        // Tab went on to the next line's cell that takes typing: the figure is on N1's line.
+        const db::DataSet &d = *w.detail();
+        int n1 = -1;
+        for (int r = 0; r < d.recordCount() && n1 < 0; ++r)
+            if (d.valueAt(r, d.fieldIndex(QStringLiteral("fstrSrcId"))).toString().trimmed() == QLatin1String("N1"))
+                n1 = r;
+        QVERIFY(n1 >= 0);
+        QCOMPARE(d.valueAt(n1, d.fieldIndex(QStringLiteral("fdblSkMoney"))).toDouble(), 450.0);
         QCOMPARE(w.master()->value(QStringLiteral("fdbl1")).toDouble(), 450.0);
         save(w, dlg);
         QCOMPARE(w.master()->state(), State::Browse);

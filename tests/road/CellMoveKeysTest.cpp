@@ -1,8 +1,10 @@
 // Tab, Shift+Tab and Enter as a clerk moves with them, over every window each program registers,
-// on the demo company in both editions: in every editable figure cell of every grid a window
-// shows (a document's on a stored bill's lines and on a new bill), a figure typed and then the key
-// moves to the next or prior cell and the figure stays as typed; in every document window Enter
-// in a header edit or combo box moves on to the next control.
+// on the demo company in both editions: in every editable cell of every grid a window shows (a
+// document's on a stored bill's lines and on a new bill), a value of the column's kind typed and
+// then Tab keeps the value where it was typed and lands on the next editable cell; a cell that
+// takes only a pick says so; figure cells are left with Shift+Tab and Enter too; a new bill's date
+// boxes take a day typed as its digits; in every document window Enter in a header edit or combo
+// box moves on to the next control. The sweep says how many registered windows it reached.
 #include "core/DialogService.h"
 #include "core/FormatSelFrm.h"
 #include "masterdata/Choice_Product.h"
@@ -15,6 +17,8 @@
 #include "platform/data/Field.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DataGridModel.h"
+#include "platform/widgets/DbEdit.h"
+#include "platform/widgets/GridView.h"
 #include "tests/road/DemoProgram.h"
 #include "tests/road/RoadFixture.h"
 #include "tests/road/WindowSweep.h"
@@ -24,10 +28,12 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
 #include <QLineEdit>
 #include <QMap>
 #include <QPointer>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -40,14 +46,136 @@ const char *keyName(Qt::Key key)
     return key == Qt::Key_Tab ? "Tab" : key == Qt::Key_Backtab ? "Shift+Tab" : "Enter";
 }
 
-// The cells of a figure column a clerk types into: visible, bound to a number field, taking
-// typing now.
-bool figureCell(const widgets::DataGrid &g, int c)
+struct Sweep
+{
+    QStringList faults;
+    int grids = 0;    // grids that took typing
+    int columns = 0;  // editable columns met (each once per grid and bill)
+    int cells = 0;    // cells a value was typed into and kept, left with Tab
+    int refused = 0;  // cells whose window refused the value in words (a rule of its own)
+    int pickOnly = 0; // cells that take only a pick and said so when typed into
+    int ticks = 0;    // tick boxes clicked
+    int dates = 0;    // date boxes outside the grids typed into as digits
+    QStringList dateBoxes;
+    QMap<QString, int> perWindow; // columns typed into, by window
+};
+
+// The day typed as its eight digits into date cells and boxes.
+const QDate kTypedDay(2026, 12, 30);
+const QString kTypedDayDigits = QStringLiteral("20261230");
+
+// Clicks the cell of `row` in column `c` (not the first column of its field: a grid may show a
+// field twice); true when the click made it the current cell.
+bool clickColumn(widgets::DataGrid *g, int row, int c)
+{
+    if (QApplication::activeWindow() != g->window() && !testsupport::activate(g->window()))
+        return false;
+    for (widgets::GridView *v : {g->frozenView(), g->view()}) {
+        if (!v || !v->isVisible() || v->isColumnHidden(c))
+            continue;
+        const QModelIndex idx = v->model()->index(row, c);
+        v->scrollTo(idx);
+        const QRect r = v->visualRect(idx);
+        if (!r.isValid() || r.width() <= 0)
+            continue;
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+        QApplication::processEvents();
+        return g->currentRow() == row && g->currentColumn() == c;
+    }
+    return false;
+}
+
+bool editableColumn(const widgets::DataGrid &g, int c)
+{
+    const widgets::GridColumn *col = g.column(c);
+    return col && col->isVisible() && col->kind() == widgets::ColumnKind::Data && g.model()->isCellEditable(c);
+}
+
+// A column whose cell names a record by its code, chosen in a picker its button opens.
+bool codeColumn(const widgets::DataGrid &g, int c)
+{
+    const widgets::GridColumn *col = g.column(c);
+    const QList<widgets::EditButton> buttons = col->editButtons();
+    const bool picker = std::any_of(buttons.begin(), buttons.end(), [](const widgets::EditButton &b) {
+        return b.visible && b.style != widgets::EditButtonStyle::DropDown;
+    });
+    return picker && col->fieldName().endsWith(QLatin1String("id"), Qt::CaseInsensitive);
+}
+
+// What is typed into an editable cell of column c, and whether the field holds it afterwards.
+struct Typed
+{
+    QString keys;
+    std::function<bool(const QVariant &stored, const QString &shown)> kept;
+};
+
+Typed valueFor(const widgets::DataGrid &g, int c, int row)
 {
     const widgets::GridColumn *col = g.column(c);
     const db::Field *f = g.model()->fieldOf(c);
-    return col->isVisible() && col->kind() == widgets::ColumnKind::Data && !col->checkBoxes() && col->canInput()
-           && col->pickList().isEmpty() && f && f->isNumeric() && g.model()->isCellEditable(c);
+    if (!col->pickList().isEmpty()) {
+        // An item of its list other than the one the cell shows.
+        const QString now = g.model()->displayText(row, c).trimmed();
+        QString item = col->pickList().constLast();
+        for (const QString &i : col->pickList())
+            if (!i.trimmed().isEmpty() && i.trimmed() != now)
+                item = i;
+        return {item, [item](const QVariant &, const QString &shown) { return shown.trimmed() == item.trimmed(); }};
+    }
+    if (f && f->isDate())
+        return {kTypedDayDigits, [](const QVariant &v, const QString &) { return db::Field::parseDateTime(v).date() == kTypedDay; }};
+    if (f && f->isNumeric())
+        return {QStringLiteral("7"), [](const QVariant &v, const QString &) { return v.toDouble() == 7; }};
+    if (codeColumn(g, c))
+        return {QStringLiteral("ZZ9"), [](const QVariant &v, const QString &) { return v.toString().trimmed() != QLatin1String("ZZ9"); }};
+    return {QStringLiteral("7"), [](const QVariant &v, const QString &) { return v.toString().trimmed() == QLatin1String("7"); }};
+}
+
+// Where Tab from column c of `row` is to land: the next editable cell of the row, else the first
+// editable cell of a later row. Empty when the landing is right.
+// Whether a line below `row` has a cell that takes typing; a window may let a line's cells take
+// typing by the line, so each is made current in turn, as a clerk clicking it would.
+bool laterLineTakesTyping(widgets::DataGrid &g, int row)
+{
+    for (int r = row + 1; r < g.model()->rowCount(); ++r) {
+        const int first = g.firstVisibleColumn();
+        if (first < 0 || !clickColumn(&g, r, first))
+            return true; // not found out: taken as taking typing
+        for (int c = 0; c < g.columnCount(); ++c)
+            if (editableColumn(g, c))
+                return true;
+    }
+    return false;
+}
+
+QString wrongLanding(widgets::DataGrid &g, int row, int c)
+{
+    const int atRow = g.currentRow(), at = g.currentColumn();
+    if (atRow == row) {
+        // From a line's last cell that takes typing, with no later line taking any and no new
+        // line to be made, Tab stays.
+        if (at == c && !g.dataSet()->isEmpty() && !laterLineTakesTyping(g, row)) {
+            bool lastOfLine = true;
+            for (int i = c + 1; i < g.columnCount(); ++i)
+                lastOfLine = lastOfLine && !editableColumn(g, i);
+            if (lastOfLine && row + 1 < g.model()->rowCount())
+                return {};
+        }
+        if (at <= c)
+            return QStringLiteral("stays at or goes back to %1").arg(g.column(std::max(at, 0))->lowerTitle());
+        for (int i = c + 1; i < at; ++i)
+            if (editableColumn(g, i))
+                return QStringLiteral("passes the editable %1").arg(g.column(i)->lowerTitle());
+        if (!editableColumn(g, at))
+            return QStringLiteral("lands on the read-only %1").arg(g.column(at)->lowerTitle());
+        return {};
+    }
+    for (int i = c + 1; i < g.columnCount(); ++i)
+        if (editableColumn(g, i))
+            return QStringLiteral("leaves the line before the editable %1").arg(g.column(i)->lowerTitle());
+    if (at >= 0 && !editableColumn(g, at))
+        return QStringLiteral("lands on the read-only %1 of the next line").arg(g.column(at)->lowerTitle());
+    return {};
 }
 
 // Whether Shift+Tab has a cell to go back to from column c of the first row.
@@ -59,78 +187,165 @@ bool hasPriorCell(const widgets::DataGrid &g, int c)
     return false;
 }
 
-struct Sweep
-{
-    QStringList faults;
-    int cells = 0;    // cells a figure was typed into and left with each key
-    int refused = 0;  // cells whose window took no figure on the new row (a rule of its own)
-    int ticks = 0;    // tick boxes clicked
-    QMap<QString, int> perWindow; // cells typed into, by window
-};
-
-// Types "7" into every figure cell of the grid's first row and leaves it with each key.
-void sweepGrid(const QString &window, widgets::DataGrid *g, Sweep &out)
+// Every editable column of the grid's first line as a clerk fills it: a value of the column's
+// kind typed (a figure, a day as its digits, an item of its list, a text, a code), then Tab. The
+// value stays where it was typed (a code is taken as the picker's choice or refused in words; a
+// cell that takes only a pick says so) and Tab lands on the next editable cell. Figure cells are
+// left with Shift+Tab and Enter as well.
+void sweepGrid(const QString &window, widgets::DataGrid *g, SweepDialogs &dialogs, Sweep &out)
 {
     db::DataSet *ds = g->dataSet();
     if (!g->isVisibleTo(g->window()) || !g->isEnabled() || g->isReadOnly() || !ds || !ds->isActive()
         || g->model()->rowCount() == 0)
         return;
+    bool any = false;
     for (int c = 0; c < g->columnCount(); ++c) {
+        if (!editableColumn(*g, c))
+            continue;
+        any = true;
+        ++out.columns;
+        widgets::GridColumn *col = g->column(c);
+        const QString field = col->fieldName();
+        const QString where = QStringLiteral("%1 %2 %3 (%4)").arg(window, g->objectName(), col->lowerTitle(), field);
         // A tick box is turned by a click: no text editor shows its flag.
-        if (g->column(c)->isVisible() && g->column(c)->checkBoxes() && g->model()->isCellEditable(c)) {
-            if (testsupport::clickCell(g, 0, g->column(c)->fieldName()) && g->currentColumn() == c) {
+        if (col->checkBoxes()) {
+            if (clickColumn(g, 0, c)) {
                 ++out.ticks;
                 if (g->isEditorOpen())
-                    out.faults << QStringLiteral("%1 %2 %3: the tick box shows an editor \"%4\"")
-                                      .arg(window, g->objectName(), g->column(c)->lowerTitle(), g->editorText());
+                    out.faults << QStringLiteral("%1: the tick box shows an editor \"%2\"").arg(where, g->editorText());
+            } else {
+                out.faults << QStringLiteral("%1: a click does not reach the tick box").arg(where);
             }
             continue;
         }
-        if (!figureCell(*g, c))
+        if (!clickColumn(g, 0, c)) {
+            out.faults << QStringLiteral("%1: a click does not reach the cell").arg(where);
             continue;
-        const QString field = g->column(c)->fieldName();
-        const QString where = QStringLiteral("%1 %2 %3 (%4)").arg(window, g->objectName(), g->column(c)->lowerTitle(), field);
-        bool typed = true;
-        for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Return}) {
-            if (!figureCell(*g, c) || !testsupport::clickCell(g, 0, field) || g->currentColumn() != c) {
-                typed = false;
-                break;
-            }
+        }
+        const int row = g->currentRow();
+        const qsizetype said = dialogs.shown.size();
+        const int modals = dialogs.modals;
+        if (!col->canInput()) {
+            // Takes only a pick: a typed character is dropped and said, or answered by the
+            // cell's picker (shown) or by the picker's own word (why it cannot open yet).
+            const QVariant before = g->model()->valueAt(row, c);
             testsupport::typeKeys(QStringLiteral("7"));
-            if (!g->isEditorOpen() || g->editorText() != QLatin1String("7")) {
-                typed = false;
-                break;
-            }
+            if (dialogs.shown.size() == said && dialogs.modals == modals)
+                out.faults << QStringLiteral("%1: a character typed into a cell that takes only a pick is dropped without a word").arg(where);
+            else
+                ++out.pickOnly;
+            if (g->model()->valueAt(row, c) != before)
+                out.faults << QStringLiteral("%1: a character typed changes a cell that takes only a pick").arg(where);
+        } else {
+            const Typed typed = valueFor(*g, c, row);
+            testsupport::typeKeys(typed.keys);
             // The line typed into (the first key into a stored bill reloads its lines in their
             // order, where the clicked line may stand elsewhere).
+            const int line = g->currentRow();
+            testsupport::pressKey(Qt::Key_Tab);
+            db::DataSet *lines = g->dataSet();
+            const int fi = lines ? lines->fieldIndex(field) : -1;
+            const QVariant now = fi < 0 || line >= lines->recordCount() ? QVariant() : lines->valueAt(line, fi);
+            const bool words = dialogs.shown.size() > said;
+            if (typed.kept(now, g->model()->displayText(line, c))) {
+                ++out.cells;
+                ++out.perWindow[window];
+            } else if (words) {
+                ++out.refused; // the window's rule, said
+                if (g->isEditorOpen())
+                    testsupport::pressKey(Qt::Key_Escape);
+                continue;
+            } else {
+                out.faults << QStringLiteral("%1: \"%2\" and Tab leaves \"%3\" without a word").arg(where, typed.keys, now.toString());
+            }
+            if (!words)
+                if (const QString wrong = wrongLanding(*g, line, c); !wrong.isEmpty())
+                    out.faults << QStringLiteral("%1: Tab %2").arg(where, wrong);
+            if (g->isEditorOpen())
+                testsupport::pressKey(Qt::Key_Escape);
+            continue;
+        }
+        // From the pick-only cell that only said so, Tab lands on the next editable one.
+        const int line = g->currentRow();
+        const bool onlySaid = dialogs.shown.size() == said + 1 && dialogs.modals == modals
+                              && dialogs.shown.constLast().contains(QStringLiteral("只能选择"));
+        testsupport::pressKey(Qt::Key_Tab);
+        if (onlySaid)
+            if (const QString wrong = wrongLanding(*g, line, c); !wrong.isEmpty())
+                out.faults << QStringLiteral("%1: Tab %2").arg(where, wrong);
+        if (g->isEditorOpen())
+            testsupport::pressKey(Qt::Key_Escape);
+    }
+    if (any)
+        ++out.grids;
+    // Figure cells: Shift+Tab and Enter move on as Tab does, and the figure stays.
+    for (int c = 0; c < g->columnCount(); ++c) {
+        const widgets::GridColumn *col = g->column(c);
+        const db::Field *f = g->model()->fieldOf(c);
+        if (!editableColumn(*g, c) || col->checkBoxes() || !col->canInput() || !col->pickList().isEmpty() || !f || !f->isNumeric())
+            continue;
+        const QString where = QStringLiteral("%1 %2 %3 (%4)").arg(window, g->objectName(), col->lowerTitle(), col->fieldName());
+        for (const Qt::Key key : {Qt::Key_Backtab, Qt::Key_Return}) {
+            if (!editableColumn(*g, c) || !clickColumn(g, 0, c))
+                break;
+            const qsizetype said = dialogs.shown.size();
+            testsupport::typeKeys(QStringLiteral("7"));
+            if (!g->isEditorOpen() || g->editorText() != QLatin1String("7"))
+                break;
             const int row = g->currentRow();
             testsupport::pressKey(key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
             const bool moved = g->currentRow() != row || g->currentColumn() != c;
             if (!moved && (key != Qt::Key_Backtab || row > 0 || hasPriorCell(*g, c)))
                 out.faults << QStringLiteral("%1: %2 stays in the cell").arg(where, QLatin1String(keyName(key)));
             db::DataSet *lines = g->dataSet();
-            const int at = lines ? lines->fieldIndex(field) : -1;
+            const int at = lines ? lines->fieldIndex(col->fieldName()) : -1;
             const double now = at < 0 || row >= lines->recordCount() ? 0 : lines->valueAt(row, at).toDouble();
-            if (now != 7)
+            if (now != 7 && dialogs.shown.size() == said)
                 out.faults << QStringLiteral("%1: 7 and %2 leaves %3").arg(where, QLatin1String(keyName(key))).arg(now);
-            // Out of the editor, back in the window in front, for the next key.
             if (g->isEditorOpen())
                 testsupport::pressKey(Qt::Key_Escape);
         }
-        if (typed) {
-            ++out.cells;
-            ++out.perWindow[window];
-        }
-        else
-            ++out.refused;
     }
 }
 
-void sweepWindow(const QString &name, QWidget *w, Sweep &out)
+// The date boxes of a window's header whose record is being written (a new bill's): a day typed
+// as its eight digits and Tab leave that day in the field.
+void sweepDateBoxes(const QString &window, QWidget *w, SweepDialogs &dialogs, Sweep &out)
+{
+    for (widgets::DbEditBase *box : w->findChildren<widgets::DbEditBase *>()) {
+        const db::DataSet *ds = box->dataSet();
+        const int fi = ds && ds->isActive() ? ds->fieldIndex(box->dataField()) : -1;
+        if (fi < 0 || !ds->field(fi)->isDate() || !ds->isEditing() || !box->isVisible() || !box->isEnabled() || box->isReadOnly())
+            continue;
+        bool inGrid = false;
+        for (QWidget *p = box->parentWidget(); p && p != w; p = p->parentWidget())
+            inGrid = inGrid || qobject_cast<widgets::DataGrid *>(p);
+        if (inGrid)
+            continue;
+        if (QApplication::activeWindow() != w)
+            testsupport::activate(w);
+        QTest::mouseClick(box, Qt::LeftButton);
+        if (QApplication::focusWidget() != box)
+            continue;
+        ++out.dates;
+        out.dateBoxes << window + u'/' + box->objectName();
+        const qsizetype said = dialogs.shown.size();
+        testsupport::pressKey(Qt::Key_A, Qt::ControlModifier);
+        testsupport::typeKeys(kTypedDayDigits);
+        testsupport::pressKey(Qt::Key_Tab);
+        const QDate held = db::Field::parseDateTime(ds->isActive() ? ds->value(box->dataField()) : QVariant()).date();
+        if (held != kTypedDay && dialogs.shown.size() == said)
+            out.faults << QStringLiteral("%1 %2: %3 typed and Tab holds %4")
+                              .arg(window, box->objectName(), kTypedDayDigits, held.toString(Qt::ISODate));
+    }
+}
+
+void sweepWindow(const QString &name, QWidget *w, SweepDialogs &dialogs, Sweep &out)
 {
     for (widgets::DataGrid *g : w->findChildren<widgets::DataGrid *>())
         if (w && g)
-            sweepGrid(name, g, out);
+            sweepGrid(name, g, dialogs, out);
+    sweepDateBoxes(name, w, dialogs, out);
 }
 
 // The single-line edits and combo boxes a clerk moves through in a window: shown, enabled, taking
@@ -187,8 +402,8 @@ class CellMoveKeysTest : public QObject
 private slots:
     void cleanupTestCase() { m_programs.reset(); }
 
-    void typedFigureMovesOnWithEveryKey_data() { addEditions(); }
-    void typedFigureMovesOnWithEveryKey()
+    void typedValueStaysAndTabMovesOn_data() { addEditions(); }
+    void typedValueStaysAndTabMovesOn()
     {
         QFETCH(int, dialect);
         if (db::Dialect(dialect) == db::Dialect::PostgreSQL && !testsupport::postgresAvailable())
@@ -197,34 +412,46 @@ private slots:
         QVERIFY2(p->error.isEmpty(), qPrintable(p->error));
         SweepDialogs dialogs;
         Sweep sweep;
-        int windows = 0;
+        Reach reach;
+        static const QString kPanel = QStringLiteral("a navigation panel of the main window");
+        // A dialog of another window (a grid's column settings) that closes itself opened alone.
+        static const QString kClosesItself = QStringLiteral("closes itself when opened on its own");
         for (const QString &name : RegisteredWindows()) {
             const WindowKind kind = RegisteredWindowKind(name);
-            if (kind == WindowKind::Panel)
+            if (kind == WindowKind::Panel) {
+                reach.left(name, kPanel);
                 continue;
-            ++windows;
+            }
             QPointer<QWidget> w;
             TVazozodarir_OperationDocuFrm *doc = kind == WindowKind::Document ? RegisteredDocumentWindow(name) : nullptr;
             if (doc) {
                 w = doc;
                 // A stored bill's lines, then a new bill's blank line.
                 if (openStoredBill(*doc) && testsupport::activate(doc)) {
-                    sweepWindow(name, doc, sweep);
+                    reach.reached(name);
+                    sweepWindow(name, doc, dialogs, sweep);
                     if (doc->master()->isEditing())
                         doc->master()->cancel();
                 }
                 if (!testsupport::activate(doc) || !newBill(*doc)) {
+                    reach.left(name, QStringLiteral("opens no new bill"));
                     doc->close();
                     continue;
                 }
             } else {
                 w = EnsureRegisteredWindow(name);
-                if (!w)
+                if (!w) {
+                    reach.left(name, QStringLiteral("is not made"));
                     continue;
-                if (!testsupport::activate(w))
+                }
+                if (!testsupport::activate(w)) {
+                    QApplication::processEvents();
+                    reach.left(name, w && !w->isVisible() ? kClosesItself : QStringLiteral("does not come to the front"));
                     continue;
+                }
             }
-            sweepWindow(name, w, sweep);
+            reach.reached(name);
+            sweepWindow(name, w, dialogs, sweep);
             if (doc && doc->master()->isEditing())
                 doc->master()->cancel();
             if (w)
@@ -234,10 +461,22 @@ private slots:
         QStringList typedIn;
         for (auto i = sweep.perWindow.cbegin(); i != sweep.perWindow.cend(); ++i)
             typedIn << QStringLiteral("%1 %2").arg(i.key()).arg(i.value());
-        qInfo("%d windows, %d tick boxes, %d figure cells typed into, %d refused a figure: %s", windows, sweep.ticks, sweep.cells,
-              sweep.refused, qPrintable(typedIn.join(QStringLiteral(", "))));
+        QStringList faults = sweep.faults;
+        qInfo("%s", qPrintable(reach.report(QStringLiteral("cell keys"), {kPanel, kClosesItself}, faults)));
+        qInfo("%d grids, %d editable columns: %d typed and kept, %d refused in words, %d take only a pick and said so or opened it, "
+              "%d tick boxes; %d header date boxes: %s",
+              sweep.grids, sweep.columns, sweep.cells, sweep.refused, sweep.pickOnly, sweep.ticks, sweep.dates,
+              qPrintable(typedIn.join(QStringLiteral(", "))));
+        qInfo("date boxes typed into: %s", qPrintable(sweep.dateBoxes.join(QStringLiteral(", "))));
         QVERIFY(sweep.cells > 0);
-        QVERIFY2(sweep.faults.isEmpty(), qPrintable(sweep.faults.join(u'\n')));
+        QVERIFY(sweep.dates > 0);
+        // Every editable column met is accounted for: typed and kept, refused in words, a pick
+        // said, a tick clicked, or a fault named above.
+        QVERIFY2(sweep.columns <= sweep.cells + sweep.refused + sweep.pickOnly + sweep.ticks + int(sweep.faults.size()),
+                 "an editable column was passed over");
+        for (const QString &f : std::as_const(faults))
+            qInfo("fault: %s", qPrintable(f));
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, the first: %2").arg(faults.size()).arg(faults.value(0))));
     }
 
     // A bill written by hand needs its quantity and price: on every document's new bill, the

@@ -1,7 +1,8 @@
 // Over every document window each program registers, on the demo company in both editions, as a
 // clerk uses the header and the audit command: a customer's or supplier's code typed into the
 // party box and left with Tab is looked up as the picker's choice would be (an unknown code is
-// said and the box keeps the party, the focus back in it); un-auditing a bill asks first.
+// said and the box keeps the party, the focus back in it); un-auditing a bill asks first. Each
+// sweep says how many registered windows it reached and why it left the others.
 #include "core/MasterDetailDataSet.h"
 #include "core/OperationDocuFrm.h"
 #include "core/WindowRegistry.h"
@@ -70,14 +71,22 @@ void typeCode(widgets::DbEdit *box, const QString &code)
     QApplication::processEvents();
 }
 
-void forEachDocument(const std::function<void(const QString &, TVazozodarir_OperationDocuFrm *)> &fn)
+const QString kNoDocument = QStringLiteral("not a document window (no bill header)");
+
+// Every registered document window; fn tells whether it reached the window (else it leaves it
+// with its reason).
+void forEachDocument(Reach &reach, const std::function<void(const QString &, TVazozodarir_OperationDocuFrm *)> &fn)
 {
     for (const QString &name : RegisteredWindows()) {
-        if (RegisteredWindowKind(name) != WindowKind::Document)
+        if (RegisteredWindowKind(name) != WindowKind::Document) {
+            reach.left(name, kNoDocument);
             continue;
+        }
         TVazozodarir_OperationDocuFrm *doc = RegisteredDocumentWindow(name);
-        if (!doc)
+        if (!doc) {
+            reach.left(name, QStringLiteral("is not made"));
             continue;
+        }
         fn(name, doc);
         if (doc->master()->isEditing())
             doc->master()->cancel();
@@ -111,9 +120,19 @@ private slots:
         SweepDialogs dialogs;
         QStringList faults, typedIn;
         int taken = 0;
-        forEachDocument([&](const QString &name, TVazozodarir_OperationDocuFrm *doc) {
-            if (!testsupport::activate(doc) || !newBill(*doc))
+        Reach reach;
+        static const QString kNoParty = QStringLiteral("names no customer or supplier in a box");
+        // A bill made only from another document's push (the dispatch of a delivery): no 新增.
+        static const QString kNoNewBill = QStringLiteral("offers no new bill of its own");
+        forEachDocument(reach, [&](const QString &name, TVazozodarir_OperationDocuFrm *doc) {
+            if (!testsupport::activate(doc) || !newBill(*doc)) {
+                reach.left(name, kNoNewBill);
                 return;
+            }
+            if (partyBoxes(doc).isEmpty())
+                reach.left(name, kNoParty);
+            else
+                reach.reached(name);
             for (widgets::DbEdit *box : partyBoxes(doc)) {
                 if (!box->isVisible() || !box->isEnabled())
                     continue;
@@ -163,7 +182,8 @@ private slots:
                     faults << QStringLiteral("%1: after an unknown code the focus is in %2").arg(where, testsupport::focusName());
             }
         });
-        qInfo("party boxes typed into: %s", qPrintable(typedIn.join(QStringLiteral(", "))));
+        qInfo("%s", qPrintable(reach.report(QStringLiteral("party boxes"), {kNoDocument, kNoParty, kNoNewBill}, faults)));
+        qInfo("%lld party boxes typed into: %s", qlonglong(typedIn.size()), qPrintable(typedIn.join(QStringLiteral(", "))));
         QVERIFY(taken > 0);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
@@ -178,23 +198,35 @@ private slots:
         QVERIFY2(p->error.isEmpty(), qPrintable(p->error));
         SweepDialogs dialogs;
         QStringList faults, asked;
-        forEachDocument([&](const QString &name, TVazozodarir_OperationDocuFrm *doc) {
+        Reach reach;
+        static const QString kNoBills = QStringLiteral("keeps no bills of its own");
+        static const QString kNoAudit = QStringLiteral("keeps no audit flag");
+        static const QString kNoAudited = QStringLiteral("the demo holds no audited bill of it");
+        static const QString kNoUnaudit = QStringLiteral("offers no un-audit (a command of its own)");
+        forEachDocument(reach, [&](const QString &name, TVazozodarir_OperationDocuFrm *doc) {
             const TMasterDetailDataSet &md = *doc->MasterDetailDataSet1;
-            if (md.KeyField.isEmpty() || md.MasterTableName.isEmpty())
+            if (md.KeyField.isEmpty() || md.MasterTableName.isEmpty()) {
+                reach.left(name, kNoBills);
                 return;
+            }
             const QString audited = QStringLiteral("select max(%1) from %2 where coalesce(fbitIsCheck, 0) <> 0")
                                         .arg(md.KeyField, md.MasterTableName);
             QString bill;
             try {
                 bill = scalar(DM->CON, audited).toString().trimmed();
             } catch (...) {
-                return; // a bill kind without an audit flag
+                reach.left(name, kNoAudit); // a bill kind without an audit flag
+                return;
             }
-            if (bill.isEmpty())
+            if (bill.isEmpty()) {
+                reach.left(name, kNoAudited);
                 return;
+            }
             doc->OpenBill(bill);
-            if (billNo(*doc) != bill || !testsupport::activate(doc))
+            if (billNo(*doc) != bill || !testsupport::activate(doc)) {
+                reach.left(name, QStringLiteral("does not open its bill ") + bill);
                 return;
+            }
             // The clerk's un-audit: the function menu's item (the simple edition: its button).
             const qsizetype said = dialogs.shown.size();
             bool given = false;
@@ -206,8 +238,11 @@ private slots:
                 given = clickMenuItem(doc->FunBtn, doc->CheckItm);
             }
             QApplication::processEvents();
-            if (!given)
+            if (!given) {
+                reach.left(name, kNoUnaudit);
                 return;
+            }
+            reach.reached(name);
             asked << name;
             if (!dialogs.shown.mid(said).contains(kUnauditQuestion))
                 faults << QStringLiteral("%1: un-audits %2 without \"%3\" (said: %4)")
@@ -218,6 +253,7 @@ private slots:
             if (flag.toInt() == 0)
                 faults << QStringLiteral("%1: answered no, %2 is un-audited all the same").arg(name, bill);
         });
+        qInfo("%s", qPrintable(reach.report(QStringLiteral("un-audit"), {kNoDocument, kNoBills, kNoAudit, kNoAudited, kNoUnaudit}, faults)));
         qInfo("%lld documents un-audited: %s", qlonglong(asked.size()), qPrintable(asked.join(QStringLiteral(", "))));
         QVERIFY(!asked.isEmpty());
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));

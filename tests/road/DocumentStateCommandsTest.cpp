@@ -1,7 +1,7 @@
 // A document window's commands and caption follow its bill's state as soon as it changes, over every
-// document window of the simple edition on the demo company: an un-audited bill offers 删除单据 and
-// 新增 at once, as when it is reopened, and a bill opened shows its state in the caption as after a
-// save.
+// document window on the demo company: an un-audited bill offers 删除单据 and 新增 at once, as when it
+// is reopened; after every save, audit, un-audit and delete the commands are those the bill shows
+// when opened again; and a bill opened shows its state in the caption as after a save.
 #include "core/MasterDetailDataSet.h"
 #include "core/OperationDocuFrm.h"
 #include "core/WindowRegistry.h"
@@ -14,10 +14,13 @@
 #include "platform/widgets/GridColumn.h"
 #include "tests/road/DemoProgram.h"
 #include "tests/road/RoadFixture.h"
+#include "tests/road/WindowSweep.h"
 #include "tests/support/GridTyping.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include <QAbstractButton>
 #include <QAction>
+#include <QMenu>
 #include <QApplication>
 #include <QTest>
 #include <QToolButton>
@@ -43,6 +46,61 @@ bool audited(const TVazozodarir_OperationDocuFrm &doc)
 {
     const db::DataSet *m = doc.master();
     return m->isActive() && !m->isEmpty() && m->fieldByName(QStringLiteral("fbitIsCheck"))->asBoolean();
+}
+
+// The clerk's audit or un-audit: the simple edition's button, the full edition's menu item; an
+// un-audit's question answered yes.
+bool runAuditCommand(TVazozodarir_OperationDocuFrm &doc, ScriptedDialogService &dlg)
+{
+    // Yes to the command's own question (an un-audit's, a ticket's completion) and to the checks
+    // it asks about (the order date, the stock it moves); answers left over are dropped with the
+    // service.
+    for (int i = 0; i < 3; ++i)
+        dlg.answerYesNo(true);
+    bool given = false;
+    if (doc.CheckBtn && doc.CheckBtn->isVisible()) {
+        given = doc.CheckBtn->isEnabled();
+        if (given)
+            QTest::mouseClick(doc.CheckBtn, Qt::LeftButton);
+    } else {
+        given = clickMenuItem(doc.FunBtn, doc.CheckItm);
+    }
+    QApplication::processEvents();
+    return given;
+}
+
+bool runDeleteCommand(TVazozodarir_OperationDocuFrm &doc, ScriptedDialogService &dlg)
+{
+    dlg.answerYesNo(true);
+    bool given = false;
+    if (doc.DelBillBtn && doc.DelBillBtn->isVisible()) {
+        given = doc.DelBillBtn->isEnabled();
+        if (given)
+            QTest::mouseClick(doc.DelBillBtn, Qt::LeftButton);
+    } else {
+        given = clickMenuItem(doc.FunBtn, doc.SendItm);
+    }
+    QApplication::processEvents();
+    return given;
+}
+
+// A figure typed into the first line's first editable number cell; false where none takes one.
+bool typeFigure(TVazozodarir_OperationDocuFrm &doc)
+{
+    widgets::DataGrid *g = doc.DBGridEh1;
+    if (!g->isEnabled() || g->isReadOnly() || g->model()->rowCount() == 0)
+        return false;
+    for (int c = 0; c < g->columnCount(); ++c) {
+        const db::Field *f = g->model()->fieldOf(c);
+        if (!g->column(c)->isVisible() || !f || !f->isNumeric() || !g->model()->isCellEditable(c) || !g->column(c)->canInput()
+            || g->column(c)->checkBoxes())
+            continue;
+        const QString field = g->column(c)->fieldName();
+        const bool seven = doc.detail()->valueAt(0, doc.detail()->fieldIndex(field)).toDouble() == 7;
+        if (typeCell(g, 0, field, seven ? QStringLiteral("8") : QStringLiteral("7")) && doc.master()->isEditing())
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -164,6 +222,87 @@ private slots:
         QTest::mouseClick(doc->addBtn, Qt::LeftButton);
         QCOMPARE(doc->master()->state(), db::DataSet::State::Insert);
         doc->master()->cancel();
+    }
+
+    // The commands a document offers follow its bill after each change as they do when the bill
+    // is opened again: after a save, an audit, an un-audit and a delete, over every document of
+    // both editions.
+    void commandsFollowEveryChange_data() { addDocuments(true); }
+    void commandsFollowEveryChange()
+    {
+        QFETCH(int, dialect);
+        QFETCH(QString, window);
+        QVERIFY(program(db::Dialect(dialect))->error.isEmpty());
+        TVazozodarir_OperationDocuFrm *doc = RegisteredDocumentWindow(window);
+        QVERIFY(doc);
+        ScriptedDialogService dlg;
+        QStringList faults, steps;
+        // As shown now, and as shown with the bill opened again.
+        // The commands that follow the stored bill (its audit, print and delete); the save and
+        // new-bill buttons and the copy flag follow the edit under way, which opening again ends.
+        const auto following = [](const QStringList &all) {
+            QStringList kept;
+            for (const QString &c : all)
+                if (c.contains(QStringLiteral("审核")) || c.contains(QStringLiteral("打印")) || c.contains(QStringLiteral("删除单据"))
+                    || c.contains(QStringLiteral("完工")))
+                    kept << c;
+            return kept;
+        };
+        const auto compare = [&](const QString &step) {
+            QApplication::processEvents();
+            const QStringList now = following(commandsShown(*doc));
+            const QString bill = billNo(*doc);
+            steps << step;
+            if (bill.isEmpty())
+                return;
+            doc->OpenBill(bill);
+            testsupport::activate(doc);
+            const QStringList reopened = following(commandsShown(*doc));
+            if (now != reopened)
+                faults << QStringLiteral("after %1 of %2: %3; opened again: %4")
+                              .arg(step, bill, now.join(QStringLiteral(", ")), reopened.join(QStringLiteral(", ")));
+        };
+        QString bill;
+        for (const QString &b : demoBills(*doc, false) + demoBills(*doc, true)) {
+            doc->OpenBill(b);
+            QVERIFY(testsupport::activate(doc));
+            if (audited(*doc) && (!runAuditCommand(*doc, dlg) || audited(*doc)))
+                continue; // held by a later document
+            bill = b;
+            break;
+        }
+        if (bill.isEmpty())
+            QSKIP("no demo bill of the window opens for change");
+        compare(QStringLiteral("the un-audit"));
+        // A figure typed and saved (the save audits as well).
+        if (typeFigure(*doc)) {
+            // Yes to what the save asks besides its own question (the order date to check).
+            for (int i = 0; i < 3; ++i)
+                dlg.answerYesNo(true);
+            if (saveBill(*doc, dlg))
+                compare(QStringLiteral("the save"));
+            else
+                doc->master()->cancel();
+        }
+        for (int round = 0; round < 2; ++round)
+            if (runAuditCommand(*doc, dlg))
+                compare(audited(*doc) ? QStringLiteral("the audit") : QStringLiteral("the un-audit"));
+        if (audited(*doc) && runAuditCommand(*doc, dlg))
+            compare(QStringLiteral("the un-audit"));
+        if (!audited(*doc) && runDeleteCommand(*doc, dlg)) {
+            const QString after = billNo(*doc);
+            compare(QStringLiteral("the delete"));
+            if (after.isEmpty()) {
+                // Nothing shown: nothing to audit, print or delete.
+                for (const QString &c : commandsShown(*doc))
+                    if ((c.contains(QStringLiteral("审核")) || c.contains(QStringLiteral("打印")) || c.contains(QStringLiteral("删除单据")))
+                        && !c.endsWith(QStringLiteral(" grey")) && !c.endsWith(QStringLiteral(" hidden")))
+                        faults << QStringLiteral("after the delete, with no bill shown: %1").arg(c);
+            }
+        }
+        qInfo("%s: %s", qPrintable(bill), qPrintable(steps.join(QStringLiteral(", "))));
+        QVERIFY2(steps.size() >= 3, qPrintable(steps.join(u',') + u' ' + dlg.texts(ScriptedDialogService::Kind::Message).join(u'|')));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
 
     // A bill opened in its window shows its state in the caption, as a save leaves it; so does the

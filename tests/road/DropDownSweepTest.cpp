@@ -66,6 +66,9 @@ const QStringList NotReached = {
     // full edition's receipt the sweep meets holds a line that takes one, so its list opens.
     QStringLiteral("full TPurc_Order_DocuFrm/ListBox"),
     QStringLiteral("full TPurc_ReturnGoods_DocuFrm/ListBox"), QStringLiteral("simple TPurc_InStorage_DocuFrm/ListBox"),
+    // The purchase invoice is swept on a new bill (the demo keeps none with lines): its blank
+    // line names no material to take a unit.
+    QStringLiteral("full TPurc_Invoice_EdtFrm/ListBox"),
     QStringLiteral("simple TPurc_Order_DocuFrm/ListBox"),
     // The requisition's and return's unit list: the simple demo's latest bills begin with a sheet
     // paper counted by its gram weight (stores.RequisitionWindowTest unitListAndEmptyLineJump
@@ -457,23 +460,35 @@ private slots:
         });
         closer.start(50);
         Sweep sweep;
+        Reach reach;
+        static const QString kPanel = QStringLiteral("a navigation panel of the main window");
+        // A dialog of another window (a grid's column settings) that closes itself opened alone.
+        static const QString kClosesItself = QStringLiteral("closes itself when opened on its own");
         for (const QString &name : RegisteredWindows()) {
             const WindowKind kind = RegisteredWindowKind(name);
-            if (kind == WindowKind::Panel)
+            if (kind == WindowKind::Panel) {
+                reach.left(name, kPanel);
                 continue;
+            }
             QPointer<QWidget> w;
             TVazozodarir_OperationDocuFrm *doc = kind == WindowKind::Document ? RegisteredDocumentWindow(name) : nullptr;
             if (doc) {
                 w = doc;
-                if (!openStoredBill(*doc) && !newBill(*doc)) {
+                // A stored bill with lines, else a new bill (made in the window in front).
+                if (!openStoredBill(*doc) && !(testsupport::activate(doc) && newBill(*doc))) {
+                    reach.left(name, QStringLiteral("opens neither a stored nor a new bill"));
                     doc->close();
                     continue;
                 }
             } else {
                 w = EnsureRegisteredWindow(name);
             }
-            if (!w || !testsupport::activate(w))
+            if (!w || !testsupport::activate(w)) {
+                QApplication::processEvents();
+                reach.left(name, w && !w->isVisible() ? kClosesItself : QStringLiteral("does not come to the front"));
                 continue;
+            }
+            reach.reached(name);
             sweepWindow(name, w, dialogs, sweep);
             if (doc && doc->master()->isEditing())
                 doc->master()->cancel();
@@ -487,6 +502,9 @@ private slots:
         qInfo("%s: %d drop-downs opened in %d windows (%d choices refused): %s", qPrintable(edition), sweep.opened,
               int(windows.size()), sweep.refused, qPrintable(windows.join(QStringLiteral(", "))));
         QVERIFY(sweep.opened > 0);
+        QStringList unreached;
+        qInfo("%s", qPrintable(reach.report(edition + QStringLiteral(" drop-downs"), {kPanel, kClosesItself}, unreached)));
+        QVERIFY2(unreached.isEmpty(), qPrintable(unreached.join(u'\n')));
         QStringList faults;
         for (const QString &f : std::as_const(sweep.faults))
             faults << edition + u' ' + f;

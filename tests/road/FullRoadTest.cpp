@@ -38,6 +38,7 @@
 #include "stores/Stora_ProductInStorage_DocuUnt.h"
 #include "stores/Stora_RecMater_DocuUnt.h"
 #include "tests/road/RoadFixture.h"
+#include "tests/road/WindowSweep.h"
 #include "tests/support/GridTyping.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
@@ -236,6 +237,16 @@ private slots:
         STEP(qFuzzyCompare(order->detail()->value(QStringLiteral("fdblMoney")).toDouble(), 700.0), "order line money computed");
         STEP(saveBill(*order, dlg), "order saved");
         const QString orderNo = billNo(*order);
+        // The first save of the new order leaves the commands the order offers when opened again.
+        {
+            const QStringList afterSave = commandsShown(*order);
+            order->OpenBill(orderNo);
+            STEP(testsupport::activate(order), "order opened again");
+            const QStringList reopened = commandsShown(*order);
+            if (afterSave != reopened)
+                qInfo("after the first save: %s\nopened again: %s", qPrintable(afterSave.join(u',')), qPrintable(reopened.join(u',')));
+            STEP(afterSave == reopened, "order commands after its first save as when opened again");
+        }
         STEP(number(con, QStringLiteral("select fdbl1 from OperationMaster where YWD = :n"), {{"n", orderNo}}) == 700.0,
              "order amount on the server");
         STEP(number(con, QStringLiteral("select fstrPrintQuantity from OperationDetail where YWD = :n"), {{"n", orderNo}}) == 2000.0,

@@ -46,6 +46,8 @@ struct LoginScript
     bool typing = false;
     bool mainSeen = false;
     bool hurry = false; // types and clicks as the window shows, before the database is open
+    bool typeWhileOpening = false; // types the name as a person does, across the database's opening
+    bool slow = false; // the name is being typed so: nothing is answered meanwhile
 };
 
 LoginScript &script()
@@ -125,6 +127,9 @@ QPointer<QWidget> &answering()
 
 void act()
 {
+    // A person typing his name looks at the keys, not at what comes up on the screen.
+    if (script().slow)
+        return;
     QWidget *modal = QApplication::activeModalWidget();
     if (modal && modal == answering())
         return;
@@ -198,10 +203,65 @@ public:
     }
 };
 
+// The name typed as the window shows, key by key into whatever holds the focus, as a keyboard
+// sends them: its first two letters before the database is open, the rest once it is (when the
+// first start's message comes, if it comes then); then the name the user box holds is told.
+void typeWhileOpening(TSyst_LoginFrm *login)
+{
+    LoginScript &s = script();
+    s.slow = true;
+    const QString first = s.user.left(2), rest = s.user.mid(2);
+    // The keys go where the focus is once the window is the active one.
+    if (!QTest::qWaitForWindowActive(login, 2000))
+        say(QStringLiteral("LOGIN WINDOW NOT ACTIVE"));
+    if (DM && DM->CON.isOpen())
+        say(QStringLiteral("DATABASE OPEN BEFORE THE FIRST KEY"));
+    if (QWidget *f = QApplication::focusWidget())
+        QTest::keyClicks(f, first);
+    auto *poll = new QTimer(qApp);
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, rest] {
+        if (!DM || !DM->CON.isOpen())
+            return;
+        poll->stop();
+        // A turn for what the opening brings up, as the person's next key comes a moment later.
+        QTimer::singleShot(50, qApp, [poll, rest] {
+            for (const QChar c : rest)
+                if (QWidget *f = QApplication::focusWidget())
+                    QTest::keyClicks(f, QString(c));
+            QString held;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *f = qobject_cast<TSyst_LoginFrm *>(w))
+                    held = f->EDT_USER->currentText();
+            say(QStringLiteral("USER BOX HOLDS ") + held);
+            script().slow = false;
+            poll->deleteLater();
+        });
+    });
+    poll->start();
+}
+
+class TypeWhileOpeningFilter : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show)
+            if (auto *f = qobject_cast<TSyst_LoginFrm *>(o)) {
+                qApp->removeEventFilter(this);
+                QTimer::singleShot(0, f, [f] { typeWhileOpening(f); });
+            }
+        return false;
+    }
+};
+
 void startDriving()
 {
     if (script().hurry)
         qApp->installEventFilter(new HurryFilter(qApp));
+    if (script().typeWhileOpening)
+        qApp->installEventFilter(new TypeWhileOpeningFilter(qApp));
     auto *timer = new QTimer(qApp);
     timer->setInterval(20);
     QObject::connect(timer, &QTimer::timeout, timer, &act);
@@ -215,6 +275,7 @@ int driveLogin(const std::vector<std::string> &args)
     if (args.size() < 3)
         return 2;
     script().hurry = qEnvironmentVariableIsSet("TAVREL_TEST_HURRY");
+    script().typeWhileOpening = qEnvironmentVariableIsSet("TAVREL_TEST_TYPE_WHILE_OPENING");
     script().user = QString::fromStdString(args[2]);
     for (size_t i = 3; i < args.size(); ++i)
         script().passwords << QString::fromStdString(args[i]);
@@ -255,13 +316,13 @@ class ProgramLoginTest : public QObject
     Q_OBJECT
 
     static ProgramRun runIn(const road::ProgramFolder &folder, const QString &edition, const QString &user,
-                            const QStringList &passwords, bool hurry = false)
+                            const QStringList &passwords, bool hurry = false, bool typeWhileOpening = false)
     {
         ProgramRun r;
         QProcess child;
-        if (hurry) {
+        if (hurry || typeWhileOpening) {
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(QStringLiteral("TAVREL_TEST_HURRY"), QStringLiteral("1"));
+            env.insert(hurry ? QStringLiteral("TAVREL_TEST_HURRY") : QStringLiteral("TAVREL_TEST_TYPE_WHILE_OPENING"), QStringLiteral("1"));
             child.setProcessEnvironment(env);
         }
         child.start(QCoreApplication::applicationFilePath(),
@@ -275,7 +336,8 @@ class ProgramLoginTest : public QObject
     }
 
     // Starts the edition's main on a fresh copy of the demo company and types the attempts.
-    ProgramRun run(testsupport::ScratchDb &sdb, const QString &user, const QStringList &passwords, bool hurry = false)
+    ProgramRun run(testsupport::ScratchDb &sdb, const QString &user, const QStringList &passwords, bool hurry = false,
+                   bool typeWhileOpening = false)
     {
         ProgramRun r;
         road::ProgramFolder folder;
@@ -289,7 +351,7 @@ class ProgramLoginTest : public QObject
             if (!QFile::copy(sdb.settings().database, TDM::simpleDatabasePath(folder.path())))
                 return r;
         }
-        r = runIn(folder, edition, user, passwords, hurry);
+        r = runIn(folder, edition, user, passwords, hurry, typeWhileOpening);
         if (edition == QLatin1String("simple")) {
             // What the program wrote is in its own copy of the file.
             sdb.con().close();
@@ -308,9 +370,12 @@ private slots:
         // Five tries are typed; the third wrong one ends the program, so two are never typed.
         const ProgramRun r = run(sdb, QStringLiteral("Admin"), QStringList(5, QStringLiteral("falsch")));
         QVERIFY2(r.finished, qPrintable(r.lines.join(u'\n') + r.errors));
-        // From the first attempt on (before it, the first start of a prepared database tells the
-        // administrator about his first password, once the window is up).
-        const QStringList seen = r.lines.mid(r.lines.indexOf(QStringLiteral("TYPE Admin")));
+        // From the first attempt on; the first start of a prepared database tells the
+        // administrator about his first password at the first click, before the check.
+        QStringList seen = r.lines.mid(r.lines.indexOf(QStringLiteral("TYPE Admin")));
+        const QRegularExpression firstStart(QStringLiteral("^BOX\\s+初始登录.*"));
+        QVERIFY2(seen.indexOf(firstStart) == 1, qPrintable(r.lines.join(u'\n')));
+        seen.removeAt(1);
         QVERIFY2(!r.lines.contains(QStringLiteral("MAIN WINDOW BEFORE THE LOGIN")), qPrintable(r.lines.join(u'\n')));
         QStringList expected;
         for (int i = 0; i < 3; ++i)
@@ -359,6 +424,24 @@ private slots:
         QVERIFY2(lines.contains(QStringLiteral("MAIN Admin")), qPrintable(lines.join(u'\n')));
         QCOMPARE(lines.last(), QStringLiteral("EXIT 0"));
         QCOMPARE(logRows(sdb.con()), (QList<QStringList>{{QStringLiteral("1"), QStringLiteral("登录成功：Admin")}}));
+    }
+
+    // A name typed while the database opens behind the login window stays whole: the first
+    // start's message takes none of its keys, and still comes before the login goes on.
+    void nameTypedWhileTheDatabaseOpensStaysWhole_data() { testsupport::addEngineRows(); }
+    void nameTypedWhileTheDatabaseOpensStaysWhole()
+    {
+        TAVREL_SCRATCH_DB(sdb, testsupport::ScratchDb::Schema::Demo);
+        const ProgramRun r = run(sdb, QStringLiteral("Admin"), QStringList{QString()}, false, true);
+        QVERIFY2(r.finished, qPrintable(r.lines.join(u'\n') + r.errors));
+        const QStringList lines = r.lines;
+        QVERIFY2(lines.filter(QStringLiteral("USER BOX HOLDS")) == QStringList{QStringLiteral("USER BOX HOLDS Admin")},
+                 qPrintable(lines.join(u'\n')));
+        if (lines.contains(QStringLiteral("DATABASE OPEN BEFORE THE FIRST KEY")))
+            qInfo("the database opened before the first key: the name was typed after it");
+        const qsizetype box = lines.indexOf(QRegularExpression(QStringLiteral("BOX\\s+初始登录.*")));
+        QVERIFY2(box > 0 && box < lines.indexOf(QStringLiteral("MAIN Admin")), qPrintable(lines.join(u'\n')));
+        QCOMPARE(lines.last(), QStringLiteral("EXIT 0"));
     }
 
     // A server that cannot be reached is named after the login window shows, and the program

@@ -1,10 +1,17 @@
 #include "tests/road/WindowSweep.h"
 #include "core/MasterDetailDataSet.h"
 #include "core/OperationDocuFrm.h"
+#include "core/WindowRegistry.h"
 #include "login/DataModule.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "tests/road/RoadFixture.h"
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+#include <QToolButton>
 #include <QWidget>
 
 namespace road {
@@ -53,6 +60,7 @@ void SweepDialogs::showPlainMessage(const QString &text, const QString &)
 
 int SweepDialogs::execModal(QWidget *window)
 {
+    ++modals;
     if (window)
         window->close();
     return 0;
@@ -72,6 +80,58 @@ bool openStoredBill(TVazozodarir_OperationDocuFrm &doc)
                         {{QStringLiteral("n"), bill}});
     doc.OpenBill(bill);
     return billNo(doc) == bill && doc.detail() && doc.detail()->isActive() && !doc.detail()->isEmpty();
+}
+
+QString Reach::report(const QString &sweep, const QStringList &listedReasons, QStringList &faults) const
+{
+    const QStringList registered = RegisteredWindows();
+    QMap<QString, int> byReason;
+    for (const QString &name : registered) {
+        if (m_reached.contains(name))
+            continue;
+        const auto why = m_left.constFind(name);
+        if (why == m_left.cend())
+            faults << QStringLiteral("%1: %2 neither reached nor left with a reason").arg(sweep, name);
+        else if (!listedReasons.contains(*why))
+            faults << QStringLiteral("%1: %2 left because %3 (not a listed reason)").arg(sweep, name, *why);
+        else
+            ++byReason[*why];
+    }
+    QStringList reasons;
+    for (auto i = byReason.cbegin(); i != byReason.cend(); ++i)
+        reasons << QStringLiteral("%1 %2").arg(i.value()).arg(i.key());
+    return QStringLiteral("%1: %2 of %3 registered windows reached; left: %4")
+        .arg(sweep)
+        .arg(m_reached.size())
+        .arg(registered.size())
+        .arg(reasons.isEmpty() ? QStringLiteral("none") : reasons.join(QStringLiteral(", ")));
+}
+
+namespace {
+QString buttonState(const QAbstractButton *b)
+{
+    return b ? QStringLiteral("%1 %2%3").arg(b->objectName(), b->text(), !b->isVisible() ? QStringLiteral(" hidden") : !b->isEnabled() ? QStringLiteral(" grey") : QString())
+             : QString();
+}
+} // namespace
+
+QStringList commandsShown(TVazozodarir_OperationDocuFrm &doc)
+{
+    QStringList shown;
+    for (const QAbstractButton *b : {static_cast<QAbstractButton *>(doc.addBtn), static_cast<QAbstractButton *>(doc.SpeedButton3),
+                                     static_cast<QAbstractButton *>(doc.CopyToBtn), static_cast<QAbstractButton *>(doc.CheckBtn),
+                                     static_cast<QAbstractButton *>(doc.PrintBtn), static_cast<QAbstractButton *>(doc.DelBillBtn)})
+        if (b)
+            shown << buttonState(b);
+    if (doc.FunBtn->isVisible() && doc.FunBtn->isEnabled()) {
+        QTest::mouseClick(doc.FunBtn, Qt::LeftButton);
+        for (const QAction *a : doc.FunPop->actions())
+            if (!a->isSeparator() && a->isVisible())
+                shown << QStringLiteral("menu %1%2").arg(a->text(), a->isEnabled() ? QString() : QStringLiteral(" grey"));
+        doc.FunPop->hide();
+        QApplication::processEvents();
+    }
+    return shown;
 }
 
 } // namespace road

@@ -2,6 +2,8 @@
 // What the sweeps over every registered window share: the dialog service that lets a window be
 // driven without anyone answering, and the demo's stored bill a document opens on.
 #include "core/DialogService.h"
+#include <QMap>
+#include <QSet>
 #include <QStringList>
 
 class TVazozodarir_OperationDocuFrm;
@@ -23,6 +25,7 @@ public:
     void showPlainMessage(const QString &text, const QString &) override;
     int execModal(QWidget *window) override;
     QStringList shown;
+    int modals = 0; // windows shown modally (and closed at once)
 
 private:
     DialogService *m_previous = nullptr;
@@ -31,5 +34,30 @@ private:
 // The demo's latest bill of the document's kind, made open again as an un-audit leaves it, so
 // its lines (with their materials) take figures. False when the demo has no bill with lines.
 bool openStoredBill(TVazozodarir_OperationDocuFrm &doc);
+
+// The commands the clerk is offered as he sees them: the tool buttons, and the items of the
+// function menu as its button shows it (the simple edition: the command buttons).
+QStringList commandsShown(TVazozodarir_OperationDocuFrm &doc);
+
+// The windows a sweep over the registry reached and those it left, each with its reason. The
+// sweep prints how many it reached of how many the registry holds, and fails on a registered
+// window neither reached nor left, and on one left for a reason not on the sweep's own list.
+class Reach
+{
+public:
+    void reached(const QString &window) { m_reached.insert(window); m_left.remove(window); }
+    void left(const QString &window, const QString &reason)
+    {
+        if (!m_reached.contains(window))
+            m_left.insert(window, reason);
+    }
+    int reachedCount() const { return int(m_reached.size()); }
+    // The report line; `faults` gets what fails the sweep.
+    QString report(const QString &sweep, const QStringList &listedReasons, QStringList &faults) const;
+
+private:
+    QSet<QString> m_reached;
+    QMap<QString, QString> m_left;
+};
 
 } // namespace road

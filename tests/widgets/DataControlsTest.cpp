@@ -258,6 +258,37 @@ private slots:
         QCOMPARE(edit->isNull(), !QDate::fromString(typed, QStringLiteral("yyyy-MM-dd")).isValid());
     }
 
+    // A plain edit bound to a date field (a bill's header box) takes a day typed as its eight
+    // digits, as a date box does; eight digits that are no day leave the field as it was.
+    void plainEditTakesADayAsDigits_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("stored");
+        QTest::newRow("digits") << "20261230" << QDate(2026, 12, 30);
+        QTest::newRow("written out") << "2026-12-30" << QDate(2026, 12, 30);
+        QTest::newRow("no such day") << "20261331" << QDate(2026, 1, 1);
+    }
+    void plainEditTakesADayAsDigits()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QDate, stored);
+        makeData();
+        QStringList reported;
+        widgets::setErrorReporter([&](const QString &m) { reported << m; });
+        auto *edit = add<DbEdit>(QStringLiteral("made"));
+        auto *other = add<DbEdit>(QStringLiteral("name"));
+        show(edit);
+        edit->selectAll();
+        QTest::keyClicks(edit, typed);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        if (!other->hasFocus())
+            other->setFocus();
+        QCoreApplication::processEvents();
+        widgets::setErrorReporter({});
+        QCOMPARE(m_ds->findField(QStringLiteral("made"))->asDate(), stored);
+        QVERIFY2(reported.isEmpty(), qPrintable(reported.join(u'|')));
+    }
+
     void refusedEditShowsTheFieldAgain()
     {
         makeData();

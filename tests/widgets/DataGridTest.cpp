@@ -477,6 +477,57 @@ private slots:
         QVERIFY2(m_grid->isAncestorOf(QApplication::focusWidget()), qPrintable(testsupport::focusName()));
     }
 
+    // Every grid, as made, passes over cells that take no typing with Tab and Shift+Tab: the next
+    // figure typed lands in a cell that keeps it.
+    void tabPassesOverReadOnlyCellsInEveryGrid_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("tab over the read-only qty") << "name" << int(Qt::Key_Tab) << "price";
+        QTest::newRow("shift+tab over the read-only qty") << "price" << int(Qt::Key_Backtab) << "name";
+    }
+    void tabPassesOverReadOnlyCellsInEveryGrid()
+    {
+        QFETCH(QString, from);
+        QFETCH(int, key);
+        QFETCH(QString, to);
+        makeGrid(3);
+        m_grid->columnByField(QStringLiteral("qty"))->setReadOnly(true);
+        QVERIFY(testsupport::activate(m_win.get()));
+        QVERIFY(testsupport::clickCell(m_grid, 1, from));
+        testsupport::typeKeys(QStringLiteral("7"));
+        testsupport::pressKey(Qt::Key(key), key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        QCOMPARE(m_grid->column(m_grid->currentColumn())->fieldName(), to);
+        QCOMPARE(m_grid->currentRow(), 1);
+    }
+
+    // A cell that takes only a pick (its text comes from a list or a picker) drops a typed
+    // character and says, once while the clerk stays in it, how it is filled.
+    void pickOnlyCellSaysHowItIsFilled()
+    {
+        makeGrid(3);
+        QStringList said;
+        widgets::setNotifier([&](QWidget *, const QString &text) { said << text; });
+        auto restore = qScopeGuard([] { widgets::setNotifier({}); });
+        GridColumn *unit = m_grid->columnByField(QStringLiteral("cur"));
+        unit->setTitle(QStringLiteral("币种"));
+        unit->setCanInput(false);
+        unit->addEditButton(widgets::EditButton{});
+        QVERIFY(testsupport::activate(m_win.get()));
+        QVERIFY(testsupport::clickCell(m_grid, 0, QStringLiteral("cur")));
+        const QVariant before = m_ds->value(QStringLiteral("cur"));
+        testsupport::typeKeys(QStringLiteral("RMB"));
+        QCOMPARE(m_ds->value(QStringLiteral("cur")), before);
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(said.first().contains(QStringLiteral("币种")) && said.first().contains(QStringLiteral("只能选择")), qPrintable(said.first()));
+        // Back in the cell from another one: said again.
+        QVERIFY(testsupport::clickCell(m_grid, 0, QStringLiteral("name")));
+        QVERIFY(testsupport::clickCell(m_grid, 0, QStringLiteral("cur")));
+        testsupport::typeKeys(QStringLiteral("R"));
+        QCOMPARE(said.size(), 2);
+    }
+
     // What a document worked out from the typing stays when the cell is left: the raw text the
     // grid already wrote is not written over it again.
     void leavingTheCellKeepsWhatTheDocumentWrote()
@@ -539,9 +590,9 @@ private slots:
         QTest::keyClick(editor(), Qt::Key_Return); // amount -> unit
         QTest::keyClick(editor(), Qt::Key_Return); // unit -> cur
         QCOMPARE(m_grid->currentColumn(), 6);
-        QTest::keyClick(editor(), Qt::Key_Return); // past the last column: next row, first column
+        QTest::keyClick(editor(), Qt::Key_Return); // past the last column: next row, its first cell that takes typing
         QCOMPARE(m_ds->currentRow(), 1);
-        QCOMPARE(m_grid->currentColumn(), 0);
+        QCOMPARE(m_grid->currentColumn(), 1);
         QVERIFY(m_ds->state() == db::DataSet::State::Browse); // leaving the row posted it
         QCOMPARE(m_ds->valueAt(0, 1).toString(), QStringLiteral("Kraft 80g"));
         // Past the last cell of the last row a new row is appended...
@@ -549,7 +600,7 @@ private slots:
         QTest::keyClick(m_grid->view()->focusWidget(), Qt::Key_Return);
         QCOMPARE(m_ds->recordCount(), 4);
         QVERIFY(m_ds->state() == db::DataSet::State::Insert);
-        QCOMPARE(m_grid->currentColumn(), 0);
+        QCOMPARE(m_grid->currentColumn(), 1);
         // ...and dropped again when left untouched.
         QTest::keyClick(m_grid->view()->focusWidget(), Qt::Key_Up);
         QCOMPARE(m_ds->recordCount(), 3);

@@ -97,7 +97,8 @@ private slots:
         QTest::keyClicks(g->editor(), QStringLiteral("10"));
         QCOMPARE(ds->value(QStringLiteral("amount")).toDouble(), qty * 10);
         QTest::keyClick(g->editor(), Qt::Key_Return);
-        QCOMPARE(g->currentColumn(), int(GridDemo::Amount));
+        // On past the computed (read-only) amount to the next cell that takes typing.
+        QCOMPARE(g->currentColumn(), int(GridDemo::Flag));
         expected += cents(qty * 10) - cents(oldAmount);
         QCOMPARE(cents(g->footerValue(GridDemo::Amount).toDouble()), expected);
         QTest::keyClick(g->view()->focusWidget(), Qt::Key_Down); // leaving the row posts it
