@@ -24,6 +24,9 @@ struct LineFieldNames
 PurchaseLine ReadLine(const db::DataSet &lines, int row, const LineFieldNames &names);
 // Writes the line into the current row (put into edit state when browsing).
 void WriteLine(db::DataSet &lines, const PurchaseLine &line, const LineFieldNames &names);
+// The first line with a material whose stock quantity (what its audit books) is nothing or less:
+// its row, or -1 when every such line brings something in.
+int FirstLineMovingNothing(const db::DataSet &lines);
 QList<PurchaseLine> ReadLines(const db::DataSet &lines, const LineFieldNames &names);
 DocumentTotals ReadTotals(const db::DataSet &master);
 void WriteTotals(db::DataSet &master, const DocumentTotals &totals);
