@@ -141,14 +141,15 @@ BillAuditResult LocalBillAudit(db::Connection &con, const BillAuditRequest &requ
             return out;
         }
     }
-    // A figure that is no number stops the audit before anything is written.
-    const QString refusal = simpleaudit::NumberRefusal(con, request);
-    if (!refusal.isEmpty())
-        return {1, refusal};
-    // Nor a line moving nothing or less than nothing.
+    // A line moving nothing or less than nothing stops the audit before anything is written, as
+    // the server refuses it first.
     const QString nothing = simpleaudit::LineQuantityRefusal(con, request);
     if (!nothing.isEmpty())
         return {1, nothing};
+    // So does a figure that is no number.
+    const QString refusal = simpleaudit::NumberRefusal(con, request);
+    if (!refusal.isEmpty())
+        return {1, refusal};
     // Nor one that takes more than there is.
     const QString shortOf = simpleaudit::StockRefusal(con, request);
     if (!shortOf.isEmpty())

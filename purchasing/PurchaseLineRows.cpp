@@ -85,7 +85,7 @@ void WriteLine(db::DataSet &ds, const PurchaseLine &l, const LineFieldNames &n)
 int FirstLineMovingNothing(const db::DataSet &ds)
 {
     for (int r = 0; r < ds.recordCount(); ++r)
-        if (!txt(ds, r, QStringLiteral("fstrProductID")).trimmed().isEmpty() && num(ds, r, QStringLiteral("fdbl4")) <= kLeftToReceive)
+        if (!txt(ds, r, QStringLiteral("fstrProductID")).trimmed().isEmpty() && num(ds, r, QStringLiteral("fdblProductQuantity")) <= kLeftToReceive)
             return r;
     return -1;
 }

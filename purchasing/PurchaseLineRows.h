@@ -24,8 +24,8 @@ struct LineFieldNames
 PurchaseLine ReadLine(const db::DataSet &lines, int row, const LineFieldNames &names);
 // Writes the line into the current row (put into edit state when browsing).
 void WriteLine(db::DataSet &lines, const PurchaseLine &line, const LineFieldNames &names);
-// The first line with a material whose stock quantity (what its audit books) is nothing or less:
-// its row, or -1 when every such line brings something in.
+// The first line with a material whose quantity is nothing or less (a receipt of it would book a
+// movement of nothing, or take stock away): its row, or -1 when every such line brings something in.
 int FirstLineMovingNothing(const db::DataSet &lines);
 QList<PurchaseLine> ReadLines(const db::DataSet &lines, const LineFieldNames &names);
 DocumentTotals ReadTotals(const db::DataSet &master);
