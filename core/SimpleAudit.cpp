@@ -730,22 +730,26 @@ QString NumberRefusal(db::Connection &con, const BillAuditRequest &request)
 }
 
 // The audit of a bill whose lines move stock refuses a line with a material or item that moves
-// nothing or less than nothing, as the server's stock_line_guard does: the first such line by its
-// number and name. The quantity is the one the audit books.
+// nothing, or the wrong way, as the server's stock_line_guard does: a material line whose quantity
+// or count is below nothing or both are nothing (a weighed count may come without a quantity); a
+// finished-goods receipt or delivery note line of nothing (below nothing it takes goods back). An
+// empty quantity is left to the bill's own refusal. The first such line by its number and name.
 QString LineQuantityRefusal(db::Connection &con, const BillAuditRequest &request)
 {
     if (request.flag != QLatin1String("1"))
         return {};
     static const std::pair<const char *, const char *> lines[] = {
         {"RKD", "select d.fintOrder, d.fstrProductName from IWarehouseDetail d join IWarehouseMaster m on m.RKD = d.RKD "
-                "where d.RKD = :no and trim(coalesce(d.fstrProductID, '')) <> '' and coalesce(d.fdbl4, 0) <= 0 "
+                "where d.RKD = :no and trim(coalesce(d.fstrProductID, '')) <> '' and (coalesce(d.fdbl4, 0) < 0 "
+                "or coalesce(d.fddbl5, 0) < 0 or (coalesce(d.fdbl4, 0) = 0 and coalesce(d.fddbl5, 0) = 0)) "
                 "and coalesce(nullif(trim(m.fstr4), ''), '采购入库') = '采购入库' order by d.fintOrder limit 1"},
         {"LLD", "select fintOrder, fstrProductName from DrawMatDetail where LLD = :no and trim(coalesce(fstrProductID, '')) <> '' "
-                "and coalesce(fdblProductQuantity, 0) <= 0 order by fintOrder limit 1"},
+                "and (coalesce(fdblProductQuantity, 0) < 0 or coalesce(fdbl5, 0) < 0 or (coalesce(fdblProductQuantity, 0) = 0 "
+                "and coalesce(fdbl5, 0) = 0)) order by fintOrder limit 1"},
         {"PKD", "select fintOrder, fstrProductName from ProductIWDetail where PKD = :no and trim(coalesce(fstrProductID, '')) <> '' "
-                "and coalesce(fddblProductQuantity, fdblProductQuantity, 0) <= 0 order by fintOrder limit 1"},
+                "and coalesce(fddblProductQuantity, fdblProductQuantity) = 0 order by fintOrder limit 1"},
         {"CKD", "select fintOrder, fstrProductName from OWarehouseDetail where CKD = :no and trim(coalesce(fstrProductID, '')) <> '' "
-                "and coalesce(fdblProductQuantity, 0) + coalesce(fstrobligate2, 0) <= 0 order by fintOrder limit 1"},
+                "and fdblProductQuantity + coalesce(fstrobligate2, 0) = 0 order by fintOrder limit 1"},
     };
     for (const auto &[code, sql] : lines) {
         if (request.billType != QLatin1String(code))

@@ -58,9 +58,9 @@ inline QString StockLineRefusalText(int line, const QString &name)
     return QStringLiteral("第%1行(%2)数量必须大于0,不能审核").arg(line).arg(name.trimmed());
 }
 
-// Why the audit of a bill moving stock cannot go: a line with a material or item moving nothing or
-// less (a purchase receipt, requisition or return, finished-goods receipt, delivery note). Empty
-// otherwise.
+// Why the audit of a bill moving stock cannot go: a line with a material or item moving nothing, or
+// a material line moving less (a purchase receipt, requisition or material return, finished-goods
+// receipt, delivery note). Empty otherwise.
 QString LineQuantityRefusal(db::Connection &con, const BillAuditRequest &request);
 
 // Books the effects of the audit (request.flag "1") or un-audit ("0") of one bill whose state has

@@ -235,7 +235,7 @@ void TPurc_InStorage_DocuFrm::checksBeforeSave(db::DataSet &ds)
     db::DataSet &d = *detail();
     if (d.isEditing())
         d.post();
-    if (const int row = FirstLineMovingNothing(d); row >= 0) {
+    if (const int row = FirstLineMovingNothing(d, names); row >= 0) {
         ShowMsg(LineMovingNothingMessage(d.valueAt(row, d.fieldIndex(QStringLiteral("fintOrder"))).toInt(),
                                          d.valueAt(row, d.fieldIndex(QStringLiteral("fstrProductName"))).toString()));
         d.moveTo(row);

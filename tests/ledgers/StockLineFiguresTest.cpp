@@ -21,30 +21,32 @@ using testsupport::ScratchDb;
 namespace {
 
 // How each bill that moves stock keeps its lines: the tables, the line figures the audit books as
-// the line's quantity (set to the planted value; the columns of one engine only are skipped where
-// the other lacks them), the figures cleared beside them, and whether a line of nothing stands (a
-// count: nothing was found).
+// the line's quantity and count (set to the planted value; the columns of one engine only are
+// skipped where the other lacks them), the figures cleared beside them, and which lines are
+// refused: one of nothing (a count's stands: nothing was found), one below nothing (a delivery
+// note's or finished-goods receipt's takes goods back; a count's holds a stock found short).
 struct StockBill
 {
     const char *master;
     const char *detail;
     QStringList quantities;
     QStringList cleared;
-    bool counted;
+    bool refusesNothing;
+    bool refusesBelow;
 };
 
 const QHash<QString, StockBill> &stockBills()
 {
     static const QHash<QString, StockBill> bills = {
-        {QStringLiteral("RKD"), {"IWarehouseMaster", "IWarehouseDetail", {"fdbl4", "fdbl5", "fddbl5", "fdblProductQuantity"}, {}, false}},
-        {QStringLiteral("RIW"), {"REIWarehouseMaster", "REIWarehouseDetail", {"fdbl4", "fdbl5", "fdblProductQuantity"}, {}, false}},
-        {QStringLiteral("LLD"), {"DrawMatMaster", "DrawMatDetail", {"fdblProductQuantity", "fdbl5"}, {}, false}},
-        {QStringLiteral("PKD"), {"ProductIWMaster", "ProductIWDetail", {"fdblProductQuantity", "fddblProductQuantity"}, {}, false}},
-        {QStringLiteral("CKD"), {"OWarehouseMaster", "OWarehouseDetail", {"fdblProductQuantity"}, {"fstrobligate2"}, false}},
-        {QStringLiteral("ROW"), {"ReOWarehouseMaster", "ReOWarehouseDetail", {"fdblProductQuantity"}, {}, false}},
-        {QStringLiteral("BFD"), {"Kcgl_CpbfMaster", "Kcgl_CpbfDetail", {"fdblProductQuantity"}, {}, false}},
-        {QStringLiteral("CCP"), {"Kcgl_CpPDMaster", "Kcgl_CpPDDetail", {"fdblProductQuantity"}, {}, true}},
-        {QStringLiteral("PDD"), {"CheckBillMaster", "CheckBillDetail", {"fdblCheckQuantity"}, {}, true}},
+        {QStringLiteral("RKD"), {"IWarehouseMaster", "IWarehouseDetail", {"fdbl4", "fdbl5", "fddbl5", "fdblProductQuantity"}, {}, true, true}},
+        {QStringLiteral("RIW"), {"REIWarehouseMaster", "REIWarehouseDetail", {"fdbl4", "fdbl5", "fdblProductQuantity"}, {}, true, true}},
+        {QStringLiteral("LLD"), {"DrawMatMaster", "DrawMatDetail", {"fdblProductQuantity", "fdbl5"}, {}, true, true}},
+        {QStringLiteral("PKD"), {"ProductIWMaster", "ProductIWDetail", {"fdblProductQuantity", "fddblProductQuantity"}, {}, true, false}},
+        {QStringLiteral("CKD"), {"OWarehouseMaster", "OWarehouseDetail", {"fdblProductQuantity"}, {"fstrobligate2"}, true, false}},
+        {QStringLiteral("ROW"), {"ReOWarehouseMaster", "ReOWarehouseDetail", {"fdblProductQuantity"}, {}, true, true}},
+        {QStringLiteral("BFD"), {"Kcgl_CpbfMaster", "Kcgl_CpbfDetail", {"fdblProductQuantity"}, {}, true, true}},
+        {QStringLiteral("CCP"), {"Kcgl_CpPDMaster", "Kcgl_CpPDDetail", {"fdblProductQuantity"}, {}, false, false}},
+        {QStringLiteral("PDD"), {"CheckBillMaster", "CheckBillDetail", {"fdblCheckQuantity"}, {}, false, false}},
     };
     return bills;
 }
@@ -128,7 +130,8 @@ class StockLineFiguresTest : public QObject
 private slots:
     void aLineMovingNothingIsRefused_data() { testsupport::addEngineRows(); }
     // Every bill that moves stock, a line of it at 0 and at -1: the audit refuses it naming the
-    // line and books nothing (a count's line of 0 is a count of nothing and stands).
+    // line and books nothing, where the bill's line cannot mean it (a count's line holds what was
+    // found; a delivery note or finished-goods receipt below nothing takes goods back).
     void aLineMovingNothingIsRefused()
     {
         TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Demo);
@@ -176,11 +179,11 @@ private slots:
                 const QVariantMap bill{{QStringLiteral("t"), code}, {QStringLiteral("no"), no}};
                 const int before = scalar(con, moves, bill).toInt();
                 const BillAuditResult res = audit(con, code, no, day);
-                const bool namesLine = res.returnValue != 0 && res.answer.contains(QStringLiteral("第%1行").arg(line))
-                                       && res.answer.contains(QStringLiteral("数量"));
-                const bool stands = b.counted && planted == 0.0;
+                const bool namesLine = res.returnValue != 0 && res.answer.startsWith(QStringLiteral("第%1行(").arg(line))
+                                       && res.answer.endsWith(QStringLiteral(")数量必须大于0,不能审核"));
+                const bool stands = planted == 0.0 ? !b.refusesNothing : !b.refusesBelow;
                 if (stands && namesLine)
-                    failures << QStringLiteral("%1 %2: a count's line of nothing refused: %3").arg(code, no, res.answer);
+                    failures << QStringLiteral("%1 %2: line %3 at %4 refused: %5").arg(code, no).arg(line).arg(planted).arg(res.answer);
                 if (!stands && !namesLine)
                     failures << QStringLiteral("%1 %2: line %3 at %4 not refused by its number (%5: %6)")
                                     .arg(code, no)
