@@ -81,11 +81,12 @@ BillAuditResult ServerBillAudit(const BillAuditRequest &request)
         // The server refuses a closed period, an audit on no day, a follow-up over a source not
         // audited, and the un-audit of a stock bill a later count took in, a later issue was
         // valued by, a later receipt lifted from below nothing or a later bill took in over the
-        // stock it made, by raising, which takes back all the function wrote.
+        // stock it made, and the audit of a line moving nothing or less, by raising, which takes
+        // back all the function wrote.
         if (e.key() != QLatin1String("PERIOD_CLOSED") && e.key() != QLatin1String("AUDIT_DATE")
             && e.key() != QLatin1String("STOCK_COUNTED") && e.key() != QLatin1String("STOCK_ISSUED")
             && e.key() != QLatin1String("STOCK_LIFTED") && e.key() != QLatin1String("STOCK_LATER")
-            && e.key() != QLatin1String("SOURCE_UNAUDITED"))
+            && e.key() != QLatin1String("SOURCE_UNAUDITED") && e.key() != QLatin1String("LINE_QUANTITY"))
             throw;
         BillAuditResult refused;
         refused.returnValue = 1;
@@ -140,7 +141,12 @@ BillAuditResult LocalBillAudit(db::Connection &con, const BillAuditRequest &requ
             return out;
         }
     }
-    // A figure that is no number stops the audit before anything is written.
+    // A line moving nothing or less than nothing stops the audit before anything is written, as
+    // the server refuses it first.
+    const QString nothing = simpleaudit::LineQuantityRefusal(con, request);
+    if (!nothing.isEmpty())
+        return {1, nothing};
+    // So does a figure that is no number.
     const QString refusal = simpleaudit::NumberRefusal(con, request);
     if (!refusal.isEmpty())
         return {1, refusal};

@@ -729,6 +729,38 @@ QString NumberRefusal(db::Connection &con, const BillAuditRequest &request)
     return {};
 }
 
+// The audit of a bill whose lines move stock refuses a line with a material or item that moves
+// nothing, or the wrong way, as the server's stock_line_guard does: a material line whose quantity
+// or count is below nothing or both are nothing (a weighed count may come without a quantity); a
+// finished-goods receipt or delivery note line of nothing (below nothing it takes goods back). An
+// empty quantity is left to the bill's own refusal. The first such line by its number and name.
+QString LineQuantityRefusal(db::Connection &con, const BillAuditRequest &request)
+{
+    if (request.flag != QLatin1String("1"))
+        return {};
+    static const std::pair<const char *, const char *> lines[] = {
+        {"RKD", "select d.fintOrder, d.fstrProductName from IWarehouseDetail d join IWarehouseMaster m on m.RKD = d.RKD "
+                "where d.RKD = :no and trim(coalesce(d.fstrProductID, '')) <> '' and (coalesce(d.fdbl4, 0) < 0 "
+                "or coalesce(d.fddbl5, 0) < 0 or (coalesce(d.fdbl4, 0) = 0 and coalesce(d.fddbl5, 0) = 0)) "
+                "and coalesce(nullif(trim(m.fstr4), ''), '采购入库') = '采购入库' order by d.fintOrder limit 1"},
+        {"LLD", "select fintOrder, fstrProductName from DrawMatDetail where LLD = :no and trim(coalesce(fstrProductID, '')) <> '' "
+                "and (coalesce(fdblProductQuantity, 0) < 0 or coalesce(fdbl5, 0) < 0 or (coalesce(fdblProductQuantity, 0) = 0 "
+                "and coalesce(fdbl5, 0) = 0)) order by fintOrder limit 1"},
+        {"PKD", "select fintOrder, fstrProductName from ProductIWDetail where PKD = :no and trim(coalesce(fstrProductID, '')) <> '' "
+                "and coalesce(fddblProductQuantity, fdblProductQuantity) = 0 order by fintOrder limit 1"},
+        {"CKD", "select fintOrder, fstrProductName from OWarehouseDetail where CKD = :no and trim(coalesce(fstrProductID, '')) <> '' "
+                "and fdblProductQuantity + coalesce(fstrobligate2, 0) = 0 order by fintOrder limit 1"},
+    };
+    for (const auto &[code, sql] : lines) {
+        if (request.billType != QLatin1String(code))
+            continue;
+        auto r = con.exec(QString::fromUtf8(sql), billOnly(request));
+        if (r.next())
+            return StockLineRefusalText(r.value(0).toInt(), r.value(1).toString());
+    }
+    return {};
+}
+
 // A requisition (not a return) about to be audited may take no key of material, size, custom item
 // and warehouse below 0 while option YbszCbm4 ("库存不足限制领料") is on: the first material short,
 // by name. An audited one's own movements are in the stock already.

@@ -51,6 +51,18 @@ QString NumberRefusal(db::Connection &con, const BillAuditRequest &request);
 // refuses it. Empty otherwise.
 QString StockRefusal(db::Connection &con, const BillAuditRequest &request);
 
+// The refusal of stock-moving line number line (its fintOrder), typed as name, that moves nothing
+// or less than nothing; the server's audit refuses it in the same words.
+inline QString StockLineRefusalText(int line, const QString &name)
+{
+    return QStringLiteral("第%1行(%2)数量必须大于0,不能审核").arg(line).arg(name.trimmed());
+}
+
+// Why the audit of a bill moving stock cannot go: a line with a material or item moving nothing, or
+// a material line moving less (a purchase receipt, requisition or material return, finished-goods
+// receipt, delivery note). Empty otherwise.
+QString LineQuantityRefusal(db::Connection &con, const BillAuditRequest &request);
+
 // Books the effects of the audit (request.flag "1") or un-audit ("0") of one bill whose state has
 // just been changed in the caller's transaction: deletes its blank lines, then runs its type's
 // effects. A type outside the table books nothing.

@@ -21,6 +21,14 @@ inline QString EmptyLineColumnMessage(int line, const QString &name, const QStri
     return QStringLiteral("第%1行(%2)'%3'不能为空").arg(line).arg(name.trimmed(), caption);
 }
 
+// The refusal of line number line (its fintOrder), typed as name, that would move stock by nothing
+// or less than nothing (a received quantity of 0 or below): a receipt line below nothing would take
+// stock away at its own money, a return has a bill of its own.
+inline QString LineMovingNothingMessage(int line, const QString &name)
+{
+    return QStringLiteral("第%1行(%2)数量必须大于0").arg(line).arg(name.trimmed());
+}
+
 // The first filled line (one with a name) of the lines that names no item code (fstrProductID):
 // its row and its refusal; row -1 and no text when every filled line has a code.
 struct LineWithoutItemCode

@@ -11,6 +11,7 @@
 #include "core/LoginContext.h"
 #include "core/MainWindowService.h"
 #include "core/SourceBasis.h"
+#include "core/StockLines.h"
 #include "core/SettlementDates.h"
 #include "core/TextUtils.h"
 #include "core/WindowRegistry.h"
@@ -229,6 +230,16 @@ void TPurc_InStorage_DocuFrm::checksBeforeSave(db::DataSet &ds)
     if (ds.value(QStringLiteral("fstrSupplyID")).toString().trimmed().isEmpty()
         || ds.value(QStringLiteral("fstrSupplyName")).toString().trimmed().isEmpty()) {
         ShowMsg(GetRequiredMsg(QStringLiteral("供应商")));
+        db::abort();
+    }
+    // A line received at nothing or below would take stock away at its own money.
+    db::DataSet &d = *detail();
+    if (d.isEditing())
+        d.post();
+    if (const int row = FirstLineMovingNothing(d, names); row >= 0) {
+        ShowMsg(LineMovingNothingMessage(d.valueAt(row, d.fieldIndex(QStringLiteral("fintOrder"))).toInt(),
+                                         d.valueAt(row, d.fieldIndex(QStringLiteral("fstrProductName"))).toString()));
+        d.moveTo(row);
         db::abort();
     }
 }

@@ -288,7 +288,9 @@ void PurchaseLineModel::completeLine(PurchaseLine &line, double purchaseFactor) 
 {
     if (line.productId.trimmed().isEmpty() || m_kind == DocKind::Invoice)
         return;
-    const double factor = line.baseUnit.trimmed().toUpper() == QLatin1String("M2") ? 1.0 : purchaseFactor;
+    // A material without a conversion factor is bought in the unit it is stocked in: its quantity
+    // comes into stock as it is (a factor of nothing would bring nothing in for what was received).
+    const double factor = line.baseUnit.trimmed().toUpper() == QLatin1String("M2") || purchaseFactor <= 0 ? 1.0 : purchaseFactor;
     line.stockQuantity = RoundQty(line.quantity) * factor;
     if (line.referencePrice != 0)
         line.discount = RoundQty((line.referencePrice - line.price) * 100 / line.referencePrice);

@@ -3,6 +3,7 @@
 #include "core/LineCloses.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
+#include <cmath>
 
 namespace purchase {
 
@@ -19,6 +20,9 @@ LineFieldNames LineFieldNames::forEdition(bool simple)
 }
 
 namespace {
+// Below this an order line counts as received in full (a rounding of the six places the counts keep).
+constexpr double kLeftToReceive = 0.0000005;
+
 double num(const db::DataSet &ds, int row, const QString &field)
 {
     const int i = ds.fieldIndex(field);
@@ -77,6 +81,18 @@ void WriteLine(db::DataSet &ds, const PurchaseLine &l, const LineFieldNames &n)
     set(ds, QStringLiteral("fdblProductMoney"), l.baseMoney);
     set(ds, QStringLiteral("fdblZkl"), l.discount);
     set(ds, QStringLiteral("fdbl4"), l.stockQuantity);
+}
+
+int FirstLineMovingNothing(const db::DataSet &ds, const LineFieldNames &n)
+{
+    for (int r = 0; r < ds.recordCount(); ++r) {
+        if (txt(ds, r, QStringLiteral("fstrProductID")).trimmed().isEmpty())
+            continue;
+        const double quantity = num(ds, r, QStringLiteral("fdblProductQuantity")), count = num(ds, r, n.count);
+        if (quantity < 0 || count < 0 || (std::abs(quantity) <= kLeftToReceive && std::abs(count) <= kLeftToReceive))
+            return r;
+    }
+    return -1;
 }
 
 QList<PurchaseLine> ReadLines(const db::DataSet &ds, const LineFieldNames &n)
@@ -143,6 +159,12 @@ QList<CarriedLine> CarryOrderLines(db::Connection &con, const QString &orderNo, 
         const int lineNo = r.value(QStringLiteral("fintOrder")).toInt();
         if (!lines.isEmpty() && !lines.contains(lineNo))
             continue;
+        // Only what is left to receive is carried: a line received in full (or past its count)
+        // would come at nothing or below it, and a receipt line below nothing takes stock away.
+        const double count = r.value(n.count).toDouble();
+        const double arrived = r.value(QStringLiteral("fdblArriveQuantity")).toDouble();
+        if (count - arrived <= kLeftToReceive)
+            continue;
         CarriedLine c;
         PurchaseLine &l = c.line;
         l.productId = r.value(QStringLiteral("fstrProductID")).toString().trimmed();
@@ -165,8 +187,6 @@ QList<CarriedLine> CarryOrderLines(db::Connection &con, const QString &orderNo, 
         c.sourceNo = orderNo;
         c.sourceLine = lineNo;
         c.sourcePrice = l.price;
-        const double count = r.value(n.count).toDouble();
-        const double arrived = r.value(QStringLiteral("fdblArriveQuantity")).toDouble();
         if (arrived == 0) {
             l.auxQuantity = count;
             l.quantity = r.value(QStringLiteral("fdblProductQuantity")).toDouble();

@@ -13,6 +13,10 @@ begin
         return_value := 1;
         return;
     end if;
+    -- A line moving nothing or less than nothing is refused before anything is asked or booked.
+    if flag = '1' then
+        perform stock_line_guard('BFD', djh);
+    end if;
     if flag = '1' and coalesce(m.fbitIsCheck, 0) <> 0 then
         returnstr := '单据已审核';
         return_value := 1;

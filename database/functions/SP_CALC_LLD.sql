@@ -19,6 +19,10 @@ begin
         return_value := 1;
         return;
     end if;
+    -- A line moving nothing or less than nothing is refused before anything is asked or booked.
+    if flag = '1' then
+        perform stock_line_guard('LLD', djh);
+    end if;
     perform audit_period_guard('DrawMatMaster', 'LLD', flag, djh, checkdate);
     if flag <> '1' then
         perform stock_count_guard('LLD', djh);

@@ -16,6 +16,10 @@ begin
         return_value := 1;
         return;
     end if;
+    -- A line moving nothing or less than nothing is refused before anything is asked or booked.
+    if flag = '1' then
+        perform stock_line_guard('PKD', djh);
+    end if;
     perform audit_period_guard('ProductIWMaster', 'PKD', flag, djh, checkdate);
     if flag = '1' then
         if coalesce(m.fbitIsCheck, 0) <> 0 then

@@ -26,6 +26,10 @@ begin
         return_value := 1;
         return;
     end if;
+    -- A line moving nothing or less than nothing is refused before anything is asked or booked.
+    if flag = '1' then
+        perform stock_line_guard('RIW', djh);
+    end if;
     perform audit_period_guard('REIWarehouseMaster', 'RIW', flag, djh, checkdate);
     if flag <> '1' then
         perform stock_count_guard('RIW', djh);

@@ -28,6 +28,10 @@ begin
         return_value := 1;
         return;
     end if;
+    -- A line moving nothing or less than nothing is refused before anything is asked or booked.
+    if flag = '1' then
+        perform stock_line_guard('RKD', djh);
+    end if;
     purchase := coalesce(nullif(trim(m.fstr4), ''), '采购入库') = '采购入库';
     source := rkd_lock_sources(djh, purchase);
     perform audit_period_guard('IWarehouseMaster', 'RKD', flag, djh, checkdate);

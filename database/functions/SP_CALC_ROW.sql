@@ -16,6 +16,10 @@ begin
         return_value := 1;
         return;
     end if;
+    -- A line moving nothing or less than nothing is refused before anything is asked or booked.
+    if flag = '1' then
+        perform stock_line_guard('ROW', djh);
+    end if;
     perform audit_period_guard('ReOWarehouseMaster', 'ROW', flag, djh, checkdate);
     note := nullif(trim(coalesce(m.fstrSrcId, '')), '');
     if flag = '1' then

@@ -54,6 +54,28 @@ private slots:
         QCOMPARE(some[0].line.amount, 112.5);
     }
 
+    void carryLeavesWhatArrived_data() { testsupport::addEngineRows(); }
+    // A pull carries only the lines with something left to receive: a line received in full, or
+    // past its count, does not come at nothing or below it (a receipt line below nothing would
+    // take stock away at its own money).
+    void carryLeavesWhatArrived()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        db::Connection &con = sdb.con();
+        Session session(con);
+        insertOrder(con, QStringLiteral("SOD1"), {100, 100, 100}, true);
+        con.execute(QStringLiteral("update StockOrderDetail set fdblArriveQuantity = 100 where fintOrder = 1"));
+        con.execute(QStringLiteral("update StockOrderDetail set fdblArriveQuantity = 120 where fintOrder = 2"));
+        con.execute(QStringLiteral("update StockOrderDetail set fdblArriveQuantity = 99.5 where fintOrder = 3"));
+        PurchaseLineModel model(DocKind::Receipt, QStringLiteral("mm"));
+        const QList<CarriedLine> carried = CarryOrderLines(con, QStringLiteral("SOD1"), {}, model, 1, con.dialect() == db::Dialect::SQLite);
+        QCOMPARE(carried.size(), 1);
+        QCOMPARE(carried[0].sourceLine, 3);
+        QCOMPARE(carried[0].line.auxQuantity, 0.5);
+        // Ticked by hand, a line received in full stays behind too.
+        QVERIFY(CarryOrderLines(con, QStringLiteral("SOD1"), {1, 2}, model, 1, con.dialect() == db::Dialect::SQLite).isEmpty());
+    }
+
     void openOrders_data()
     {
         QTest::addColumn<int>("dialect");

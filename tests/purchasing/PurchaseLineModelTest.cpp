@@ -214,9 +214,12 @@ private slots:
         QTest::addColumn<double>("reference");
         QTest::addColumn<double>("stock");
         QTest::addColumn<double>("discount");
-        QTest::newRow("factor") << "张" << 10.0 << 2.5 * 500 << 10.0;
-        QTest::newRow("m2 ignores factor") << "m2" << 10.0 << 2.5 << 10.0;
-        QTest::newRow("no reference keeps discount") << "张" << 0.0 << 2.5 * 500 << 7.0;
+        QTest::addColumn<double>("factor");
+        QTest::newRow("factor") << "张" << 10.0 << 2.5 * 500 << 10.0 << 500.0;
+        QTest::newRow("m2 ignores factor") << "m2" << 10.0 << 2.5 << 10.0 << 500.0;
+        QTest::newRow("no reference keeps discount") << "张" << 0.0 << 2.5 * 500 << 7.0 << 500.0;
+        // A material without a conversion factor comes into stock as received, not as nothing.
+        QTest::newRow("no factor") << "张" << 10.0 << 2.5 << 10.0 << 0.0;
     }
     void completeLine()
     {
@@ -224,6 +227,7 @@ private slots:
         QFETCH(double, reference);
         QFETCH(double, stock);
         QFETCH(double, discount);
+        QFETCH(double, factor);
         PurchaseLine l;
         l.productId = QStringLiteral("M1");
         l.baseUnit = unit;
@@ -231,7 +235,7 @@ private slots:
         l.price = 9;
         l.referencePrice = reference;
         l.discount = 7;
-        PurchaseLineModel(DocKind::Receipt).completeLine(l, 500);
+        PurchaseLineModel(DocKind::Receipt).completeLine(l, factor);
         QCOMPARE(l.stockQuantity, stock);
         QCOMPARE(l.discount, discount);
     }

@@ -236,9 +236,16 @@ private slots:
             QVERIFY2(messages.contains(ApplicationErrorText(QStringLiteral("'%1'不是有效的数值").arg(refused))),
                      qPrintable(messages.join(u'|')));
 
-        // The save button stores what the window shows.
+        // The save button stores what the window shows; a receipt's line emptied to nothing
+        // would book a movement of nothing, and the save refuses it by its number.
         dlg.answerYesNo(true);
         QTest::mouseClick(w->SpeedButton3, Qt::LeftButton);
+        if (receipt && num(d, QStringLiteral("fdblProductQuantity")) == 0) {
+            QVERIFY(m.isEditing());
+            QVERIFY2(dlg.texts(Kind::Message).contains(QStringLiteral("第1行(胶水)数量必须大于0")),
+                     qPrintable(dlg.texts(Kind::Message).join(u'|')));
+            return;
+        }
         QVERIFY2(!m.isEditing(), qPrintable(dlg.texts(Kind::Message).join(u'|')));
         const QString key = receipt ? QStringLiteral("RKD") : QStringLiteral("SOD");
         const QString no = m.value(key).toString().trimmed();
@@ -471,6 +478,33 @@ private slots:
         const db::DataSet &m = *w->master();
         QCOMPARE(m.value(QStringLiteral("fdbl3")).toDouble(), 15.0);
         QCOMPARE(m.value(QStringLiteral("fdbl4")).toDouble(), 15.0);
+    }
+
+    void receiptLineOfNothingRefused_data() { testsupport::addEngineRows(); }
+    // A receipt line typed at nothing would book a movement of nothing (one below it, as a pull
+    // carried it before, would take stock away at its own money): the save refuses it, naming the
+    // line, and writes nothing.
+    void receiptLineOfNothingRefused()
+    {
+        const QString count = QStringLiteral("0");
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        db::Connection &con = sdb.con();
+        Session session(con);
+        ScriptedDialogService dlg;
+        RegisterPurchasingWindows();
+        seedMaterial(con);
+        std::unique_ptr<TPurc_DocuFrm> w = makeDocument(QStringLiteral("receipt"));
+        newBillWithLine(*w, QStringLiteral("receipt"));
+        typeStep(*w, QStringLiteral("fdblProductPrice=10"));
+        typeStep(*w, QStringLiteral("count=") + count);
+        QCOMPARE(num(*w->detail(), QStringLiteral("fdblProductQuantity")), count.toDouble());
+        dlg.answerYesNo(true);
+        QTest::mouseClick(w->SpeedButton3, Qt::LeftButton);
+        const QStringList shown = dlg.texts(Kind::Message);
+        QVERIFY2(shown.contains(QStringLiteral("第1行(胶水)数量必须大于0")), qPrintable(shown.join(u'|')));
+        auto r = con.exec(QStringLiteral("select count(*) from IWarehouseDetail"));
+        QVERIFY(r.next());
+        QCOMPARE(r.value(0).toInt(), 0);
     }
 
     void amountTyped_data() { addDocumentRows(false, false); }

@@ -19,12 +19,12 @@ const QString kProductMovementKinds = QStringLiteral("'PKD', 'CKD', 'ROW', 'BFD'
 // rows (k, q, b), the key, the figure and the bill the row comes from; a key on one side only
 // counts 0 on the other. The row: key, stored, from the bills, first and last bill behind the
 // stored side, first and last follow-up, the number of follow-up rows.
-// The tolerance of a quantity in the unit `unit` (an expression): a weight in tonnes is kept to
-// four places (a tenth of a kilogram; the stock movements round to that), anything else to the
-// money's tolerance.
+// The tolerance of a quantity in the unit `unit` (an expression): a weight in tonnes agrees to the
+// six places the bills and the stock ledger both keep (a gram), anything else to the money's
+// tolerance.
 QString quantityTolerance(const QString &unit)
 {
-    return QStringLiteral("(case when trim(coalesce(%1, '')) in ('吨', 't', 'T') then 0.0001 else {tol} end)").arg(unit);
+    return QStringLiteral("(case when trim(coalesce(%1, '')) in ('吨', 't', 'T') then 0.000001 else {tol} end)").arg(unit);
 }
 
 // `byUnit`: the stored side also answers u, the unit of its quantity, and the figures agree within
@@ -594,7 +594,7 @@ std::vector<LedgerRule> makeRules()
                    "max(fstrProductID) as p from Kcgl_CalcKc where fstrBillType in (%2) group by 1), "
                    "ln as (select k, count(*) as n, sum(sl) as sl, sum(js) as js, sum(mo) as mo, max(p) as p from (%1) l group by k), "
                    "ks as (select k from mv union select k from ln) "
-                   "select ks.k, coalesce(mv.n, 0), coalesce(ln.n, 0), round(coalesce(mv.sl, 0), 4), round(coalesce(ln.sl, 0), 4), "
+                   "select ks.k, coalesce(mv.n, 0), coalesce(ln.n, 0), round(coalesce(mv.sl, 0), 6), round(coalesce(ln.sl, 0), 6), "
                    "round(coalesce(mv.js, 0), 4), round(coalesce(ln.js, 0), 4), round(coalesce(mv.mo, 0), 4), round(coalesce(ln.mo, 0), 4) "
                    "from ks left join mv on mv.k = ks.k left join ln on ln.k = ks.k "
                    "where coalesce(mv.n, 0) <> coalesce(ln.n, 0) or abs(coalesce(mv.sl, 0) - coalesce(ln.sl, 0)) > %3 "

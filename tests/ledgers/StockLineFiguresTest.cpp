@@ -1,0 +1,274 @@
+// The lines of the bills that move stock, at their edges: a line moving nothing or less than
+// nothing is refused by the audit of every such bill, on both engines, naming the line; and a lot
+// brought in is taken out whole to its last place, the stock adding up to its bills.
+#include "core/BillAudit.h"
+#include "core/SimpleAudit.h"
+#include "database/Definitions.h"
+#include "database/Schema.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DbError.h"
+#include "platform/data/Refusal.h"
+#include "platform/data/Dialect.h"
+#include "programs/PlantGenerator.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestRegistry.h"
+#include <QRegularExpression>
+#include <QTest>
+#include <cmath>
+
+using testsupport::ScratchDb;
+
+namespace {
+
+// How each bill that moves stock keeps its lines: the tables, the line figures the audit books as
+// the line's quantity and count (set to the planted value; the columns of one engine only are
+// skipped where the other lacks them), the figures cleared beside them, and which lines are
+// refused: one of nothing (a count's stands: nothing was found), one below nothing (a delivery
+// note's or finished-goods receipt's takes goods back; a count's holds a stock found short).
+struct StockBill
+{
+    const char *master;
+    const char *detail;
+    QStringList quantities;
+    QStringList cleared;
+    bool refusesNothing;
+    bool refusesBelow;
+};
+
+const QHash<QString, StockBill> &stockBills()
+{
+    static const QHash<QString, StockBill> bills = {
+        {QStringLiteral("RKD"), {"IWarehouseMaster", "IWarehouseDetail", {"fdbl4", "fdbl5", "fddbl5", "fdblProductQuantity"}, {}, true, true}},
+        {QStringLiteral("RIW"), {"REIWarehouseMaster", "REIWarehouseDetail", {"fdbl4", "fdbl5", "fdblProductQuantity"}, {}, true, true}},
+        {QStringLiteral("LLD"), {"DrawMatMaster", "DrawMatDetail", {"fdblProductQuantity", "fdbl5"}, {}, true, true}},
+        {QStringLiteral("PKD"), {"ProductIWMaster", "ProductIWDetail", {"fdblProductQuantity", "fddblProductQuantity"}, {}, true, false}},
+        {QStringLiteral("CKD"), {"OWarehouseMaster", "OWarehouseDetail", {"fdblProductQuantity"}, {"fstrobligate2"}, true, false}},
+        {QStringLiteral("ROW"), {"ReOWarehouseMaster", "ReOWarehouseDetail", {"fdblProductQuantity"}, {}, true, true}},
+        {QStringLiteral("BFD"), {"Kcgl_CpbfMaster", "Kcgl_CpbfDetail", {"fdblProductQuantity"}, {}, true, true}},
+        {QStringLiteral("CCP"), {"Kcgl_CpPDMaster", "Kcgl_CpPDDetail", {"fdblProductQuantity"}, {}, false, false}},
+        {QStringLiteral("PDD"), {"CheckBillMaster", "CheckBillDetail", {"fdblCheckQuantity"}, {}, false, false}},
+    };
+    return bills;
+}
+
+// The bills whose audit books stock movements: the audit functions that write the movement
+// tables, read from the shipped definitions; on the simple edition those it audits itself.
+QStringList stockMovingBills(db::Dialect dialect)
+{
+    QStringList out;
+    static const QRegularExpression audit(QStringLiteral("^SP_CALC_([A-Z]+)$"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression moves(QStringLiteral("insert\\s+into\\s+kcgl_calc(?:cp)?kc\\b"), QRegularExpression::CaseInsensitiveOption);
+    for (const schema::Definition &d : schema::definitions(db::Dialect::PostgreSQL)) {
+        const auto m = audit.match(d.name);
+        if (d.kind != schema::Definition::Kind::Function || !m.hasMatch() || !d.sql.contains(moves))
+            continue;
+        const QString code = m.captured(1).toUpper();
+        if (dialect == db::Dialect::PostgreSQL || simpleaudit::FindBillType(code))
+            out << code;
+    }
+    return out;
+}
+
+QVariant scalar(db::Connection &con, const QString &sql, const QVariantMap &params = {})
+{
+    auto r = con.exec(sql, params);
+    return r.next() ? r.value(0) : QVariant();
+}
+
+BillAuditResult audit(db::Connection &con, const QString &type, const QString &no, const QDate &day)
+{
+    BillAuditRequest req;
+    req.billType = type;
+    req.billNo = no;
+    req.flag = QStringLiteral("1");
+    req.periodId = day.toString(QStringLiteral("yyyyMM"));
+    req.checkPerson = QStringLiteral("Admin");
+    req.checkDate = day;
+    if (const simpleaudit::BillType *t = simpleaudit::FindBillType(type); t && con.dialect() != db::Dialect::PostgreSQL) {
+        req.masterTable = QLatin1String(t->masterTable);
+        req.stateField = QLatin1String(t->stateField);
+    }
+    try {
+        // Inside a savepoint when the caller holds a transaction: a refusal the server raises
+        // takes back only the audit.
+        db::Transaction step(con);
+        const BillAuditResult res = plant::AuditBill(con, req);
+        step.commit();
+        return res;
+    } catch (const db::DbError &e) {
+        return {1, db::RefusalText(e.message())};
+    }
+}
+
+void setColumn(db::Connection &con, const QString &table, const QString &column, const QString &key, const QString &no, int line,
+               const QVariant &value)
+{
+    // A column one engine's table lacks is the other engine's: nothing to plant there.
+    try {
+        scalar(con, QStringLiteral("select %1 from %2 where 1 = 0").arg(column, table));
+    } catch (const db::DbError &) {
+        return;
+    }
+    con.execute(QStringLiteral("update %1 set %2 = :v where %3 = :no and fintOrder = :o").arg(table, column, key),
+                {{QStringLiteral("v"), value}, {QStringLiteral("no"), no}, {QStringLiteral("o"), line}});
+}
+
+// Each bill of the demo company is audited as a person working today audits it.
+void prepareDay(db::Connection &con, const QDate &day)
+{
+    schema::ensureAccountPeriods(con, day);
+    // The demo's approval models would hold some bills for approval: these tests are about what
+    // the audits book.
+    con.execute(QStringLiteral("update CheckMBMaster set FbitJiHuo = 0"));
+}
+
+} // namespace
+
+class StockLineFiguresTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void aLineMovingNothingIsRefused_data() { testsupport::addEngineRows(); }
+    // Every bill that moves stock, a line of it at 0 and at -1: the audit refuses it naming the
+    // line and books nothing, where the bill's line cannot mean it (a count's line holds what was
+    // found; a delivery note or finished-goods receipt below nothing takes goods back).
+    void aLineMovingNothingIsRefused()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Demo);
+        db::Connection &con = sdb.con();
+        const QDate day = QDate::currentDate();
+        prepareDay(con, day);
+        const QStringList members = stockMovingBills(con.dialect());
+        QStringList failures;
+        int reached = 0;
+        for (const QString &code : members) {
+            const auto it = stockBills().constFind(code);
+            if (it == stockBills().cend()) {
+                failures << QStringLiteral("%1 moves stock, but the test does not know its lines").arg(code);
+                continue;
+            }
+            const StockBill &b = *it;
+            const QString master = QLatin1String(b.master), detail = QLatin1String(b.detail);
+            // A bill with a line naming a material or item, as it stands before its audit.
+            auto r = con.exec(QStringLiteral("select m.%1, min(d.fintOrder) from %2 m join %3 d on d.%1 = m.%1 "
+                                             "where trim(coalesce(d.fstrProductID, '')) <> '' %4 group by m.%1 order by m.%1 limit 1")
+                                  .arg(code, master, detail,
+                                       code == QLatin1String("RKD") ? QStringLiteral("and coalesce(nullif(trim(m.fstr4), ''), '采购入库') = '采购入库'")
+                                                                    : QString()));
+            if (!r.next()) {
+                failures << QStringLiteral("%1: the demo company holds no bill with a line").arg(code);
+                continue;
+            }
+            const QString no = r.value(0).toString();
+            const int line = r.value(1).toInt();
+            r.finish();
+            ++reached;
+            for (const double planted : {0.0, -1.0}) {
+                db::Transaction tx(con); // rolled back: each value on the bill as it stood
+                con.execute(QStringLiteral("update %1 set fbitIsCheck = 0 where %2 = :no").arg(master, code), {{QStringLiteral("no"), no}});
+                for (const QString &c : b.quantities)
+                    setColumn(con, detail, c, code, no, line, planted);
+                for (const QString &c : b.cleared)
+                    setColumn(con, detail, c, code, no, line, 0.0);
+                const QString moves = QStringLiteral("select count(*) from %1 where fstrBillType = :t and fstrBillNo = :no")
+                                          .arg(QStringList{QStringLiteral("PKD"), QStringLiteral("CKD"), QStringLiteral("ROW"),
+                                                           QStringLiteral("BFD"), QStringLiteral("CCP")}
+                                                       .contains(code)
+                                                   ? QStringLiteral("Kcgl_CalcCPKc")
+                                                   : QStringLiteral("Kcgl_CalcKc"));
+                const QVariantMap bill{{QStringLiteral("t"), code}, {QStringLiteral("no"), no}};
+                const int before = scalar(con, moves, bill).toInt();
+                const BillAuditResult res = audit(con, code, no, day);
+                const bool namesLine = res.returnValue != 0 && res.answer.startsWith(QStringLiteral("第%1行(").arg(line))
+                                       && res.answer.endsWith(QStringLiteral(")数量必须大于0,不能审核"));
+                const bool stands = planted == 0.0 ? !b.refusesNothing : !b.refusesBelow;
+                if (stands && namesLine)
+                    failures << QStringLiteral("%1 %2: line %3 at %4 refused: %5").arg(code, no).arg(line).arg(planted).arg(res.answer);
+                if (!stands && !namesLine)
+                    failures << QStringLiteral("%1 %2: line %3 at %4 not refused by its number (%5: %6)")
+                                    .arg(code, no)
+                                    .arg(line)
+                                    .arg(planted)
+                                    .arg(res.returnValue)
+                                    .arg(res.answer);
+                if (!stands && scalar(con, moves, bill).toInt() != before)
+                    failures << QStringLiteral("%1 %2: the refused audit booked movements").arg(code, no);
+            }
+        }
+        qInfo("%s: %d of %lld bills moving stock reached", con.dialect() == db::Dialect::PostgreSQL ? "postgres" : "sqlite", reached,
+              qlonglong(members.size()));
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
+        QCOMPARE(reached, int(members.size()));
+        // The full edition's audits of every stock bill, the simple edition's of its four.
+        QCOMPARE(int(members.size()), con.dialect() == db::Dialect::PostgreSQL ? 9 : 4);
+    }
+
+    void aLotTakenWholeIsNeverShort_data() { testsupport::addEngineRows(); }
+    // A receipt of 0.206249 t of a material that had none, then with the stock limit on the
+    // issue of the same 0.206249 t: the movement books the receipt's quantity to its last place,
+    // the issue is not refused, and the stock is nothing again.
+    void aLotTakenWholeIsNeverShort()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Demo);
+        db::Connection &con = sdb.con();
+        const QDate day = QDate::currentDate();
+        prepareDay(con, day);
+        const double lot = 0.206249;
+        const QString material = scalar(con, QStringLiteral(
+                                                 "select min(p.fstrProductID) from Product p where trim(coalesce(p.fstrProductID, '')) <> '' "
+                                                 "and not exists (select 1 from StockInit s where s.FSTRPRODUCTID = p.fstrProductID) "
+                                                 "and not exists (select 1 from Kcgl_CalcKc k where k.fstrProductID = p.fstrProductID)"))
+                                     .toString();
+        QVERIFY2(!material.isEmpty(), "the demo company holds no material without stock");
+        const QString receipt = scalar(con, QStringLiteral("select min(RKD) from IWarehouseMaster where coalesce(nullif(trim(fstr4), ''), "
+                                                           "'采购入库') = '采购入库'"))
+                                    .toString();
+        const QString issue = scalar(con, QStringLiteral("select min(LLD) from DrawMatMaster where coalesce(fbitRedOrBlue, 0) = 0")).toString();
+        QVERIFY(!receipt.isEmpty() && !issue.isEmpty());
+        const QVariantMap keys{{QStringLiteral("r"), receipt}, {QStringLiteral("i"), issue}, {QStringLiteral("p"), material},
+                               {QStringLiteral("q"), lot}};
+        // The receipt: one line of the lot, in the warehouse W1, no order behind it.
+        con.execute(QStringLiteral("update IWarehouseMaster set fbitIsCheck = 0 where RKD = :r"), keys);
+        con.execute(QStringLiteral("delete from Kcgl_CalcKc where fstrBillType = 'RKD' and fstrBillNo = :r"), keys);
+        con.execute(QStringLiteral("delete from IWarehouseDetail where RKD = :r and fintOrder > (select min(fintOrder) from IWarehouseDetail "
+                                   "where RKD = :r)"),
+                    keys);
+        con.execute(QStringLiteral("update IWarehouseDetail set fstrProductID = :p, fstrProductStyle = '', fstrmlbh = '', fstrckid = 'W1', "
+                                   "fstrckName = 'W1', FstrSrcId = null, FstrSrcOrder = null, fdbl4 = :q, fdbl5 = :q, "
+                                   "fdblProductQuantity = :q, fdblProductPrice = 7300, fdblProductMoney = 1505.62, fdblslRMBMoney = 0 "
+                                   "where RKD = :r"),
+                    keys);
+        if (con.dialect() != db::Dialect::PostgreSQL)
+            con.execute(QStringLiteral("update IWarehouseDetail set fddbl5 = :q where RKD = :r"), keys);
+        BillAuditResult res = audit(con, QStringLiteral("RKD"), receipt, day);
+        QVERIFY2(res.returnValue == 0 && res.answer.isEmpty(), qPrintable(res.answer));
+        QCOMPARE(scalar(con, QStringLiteral("select fdblSl from Kcgl_CalcKc where fstrBillType = 'RKD' and fstrBillNo = :r"), keys)
+                     .toString()
+                     .toDouble(),
+                 lot);
+        // The issue of the whole lot with the stock limit on.
+        con.execute(QStringLiteral("delete from CodeRuls where ProjName = 'YbszCbm4'"));
+        con.execute(QStringLiteral("insert into CodeRuls (ProjName, CodeRuls) values ('YbszCbm4', '-1')"));
+        con.execute(QStringLiteral("update DrawMatMaster set fbitIsCheck = 0 where LLD = :i"), keys);
+        con.execute(QStringLiteral("delete from Kcgl_CalcKc where fstrBillType = 'LLD' and fstrBillNo = :i"), keys);
+        con.execute(QStringLiteral("delete from DrawMatDetail where LLD = :i and fintOrder > (select min(fintOrder) from DrawMatDetail "
+                                   "where LLD = :i)"),
+                    keys);
+        con.execute(QStringLiteral("update DrawMatDetail set fstrProductID = :p, fstrProductStyle = '', fstrmlbh = '', "
+                                   "fstrWarehouseID = 'W1', fstrWarehouseName = 'W1', fdblProductQuantity = :q, fdbl5 = :q, "
+                                   "fdblProductPrice = 7300, fdblProductMoney = 1505.62 where LLD = :i"),
+                    keys);
+        res = audit(con, QStringLiteral("LLD"), issue, day);
+        QVERIFY2(res.returnValue == 0 && res.answer.isEmpty(), qPrintable(res.answer));
+        // The stock of the material adds up to its two bills: nothing, in quantity and in value.
+        auto s = con.exec(QStringLiteral("select coalesce(sum(fdblSl), 0), coalesce(sum(fdblMoney), 0) from Kcgl_StockLedger_View "
+                                         "where fstrProductID = :p"),
+                          keys);
+        QVERIFY(s.next());
+        QCOMPARE(s.value(0).toString().toDouble(), 0.0);
+        QVERIFY2(std::abs(s.value(1).toDouble()) < 0.00005, qPrintable(s.value(1).toString()));
+    }
+};
+
+TAVREL_TEST(StockLineFiguresTest);
+#include "StockLineFiguresTest.moc"
