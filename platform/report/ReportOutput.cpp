@@ -138,9 +138,17 @@ double textHeightNeeded(const RenderObject &o)
     if (o.type != ObjectType::Text || o.text.isEmpty())
         return 0;
     const QFont font = textFont(o, MeasureK);
-    const int lines = wrappedLines(o, font, textBox(toPx(o.rect, MeasureK), MeasureK).width());
-    // The wrapped lines' ink: one em for each, a line's spacing between them.
-    return ((lines - 1) * QFontMetricsF(font).lineSpacing() + font.pixelSize()) / MeasureK;
+    const QFontMetricsF fm(font);
+    const double boxWidth = textBox(toPx(o.rect, MeasureK), MeasureK).width();
+    // One line: its ink, one em, centred in the box.
+    if (wrappedLines(o, font, boxWidth) == 1)
+        return font.pixelSize() / MeasureK;
+    // Wrapped lines: the painter centres their whole block, each line its full height (ascent
+    // and descent), so the ink of the last line lies that far down; a row of only the lines' ink
+    // cuts the last line's foot under its border.
+    const QRectF block = fm.boundingRect(QRectF(0, 0, boxWidth, 1e6), int(o.align & Qt::AlignHorizontal_Mask) | wrapFlag(o, fm, boxWidth),
+                                         o.text);
+    return block.height() / MeasureK;
 }
 
 bool textFits(const RenderObject &o)

@@ -37,6 +37,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QAbstractItemView>
 #include <QGroupBox>
 #include <QHash>
 #include <QScopeGuard>
@@ -422,6 +423,74 @@ private slots:
         QCOMPARE(parts(con, QStringLiteral("BGJ = :b and fstrBj = '封面'"), k), 0);
         QCOMPARE(rows(con, QStringLiteral("BGJ = :b and fstrBj = '封二-双面'"), k), 1);
         QCOMPARE(rows(con, QStringLiteral("BGJ = :b and fstrBj like '封面%'"), k), 0);
+    }
+
+    // What is typed for a part and not saved stays with it while other parts are added, shown
+    // and removed: each part shows again what was typed for it.
+    void typedFiguresStayWithTheirPart()
+    {
+        CONTENT_ENV;
+        TMarket_Quotation_DocuFrm w;
+        w.OpenBill(kOpen);
+        QVERIFY(testsupport::activate(&w));
+        inEditor(w, dlg, [&](Editor &e) {
+            const auto shown = [&e] {
+                QStringList texts;
+                for (QLineEdit *box : e.PartPnl->findChildren<QLineEdit *>())
+                    if (box->isVisible())
+                        texts << box->objectName() + u'=' + box->text();
+                texts.sort();
+                return texts;
+            };
+            addPart(e, QStringLiteral("封面"));
+            typeInto(e.YsColorEdt, QStringLiteral("4"));
+            typeInto(e.YsZsEdt, QStringLiteral("1"));
+            fillOffset(e);
+            typeInto(e.FzEdt, QStringLiteral("150"));
+            const QStringList cover = shown();
+            addPart(e, QStringLiteral("内页"));
+            QCOMPARE(e.KlQtyEdt->text() == QLatin1String("300"), false);
+            typeInto(e.FzEdt, QStringLiteral("60"));
+            const QStringList inner = shown();
+            addPart(e, QStringLiteral("插页"));
+            clickPart(e, QStringLiteral("封面"));
+            QCOMPARE(shown(), cover);
+            clickPart(e, QStringLiteral("插页"));
+            chooseFromMenu(e.CheckListBox1->viewport(), QStringLiteral("删除部件"));
+            QVERIFY(!listItem(e, QStringLiteral("插页")));
+            clickPart(e, QStringLiteral("内页"));
+            QCOMPARE(shown(), inner);
+            clickPart(e, QStringLiteral("封面"));
+            QCOMPARE(shown(), cover);
+        });
+    }
+
+    // The part-name box opens its list of words on F2, as on Alt+Down.
+    void partNameListKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("F2") << int(Qt::Key_F2) << int(Qt::NoModifier);
+        QTest::newRow("Alt+Down") << int(Qt::Key_Down) << int(Qt::AltModifier);
+    }
+    void partNameListKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        CONTENT_ENV;
+        TMarket_Quotation_DocuFrm w;
+        w.OpenBill(kOpen);
+        QVERIFY(testsupport::activate(&w));
+        bool opened = false;
+        inEditor(w, dlg, [&](Editor &e) {
+            QVERIFY(e.ComboBox18->count() > 0);
+            QTest::mouseClick(e.ComboBox18->lineEdit(), Qt::LeftButton);
+            QVERIFY(e.ComboBox18->hasFocus() || e.ComboBox18->lineEdit()->hasFocus());
+            testsupport::pressKey(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+            opened = QTest::qWaitFor([&e] { return e.ComboBox18->view()->isVisible(); }, 2000);
+            e.ComboBox18->hidePopup();
+        });
+        QVERIFY(opened);
     }
 
     // Delete takes the part's record and rows; copy '1' takes record and rows, '0' the record.
