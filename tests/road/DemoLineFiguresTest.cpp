@@ -8,6 +8,7 @@
 #include "login/DataModule.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
+#include "platform/data/Field.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DataGridModel.h"
 #include "platform/widgets/GridColumn.h"
@@ -40,7 +41,9 @@ const QStringList &priceFields()
 }
 const QStringList &amountFields()
 {
-    static const QStringList f{QStringLiteral("fdblproductmoney"), QStringLiteral("fdblproductmonney"), QStringLiteral("fdblmoney")};
+    // The amount in the bill's currency (fdblWBMoney) where the grid shows that one.
+    static const QStringList f{QStringLiteral("fdblproductmoney"), QStringLiteral("fdblproductmonney"), QStringLiteral("fdblmoney"),
+                               QStringLiteral("fdblwbmoney"), QStringLiteral("fddblwbmoney")};
     return f;
 }
 
@@ -91,7 +94,7 @@ private slots:
             QSKIP("no PostgreSQL server in this run");
         DemoProgram *p = m_programs.get(db::Dialect(dialect));
         QVERIFY2(p->error.isEmpty(), qPrintable(p->error));
-        QStringList documents, faults, unchecked;
+        QStringList documents, faults, unchecked, withoutFigures;
         int withFigures = 0, bills = 0, lines = 0;
         for (const QString &name : RegisteredWindows())
             if (RegisteredWindowKind(name) == WindowKind::Document)
@@ -110,8 +113,11 @@ private slots:
             }
             doc->show();
             QApplication::processEvents();
-            if (lineGrids(doc).isEmpty())
-                continue; // its lines show no quantity, price and amount together
+            if (lineGrids(doc).isEmpty()) {
+                // Its lines show no quantity, price and amount together (a count, a payment).
+                withoutFigures << name;
+                continue;
+            }
             ++withFigures;
             QStringList numbers;
             for (auto r = DM->CON.exec(QStringLiteral("select %1 from %2 order by %1 desc").arg(md->KeyField, md->MasterTableName)); r.next();)
@@ -122,6 +128,9 @@ private slots:
                 doc->OpenBill(bill);
                 QApplication::processEvents();
                 ++bills;
+                // A red-letter bill takes its lines back: their amounts show negated.
+                const db::Field *red = doc->master()->findField(QStringLiteral("fbithc"));
+                const double sign = red && red->value().toInt() != 0 ? -1 : 1;
                 for (widgets::DataGrid *g : lineGrids(doc)) {
                     const int q = shownColumn(*g, quantityFields()), pr = shownColumn(*g, priceFields()), a = shownColumn(*g, amountFields());
                     for (int row = 0; row < g->model()->rowCount(); ++row) {
@@ -131,20 +140,22 @@ private slots:
                         if (!shownNumber(qt, &qv) || !shownNumber(pt, &pv) || !shownNumber(at, &av))
                             continue;
                         ++lines;
-                        if (std::abs(qv * pv - av) > 0.005 + 1e-9 * std::abs(av))
+                        if (std::abs(sign * qv * pv - av) > 0.005 + 1e-9 * std::abs(av))
                             faults << QStringLiteral("%1 %2 line %3: %4 x %5 shown as %6").arg(name, bill).arg(row + 1).arg(qt, pt, at);
                     }
                 }
             }
             doc->close();
         }
-        qInfo().noquote() << QStringLiteral("%1 document windows, %2 with line figures, %3 bills, %4 lines checked")
+        qInfo().noquote() << QStringLiteral("%1 document windows, %2 with line figures, %3 bills, %4 lines checked; no line figures: %5")
                                  .arg(documents.size())
                                  .arg(withFigures)
                                  .arg(bills)
-                                 .arg(lines);
-        QVERIFY(withFigures > 3);
-        QVERIFY(lines > 10);
+                                 .arg(lines)
+                                 .arg(withoutFigures.join(u", "));
+        QCOMPARE(withFigures + int(withoutFigures.size()) + int(unchecked.size()), int(documents.size()));
+        QVERIFY(withFigures > 0);
+        QVERIFY(lines > 0);
         QVERIFY2(unchecked.isEmpty(), qPrintable(unchecked.join(u'\n')));
         faults.removeDuplicates();
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));

@@ -596,6 +596,35 @@ private slots:
                        {{"b", no}, {"o", row + 1}}).toDouble());
     }
 
+    // Every demo quotation line that shows a content summary opens its content editor on parts:
+    // the content the summary was made of.
+    void everyDemoSummaryHasItsContent()
+    {
+        CONTENT_ENV;
+        QList<std::tuple<QString, int, QString>> lines;
+        for (auto r = con.exec(QStringLiteral("select d.BGJ, d.fintOrder, d.Fstr2, coalesce(m.fbitIsCheck, 0) from BGJDetail d "
+                                              "join BGJMaster m on m.BGJ = d.BGJ where coalesce(trim(d.Fstr2), '') <> '' "
+                                              "order by d.BGJ, d.fintOrder"));
+             r.next();)
+            lines.append({r.value(0).toString().trimmed(), r.value(1).toInt(), r.value(2).toString()});
+        QVERIFY(lines.size() >= 5);
+        QStringList faults;
+        for (const auto &[bill, order, summary] : lines) {
+            TMarket_Quotation_DocuFrm w;
+            w.OpenBill(bill);
+            QVERIFY(testsupport::activate(&w));
+            QVERIFY(w.detail()->locate(QStringLiteral("fintOrder"), order));
+            const int row = w.detail()->currentRow();
+            const bool closed = w.master()->value(QStringLiteral("fbitIsCheck")).toInt() != 0;
+            QStringList parts;
+            const int opened = inEditor(w, dlg, [&](Editor &e) { parts = e.ListedParts(); }, row, closed);
+            if (opened == -1 || parts.isEmpty())
+                faults << QStringLiteral("%1 line %2 \"%3\": %4").arg(bill).arg(order).arg(summary, opened == -1 ? QStringLiteral("no editor") : QStringLiteral("no parts"));
+        }
+        qInfo().noquote() << lines.size() << "demo quotation lines with a summary";
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    }
+
     // OK checks the line's rows in order; a row without a process goes silently.
     void confirmChecks_data()
     {
