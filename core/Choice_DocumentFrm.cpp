@@ -139,7 +139,7 @@ void TChoice_DocumentFrm::addColumns(widgets::DataGrid *grid, db::Query *query, 
                 const int unit = query->fieldIndex(unitField);
                 const QString u = unit < 0 ? QString() : query->valueAt(row, unit).toString().trimmed();
                 return v.isNull() ? QString()
-                                  : (FormatRounded(v.toDouble(), FormatDecimals(QtyFormat)) + QLatin1Char(' ') + u).trimmed();
+                                  : (QuantityText(v.toDouble()) + QLatin1Char(' ') + u).trimmed();
             });
             col->setQuantityHook(unitField);
         }

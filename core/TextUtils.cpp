@@ -3,6 +3,7 @@
 #include "platform/data/Decimal.h"
 #include <QLineEdit>
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 
 NumberTextError::NumberTextError(const QString &message)
@@ -55,6 +56,24 @@ int FormatDecimals(const QString &format)
 QString FormatRounded(double x, int decimals)
 {
     return db::formatRounded(x, decimals);
+}
+
+QString QuantityText(double x)
+{
+    constexpr int HeldDecimals = 6;
+    const int shown = FormatDecimals(QtyFormat);
+    QString t = FormatRounded(x, std::max(shown, HeldDecimals));
+    // The places past the format's own are shown only where they hold a figure.
+    const qsizetype dot = t.indexOf(QLatin1Char('.'));
+    if (dot >= 0) {
+        qsizetype keep = t.size();
+        while (keep > dot + 1 + shown && t.at(keep - 1) == QLatin1Char('0'))
+            --keep;
+        if (keep == dot + 1)
+            --keep;
+        t.truncate(keep);
+    }
+    return t;
 }
 
 double RoundToDecimals(double x, int decimals)

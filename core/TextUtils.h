@@ -37,6 +37,10 @@ double RoundToDecimals(double x, int decimals);
 // The same rounding written with exactly `decimals` digits after the point ("-0.00" never).
 QString FormatRounded(double x, int decimals);
 
+// A quantity as a list shows it beside its unit: QtyFormat's decimals and the further places a
+// bill line holds (six), as the grids show a quantity: "0.343763", "1000.00".
+QString QuantityText(double x);
+
 // Amounts, prices and quantities rounded by the decimals of MoneyFormat, PriceFormat, QtyFormat.
 double RoundMoney(double x);
 double RoundPrice(double x);

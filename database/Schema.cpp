@@ -308,6 +308,7 @@ void loadPlanned(db::Connection &con, const std::function<void()> &fill, const D
                                   .arg(a.kind, a.no, a.at.toString(QStringLiteral("yyyy-MM-dd hh:mm")),
                                        a.flag == QLatin1String("0")   ? QStringLiteral("消审")
                                        : a.flag == QLatin1String("M") ? QStringLiteral("制单")
+                                       : a.flag == QLatin1String("S") ? QStringLiteral("送审")
                                                                       : QStringLiteral("审核"),
                                        refused));
     }

@@ -46,7 +46,8 @@ struct DemoAudit
     QString no;    // the bill number
     // "1" audit, "0" un-audit; "M" the bill made: the figures its window works out as the bill
     // is made at that moment (a count's book stock, a requisition's cost prices, a ticket's
-    // process-row costs), which depend on what was audited before it
+    // process-row costs), which depend on what was audited before it; "S" the bill handed to its
+    // approvers as its save hands it on (after the figures it was made with)
     QString flag;
     QString who;
     // When it is run: the seed's planned moment, or the load's moment when that is earlier (a

@@ -462,6 +462,14 @@ void TManu_TicketPartPanel::UpdateDisplay(const QString &productUnit, bool packa
         zhenfanCmb->setText(QStringLiteral("正反版"));
     }
     ZifanCmb->setVisible(!oneSided);
+    // The colours and sets of a sheetwise (or one-sided) form are stored only while it is
+    // ticked: unticked, its boxes take no typing and hold nothing the save would drop.
+    const bool sheetwise = zhenfanCmb->isChecked();
+    for (QLineEdit *e : {Zhengfan1Edt, Zhengfan2Edt}) {
+        e->setEnabled(sheetwise);
+        if (!sheetwise && !e->text().isEmpty())
+            e->clear();
+    }
     const bool turn = ZifanCmb->isChecked();
     for (QWidget *w : std::initializer_list<QWidget *>{Zifan1Lbl, Zifan1Edt, Zifan1Btn, Zifan2Lbl, Zifan2Edt, Zifan3Edt})
         w->setVisible(turn);

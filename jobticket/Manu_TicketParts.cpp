@@ -235,6 +235,8 @@ void TManu_TicketParts::SetsReopened()
     // save would store it as this ticket's.
     if (ticketNo() != m_shownTicket) {
         m_shownTicket = ticketNo();
+        m_typed.clear();
+        m_panelPart.clear();
         TManu_TicketPartPanel *p = Panel;
         p->clearFigures();
         p->RadioButton4->setChecked(true);
@@ -338,6 +340,7 @@ void TManu_TicketParts::AddPart()
         m->edit();
     }
     QListWidget *list = m_window->PartChk;
+    holdTyped();
     m_window->Sets->untickParts();
     QListWidgetItem *item = nullptr;
     for (int i = 0; i < list->count() && !item; ++i)
@@ -351,8 +354,13 @@ void TManu_TicketParts::AddPart()
     item->setCheckState(Qt::Checked);
     list->setCurrentItem(item);
     narrowSets(name);
+    // A name added again while it is shown starts again from the line's defaults; another part
+    // shows again what was typed for it.
+    if (name == m_panelPart)
+        m_typed.remove(name);
     p->clearFigures();
     applyNewPartDefaults();
+    showPanelPart(name);
     m_window->PageControl1->setCurrentIndex(0);
     reopenPartGrid(name);
     DropGrd->hide();
@@ -364,6 +372,7 @@ void TManu_TicketParts::SelectPart(QListWidgetItem *clicked)
     TManu_TicketPartPanel *p = Panel;
     QListWidget *list = m_window->PartChk;
     ListBox1->hide();
+    holdTyped();
     if (clicked)
         clicked->setCheckState(clicked->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
     p->CheckBox2->setChecked(false);
@@ -402,8 +411,35 @@ void TManu_TicketParts::SelectPart(QListWidgetItem *clicked)
             applyNewPartDefaults();
         }
     }
+    showPanelPart(part);
     m_window->PageControl1->setCurrentIndex(0);
     UpdateDisplay();
+}
+
+void TManu_TicketParts::holdTyped()
+{
+    if (m_panelPart.isEmpty() || !listedNames().contains(m_panelPart))
+        return;
+    const PartBoxes shown = Panel->boxes(m_panelPart);
+    if (shown == m_filled)
+        m_typed.remove(m_panelPart);
+    else
+        m_typed.insert(m_panelPart, shown);
+}
+
+void TManu_TicketParts::showPanelPart(const QString &part)
+{
+    TManu_TicketPartPanel *p = Panel;
+    m_panelPart = part;
+    m_filled = p->boxes(part);
+    const auto held = m_typed.constFind(part);
+    if (part.isEmpty() || held == m_typed.constEnd())
+        return;
+    p->setBoxes(*held);
+    p->DBNumberEditEh5->setText(held->pagesPerCopy);
+    p->paperUnit = held->paperUnit;
+    p->paperPrice = held->paperPrice;
+    p->paperFactor = held->paperFactor;
 }
 
 // ---------------------------------------------------------------- saving
@@ -498,6 +534,9 @@ void TManu_TicketParts::SavePart()
     save.quotationCheck = OptionOn(QStringLiteral("YbszCbm8")) && !supplied && !outsourced;
     jobticket::SavePart(*m_window->MasterDetailDataSet1->Connection, save);
     p->KlQtyEdt->setText(written.cutSheets);
+    m_typed.remove(part);
+    if (part == m_panelPart)
+        m_filled = p->boxes(part);
     narrowSets(part);
     reopenPartGrid(part);
 }
@@ -526,6 +565,10 @@ void TManu_TicketParts::RenamePart()
     for (int i = 0; i < list->count(); ++i)
         if (list->item(i)->text() == old)
             list->item(i)->setText(name);
+    if (m_typed.contains(old))
+        m_typed.insert(name, m_typed.take(old));
+    if (m_panelPart == old)
+        m_panelPart = name;
     narrowSets(name);
     reopenPartGrid(name);
 }
@@ -547,6 +590,8 @@ void TManu_TicketParts::DeletePart()
     for (int i = list->count() - 1; i >= 0; --i)
         if (list->item(i)->text() == part && list->item(i)->checkState() == Qt::Checked)
             delete list->takeItem(i);
+    m_typed.remove(part);
+    m_panelPart.clear();
     narrowSets(QString());
     Panel->clearFigures();
     UpdateDisplay();

@@ -6,6 +6,8 @@
 // Manu_TicketParts_Rules.h.
 #include "core/costing/Imposition.h"
 #include "jobticket/Manu_TicketPartPanel.h"
+#include "jobticket/Manu_TicketParts_Rules.h"
+#include <QHash>
 #include <QObject>
 
 class QAction;
@@ -70,7 +72,15 @@ private:
     QStringList listedNames() const;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+    // The panel's figures belong to the part it shows: what was typed for a part and not saved
+    // is held while another part is shown, and shown again when the part is.
+    void holdTyped();
+    void showPanelPart(const QString &part);
+
     TManu_Printing_DocuFrm *m_window;
     costing::SpoilageSettings m_spoilage;
     QString m_shownTicket; // the ticket whose sets were opened last
+    QString m_panelPart;   // the part whose figures the panel shows
+    jobticket::PartBoxes m_filled;                   // the panel as its record or defaults filled it
+    QHash<QString, jobticket::PartBoxes> m_typed;    // typed and unsaved, by part
 };

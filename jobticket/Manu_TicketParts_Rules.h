@@ -78,6 +78,8 @@ struct PartBoxes
     bool workAndTurn = false;
     QString turnMethod, wtColours, wtSets;
     QString spoilage;
+
+    bool operator==(const PartBoxes &) const = default;
 };
 
 // The value of a box: an empty box reads 0, a text that is no number is refused ("<caption>不是

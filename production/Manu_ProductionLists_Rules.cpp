@@ -78,7 +78,7 @@ QString QtyWithUnit(const QVariant &quantity, const QString &unit)
 {
     if (quantity.isNull() || quantity.toString().trimmed().isEmpty())
         return {};
-    const QString text = FormatRounded(quantity.toDouble(), FormatDecimals(QtyFormat));
+    const QString text = QuantityText(quantity.toDouble());
     return unit.trimmed().isEmpty() ? text : text + QLatin1Char(' ') + unit.trimmed();
 }
 

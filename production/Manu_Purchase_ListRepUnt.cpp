@@ -72,7 +72,7 @@ TManu_Purchase_ListRepFrm::TManu_Purchase_ListRepFrm(QWidget *parent) : TVazozod
     DBGridEh1->columnByField(QStringLiteral("fdblQty"))->setTextHook([this](int row, const QVariant &v) {
         db::Query *q = listQuery();
         const QString unit = q->valueAt(row, q->fieldIndex(QStringLiteral("fstrProductunit"))).toString().trimmed();
-        return FormatRounded(v.toDouble(), FormatDecimals(QtyFormat)) + u' ' + unit;
+        return QuantityText(v.toDouble()) + u' ' + unit;
     });
     DBGridEh1->columnByField(QStringLiteral("fdblQty"))->setQuantityHook(QStringLiteral("fstrProductunit"));
     DBGridEh1->columnByField(QStringLiteral("fstr2"))->setTextHook([](int, const QVariant &v) {

@@ -2,6 +2,9 @@
 #include "core/BillCounters.h"
 #include "core/costing/ProcessCost.h"
 #include "database/Schema.h"
+#include "jobticket/Manu_TicketCost_Rules.h"
+#include "core/costing/CostingNumbers.h"
+#include "sales/Market_QuotationContent_Rules.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Dialect.h"
 #include "programs/PlantGenerator.h"
@@ -362,6 +365,82 @@ QString MakeDeliveryNote(db::Connection &c, const QString &no)
     return {};
 }
 
+// A job ticket whose cost is over what the job-ticket model allows, handed to the model's
+// approvers as the ticket's save hands it on: the hand-off row with the difference of the cost
+// worked out as the ticket was made, then the requests. The model was active when the ticket was
+// saved (the demo keeps it inactive since, so no other ticket is stopped).
+QString HandOffTicketCost(db::Connection &c, const QString &no, const QString &who)
+{
+    if (c.dialect() != db::Dialect::PostgreSQL)
+        return QStringLiteral("工单成本审批只在完整版");
+    auto m = c.exec(QStringLiteral("select MBD, fstrMBName, FstrValue1 from CheckMBMaster where coalesce(fbitGzd, 0) <> 0 order by MBD limit 1"));
+    if (!m.next())
+        return QStringLiteral("没有工单审核模板");
+    const jobticket::CostModel model{trimmed(m.value(0)), m.value(1).toString(), m.value(2).toString().trimmed().toDouble()};
+    auto t = c.exec(QStringLiteral("select fdbl1, fdblBillMoney from WorkBillMaster where GZD = :no"), {{QStringLiteral("no"), no}});
+    if (!t.next())
+        return QStringLiteral("单据不存在");
+    const double cost = t.value(0).toDouble(), sales = t.value(1).toDouble();
+    if (!jobticket::CostOverAllowed(cost, sales, model.allowedPercent))
+        return QStringLiteral("成本未超出审核模板的允许值");
+    jobticket::WriteCostHandOff(c, no, model, jobticket::CostDifferenceMemo(cost, sales));
+    c.execute(QStringLiteral("update WorkBillMaster set FBIT5 = 0 where GZD = :no"), {{QStringLiteral("no"), no}});
+    auto r = c.exec(QStringLiteral("select * from SP_SYSTEM_AutoSendCheckMsg(:l, :d)"), {{QStringLiteral("l"), who}, {QStringLiteral("d"), no}});
+    const QString warnings = r.next() ? r.value(QStringLiteral("returnstr")).toString().trimmed() : QString();
+    return warnings;
+}
+
+// A quotation's line content as its content editor stores it: each outsourced part the clerk
+// typed (its quantity and processing cost per piece) saved with its "发外加工" row, then OK:
+// the line takes the summary and the figures of its content.
+QString MakeQuotationContent(db::Connection &c, const QString &no)
+{
+    if (c.dialect() != db::Dialect::PostgreSQL)
+        return QStringLiteral("报价单只在完整版");
+    const schema::CodeRule business = schema::readCodeRule(c, QStringLiteral("YbszCbm17"));
+    const bool commercial = business.present && business.value.toString().trimmed() == QStringLiteral("商务印刷");
+    QList<std::pair<QString, double>> lines;
+    for (auto r = c.exec(QStringLiteral("select fintOrder, fdblProductQuantity from BGJDetail where BGJ = :no order by fintOrder"),
+                         {{QStringLiteral("no"), no}});
+         r.next();)
+        lines.append({QString::number(r.value(0).toInt()), r.value(1).toDouble()});
+    for (const auto &[line, quantity] : lines) {
+        const sales::ContentKey key{no, line};
+        const QStringList parts = sales::ContentPartNames(c, key);
+        if (parts.isEmpty())
+            continue;
+        for (const QString &part : parts) {
+            const QVariantMap rec = sales::ContentPartRecord(c, key, part);
+            if (rec.value(QStringLiteral("fbit3")).toInt() == 0)
+                return QStringLiteral("部件%1不是发外部件").arg(part);
+            sales::OutsourcedRow row;
+            row.cost = rec.value(QStringLiteral("fdbl8")).toDouble();
+            row.quantity = rec.value(QStringLiteral("fdbl3")).toDouble();
+            row.costText = costing::NumText(row.cost);
+            row.quantityText = costing::NumText(row.quantity);
+            const QString sides = trimmed(rec.value(QStringLiteral("fstr5")));
+            row.rowKey = sides.isEmpty() ? part : part + QLatin1Char('-') + sides;
+            try {
+                sales::SaveContentPart(c, key, part, {}, row);
+            } catch (const sales::ContentRefused &e) {
+                return e.message();
+            }
+        }
+        const sales::ContentSummary s = sales::BuildContentSummary(c, key, parts, commercial);
+        const sales::ContentLineResult f = sales::ContentLineFigures(s, quantity);
+        c.execute(QStringLiteral("update BGJDetail set Fstr2 = :t, fdblProductMonney = :m, Fdbl2 = :c, Fdbl3 = :s, Fdbl4 = 0, "
+                                 "fdblProductPrice = :p where BGJ = :no and fintOrder = :o"),
+                  {{QStringLiteral("t"), s.text},
+                   {QStringLiteral("m"), f.money},
+                   {QStringLiteral("c"), f.compare},
+                   {QStringLiteral("s"), f.standard},
+                   {QStringLiteral("p"), f.price},
+                   {QStringLiteral("no"), no},
+                   {QStringLiteral("o"), line.toInt()}});
+    }
+    return {};
+}
+
 QString MakeBill(db::Connection &c, const schema::DemoAudit &a)
 {
     if (a.kind == QLatin1String("CKD"))
@@ -376,6 +455,8 @@ QString MakeBill(db::Connection &c, const schema::DemoAudit &a)
         return MakeRequisition(c, a.no);
     if (a.kind == QLatin1String("GZD"))
         return MakeTicket(c, a.no);
+    if (a.kind == QLatin1String("BGJ"))
+        return MakeQuotationContent(c, a.no);
     return QStringLiteral("%1 没有制单时算出的数").arg(a.kind);
 }
 
@@ -385,6 +466,8 @@ QString RunDemoAudit(db::Connection &c, const schema::DemoAudit &a)
 {
     if (a.flag == QLatin1String("M"))
         return MakeBill(c, a);
+    if (a.flag == QLatin1String("S") && a.kind == QLatin1String("GZD"))
+        return HandOffTicketCost(c, a.no, a.who);
     BillAuditRequest req;
     req.billType = a.kind;
     req.billNo = a.no;

@@ -1,4 +1,5 @@
 #include "purchasing/Market_PurchaseAnalysis_ListDetailUnt.h"
+#include "core/TextUtils.h"
 #include "core/AppErrorHandler.h"
 #include "core/CommonSql.h"
 #include "core/DocumentFields.h"
@@ -32,7 +33,7 @@ widgets::GridColumn::TextHook withUnit(db::Query *q, const QString &unitField)
             return QString();
         const int fi = q->fieldIndex(unitField);
         const QString unit = fi < 0 ? QString() : q->valueAt(row, fi).toString().trimmed();
-        return db::Field::formatNumber(v.toDouble(), QtyFormat) + QLatin1Char(' ') + unit;
+        return QuantityText(v.toDouble()) + QLatin1Char(' ') + unit;
     };
 }
 } // namespace

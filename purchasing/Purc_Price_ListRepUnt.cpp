@@ -1,4 +1,5 @@
 #include "purchasing/Purc_Price_ListRepUnt.h"
+#include "core/TextUtils.h"
 #include "core/AppErrorHandler.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
@@ -110,7 +111,7 @@ TPurc_PriceQuery_Analysis_ListRepFrm::TPurc_PriceQuery_Analysis_ListRepFrm(QWidg
         const db::Query *q = listQuery();
         const int fi = q ? q->fieldIndex(QStringLiteral("fstrproductunit")) : -1;
         const QString unit = fi < 0 ? QString() : q->valueAt(row, fi).toString().trimmed();
-        return db::Field::formatNumber(v.toDouble(), QtyFormat) + QLatin1Char(' ') + unit;
+        return QuantityText(v.toDouble()) + QLatin1Char(' ') + unit;
     });
     DBGridEh1->columnByField(QStringLiteral("fdblqty"))->setQuantityHook(QStringLiteral("fstrproductunit"));
     DBGridEh1->setCellDrawHook([](widgets::DataGrid::CellPaint &cell) {

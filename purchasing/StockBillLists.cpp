@@ -1,4 +1,5 @@
 #include "purchasing/StockBillLists.h"
+#include "core/TextUtils.h"
 #include "core/CommonSql.h"
 #include "core/Edition.h"
 #include "core/LoginContext.h"
@@ -97,7 +98,7 @@ TStockBillListFrm::TStockBillListFrm(const billlists::ListConfig &config, QWidge
                     return QString();
                 const int idx = AllDbs->fieldIndex(unit);
                 const QString u = idx >= 0 ? AllDbs->valueAt(row, idx).toString().trimmed() : QString();
-                return db::Field::formatNumber(v.toDouble(), QtyFormat) + QLatin1Char(' ') + u;
+                return QuantityText(v.toDouble()) + QLatin1Char(' ') + u;
             });
             col->setQuantityHook(unit);
             break;

@@ -154,7 +154,7 @@ QString ColumnDisplay(ColumnText kind, const QVariant &value, const QString &uni
     case ColumnText::QuantityWithUnit:
         if (value.isNull())
             return {};
-        return FormatRounded(value.toDouble(), FormatDecimals(QtyFormat)) + QLatin1Char(' ') + unit.trimmed();
+        return QuantityText(value.toDouble()) + QLatin1Char(' ') + unit.trimmed();
     default:
         break;
     }

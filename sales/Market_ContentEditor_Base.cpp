@@ -13,12 +13,14 @@
 #include "platform/data/Refusal.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/EditButtonKeys.h"
 #include "platform/widgets/GridColumn.h"
 #include "platform/widgets/GridView.h"
 
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -37,6 +39,28 @@ QString textOf(const DataSet &d, const QString &field)
 {
     return d.value(field).toString().trimmed();
 }
+
+// A box with a list opens it on the keys every pick box of the program opens its list on: F2,
+// as Alt+Down.
+class ListKeys : public QObject
+{
+public:
+    explicit ListKeys(QComboBox *box) : QObject(box), m_box(box) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        if (!widgets::isOpenKey(static_cast<QKeyEvent *>(event)->keyCombination()))
+            return false;
+        m_box->showPopup();
+        return true;
+    }
+
+private:
+    QComboBox *m_box;
+};
 } // namespace
 
 Frm::TMarket_ContentEditor_BaseFrm(const sales::ContentEditorTables &tables, QWidget *parent)
@@ -61,6 +85,9 @@ void Frm::buildEditor(int partStretch)
     ComboBox18->setMinimumWidth(140);
     ComboBox18->setContextMenuPolicy(Qt::CustomContextMenu);
     ComboBox18->lineEdit()->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto *listKeys = new ListKeys(ComboBox18);
+    ComboBox18->installEventFilter(listKeys);
+    ComboBox18->lineEdit()->installEventFilter(listKeys);
     SpeedButton3 = named(new QToolButton(this), "SpeedButton3");
     SpeedButton3->setText(QStringLiteral("+"));
     SpeedButton3->setToolTip(QStringLiteral("增加部件"));

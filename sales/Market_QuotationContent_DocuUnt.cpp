@@ -96,6 +96,7 @@ void TMarket_QuotationContent_DocuFrm::onFormShow()
     updateModeDisplay();
     rememberFilled();
     m_panelPart.clear();
+    m_held.clear();
     if (ComboBox18->isEnabled())
         ComboBox18->setFocus();
 }
@@ -121,12 +122,15 @@ bool TMarket_QuotationContent_DocuFrm::eventFilter(QObject *watched, QEvent *eve
 
 void TMarket_QuotationContent_DocuFrm::partRenamed()
 {
+    if (m_held.contains(m_panelPart))
+        m_held.insert(SelectedPart(), m_held.take(m_panelPart));
     m_panelPart = SelectedPart();
     processRowsChanged();
 }
 
 void TMarket_QuotationContent_DocuFrm::partDeleted()
 {
+    m_held.remove(m_panelPart);
     newPartDefaults();
     m_panelPart.clear();
     processRowsChanged();
@@ -143,6 +147,7 @@ void TMarket_QuotationContent_DocuFrm::AddPart()
     const bool typedForIt = m_panelPart.isEmpty();
     const costing::PartPanel typed = panelFromBoxes();
     const bool typedCustomer = CheckBox5->isChecked();
+    holdTyped();
     CheckBox1->setChecked(false);
     if (!listTypedName()) {
         if (typedForIt)
@@ -150,8 +155,13 @@ void TMarket_QuotationContent_DocuFrm::AddPart()
         return;
     }
     // A listed name shows the line's defaults too; its stored figures return when it is selected.
+    // Named again while it is shown, it starts again from them; another part shows again what
+    // was typed for it.
+    if (SelectedPart() == m_panelPart)
+        m_held.remove(m_panelPart);
     newPartDefaults(typedForIt ? &typed : nullptr, typedCustomer);
     m_panelPart = SelectedPart();
+    showHeld(m_panelPart);
     processRowsChanged();
 }
 
@@ -160,6 +170,7 @@ void TMarket_QuotationContent_DocuFrm::SelectPart()
     const bool typedForIt = m_panelPart.isEmpty();
     const costing::PartPanel typed = panelFromBoxes();
     const bool typedCustomer = CheckBox5->isChecked();
+    holdTyped();
     keepOneTicked();
     const QString part = SelectedPart();
     const QVariantMap record = part.isEmpty() ? QVariantMap() : sales::ContentPartRecord(CON(), key(), part);
@@ -168,7 +179,30 @@ void TMarket_QuotationContent_DocuFrm::SelectPart()
     else
         newPartDefaults(typedForIt && !part.isEmpty() ? &typed : nullptr, typedCustomer);
     m_panelPart = part;
+    showHeld(part);
     processRowsChanged();
+}
+
+void TMarket_QuotationContent_DocuFrm::holdTyped()
+{
+    if (m_panelPart.isEmpty() || !ListedParts().contains(m_panelPart))
+        return;
+    const HeldPart shown{panelFromBoxes(), CheckBox5->isChecked()};
+    if (shown.panel == m_filled && shown.customer == m_filledCustomer)
+        m_held.remove(m_panelPart);
+    else
+        m_held.insert(m_panelPart, shown);
+}
+
+void TMarket_QuotationContent_DocuFrm::showHeld(const QString &part)
+{
+    const auto held = m_held.constFind(part);
+    if (part.isEmpty() || held == m_held.constEnd())
+        return;
+    // Over what the record or the defaults filled (still the panel's baseline): held again when
+    // another part is shown, until the part is saved.
+    boxesFromPanel(held->panel);
+    CheckBox5->setChecked(held->customer);
 }
 
 void TMarket_QuotationContent_DocuFrm::SavePart()
@@ -209,6 +243,10 @@ void TMarket_QuotationContent_DocuFrm::SavePart()
         PQry->applyUpdates();
         tx.commit();
     });
+    if (saved) {
+        m_held.remove(part);
+        rememberFilled();
+    }
     reloadRows();
     // An in-house part whose grid holds no process after its default ones gets a blank row to
     // start from; left untouched it is not stored.

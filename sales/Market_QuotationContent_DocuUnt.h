@@ -178,6 +178,15 @@ private:
     costing::PartPanel m_filled;  // the panel as last filled by the program
     bool m_filledCustomer = false; // and its "客户来料"
     QString m_panelPart;          // the part whose figures the panel shows; empty: none yet
+    // What was typed for a part and not saved, held while another part is shown.
+    struct HeldPart
+    {
+        costing::PartPanel panel;
+        bool customer = false;
+    };
+    QHash<QString, HeldPart> m_held;
+    void holdTyped();
+    void showHeld(const QString &part);
     bool m_keyBusy = false;
     QPointer<QLineEdit> m_selectOnRelease; // entered by a mouse press, selected on its release
     QString m_paperUnit; // the chosen paper's unit

@@ -172,7 +172,7 @@ QString QtyWithUnit(const QVariant &value, const QString &unit, bool blankZero)
     const double x = value.toDouble();
     if (blankZero && x == 0)
         return {};
-    return QLocale::c().toString(x, 'f', FormatDecimals(QtyFormat)) + u' ' + unit;
+    return QuantityText(x) + u' ' + unit;
 }
 
 } // namespace stockui

@@ -34,6 +34,8 @@ struct PartPanel
     bool corrugatedShown = false; // WlQtyEdt visible
     QString corrugatedId, corrugatedName, corrugatedWidth, corrugatedLength, corrugatedSheets;
     QString webWidth, webAcross, webFeed, webAlong; // PpwidEdt, Ppwid1Edt, PplenEdt, Pplen1Edt
+
+    bool operator==(const PartPanel &) const = default;
 };
 
 // What the material cost reads besides the panel: options YbszCbm5, XsCbm14 and the material look-up.

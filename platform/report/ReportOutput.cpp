@@ -64,8 +64,11 @@ QList<QList<const RenderObject *>> textRows(const RenderPage &p)
 
 namespace {
 // The font a text object prints in at k device pixels per mm. Templates name the Windows fonts;
-// they print with the CJK fonts of this system.
-QFont textFont(const RenderObject &o, double k)
+// they print with the CJK fonts of this system. A font's size is whole pixels: texts are
+// measured at a fine resolution and painted at the size rounded down, so at a coarse resolution
+// (the preview, a picture) a text never takes more room than its row was made for.
+enum class Rounding { Measure, Paint };
+QFont textFont(const RenderObject &o, double k, Rounding rounding = Rounding::Measure)
 {
     static const bool substituted = [] {
         const QStringList cjk{QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")};
@@ -75,7 +78,8 @@ QFont textFont(const RenderObject &o, double k)
     }();
     Q_UNUSED(substituted);
     QFont f(o.fontFamily);
-    f.setPixelSize(std::max(1, int(std::lround(o.fontSize / 72.0 * 25.4 * k))));
+    const double pixels = o.fontSize / 72.0 * 25.4 * k;
+    f.setPixelSize(std::max(1, int(rounding == Rounding::Paint ? std::floor(pixels + 1e-9) : std::lround(pixels))));
     f.setBold(o.bold);
     return f;
 }
@@ -138,9 +142,24 @@ double textHeightNeeded(const RenderObject &o)
     if (o.type != ObjectType::Text || o.text.isEmpty())
         return 0;
     const QFont font = textFont(o, MeasureK);
-    const int lines = wrappedLines(o, font, textBox(toPx(o.rect, MeasureK), MeasureK).width());
-    // The wrapped lines' ink: one em for each, a line's spacing between them.
-    return ((lines - 1) * QFontMetricsF(font).lineSpacing() + font.pixelSize()) / MeasureK;
+    const QFontMetricsF fm(font);
+    const double boxWidth = textBox(toPx(o.rect, MeasureK), MeasureK).width();
+    const int lines = wrappedLines(o, font, boxWidth);
+    // One line: its ink, one em, centred in the box.
+    if (lines == 1)
+        return font.pixelSize() / MeasureK;
+    // Wrapped lines: the painter centres their whole block, each line a full line's height, so
+    // the first line's ink starts below the block's top by its ascent less the ink above the
+    // baseline and the last one's ends above the block's bottom by its descent less the ink
+    // below it. The box is the height that keeps both inside it, clear of a frame's line.
+    const QRectF block = fm.boundingRect(QRectF(0, 0, boxWidth, 1e6), int(o.align & Qt::AlignHorizontal_Mask) | wrapFlag(o, fm, boxWidth),
+                                         o.text);
+    const double pitch = block.height() / lines;
+    const QRectF ink = fm.tightBoundingRect(o.text); // about the baseline: its top is above it
+    const double belowLast = 2 * ((lines - 1) * pitch + fm.ascent() + ink.bottom()) - block.height();
+    const double aboveFirst = block.height() - 2 * (fm.ascent() + ink.top());
+    const double frame = o.frame ? o.lineWidth * MeasureK : 0;
+    return (std::max({belowLast, aboveFirst, double(font.pixelSize())}) + frame) / MeasureK;
 }
 
 bool textFits(const RenderObject &o)
@@ -168,7 +187,7 @@ void paintPage(QPainter &p, const RenderPage &page, double k, const QString &hig
                 p.setBrush(Qt::NoBrush);
                 p.drawRect(r);
             }
-            const QFont font = textFont(o, k);
+            const QFont font = textFont(o, k, Rounding::Paint);
             p.setFont(font);
             p.setPen(Qt::black);
             const QRectF box = textBox(r, k);

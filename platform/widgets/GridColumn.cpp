@@ -427,6 +427,13 @@ QString priceShown(const QString &format)
         return format;
     return (dot < 0 ? format + u'.' : format) + QString(PriceDecimals - decimals, u'#');
 }
+
+// A quantity likewise: the quantity option's decimals, and the further figures a bill line holds
+// (six: a weight in tonnes worked from sheets), so 0.343763 t × 6,200 reads as 2,131.33.
+QString quantityShown(const QString &format)
+{
+    return priceShown(format);
+}
 } // namespace
 
 QString GridColumn::numberFormat() const
@@ -440,7 +447,7 @@ QString GridColumn::numberFormat() const
     case FormatMarker::Price:
         return priceShown(s.priceFormat);
     case FormatMarker::Quantity:
-        return s.qtyFormat;
+        return quantityShown(s.qtyFormat);
     case FormatMarker::Percent:
         return s.percentFormat;
     case FormatMarker::None:
@@ -477,7 +484,7 @@ QString GridColumn::numberFormatFor(const db::Field *field) const
         return priceShown(s.priceFormat);
     if (containsAny(t, {u"额", u"款", u"税", u"费", u"金", u"成本", u"利润"}))
         return s.moneyFormat;
-    return isQuantityColumn() ? s.qtyFormat : QString();
+    return isQuantityColumn() ? quantityShown(s.qtyFormat) : QString();
 }
 
 QString GridColumn::dateFormatFor(const db::Field *field) const

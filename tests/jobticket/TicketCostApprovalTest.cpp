@@ -12,6 +12,7 @@
 #include "jobticket/Manu_TicketParts.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
+#include "platform/data/DbError.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/system/ProgramFolder.h"
@@ -39,6 +40,7 @@
 #include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
+#include <cmath>
 
 using testsupport::ScratchDb;
 using ticketdriving::answerName;
@@ -480,6 +482,56 @@ private slots:
         QCOMPARE(approved(), 0);
         QCOMPARE(popsShown(), 1);
         QCOMPARE(requests(), 0);
+    }
+
+    // The demo ticket awaiting cost approval was handed to its approver after its cost was
+    // worked out, as its save hands it on: the hand-off's remark is the difference of the cost
+    // it holds to its sales amount, and the approver's yes approves it.
+    void demoTicketAwaitingApproval()
+    {
+        TAVREL_CLASS_SCRATCH_ROW(sdb, db::Dialect::PostgreSQL, ScratchDb::Schema::Demo);
+        db::Connection &con = sdb.con();
+        docfixture::Session session(con);
+        QString gzd, memo;
+        double cost = 0, sales = 0;
+        {
+            auto r = con.exec(QStringLiteral("select t.GZD, t.fdbl1, t.fdblBillMoney, h.fstrmemo from WorkBillMaster t "
+                                             "join Base_CheckTemp h on h.fstrBillNumber = t.GZD where coalesce(t.FBIT5, 0) = 0"));
+            QVERIFY(r.next());
+            gzd = r.value(0).toString().trimmed();
+            cost = r.value(1).toDouble();
+            sales = r.value(2).toDouble();
+            memo = r.value(3).toString();
+            QVERIFY2(!r.next(), "one demo ticket awaits cost approval");
+        }
+        const QVariantMap g{{QStringLiteral("g"), gzd}};
+        QVERIFY(cost > sales * 1.1);
+        // The remark names the difference of the cost the ticket holds, to the cent.
+        QCOMPARE(memo, QStringLiteral("差值为") + QString::number(std::round((cost - sales) * 100) / 100, 'g', 15));
+        QCOMPARE(number(con, QStringLiteral("select count(*) from CheckBillRequest where fstrBillNumber = :g and fstrState = '审批中'"), g), 1);
+        approval::Answer a;
+        {
+            auto r = con.exec(QStringLiteral("select SMD, fstrJdid, fstrmbid, fstrToUserID from Base_SendReplyDetail "
+                                             "where fstrBillNumber = :g and fstrAnswer is null"),
+                              g);
+            QVERIFY(r.next());
+            a.smd = r.value(0).toString();
+            a.phaseId = r.value(1).toString();
+            a.modelId = r.value(2).toString();
+            a.userId = r.value(3).toString().trimmed();
+        }
+        a.billNo = gzd;
+        a.check = QStringLiteral("1");
+        a.memo = QStringLiteral("同意");
+        QString told;
+        try {
+            told = approval::SendAnswer(con, a);
+        } catch (const db::DbError &e) {
+            QFAIL(qPrintable(e.message()));
+        }
+        QCOMPARE(told, QString());
+        QCOMPARE(number(con, QStringLiteral("select count(*) from CheckBillRequest where fstrBillNumber = :g and fstrState = '已批准'"), g), 1);
+        QCOMPARE(number(con, QStringLiteral("select FBIT5 from WorkBillMaster where GZD = :g"), g), 1);
     }
 
     // A ticket starts cost approved, in the schema as in the window: a row written without the

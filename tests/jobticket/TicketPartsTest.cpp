@@ -448,6 +448,76 @@ private slots:
         QCOMPARE(w.MatQry->recordCount(), 1);
     }
 
+    // What is typed for a part and not saved stays with it while other parts are added, shown
+    // and removed: each part shows again what was typed for it, a new part starts from the
+    // line's defaults.
+    void typedFiguresStayWithTheirPart()
+    {
+        PARTS_ENV;
+        const auto shown = [p] {
+            QStringList texts;
+            for (QLineEdit *box : {p->DBEditEh3, p->KlLenEdt, p->KlWidEdt, p->PwidEdt, p->PlenEdt, p->PqtyEdt, p->Pedt, p->KsEdt,
+                                   p->FzEdt, p->KlQtyEdt, p->ProductEdt})
+                texts << box->objectName() + u'=' + box->text();
+            return texts;
+        };
+        typePart(w, QStringLiteral("封面"));
+        const QStringList fresh = shown();
+        pickMaterial(dlg, QStringLiteral("P1"));
+        QTest::mouseClick(p->PaperBtn, Qt::LeftButton);
+        QVERIFY(testsupport::activate(&w));
+        for (auto [box, text] : {std::pair{p->KlLenEdt, "787"}, {p->KlWidEdt, "1092"}, {p->PwidEdt, "546"}, {p->PlenEdt, "787"},
+                                 {p->PqtyEdt, "2000"}, {p->Pedt, "2"}, {p->KsEdt, "2"}, {p->FzEdt, "100"}})
+            typeInto(box, QString::fromLatin1(text));
+        const QStringList cover = shown();
+        QCOMPARE(p->DBEditEh3->text(), QStringLiteral("157克铜版纸"));
+
+        typePart(w, QStringLiteral("内页"));
+        QCOMPARE(shown(), QStringList(fresh).replaceInStrings(QStringLiteral("封面"), QStringLiteral("内页")));
+        typeInto(p->FzEdt, QStringLiteral("60"));
+        const QStringList inner = shown();
+        typePart(w, QStringLiteral("插页"));
+        QCOMPARE(p->FzEdt->text(), fresh.filter(QStringLiteral("FzEdt=")).first().section(u'=', 1));
+
+        clickPart(w, QStringLiteral("封面"));
+        QCOMPARE(w.Parts->GetCheckedPart(), QStringLiteral("封面"));
+        QCOMPARE(shown(), cover);
+        clickPart(w, QStringLiteral("内页"));
+        QCOMPARE(shown(), inner);
+        // Removing another part keeps them.
+        clickPart(w, QStringLiteral("插页"));
+        w.Parts->DeleteItm->trigger();
+        QCOMPARE(w.PartChk->count(), 2);
+        clickPart(w, QStringLiteral("封面"));
+        QCOMPARE(shown(), cover);
+        // Saved, the part shows its record; nothing typed is held over it.
+        typeInto(p->KlQtyEdt, QStringLiteral("1050"));
+        QTest::mouseClick(p->Button5, Qt::LeftButton);
+        QCOMPARE(count(con, QStringLiteral("select count(*) from WorkBillControlGx where GZD = :g and fstrBj = '封面' and Fdbl2 = 100"), no), 1);
+        clickPart(w, QStringLiteral("内页"));
+        clickPart(w, QStringLiteral("封面"));
+        QCOMPARE(p->FzEdt->text(), QStringLiteral("100"));
+        QCOMPARE(p->DBEditEh3->text(), QStringLiteral("157克铜版纸"));
+    }
+
+    // The colours and sets of a sheetwise form take typing only while it is ticked; unticked,
+    // its boxes hold nothing (the save stores them only for a ticked form).
+    void sheetwiseBoxesFollowTheirTick()
+    {
+        PARTS_ENV;
+        typePart(w, QStringLiteral("内页"));
+        QVERIFY(!p->zhenfanCmb->isChecked());
+        typeInto(p->Zhengfan1Edt, QStringLiteral("4"));
+        typeInto(p->Zhengfan2Edt, QStringLiteral("1"));
+        QCOMPARE(p->Zhengfan1Edt->text() + u'*' + p->Zhengfan2Edt->text(), QStringLiteral("*"));
+        QTest::mouseClick(p->zhenfanCmb, Qt::LeftButton);
+        typeInto(p->Zhengfan1Edt, QStringLiteral("4"));
+        typeInto(p->Zhengfan2Edt, QStringLiteral("1"));
+        QCOMPARE(p->Zhengfan1Edt->text() + u'*' + p->Zhengfan2Edt->text(), QStringLiteral("4*1"));
+        QTest::mouseClick(p->zhenfanCmb, Qt::LeftButton);
+        QCOMPARE(p->Zhengfan1Edt->text() + u'*' + p->Zhengfan2Edt->text(), QStringLiteral("*"));
+    }
+
     // Another ticket shown in the window (one a push stored, without parts) leaves nothing of the
     // last ticket's part or printing boxes, which a save would store as its own.
     void anotherTicketClearsPanels()
@@ -839,8 +909,10 @@ private slots:
     void triggersNeedPart()
     {
         PARTS_ENV;
+        QTest::mouseClick(p->zhenfanCmb, Qt::LeftButton);
         typeInto(p->Zhengfan2Edt, QStringLiteral("2"));
         QCOMPARE(dlg.texts(Kind::Message).last(), QStringLiteral("请选择部件"));
+        QTest::mouseClick(p->zhenfanCmb, Qt::LeftButton);
         // "封面" ticks work-and-turn with 4 pages, 4 colours and one set.
         typePart(w, QStringLiteral("封面"));
         QTest::mouseClick(p->CheckBox2, Qt::LeftButton);

@@ -6,6 +6,7 @@
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTest>
 #include <map>
@@ -112,6 +113,33 @@ QVariant widestValue(const QString &name, const ColumnKind &k)
     return QString(k.width > 0 ? std::min(k.width, kWidestText) : kWidestText, QChar(0x570B));
 }
 
+// The widest values a plant writes into a bill, as typed: a name of 24 characters, a size of 26
+// (Latin letters and digits, no space to break at), a bill or ticket number of 13 digits; each
+// text no longer than its column holds. Figures and dates as at their widest.
+enum class Values { Widest, Plant };
+bool isSizeText(const QString &name)
+{
+    const QString low = name.toLower();
+    return low.contains(QLatin1String("style")) || low.contains(QLatin1String("size"));
+}
+bool isNumberText(const QString &name)
+{
+    const QString low = name.toLower();
+    static const QRegularExpression billKey(QStringLiteral("^[a-z]{3}$"));
+    return low.endsWith(QLatin1String("id")) || low.endsWith(QLatin1String("no")) || billKey.match(low).hasMatch();
+}
+QVariant plantValue(const QString &name, const ColumnKind &k)
+{
+    if (k.type != ColumnKind::Text)
+        return widestValue(name, k);
+    const auto fit = [&k](const QString &t) { return k.width > 0 ? t.left(k.width) : t; };
+    if (isSizeText(name))
+        return fit(QStringLiteral("1200x1000x800mm(1200x1000)"));
+    if (isNumberText(name))
+        return fit(QStringLiteral("4202512000001"));
+    return fit(QString(24, QChar(0x570B)));
+}
+
 // The names a template's expressions read: "[Master.fstrName]", "[Neg(Sum(Detail.fdblMoney)):#,0.00]",
 // "[fdbl5|fddbl5]".
 QStringList namesIn(const QString &text)
@@ -165,7 +193,7 @@ struct Finding
 
 // Prints the layout with every field it names at its widest, one master row and two rows of
 // each other data set, and answers what does not show whole.
-Finding measure(const QString &path, const QHash<QString, ColumnKind> &columns)
+Finding measure(const QString &path, const QHash<QString, ColumnKind> &columns, Values values)
 {
     Finding f;
     rpt::Report report;
@@ -197,7 +225,7 @@ Finding measure(const QString &path, const QHash<QString, ColumnKind> &columns)
             f.unknown << n;
             row << QVariant(QString(20, QChar(0x570B)));
         } else {
-            row << widestValue(n, *c);
+            row << (values == Values::Plant ? plantValue(n, *c) : widestValue(n, *c));
         }
     }
     for (const QString &d : datasets) {
@@ -259,6 +287,7 @@ private slots:
     void everyFieldFitsAtItsWidest_data()
     {
         QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("values");
         const QDir shipped(QDir(qEnvironmentVariable("TAVREL_SOURCE_DIR")).filePath(QStringLiteral("resources/ReportFile")));
         QDirIterator it(shipped.path(), {QStringLiteral("*.rmf"), QStringLiteral("*.RMF")}, QDir::Files, QDirIterator::Subdirectories);
         QStringList paths;
@@ -266,18 +295,42 @@ private slots:
             paths << it.next();
         paths.sort();
         QVERIFY(paths.size() > 30);
-        for (const QString &p : paths)
-            QTest::newRow(qPrintable(shipped.relativeFilePath(p))) << p;
+        for (const QString &p : paths) {
+            QTest::addRow("%s widest", qPrintable(shipped.relativeFilePath(p))) << p << int(Values::Widest);
+            QTest::addRow("%s plant", qPrintable(shipped.relativeFilePath(p))) << p << int(Values::Plant);
+        }
     }
     void everyFieldFitsAtItsWidest()
     {
         QFETCH(QString, path);
+        QFETCH(int, values);
         if (!m_db)
             QSKIP("no PostgreSQL server in this run");
-        const Finding f = measure(path, m_columns);
+        const Finding f = measure(path, m_columns, Values(values));
         if (!f.unknown.isEmpty())
             qInfo().noquote() << "measured as texts of 20 characters (no column of the name):" << f.unknown.join(u", ");
         QVERIFY2(f.faults.isEmpty(), qPrintable(f.faults.join(u'\n')));
+    }
+
+    // The layouts measured are every layout a document prints with: each registered one (the
+    // REPORT rows of both editions) is a shipped file of the rows above.
+    void everyRegisteredLayoutIsMeasured()
+    {
+        if (!m_db)
+            QSKIP("no PostgreSQL server in this run");
+        const QDir shipped(QDir(qEnvironmentVariable("TAVREL_SOURCE_DIR")).filePath(QStringLiteral("resources/ReportFile")));
+        QStringList registered, missing;
+        for (auto r = m_db->con().exec(QStringLiteral("select distinct fstrFileName from REPORT order by 1")); r.next();) {
+            const QString file = r.value(0).toString().trimmed();
+            registered << file;
+            if (!QFileInfo::exists(shipped.filePath(file + QStringLiteral(".rmf"))) && !QFileInfo::exists(shipped.filePath(file + QStringLiteral(".RMF"))))
+                missing << file;
+        }
+        const int files = int(shipped.entryList({QStringLiteral("*.rmf"), QStringLiteral("*.RMF")}, QDir::Files).size())
+                          + int(QDir(shipped.filePath(QStringLiteral("Simple"))).entryList({QStringLiteral("*.rmf")}, QDir::Files).size());
+        qInfo().noquote() << QStringLiteral("%1 registered layouts, %2 shipped layout files measured").arg(registered.size()).arg(files);
+        QVERIFY(registered.size() > 25);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u", ")));
     }
 };
 

@@ -94,11 +94,9 @@ void verifyPageLayout(const rpt::PreparedReport &printed, const QString &layoutP
                                  money = printedNumber(l.value(2), &ok[2]);
                     if (l.size() != 3 || !ok[0] || !ok[1] || !ok[2])
                         continue;
-                    // The printed price carries the decimals the amount needs; a quantity rounded
-                    // to its own decimals moves the product by at most half its last digit.
-                    const int dot = l.at(0).indexOf(QLatin1Char('.'));
-                    const double qtyHalfDigit = 0.5 * std::pow(10.0, -(dot < 0 ? 0 : int(l.at(0).size()) - dot - 1));
-                    if (std::abs(qty * price - money) > 0.0051 + std::abs(price) * qtyHalfDigit)
+                    // The printed quantity and price carry the places the amount was worked
+                    // from: a reader multiplying them gets the printed amount to the cent.
+                    if (std::abs(qty * price - money) > 0.005 + 1e-9 * std::abs(money))
                         faults << QStringLiteral("line: %1 x %2 printed as %3").arg(l.at(0), l.at(1), l.at(2));
                 }
             }

@@ -37,6 +37,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QAbstractItemView>
 #include <QGroupBox>
 #include <QHash>
 #include <QScopeGuard>
@@ -424,6 +425,74 @@ private slots:
         QCOMPARE(rows(con, QStringLiteral("BGJ = :b and fstrBj like '封面%'"), k), 0);
     }
 
+    // What is typed for a part and not saved stays with it while other parts are added, shown
+    // and removed: each part shows again what was typed for it.
+    void typedFiguresStayWithTheirPart()
+    {
+        CONTENT_ENV;
+        TMarket_Quotation_DocuFrm w;
+        w.OpenBill(kOpen);
+        QVERIFY(testsupport::activate(&w));
+        inEditor(w, dlg, [&](Editor &e) {
+            const auto shown = [&e] {
+                QStringList texts;
+                for (QLineEdit *box : e.PartPnl->findChildren<QLineEdit *>())
+                    if (box->isVisible())
+                        texts << box->objectName() + u'=' + box->text();
+                texts.sort();
+                return texts;
+            };
+            addPart(e, QStringLiteral("封面"));
+            typeInto(e.YsColorEdt, QStringLiteral("4"));
+            typeInto(e.YsZsEdt, QStringLiteral("1"));
+            fillOffset(e);
+            typeInto(e.FzEdt, QStringLiteral("150"));
+            const QStringList cover = shown();
+            addPart(e, QStringLiteral("内页"));
+            QCOMPARE(e.KlQtyEdt->text() == QLatin1String("300"), false);
+            typeInto(e.FzEdt, QStringLiteral("60"));
+            const QStringList inner = shown();
+            addPart(e, QStringLiteral("插页"));
+            clickPart(e, QStringLiteral("封面"));
+            QCOMPARE(shown(), cover);
+            clickPart(e, QStringLiteral("插页"));
+            chooseFromMenu(e.CheckListBox1->viewport(), QStringLiteral("删除部件"));
+            QVERIFY(!listItem(e, QStringLiteral("插页")));
+            clickPart(e, QStringLiteral("内页"));
+            QCOMPARE(shown(), inner);
+            clickPart(e, QStringLiteral("封面"));
+            QCOMPARE(shown(), cover);
+        });
+    }
+
+    // The part-name box opens its list of words on F2, as on Alt+Down.
+    void partNameListKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("F2") << int(Qt::Key_F2) << int(Qt::NoModifier);
+        QTest::newRow("Alt+Down") << int(Qt::Key_Down) << int(Qt::AltModifier);
+    }
+    void partNameListKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        CONTENT_ENV;
+        TMarket_Quotation_DocuFrm w;
+        w.OpenBill(kOpen);
+        QVERIFY(testsupport::activate(&w));
+        bool opened = false;
+        inEditor(w, dlg, [&](Editor &e) {
+            QVERIFY(e.ComboBox18->count() > 0);
+            QTest::mouseClick(e.ComboBox18->lineEdit(), Qt::LeftButton);
+            QVERIFY(e.ComboBox18->hasFocus() || e.ComboBox18->lineEdit()->hasFocus());
+            testsupport::pressKey(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+            opened = QTest::qWaitFor([&e] { return e.ComboBox18->view()->isVisible(); }, 2000);
+            e.ComboBox18->hidePopup();
+        });
+        QVERIFY(opened);
+    }
+
     // Delete takes the part's record and rows; copy '1' takes record and rows, '0' the record.
     void deleteAndCopy()
     {
@@ -525,6 +594,35 @@ private slots:
         QCOMPARE(w.detail()->value(QStringLiteral("Fdbl2")).toDouble(),
                  value(con, QStringLiteral("select Fdbl2 from BGJDetail where BGJ = :b and fintOrder = :o"),
                        {{"b", no}, {"o", row + 1}}).toDouble());
+    }
+
+    // Every demo quotation line that shows a content summary opens its content editor on parts:
+    // the content the summary was made of.
+    void everyDemoSummaryHasItsContent()
+    {
+        CONTENT_ENV;
+        QList<std::tuple<QString, int, QString>> lines;
+        for (auto r = con.exec(QStringLiteral("select d.BGJ, d.fintOrder, d.Fstr2, coalesce(m.fbitIsCheck, 0) from BGJDetail d "
+                                              "join BGJMaster m on m.BGJ = d.BGJ where coalesce(trim(d.Fstr2), '') <> '' "
+                                              "order by d.BGJ, d.fintOrder"));
+             r.next();)
+            lines.append({r.value(0).toString().trimmed(), r.value(1).toInt(), r.value(2).toString()});
+        QVERIFY(lines.size() >= 5);
+        QStringList faults;
+        for (const auto &[bill, order, summary] : lines) {
+            TMarket_Quotation_DocuFrm w;
+            w.OpenBill(bill);
+            QVERIFY(testsupport::activate(&w));
+            QVERIFY(w.detail()->locate(QStringLiteral("fintOrder"), order));
+            const int row = w.detail()->currentRow();
+            const bool closed = w.master()->value(QStringLiteral("fbitIsCheck")).toInt() != 0;
+            QStringList parts;
+            const int opened = inEditor(w, dlg, [&](Editor &e) { parts = e.ListedParts(); }, row, closed);
+            if (opened == -1 || parts.isEmpty())
+                faults << QStringLiteral("%1 line %2 \"%3\": %4").arg(bill).arg(order).arg(summary, opened == -1 ? QStringLiteral("no editor") : QStringLiteral("no parts"));
+        }
+        qInfo().noquote() << lines.size() << "demo quotation lines with a summary";
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
 
     // OK checks the line's rows in order; a row without a process goes silently.

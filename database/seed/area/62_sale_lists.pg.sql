@@ -26,16 +26,31 @@ select (select no from t62_no where n = 2), '未定', 0, 1, 0, 0, 0, 'admin', d,
 
 insert into BGJDetail (BGJ, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, fstrProductUnit, fdblProductQuantity,
     fdblProductPrice, fdblProductMonney, Fstr2, Fdbl1, fdblWqClose)
-select m.BGJ, l.n, l.item, l.name, l.style, '个', l.qty, l.price, l.qty * l.price, l.gx, 0, 0
+select m.BGJ, l.n, l.item, l.name, l.style, '个', l.qty, l.price, l.qty * l.price, '', 0, 0
   from BGJMaster m
-  join (values (1, 'KH0003-DEMO-001', '展架海报', '600*1600', 1000, 1.8, '【海报】:铜版纸 覆膜,'),
-               (2, 'KH0003-DEMO-002', '产品手册', '210*285', 500, 3, '【封面 4P】:铜版纸 覆膜,【内页】:哑粉纸,')) as
-       l(n, item, name, style, qty, price, gx) on true
+  join (values (1, 'KH0003-DEMO-001', '展架海报', '600*1600', 1000, 1.8),
+               (2, 'KH0003-DEMO-002', '产品手册', '210*285', 500, 3)) as
+       l(n, item, name, style, qty, price) on true
  where m.BGJ = (select no from t62_no where n = 1);
 insert into BGJDetail (BGJ, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, fstrProductUnit, fdblProductQuantity,
     fdblProductPrice, fdblProductMonney, Fstr2, Fdbl1, fdblWqClose)
-select BGJ, 1, 'KH0004-DEMO-001', '酒盒', '120*120*330', '个', 1000, 2.5, 2500, '【盒面】:灰板 裱坑,', 0, 0
+select BGJ, 1, 'KH0004-DEMO-001', '酒盒', '120*120*330', '个', 1000, 2.5, 2500, '', 0, 0
   from BGJMaster where BGJ = (select no from t62_no where n = 2);
+-- The lines' content as the clerk typed it into the content editor: parts given out to other
+-- printers, each with its paper, quantity and processing cost per piece. The editor's save of
+-- each part (its "发外加工" row) and its OK (the line's summary and figures) are run as the
+-- quotation is made (programs/DemoCompany.cpp), before its audit.
+insert into BJDControlGx (BGJ, fstrBjdXh, fstrBj, Fstr1, fstrMatId, fstrMatNAME, Fbit1, fbitYb, fbit2, fbit3, fbit4, fstr5,
+    fdbl3, fdbl9, fdbl8)
+select n.no, p.xh, p.bj, p.size, p.mat, p.matname, 1, 0, 0, 1, 0, p.sides, p.qty, 1, p.cost
+  from t62_no n
+  join (values (1, '1', '海报', '600*1600', 'ZZ0001', '157克双铜纸', '正面', 1000, 1.8),
+               (1, '2', '封面', '210*285', 'ZZ0002', '250克白卡纸', '双面', 500, 1.2),
+               (1, '2', '内页', '210*285', 'ZZ0001', '157克双铜纸', '双面', 500, 1.8),
+               (2, '1', '盒面', '120*120*330', 'ZZ0003', '350克灰底白板纸', '正面', 1000, 2.5)) as
+       p(n, xh, bj, size, mat, matname, sides, qty, cost) on p.n = n.n;
+insert into demo_audits (kind, no, flag, at)
+select 'BGJ', BGJ, 'M', fdatMakeDate from BGJMaster where BGJ in (select no from t62_no);
 
 insert into OperationMaster (YWD, fstr5, fbitIsCheck, fbitPrint, fbitbillzf, fbitManager, fbitIsCg, fstrMakePerson, fdatMakeDate,
     fstrCheckPerson, fdatCheckDate, fstrCustomerID, fstrCustomerName, fstr3, fstr4, fstrFkModeid, fstr2, fdblRMBHL,

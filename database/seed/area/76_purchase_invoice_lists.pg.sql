@@ -16,11 +16,11 @@ insert into t76_no select 4, RKD from IWarehouseMaster where fstrMemo = '本月�
 -- A purchase receipt of last month (the price query's last month's quantity and a previous price
 -- 5% above this month's): a copy of the paper receipt of thirteen months back (serial 2) at 6510 the ton.
 create temp table t76_9 as select * from IWarehouseMaster where RKD = 'RKD' || {ym:-13} || '000002';
-update t76_9 set RKD = (select no from t76_no where n = 1), fdatMakeDate = date_trunc('month', localtimestamp(0)) - interval '1 month' + interval '19 days 9 hours', fdatCheckDate = date_trunc('month', localtimestamp(0)) - interval '1 month' + interval '19 days 9 hours', fdatJsdate = date_trunc('month', localtimestamp(0)) - interval '1 month' + interval '19 days 9 hours', fbitIsCheck = 0, fstr3 = '', fstrMemo = '上月入库', fdbl1 = 1790.31, fdbl5 = 260.13, fdblWbMoney = 1790.31, fdblBillMoney = 1790.31;
+update t76_9 set RKD = (select no from t76_no where n = 1), fdatMakeDate = date_trunc('month', localtimestamp(0)) - interval '1 month' + interval '19 days 9 hours', fdatCheckDate = date_trunc('month', localtimestamp(0)) - interval '1 month' + interval '19 days 9 hours', fdatJsdate = date_trunc('month', localtimestamp(0)) - interval '1 month' + interval '19 days 9 hours', fbitIsCheck = 0, fstr3 = '', fstrMemo = '上月入库', fdbl1 = 1790.32, fdbl5 = 260.13, fdblWbMoney = 1790.32, fdblBillMoney = 1790.32;
 update t76_9 set fstrFk = '未定', fstrCheckPerson = null, fdatCheckDate = null;
 insert into IWarehouseMaster select * from t76_9;
 create temp table t76_10 as select * from IWarehouseDetail where RKD = 'RKD' || {ym:-13} || '000002';
-update t76_10 set RKD = (select no from t76_no where n = 1), FstrSrcId = '', FstrSrcOrder = '', fdblKpQuantity = 0, fdblWkpQuantity = 0, fdblxs1 = 0, fdblxs2 = 0, fdblhsPrice = 6510, fdblProductPrice = 6510, fdblProductPrice2 = 6510, fdblbhsPrice = 5564.102564, fdblProductMoney = 1790.31, fdblWBMoney = 1790.31, fdblslMoney = 260.13, fdblslRMBMoney = 260.13;
+update t76_10 set RKD = (select no from t76_no where n = 1), FstrSrcId = '', FstrSrcOrder = '', fdblKpQuantity = 0, fdblWkpQuantity = 0, fdblxs1 = 0, fdblxs2 = 0, fdblhsPrice = 6510, fdblProductPrice = 6510, fdblProductPrice2 = 6510, fdblbhsPrice = 5564.102564, fdblProductMoney = 1790.32, fdblWBMoney = 1790.32, fdblslMoney = 260.13, fdblslRMBMoney = 260.13;
 insert into IWarehouseDetail select * from t76_10;
 insert into demo_audits (kind, no, at) values ('RKD', (select no from t76_no where n = 1), date_trunc('month', localtimestamp(0)) - interval '1 month' + interval '19 days 9 hours');
 
@@ -37,11 +37,11 @@ insert into demo_audits (kind, no, at) values ('CFD', (select CFD from t76_1), l
 
 -- Invoice of last month: last month's paper receipt, buyer 王强, no apportionment.
 create temp table t76_3 as select * from Cggl_CgglFareMaster where CFD = 'CFD' || {ym:-12} || '000001';
-update t76_3 set CFD = (Getmaxdjh('CFD', null, (date_trunc('month', localtimestamp(0)) - interval '1 month' + interval '21 days 11 hours')::date)).maxdjh, fdatMakeDate = date_trunc('month', localtimestamp(0)) - interval '1 month' + interval '21 days 11 hours', fdatjsDate = date_trunc('month', localtimestamp(0)) - interval '1 month' + interval '21 days 11 hours', fbitIsCheck = 0, fstr5 = '未定', fstrCheckPerson = null, fdatCheckDate = null, fstrCGD = 'FP-' || to_char(localtimestamp(0), 'YYMM') || '-002', fstr2 = '王强', fstr1 = '', fstrMemo = '上月发票', fdbl1 = 1790.31, fdbl5 = 260.13, fdblWbMoney = 1790.31, fdblBillMoney = 1790.31, fdblwqje1 = 0;
+update t76_3 set CFD = (Getmaxdjh('CFD', null, (date_trunc('month', localtimestamp(0)) - interval '1 month' + interval '21 days 11 hours')::date)).maxdjh, fdatMakeDate = date_trunc('month', localtimestamp(0)) - interval '1 month' + interval '21 days 11 hours', fdatjsDate = date_trunc('month', localtimestamp(0)) - interval '1 month' + interval '21 days 11 hours', fbitIsCheck = 0, fstr5 = '未定', fstrCheckPerson = null, fdatCheckDate = null, fstrCGD = 'FP-' || to_char(localtimestamp(0), 'YYMM') || '-002', fstr2 = '王强', fstr1 = '', fstrMemo = '上月发票', fdbl1 = 1790.32, fdbl5 = 260.13, fdblWbMoney = 1790.32, fdblBillMoney = 1790.32, fdblwqje1 = 0;
 update t76_3 set fstr5 = '未定', fstrCheckPerson = null, fdatCheckDate = null;
 insert into Cggl_CgglFareMaster select * from t76_3;
 create temp table t76_4 as select * from Cggl_CgglFareDetail where CFD = 'CFD' || {ym:-12} || '000001';
-update t76_4 set CFD = (select CFD from t76_3), fstrSrcId = (select no from t76_no where n = 1), fdblhsPrice = 6510, fdblProductPrice = 6510, fdblProductPrice2 = 6510, fdblbhsPrice = 5564.102564, fdblProductMoney = 1790.31, fdblWbMoney = 1790.31, fdblslMoney = 260.13, fdblslRMBMoney = 260.13, fdbl2 = 1530.18, fdbl3 = 1530.18;
+update t76_4 set CFD = (select CFD from t76_3), fstrSrcId = (select no from t76_no where n = 1), fdblhsPrice = 6510, fdblProductPrice = 6510, fdblProductPrice2 = 6510, fdblbhsPrice = 5564.102564, fdblProductMoney = 1790.32, fdblWbMoney = 1790.32, fdblslMoney = 260.13, fdblslRMBMoney = 260.13, fdbl2 = 1530.19, fdbl3 = 1530.19;
 insert into Cggl_CgglFareDetail select * from t76_4;
 insert into demo_audits (kind, no, at) values ('CFD', (select CFD from t76_3), date_trunc('month', localtimestamp(0)) - interval '1 month' + interval '21 days 11 hours');
 

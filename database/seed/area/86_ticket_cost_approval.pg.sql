@@ -18,10 +18,8 @@ insert into WorkBillControlGx (GZD, fintOrder, fstrBj, fstrMatNAME, Fstr2, fstr5
 insert into WorkBillDMGx (GZD, fintOrder, fstr2, FstrGx, fstr3, fstr8, fstr1, fdbl1, fdblCostQty, fstrCostUnit, fstrBj) values ('4' || {ym:-22} || '000001', 1, '盒身', '菲林', '菲林输出', '新', '5色', 5, 5, '张', '盒身');
 insert into WorkBillPGx (GZD, fintOrder, fstrBj, Fstrgy, Fstrjt, Fstrys, fstr4, fdblCostQty, fstrCostUnit) values ('4' || {ym:-22} || '000001', 1, '盒身', '四色印刷', '海德堡四色机', '4+1', '金色专色', 2, '千印');
 insert into WorkbillGx (GZD, fintOrder, fstr3, fstrGx, fstrStyle, fstrGxMemo1, fstrBj, fdblCostQty, fstrCostUnit) values ('4' || {ym:-22} || '000001', 1, '盒身', '覆膜', '光膜', '单面', '盒身', 1100, '张');
--- The rows' money and the ticket's cost (1845.06: films, impressions and lamination at their
--- priced items, and the part's paper), which the model compares, are worked out as the ticket is
--- made (89_bills_made.sql).
-
--- The hand-off the save made: the request runs and Admin holds the approval message.
-insert into Base_CheckTemp (fstrBillNumber, fstrCheckMbid, fstrCheckMbName, fstrmemo) values ('4' || {ym:-22} || '000001', 'MBD000000000002', '工单成本审批', '差值为345.06');
-select * from SP_SYSTEM_AutoSendCheckMsg('Admin', '4' || {ym:-22} || '000001');
+-- The rows' money and the ticket's cost, which the model compares, are worked out as the ticket is
+-- made (99_bills_made.sql); its save then handed it to the approvers with the difference, and
+-- Admin holds the approval message: planned after the figures, so the request is of the ticket
+-- as it stands.
+insert into demo_audits (kind, no, flag, who, at) values ('GZD', '4' || {ym:-22} || '000001', 'S', 'Admin', {at:-22/10/09:00});
