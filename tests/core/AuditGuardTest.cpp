@@ -239,7 +239,7 @@ private slots:
         setPeriodClosed(con, booked, true);
         // An approval model that applies to the bill type: a closed period refuses before the bill
         // could be handed to approval.
-        const bool model = addApprovalModel(con, type);
+        addApprovalModel(con, type);
         const QString before = billState(con, type, QStringLiteral("X1"));
 
         const BillAuditResult refused = runAudit(type, QStringLiteral("X1"), audit);
