@@ -240,7 +240,9 @@ private slots:
                 ++atHand;
             } else if (namesTheField(text)) {
                 ++fields;
-            } else if (listed.contains(r.text)) {
+            } else if (listed.contains(r.text)
+                       // What SQLite's fixed texts are let off, only SQLite's guards are.
+                       && (!listed.value(r.text).startsWith(QLatin1String("sqlite")) || r.where.endsWith(QLatin1String(".sqlite.sql")))) {
                 ++waived;
                 met.insert(r.text);
             } else {

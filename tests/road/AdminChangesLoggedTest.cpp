@@ -16,6 +16,7 @@
 #include "platform/data/Query.h"
 #include "platform/report/ReportDesigner.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DbCheckBox.h"
 #include "platform/widgets/DbEdit.h"
 #include "platform/widgets/DbNumberEdit.h"
 #include "platform/widgets/GridColumn.h"
@@ -94,12 +95,10 @@ private:
     DialogService *m_previous = nullptr;
 };
 
-// Types text into the edit as a person does (a click, the text, Tab).
-void typeInto(QWidget *edit, const QString &text)
+// Types the text over what the edit held and leaves it by Tab, as a person does.
+void typeAndLeave(QWidget *edit, const QString &text)
 {
-    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(5, edit->height() / 2));
-    QTest::keyClick(edit, Qt::Key_End);
-    QTest::keyClicks(edit, text);
+    typeInto(edit, text);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
 }
 
@@ -183,7 +182,7 @@ private slots:
         // 公司信息: a changed address saved.
         dialogs.drivers.insert(QStringLiteral("TBaseData_CorpInfoFrm"), [](QWidget *w) {
             auto *f = static_cast<TBaseData_CorpInfoFrm *>(w);
-            typeInto(f->AddressEdt, QStringLiteral("一号"));
+            typeAndLeave(f->AddressEdt, QStringLiteral("一号"));
             QTest::mouseClick(f->UpdateBtn->isVisible() ? f->UpdateBtn : f->OkBtn, Qt::LeftButton);
         });
         steps[QStringLiteral("Base_CompanyInfoAct")] << Step{QStringLiteral("address saved"), QStringLiteral("修改公司信息"),
@@ -241,9 +240,9 @@ private slots:
         });
         dialogs.drivers.insert(QStringLiteral("TUserDefine_CheckPhaseListFrm"), [](QWidget *w) {
             auto *card = static_cast<TUserDefine_CheckPhaseListFrm *>(w);
-            typeInto(card->fstrProcessName, QStringLiteral("复核阶段"));
-            typeInto(card->FstrProcessDescribe, QStringLiteral("复核"));
-            typeInto(card->FdblNeedPeople, QStringLiteral("1"));
+            typeAndLeave(card->fstrProcessName, QStringLiteral("复核阶段"));
+            typeAndLeave(card->FstrProcessDescribe, QStringLiteral("复核"));
+            typeAndLeave(card->FdblNeedPeople, QStringLiteral("1"));
             QTest::mouseClick(card->SaveBtn, Qt::LeftButton);
         });
         steps[QStringLiteral("Base_Rpt_ShjdAct")] << Step{QStringLiteral("new phase"), QStringLiteral("保存审核阶段："),
@@ -253,7 +252,7 @@ private slots:
         });
         dialogs.drivers.insert(QStringLiteral("TUserDefine_CheckModelFrm"), [](QWidget *w) {
             auto *card = static_cast<TUserDefine_CheckModelFrm *>(w);
-            typeInto(card->fstrMBName, QStringLiteral("复核模板"));
+            typeAndLeave(card->fstrMBName, QStringLiteral("复核模板"));
             QTest::mouseClick(card->PageControl1->tabBar(), Qt::LeftButton, {}, card->PageControl1->tabBar()->tabRect(1).center());
             QTest::mouseClick(card->KindBoxes[4], Qt::LeftButton, {}, QPoint(8, card->KindBoxes[4]->height() / 2));
             QTest::mouseClick(card->SaveBtn, Qt::LeftButton);
@@ -265,7 +264,7 @@ private slots:
             auto *d = static_cast<rpt::TReportDesignerFrm *>(w);
             d->addObject(rpt::ObjectType::Text, rpt::BandType::ReportSummary);
             d->TextEdt->setFocus();
-            QTest::keyClicks(d->TextEdt, QStringLiteral("客户签字"));
+            testsupport::typeKeys(QStringLiteral("客户签字"));
             d->save();
         });
         steps[QStringLiteral("Base_ReportDesignAct")] << Step{QStringLiteral("layout saved"), QStringLiteral("保存报表模板："), [main] {

@@ -169,7 +169,8 @@ private slots:
         QStringList sizes;
         for (QScreen *s : screens)
             sizes << QStringLiteral("%1x%2").arg(s->geometry().width()).arg(s->geometry().height());
-        QCOMPARE(sizes, (QStringList{QStringLiteral("1600x1000"), QStringLiteral("1280x800")}));
+        sizes.sort();
+        QCOMPARE(sizes, (QStringList{QStringLiteral("1280x800"), QStringLiteral("1600x1000")}));
         m_program.reset();
         m_program = std::make_unique<DemoProgram>(db::Dialect(dialect), true);
         QVERIFY2(m_program->error.isEmpty(), qPrintable(m_program->error));
