@@ -258,7 +258,9 @@ private slots:
         // The definitions hold refusals on both engines, and the rules code throws some.
         QVERIFY(server > 150);
         QVERIFY(all.size() > server);
-        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+        for (const QString &f : std::as_const(faults))
+            qWarning("%s", qPrintable(f));
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 refusals at fault").arg(faults.size())));
     }
 };
 

@@ -286,19 +286,22 @@ private slots:
             ++driven;
             for (const Step &s : steps.value(member)) {
                 const qint64 before = lastLine();
+                const int said = int(dialogs.shown.size());
                 s.act();
                 QApplication::processEvents();
                 const QStringList lines = linesAfter(before);
                 if (lines.size() != 1 || !lines.first().startsWith(s.expected))
                     faults << QStringLiteral("%1 (%2): log %3, expected one line \"%4…\"; said %5")
-                                  .arg(member, s.what, lines.join(u'|'), s.expected, dialogs.shown.join(u'|'));
+                                  .arg(member, s.what, lines.join(u'|'), s.expected, dialogs.shown.mid(said).join(u'|'));
             }
         }
         qInfo("%d administration entries reached (%d driven, %d listed): %s", reached, driven, reached - driven,
               qPrintable(members.join(QStringLiteral(", "))));
         // The menu's three groups hold at least the administrator's known entries.
         QVERIFY(members.size() >= 12);
-        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+        for (const QString &f : std::as_const(faults))
+            qWarning("%s", qPrintable(f));
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 entries not logged as they should be").arg(faults.size())));
     }
 };
 

@@ -195,12 +195,16 @@ private slots:
                 TVazozodarir_OperationDocuFrm *doc = RegisteredWindowKind(name) == WindowKind::Document ? RegisteredDocumentWindow(name) : nullptr;
                 if (doc) {
                     w = doc;
-                    if (!openStoredBill(*doc) && !newBill(*doc)) {
-                        doc->close();
-                        unreached << name + u' ' + size;
-                        continue;
-                    }
+                    // On the demo's latest bill, else a new one, else as it opens: its buttons
+                    // and menus are there all the same.
+                    if (!openStoredBill(*doc))
+                        newBill(*doc);
                 } else {
+                    w = EnsureRegisteredWindow(name);
+                }
+                if (w && !testsupport::activate(w)) {
+                    // A window that went with its last closing is made again.
+                    QApplication::processEvents();
                     w = EnsureRegisteredWindow(name);
                 }
                 if (!w || !testsupport::activate(w)) {
@@ -229,11 +233,13 @@ private slots:
         }
         qInfo("%s: %d popups opened in %d of %d registered windows on %d screens", qPrintable(edition), probe.popups,
               int(probe.windows.size()), int(registered.size()), int(screens.size()));
+        probe.faults.removeDuplicates();
+        for (const QString &f : std::as_const(probe.faults))
+            qWarning("%s %s", qPrintable(edition), qPrintable(f));
         QVERIFY2(unreached.isEmpty(), qPrintable(QStringLiteral("not swept: ") + unreached.join(QStringLiteral(", "))));
         QCOMPARE(int(probe.windows.size()), int(registered.size()));
         QVERIFY(probe.popups > 0);
-        probe.faults.removeDuplicates();
-        QVERIFY2(probe.faults.isEmpty(), qPrintable(edition + u'\n' + probe.faults.join(u'\n')));
+        QVERIFY2(probe.faults.isEmpty(), qPrintable(QStringLiteral("%1 popups past the screen").arg(probe.faults.size())));
     }
 
     // The job ticket's 功能 menu gains 单据审核 when the manager's audit is on: it is laid out with
