@@ -212,7 +212,8 @@ private slots:
                     continue;
                 }
                 // Where the program first shows it, on this screen.
-                const QPoint first = w->frameGeometry().topLeft() - screens.first()->availableGeometry().topLeft();
+                QScreen *home = QGuiApplication::screenAt(w->frameGeometry().topLeft());
+                const QPoint first = w->frameGeometry().topLeft() - (home ? home : QGuiApplication::primaryScreen())->availableGeometry().topLeft();
                 w->move(area.topLeft() + first);
                 QApplication::processEvents();
                 sweepAt(name, w, area, size + QStringLiteral(" first place"), probe);
@@ -239,7 +240,8 @@ private slots:
         QVERIFY2(unreached.isEmpty(), qPrintable(QStringLiteral("not swept: ") + unreached.join(QStringLiteral(", "))));
         QCOMPARE(int(probe.windows.size()), int(registered.size()));
         QVERIFY(probe.popups > 0);
-        QVERIFY2(probe.faults.isEmpty(), qPrintable(QStringLiteral("%1 popups past the screen").arg(probe.faults.size())));
+        QVERIFY2(probe.faults.isEmpty(), qPrintable(QStringLiteral("%1 popups past the screen, first: %2")
+                                                        .arg(probe.faults.size()).arg(probe.faults.value(0))));
     }
 
     // The job ticket's 功能 menu gains 单据审核 when the manager's audit is on: it is laid out with
