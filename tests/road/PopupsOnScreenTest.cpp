@@ -5,7 +5,8 @@
 // into its screen's bottom-right corner (a document on the demo's latest bill); there every
 // button that opens a menu is clicked, every combo box opened with Alt+Down and every list's and
 // grid's own menu asked for at its bottom-right corner, and each popup that opens is measured
-// against the screen its window stands on.
+// against the screen it opens from (the button, box or corner clicked; a window may stand across
+// both screens).
 #include "core/LoginContext.h"
 #include "core/OperationDocuFrm.h"
 #include "core/WindowRegistry.h"
@@ -110,7 +111,15 @@ void measure(const std::function<void()> &act, const QRect &area, const QString 
     closePopups();
 }
 
-void sweepAt(const QString &name, QWidget *w, const QRect &area, const QString &place, Probe &out)
+// The screen a popup opened from that global point belongs on: the screen holding the point (a
+// window may stand across two screens), else the window's.
+QRect screenOf(const QPoint &at, const QRect &window)
+{
+    QScreen *s = QGuiApplication::screenAt(at);
+    return s ? s->availableGeometry() : window;
+}
+
+void sweepAt(const QString &name, QWidget *w, const QRect &windowArea, const QString &place, Probe &out)
 {
     const QString at = name + u' ' + place;
     for (QAbstractButton *b : w->findChildren<QAbstractButton *>()) {
@@ -123,7 +132,7 @@ void sweepAt(const QString &name, QWidget *w, const QRect &area, const QString &
                                      ? QPoint(b->width() - 4, b->height() / 2)
                                      : b->rect().center();
             QTest::mouseClick(b, Qt::LeftButton, {}, click);
-        }, area, at + u' ' + b->objectName(), out);
+        }, screenOf(b->mapToGlobal(b->rect().center()), windowArea), at + u' ' + b->objectName(), out);
     }
     for (QComboBox *c : w->findChildren<QComboBox *>()) {
         if (!c->isVisible() || !c->isEnabled() || c->count() == 0)
@@ -131,7 +140,7 @@ void sweepAt(const QString &name, QWidget *w, const QRect &area, const QString &
         measure([c] {
             c->setFocus();
             QTest::keyClick(c, Qt::Key_Down, Qt::AltModifier);
-        }, area, at + u' ' + c->objectName(), out);
+        }, screenOf(c->mapToGlobal(c->rect().center()), windowArea), at + u' ' + c->objectName(), out);
     }
     for (QAbstractItemView *v : w->findChildren<QAbstractItemView *>()) {
         if (!v->isVisible() || v->viewport()->width() < 10 || v->viewport()->height() < 10)
@@ -144,7 +153,7 @@ void sweepAt(const QString &name, QWidget *w, const QRect &area, const QString &
             const QPoint corner = v->viewport()->rect().bottomRight() - QPoint(4, 4);
             QContextMenuEvent e(QContextMenuEvent::Mouse, corner, v->viewport()->mapToGlobal(corner));
             QApplication::sendEvent(v->viewport(), &e);
-        }, area, at + u' ' + (v->objectName().isEmpty() && v->parentWidget() ? v->parentWidget()->objectName() : v->objectName()), out);
+        }, screenOf(v->viewport()->mapToGlobal(v->viewport()->rect().bottomRight() - QPoint(4, 4)), windowArea), at + u' ' + (v->objectName().isEmpty() && v->parentWidget() ? v->parentWidget()->objectName() : v->objectName()), out);
     }
 }
 
