@@ -5,6 +5,7 @@
 #include "core/GridOutput.h"
 #include "core/LoginContext.h"
 #include "core/WindowRegistry.h"
+#include "platform/widgets/PopupPlacement.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 #include "platform/export/GridPrinter.h"
@@ -115,7 +116,7 @@ TSyst_PartnerOriginallyFrm::TSyst_PartnerOriginallyFrm(Side side, QWidget *paren
     connect(BitBtn1, &QPushButton::clicked, this, [this] { setOpenings(); });
     connect(FunBtn, &QPushButton::clicked, this, [this] {
         DeleteAct->setVisible(BitBtn1->isEnabled());
-        FunPop->popup(FunBtn->mapToGlobal(QPoint(0, 20)));
+        widgets::PopupOnScreen(FunPop, FunBtn);
     });
     connect(PrintAct, &QAction::triggered, this, [this] { print(); });
     connect(DeleteAct, &QAction::triggered, this, [this] { deleteRow(); });

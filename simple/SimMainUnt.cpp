@@ -804,7 +804,7 @@ void TSimMainFrm::openNavigationPage()
 void TSimMainFrm::popupSystemMenu()
 {
     // Just below the picture, at its left edge.
-    jcPop->popup(XsImg->mapToGlobal(QPoint(0, XsImg->height())));
+    widgets::PopupOnScreen(jcPop, XsImg);
 }
 
 void TSimMainFrm::showCalculator()

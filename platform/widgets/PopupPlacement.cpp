@@ -27,9 +27,12 @@ QRect PopupScreenArea(const QRect &popup)
     if (!best) {
         // Wholly off every screen: the one nearest to its corner.
         qint64 nearest = -1;
+        const QPoint at = popup.topLeft();
         for (QScreen *s : QGuiApplication::screens()) {
-            const QPoint d = s->geometry().center() - popup.topLeft();
-            const qint64 dist = qint64(d.x()) * d.x() + qint64(d.y()) * d.y();
+            const QRect g = s->geometry();
+            const int dx = std::max({g.left() - at.x(), 0, at.x() - g.right()});
+            const int dy = std::max({g.top() - at.y(), 0, at.y() - g.bottom()});
+            const qint64 dist = qint64(dx) * dx + qint64(dy) * dy;
             if (nearest < 0 || dist < nearest) {
                 nearest = dist;
                 best = s;
@@ -108,7 +111,9 @@ void PopupOnScreen(QMenu *menu, QWidget *anchor)
     menu->adjustSize();
     const QRect at(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
     const QSize size = menu->sizeHint();
-    menu->popup(PopupPositionFor(at, size, PopupScreenArea(QRect(at.bottomLeft(), size))));
+    // The screen of the anchor, or the one nearest to it when it stands off every screen (a window
+    // larger than its screen): the menu opens beside its button, not on another screen.
+    menu->popup(PopupPositionFor(at, size, PopupScreenArea(at)));
 }
 
 } // namespace widgets

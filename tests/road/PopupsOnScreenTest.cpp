@@ -31,6 +31,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -112,11 +113,25 @@ void measure(const std::function<void()> &act, const QRect &area, const QString 
 }
 
 // The screen a popup opened from that global point belongs on: the screen holding the point (a
-// window may stand across two screens), else the window's.
+// window may stand across two screens), else the screen nearest to it (a window larger than its
+// screen has buttons off it).
 QRect screenOf(const QPoint &at, const QRect &window)
 {
-    QScreen *s = QGuiApplication::screenAt(at);
-    return s ? s->availableGeometry() : window;
+    if (QScreen *s = QGuiApplication::screenAt(at))
+        return s->availableGeometry();
+    QRect best = window;
+    qint64 nearest = -1;
+    for (QScreen *s : QGuiApplication::screens()) {
+        const QRect g = s->geometry();
+        const int dx = std::max({g.left() - at.x(), 0, at.x() - g.right()});
+        const int dy = std::max({g.top() - at.y(), 0, at.y() - g.bottom()});
+        const qint64 d = qint64(dx) * dx + qint64(dy) * dy;
+        if (nearest < 0 || d < nearest) {
+            nearest = d;
+            best = s->availableGeometry();
+        }
+    }
+    return best;
 }
 
 void sweepAt(const QString &name, QWidget *w, const QRect &windowArea, const QString &place, Probe &out)
