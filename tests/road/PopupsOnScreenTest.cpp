@@ -164,11 +164,16 @@ void sweepAt(const QString &name, QWidget *w, const QRect &windowArea, const QSt
                              || (v->parentWidget() && v->parentWidget()->contextMenuPolicy() == Qt::CustomContextMenu);
         if (!ownMenu)
             continue;
-        measure([v] {
-            const QPoint corner = v->viewport()->rect().bottomRight() - QPoint(4, 4);
+        // The list's last corner a person can reach: the part of it on the window's screen.
+        const QRect shown = QRect(v->viewport()->mapToGlobal(QPoint(0, 0)), v->viewport()->size()).intersected(windowArea);
+        if (shown.width() < 10 || shown.height() < 10)
+            continue;
+        const QPoint corner = v->viewport()->mapFromGlobal(shown.bottomRight() - QPoint(4, 4));
+        measure([v, corner] {
             QContextMenuEvent e(QContextMenuEvent::Mouse, corner, v->viewport()->mapToGlobal(corner));
             QApplication::sendEvent(v->viewport(), &e);
-        }, screenOf(v->viewport()->mapToGlobal(v->viewport()->rect().bottomRight() - QPoint(4, 4)), windowArea), at + u' ' + (v->objectName().isEmpty() && v->parentWidget() ? v->parentWidget()->objectName() : v->objectName()), out);
+        }, screenOf(v->viewport()->mapToGlobal(corner), windowArea),
+           at + u' ' + (v->objectName().isEmpty() && v->parentWidget() ? v->parentWidget()->objectName() : v->objectName()), out);
     }
 }
 
