@@ -1448,7 +1448,7 @@ QRect TMainFrm::formArea() const
 void TMainFrm::PopupMenu(QMenu *menu, QWidget *picture)
 {
     // Just below the picture: its top-left corner, 30 pixels lower, wherever the window is.
-    widgets::PopupOnScreen(menu, picture);
+    menu->popup(picture->mapToGlobal(QPoint(0, 30)));
 }
 
 // ---- start, login and messages ----
