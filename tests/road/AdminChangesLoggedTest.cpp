@@ -217,9 +217,16 @@ private slots:
                                                              ExecuteMainAction(QStringLiteral("Base_SysSetAct"));
                                                          }};
         // The openings: a figure typed on the first row and the row left.
+        // Openings already set take no change (the grid is read-only, 设定 disabled): that entry
+        // is counted as reached with nothing an administrator could save.
+        QStringList settled;
         auto openings = [&](const QString &action, const QString &cls, const QString &grid, const QString &expected) {
-            dialogs.drivers.insert(cls, [grid](QWidget *w) {
+            dialogs.drivers.insert(cls, [grid, action, &settled](QWidget *w) {
                 auto *g = w->findChild<widgets::DataGrid *>(grid);
+                if (g && g->isReadOnly()) {
+                    settled << action;
+                    return;
+                }
                 const QString field = g ? firstFigureColumn(g) : QString();
                 if (field.isEmpty() || g->dataSet()->recordCount() < 2)
                     return;
@@ -290,13 +297,15 @@ private slots:
                 s.act();
                 QApplication::processEvents();
                 const QStringList lines = linesAfter(before);
+                if (settled.contains(member) && lines.isEmpty())
+                    continue;
                 if (lines.size() != 1 || !lines.first().startsWith(s.expected))
                     faults << QStringLiteral("%1 (%2): log %3, expected one line \"%4…\"; said %5")
                                   .arg(member, s.what, lines.join(u'|'), s.expected, dialogs.shown.mid(said).join(u'|'));
             }
         }
-        qInfo("%d administration entries reached (%d driven, %d listed): %s", reached, driven, reached - driven,
-              qPrintable(members.join(QStringLiteral(", "))));
+        qInfo("%d administration entries reached (%d driven, %d listed; set before, taking no change: %s): %s", reached, driven,
+              reached - driven, qPrintable(settled.join(QStringLiteral(", "))), qPrintable(members.join(QStringLiteral(", "))));
         // The menu's three groups hold at least the administrator's known entries.
         QVERIFY(members.size() >= 12);
         for (const QString &f : std::as_const(faults))
