@@ -53,3 +53,8 @@ QString PeriodOverlap(QList<AccountPeriodRow> periods)
     }
     return {};
 }
+
+bool PeriodHolds(const AccountPeriodRow &period, const QDate &day)
+{
+    return day.isValid() && period.start.isValid() && period.end.isValid() && period.start <= day && day <= period.end;
+}

@@ -24,3 +24,6 @@ QList<AccountPeriodRow> MissingPeriods(int year, const QDate &start, const QSet<
 // A day lies in one period at most: the first two periods (by start) that share a day, as
 // "会计期间<a>与<b>的日期重叠"; empty when none do. Periods without both dates hold no day.
 QString PeriodOverlap(QList<AccountPeriodRow> periods);
+
+// Whether the period holds the day (a period without both dates holds none).
+bool PeriodHolds(const AccountPeriodRow &period, const QDate &day);

@@ -13,6 +13,7 @@
 #include "core/MasterDetailDataSet.h"
 #include "core/Syst_Filter_ListRepUnt.h"
 #include "core/Syst_SettingUnt.h"
+#include "platform/widgets/PopupPlacement.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
 #include "platform/data/Query.h"
@@ -158,7 +159,7 @@ void TVazozodarir_BaseDataListFrm::buildComponents()
     connect(actOut, &QAction::triggered, this, [this] { actOutExecute(); });
     connect(actExit, &QAction::triggered, this, &QWidget::close);
     connect(FunBtn, &QToolButton::clicked, this,
-            [this] { FunPop->popup(FunBtn->mapToGlobal(QPoint(0, 20))); });
+            [this] { widgets::PopupOnScreen(FunPop, FunBtn); });
     connect(DBGridEh1, &widgets::DataGrid::cellDoubleClicked, this, [this](int, int) { ShowEditForm(); });
     connect(DBGridEh1, &widgets::DataGrid::cellPressed, this, [this](int, int column, const QPoint &) {
         if (widgets::GridColumn *c = DBGridEh1->column(column); c && c->kind() == widgets::ColumnKind::RowArrow)

@@ -127,7 +127,7 @@ BillAuditResult LocalBillAudit(db::Connection &con, const BillAuditRequest &requ
         const QDate stored = audited ? db::Field::parseDateTime(r.value(0)).date() : QDate();
         r.finish();
         if (audited && !MayUnauditCheckedOn(con, stored, request.checkDate))
-            return {1, QStringLiteral("已经结帐,不能消审单据")};
+            return {1, UnauditPeriodRefusal(con, stored, request.checkDate)};
     }
     if (audit) {
         // The approval models that apply stop the audit: the caller hands the bill to approval.

@@ -415,6 +415,16 @@ bool MayUnauditCheckedOn(db::Connection &con, const QDate &checkDate, const QDat
     return both.next();
 }
 
+QString UnauditPeriodRefusal(db::Connection &con, const QDate &checkDate, const QDate &day)
+{
+    const QString ymd = QStringLiteral("yyyy-MM-dd");
+    if (checkDate.isValid() && PeriodOfDay(con, checkDate).isEmpty())
+        return QStringLiteral("审核日期%1不在任何会计期间内,不能消审单据").arg(checkDate.toString(ymd));
+    if (day.isValid() && PeriodOfDay(con, day).isEmpty())
+        return QStringLiteral("登录日期%1不在任何会计期间内,不能消审单据").arg(day.toString(ymd));
+    return QStringLiteral("已经结帐,不能消审单据");
+}
+
 // ---------------------------------------------------------------- follow-up and blockers
 
 QString GetFollowUpWarning(const QString &sourceType, const QString &sourceNo, const QString &targetType)

@@ -84,6 +84,9 @@ QString PeriodOfDay(db::Connection &con, const QDate &day);
 // stored in CodeRuls) is "-1". A check date in no period is no open month. The audits of both
 // editions apply it whoever calls.
 bool MayUnauditCheckedOn(db::Connection &con, const QDate &checkDate, const QDate &day);
+// Why a bill audited on checkDate may not be un-audited on day: a day that no period holds is
+// named as such (its month is not closed, the periods leave it out), else "已经结帐,不能消审单据".
+QString UnauditPeriodRefusal(db::Connection &con, const QDate &checkDate, const QDate &day);
 
 // ---- follow-up and blockers ----
 

@@ -15,6 +15,7 @@
 #include "platform/data/DbError.h"
 #include "platform/data/Field.h"
 #include "platform/data/Query.h"
+#include "platform/widgets/PopupPlacement.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridLayoutStore.h"
 #include <QHBoxLayout>
@@ -176,17 +177,18 @@ void TVazozodarir_OperationDocuFrm::FunBtnClick()
         CheckItm->setVisible(master()->state() == DataSet::State::Browse || isUntouchedEdit());
     }
     SendItm->setVisible(hasRight("_DelAct"));
-    FunPop->popup(FunBtn->mapToGlobal(QPoint(0, 20)));
+    onFunctionMenu();
+    widgets::PopupOnScreen(FunPop, FunBtn);
 }
 
 void TVazozodarir_OperationDocuFrm::CopyToBtnClick()
 {
-    CopyToPop->popup(CopyToBtn->mapToGlobal(QPoint(0, 20)));
+    widgets::PopupOnScreen(CopyToPop, CopyToBtn);
 }
 
 void TVazozodarir_OperationDocuFrm::CopyFromBtnClick()
 {
-    CopyFrmPop->popup(CopyFromBtn->mapToGlobal(QPoint(0, 20)));
+    widgets::PopupOnScreen(CopyFrmPop, CopyFromBtn);
 }
 
 void TVazozodarir_OperationDocuFrm::CopyToPopPopup()

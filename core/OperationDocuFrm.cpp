@@ -629,7 +629,7 @@ void TVazozodarir_OperationDocuFrm::CheckActExecute()
     }
     if (!OptionOn(QStringLiteral("YbszCbm29")) && audited
         && !IsInCurrentPeriod(m.fieldByName(QStringLiteral("fdatCHECKDate"))->asDate())) {
-        ShowMsg(QStringLiteral("已经结帐,不能消审单据"));
+        ShowMsg(UnauditPeriodRefusal(CON(), m.fieldByName(QStringLiteral("fdatCHECKDate"))->asDate(), LoginDate));
         m.cancel();
         return;
     }

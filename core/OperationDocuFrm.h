@@ -204,6 +204,9 @@ protected:
         return true;
     }
     virtual void onSaved(db::DataSet &) {}
+    // The function menu's own items set for the bill's state, after the base's and before the
+    // menu is laid out and shown (an item shown later would grow it past the screen's edge).
+    virtual void onFunctionMenu() {}
     // Before an audit or un-audit (after the period tests); db::abort() stops it.
     virtual void onBeforeAudit(bool unaudit) { Q_UNUSED(unaudit); }
     // The blank lines a new bill opens with, the first current: the full edition's count, or the

@@ -15,6 +15,7 @@
 #include "core/Syst_Filter_ListRepUnt.h"
 #include "core/Syst_SettingUnt.h"
 #include "core/WindowRegistry.h"
+#include "platform/widgets/PopupPlacement.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridColumn.h"
@@ -135,7 +136,7 @@ void TVazozodarir_OperationDocuListFrm::buildComponents()
     connect(actOut, &QAction::triggered, this, [this] { actOutExecute(); });
     connect(actSet, &QAction::triggered, this, [this] { actSetExecute(); });
     connect(actExit, &QAction::triggered, this, &QWidget::close);
-    connect(SeachBtn, &QToolButton::clicked, this, [this] { FunPop->popup(SeachBtn->mapToGlobal(QPoint(0, 20))); });
+    connect(SeachBtn, &QToolButton::clicked, this, [this] { widgets::PopupOnScreen(FunPop, SeachBtn); });
     connect(DBGridEh4, &widgets::DataGrid::titleClicked, this, [this](int column) { TitleClick(column); });
     // A press inside column 1 opens the bill, a double click anywhere.
     connect(DBGridEh4, &widgets::DataGrid::cellPressed, this, [this](int, int, const QPoint &pos) {

@@ -8,6 +8,7 @@
 #include "core/LoginContext.h"
 #include "core/Syst_Filter_ListRepUnt.h"
 #include "core/Syst_SettingUnt.h"
+#include "platform/widgets/PopupPlacement.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/CaptionBar.h"
 #include "platform/widgets/DataGrid.h"
@@ -115,7 +116,7 @@ void TVazozodarir_OperationRptListFrm::buildComponents()
                                                           {PrintBtn, actPrint}};
     for (const auto &[button, act] : bound)
         connect(button, &QToolButton::clicked, act, &QAction::trigger);
-    connect(SeachBtn, &QToolButton::clicked, this, [this] { fontPop->popup(SeachBtn->mapToGlobal(QPoint(0, 20))); });
+    connect(SeachBtn, &QToolButton::clicked, this, [this] { widgets::PopupOnScreen(fontPop, SeachBtn); });
     connect(DBGridEh1, &widgets::DataGrid::titleClicked, this, [this](int column) { TitleClick(column); });
     // F1 is left to the window: the grid passes it on, so a second page would open here.
     connect(DBGridEh1, &widgets::DataGrid::keyPressed, this, [this](QKeyEvent *e) {

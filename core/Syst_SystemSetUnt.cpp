@@ -15,6 +15,7 @@
 #include "platform/widgets/GridColumn.h"
 #include "platform/widgets/DateBox.h"
 #include <QAction>
+#include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -597,9 +598,11 @@ QString TSyst_SystemSetFrm::periodsRefusal() const
     // The other years' periods as stored, this year's as they are to be saved.
     QList<AccountPeriodRow> all;
     QHash<QString, AccountPeriodRow> closed;
+    bool loginDayHeld = false;
     auto r = CON().exec(systemset::AllPeriodsSql());
     while (r.next()) {
         const AccountPeriodRow p = period(r.value(0), r.value(1), r.value(2));
+        loginDayHeld = loginDayHeld || PeriodHolds(p, LoginDate);
         if (p.id.left(4) != year)
             all << p;
         if (r.value(3).toInt() != 0)
@@ -615,7 +618,13 @@ QString TSyst_SystemSetFrm::periodsRefusal() const
         all << p;
     }
     const QString overlap = PeriodOverlap(all);
-    return overlap.isEmpty() ? QString() : overlap + QStringLiteral(",不能保存！");
+    if (!overlap.isEmpty())
+        return overlap + QStringLiteral(",不能保存！");
+    // A change that takes the login day out of every period leaves the day's bills with no month:
+    // they could be neither audited nor un-audited until the periods are mended.
+    if (loginDayHeld && std::none_of(all.cbegin(), all.cend(), [](const AccountPeriodRow &p) { return PeriodHolds(p, LoginDate); }))
+        return QStringLiteral("登录日期%1将不在任何会计期间内,不能保存！").arg(LoginDate.toString(QStringLiteral("yyyy-MM-dd")));
+    return {};
 }
 
 void TSyst_SystemSetFrm::savePeriods()
@@ -628,6 +637,7 @@ void TSyst_SystemSetFrm::savePeriods()
         ShowMsg(refusal);
         return;
     }
+    const bool changed = KjqjQry->updatesPending();
     try {
         KjqjQry->applyUpdates();
     } catch (const db::DbError &e) {
@@ -635,6 +645,9 @@ void TSyst_SystemSetFrm::savePeriods()
         ShowMsg(QStringLiteral("会计期间保存出错！"));
         return;
     }
+    // The periods decide which days take audits: the administrator can trace who changed them.
+    if (changed)
+        WriteOperationLog(QStringLiteral("保存会计期间：") + KjqjQry->param(QStringLiteral("y")).toString());
     KjqjQry->first();
 }
 

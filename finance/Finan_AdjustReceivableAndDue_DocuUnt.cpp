@@ -8,6 +8,7 @@
 #include "core/MainWindowService.h"
 #include "core/MasterDetailDataSet.h"
 #include "finance/Finan_Transfer_Rules.h"
+#include "platform/widgets/PopupPlacement.h"
 #include "platform/data/DataSet.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportPreview.h"
@@ -86,7 +87,7 @@ TFinan_AdjustReceivableAndDue_DocuFrm::TFinan_AdjustReceivableAndDue_DocuFrm(QWi
     connect(PartyBtn, &QToolButton::clicked, this, [this] { pickParty(); });
     connect(FunBtn, &QToolButton::clicked, this, [this] {
         updateControls();
-        FunPop->popup(FunBtn->mapToGlobal(QPoint(0, 20)));
+        widgets::PopupOnScreen(FunPop, FunBtn);
     });
     connect(CheckItem, &QAction::triggered, this, [this] { AuditCurrent(); });
     connect(PrintItem, &QAction::triggered, this, [this] { printAdjustment(); });

@@ -9,6 +9,7 @@
 #include "core/MasterDetailDataSet.h"
 #include "core/MainWindowService.h"
 #include "finance/Finan_Transfer_Rules.h"
+#include "platform/widgets/PopupPlacement.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
@@ -143,7 +144,7 @@ TFinan_TransferAccounts_DocuFrm::TFinan_TransferAccounts_DocuFrm(QWidget *parent
     });
     connect(FunBtn, &QToolButton::clicked, this, [this] {
         updateControls();
-        FunPop->popup(FunBtn->mapToGlobal(QPoint(0, 20)));
+        widgets::PopupOnScreen(FunPop, FunBtn);
     });
     connect(CheckItem, &QAction::triggered, this, [this] { AuditCurrent(); });
     connect(EdtDbs, &TDataSource::stateChange, this, [this] { updateControls(); });

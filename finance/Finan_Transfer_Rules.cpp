@@ -86,7 +86,7 @@ QString SingleBillAuditRefusal(bool audited, const QDate &checkDate, const QDate
     if (IsPeriodClosed())
         return QStringLiteral("本月已经结帐,请重新选择登录日期");
     if (audited && !allowLaterUncheck && !IsInCurrentPeriod(checkDate))
-        return QStringLiteral("已经结帐,不能消审单据");
+        return UnauditPeriodRefusal(CON(), checkDate, LoginDate);
     if (LoginDate.toString(QStringLiteral("yyyyMMdd")) < makeDate.toString(QStringLiteral("yyyyMMdd")))
         return QStringLiteral("审核日期小于制单日期,请重新选择登录日期");
     return {};

@@ -5,6 +5,7 @@
 #include "core/GridOutput.h"
 #include "core/LoginContext.h"
 #include "core/WindowRegistry.h"
+#include "platform/widgets/PopupPlacement.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 #include "platform/export/GridPrinter.h"
@@ -61,6 +62,16 @@ TSyst_PartnerOriginallyFrm::TSyst_PartnerOriginallyFrm(Side side, QWidget *paren
     InitQry->setObjectName(QStringLiteral("InitQry"));
     InitQry->setUpdateTable(openings::TableName(side));
     InitQry->setKeyFields({openings::KeyField(side)});
+    // Openings decide every later balance of the partner: each row saved or deleted is logged
+    // once it is written.
+    const QString what = customer ? QStringLiteral("客户期初：") : QStringLiteral("供应商期初：");
+    InitQry->on(db::DataSet::Event::AfterPost, [what, side](db::DataSet &ds) {
+        WriteOperationLog(QStringLiteral("保存") + what + ds.value(openings::KeyField(side)).toString().trimmed());
+    });
+    InitQry->on(db::DataSet::Event::BeforeDelete, [this, side](db::DataSet &ds) {
+        m_deleting = ds.value(openings::KeyField(side)).toString().trimmed();
+    });
+    InitQry->on(db::DataSet::Event::AfterDelete, [this, what](db::DataSet &) { WriteOperationLog(QStringLiteral("删除") + what + m_deleting); });
 
     auto *outer = new QVBoxLayout(this);
     DBGridEh1 = new widgets::DataGrid(this);
@@ -105,7 +116,7 @@ TSyst_PartnerOriginallyFrm::TSyst_PartnerOriginallyFrm(Side side, QWidget *paren
     connect(BitBtn1, &QPushButton::clicked, this, [this] { setOpenings(); });
     connect(FunBtn, &QPushButton::clicked, this, [this] {
         DeleteAct->setVisible(BitBtn1->isEnabled());
-        FunPop->popup(FunBtn->mapToGlobal(QPoint(0, 20)));
+        widgets::PopupOnScreen(FunPop, FunBtn);
     });
     connect(PrintAct, &QAction::triggered, this, [this] { print(); });
     connect(DeleteAct, &QAction::triggered, this, [this] { deleteRow(); });
@@ -180,6 +191,7 @@ void TSyst_PartnerOriginallyFrm::setOpenings()
         showState();
         return;
     }
+    WriteOperationLog(customer ? QStringLiteral("设定客户期初") : QStringLiteral("设定供应商期初"));
     ShowMsg(QStringLiteral("设定成功"));
     showState();
 }
@@ -224,6 +236,11 @@ TSyst_PrimeReceiveAndPayOutFrm::TSyst_PrimeReceiveAndPayOutFrm(QWidget *parent) 
     CwQry->setObjectName(QStringLiteral("CwQry"));
     CwQry->setUpdateTable(QStringLiteral("CwBalance"));
     CwQry->setKeyFields({QStringLiteral("CwName")});
+    CwQry->on(db::DataSet::Event::AfterPost, [](db::DataSet &ds) {
+        WriteOperationLog(QStringLiteral("保存出纳期初：") + ds.value(QStringLiteral("CwName")).toString().trimmed());
+    });
+    CwQry->on(db::DataSet::Event::BeforeDelete, [this](db::DataSet &ds) { m_deleting = ds.value(QStringLiteral("CwName")).toString().trimmed(); });
+    CwQry->on(db::DataSet::Event::AfterDelete, [this](db::DataSet &) { WriteOperationLog(QStringLiteral("删除出纳期初：") + m_deleting); });
 
     auto *outer = new QVBoxLayout(this);
     DBGridEh3 = new widgets::DataGrid(this);
@@ -305,6 +322,7 @@ void TSyst_PrimeReceiveAndPayOutFrm::setAccounts()
         return;
     const QString name = CwQry->isActive() && !CwQry->isEmpty() ? CwQry->value(QStringLiteral("CwName")).toString() : QString();
     openings::SetCash(*CommonConnection(), LoginDate);
+    WriteOperationLog(QStringLiteral("设定出纳期初"));
     reload();
     if (!name.isEmpty())
         CwQry->locate(QStringLiteral("CwName"), name);

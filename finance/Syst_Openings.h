@@ -50,6 +50,7 @@ private:
 
     openings::Side m_side;
     bool m_set = false;
+    QString m_deleting; // the row being deleted, for the log
 };
 
 class TSyst_CusOriginallyFrm : public TSyst_PartnerOriginallyFrm
@@ -89,6 +90,7 @@ private:
     void setAccounts();
     void openBills(int row);
     void deleteRow();
+    QString m_deleting; // the row being deleted, for the log
 };
 
 // Registers the three windows (full edition).

@@ -236,12 +236,10 @@ void TManu_Printing_DocuFrm::buildMenus()
     disconnect(DataSetPost1, &QAction::triggered, this, nullptr);
     disconnect(CheckAct, &QAction::triggered, this, nullptr);
     disconnect(DelBillAct, &QAction::triggered, this, nullptr);
-    disconnect(FunBtn, &QToolButton::clicked, this, nullptr);
     connect(SpeedButton3, &QToolButton::clicked, this, [this] { guarded([this] { SaveCommand(); }); });
     connect(DataSetPost1, &QAction::triggered, this, [this] { guarded([this] { SaveCommand(); }); });
     connect(CheckAct, &QAction::triggered, this, [this] { guarded([this] { FinishCommand(); }); });
     connect(DelBillAct, &QAction::triggered, this, [this] { guarded([this] { DeleteTicket(); }); });
-    connect(FunBtn, &QToolButton::clicked, this, [this] { funMenu(); });
     CheckAct->setText(QStringLiteral("单据完工"));
 }
 

@@ -147,6 +147,9 @@ public:
     static void SetPictureFileChooser(PictureFileChooser chooser);
 
 protected:
+    // The finish command's caption, the manager's audit and the print formats, set before the
+    // function menu is laid out.
+    void onFunctionMenu() override;
     void onFormCreate() override;
     void onFormShow() override;
     void onNewBill(db::DataSet &ds) override;
@@ -181,7 +184,6 @@ private:
     // Opens a registered window beside this one, modally, once fill has filled it.
     void pushTo(const QString &window, const std::function<bool(QWidget *, bool &)> &fill);
     void showBillKind();
-    void funMenu();
     QString checkedBillKind() const;
     bool m_posting = false;
     // Set while the save command (or "yes" to the close question) posts the header.

@@ -51,9 +51,8 @@ void TManu_Printing_DocuFrm::buildApprovalCommands()
     connect(ManagerCheckItm, &QAction::triggered, this, [this] { widgets::guarded([this] { ManagerCheck(); }); });
 }
 
-void TManu_Printing_DocuFrm::funMenu()
+void TManu_Printing_DocuFrm::onFunctionMenu()
 {
-    FunBtnClick();
     CheckItm->setText(finishCaption());
     CheckAct->setText(finishCaption());
     ManagerCheckItm->setVisible(managerCheckOffered());

@@ -403,6 +403,7 @@ void TBaseData_CorpInfoFrm::followState()
 
 bool TBaseData_CorpInfoFrm::post()
 {
+    const bool changed = m_changed || CorpQry->state() == db::DataSet::State::Insert;
     try {
         if (!CorpQry->post())
             return false;
@@ -410,6 +411,9 @@ bool TBaseData_CorpInfoFrm::post()
         ShowMsg(db::RefusalText(e.message()));
         return false;
     }
+    // The company's name and numbers head every printed bill: the change is logged once written.
+    if (changed)
+        WriteOperationLog(QStringLiteral("修改公司信息"));
     m_changed = false;
     CorpQry->edit();
     return true;

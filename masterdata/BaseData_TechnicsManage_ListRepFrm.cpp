@@ -10,6 +10,7 @@
 #include "core/MainWindowService.h"
 #include "core/WindowRegistry.h"
 #include "masterdata/Choice_Technics.h"
+#include "platform/widgets/PopupPlacement.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 #include "platform/export/GridPrinter.h"
@@ -222,7 +223,7 @@ TBaseData_TechnicsManage_ListRepFrm::TBaseData_TechnicsManage_ListRepFrm(QWidget
         SeachBtn->setToolTip(QStringLiteral("功能菜单"));
         bottom->addWidget(SeachBtn);
         connect(SeachBtn, &QToolButton::clicked, this,
-                [this] { fontPop->popup(SeachBtn->mapToGlobal(QPoint(0, 20))); });
+                [this] { widgets::PopupOnScreen(fontPop, SeachBtn); });
     }
     bottom->addStretch();
     outer->addLayout(bottom);

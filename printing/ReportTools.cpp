@@ -124,5 +124,12 @@ void DesignTemplateFile(const QString &path)
     rpt::TReportDesignerFrm designer(t);
     designer.setFileName(path);
     designer.setErrorHandler([](const QString &text) { ShowErrorBox(text); });
+    // A layout changes what every later print shows: its save is logged once the file is written.
+    designer.setSaveHandler([path](const rpt::ReportTemplate &tt, QString *error) {
+        if (!tt.save(path, error))
+            return false;
+        WriteOperationLog(QStringLiteral("保存报表模板：") + QFileInfo(path).completeBaseName());
+        return true;
+    });
     DialogService::current().execModal(&designer);
 }

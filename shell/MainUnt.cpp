@@ -3,6 +3,7 @@
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
 #include "core/InternalMessages.h"
+#include "platform/widgets/PopupPlacement.h"
 #include "platform/data/DbError.h"
 #include "core/MessageNotices.h"
 #include "core/LoginContext.h"
@@ -778,6 +779,8 @@ TMainFrm::TMainFrm(LoginSession *loggedIn, QWidget *parent) : QMainWindow(parent
     setWindowTitle(QStringLiteral("印刷专业软件"));
     setFont(uiFont(12));
     endProgram = [] { QCoreApplication::exit(0); };
+    // Every menu, drop-down and picker of the program opens wholly on the screen.
+    widgets::KeepPopupsOnScreen(QCoreApplication::instance());
 
     buildActions();
     buildRightsTree();

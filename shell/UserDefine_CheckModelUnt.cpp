@@ -452,16 +452,29 @@ TUserDefine_CheckModelFrm::TUserDefine_CheckModelFrm(QWidget *parent) : TVazozod
                 throw db::Abort();
             }
         }
+        m_wasActive = ds.state() != db::DataSet::State::Insert
+                      && approvalmodel::ModelActive(CON(), ds.value(QStringLiteral("MBD")));
         if (ds.state() == db::DataSet::State::Insert)
             ds.setValue(QStringLiteral("MBD"), GetNextBillNo(QStringLiteral("MBD")));
     });
-    MasterQry->on(db::DataSet::Event::AfterPost, [this](db::DataSet &) { saveDetails(); });
+    // A model decides which bills wait for approval: its save, and its activation apart, is
+    // logged once the model and its rows are written.
+    MasterQry->on(db::DataSet::Event::AfterPost, [this](db::DataSet &ds) {
+        saveDetails();
+        const bool active = ds.value(QStringLiteral("FbitJiHuo")).toInt() != 0;
+        WriteOperationLog((active == m_wasActive ? QStringLiteral("保存审核模板：")
+                                                 : active ? QStringLiteral("激活审核模板：") : QStringLiteral("停用审核模板："))
+                          + ds.value(QStringLiteral("MBD")).toString().trimmed() + u' '
+                          + ds.value(QStringLiteral("fstrMBName")).toString().trimmed());
+    });
+    MasterQry->on(db::DataSet::Event::AfterDelete, [this](db::DataSet &) { WriteOperationLog(QStringLiteral("删除审核模板：") + m_deleting); });
     MasterQry->on(db::DataSet::Event::AfterCancel, [this](db::DataSet &) {
         UserQry->cancelUpdates();
         LevelQry->cancelUpdates();
     });
     // A model goes with its initiators and phases.
-    MasterQry->on(db::DataSet::Event::BeforeDelete, [](db::DataSet &ds) {
+    MasterQry->on(db::DataSet::Event::BeforeDelete, [this](db::DataSet &ds) {
+        m_deleting = ds.value(QStringLiteral("MBD")).toString().trimmed() + u' ' + ds.value(QStringLiteral("fstrMBName")).toString().trimmed();
         approvalmodel::DeleteModelDetails(CON(), ds.value(QStringLiteral("MBD")));
     });
     // A model or phase has no audit and no confirmation of its own.
@@ -761,11 +774,17 @@ TUserDefine_CheckPhaseListFrm::TUserDefine_CheckPhaseListFrm(QWidget *parent) : 
         if (ds.state() == db::DataSet::State::Insert)
             ds.setValue(QStringLiteral("CPD"), GetNextBillNo(QStringLiteral("CPD")));
     });
-    MasterQry->on(db::DataSet::Event::AfterPost, [this](db::DataSet &) { saveDetails(); });
+    MasterQry->on(db::DataSet::Event::AfterPost, [this](db::DataSet &ds) {
+        saveDetails();
+        WriteOperationLog(QStringLiteral("保存审核阶段：") + ds.value(QStringLiteral("CPD")).toString().trimmed() + u' '
+                          + ds.value(QStringLiteral("fstrProcessName")).toString().trimmed());
+    });
+    MasterQry->on(db::DataSet::Event::AfterDelete, [this](db::DataSet &) { WriteOperationLog(QStringLiteral("删除审核阶段：") + m_deleting); });
     MasterQry->on(db::DataSet::Event::AfterCancel, [this](db::DataSet &) { DetailQry->cancelUpdates(); });
     // A phase that a model uses stays; otherwise it goes with its approvers.
-    MasterQry->on(db::DataSet::Event::BeforeDelete, [](db::DataSet &ds) {
+    MasterQry->on(db::DataSet::Event::BeforeDelete, [this](db::DataSet &ds) {
         const QVariant phase = ds.value(QStringLiteral("CPD"));
+        m_deleting = phase.toString().trimmed() + u' ' + ds.value(QStringLiteral("fstrProcessName")).toString().trimmed();
         if (approvalmodel::PhaseInUse(CON(), phase)) {
             ShowMsg(QStringLiteral("已被审核模板调用,不能删除"));
             throw db::Abort();

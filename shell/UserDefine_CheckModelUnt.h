@@ -75,6 +75,8 @@ private:
     void pickPhase();
     void saveDetails();
     int m_page = 0; // the page shown, kept when 条件 is refused
+    bool m_wasActive = false; // the model as stored before the save, for the log
+    QString m_deleting;       // the model being deleted, for the log
 };
 
 // The model list ("自定义审核模板").
@@ -114,6 +116,7 @@ private:
     void pickUser();
     void pickDepartment();
     void saveDetails();
+    QString m_deleting; // the phase being deleted, for the log
 };
 
 // The phase list ("审核阶段").

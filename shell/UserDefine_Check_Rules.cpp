@@ -35,6 +35,12 @@ QString PhaseApproversSql()
     return QStringLiteral("select * from CheckProcessDetail where CPD = :c order by fintOrder");
 }
 
+bool ModelActive(db::Connection &con, const QVariant &model)
+{
+    auto r = con.exec(QStringLiteral("select FbitJiHuo from CheckMBMaster where MBD = :m"), {{QStringLiteral("m"), model}});
+    return r.next() && r.value(0).toInt() != 0;
+}
+
 bool PhaseInUse(db::Connection &con, const QVariant &phase)
 {
     auto r = con.exec(QStringLiteral("select count(*) from CheckMBLevelDetail where fstr1 = :c"), {{QStringLiteral("c"), phase}});

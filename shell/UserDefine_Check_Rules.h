@@ -20,6 +20,8 @@ void DeleteModelDetails(db::Connection &con, const QVariant &model);
 
 QString PhasesSql();
 QString PhaseApproversSql(); // :c
+// Whether the stored model is active (激活); false for a model not stored.
+bool ModelActive(db::Connection &con, const QVariant &model);
 // Whether a model passes through the phase (a used phase is not deleted).
 bool PhaseInUse(db::Connection &con, const QVariant &phase);
 void DeletePhaseApprovers(db::Connection &con, const QVariant &phase);

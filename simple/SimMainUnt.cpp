@@ -12,6 +12,7 @@
 #include "simple/SIM_Xtdh_XsglUnt.h"
 #include "simple/SimArtwork.h"
 #include "simple/SimDatabaseFile.h"
+#include "platform/widgets/PopupPlacement.h"
 #include "platform/data/DbError.h"
 #include "platform/data/Refusal.h"
 #include "platform/system/ProgramFolder.h"
@@ -224,6 +225,8 @@ TSimMainFrm::TSimMainFrm(LoginSession *loggedIn, QWidget *parent) : QWidget(pare
     setObjectName(QStringLiteral("MainFrm"));
     setWindowTitle(QStringLiteral("印刷专业软件"));
     setAttribute(Qt::WA_AlwaysShowToolTips);
+    // Every menu, drop-down and picker of the program opens wholly on the screen.
+    widgets::KeepPopupsOnScreen(QCoreApplication::instance());
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
@@ -813,7 +816,7 @@ void TSimMainFrm::openNavigationPage()
 void TSimMainFrm::popupSystemMenu()
 {
     // Just below the picture, at its left edge.
-    jcPop->popup(XsImg->mapToGlobal(QPoint(0, XsImg->height())));
+    widgets::PopupOnScreen(jcPop, XsImg);
 }
 
 void TSimMainFrm::showCalculator()

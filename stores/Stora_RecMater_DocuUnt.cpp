@@ -14,6 +14,7 @@
 #include "masterdata/Choice_MaterialsFrm.h"
 #include "masterdata/Choice_SelProductFrm.h"
 #include "masterdata/PriceStockLookups.h"
+#include "platform/widgets/PopupPlacement.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DbError.h"
@@ -274,7 +275,7 @@ void TStora_RecMater_DocuFrm::buildRequisitionHeader()
     TypeMenu->setObjectName(QStringLiteral("TypeMenu"));
     for (const QString &t : Types.split(u','))
         connect(TypeMenu->addAction(t), &QAction::triggered, this, [this, t] { ChooseType(t); });
-    connect(TypeBtn, &QToolButton::clicked, this, [this] { TypeMenu->popup(TypeBtn->mapToGlobal(QPoint(0, TypeBtn->height()))); });
+    connect(TypeBtn, &QToolButton::clicked, this, [this] { widgets::PopupOnScreen(TypeMenu, TypeBtn); });
     connect(DrawerBtn, &QToolButton::clicked, this, [this] { DrawerBtnClick(); });
     connect(IssuerBtn, &QToolButton::clicked, this, [this] { IssuerBtnClick(); });
     if (simple)

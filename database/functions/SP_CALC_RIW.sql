@@ -4,7 +4,6 @@ create or replace function SP_CALC_RIW(flag varchar, kjqj varchar, djh varchar, 
 declare
     m REIWarehouseMaster;
     receipt varchar;
-    bad integer;
     applied numeric;
     pid varchar;
     rl record;
@@ -59,28 +58,46 @@ begin
      order by w.RKD
        for update;
     if flag = '1' then
-        select count(*) into bad
+        -- A receipt not audited, or a receipt line that this return with the audited ones takes
+        -- back more of than it received, refuses the audit naming the bill, the line and the
+        -- figures (the receipts are locked above, so two returns audited at once count each other).
+        select '入库单' || r.rkd || '未审核'
+          into returnstr
           from (select distinct l.rkd from riw_receipt_lines(djh) l
                 union select receipt where receipt is not null) r
           left join IWarehouseMaster w on w.RKD = r.rkd
-         where coalesce(w.fbitIsCheck, 0) = 0;
-        if bad = 0 then
-            select count(*) into bad
+         where coalesce(w.fbitIsCheck, 0) = 0
+         order by r.rkd limit 1;
+        if coalesce(returnstr, '') = '' then
+            select '第' || min(d.fintOrder) || '行的退货数量'
+                       || rtrim(to_char(sum(coalesce(d.fdblProductQuantity, 0)), 'FM999999999990.9999'), '.')
+                       || case when round(sum(coalesce(d.fdblProductQuantity, 0)), 6) <> round(q.returned, 6)
+                               then '(连同已审核的退货共' || rtrim(to_char(q.returned, 'FM999999999990.9999'), '.') || ')'
+                               else '' end
+                       || '超出入库单' || l.rkd || '第' || l.line || '行的入库数量'
+                       || rtrim(to_char(coalesce(w.fdblProductQuantity, 0), 'FM999999999990.9999'), '.')
+              into returnstr
               from riw_receipt_lines(djh) l
+              join REIWarehouseDetail d on d.RIW = djh and trim(d.fstrSrcId) = l.rkd
+                                       and trim(coalesce(d.fstrSrcIdOrder, '')) = l.line::text
+                                       and trim(coalesce(d.fstrProductID, '')) <> ''
               left join IWarehouseDetail w on w.RKD = l.rkd and w.fintOrder = l.line
-             where round(coalesce((select sum(coalesce(d.fdblProductQuantity, 0))
-                                     from REIWarehouseDetail d
-                                     join REIWarehouseMaster o on o.RIW = d.RIW
-                                    where (coalesce(o.fbitIsCheck, 0) <> 0 or o.RIW = djh)
-                                      and trim(d.fstrSrcId) = l.rkd and trim(coalesce(d.fstrSrcIdOrder, '')) = l.line::text
-                                      and trim(coalesce(d.fstrProductID, '')) <> ''), 0), 6)
-                   > round(coalesce(w.fdblProductQuantity, 0), 6);
+              cross join lateral (select coalesce(sum(coalesce(x.fdblProductQuantity, 0)), 0) as returned
+                                    from REIWarehouseDetail x
+                                    join REIWarehouseMaster o on o.RIW = x.RIW
+                                   where (coalesce(o.fbitIsCheck, 0) <> 0 or o.RIW = djh)
+                                     and trim(x.fstrSrcId) = l.rkd and trim(coalesce(x.fstrSrcIdOrder, '')) = l.line::text
+                                     and trim(coalesce(x.fstrProductID, '')) <> '') q
+             where round(q.returned, 6) > round(coalesce(w.fdblProductQuantity, 0), 6)
+             group by l.rkd, l.line, q.returned, w.fdblProductQuantity
+             order by min(d.fintOrder) limit 1;
         end if;
-        if bad > 0 then
-            returnstr := '=====操作失败,请检查数据输入是否正确=====';
+        if coalesce(returnstr, '') <> '' then
+            returnstr := '=====操作失败,请检查数据输入是否正确===== ' || returnstr;
             return_value := 1;
             return;
         end if;
+        returnstr := '';
     end if;
     return_value := audit_bill('REIWarehouseMaster', 'RIW', 'fstr4', flag, djh, checkperson, checkdate);
     if return_value <> 0 then

@@ -3,7 +3,8 @@
 -- un-audited), and an un-audit (flag "0") of an audited bill whose stored check date lies in no
 -- open period: in a closed one, in none at all, on no day at all, or, unless option YbszCbm29
 -- (cross-month changes) is "-1", in no period that also holds the day of the un-audit (p_date,
--- the login date). A day counts as closed when any period holding it is closed, so periods that
+-- the login date); a check date or login date that no period holds is refused as such, naming
+-- the day, not as a closed month. A day counts as closed when any period holding it is closed, so periods that
 -- overlap (made before periods were kept apart) never let one open period speak for a closed
 -- month. An audit without a check date is refused with [AUDIT_DATE]: the bill would be audited on
 -- no day, in no period, and could never be un-audited. What an earlier month booked stays as it
@@ -47,9 +48,12 @@ begin
         perform 1 from AccountPeriod a
           where stored::date between a.fdatStart::date and a.fdatEnd::date
             for share;
-        if not found
-           or exists (select 1 from AccountPeriod a
-                       where stored::date between a.fdatStart::date and a.fdatEnd::date and coalesce(a.fstrIsUsed, 0) <> 0) then
+        -- A day the periods leave out is said as such: no month of it was closed.
+        if not found then
+            raise exception '[PERIOD_CLOSED] 审核日期%不在任何会计期间内,不能消审单据', to_char(stored, 'YYYY-MM-DD');
+        end if;
+        if exists (select 1 from AccountPeriod a
+                    where stored::date between a.fdatStart::date and a.fdatEnd::date and coalesce(a.fstrIsUsed, 0) <> 0) then
             raise exception '[PERIOD_CLOSED] 已经结帐,不能消审单据';
         end if;
         if coalesce((select trim(CodeRuls) from CodeRuls where ProjName = 'YbszCbm29'), '') <> '-1' then
@@ -57,6 +61,9 @@ begin
             if not exists (select 1 from AccountPeriod a
                             where stored::date between a.fdatStart::date and a.fdatEnd::date
                               and day between a.fdatStart::date and a.fdatEnd::date) then
+                if not exists (select 1 from AccountPeriod a where day between a.fdatStart::date and a.fdatEnd::date) then
+                    raise exception '[PERIOD_CLOSED] 登录日期%不在任何会计期间内,不能消审单据', to_char(day, 'YYYY-MM-DD');
+                end if;
                 raise exception '[PERIOD_CLOSED] 已经结帐,不能消审单据';
             end if;
         end if;

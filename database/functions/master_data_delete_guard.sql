@@ -5,10 +5,11 @@
 -- the record's key column (the name for process items and machines). The uses are the rows of the
 -- view MasterDataUse, the one list the windows read too (they refuse first, naming the first use);
 -- the refusal is the server text of a use of the lowest ord under the key KIND_IN_USE ("员工已经计件，不好删除"
--- after piece-work, else "员工已被系统调用,不好删除" and the like). A plant that deletes materials
--- without regard to their stock (option YbszCbm36, "不考虑库存,直接删除物料") deletes them. The
--- same function guards a change of the record's key (the trigger fires after the change; a
--- material's code stays in use whatever that option says).
+-- after piece-work, else "员工已被系统调用,不好删除" and the like), followed by the use it found
+-- (",详情:产量上报 单号…"). A plant that deletes materials without regard to their stock (option
+-- YbszCbm36, "不考虑库存,直接删除物料") deletes them. The same function guards a change of the
+-- record's key (the trigger fires after the change; a material's code stays in use whatever that
+-- option says).
 create or replace function master_data_delete_guard() returns trigger as $$
 declare
     key varchar := trim(coalesce(to_jsonb(old) ->> lower(TG_ARGV[1]), ''));
@@ -16,6 +17,8 @@ declare
     below integer := 2147483647;
     found_ord integer;
     found_refusal varchar;
+    found_message text;
+    detail text;
 begin
     if key = '' or (TG_ARGV[0] = 'MATERIAL' and tg_op = 'DELETE'
                     and exists (select 1 from CodeRuls where ProjName = 'YbszCbm36' and trim(CodeRuls) = '-1')) then
@@ -26,15 +29,16 @@ begin
     -- first row (an index probe per use), asked again below that row's ord until none is left,
     -- never every use of a busy record sorted.
     loop
-        execute format('select ord, refusal from %I where code = $1 and ord < $2 limit 1', lower('MasterDataUse_' || TG_ARGV[0]))
-           into found_ord, found_refusal using key, below;
+        execute format('select ord, refusal, message from %I where code = $1 and ord < $2 limit 1', lower('MasterDataUse_' || TG_ARGV[0]))
+           into found_ord, found_refusal, found_message using key, below;
         exit when found_ord is null;
         below := found_ord;
         hit := found_refusal;
+        detail := substring(found_message from '详情:(.*)$');
         found_ord := null;
     end loop;
     if hit is not null then
-        raise exception '[%_IN_USE] %', TG_ARGV[0], hit;
+        raise exception '[%_IN_USE] %', TG_ARGV[0], hit || coalesce(',详情:' || detail, '');
     end if;
     return case when tg_op = 'DELETE' then old else new end;
 end

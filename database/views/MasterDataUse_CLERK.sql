@@ -1,7 +1,7 @@
 -- The uses of staff members: the rows of the view MasterDataUse of kind CLERK (see there).
 create view MasterDataUse_CLERK as
 select cast('CLERK' as varchar(20)) as kind, cast(trim(u.fstrWorkerID) as text) as code, 0 as ord,
-       cast('员工已经计件，不好删除' as varchar(50)) as refusal, '员工已经计件，不好删除' as message
+       cast('员工已经计件，不好删除' as varchar(50)) as refusal, '员工已经计件，不好删除,详情:产量上报 单号' || trim(u.wwd) as message
   from WorkerQty u
  where trim(coalesce(u.fstrWorkerID, '')) <> ''
 union all

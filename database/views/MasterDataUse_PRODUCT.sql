@@ -1,7 +1,12 @@
 -- The uses of customers' printed items: the rows of the view MasterDataUse of kind PRODUCT (see there).
 create view MasterDataUse_PRODUCT as
 select cast('PRODUCT' as varchar(20)) as kind, cast(u.fstrProductID as text) as code, 1 as ord,
-       cast('产品已被系统调用,不好删除' as varchar(50)) as refusal, '产品已被系统调用,详情:' || coalesce(trim(u.fstrBillType), '') || ' 单号' || coalesce(trim(u.fstrBillNo), '') as message
+       cast('产品已被系统调用,不好删除' as varchar(50)) as refusal, '产品已被系统调用,详情:'
+           || case trim(u.fstrBillType) when 'QC' then '期初库存' when 'RKD' then '入库单' when 'RIW' then '采购退货单'
+                                        when 'LLD' then '领料单' when 'PDD' then '盘点单' when 'CFD' then '采购发票'
+                                        when 'PKD' then '成品入库单' when 'CKD' then '送货单' when 'ROW' then '退货单'
+                                        when 'CCP' then '成品盘点单' when 'BFD' then '成品报废单' else '库存单据' end
+           || ' 单号' || coalesce(trim(u.fstrBillNo), '') as message
   from Kcgl_CalcCPKc u
  where trim(coalesce(u.fstrProductID, '')) <> ''
 union all

@@ -1,4 +1,5 @@
 #include "platform/widgets/DropDowns.h"
+#include "platform/widgets/PopupPlacement.h"
 #include "platform/data/DataSet.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridView.h"
@@ -17,16 +18,11 @@ namespace widgets {
 
 QPoint dropDownPosition(const QRect &anchor, const QSize &size)
 {
+    // Under the anchor, above it when there is no room below, and wholly on the anchor's screen
+    // whatever the room (an anchor near a corner, a window standing partly off the screen).
     QScreen *screen = QGuiApplication::screenAt(anchor.center());
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    const QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1 << 14, 1 << 14);
-    QPoint p(anchor.left(), anchor.bottom() + 1);
-    if (p.y() + size.height() > avail.bottom() && anchor.top() - size.height() >= avail.top())
-        p.setY(anchor.top() - size.height());
-    if (p.x() + size.width() > avail.right())
-        p.setX(std::max(avail.left(), avail.right() - size.width()));
-    return p;
+    const QRect area = screen ? screen->availableGeometry() : PopupScreenArea(QRect(anchor.bottomLeft(), size));
+    return PopupPositionFor(anchor, size, area);
 }
 
 // ---------------------------------------------------------------- DropDownList

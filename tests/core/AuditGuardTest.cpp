@@ -305,13 +305,64 @@ private slots:
         const BillAuditResult r = runAudit(type, QStringLiteral("X1"), false);
         if (refused) {
             QCOMPARE(r.returnValue, 1);
-            QCOMPARE(r.answer, u8("已经结帐,不能消审单据"));
+            // A check date no period holds is said as such: no month of it was closed.
+            QCOMPARE(r.answer, period == QLatin1String("none")
+                                   ? u8("审核日期%1不在任何会计期间内,不能消审单据").arg(checked.toString(QStringLiteral("yyyy-MM-dd")))
+                                   : u8("已经结帐,不能消审单据"));
             QCOMPARE(billState(con, type, QStringLiteral("X1")), before);
         } else {
             QCOMPARE(r.answer, QString());
             QCOMPARE(r.returnValue, 0);
             QCOMPARE(billState(con, type, QStringLiteral("X1")).section(u':', 1, 1), QStringLiteral("0"));
         }
+    }
+
+    // Periods changed so that a day lies in none: the un-audit of a bill checked on such a day, or
+    // made on such a login day, is refused naming the day and why, on both engines; with
+    // cross-month changes the login day may lie outside.
+    void unauditOutsideEveryPeriod_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<bool>("checkedInGap"); // checked on the login day, else a month before
+        QTest::addColumn<bool>("crossMonth");
+        QTest::addColumn<QString>("answer"); // %1 the day in no period; empty: un-audited
+        for (const auto &[dialect, engine] : {std::pair{db::Dialect::SQLite, "sqlite"}, std::pair{db::Dialect::PostgreSQL, "postgres"}}) {
+            QTest::addRow("%s checked in the gap", engine) << int(dialect) << true << false << u8("审核日期%1不在任何会计期间内,不能消审单据");
+            QTest::addRow("%s checked in the gap cross-month", engine) << int(dialect) << true << true << u8("审核日期%1不在任何会计期间内,不能消审单据");
+            QTest::addRow("%s login day in the gap", engine) << int(dialect) << false << false << u8("登录日期%1不在任何会计期间内,不能消审单据");
+            QTest::addRow("%s login day in the gap cross-month", engine) << int(dialect) << false << true << QString();
+        }
+    }
+    void unauditOutsideEveryPeriod()
+    {
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        QFETCH(bool, checkedInGap);
+        QFETCH(bool, crossMonth);
+        QFETCH(QString, answer);
+        db::Connection &con = sdb.con();
+        Env env(con);
+        const QDate checked = checkedInGap ? LoginDate : LoginDate.addMonths(-1);
+        if (!checkedInGap)
+            setPeriodClosed(con, checked, false);
+        insertBill(con, QStringLiteral("SOD"), QStringLiteral("X1"), true, checked);
+        setCrossMonth(con, crossMonth);
+        // The login day's period no longer holds it (cut short before it, or begun after it).
+        const bool first = LoginDate.day() == 1;
+        con.execute(first ? QStringLiteral("update AccountPeriod set fdatStart = :d where fstrPeriodID = :p")
+                          : QStringLiteral("update AccountPeriod set fdatEnd = :d where fstrPeriodID = :p"),
+                    {{QStringLiteral("d"), midnight(first ? LoginDate.addDays(1) : LoginDate.addDays(-1))},
+                     {QStringLiteral("p"), CurrentPeriodId}});
+        QVERIFY(PeriodOfDay(con, LoginDate).isEmpty());
+        const QString before = billState(con, QStringLiteral("SOD"), QStringLiteral("X1"));
+        const BillAuditResult r = runAudit(QStringLiteral("SOD"), QStringLiteral("X1"), false);
+        if (answer.isEmpty()) {
+            QCOMPARE(r.answer, QString());
+            QCOMPARE(r.returnValue, 0);
+            return;
+        }
+        QCOMPARE(r.returnValue, 1);
+        QCOMPARE(r.answer, answer.arg(LoginDate.toString(QStringLiteral("yyyy-MM-dd"))));
+        QCOMPARE(billState(con, QStringLiteral("SOD"), QStringLiteral("X1")), before);
     }
 
     // A caller's open transaction survives a refusal and keeps what it wrote before.

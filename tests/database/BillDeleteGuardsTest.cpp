@@ -100,17 +100,18 @@ private slots:
         struct Row
         {
             const char *name, *source, *followUp, *refusal;
+            const char *bill = ""; // the follow-up the server's refusal names
         };
         const Row rows[] = {
             {"dispatch note carries the delivery note", "OWarehouseMaster.CKD",
              "Logistics_DispatchCarMaster(LDC=L1); Logistics_DispatchCarDetail(LDC=L1,fintorder=1,fstrSrcID=:n)",
-             "[CKD_IN_USE] 已被派车单调用,不好删除"},
+             "[CKD_IN_USE] 已被派车单调用,不好删除", "L1"},
             {"dispatch line without its note", "OWarehouseMaster.CKD", "Logistics_DispatchCarDetail(LDC=L9,fintorder=1,fstrSrcID=:n)", ""},
-            {"ticket header names the order", "OperationMaster.YWD", "WorkBillMaster(GZD=G1,YWD=:n)", "[YWD_IN_USE] 已被工单调用,不好删除"},
+            {"ticket header names the order", "OperationMaster.YWD", "WorkBillMaster(GZD=G1,YWD=:n)", "[YWD_IN_USE] 已被工单调用,不好删除", "G1"},
             {"return header names the order", "OperationMaster.YWD", "ReOWarehouseMaster(ROW=R1,fstr1=:n)",
-             "[YWD_IN_USE] 已被退货单调用,不好删除"},
+             "[YWD_IN_USE] 已被退货单调用,不好删除", "R1"},
             {"order process row names the quotation", "BGJMaster.BGJ", "OperationMaster(YWD=O1); Sale_YWDGx(YWD=O1,fstrBJD=:n)",
-             "[BGJ_IN_USE] 已被订单调用,不好删除"},
+             "[BGJ_IN_USE] 已被订单调用,不好删除", "O1"},
             {"staged process row names the quotation", "BGJMaster.BGJ", "Sale_YWDGx(YWD=,fstrBJD=:n)", ""},
             // A job ticket that output rows, a quality report, a requisition or an inside
             // cooperation bill names (the engines name the requisition's ticket in fstr1, fdstr1).
@@ -128,7 +129,10 @@ private slots:
         for (int d : {int(db::Dialect::SQLite), int(db::Dialect::PostgreSQL)})
             for (const Row &r : rows)
                 QTest::addRow("%s/%s", d == int(db::Dialect::SQLite) ? "sqlite" : "postgres", r.name)
-                    << d << QString::fromUtf8(r.source) << QString::fromUtf8(r.followUp) << QString::fromUtf8(r.refusal);
+                    << d << QString::fromUtf8(r.source) << QString::fromUtf8(r.followUp)
+                    // The server names the follow-up; SQLite's guard takes a fixed text.
+                    << QString::fromUtf8(r.refusal)
+                           + (d == int(db::Dialect::PostgreSQL) && *r.bill ? QStringLiteral(",详情:单号") + QLatin1String(r.bill) : QString());
     }
     void followedUpBillsStay()
     {

@@ -452,11 +452,11 @@ private slots:
         QTest::newRow("later receipt") << "insert into SaleSettleMaster (SKD, fbitIsCheck, fstr1) values ('K2', 0, '未定'); "
                                           "insert into SaleSettleDetail (SKD, fintOrder, fstr4, fstrSrcId, fdblSkMoney) "
                                           "values ('K2', 1, '预收款', 'K1', 100)"
-                                       << "已被收款单调用,不好删除";
+                                       << "已被收款单调用,不好删除,详情:单号K2";
         QTest::newRow("payment paying it back") << "insert into StockSettleMaster (FKD, fbitIsCheck) values ('F1', 0); "
                                                    "insert into StockSettleDetail (FKD, fintOrder, fstr4, fstrSrcId, fdblFKMoney) "
                                                    "values ('F1', 1, '预收款', 'K1', 100)"
-                                                << "已被付款单调用,不好删除";
+                                                << "已被付款单调用,不好删除,详情:单号F1";
         QTest::newRow("a line of its own") << "insert into SaleSettleDetail (SKD, fintOrder, fstr4, fstrSrcId, fdblSkMoney) "
                                                     "values ('K1', 1, '送货单', 'N1', 200)"
                                                  << QString();

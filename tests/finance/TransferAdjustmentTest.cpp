@@ -392,6 +392,9 @@ private slots:
         if (situation == 2)
             LoginDate = QDate(LoginDate.year(), LoginDate.month(), 15);
         const QDate made = situation == 2 ? LoginDate.addDays(1) : LoginDate.addYears(-1);
+        // Last year's periods are there: the check date lies in an earlier period, not in none.
+        if (situation == 1)
+            schema::ensureAccountPeriods(fx.con, made);
         fx.con.execute(QStringLiteral("insert into CwTran (CTD, FdatMakeDate, CwName, CwInBankName, CwTranMoney, fstrMakePerson, "
                                       "fstrMakePersonID, fbitIscheck, fstrCheckPerson, fdatCheckDate) values ('CTD000001', :m, '现金解款', "
                                       "'工商银行', 50, :u, :id, 1, :u, :m)"),

@@ -319,14 +319,16 @@ private slots:
     void remove_data()
     {
         addEngineColumn();
-        QTest::addColumn<QString>("usage");  // ledger, opening, order, none
+        QTest::addColumn<QString>("usage");  // ledger, requisition, opening, order, none
         QTest::addColumn<bool>("option");    // YbszCbm36: delete regardless of stock
         QTest::addColumn<QString>("refusal"); // empty: deleted
         // Both editions read the stock ledger and the purchase orders (the view MasterDataUse).
         using R = std::tuple<QString, bool, QString>;
         engineRows<R>({{"unused", {"none", false, ""}},
                        {"opening stock", {"opening", false, "物料已被系统调用,详情:期初库存中数据不为零"}},
-                       {"ledger", {"ledger", false, "物料已被系统调用,详情:RKD 单号RKD202612000001"}},
+                       // A stock movement is named by its document, not by its ledger code.
+                       {"ledger", {"ledger", false, "物料已被系统调用,详情:入库单 单号RKD202612000001"}},
+                       {"requisition ledger", {"requisition", false, "物料已被系统调用,详情:领料单 单号LLD202612000001"}},
                        {"order", {"order", false, "物料已被采购订单调用,详情:单号2612001"}},
                        {"option ignores stock", {"opening", true, ""}}},
                       [](QTestData &t, const R &r) { t << std::get<0>(r) << std::get<1>(r) << std::get<2>(r); });
@@ -349,6 +351,9 @@ private slots:
         if (usage == QLatin1String("ledger"))
             con.execute(QStringLiteral("insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fstrProductID) "
                                         "values ('RKD', 'RKD202612000001', 'ZZ0001')"));
+        if (usage == QLatin1String("requisition"))
+            con.execute(QStringLiteral("insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fstrProductID) "
+                                        "values ('LLD', 'LLD202612000001', 'ZZ0001')"));
         if (usage == QLatin1String("order"))
             con.execute(QStringLiteral("insert into stockorderDetail (SOD, fintOrder, fstrProductid) values ('2612001', 1, 'ZZ0001')"));
         if (option) {

@@ -467,7 +467,7 @@ private slots:
             QTest::addRow("%s stock movement", e)
                 << d
                 << "insert into Kcgl_CalcCPKc (fstrBillType, fstrBillNo, fstrProductID, fdblSl) values ('PKD', 'PKD0001', 'C1-250105-00002', 5)"
-                << "产品已被系统调用,详情:PKD 单号PKD0001";
+                << "产品已被系统调用,详情:成品入库单 单号PKD0001";
             QTest::addRow("%s opening stock", e)
                 << d << "insert into CpStockInit (fstrProductID, Fdblqcsl) values ('C1-250105-00002', 3)"
                 << "产品已被系统调用,详情:期初库存中数据不为零";

@@ -241,7 +241,7 @@ private slots:
         ds->open();
         QVERIFY(ds->locate(QStringLiteral("fstrClerkID"), QStringLiteral("002")));
         ds->deleteRecord();
-        QCOMPARE(dlg.texts(Kind::Message), QStringList{QStringLiteral("员工已经计件，不好删除")});
+        QCOMPARE(dlg.texts(Kind::Message), QStringList{QStringLiteral("员工已经计件，不好删除,详情:产量上报 单号W1")});
         QVERIFY(ds->locate(QStringLiteral("fstrClerkID"), QStringLiteral("001")));
         const QString name = ds->value(QStringLiteral("fstrClerkName")).toString().trimmed();
         dlg.answerYesNo(true); // a delete that may go asks first

@@ -22,6 +22,7 @@
 #include "tests/support/TestRegistry.h"
 #include <QAction>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 #include <memory>
@@ -88,6 +89,13 @@ QString fill(const char *statements, const QString &flag, const char *source, co
         .replace(QStringLiteral("%1"), flag)
         .replace(QStringLiteral("%2"), QString::fromUtf8(source))
         .replace(QStringLiteral("%3"), QString::fromUtf8(kind));
+}
+
+// The number of the follow-up bill the statements write (its first value), which the refusals name.
+QString followUpNo(const QString &statements)
+{
+    static const QRegularExpression first(QStringLiteral("values \\('([^']+)'"));
+    return first.match(statements).captured(1);
 }
 
 void runAll(db::Connection &con, const QString &statements)
@@ -247,7 +255,10 @@ private slots:
         const Source &s = sourceOf(source);
         con.execute(QString::fromUtf8(s.insert));
         runAll(con, followUp);
-        const QString shown = refusal.mid(refusal.indexOf(u']') + 1).trimmed();
+        // The window's rule and the server name the follow-up; SQLite's guard takes a fixed text.
+        const QString shown = refusal.isEmpty() ? QString() : DeleteRefusalNaming(refusal.mid(refusal.indexOf(u']') + 1).trimmed(), followUpNo(followUp));
+        const QString fixed = refusal.mid(refusal.indexOf(u']') + 1).trimmed();
+        const bool server = con.dialect() == db::Dialect::PostgreSQL;
         const QString windowSays = FollowUpDeleteRefusal(con, source, QLatin1String(s.no));
         QString raised;
         try {
@@ -259,7 +270,7 @@ private slots:
         } catch (const db::DbError &e) {
             raised = e.message();
             if (!refusal.isEmpty())
-                QCOMPARE(DeleteGuardRefusal(e), shown);
+                QCOMPARE(DeleteGuardRefusal(e), server ? shown : fixed);
         }
         if (refusal.isEmpty())
             QCOMPARE(raised, QString());
@@ -327,7 +338,9 @@ private slots:
         } catch (const db::DbError &e) {
             QFAIL(qPrintable(QStringLiteral("raised: ") + e.message()));
         }
-        QCOMPARE(dlg.texts(Kind::Message), QStringList{refusal});
+        // Written meanwhile, the follow-up meets the server's guard: SQLite's says a fixed text.
+        const QString named = meanwhile && con.dialect() == db::Dialect::SQLite ? refusal : DeleteRefusalNaming(refusal, followUpNo(followUp));
+        QCOMPARE(dlg.texts(Kind::Message), QStringList{named});
         QCOMPARE(dlg.texts(Kind::YesNo).size(), meanwhile ? 1 : 0);
         QCOMPARE(rowsOf(con, s), 1);
         QCOMPARE(w->master()->value(QLatin1String(s.key)).toString().trimmed(), QLatin1String(s.no));

@@ -218,7 +218,8 @@ private slots:
         QTest::newRow("receipt not audited") << 0.0 << 1.0 << false << false;
     }
     // A return above what came (with the returns audited before it) or of a receipt not audited
-    // is refused with the failure message and leaves everything as it was.
+    // is refused with the failure message, naming the bill, line and figures at fault, and leaves
+    // everything as it was.
     void refusals()
     {
         QFETCH(double, before);
@@ -245,7 +246,13 @@ private slots:
             QCOMPARE(returned(con, QStringLiteral("RKD1")), QStringList{QStringLiteral("1:%1/%1").arg(before + quantity)});
             return;
         }
-        QCOMPARE(r.value(1).toString(), QStringLiteral("=====操作失败,请检查数据输入是否正确====="));
+        // The refusal names the receipt, its line and the figures at fault.
+        const QString fault = !receiptAudited ? QStringLiteral("入库单RKD1未审核")
+                              : before > 0
+                                  ? QStringLiteral("第1行的退货数量%1(连同已审核的退货共%2)超出入库单RKD1第1行的入库数量40")
+                                        .arg(quantity).arg(before + quantity)
+                                  : QStringLiteral("第1行的退货数量%1超出入库单RKD1第1行的入库数量40").arg(quantity);
+        QCOMPARE(r.value(1).toString(), QStringLiteral("=====操作失败,请检查数据输入是否正确===== ") + fault);
         QVERIFY(booked(con, QStringLiteral("RIW"), QStringLiteral("RIW1")).isEmpty());
         QCOMPARE(openAmounts(con, QStringLiteral("RKD1")), open);
         QCOMPARE(returned(con, QStringLiteral("RKD1")), QStringList{QStringLiteral("1:%1/%1").arg(receiptAudited ? before : 0)});

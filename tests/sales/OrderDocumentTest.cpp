@@ -660,21 +660,21 @@ private slots:
         QTest::addColumn<QString>("refusal");  // empty: the order goes
         QTest::newRow("job ticket") << "insert into WorkBillMaster (GZD, fbitIsCheck) values ('4T', 0); "
                                        "insert into WorkBillProduct (GZD, fintOrder, FSTRYWD) values ('4T', 1, :n)"
-                                    << "已被工单调用,不好删除";
+                                    << "已被工单调用,不好删除,详情:单号4T";
         QTest::newRow("job ticket's header") << "insert into WorkBillMaster (GZD, fbitIsCheck, YWD) values ('4H', 0, :n)"
-                                             << "已被工单调用,不好删除";
+                                             << "已被工单调用,不好删除,详情:单号4H";
         QTest::newRow("sales return's header") << "insert into ReOWarehouseMaster (ROW, fbitIsCheck, fstr1) values ('5R', 0, :n)"
-                                               << "已被退货单调用,不好删除";
+                                               << "已被退货单调用,不好删除,详情:单号5R";
         const QString note = QStringLiteral("insert into OWarehouseMaster (CKD, fstr5, fbitIsCheck, fstr2) values ('5N', '未定', 0, %1); "
                                             "insert into OWarehouseDetail (CKD, fintOrder, fstrSrcType, FstrSrcId, fstrDdId) "
                                             "values ('5N', 1, %2, %3, %4)");
         const QString none = QStringLiteral("null");
-        QTest::newRow("delivery note's header") << note.arg(QStringLiteral(":n"), none, none, none) << "已被送货单调用,不好删除";
+        QTest::newRow("delivery note's header") << note.arg(QStringLiteral(":n"), none, none, none) << "已被送货单调用,不好删除,详情:单号5N";
         QTest::newRow("order of a ticket's delivery line")
-            << note.arg(none, QStringLiteral("'GZD'"), QStringLiteral("'4T'"), QStringLiteral(":n")) << "已被送货单调用,不好删除";
+            << note.arg(none, QStringLiteral("'GZD'"), QStringLiteral("'4T'"), QStringLiteral(":n")) << "已被送货单调用,不好删除,详情:单号5N";
         QTest::newRow("audited delivery note's pushed line")
             << note.arg(none, QStringLiteral("'YWD'"), QStringLiteral(":n"), none) + QStringLiteral("; update OWarehouseMaster set fbitIsCheck = 1")
-            << "已被送货单调用,不好删除";
+            << "已被送货单调用,不好删除,详情:单号5N";
         QTest::newRow("nothing") << QString() << QString();
     }
     // "删除单据" of an open order that a job ticket or a delivery note names (audited or not)

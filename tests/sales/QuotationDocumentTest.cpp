@@ -455,7 +455,7 @@ private slots:
         // Delete: refused while an order names it; "no" keeps everything; "yes" takes parts and rows.
         const QString order = auditedOrderNaming(con, dlg, copy, 100);
         w.DeleteQuotation();
-        QCOMPARE(dlg.texts(Kind::Message).last(), QStringLiteral("已被订单调用,不好删除"));
+        QCOMPARE(dlg.texts(Kind::Message).last(), QStringLiteral("已被订单调用,不好删除,详情:单号") + order.trimmed());
         con.execute(QStringLiteral("delete from OperationDetail where YWD = :o"), {{"o", order}});
         dlg.answerYesNo(false);
         w.DeleteQuotation();

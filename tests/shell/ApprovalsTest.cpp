@@ -1372,6 +1372,62 @@ private slots:
         QVERIFY(!model->isVisible());
     }
 
+    // Every save and delete of a model or phase writes one log line after it is stored, naming
+    // it; a save that ticks or clears 激活 says so. A refused save writes none.
+    void modelAndPhaseChangesAreLogged_data() { testsupport::addEngineRows(); }
+    void modelAndPhaseChangesAreLogged()
+    {
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        db::Connection &con = sdb.con();
+        Session session(con);
+        World world(con);
+        ScriptedDialogService dlg;
+        QStringList logged;
+        SetOperationLogWriter([&](const QString &t) {
+            // Written after the change: the model or phase it names is there (or gone) already.
+            const int models = world.n(QStringLiteral("select count(*) from CheckMBMaster"));
+            const int phases = world.n(QStringLiteral("select count(*) from CheckProcessMaster"));
+            logged << QStringLiteral("%1 [%2/%3]").arg(t).arg(models).arg(phases);
+        });
+        const auto restoreLog = qScopeGuard([] { SetOperationLogWriter({}); });
+        auto *phase = qobject_cast<TUserDefine_CheckPhaseListFrm *>(EnsureRegisteredWindow(QStringLiteral("TUserDefine_CheckPhaseListFrm")));
+        phase->prepare();
+        phase->MasterQry->append();
+        phase->MasterQry->setValue(QStringLiteral("fstrProcessName"), QStringLiteral("财务"));
+        QVERIFY(!phase->DataSetPost1Execute()); // no number of approvers: refused, nothing logged
+        QVERIFY(logged.isEmpty());
+        phase->MasterQry->setValue(QStringLiteral("FdblNeedPeople"), 1);
+        QVERIFY(phase->DataSetPost1Execute());
+        const QString cpd = phase->MasterQry->value(QStringLiteral("CPD")).toString().trimmed();
+        QCOMPARE(logged, QStringList{QStringLiteral("保存审核阶段：%1 财务 [1/2]").arg(cpd)});
+
+        auto *model = qobject_cast<TUserDefine_CheckModelFrm *>(EnsureRegisteredWindow(QStringLiteral("TUserDefine_CheckModelFrm")));
+        model->prepare();
+        model->show();
+        QVERIFY(testsupport::activate(model));
+        model->MasterQry->append();
+        model->fstrMBName->setFocus();
+        testsupport::typeKeys(QStringLiteral("报价审批"));
+        model->chooseKind(4);
+        QTest::mouseClick(model->SaveBtn, Qt::LeftButton);
+        const QString mbd = model->MasterQry->value(QStringLiteral("MBD")).toString().trimmed();
+        QCOMPARE(logged.mid(1), QStringList{QStringLiteral("保存审核模板：%1 报价审批 [2/2]").arg(mbd)});
+        // 激活 ticked by a click and saved: the activation is what the line says.
+        QVERIFY(model->locateModel(mbd));
+        model->show();
+        QVERIFY(testsupport::activate(model));
+        QTest::mouseClick(model->FbitJiHuo, Qt::LeftButton, {}, QPoint(8, model->FbitJiHuo->height() / 2));
+        QVERIFY(model->MasterQry->isEditing());
+        QTest::mouseClick(model->SaveBtn, Qt::LeftButton);
+        QCOMPARE(logged.mid(2), QStringList{QStringLiteral("激活审核模板：%1 报价审批 [2/2]").arg(mbd)});
+        QVERIFY(model->locateModel(mbd));
+        model->DataSetDelete1Execute();
+        QCOMPARE(logged.mid(3), QStringList{QStringLiteral("删除审核模板：%1 报价审批 [1/2]").arg(mbd)});
+        QVERIFY(phase->locatePhase(cpd));
+        phase->DataSetDelete1Execute();
+        QCOMPARE(logged.mid(4), QStringList{QStringLiteral("删除审核阶段：%1 财务 [1/1]").arg(cpd)});
+    }
+
     // A new model without its name: Tab from the top into the pages asks for the name once and
     // leaves the focus where Tab took it; moving on inside the pages asks nothing more, and the
     // phase grid has no guard of its own. A new phase without its name: entering its approver

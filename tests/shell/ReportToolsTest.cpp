@@ -1,3 +1,4 @@
+#include "core/CommonSql.h"
 #include "core/MainWindowService.h"
 #include "login/Rights.h"
 #include "core/WindowRegistry.h"
@@ -15,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -72,6 +74,13 @@ private slots:
         QVERIFY(MainActionEnabled(QStringLiteral("Base_BackupAct")));
 
         ScriptedDialogService dialogs;
+        // The save is logged once, after the layout is on disk.
+        QStringList logged;
+        SetOperationLogWriter([&logged, ckd2](const QString &t) {
+            QFile f(ckd2);
+            logged << t + (f.open(QIODevice::ReadOnly) && f.readAll().contains("客户签字") ? QString() : QStringLiteral(" (before the file)"));
+        });
+        const auto restoreLog = qScopeGuard([] { SetOperationLogWriter({}); });
         QAction *item = designItem(w, QStringLiteral("CKD2.rmf"));
         QVERIFY(item);
         QCOMPARE(item->text(), QStringLiteral("送货单(无抬头)"));
@@ -87,6 +96,7 @@ private slots:
         });
         item->trigger();
         QCOMPARE(dialogs.pending(), 0);
+        QCOMPARE(logged, QStringList{QStringLiteral("保存报表模板：CKD2")});
         rpt::ReportTemplate t;
         QVERIFY(t.load(ckd2));
         bool found = false;

@@ -652,6 +652,45 @@ private slots:
         w.close();
     }
 
+    // A change that would take the login day out of every period is refused at the save, naming
+    // the day, nothing saved; a change that keeps it in a period is saved and logged once.
+    void periodSaveKeepsLoginDay_data() { testsupport::addEngineRows(); }
+    void periodSaveKeepsLoginDay()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        UseConnection use(sdb.con());
+        ScriptedDialogService dialogs;
+        QStringList logged;
+        SetOperationLogWriter([&logged](const QString &t) { logged << t; });
+        const auto restoreLog = qScopeGuard([] { SetOperationLogWriter({}); });
+        LoginDate = QDate(2031, 12, 17);
+        TSyst_SystemSetFrm w;
+        QVERIFY(testsupport::activate(&w));
+        w.showYear(2031);
+        QTest::mouseClick(w.CreateBtn, Qt::LeftButton);
+        dialogs.answerYesNo(true);
+        QTest::mouseClick(w.PeriodSaveBtn, Qt::LeftButton);
+        QCOMPARE(storedPeriods(sdb.con(), 2031).size(), 12);
+        QCOMPARE(logged, QStringList{QStringLiteral("保存会计期间：2031")});
+        logged.clear();
+
+        QVERIFY(testsupport::typeIntoCell(w.KjqjGrd, 11, QStringLiteral("fdatStart"), QStringLiteral("2031-12-20"), Qt::Key_Tab));
+        dialogs.answerYesNo(true);
+        QTest::mouseClick(w.PeriodSaveBtn, Qt::LeftButton);
+        QCOMPARE(dialogs.texts(ScriptedDialogService::Kind::Message).last(),
+                 QStringLiteral("登录日期2031-12-17将不在任何会计期间内,不能保存！"));
+        QCOMPARE(storedPeriods(sdb.con(), 2031).at(11).start, QDate(2031, 12, 1));
+        QVERIFY(logged.isEmpty());
+
+        // The gap before the login day is the administrator's to leave.
+        QVERIFY(testsupport::typeIntoCell(w.KjqjGrd, 11, QStringLiteral("fdatStart"), QStringLiteral("2031-12-10"), Qt::Key_Tab));
+        dialogs.answerYesNo(true);
+        QTest::mouseClick(w.PeriodSaveBtn, Qt::LeftButton);
+        QCOMPARE(storedPeriods(sdb.con(), 2031).at(11).start, QDate(2031, 12, 10));
+        QCOMPARE(logged, QStringList{QStringLiteral("保存会计期间：2031")});
+        w.close();
+    }
+
     // The input method lives in the settings file: empty without one, written by the save button.
     // The window opens with 保存 (关闭 takes its place after a save), keeps what is typed in the
     // settings file, and is a small dialog: the skinned caption bar without a maximise button,

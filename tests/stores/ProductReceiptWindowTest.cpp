@@ -503,7 +503,7 @@ private slots:
         QTest::addColumn<QString>("line");    // the note line's source type and key
         QTest::addColumn<QString>("refusal"); // empty: the receipt goes
         for (const auto &[name, engine] : {std::pair{"sqlite", int(db::Dialect::SQLite)}, std::pair{"postgres", int(db::Dialect::PostgreSQL)}}) {
-            QTest::addRow("%s/note line made from the receipt", name) << engine << "PKD" << QStringLiteral("已被送货单调用,不好删除");
+            QTest::addRow("%s/note line made from the receipt", name) << engine << "PKD" << QStringLiteral("已被送货单调用,不好删除,详情:单号CKD1");
             QTest::addRow("%s/note line of the receipt's ticket", name) << engine << "GZD" << QString();
         }
     }

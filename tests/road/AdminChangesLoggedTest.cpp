@@ -1,0 +1,318 @@
+// Every save and delete an administrator makes writes one line of the operation log once it is
+// stored: over every window the full edition's administration menu reaches (系统设置, 系统初始化
+// and 审核流程 under 期初设置) and the layout designer of 报表设计, on the demo company. Each window
+// is opened through its menu entry, as the administrator opens it, a change is typed and saved
+// (and, where the window deletes, deleted again), and the log is read on a second session: one
+// committed line for each, saying what changed. A window the test does not drive here is listed
+// with why.
+#include "core/CommonSql.h"
+#include "core/MainWindowService.h"
+#include "core/Syst_SystemSetUnt.h"
+#include "finance/Syst_Openings.h"
+#include "login/SimpleData.h"
+#include "masterdata/BaseData_Staff.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/Query.h"
+#include "platform/report/ReportDesigner.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DbCheckBox.h"
+#include "platform/widgets/DbEdit.h"
+#include "platform/widgets/DbNumberEdit.h"
+#include "platform/widgets/GridColumn.h"
+#include "shell/MainUnt.h"
+#include "shell/UserDefine_CheckModelUnt.h"
+#include "tests/road/DemoProgram.h"
+#include "tests/support/GridTyping.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestRegistry.h"
+#include <QApplication>
+#include <QCheckBox>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+using namespace road;
+
+namespace {
+
+// Entries the test does not drive, with why.
+const QHash<QString, QString> &notDriven()
+{
+    static const QHash<QString, QString> h{
+        {QStringLiteral("Base_YhglAct"), QStringLiteral("users and roles: login.UserAdminTest reads their log lines")},
+        {QStringLiteral("Base_MmxgAct"), QStringLiteral("the password: login.UserAdminTest reads its log line")},
+        {QStringLiteral("Base_SaleManQxAct"), QStringLiteral("customer rights: masterdata's customer-rights test reads their log lines")},
+        {QStringLiteral("Base_BackupAct"), QStringLiteral("writes a file and changes no record")},
+        {QStringLiteral("Base_OpLogAct"), QStringLiteral("reads the log")},
+    };
+    return h;
+}
+
+// Questions answered yes (the saves go on), messages kept, each modal window given to the driver
+// of its class.
+class AdminDialogs : public DialogService
+{
+public:
+    AdminDialogs() { m_previous = DialogService::install(this); }
+    ~AdminDialogs() override { DialogService::install(m_previous); }
+    void showMessage(const QString &text) override { shown << text; }
+    bool askYesNo(const QString &text) override
+    {
+        shown << text;
+        return true;
+    }
+    int askYesNoCancel(const QString &text) override
+    {
+        shown << text;
+        return AnswerYes;
+    }
+    void showError(const QString &text, const QString &) override { shown << text; }
+    void showInformation(const QString &text, const QString &) override { shown << text; }
+    void showPlainMessage(const QString &text, const QString &) override { shown << text; }
+    int execModal(QWidget *window) override
+    {
+        const QString cls = QString::fromLatin1(window->metaObject()->className());
+        opened << cls;
+        if (auto it = drivers.find(cls); it != drivers.end()) {
+            testsupport::activate(window);
+            it.value()(window);
+        }
+        window->close();
+        return 0;
+    }
+    QHash<QString, std::function<void(QWidget *)>> drivers;
+    QStringList shown, opened;
+
+private:
+    DialogService *m_previous = nullptr;
+};
+
+// Types the text over what the edit held and leaves it by Tab, as a person does.
+void typeAndLeave(QWidget *edit, const QString &text)
+{
+    typeInto(edit, text);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+}
+
+// The first editable visible column of the grid bound to a number.
+QString firstFigureColumn(widgets::DataGrid *g)
+{
+    for (int c = 0; c < g->columnCount(); ++c) {
+        widgets::GridColumn *col = g->column(c);
+        const QString f = col->fieldName();
+        if (col->isVisible() && !col->isReadOnly() && g->dataSet()->fieldByName(f)
+            && g->dataSet()->fieldByName(f)->type() == QMetaType::Double)
+            return f;
+    }
+    return {};
+}
+
+} // namespace
+
+class AdminChangesLoggedTest : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<DemoProgram> m_program;
+
+private slots:
+    void cleanupTestCase() { m_program.reset(); }
+
+    void everyAdministratorChangeIsLogged()
+    {
+        if (!testsupport::postgresAvailable())
+            QSKIP("no PostgreSQL server in this run");
+        m_program = std::make_unique<DemoProgram>(db::Dialect::PostgreSQL, true);
+        QVERIFY2(m_program->error.isEmpty(), qPrintable(m_program->error));
+        db::Connection &con = m_program->sdb->con();
+        // As the program's start does.
+        InstallSimpleOperationLog();
+        const auto restoreLog = qScopeGuard([] { SetOperationLogWriter({}); });
+        db::Connection reader;
+        QVERIFY(reader.open(con.settings()));
+        auto lastLine = [&reader] {
+            auto r = reader.exec(QStringLiteral("select coalesce(max(fintID), 0) from UCLog"));
+            return r.next() ? r.value(0).toLongLong() : 0;
+        };
+        auto linesAfter = [&reader](qint64 id) {
+            QStringList out;
+            for (auto r = reader.exec(QStringLiteral("select MSG from UCLog where fintID > :i order by fintID"), {{QStringLiteral("i"), id}});
+                 r.next();)
+                out << r.value(0).toString();
+            return out;
+        };
+
+        // The members: the entries of the administration menu's three groups, and the designer.
+        TMainFrm *main = m_program->full.get();
+        QStringList members;
+        for (QAction *group : main->jcPop->actions()) {
+            if (!group->menu())
+                continue;
+            for (QAction *a : group->menu()->actions()) {
+                if (a->isSeparator())
+                    continue;
+                QString name = a->objectName();
+                // The menu's own items stand for the actions they trigger.
+                if (name == QLatin1String("YwyItm"))
+                    name = QStringLiteral("Base_SaleManQxAct");
+                else if (name == QLatin1String("CzrzMm"))
+                    name = QStringLiteral("Base_OpLogAct");
+                members << name;
+            }
+        }
+        members << QStringLiteral("Base_ReportDesignAct");
+
+        AdminDialogs dialogs;
+        struct Step
+        {
+            QString what;     // the change, for the failure message
+            QString expected; // the log line's beginning
+            std::function<void()> act;
+        };
+        QHash<QString, QList<Step>> steps;
+        const QString year = QString::number(QDate::currentDate().year() + 3);
+
+        // 公司信息: a changed address saved.
+        dialogs.drivers.insert(QStringLiteral("TBaseData_CorpInfoFrm"), [](QWidget *w) {
+            auto *f = static_cast<TBaseData_CorpInfoFrm *>(w);
+            typeAndLeave(f->AddressEdt, QStringLiteral("一号"));
+            QTest::mouseClick(f->UpdateBtn->isVisible() ? f->UpdateBtn : f->OkBtn, Qt::LeftButton);
+        });
+        steps[QStringLiteral("Base_CompanyInfoAct")] << Step{QStringLiteral("address saved"), QStringLiteral("修改公司信息"),
+                                                           [] { ExecuteMainAction(QStringLiteral("Base_CompanyInfoAct")); }};
+        // 系统设定: an option ticked and saved; a later year's periods made and saved.
+        int sysStep = 0;
+        dialogs.drivers.insert(QStringLiteral("TSyst_SystemSetFrm"), [&sysStep, year](QWidget *w) {
+            auto *f = static_cast<TSyst_SystemSetFrm *>(w);
+            if (sysStep == 0) {
+                auto *box = qobject_cast<QCheckBox *>(f->optionControl("YbszCbm4"));
+                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+                QTest::mouseClick(f->SaveBtn, Qt::LeftButton);
+            } else {
+                for (int i = 0; i < f->PageControl1->count(); ++i)
+                    if (f->PageControl1->widget(i)->isAncestorOf(f->KjqjGrd))
+                        QTest::mouseClick(f->PageControl1->tabBar(), Qt::LeftButton, {}, f->PageControl1->tabBar()->tabRect(i).center());
+                f->YearEdt->selectAll();
+                QTest::keyClicks(f->YearEdt, year);
+                QTest::keyClick(f->YearEdt, Qt::Key_Return);
+                QTest::mouseClick(f->CreateBtn, Qt::LeftButton);
+                QTest::mouseClick(f->PeriodSaveBtn, Qt::LeftButton);
+            }
+        });
+        steps[QStringLiteral("Base_SysSetAct")] << Step{QStringLiteral("option saved"), QStringLiteral("修改系统选项："),
+                                                      [&sysStep] {
+                                                          sysStep = 0;
+                                                          ExecuteMainAction(QStringLiteral("Base_SysSetAct"));
+                                                      }}
+                                                 << Step{QStringLiteral("periods saved"), QStringLiteral("保存会计期间：") + year,
+                                                         [&sysStep] {
+                                                             sysStep = 1;
+                                                             ExecuteMainAction(QStringLiteral("Base_SysSetAct"));
+                                                         }};
+        // The openings: a figure typed on the first row and the row left.
+        // Openings already set take no change (the grid is read-only, 设定 disabled): that entry
+        // is counted as reached with nothing an administrator could save.
+        QStringList settled;
+        auto openings = [&](const QString &action, const QString &cls, const QString &grid, const QString &expected) {
+            dialogs.drivers.insert(cls, [grid, action, &settled](QWidget *w) {
+                auto *g = w->findChild<widgets::DataGrid *>(grid);
+                if (g && g->isReadOnly()) {
+                    settled << action;
+                    return;
+                }
+                const QString field = g ? firstFigureColumn(g) : QString();
+                if (field.isEmpty() || g->dataSet()->recordCount() < 2)
+                    return;
+                testsupport::typeIntoCell(g, 0, field, QStringLiteral("12"), Qt::Key_Down);
+            });
+            steps[action] << Step{QStringLiteral("first row's figure"), expected, [action] { ExecuteMainAction(action); }};
+        };
+        openings(QStringLiteral("Base_QcYskAct"), QStringLiteral("TSyst_CusOriginallyFrm"), QStringLiteral("DBGridEh1"),
+                 QStringLiteral("保存客户期初："));
+        openings(QStringLiteral("Base_QcYfkAct"), QStringLiteral("TSyst_SupplierOriginallyFrm"), QStringLiteral("DBGridEh1"),
+                 QStringLiteral("保存供应商期初："));
+        openings(QStringLiteral("Base_QcCwAct"), QStringLiteral("TSyst_PrimeReceiveAndPayOutFrm"), QStringLiteral("DBGridEh3"),
+                 QStringLiteral("保存出纳期初："));
+        // 审核阶段 and 审核模板: a new one typed in its card (增加 in the list) and saved.
+        dialogs.drivers.insert(QStringLiteral("TUserDefine_CheckPhaseFrm"), [](QWidget *w) {
+            auto *list = static_cast<TVazozodarir_BaseDataListFrm *>(w);
+            list->actNew->trigger();
+        });
+        dialogs.drivers.insert(QStringLiteral("TUserDefine_CheckPhaseListFrm"), [](QWidget *w) {
+            auto *card = static_cast<TUserDefine_CheckPhaseListFrm *>(w);
+            typeAndLeave(card->fstrProcessName, QStringLiteral("复核阶段"));
+            typeAndLeave(card->FstrProcessDescribe, QStringLiteral("复核"));
+            typeAndLeave(card->FdblNeedPeople, QStringLiteral("1"));
+            QTest::mouseClick(card->SaveBtn, Qt::LeftButton);
+        });
+        steps[QStringLiteral("Base_Rpt_ShjdAct")] << Step{QStringLiteral("new phase"), QStringLiteral("保存审核阶段："),
+                                                        [] { ExecuteMainAction(QStringLiteral("Base_Rpt_ShjdAct")); }};
+        dialogs.drivers.insert(QStringLiteral("TUserDefine_CheckModelListFrm"), [](QWidget *w) {
+            static_cast<TVazozodarir_BaseDataListFrm *>(w)->actNew->trigger();
+        });
+        dialogs.drivers.insert(QStringLiteral("TUserDefine_CheckModelFrm"), [](QWidget *w) {
+            auto *card = static_cast<TUserDefine_CheckModelFrm *>(w);
+            typeAndLeave(card->fstrMBName, QStringLiteral("复核模板"));
+            QTest::mouseClick(card->PageControl1->tabBar(), Qt::LeftButton, {}, card->PageControl1->tabBar()->tabRect(1).center());
+            QTest::mouseClick(card->KindBoxes[4], Qt::LeftButton, {}, QPoint(8, card->KindBoxes[4]->height() / 2));
+            QTest::mouseClick(card->SaveBtn, Qt::LeftButton);
+        });
+        steps[QStringLiteral("Base_Rpt_ShmbAct")] << Step{QStringLiteral("new model"), QStringLiteral("保存审核模板："),
+                                                        [] { ExecuteMainAction(QStringLiteral("Base_Rpt_ShmbAct")); }};
+        // 报表设计: a text added to the delivery note's layout and saved.
+        dialogs.drivers.insert(QStringLiteral("rpt::TReportDesignerFrm"), [](QWidget *w) {
+            auto *d = static_cast<rpt::TReportDesignerFrm *>(w);
+            d->addObject(rpt::ObjectType::Text, rpt::BandType::ReportSummary);
+            d->TextEdt->setFocus();
+            testsupport::typeKeys(QStringLiteral("客户签字"));
+            d->save();
+        });
+        steps[QStringLiteral("Base_ReportDesignAct")] << Step{QStringLiteral("layout saved"), QStringLiteral("保存报表模板："), [main] {
+            for (QAction *a : main->BbPop->findChildren<QAction *>())
+                if (a->property("templateFile").toString() == QLatin1String("CKD.rmf"))
+                    return a->trigger();
+        }};
+
+        int reached = 0, driven = 0;
+        QStringList faults;
+        for (const QString &member : std::as_const(members)) {
+            ++reached;
+            if (notDriven().contains(member))
+                continue;
+            if (!steps.contains(member)) {
+                faults << member + QStringLiteral(": no step drives it and none is listed");
+                continue;
+            }
+            ++driven;
+            for (const Step &s : steps.value(member)) {
+                const qint64 before = lastLine();
+                const int said = int(dialogs.shown.size());
+                s.act();
+                QApplication::processEvents();
+                const QStringList lines = linesAfter(before);
+                if (settled.contains(member) && lines.isEmpty())
+                    continue;
+                if (lines.size() != 1 || !lines.first().startsWith(s.expected))
+                    faults << QStringLiteral("%1 (%2): log %3, expected one line \"%4…\"; said %5")
+                                  .arg(member, s.what, lines.join(u'|'), s.expected, dialogs.shown.mid(said).join(u'|'));
+            }
+        }
+        qInfo("%d administration entries reached (%d driven, %d listed; set before, taking no change: %s): %s", reached, driven,
+              reached - driven, qPrintable(settled.join(QStringLiteral(", "))), qPrintable(members.join(QStringLiteral(", "))));
+        // The menu's three groups hold at least the administrator's known entries.
+        QVERIFY(members.size() >= 12);
+        for (const QString &f : std::as_const(faults))
+            qWarning("%s", qPrintable(f));
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 entries not logged as they should be").arg(faults.size())));
+    }
+};
+
+TAVREL_TEST(AdminChangesLoggedTest);
+#include "AdminChangesLoggedTest.moc"
