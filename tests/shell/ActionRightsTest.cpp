@@ -148,8 +148,8 @@ const QHash<QString, QString> &panelsWithoutLinks()
 }
 
 // The registered panels whose links are read: each stands on the panel base, or is listed above.
-// A listed one is counted in *without.
-QList<std::pair<QString, TXtdh_PanelBase *>> navigationPanels(int *without = nullptr)
+// A listed one is counted in *without; one neither is named in *stray, and none is returned.
+QList<std::pair<QString, TXtdh_PanelBase *>> navigationPanels(QString *stray, int *without = nullptr)
 {
     QList<std::pair<QString, TXtdh_PanelBase *>> out;
     int listed = 0;
@@ -160,7 +160,7 @@ QList<std::pair<QString, TXtdh_PanelBase *>> navigationPanels(int *without = nul
         }
         auto *panel = qobject_cast<TXtdh_PanelBase *>(EnsureRegisteredWindow(cls));
         if (!panel) {
-            qWarning("%s is registered as a panel but no navigation panel, and not listed", qPrintable(cls));
+            *stray = cls + QStringLiteral(" is registered as a panel, is no navigation panel and is not listed");
             return {};
         }
         out.append({cls, panel});
@@ -220,7 +220,9 @@ private slots:
 
         // The panels' links run main-window actions of the same kinds.
         int listed = 0;
-        const auto panels = navigationPanels(&listed);
+        QString stray;
+        const auto panels = navigationPanels(&stray, &listed);
+        QVERIFY2(stray.isEmpty(), qPrintable(stray));
         qInfo("ActionRightsTest: %d of %d registered panels reached (%d skipped: listed without links)", int(panels.size()),
               int(registered(WindowKind::Panel).size()), listed);
         QCOMPARE(int(panels.size()) + listed, registered(WindowKind::Panel).size());
@@ -263,7 +265,9 @@ private slots:
             // Entries that stand for an action (shown or hidden with an option) carry its text.
             reached << entry->text();
         }
-        const auto panels = navigationPanels();
+        QString stray;
+        const auto panels = navigationPanels(&stray);
+        QVERIFY2(stray.isEmpty(), qPrintable(stray));
         QVERIFY(panels.size() >= 8);
         for (const auto &[cls, panel] : panels)
             for (TXtdh_NavEntry *e : panel->entries())
@@ -339,7 +343,9 @@ private slots:
         // The panels' links.
         auto panelLinks = [&](bool granted) {
             int links = 0;
-            const auto panels = navigationPanels();
+            QString stray;
+            const auto panels = navigationPanels(&stray);
+            QVERIFY2(stray.isEmpty(), qPrintable(stray));
             QVERIFY(panels.size() >= 8);
             for (const auto &[cls, panel] : panels) {
                 panel->refreshEntries();

@@ -365,6 +365,7 @@ private:
             shownPanels << panel;
         });
         ScriptedDialogService dialogs;
+        QSet<QString> unreached(names.cbegin(), names.cend());
         for (const QString &name : names) {
             if (RegisteredWindowKind(name) == WindowKind::Panel) {
                 OpenRegisteredWindow(name);
@@ -372,6 +373,7 @@ private:
                 check(name, shownPanels.last());
                 shownPanels.last()->close();
                 ++reached;
+                unreached.remove(name);
                 continue;
             }
             bool seen = false;
@@ -385,8 +387,10 @@ private:
             OpenRegisteredWindow(name);
             QVERIFY2(seen, qPrintable(name + QStringLiteral(" did not open")));
             ++reached;
+            unreached.remove(name);
         }
         qInfo("AllWindowsTest: %d of %d registered windows reached", reached, int(names.size()));
+        QVERIFY2(unreached.isEmpty(), qPrintable(QStringLiteral("not reached: ") + unreached.values().join(u' ')));
         QCOMPARE(reached, names.size());
         SetNavigationPanelHost({});
         ClearWindowRegistry();

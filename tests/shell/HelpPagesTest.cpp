@@ -422,6 +422,7 @@ private slots:
         QStringList wrong;
         const QStringList names = RegisteredWindows();
         int reached = 0, keyless = 0;
+        QSet<QString> unreached(names.cbegin(), names.cend());
         for (const QString &name : names) {
             opened.clear();
             dialogs.onModal([&](QWidget *w) {
@@ -435,9 +436,11 @@ private slots:
                 if (!opened.isEmpty())
                     wrong << name + QStringLiteral(" takes F1");
                 ++keyless;
+                unreached.remove(name);
                 continue;
             }
             ++reached;
+            unreached.remove(name);
             const QUrl want = sys::HelpService::pageUrl(expectedTopic(name));
             if (opened != QList<QUrl>{want}) {
                 QStringList pages;
@@ -448,6 +451,7 @@ private slots:
         }
         qInfo("HelpPagesTest: %d of %d registered windows reached with F1 (%d skipped: takes no keys)", reached, int(names.size()),
               keyless);
+        QVERIFY2(unreached.isEmpty(), qPrintable(QStringLiteral("not reached: ") + unreached.values().join(u' ')));
         QCOMPARE(reached + keyless, names.size());
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("\n"))));
         for (const ScriptedDialogService::Entry &e : dialogs.shown())
