@@ -503,11 +503,14 @@ private slots:
     {
         LIST_ENV;
         RegisterStoresWindows();
-        int lists = 0;
-        for (const QString &cls : RegisteredWindows()) {
+        int lists = 0, others = 0;
+        const QStringList names = RegisteredWindows();
+        for (const QString &cls : names) {
             auto *w = qobject_cast<TStockBillListFrm *>(EnsureRegisteredWindow(cls));
-            if (!w)
+            if (!w) {
+                ++others; // a document, picker or report: no bill-number column of a list
                 continue;
+            }
             ++lists;
             const QString key = w->config().keyField;
             widgets::GridColumn *column = nullptr;
@@ -522,6 +525,9 @@ private slots:
             QCOMPARE(shownNo, whole ? stored : QStringLiteral("12"));
             delete w;
         }
+        qInfo("PurchaseListsTest: %d of %d registered windows reached as stock-bill lists (%d skipped: not a stock-bill list)", lists,
+              int(names.size()), others);
+        QCOMPARE(lists + others, names.size());
         QVERIFY(lists >= (isServer(con) ? 12 : 3));
     }
 

@@ -34,17 +34,21 @@ private slots:
         QVERIFY2(program.error.isEmpty(), qPrintable(program.error));
         db::Connection &con = DM->CON;
         QStringList wrong;
-        int checked = 0;
+        int checked = 0, documents = 0, stateless = 0;
         // Every document window of the edition with a state column: the registry names them.
         for (const QString &name : RegisteredWindows()) {
             if (RegisteredWindowKind(name) != WindowKind::Document)
                 continue;
+            ++documents;
             auto *doc = qobject_cast<TVazozodarir_OperationDocuFrm *>(EnsureRegisteredWindow(name));
-            if (!doc || doc->StateField.isEmpty())
+            QVERIFY2(doc, qPrintable(name + QStringLiteral(": registered as a document, made none")));
+            if (doc->StateField.isEmpty()) {
+                ++stateless; // the bill keeps no open or finished state
                 continue;
+            }
             const TMasterDetailDataSet &md = *doc->MasterDetailDataSet1;
-            if (md.MasterTableName.isEmpty() || md.KeyField.isEmpty())
-                continue;
+            QVERIFY2(!md.MasterTableName.isEmpty() && !md.KeyField.isEmpty(),
+                     qPrintable(name + QStringLiteral(": a state column but no master table or key")));
             const QString audited = md.CheckField.CheckField.isEmpty() ? QStringLiteral("fbitIsCheck") : md.CheckField.CheckField;
             auto r = con.exec(QStringLiteral("select %1, %2 from %3 where coalesce(%4, 0) = 0 and coalesce(trim(%2), '') <> '未定'")
                                   .arg(md.KeyField, doc->StateField, md.MasterTableName, audited));
@@ -53,7 +57,8 @@ private slots:
                                                           r.value(1).toString().trimmed());
             ++checked;
         }
-        qInfo("%d document windows checked", checked);
+        qInfo("DemoBillStatesTest: %d of %d document windows reached (%d skipped: no state column)", checked, documents, stateless);
+        QCOMPARE(checked + stateless, documents);
         QVERIFY(checked > 5);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
     }

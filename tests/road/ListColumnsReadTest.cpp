@@ -27,6 +27,7 @@
 #include "tests/support/TestRegistry.h"
 #include <QApplication>
 #include <QDialog>
+#include <QMap>
 #include <QPointer>
 #include <QTest>
 #include <functional>
@@ -175,6 +176,54 @@ QString cardRowFaults(const db::Query &q, const QString &name)
     return faults.isEmpty() ? QString() : name + QStringLiteral(" card: ") + faults.join(QStringLiteral(", "));
 }
 
+// What a registered list window showed as: a document list or a master-data list (each has its
+// own check here), else its class: a report, statistic or tool window, which no check here reads.
+QString listKind(QWidget *w)
+{
+    if (qobject_cast<TVazozodarir_OperationDocuListFrm *>(w))
+        return QStringLiteral("document list");
+    if (qobject_cast<TVazozodarir_BaseDataListFrm *>(w))
+        return QStringLiteral("master-data list");
+    return QString::fromLatin1(w->metaObject()->className());
+}
+
+// The registered list windows one check reaches, and those it leaves with the reason: the lists
+// of the other kind, which the other check reads. A window that showed as something else, or
+// showed nothing, has no reason and is named.
+struct ListTally
+{
+    int total = 0, reached = 0;
+    QMap<QString, int> skipped;
+    QStringList unreasoned;
+    void note(const QString &name, const QString &shownAs, const QString &checkedKind)
+    {
+        ++total;
+        if (shownAs == checkedKind)
+            ++reached;
+        else if (shownAs == QLatin1String("document list") || shownAs == QLatin1String("master-data list"))
+            ++skipped[shownAs + QStringLiteral(" (read by its own check)")];
+        else if (!shownAs.isEmpty())
+            ++skipped[QStringLiteral("a report, statistic or tool window, no list of bills or records")];
+        else
+            unreasoned << name + QStringLiteral(" (showed nothing)");
+    }
+    int skippedCount() const
+    {
+        int n = 0;
+        for (const int k : skipped)
+            n += k;
+        return n;
+    }
+    void report(const char *what) const
+    {
+        QStringList why;
+        for (auto it = skipped.cbegin(); it != skipped.cend(); ++it)
+            why << QStringLiteral("%1 %2").arg(it.key()).arg(it.value());
+        qInfo("ListColumnsReadTest: %d of %d registered lists reached as %s (%d skipped: %s)", reached, total, what, skippedCount(),
+              qPrintable(why.join(QStringLiteral(", "))));
+    }
+};
+
 } // namespace
 
 class ListColumnsReadTest : public QObject
@@ -206,6 +255,7 @@ private slots:
         int drilled = 0;
         int filtered = 0;
         QString name;     // the registered list being opened
+        QString shownAs;  // what it showed as
         QString opened;   // the bill the last document window shown held
         // Every window shown modally comes here, a handler always waiting for the next one: a list
         // is checked, a document notes its bill, the filter's dialog is accepted as it stands.
@@ -217,12 +267,18 @@ private slots:
                 return 0;
             }
             if (w && w->inherits("TSyst_Filter_ListRepFrm")) {
+                if (shownAs.isEmpty())
+                    shownAs = listKind(w);
                 ++filtered;
                 return int(QDialog::Accepted);
             }
             auto *list = qobject_cast<TVazozodarir_OperationDocuListFrm *>(w);
-            if (!list)
+            if (!list) {
+                if (shownAs.isEmpty() && w)
+                    shownAs = listKind(w);
                 return 0;
+            }
+            shownAs = QStringLiteral("document list");
             checked << name;
             QPointer<QWidget> guard = w;
             list->show();
@@ -268,13 +324,20 @@ private slots:
             return 0;
         };
         dlg.onModal(route);
+        ListTally lists;
         for (const QString &registered : RegisteredWindows()) {
             if (RegisteredWindowKind(registered) != WindowKind::List)
                 continue;
             name = registered;
+            shownAs.clear();
             OpenRegisteredWindow(name);
             QApplication::processEvents();
+            lists.note(name, shownAs, QStringLiteral("document list"));
         }
+        lists.report("document lists");
+        QVERIFY2(lists.unreasoned.isEmpty(), qPrintable(QStringLiteral("skipped without a reason: ") + lists.unreasoned.join(u' ')));
+        QCOMPARE(lists.reached + lists.skippedCount(), lists.total);
+        QCOMPARE(lists.reached, int(checked.size()));
         const QStringList errors = dlg.texts(ScriptedDialogService::Kind::Error) + dlg.texts(ScriptedDialogService::Kind::Message);
         qInfo().noquote() << "LISTS" << checked.size() << "drilled" << drilled << "filtered" << filtered
                           << checked.join(QLatin1Char(' '));
@@ -301,7 +364,7 @@ private slots:
 
         ScriptedDialogService dlg;
         QStringList faults, checked, carded;
-        QString name;
+        QString name, shownAs;
         QPointer<TVazozodarir_BaseDataListFrm> current;
         std::function<int(QWidget *)> route = [&](QWidget *w) {
             dlg.onModal(route);
@@ -314,8 +377,12 @@ private slots:
                 return 0;
             }
             auto *list = qobject_cast<TVazozodarir_BaseDataListFrm *>(w);
-            if (!list)
+            if (!list) {
+                if (shownAs.isEmpty() && w)
+                    shownAs = listKind(w);
                 return 0;
+            }
+            shownAs = QStringLiteral("master-data list");
             checked << name;
             current = list;
             list->show();
@@ -337,13 +404,20 @@ private slots:
             return 0;
         };
         dlg.onModal(route);
+        ListTally lists;
         for (const QString &registered : RegisteredWindows()) {
             if (RegisteredWindowKind(registered) != WindowKind::List)
                 continue;
             name = registered;
+            shownAs.clear();
             OpenRegisteredWindow(name);
             QApplication::processEvents();
+            lists.note(name, shownAs, QStringLiteral("master-data list"));
         }
+        lists.report("master-data lists");
+        QVERIFY2(lists.unreasoned.isEmpty(), qPrintable(QStringLiteral("skipped without a reason: ") + lists.unreasoned.join(u' ')));
+        QCOMPARE(lists.reached + lists.skippedCount(), lists.total);
+        QCOMPARE(lists.reached, int(checked.size()));
         const QStringList errors = dlg.texts(ScriptedDialogService::Kind::Error) + dlg.texts(ScriptedDialogService::Kind::Message);
         qInfo().noquote() << "MASTER LISTS" << checked.size() << checked.join(QLatin1Char(' ')) << "cards" << carded.join(QLatin1Char(' '));
         // Customers, suppliers, materials and staff at least, each with a card on a sample row.

@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -107,6 +108,7 @@ private slots:
                 QTest::newRow(qPrintable(name)) << name << (name == u"TManu_OutProcess_DocuFrm" ? 6 : 1);
                 ++rows;
             }
+        qInfo("SimpleNewBillLineTest: %d of %d registered windows are documents, one row each", rows, int(RegisteredWindows().size()));
         QVERIFY(rows > 0);
     }
     void newBillOpensOnOneBlankLine()
@@ -156,9 +158,20 @@ private slots:
                 sections.insert(m.next().captured(1).trimmed().toLower());
         }
         QStringList shared;
-        for (const QString &name : RegisteredWindows())
-            if (RegisteredWindowKind(name) != WindowKind::Panel && sections.contains(name.mid(1).toLower()))
+        int panels = 0, unsectioned = 0;
+        const QStringList names = RegisteredWindows();
+        for (const QString &name : names) {
+            if (RegisteredWindowKind(name) == WindowKind::Panel)
+                ++panels; // a navigation panel lays out no grid
+            else if (!sections.contains(name.mid(1).toLower()))
+                ++unsectioned; // the shipped files name no layout of it
+            else
                 shared << name;
+        }
+        qInfo("SimpleNewBillLineTest: %d of %d registered windows reached with a section in the shipped layouts (%d skipped: %d "
+              "navigation panels, %d without a section)",
+              int(shared.size()), int(names.size()), panels + unsectioned, panels, unsectioned);
+        QCOMPARE(int(shared.size()) + panels + unsectioned, names.size());
         QVERIFY(shared.contains(QStringLiteral("TManu_OutProcess_DocuFrm")));
 
         // Each grid's columns in the order shown, with their visibility.
@@ -166,8 +179,10 @@ private slots:
             QHash<QString, QStringList> out;
             for (const QString &name : shared) {
                 QWidget *w = EnsureRegisteredWindow(name);
-                if (!w)
+                if (!w) {
+                    out.insert(name, {QStringLiteral("(not made)")});
                     continue;
+                }
                 w->show();
                 testsupport::activate(w);
                 for (const widgets::DataGrid *g : w->findChildren<widgets::DataGrid *>()) {
@@ -188,6 +203,8 @@ private slots:
         };
         const QHash<QString, QStringList> designed = layouts();
         QVERIFY(!designed.isEmpty());
+        for (const QString &name : std::as_const(shared))
+            QVERIFY2(!designed.contains(name), qPrintable(name + QStringLiteral(" was not made")));
         reopen();
         const QDir config(QDir(m_folder->path()).filePath(QStringLiteral("ConfigFile")));
         for (const QString &f : files) {
@@ -238,30 +255,51 @@ private slots:
             w->PopupMenu1->hide();
             return out;
         };
-        QStringList refused, found;
+        QStringList refused, found, unclicked;
+        QMap<QString, QStringList> kept;
+        int columns = 0, typed = 0, hidden = 0, noEditor = 0, fields = 0, typedFields = 0;
         for (int c = 0; c < grid->columnCount(); ++c) {
             widgets::GridColumn *col = grid->column(c);
-            if (!col->isVisible() || col->canInput() || col->isReadOnly() || col->fieldName().isEmpty())
+            ++columns;
+            if (!col->isVisible()) {
+                ++hidden;
                 continue;
+            }
+            if (col->canInput() || col->isReadOnly() || col->fieldName().isEmpty()) {
+                ++typed; // typed into, or never edited at all
+                continue;
+            }
             const QString what = QStringLiteral("line %1").arg(col->title());
             // A value in the cell, as its drop-down would have put it, so that there is text to cut.
             holdText(*w->detail(), col->fieldName());
             grid->setFocus();
-            if (!testsupport::clickCell(grid, 0, col->fieldName()))
+            const int from = grid->currentColumn();
+            if (!testsupport::clickCell(grid, 0, col->fieldName())) {
+                // The new line's first pick is not made yet: the grid keeps the cursor in it.
+                if (grid->currentColumn() == from && from >= 0)
+                    kept[grid->column(from)->title()] << col->title();
+                else
+                    unclicked << what;
                 continue;
+            }
             if (!grid->editor())
                 testsupport::pressKey(Qt::Key_F2);
             QLineEdit *editor = grid->editor();
-            if (!editor)
-                continue; // no text to cut or paste into
+            if (!editor) {
+                ++noEditor; // no text to cut or paste into
+                continue;
+            }
             const QString before = editor->text();
             refused << what + QStringLiteral(": 剪切 0, 粘贴 0");
             found << offered(editor, what);
             QCOMPARE(editor->text(), before);
         }
         for (auto *field : w->findChildren<widgets::DbEditBase *>()) {
-            if (field->canInput() || !field->isVisible() || !field->isEnabled() || field->isReadOnly())
+            ++fields;
+            if (field->canInput() || !field->isVisible() || !field->isEnabled() || field->isReadOnly()) {
+                ++typedFields; // typed into, or out of the clerk's reach
                 continue;
+            }
             const QString what = QStringLiteral("field %1").arg(field->objectName());
             if (db::DataSet *ds = field->link()->dataSet())
                 holdText(*ds, field->link()->fieldName());
@@ -270,6 +308,19 @@ private slots:
             found << offered(field, what);
             QCOMPARE(field->text(), before);
         }
+        int keptOut = 0;
+        QStringList keptIn;
+        for (auto it = kept.cbegin(); it != kept.cend(); ++it) {
+            keptOut += int(it.value().size());
+            keptIn << it.key() + QStringLiteral(" keeps the cursor from ") + it.value().join(u'/');
+        }
+        const int pickOnlyColumns = columns - hidden - typed - noEditor - keptOut - int(unclicked.size());
+        qInfo("SimpleNewBillLineTest: %s: %d of %d line columns reached (%d skipped: %d hidden, %d typed or never edited, %d "
+              "without a text editor, %d kept out by the line's first pick: %s); %d of %d header fields reached (%d skipped: typed "
+              "or out of reach)",
+              qPrintable(window), pickOnlyColumns, columns, hidden + typed + noEditor + keptOut, hidden, typed, noEditor, keptOut,
+              qPrintable(keptIn.join(QStringLiteral("; "))), fields - typedFields, fields, typedFields);
+        QVERIFY2(unclicked.isEmpty(), qPrintable(QStringLiteral("not clicked into: ") + unclicked.join(QStringLiteral(", "))));
         QCOMPARE(found, refused);
         w->master()->cancel();
         w->close();

@@ -50,21 +50,36 @@ private slots:
         DemoProgram program{db::Dialect(dialect)};
         QVERIFY2(program.error.isEmpty(), qPrintable(program.error));
         QStringList twice;
-        int checked = 0;
-        for (const QString &name : RegisteredWindows()) {
-            if (RegisteredWindowKind(name) == WindowKind::Panel)
+        int checked = 0, grids = 0, oneRow = 0, noTickColumn = 0, windows = 0, panels = 0;
+        const QStringList names = RegisteredWindows();
+        for (const QString &name : names) {
+            if (RegisteredWindowKind(name) == WindowKind::Panel) {
+                ++panels; // a navigation panel shows links, no grid
                 continue;
+            }
             QWidget *w = EnsureRegisteredWindow(name);
-            if (!w)
-                continue;
+            QVERIFY2(w, qPrintable(name + QStringLiteral(" was not made")));
+            ++windows;
             for (widgets::DataGrid *g : w->findChildren<widgets::DataGrid *>()) {
-                if (!g->multiSelect() || !tickColumn(g))
+                ++grids;
+                if (!g->multiSelect()) {
+                    ++oneRow;
                     continue;
+                }
+                if (!tickColumn(g)) {
+                    ++noTickColumn; // the indicator draws the ticks: the only boxes of the row
+                    continue;
+                }
                 ++checked;
                 if (g->view()->verticalHeader()->sizeHint().width() > plainIndicator(g))
                     twice << name + u'/' + g->objectName();
             }
         }
+        qInfo("TickBoxesTest: %d of %d registered windows reached (%d skipped: navigation panel); %d of %d grids with a tick "
+              "column reached (%d skipped: %d select one row, %d tick in the indicator)",
+              windows, int(names.size()), panels, checked, grids, oneRow + noTickColumn, oneRow, noTickColumn);
+        QCOMPARE(windows + panels, names.size());
+        QCOMPARE(checked + oneRow + noTickColumn, grids);
         QVERIFY2(twice.isEmpty(), qPrintable(QStringLiteral("two tick boxes a row: ") + twice.join(QStringLiteral(", "))));
         QVERIFY(checked > 0);
 

@@ -137,6 +137,39 @@ struct Session
     }
 };
 
+// The windows registered to show as a panel of the main window that are no navigation panel, and
+// why they hold no links.
+const QHash<QString, QString> &panelsWithoutLinks()
+{
+    static const QHash<QString, QString> out{
+        {QStringLiteral("TStora_Bill_InOut_ListRepFrm"), QStringLiteral("the stock register, shown in the main window as a panel")},
+    };
+    return out;
+}
+
+// The registered panels whose links are read: each stands on the panel base, or is listed above.
+// A listed one is counted in *without; one neither is named in *stray, and none is returned.
+QList<std::pair<QString, TXtdh_PanelBase *>> navigationPanels(QString *stray, int *without = nullptr)
+{
+    QList<std::pair<QString, TXtdh_PanelBase *>> out;
+    int listed = 0;
+    for (const QString &cls : registered(WindowKind::Panel)) {
+        if (panelsWithoutLinks().contains(cls)) {
+            ++listed;
+            continue;
+        }
+        auto *panel = qobject_cast<TXtdh_PanelBase *>(EnsureRegisteredWindow(cls));
+        if (!panel) {
+            *stray = cls + QStringLiteral(" is registered as a panel, is no navigation panel and is not listed");
+            return {};
+        }
+        out.append({cls, panel});
+    }
+    if (without)
+        *without = listed;
+    return out;
+}
+
 QSet<QString> allKeys(const QMenu *tree)
 {
     QSet<QString> keys;
@@ -164,6 +197,7 @@ private slots:
         QStringList free, stale;
         QList<QAction *> actions = w.functionActions();
         actions << w.ActionList2;
+        int governedCount = 0, openCount = 0, idleCount = 0;
         for (QAction *a : actions) {
             const QString name = a->objectName();
             const QString guard = TMainFrm::guardItemOf(name);
@@ -172,26 +206,36 @@ private slots:
                 stale << name;
             if (!governed && !openToAll().contains(name) && !idle.contains(name))
                 free << name;
+            governedCount += governed ? 1 : 0;
+            openCount += !governed && openToAll().contains(name) ? 1 : 0;
+            idleCount += !governed && !openToAll().contains(name) && idle.contains(name) ? 1 : 0;
         }
+        qInfo("ActionRightsTest: %d of %d full-edition actions governed by an item (%d open to all, %d without a command)",
+              governedCount, int(actions.size()), openCount, idleCount);
         QVERIFY2(free.isEmpty(), qPrintable(QStringLiteral("under no item: ") + free.join(u' ')));
         QVERIFY2(stale.isEmpty(), qPrintable(QStringLiteral("listed open but governed: ") + stale.join(u' ')));
+        QCOMPARE(governedCount + openCount + idleCount, actions.size());
         for (auto it = openToAll().cbegin(); it != openToAll().cend(); ++it)
             QVERIFY2(MainAction(it.key()), qPrintable(it.key()));
 
         // The panels' links run main-window actions of the same kinds.
-        const QStringList panels = registered(WindowKind::Panel);
+        int listed = 0;
+        QString stray;
+        const auto panels = navigationPanels(&stray, &listed);
+        QVERIFY2(stray.isEmpty(), qPrintable(stray));
+        qInfo("ActionRightsTest: %d of %d registered panels reached (%d skipped: listed without links)", int(panels.size()),
+              int(registered(WindowKind::Panel).size()), listed);
+        QCOMPARE(int(panels.size()) + listed, registered(WindowKind::Panel).size());
         QVERIFY(panels.size() >= 8);
-        int links = 0;
-        for (const QString &cls : panels) {
-            auto *panel = qobject_cast<TXtdh_PanelBase *>(EnsureRegisteredWindow(cls));
-            if (!panel)
-                continue;
+        int links = 0, unbound = 0;
+        for (const auto &[cls, panel] : panels) {
             for (TXtdh_NavEntry *e : panel->entries()) {
                 ++links;
                 QAction *a = MainAction(e->actionName());
                 const QString where = cls + QLatin1Char('.') + e->objectName() + QLatin1Char(' ') + e->actionName();
                 if (!a) {
                     QVERIFY2(!e->isEnabled(), qPrintable(where)); // bound to nothing: never runs
+                    ++unbound;
                     continue;
                 }
                 const QString guard = TMainFrm::guardItemOf(a->objectName());
@@ -200,6 +244,9 @@ private slots:
                          qPrintable(where));
             }
         }
+        qInfo("ActionRightsTest: %d of %d links of %d navigation panels reached an action (%d skipped: bound to no action, "
+              "switched off)",
+              links - unbound, links, int(panels.size()), unbound);
         QVERIFY(links > 100);
     }
 
@@ -218,20 +265,29 @@ private slots:
             // Entries that stand for an action (shown or hidden with an option) carry its text.
             reached << entry->text();
         }
-        for (const QString &cls : registered(WindowKind::Panel)) {
-            auto *panel = qobject_cast<TXtdh_PanelBase *>(EnsureRegisteredWindow(cls));
-            if (!panel)
-                continue;
+        QString stray;
+        const auto panels = navigationPanels(&stray);
+        QVERIFY2(stray.isEmpty(), qPrintable(stray));
+        QVERIFY(panels.size() >= 8);
+        for (const auto &[cls, panel] : panels)
             for (TXtdh_NavEntry *e : panel->entries())
                 reached << e->actionName();
-        }
         // A window counts as reached when any of the actions that open it is.
         QHash<QString, QStringList> actionsOf;
         QSet<QString> reachedWindows;
+        QStringList unregistered;
+        int windowActions = 0, otherCommands = 0;
         for (const TMainFrm::FunctionActionDef &d : TMainFrm::functionActionDefs()) {
             const QString cls = QString::fromLatin1(d.target);
-            if (d.command != TMainFrm::Command::Window || !IsWindowRegistered(cls))
+            if (d.command != TMainFrm::Command::Window) {
+                ++otherCommands; // opens no registered window: a panel, the calculator, a message...
                 continue;
+            }
+            ++windowActions;
+            if (!IsWindowRegistered(cls)) {
+                unregistered << QString::fromLatin1(d.name) + QStringLiteral(" → ") + cls;
+                continue;
+            }
             actionsOf[cls] << QString::fromLatin1(d.name) + QLatin1Char(' ') + QString::fromUtf8(d.caption);
             if (reached.contains(QString::fromLatin1(d.name)) || reached.contains(QString::fromUtf8(d.caption)))
                 reachedWindows << cls;
@@ -241,6 +297,11 @@ private slots:
             if (!reachedWindows.contains(it.key()))
                 roadless << it.key() + QStringLiteral(" (") + it.value().join(QStringLiteral("/")) + QLatin1Char(')');
         roadless.sort();
+        qInfo("ActionRightsTest: %d of %d windows the action table opens reached by a road (%d window actions, %d other "
+              "commands skipped: they open no window)",
+              int(reachedWindows.size()), int(actionsOf.size()), windowActions, otherCommands);
+        QVERIFY2(unregistered.isEmpty(), qPrintable(QStringLiteral("opens no registered window: ") + unregistered.join(QStringLiteral(", "))));
+        QCOMPARE(windowActions + otherCommands, TMainFrm::functionActionDefs().size());
         QVERIFY(actionsOf.size() > 50);
         QVERIFY2(roadless.isEmpty(), qPrintable(roadless.join(QStringLiteral(", "))));
     }
@@ -281,12 +342,15 @@ private slots:
 
         // The panels' links.
         auto panelLinks = [&](bool granted) {
-            for (const QString &cls : registered(WindowKind::Panel)) {
-                auto *panel = qobject_cast<TXtdh_PanelBase *>(EnsureRegisteredWindow(cls));
-                if (!panel)
-                    continue;
+            int links = 0;
+            QString stray;
+            const auto panels = navigationPanels(&stray);
+            QVERIFY2(stray.isEmpty(), qPrintable(stray));
+            QVERIFY(panels.size() >= 8);
+            for (const auto &[cls, panel] : panels) {
                 panel->refreshEntries();
                 for (TXtdh_NavEntry *e : panel->entries()) {
+                    ++links;
                     QAction *a = MainAction(e->actionName());
                     const QString where = cls + QLatin1Char('.') + e->objectName();
                     if (!granted && !open(a))
@@ -295,6 +359,8 @@ private slots:
                         QVERIFY2(e->isEnabled() == a->isEnabled(), qPrintable(where));
                 }
             }
+            qInfo("ActionRightsTest: %d panel links reached %s", links, granted ? "with every item" : "without items");
+            QVERIFY(links > 100);
         };
         panelLinks(false);
 
@@ -307,11 +373,14 @@ private slots:
                 QVERIFY2(!MayViewWindow(cls, false), qPrintable(cls));
         }
         int copyTargets = 0;
+        QStringList notDocuments;
         for (const QString &cls : documents) {
             // The window as it stands open already (RegisteredDocumentWindow itself refuses now).
             auto *doc = qobject_cast<TVazozodarir_OperationDocuFrm *>(EnsureRegisteredWindow(cls));
-            if (!doc)
+            if (!doc) {
+                notDocuments << cls;
                 continue;
+            }
             doc->CopyToPopPopup();
             for (QAction *item : doc->CopyToPop->actions()) {
                 if (item->isSeparator() || item->objectName().size() <= 2)
@@ -320,6 +389,9 @@ private slots:
                 QVERIFY2(!item->isEnabled(), qPrintable(cls + QLatin1Char('/') + item->text()));
             }
         }
+        qInfo("ActionRightsTest: %d of %d document windows reached, %d copy-to entries", int(documents.size() - notDocuments.size()),
+              int(documents.size()), copyTargets);
+        QVERIFY2(notDocuments.isEmpty(), qPrintable(QStringLiteral("registered as a document but none: ") + notDocuments.join(u' ')));
         QVERIFY(copyTargets > 10);
 
         // Every item held: the same actions run where their windows are there.
@@ -347,10 +419,15 @@ private slots:
         w.refreshWindowAvailability();
         const QHash<QAction *, QString> carried = carriedActions(w.MainMenu1);
         QStringList free;
+        int actions = 0;
         for (QObject *list : {w.ActionList1, w.ActionList2})
-            for (QAction *a : list->findChildren<QAction *>(QString(), Qt::FindDirectChildrenOnly))
+            for (QAction *a : list->findChildren<QAction *>(QString(), Qt::FindDirectChildrenOnly)) {
+                ++actions;
                 if (!carried.contains(a))
                     free << a->objectName();
+            }
+        qInfo("ActionRightsTest: %d of %d simple-edition actions under an item", int(actions - free.size()), actions);
+        QVERIFY(actions > 10);
         QVERIFY2(free.isEmpty(), qPrintable(QStringLiteral("under no item: ") + free.join(u' ')));
 
         ApplyRightsKeys(w.MainMenu1, {}, {}, RightsMode::Set);
@@ -376,6 +453,7 @@ private slots:
             QVERIFY2(carried.contains(MainAction(action)), qPrintable(c->objectName() + QLatin1Char(' ') + action));
             QVERIFY2(!c->isEnabled(), qPrintable(c->objectName()));
         }
+        qInfo("ActionRightsTest: %d links of the simple navigation page reached", links);
         QVERIFY(links > 10);
 
         ApplyRightsKeys(w.MainMenu1, {}, allKeys(w.MainMenu1), RightsMode::Set);

@@ -35,6 +35,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QHash>
+#include <QMap>
 #include <QHelpContentModel>
 #include <QHelpEngine>
 #include <QSignalSpy>
@@ -111,8 +112,9 @@ void pressF1(QWidget *window, QWidget *topLevel = nullptr)
 // The window classes of the program's folders that F1 reaches, with the page F1 names: every
 // class that names itself (its constructor sets its object name to its component name) and
 // derives from a form whose keys open the window's help, or that names a shared page. A base
-// that others derive from shows under its subclasses' names, not its own.
-QHash<QString, QString> windowsF1Reaches()
+// that others derive from shows under its subclasses' names, not its own. The classes that name
+// themselves and are left out are counted in skipped under the reason.
+QHash<QString, QString> windowsF1Reaches(int *namedCount = nullptr, QMap<QString, int> *skipped = nullptr)
 {
     const QDir source(qEnvironmentVariable("TAVREL_SOURCE_DIR"));
     static const QRegularExpression derives(QStringLiteral("class\\s+T(\\w+)\\s*(?:final\\s*)?:\\s*public\\s+T(\\w+)"));
@@ -158,15 +160,24 @@ QHash<QString, QString> windowsF1Reaches()
     }
     const QSet<QString> bases(base.cbegin(), base.cend());
     QHash<QString, QString> reached;
+    QMap<QString, int> left;
     for (auto it = topic.cbegin(); it != topic.cend(); ++it) {
-        if (bases.contains(it.key()))
+        if (bases.contains(it.key())) {
+            ++left[QStringLiteral("a base form, shown under its subclasses' names")];
             continue;
+        }
         bool keys = it.value() != it.key() + QStringLiteral(".htm");
         for (QString c = it.key(); !keys && !c.isEmpty(); c = base.value(c))
             keys = helpForms.contains(c);
         if (keys)
             reached.insert(it.key(), it.value());
+        else
+            ++left[QStringLiteral("its keys open no help")];
     }
+    if (namedCount)
+        *namedCount = int(topic.size());
+    if (skipped)
+        *skipped = left;
     return reached;
 }
 
@@ -206,10 +217,15 @@ private slots:
         QVERIFY(names.size() > 10);
         sys::setProgramFolder(testsupport::shippedProgramFolder());
         QStringList missing;
+        int reached = 0;
         for (const QString &name : names) {
+            ++reached;
             if (!widgets::HelpWindow::hasTopic(expectedTopic(name)))
                 missing << expectedTopic(name);
         }
+        qInfo("HelpPagesTest: %d of %d registered windows reached, %d without a page", reached, int(names.size()),
+              int(missing.size()));
+        QCOMPARE(reached, names.size());
         QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("no page: ") + missing.join(u' ')));
     }
 
@@ -252,12 +268,26 @@ private slots:
         QVERIFY(listed.contains(QStringLiteral("WELCOME.htm")));
         QStringList missing;
         QStringList foreign;
-        for (const QString &name : ownWindows)
+        int ownReached = 0, otherReached = 0, shared = 0;
+        for (const QString &name : ownWindows) {
+            ++ownReached;
             if (!listed.contains(expectedTopic(name)))
                 missing << expectedTopic(name);
-        for (const QString &name : otherWindows)
-            if (!ownWindows.contains(name) && listed.contains(expectedTopic(name)))
+        }
+        for (const QString &name : otherWindows) {
+            if (ownWindows.contains(name)) {
+                ++shared; // the program's own window as well
+                continue;
+            }
+            ++otherReached;
+            if (listed.contains(expectedTopic(name)))
                 foreign << expectedTopic(name);
+        }
+        qInfo("HelpPagesTest: %d of %d own windows and %d of %d of the other program's windows reached (%d skipped: shared "
+              "by both programs)",
+              ownReached, int(ownWindows.size()), otherReached, int(otherWindows.size()), shared);
+        QCOMPARE(ownReached, ownWindows.size());
+        QCOMPARE(otherReached + shared, otherWindows.size());
         missing.sort();
         foreign.sort();
         QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("not listed: ") + missing.join(u' ')));
@@ -268,7 +298,18 @@ private slots:
     // windows, prompts) has the page F1 names.
     void everyWindowF1ReachesHasItsPage()
     {
-        const QHash<QString, QString> reached = windowsF1Reaches();
+        int named = 0;
+        QMap<QString, int> skipped;
+        const QHash<QString, QString> reached = windowsF1Reaches(&named, &skipped);
+        QStringList why;
+        int skippedCount = 0;
+        for (auto it = skipped.cbegin(); it != skipped.cend(); ++it) {
+            why << QStringLiteral("%1 %2").arg(it.key()).arg(it.value());
+            skippedCount += it.value();
+        }
+        qInfo("HelpPagesTest: %d of %d self-naming window classes reached by F1 (%d skipped: %s)", int(reached.size()), named,
+              skippedCount, qPrintable(why.join(QStringLiteral(", "))));
+        QCOMPARE(int(reached.size()) + skippedCount, named);
         // The scan finds the small dialogs, not only the registered windows.
         QVERIFY(reached.contains(QStringLiteral("BaseData_Color_DocuFrm")) && reached.contains(QStringLiteral("Syst_SelCusFrm")));
         QVERIFY(reached.size() > 100);
@@ -379,7 +420,10 @@ private slots:
         });
         ScriptedDialogService dialogs;
         QStringList wrong;
-        for (const QString &name : RegisteredWindows()) {
+        const QStringList names = RegisteredWindows();
+        int reached = 0, keyless = 0;
+        QSet<QString> unreached(names.cbegin(), names.cend());
+        for (const QString &name : names) {
             opened.clear();
             dialogs.onModal([&](QWidget *w) {
                 pressF1(w);
@@ -391,8 +435,12 @@ private slots:
             if (takesNoKeys(name)) {
                 if (!opened.isEmpty())
                     wrong << name + QStringLiteral(" takes F1");
+                ++keyless;
+                unreached.remove(name);
                 continue;
             }
+            ++reached;
+            unreached.remove(name);
             const QUrl want = sys::HelpService::pageUrl(expectedTopic(name));
             if (opened != QList<QUrl>{want}) {
                 QStringList pages;
@@ -401,6 +449,10 @@ private slots:
                 wrong << name + QStringLiteral(" -> ") + (pages.isEmpty() ? QStringLiteral("nothing") : pages.join(u','));
             }
         }
+        qInfo("HelpPagesTest: %d of %d registered windows reached with F1 (%d skipped: takes no keys)", reached, int(names.size()),
+              keyless);
+        QVERIFY2(unreached.isEmpty(), qPrintable(QStringLiteral("not reached: ") + unreached.values().join(u' ')));
+        QCOMPARE(reached + keyless, names.size());
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("\n"))));
         for (const ScriptedDialogService::Entry &e : dialogs.shown())
             QVERIFY2(e.text != sys::HelpService::brokenHelpMessage(), "a page is missing");

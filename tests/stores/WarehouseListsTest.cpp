@@ -398,10 +398,12 @@ private slots:
         ScriptedDialogService dlg;
         OptionList.insert(QStringLiteral("YbszCbm14"), QStringLiteral("-1"));
         QSet<QString> seeded;
-        int lists = 0;
-        for (const QString &cls : RegisteredWindows()) {
+        int lists = 0, others = 0, viewless = 0, switchless = 0;
+        const QStringList names = RegisteredWindows();
+        for (const QString &cls : names) {
             auto *w = qobject_cast<TStockBillListFrm *>(EnsureRegisteredWindow(cls));
             if (!w || !w->config().filterSource.endsWith(QLatin1String("_View"), Qt::CaseInsensitive)) {
+                ++(w ? viewless : others); // a document or picker, or a list not over the lines' views
                 delete w;
                 continue;
             }
@@ -416,6 +418,7 @@ private slots:
             w->show();
             QVERIFY(QTest::qWaitForWindowExposed(w));
             if (unaudited && !w->CheckBox1) {
+                ++switchless; // no 未审核 switch to tick
                 w->close();
                 continue;
             }
@@ -467,6 +470,10 @@ private slots:
         // the simple edition's order, receipt, requisition and finished-goods receipt lists; with
         // the switch, the six warehouse lists.
         const bool simple = con.dialect() == db::Dialect::SQLite;
+        qInfo("WarehouseListsTest: %d of %d registered windows reached (%d skipped: %d not a stock-bill list, %d not over a "
+              "line view, %d without the 未审核 switch)",
+              lists, int(names.size()), others + viewless + switchless, others, viewless, switchless);
+        QCOMPARE(lists + others + viewless + switchless, names.size());
         QCOMPARE(lists, unaudited ? 6 : (simple ? 4 : 11));
     }
     void demoRows_data()
