@@ -653,8 +653,9 @@ private slots:
             QStringLiteral("insert into Cggl_CgglFareDetail (CFD, fintOrder, fstr1, fstrSrcId, fstrSrcOrder, fdblProductQuantity) "
                            "values ('F1', 1, 'rkd', 'X1', '1', 4);\n"
                            "insert into IWarehouseDetail (RKD, fintOrder, fdblProductQuantity) values ('X1', 1, 10)");
+        // A line that moves something: a line of nothing is refused before its source is read.
         const QString receiptOfOrder = QStringLiteral("insert into IWarehouseDetail (RKD, fintOrder, fstrProductID, FstrSrcId, "
-                                                      "FstrSrcOrder) values ('F1', 1, 'M1', 'X1', '1')");
+                                                      "FstrSrcOrder, fdblProductQuantity, fdbl4) values ('F1', 1, 'M1', 'X1', '1', 1, 1)");
         const QString outsourced = QStringLiteral("update IWarehouseMaster set fstr4 = '发外入库' where RKD = '%1';\n");
         QTest::newRow("invoice over a purchase receipt")
             << int(db::Dialect::PostgreSQL) << "RKD" << "CFD" << invoiceLine

@@ -64,6 +64,17 @@ const struct
     {"[CKD_IN_USE] 已被派车单调用,不好删除", "sqlite"},
     {"[SSD_IN_USE] 已被收款单调用,不好删除", "sqlite"},
     {"[BGJ_IN_USE] 已被订单调用,不好删除", "sqlite"},
+    {"[GZD_FOLLOW_UP] 单据已被成品入库单调用,不好删除", "sqlite (the server names the follow-up)"},
+    {"[GZD_FOLLOW_UP] 单据已被领料单调用,不好删除", "sqlite (the server names the follow-up)"},
+    {"[GZD_FOLLOW_UP] 单据已被发外加工单调用,不好删除", "sqlite (the server names the follow-up)"},
+    {"[GZD_FOLLOW_UP] 单据已被派工单调用,不好删除", "sqlite (the server names the follow-up)"},
+    {"[GZD_FOLLOW_UP] 单据已被质量事故报告调用,不好删除", "sqlite (the server names the follow-up)"},
+    {"[GZD_FOLLOW_UP] 单据已被付款单调用,不好删除", "sqlite (the server names the follow-up)"},
+    {"[GZD_FOLLOW_UP] 单据已被内部协作单调用,不好删除", "sqlite (the server names the follow-up)"},
+    {"[PERIOD_GUARD] 会计期间已结帐,不能反结帐", "sqlite"},
+    // A figure no window can type (NaN, an infinity) comes only from a statement; the trigger is
+    // one per table and SQLite's RAISE cannot say which column held it.
+    {"[FIGURE_NOT_FINITE] 数字栏不能是非数字或无穷大", "sqlite"},
     // Asked of the user, not of a record: an answer not chosen, a message not theirs, an option
     // off, a kind that has no copy, a copy onto itself, numbers used up.
     {"[APPROVAL_ANSWER] 请选择回答", "prompt"},

@@ -120,8 +120,8 @@ void addBills(db::Connection &con, bool invoiceBasis)
                                "fstrMakePerson, fstrSrcId) values ('RIW202506000001', 'S1', '供应商一', '2025-06-04', 90, '测试员', "
                                "'RKD202506000001')"));
     con.execute(QStringLiteral("insert into REIWarehouseDetail (RIW, fintOrder, fstrProductID, fstrProductName, fstrProductUnit, "
-                               "fdblProductQuantity, fdblProductPrice, fdblProductMoney, fstrSrcId, fstrSrcIdOrder) values "
-                               "('RIW202506000001', 1, 'M1', '白卡纸', '张', 10, 9, 90, 'RKD202506000001', '1')"));
+                               "fdblProductQuantity, fdblProductPrice, fdblProductMoney, fdbl4, fstrSrcId, fstrSrcIdOrder) values "
+                               "('RIW202506000001', 1, 'M1', '白卡纸', '张', 10, 9, 90, 10, 'RKD202506000001', '1')"));
     con.execute(QStringLiteral("insert into Cggl_CgglFareMaster (CFD, fstrSupplyID, fstrSupplyName, fdatMakeDate, fdatjsDate, "
                                "fdblBillMoney, fstrMakePerson) values ('CFD202506000001', 'S1', '供应商一', '2025-06-06', "
                                "'2025-06-20', 500, '测试员')"));

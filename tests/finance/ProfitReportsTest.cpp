@@ -65,7 +65,7 @@ const QStringList kFixture = {
     QStringLiteral("insert into ReOWarehouseMaster (ROW, fstr4, fbitIsCheck, fstrCustomerID, fdatMakeDate, fdblBillMoney) values ('5202506000001', '已审核', 1, 'C1', '2025-06-09', 113)"),
     QStringLiteral("insert into ReOWarehouseDetail (ROW, fintOrder, fstrProductID, fdblProductMoney, fdblWBMoney, fdblslRMBMoney, fstrSrcId, fstrSrcIdOrder) values ('5202506000001', 1, 'CP1', 113, 113, 13, 'CKD202506000001', 1)"),
     QStringLiteral("insert into DrawMatMaster (LLD, fstrManualID, fbitRedOrBlue, fdatMakedate, fstrMakePerson, fbitIsCheck, fstrMemo) values  ('LLD202506000001', '生产领料', 0, '2025-06-04', '测试员', 1, ''), ('LLD202506000002', '生产退料', 1, '2025-06-05', '测试员', 1, ''),  ('LLD202506000003', '生产领料', 0, '2025-06-06', '测试员', 1, '车间耗材')"),
-    QStringLiteral("insert into DrawMatDetail (LLD, fintOrder, fstrProductID, fdblProductMoney, fstr1) values ('LLD202506000001', 1, 'M1', 300, '4202506000001'),  ('LLD202506000002', 1, 'M1', 50, '4202506000001'), ('LLD202506000003', 1, 'M2', 31, '')"),
+    QStringLiteral("insert into DrawMatDetail (LLD, fintOrder, fstrProductID, fdblProductMoney, fstr1, fdblProductQuantity) values ('LLD202506000001', 1, 'M1', 300, '4202506000001', 100),  ('LLD202506000002', 1, 'M1', 50, '4202506000001', null), ('LLD202506000003', 1, 'M2', 31, '', 5)"),
     QStringLiteral("insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fdblSl, fdblMoney) values  ('LLD', 'LLD202506000001', 1, '2025-06-04', 'M1', -100, -300), ('LLD', 'LLD202506000002', 1, '2025-06-05', 'M1', 10, 50),  ('LLD', 'LLD202506000003', 1, '2025-06-06', 'M2', -5, -31)"),
     QStringLiteral("insert into IWarehouseMaster (RKD, fstr4, fbitIsCheck, fdatMakeDate, fdblBillMoney, fstrMakePerson) values ('RKD202506000001', '发外入库', 1, '2025-06-07', 117, '测试员')"),
     QStringLiteral("insert into IWarehouseDetail (RKD, fintOrder, fstrProductID, fdblProductMoney, fdblslRMBMoney) values ('RKD202506000001', 1, '4202506000001', 117, 17)"),
@@ -193,9 +193,9 @@ void touch(db::Connection &con, const QString &sql)
         con.execute(sql);
         return;
     }
-    auto r = con.exec(sql);
+    auto r = con.exec(QString(sql).replace(QLatin1String("select return_value from"), QLatin1String("select return_value, returnstr from")));
     QVERIFY(r.next());
-    QCOMPARE(r.value(0).toString(), QStringLiteral("0"));
+    QVERIFY2(r.value(0).toString() == QStringLiteral("0"), qPrintable(r.value(1).toString()));
 }
 
 void June()
@@ -559,7 +559,9 @@ private slots:
             << "250.00" << "-50.00";
         QTest::newRow("material return")
             << QStringList{"update DrawMatMaster set fbitIsCheck = 0 where LLD = 'LLD202506000002'",
-                           "delete from Kcgl_CalcKc where fstrBillNo = 'LLD202506000002'"}
+                           "delete from Kcgl_CalcKc where fstrBillNo = 'LLD202506000002'",
+                           // the ten it brings back, as its movement booked them: a line of nothing is refused
+                           "update DrawMatDetail set fdblProductQuantity = 10 where LLD = 'LLD202506000002'"}
             << calc("LLD", "1", "LLD202506000002") << calc("LLD", "0", "LLD202506000002") << T1 << "cl" << "300.00"
             << "250.00" << "300.00";
         QTest::newRow("outsourcing receipt") << QStringList{"update IWarehouseMaster set fbitIsCheck = 0"}

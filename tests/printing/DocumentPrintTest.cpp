@@ -159,8 +159,9 @@ QList<DemoPrint> demoPrints()
         {"RKD", pg, "TPurc_InStorage_DocuFrm", N("RKD", -13, "000001"),
          {paper, S("铜版不干胶"), "224.00", "2.8000", "2,355.33", S("贰仟叁佰伍拾伍元叁角叁分"), S("辅助数量"), S("联系人：")}, 0,
          "Purc_InStorage_DocuFrm", "RKD", receiptReference, receiptCount, {"45.0000", S("手工单号")}},
-        // The requisition prints each line's price and amount beside the total.
-        {"LLD", pg, "TStora_RecMater_DocuFrm", N("LLD", -13, "000001"), {S("张师傅"), S("四色油墨(黑)"), N("4", -23, "000001"), "427.15"}, 0,
+        // The requisition prints each line's price and amount beside the total (the paper's
+        // 0.034376 t at the stock's six-place average: 202.14, and 225.00 of ink).
+        {"LLD", pg, "TStora_RecMater_DocuFrm", N("LLD", -13, "000001"), {S("张师傅"), S("四色油墨(黑)"), N("4", -23, "000001"), "427.14"}, 0,
          "Stora_RecMater_DocuFrm", "LLD", {}, requisitionFigures},
         {"WXD", pg, "TManu_OutProcess_DocuFrm", hotStampOrder,
          {S("东莞精工刀模厂"), S("礼品手提袋"), "300.00", S("叁佰元整")}, 0, "Manu_OutProcess_DocuFrm", "WXD"},
