@@ -96,8 +96,8 @@ void fill(db::Connection &con, int tickets)
         QStringLiteral("insert into DrawMatMaster (LLD, fstrManualID, fbitRedOrBlue, fdatMakedate, fbitIsCheck, fstr1) select 'LLD' || "
                        "lpad(g::text, 12, '0'), '生产领料', 0, %2 + interval '1 day', 1, lpad(g::text, 6, '0') "
                        "from generate_series(1, %1) g").arg(n, when),
-        QStringLiteral("insert into DrawMatDetail (LLD, fintOrder, fstrProductID, fdblProductMoney, fstr1) select LLD, 1, "
-                       "'M' || right(LLD, 2), 300, '4' || substr(LLD, 4) from DrawMatMaster"),
+        QStringLiteral("insert into DrawMatDetail (LLD, fintOrder, fstrProductID, fdblProductQuantity, fdblProductMoney, fstr1) "
+                       "select LLD, 1, 'M' || right(LLD, 2), 10, 300, '4' || substr(LLD, 4) from DrawMatMaster"),
         QStringLiteral("insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle, "
                        "fstrDefine, fstrOhID, fdblSl, fdblMoney) select 'LLD', LLD, 1, fdatMakedate, 'M' || right(LLD, 2), '', '', '01', "
                        "-10, -300 from DrawMatMaster"),
@@ -109,8 +109,8 @@ void fill(db::Connection &con, int tickets)
         QStringLiteral("insert into DrawMatMaster (LLD, fstrManualID, fbitRedOrBlue, fdatMakedate, fbitIsCheck, fstr1) select 'LLX' || "
                        "lpad(g::text, 12, '0'), '车间领料', 0, timestamp '2015-01-15' + g * interval '1 month', 1, "
                        "lpad(g::text, 6, '0') from generate_series(0, 119) g"),
-        QStringLiteral("insert into DrawMatDetail (LLD, fintOrder, fstrProductID, fdblProductMoney, fstr1) select LLD, 1, 'M1', 90, '' "
-                       "from DrawMatMaster where LLD like 'LLX%'"),
+        QStringLiteral("insert into DrawMatDetail (LLD, fintOrder, fstrProductID, fdblProductQuantity, fdblProductMoney, fstr1) "
+                       "select LLD, 1, 'M1', 3, 90, '' from DrawMatMaster where LLD like 'LLX%'"),
         QStringLiteral("insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle, "
                        "fstrDefine, fstrOhID, fdblSl, fdblMoney) select 'LLD', LLD, 1, fdatMakedate, 'M1', '', '', '01', -3, -90 "
                        "from DrawMatMaster where LLD like 'LLX%'"),
