@@ -19,8 +19,13 @@
 #include <QSet>
 
 namespace {
+// The refusals name the figure at fault: the number met twice, the sums that differ.
 const QString kUnequal = QStringLiteral("金额不等不能保存");
-const QString kDuplicate = QStringLiteral("票据号码重复");
+
+QString duplicate(const QString &no, const QString &where)
+{
+    return QStringLiteral("票据号码重复,详情:票据号码%1%2").arg(no, where);
+}
 
 QString text(const db::DataSet &ds, int row, const char *field)
 {
@@ -148,14 +153,14 @@ void TFinan_BillDetail_ListRepFrm::onFormShow()
 QString TFinan_BillDetail_ListRepFrm::refusal()
 {
     if (!BillQry->isActive())
-        return kUnequal;
+        return kUnequal + QStringLiteral(",详情:没有票据明细,期初金额%1").arg(m_amount);
     double total = 0;
     QSet<QString> numbers;
     for (int r = 0; r < BillQry->recordCount(); ++r) {
         total += BillQry->valueAt(r, BillQry->fieldIndex(QStringLiteral("CwNoMoney"))).toDouble();
         const QString no = text(*BillQry, r, "CwNo");
         if (numbers.contains(no))
-            return kDuplicate;
+            return duplicate(no, QStringLiteral("在第%1行又出现").arg(r + 1));
         numbers.insert(no);
     }
     // A number the account holds already through a receipt or payment.
@@ -165,10 +170,11 @@ QString TFinan_BillDetail_ListRepFrm::refusal()
             {{QStringLiteral("acc"), account()}});
         while (rows.next())
             if (numbers.contains(rows.value(0).toString()))
-                return kDuplicate;
+                return duplicate(rows.value(0).toString(), QStringLiteral("已在") + account() + QStringLiteral("中"));
     }
     if (CompareFloat6(RoundMoney(total), RoundMoney(m_amount.toDouble())) != 0)
-        return kUnequal;
+        return kUnequal + QStringLiteral(",详情:票据合计%1,期初金额%2")
+                              .arg(QString::number(RoundMoney(total), 'f', 2), QString::number(RoundMoney(m_amount.toDouble()), 'f', 2));
     return {};
 }
 
@@ -217,7 +223,7 @@ void TFinan_BillDetail_ListRepFrm::reject()
             why = refusal();
         } catch (...) {
             ReportApplicationException(std::current_exception());
-            why = kUnequal;
+            why = kUnequal + QStringLiteral(",详情:期初金额%1").arg(m_amount);
         }
         const bool pending = BillQry->updatesPending();
         if (why.isEmpty()) {
@@ -225,7 +231,7 @@ void TFinan_BillDetail_ListRepFrm::reject()
                 save();
         } else {
             // Nothing half-written: what does not add up is dropped.
-            if (pending || why != kUnequal || BillQry->recordCount() > 0)
+            if (pending || !why.startsWith(kUnequal) || BillQry->recordCount() > 0)
                 ShowMsg(why);
             BillQry->cancelUpdates();
         }

@@ -370,7 +370,7 @@ bool TFinan_Settle_DocuFrm::confirm()
         // One bill of exchange is received once: a number already held or on a money line is refused.
         try {
             if (settle::BillOfExchangeKnown(CON(), kReceivableBills, NumberEdt->text().trimmed())) {
-                ShowMsg(QStringLiteral("票据号码重复"));
+                ShowMsg(QStringLiteral("票据号码重复,详情:票据号码%1已在%2中").arg(NumberEdt->text().trimmed(), kReceivableBills));
                 return false;
             }
         } catch (...) {
@@ -567,7 +567,8 @@ void TFinan_Settle_DocuFrm::done(int result)
 {
     // Lines that do not reach the bill's amount may not be left behind unnoticed.
     if (!m_audited && LinesQry->isActive() && !LinesQry->isEmpty() && CompareFloat6(linesTotal(), m_billMoney) != 0) {
-        ShowMsg(QStringLiteral("付款总额不正确,请删除相应的记录"));
+        ShowMsg(QStringLiteral("付款总额不正确,请删除相应的记录,详情:明细合计%1,单据总额%2")
+                    .arg(QString::number(RoundMoney(linesTotal()), 'f', 2), QString::number(RoundMoney(m_billMoney), 'f', 2)));
         return;
     }
     ListGrd->hide();

@@ -45,7 +45,6 @@ using db::DataSet;
 
 namespace {
 const QString kClosedMsg = QStringLiteral("不能修改，请先消审单据");
-const QString kShortMsg = QStringLiteral("数量不能大于库存数量");
 
 using docfields::named;
 using docfields::num;
@@ -724,8 +723,9 @@ void TMarket_DeliverGoods_DocuFrm::onSaveChecks(DataSet &ds)
 
     // The stock check over every line first, then the zero-amount question once.
     const QList<delivery::StockLine> lines = delivery::StockLines(*detail());
-    if (delivery::ShortOnSave(con, lines, LoginDate, IsSimpleEdition())) {
-        ShowMsg(kShortMsg);
+    const QString shortRefusal = delivery::ShortOnSave(con, lines, LoginDate, IsSimpleEdition(), str(ds, "CKD"));
+    if (!shortRefusal.isEmpty()) {
+        ShowMsg(shortRefusal);
         db::abort();
     }
     if (delivery::FirstZeroAmountLine(lines) && !AskYesNo(QStringLiteral("有金额为空的记录,确实保存吗?")))

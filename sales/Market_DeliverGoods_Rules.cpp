@@ -170,7 +170,7 @@ QString NextKindNumber(db::Connection &con, const QString &kind, const QString &
                       QStringLiteral("单据类型编号已用完(999999)"));
 }
 
-std::optional<int> FirstShortLine(db::Connection &con, const QList<StockLine> &lines, const QDate &day, StockRule rule)
+std::optional<ShortLine> FirstShort(db::Connection &con, const QList<StockLine> &lines, const QDate &day, StockRule rule)
 {
     auto fromTicket = [rule](const StockLine &l) {
         return rule == StockRule::Full ? l.srcType == QLatin1String("GZD") && !l.srcId.trimmed().isEmpty()
@@ -235,9 +235,31 @@ std::optional<int> FirstShortLine(db::Connection &con, const QList<StockLine> &l
         else
             continue;
         if (CompareFloat6(RoundQty(have.value(k, 0.0)), RoundQty(need.value(k))) < 0)
-            return i;
+            return ShortLine{i, RoundQty(need.value(k)), RoundQty(have.value(k, 0.0)), fromTicket(l)};
     }
     return std::nullopt;
+}
+
+std::optional<int> FirstShortLine(db::Connection &con, const QList<StockLine> &lines, const QDate &day, StockRule rule)
+{
+    const std::optional<ShortLine> s = FirstShort(con, lines, day, rule);
+    return s ? std::optional<int>(s->index) : std::nullopt;
+}
+
+QString ShortRefusal(const QString &billNo, const QList<StockLine> &lines, const ShortLine &s)
+{
+    const StockLine l = lines.value(s.index);
+    const auto num = [](double v) {
+        QString t = QString::number(v, 'f', 4);
+        while (t.contains(u'.') && (t.endsWith(u'0') || t.endsWith(u'.')))
+            t.chop(1);
+        return t;
+    };
+    const QString bill = billNo.trimmed().isEmpty() ? QStringLiteral("送货单") : QStringLiteral("送货单 单号") + billNo.trimmed();
+    const QString cover = s.fromTicket ? QStringLiteral("工单%1可送数量%2").arg(l.srcId.trimmed(), num(s.have))
+                                       : QStringLiteral("库存数量%1").arg(num(s.have));
+    return QStringLiteral("数量不能大于库存数量,详情:%1 第%2行 产品%3 数量%4,%5")
+        .arg(bill, QString::number(l.row > 0 ? l.row : s.index + 1), l.item.trimmed(), num(s.need), cover);
 }
 
 std::optional<int> FirstZeroAmountLine(const QList<StockLine> &lines)
@@ -826,6 +848,7 @@ QList<StockLine> StockLines(const db::DataSet &d)
         l.quantity = at(r, "fdblProductQuantity").toDouble();
         l.gift = at(r, "fstrobligate2").toDouble();
         l.money = at(r, "fdblProductMoney").toDouble();
+        l.row = r + 1;
         if (!l.item.isEmpty())
             lines << l;
     }
@@ -1007,11 +1030,12 @@ void InstallDeliveryRules()
 }
 
 
-bool ShortOnSave(db::Connection &con, const QList<StockLine> &lines, const QDate &day, bool simple)
+QString ShortOnSave(db::Connection &con, const QList<StockLine> &lines, const QDate &day, bool simple, const QString &billNo)
 {
     if (simple && !OptionOn(QStringLiteral("YbszCbm51")))
-        return false;
-    return FirstShortLine(con, lines, day, simple ? StockRule::Simple : StockRule::Full).has_value();
+        return {};
+    const std::optional<ShortLine> s = FirstShort(con, lines, day, simple ? StockRule::Simple : StockRule::Full);
+    return s ? ShortRefusal(billNo, lines, *s) : QString();
 }
 
 void OpenOnBlankLine(const db::DataSet &header, db::DataSet &lines, bool simple)

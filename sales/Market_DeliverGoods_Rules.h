@@ -81,6 +81,7 @@ struct StockLine
     double quantity = 0;
     double gift = 0;
     double money = 0;
+    int row = 0; // the grid's line number (from 1), 0 where not read from a grid
 };
 
 enum class StockRule {
@@ -88,12 +89,26 @@ enum class StockRule {
     Simple, // lines with a source against the ticket line (quantity alone); no product stock
 };
 
-// The first line (index) whose quantity the stock does not cover, lines of one key counting
-// together; std::nullopt when all pass. Two statements in all, whatever the number of lines.
+// A line the stock does not cover: its index, what the lines of its key need together and what
+// covers them (the ticket line's undelivered quantity, else the finished-goods stock).
+struct ShortLine
+{
+    int index = -1;
+    double need = 0;
+    double have = 0;
+    bool fromTicket = false;
+};
+// The first line whose quantity the stock does not cover, lines of one key counting together;
+// std::nullopt when all pass. Two statements in all, whatever the number of lines.
+std::optional<ShortLine> FirstShort(db::Connection &con, const QList<StockLine> &lines, const QDate &day, StockRule rule);
 std::optional<int> FirstShortLine(db::Connection &con, const QList<StockLine> &lines, const QDate &day, StockRule rule);
-// Whether a save is refused for a short line: always checked in the full edition, in the simple
-// one while option YbszCbm51 asks for it.
-bool ShortOnSave(db::Connection &con, const QList<StockLine> &lines, const QDate &day, bool simple);
+// The refusal of a save for a short line, empty when none is: always checked in the full edition,
+// in the simple one while option YbszCbm51 asks for it. It names the note (billNo, when it has
+// one), the line, its item, the quantity and what covers it, as the audit's refusal does.
+QString ShortOnSave(db::Connection &con, const QList<StockLine> &lines, const QDate &day, bool simple,
+                    const QString &billNo = QString());
+// The text of that refusal.
+QString ShortRefusal(const QString &billNo, const QList<StockLine> &lines, const ShortLine &s);
 // The index of the first line with an amount of 0, if any.
 std::optional<int> FirstZeroAmountLine(const QList<StockLine> &lines);
 

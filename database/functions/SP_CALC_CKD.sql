@@ -43,7 +43,7 @@ begin
         end if;
         short := ckd_stock_short(djh, coalesce(checkdate, localtimestamp(0)));
         if short is not null then
-            returnstr := '数量不能大于库存数量';
+            returnstr := '数量不能大于库存数量,详情:' || short;
             return_value := 1;
             return;
         end if;
@@ -93,9 +93,11 @@ begin
         end if;
         -- A note taking goods back (lines below zero) delivers them again when un-audited: as its
         -- audit would, it is measured against what its ticket line still holds undelivered.
-        select k.gzd || '/' || k.item into short
+        select format('送货单 单号%s 第%s行 产品%s 数量%s,工单%s可送数量%s', trim(djh), k.line, k.item, trim_scale(round(-k.q, 4)),
+                      k.gzd, trim_scale(round(t.avail, 4)))
+          into short
           from (select trim(x.FstrSrcId) as gzd, trim(x.fstrProductID) as item, coalesce(trim(x.fstrProductStyle), '') as style,
-                       sum(coalesce(x.fdblProductQuantity, 0) + coalesce(x.fstrobligate2, 0)) as q
+                       min(x.fintOrder) as line, sum(coalesce(x.fdblProductQuantity, 0) + coalesce(x.fstrobligate2, 0)) as q
                   from OWarehouseDetail x
                  where x.CKD = djh and x.fstrSrcType = 'GZD' and trim(coalesce(x.fstrProductID, '')) <> ''
                  group by 1, 2, 3
@@ -108,7 +110,7 @@ begin
          where round(t.avail, 4) < round(-k.q, 4)
          order by 1 limit 1;
         if short is not null then
-            returnstr := '数量不能大于库存数量';
+            returnstr := '数量不能大于库存数量,详情:' || short;
             return_value := 1;
             return;
         end if;

@@ -13,6 +13,8 @@ declare
     bill_money numeric;
     stored_basis varchar;
     n record;
+    dup_no varchar;
+    dup_held boolean;
 begin
     returnstr := '';
     if receipt then
@@ -44,7 +46,10 @@ begin
         end if;
         if round((select coalesce(sum(coalesce(case when receipt then CwInMoney else CwOutMoney end, 0)), 0)
                     from WasteBook where BillNo = djh), 4) <> round(bill_money, 4) then
-            returnstr := case when receipt then '收款总额不正确' else '付款总额不正确' end;
+            returnstr := case when receipt then '收款总额不正确,详情:收款单 单号' else '付款总额不正确,详情:付款单 单号' end
+                         || trim(djh) || ' 单据总额' || trim_scale(round(bill_money, 4)) || ',明细合计'
+                         || trim_scale(round((select coalesce(sum(coalesce(case when receipt then CwInMoney else CwOutMoney end, 0)), 0)
+                                                from WasteBook where BillNo = djh), 4));
             return_value := 1;
             return;
         end if;
@@ -53,17 +58,27 @@ begin
                   where BillNo = djh and trim(coalesce(CwBankName, '')) = held order by 1 loop
             perform pg_advisory_xact_lock(hashtext('CwBalanceDetail'), hashtext(coalesce(n.no, '')));
         end loop;
-        if receipt and exists (select 1 from WasteBook w
-                                where w.BillNo = djh and trim(coalesce(w.CwBankName, '')) = held
-                                  and (exists (select 1 from CwBalanceDetail c
-                                                where trim(c.CwBankName) = held and trim(c.CwNo) = trim(w.CwNo))
-                                       or exists (select 1 from WasteBook o
-                                                   where o.BillNo = djh and o.WasteID <> w.WasteID
-                                                     and trim(coalesce(o.CwBankName, '')) = held
-                                                     and trim(o.CwNo) = trim(w.CwNo)))) then
-            returnstr := '票据号码重复';
-            return_value := 1;
-            return;
+        -- The refusal names the receipt, the number and where it is held already.
+        if receipt then
+            select trim(w.CwNo),
+                   exists (select 1 from CwBalanceDetail c where trim(c.CwBankName) = held and trim(c.CwNo) = trim(w.CwNo))
+              into dup_no, dup_held
+              from WasteBook w
+             where w.BillNo = djh and trim(coalesce(w.CwBankName, '')) = held
+               and (exists (select 1 from CwBalanceDetail c
+                             where trim(c.CwBankName) = held and trim(c.CwNo) = trim(w.CwNo))
+                    or exists (select 1 from WasteBook o
+                                where o.BillNo = djh and o.WasteID <> w.WasteID
+                                  and trim(coalesce(o.CwBankName, '')) = held
+                                  and trim(o.CwNo) = trim(w.CwNo)))
+             order by 1
+             limit 1;
+            if found then
+                returnstr := '票据号码重复,详情:收款单 单号' || trim(djh) || ' 票据号码' || coalesce(dup_no, '')
+                             || case when dup_held then ',已在应收票据中' else ',本单中出现两次' end;
+                return_value := 1;
+                return;
+            end if;
         end if;
         basis := case when receipt then cwgl_receipt_basis() else cwgl_payment_basis() end;
         returnstr := coalesce(cwgl_apply_effects(side, djh, basis, 0), '');

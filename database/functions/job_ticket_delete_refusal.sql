@@ -4,8 +4,10 @@
 -- dispatch note, quality accident report, staff payment or inside-cooperation bill:
 -- [GZD_FOLLOW_UP], naming the first). Its product and process rows and the follow-ups would go on
 -- naming a ticket that is gone. Read by SP_Scgl_Opr_DelGZD and by the ticket header's delete and
--- number guards alike (job_ticket_delete_guard); an audited ticket is refused before.
-create or replace function job_ticket_delete_refusal(p_no varchar) returns void as $$
+-- number guards alike (job_ticket_delete_guard); an audited ticket is refused before. A change of
+-- the number (p_op 'UPDATE') is refused by the same checks with its own text, naming the ticket
+-- and the first bill that names it.
+create or replace function job_ticket_delete_refusal(p_no varchar, p_op varchar default 'DELETE') returns void as $$
 declare
     no varchar := trim(coalesce(p_no, ''));
     n integer;
@@ -16,12 +18,19 @@ begin
         return;
     end if;
     if to_regclass('sale_ckd_view') is not null then
-        execute 'select count(*) from sale_ckd_view where trim(FstrSrcId) = $1' into n using no;
+        execute 'select count(*), min(trim(CKD)) from sale_ckd_view where trim(FstrSrcId) = $1' into n, hit using no;
         if n > 0 then
+            if p_op = 'UPDATE' then
+                raise exception '[GZD_DELIVERED] 工单:%已经送货,不能修改单号,详情:送货单 单号%', no, hit;
+            end if;
             raise exception '[GZD_DELIVERED] 已经送货,不好删除';
         end if;
     end if;
-    if exists (select 1 from WorkerQty q where trim(q.FstrTeamID) = no) then
+    hit := (select min(trim(q.wwd)) from WorkerQty q where trim(q.FstrTeamID) = no);
+    if hit is not null then
+        if p_op = 'UPDATE' then
+            raise exception '[GZD_OUTPUT] 工单:%已上报产量,不能修改单号,详情:产量上报 单号%', no, hit;
+        end if;
         raise exception '[GZD_OUTPUT] 已上报产量,不好删除';
     end if;
     select f.what, f.bill into kind, hit
@@ -43,6 +52,9 @@ begin
      order by f.k
      limit 1;
     if hit is not null then
+        if p_op = 'UPDATE' then
+            raise exception '[GZD_FOLLOW_UP] 工单:%已被%调用,不能修改单号,详情:% 单号%', no, kind, kind, hit;
+        end if;
         raise exception '[GZD_FOLLOW_UP] 单据已被%调用,不好删除,%号：%', kind, kind, hit;
     end if;
 end

@@ -9,7 +9,9 @@
 -- (",详情:产量上报 单号…"). A plant that deletes materials without regard to their stock (option
 -- YbszCbm36, "不考虑库存,直接删除物料") deletes them. The same function guards a change of the
 -- record's key (the trigger fires after the change; a material's code stays in use whatever that
--- option says).
+-- option says), with a text of its own: the kind, the old code and the use it found
+-- ("客户:KH0001已被使用,不能修改代码,详情:销售订单 单号…"; a process item, machine, bank,
+-- department or position is keyed by its name).
 create or replace function master_data_delete_guard() returns trigger as $$
 declare
     key varchar := trim(coalesce(to_jsonb(old) ->> lower(TG_ARGV[1]), ''));
@@ -37,6 +39,10 @@ begin
         detail := substring(found_message from '详情:(.*)$');
         found_ord := null;
     end loop;
+    if hit is not null and tg_op = 'UPDATE' then
+        raise exception '[%_IN_USE] %:%已被使用,不能修改%,详情:%', TG_ARGV[0], substring(hit from '^(.*?)已'), key,
+            case when TG_ARGV[1] ilike '%name%' then '名称' else '代码' end, coalesce(detail, substring(hit from '^(.*?)[,，]'));
+    end if;
     if hit is not null then
         raise exception '[%_IN_USE] %', TG_ARGV[0], hit || coalesce(',详情:' || detail, '');
     end if;

@@ -4,6 +4,11 @@
 create trigger Bank_KeyGuard after update of BankName on Bank
 when trim(coalesce(old.BankName, '')) <> trim(coalesce(new.BankName, ''))
 begin
-    select raise(abort, '[BANK_IN_USE] 银行已被系统调用,不好删除')
-     where exists (select 1 from MasterDataUse_BANK u where u.code = trim(old.BankName));
+    -- The use of the lowest order, as the server names it; the text is the change's, not the delete's.
+    select raise_refusal('[BANK_IN_USE] 银行:' || trim(old.BankName) || '已被使用,不能修改名称,详情:'
+                         || substr(u.message, instr(u.message, '详情:') + 3))
+      from MasterDataUse_BANK u
+     where u.code = trim(old.BankName)
+     order by u.ord
+     limit 1;
 end;

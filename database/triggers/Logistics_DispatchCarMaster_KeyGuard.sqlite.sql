@@ -6,5 +6,5 @@ create trigger Logistics_DispatchCarMaster_KeyGuard after update of LDC on Logis
 when trim(coalesce(old.LDC, '')) <> trim(coalesce(new.LDC, ''))
  and (coalesce(old.fbitIsCheck, 0) <> 0)
 begin
-    select raise(abort, '[BILL_AUDITED] 单据审核后不能删除');
+    select raise_refusal('[BILL_AUDITED] 派车单:' || trim(old.LDC) || '审核后不能修改单号');
 end;

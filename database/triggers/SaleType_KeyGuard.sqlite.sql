@@ -4,6 +4,11 @@
 create trigger SaleType_KeyGuard before update of fstrMachinName on SaleType
 when trim(coalesce(old.fstrMachinName, '')) <> trim(coalesce(new.fstrMachinName, ''))
 begin
-    select raise(abort, '[MACHINE_IN_USE] 设备已被系统调用,不好删除')
-     where exists (select 1 from MasterDataUse_MACHINE u where u.code = trim(old.fstrMachinName));
+    -- The use of the lowest order, as the server names it; the text is the change's, not the delete's.
+    select raise_refusal('[MACHINE_IN_USE] 设备:' || trim(old.fstrMachinName) || '已被使用,不能修改名称,详情:'
+                         || substr(u.message, instr(u.message, '详情:') + 3))
+      from MasterDataUse_MACHINE u
+     where u.code = trim(old.fstrMachinName)
+     order by u.ord
+     limit 1;
 end;

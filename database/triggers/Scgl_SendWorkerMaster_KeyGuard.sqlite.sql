@@ -6,5 +6,5 @@ create trigger Scgl_SendWorkerMaster_KeyGuard after update of SWK on Scgl_SendWo
 when trim(coalesce(old.SWK, '')) <> trim(coalesce(new.SWK, ''))
  and (coalesce(old.fbitIsCheck, 0) <> 0)
 begin
-    select raise(abort, '[BILL_AUDITED] 单据审核后不能删除');
+    select raise_refusal('[BILL_AUDITED] 派工单:' || trim(old.SWK) || '审核后不能修改单号');
 end;

@@ -4,6 +4,11 @@
 create trigger Zwb_KeyGuard after update of ZwName on Zwb
 when trim(coalesce(old.ZwName, '')) <> trim(coalesce(new.ZwName, ''))
 begin
-    select raise(abort, '[POSITION_IN_USE] 职位已被系统调用,不好删除')
-     where exists (select 1 from MasterDataUse_POSITION u where u.code = trim(old.ZwName));
+    -- The use of the lowest order, as the server names it; the text is the change's, not the delete's.
+    select raise_refusal('[POSITION_IN_USE] 职位:' || trim(old.ZwName) || '已被使用,不能修改名称,详情:'
+                         || substr(u.message, instr(u.message, '详情:') + 3))
+      from MasterDataUse_POSITION u
+     where u.code = trim(old.ZwName)
+     order by u.ord
+     limit 1;
 end;

@@ -4,6 +4,11 @@
 create trigger gxprice_KeyGuard before update of fstrGxName2 on gxprice
 when trim(coalesce(old.fstrGxName2, '')) <> trim(coalesce(new.fstrGxName2, ''))
 begin
-    select raise(abort, '[PROCESS_IN_USE] 工序已被系统调用,不好删除')
-     where exists (select 1 from MasterDataUse_PROCESS u where u.code = trim(old.fstrGxName2));
+    -- The use of the lowest order, as the server names it; the text is the change's, not the delete's.
+    select raise_refusal('[PROCESS_IN_USE] 工序:' || trim(old.fstrGxName2) || '已被使用,不能修改名称,详情:'
+                         || substr(u.message, instr(u.message, '详情:') + 3))
+      from MasterDataUse_PROCESS u
+     where u.code = trim(old.fstrGxName2)
+     order by u.ord
+     limit 1;
 end;

@@ -23,12 +23,30 @@ void readableKeyFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
     sqlite3_result_text(ctx, key.constData(), int(key.size()), SQLITE_TRANSIENT);
 }
 
+// raise_refusal(text): fails the statement with text as its message, as RAISE(ABORT, ...) does,
+// but with a text the trigger composes (RAISE takes only a fixed one), so a guard names the record
+// and the bill that hold it. A trigger calls it only where it refuses.
+void raiseRefusalFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    if (!text) {
+        sqlite3_result_error(ctx, "refused", -1);
+    } else {
+        sqlite3_result_error(ctx, text, sqlite3_value_bytes(argv[0]));
+    }
+    sqlite3_result_error_code(ctx, SQLITE_CONSTRAINT_TRIGGER);
+}
+
 } // namespace
 
 int registerSqliteFunctions(sqlite3 *h, const char **, const sqlite3_api_routines *)
 {
-    return sqlite3_create_function_v2(h, "readable_key", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
-                                      &readableKeyFunction, nullptr, nullptr, nullptr);
+    const int rc = sqlite3_create_function_v2(h, "readable_key", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                                              &readableKeyFunction, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        return rc;
+    return sqlite3_create_function_v2(h, "raise_refusal", 1, SQLITE_UTF8 | SQLITE_INNOCUOUS, nullptr, &raiseRefusalFunction, nullptr,
+                                      nullptr, nullptr);
 }
 
 namespace {

@@ -13,6 +13,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 using testsupport::ScratchDb;
@@ -68,8 +69,9 @@ bool isUse(const Entry &e)
     return e.place == QLatin1String("use") || e.place == QLatin1String("name");
 }
 
-// The refusal key of a statement, empty when it went through (n: the rows it changed).
-QString refusal(db::Connection &con, const QString &sql, const QVariantMap &p = {}, int *n = nullptr)
+// The refusal key of a statement, empty when it went through (n: the rows it changed; text: the
+// refusal's text after its key).
+QString refusal(db::Connection &con, const QString &sql, const QVariantMap &p = {}, int *n = nullptr, QString *text = nullptr)
 {
     try {
         db::Transaction tx(con);
@@ -79,6 +81,8 @@ QString refusal(db::Connection &con, const QString &sql, const QVariantMap &p = 
         tx.commit();
         return {};
     } catch (const db::DbError &e) {
+        if (text)
+            *text = e.message().section(u']', 1).trimmed();
         return e.key().isEmpty() ? e.message() : e.key();
     }
 }
@@ -135,7 +139,9 @@ private slots:
 
         const QString change = QStringLiteral("update %1 set %2 = :to where %2 = :from").arg(key->table, key->column);
         int changed = 0;
-        const QString used = refusal(con, change, {{QStringLiteral("from"), code}, {QStringLiteral("to"), QStringLiteral("K8")}}, &changed);
+        QString text;
+        const QString used =
+            refusal(con, change, {{QStringLiteral("from"), code}, {QStringLiteral("to"), QStringLiteral("K8")}}, &changed, &text);
         if (byName) {
             QCOMPARE(used, QString());
             QCOMPARE(changed, 1);
@@ -146,6 +152,13 @@ private slots:
         }
         QCOMPARE(used, use.kind + QStringLiteral("_IN_USE"));
         QCOMPARE(changed, 0);
+        // The change's own words, not the delete's: the record by its code, and the use that holds
+        // it, as the delete's refusal names it (a bill by its document's name and number).
+        static const QRegularExpression said(QStringLiteral("^\\S+:K9已被使用,不能修改(代码|名称),详情:\\S.*$"));
+        QVERIFY2(said.match(text).hasMatch(), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("删除")), qPrintable(text));
+        static const QRegularExpression tableCode(QStringLiteral("(^|[^A-Za-z])[A-Z]{2,4} 单号"));
+        QVERIFY2(!tableCode.match(text).hasMatch(), qPrintable(text));
         // A change that keeps the code as it reads (trailing blanks) is no change of it.
         QCOMPARE(refusal(con, change, {{QStringLiteral("from"), code}, {QStringLiteral("to"), code + QStringLiteral("  ")}}, &changed),
                  QString());

@@ -3,7 +3,15 @@
 // It carries the bill, line or figure (a value put into the text), or it is about the bill at
 // hand itself (its own state or month, the bill the user acts on), or it names the field left
 // empty; else it is one of the few listed below with why it names nothing more. No refusal puts a
-// table code where the document's name belongs.
+// table code where the document's name belongs, and a key's change is refused with a text of its
+// own, never the delete's.
+//
+// Read from the definitions: RAISE EXCEPTION, SQLite's RAISE and raise_refusal, every text a
+// function answers in returnstr (a CASE's texts each), what a refusal function (…_refusal,
+// …_blocker, …_text) returns, and the uses' messages. From the rules code (C++): every DbError
+// thrown with a text, every text a save, audit or delete shows before it aborts, what a refusal
+// function (…Refusal…) returns, and every text that repeats a server refusal (the windows refuse
+// first with the server's words).
 #include "database/Definitions.h"
 #include "platform/data/Dialect.h"
 #include "tests/support/TestRegistry.h"
@@ -115,10 +123,8 @@ const struct
     {"单据已退货,不能消审", "fall-back"},
     {"单据已收款,不能消审", "fall-back"},
     {"单据已被调用,不能消审", "fall-back"},
-    // Not yet naming their line and figure: the delivery note's stock check (the window says the
-    // same text) and a settlement's repeated bill number.
-    {"数量不能大于库存数量", "to name the line"},
-    {"票据号码重复", "to name the number"},
+    // The fall-back of an approval's audit when the audit answered no text of its own.
+    {"=====操作失败,请检查数据输入是否正确=====", "fall-back"},
 };
 
 // The bill at hand's own state or month: the bill the user acts on is the one at fault.
@@ -138,7 +144,7 @@ bool namesTheField(const QString &text)
 
 QString withoutKey(const QString &text)
 {
-    static const QRegularExpression key(QStringLiteral("^\\[[A-Za-z0-9_.]+\\]\\s*"));
+    static const QRegularExpression key(QStringLiteral("^\\[[A-Za-z0-9_.%]+\\]\\s*"));
     return QString(text).remove(key);
 }
 
@@ -147,33 +153,125 @@ QString unquoted(QString sql)
     return sql.replace(QStringLiteral("''"), QStringLiteral("'"));
 }
 
-QList<Refusal> serverRefusals(db::Dialect dialect, int *files)
+// An SQL expression joins a value into its text: one of its "||" operands, its literals and a
+// CASE's conditions left out, still names a column, a variable or a call.
+bool joinsAValue(const QString &expr)
+{
+    static const QRegularExpression literal(QStringLiteral("'(?:[^']|'')*'"));
+    static const QRegularExpression condition(QStringLiteral("\\bwhen\\b.*?\\bthen\\b"),
+                                              QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression word(QStringLiteral("[A-Za-z_][A-Za-z0-9_.]*"));
+    static const QSet<QString> keywords{QStringLiteral("case"), QStringLiteral("else"), QStringLiteral("end"),
+                                        QStringLiteral("varchar"), QStringLiteral("text"), QStringLiteral("null")};
+    QString rest = QString(expr).replace(literal, QStringLiteral("''"));
+    rest.replace(condition, QStringLiteral(" "));
+    if (!rest.contains(QStringLiteral("||")))
+        return false;
+    for (const QString &operand : rest.split(QStringLiteral("||"))) {
+        for (auto it = word.globalMatch(operand); it.hasNext();) {
+            const QString w = it.next().captured(0).toLower();
+            if (!keywords.contains(w))
+                return true;
+        }
+    }
+    return false;
+}
+
+// The literals of an SQL expression, each a text it may answer.
+QStringList sqlLiterals(const QString &expr)
+{
+    // A literal followed by a comma is an argument of a call (a kind, a figure's name), not a text.
+    static const QRegularExpression literal(QStringLiteral("'((?:[^']|'')*)'(\\s*,)?"));
+    static const QRegularExpression words(QStringLiteral("[^\\x00-\\x7f]"));
+    QStringList out;
+    for (auto it = literal.globalMatch(expr); it.hasNext();) {
+        const auto m = it.next();
+        const QString t = unquoted(m.captured(1));
+        // Codes, blanks and separators joined around a value are no text of their own: a text
+        // the user reads has words.
+        if (m.captured(2).isEmpty() && words.match(t).hasMatch())
+            out << t;
+    }
+    return out;
+}
+
+struct ServerRead
+{
+    QList<Refusal> refusals;
+    int files = 0;       // definition files read
+    int raising = 0;     // files that raise or answer a refusal by the patterns below
+    QStringList missed;  // files that raise one none of the patterns read
+    // Key guards: trigger, whether its refusals are the change's own text.
+    QList<std::pair<QString, QString>> keyGuardFaults;
+    int keyGuards = 0;
+};
+
+void serverRefusals(db::Dialect dialect, ServerRead &out)
 {
     static const QRegularExpression pgRaise(QStringLiteral("raise\\s+exception\\s+'((?:[^']|'')*)'\\s*(,[^;]*)?;"),
                                             QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression liteRaise(QStringLiteral("raise\\s*\\(\\s*abort\\s*,\\s*'((?:[^']|'')*)'\\s*\\)"),
                                               QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression answer(QStringLiteral("returnstr\\s*:=\\s*'((?:[^']|'')*)'\\s*([^;]*);"));
+    // SQLite's composed refusal: its first literal, then what the trigger joins to it.
+    static const QRegularExpression liteRefusal(QStringLiteral("raise_refusal\\(\\s*'((?:[^']|'')*)'\\s*(\\|\\|)?"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression answer(QStringLiteral("returnstr\\s*:=\\s*((?:'(?:[^']|'')*'|[^;'])*);"));
+    // A refusal function's answer: what it returns (plpgsql) or selects (an SQL function's body).
+    static const QRegularExpression refusalFunction(QStringLiteral("function\\s+(\\w+(?:_refusal|_blocker|_text))\\s*\\("),
+                                                    QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression returned(QStringLiteral("\\breturn\\s+((?:'(?:[^']|'')*'|[^;'])*);"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression sqlBody(QStringLiteral("\\$\\$\\s*select\\s+((?:'(?:[^']|'')*'|[^;'$])*?)\\s*;?\\s*\\$\\$\\s*language\\s+sql"),
+                                            QRegularExpression::CaseInsensitiveOption);
     // A use's message in the MasterDataUse views: the expression before "as message".
     static const QRegularExpression message(QStringLiteral("as refusal,\\s*(.*?)\\s+as message\\s+from\\s+(\\w+)"),
                                              QRegularExpression::DotMatchesEverythingOption);
-    QList<Refusal> out;
-    for (const schema::Definition &d : schema::definitions(dialect)) {
-        ++*files;
+    static const QRegularExpression raises(QStringLiteral("raise\\s+exception\\s+'|raise\\s*\\(\\s*abort|raise_refusal\\(|returnstr\\s*:=\\s*[^;]*[^\\x00-\\x7f]"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression keyGuardFunction(QStringLiteral("execute\\s+function\\s+(\\w+)\\s*\\("),
+                                                     QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression performed(QStringLiteral("perform\\s+(\\w+)\\s*\\("), QRegularExpression::CaseInsensitiveOption);
+    const QList<schema::Definition> defs = schema::definitions(dialect);
+    QHash<QString, QString> functionSql;
+    for (const schema::Definition &d : defs)
+        if (d.kind == schema::Definition::Kind::Function)
+            functionSql.insert(d.name.toLower(), d.sql);
+    for (const schema::Definition &d : defs) {
+        ++out.files;
+        const qsizetype before = out.refusals.size();
         for (auto it = pgRaise.globalMatch(d.sql); it.hasNext();) {
             const auto m = it.next();
             const QString text = unquoted(m.captured(1));
-            out << Refusal{d.path, text, !m.captured(2).isEmpty() && text.contains(u'%'), m.captured(0)};
+            out.refusals << Refusal{d.path, text, !m.captured(2).isEmpty() && text.contains(u'%'), m.captured(0)};
         }
         for (auto it = liteRaise.globalMatch(d.sql); it.hasNext();) {
             const auto m = it.next();
-            out << Refusal{d.path, unquoted(m.captured(1)), false, m.captured(0)};
+            out.refusals << Refusal{d.path, unquoted(m.captured(1)), false, m.captured(0)};
+        }
+        for (auto it = liteRefusal.globalMatch(d.sql); it.hasNext();) {
+            const auto m = it.next();
+            out.refusals << Refusal{d.path, unquoted(m.captured(1)), !m.captured(2).isEmpty(), m.captured(0)};
         }
         for (auto it = answer.globalMatch(d.sql); it.hasNext();) {
             const auto m = it.next();
-            if (m.captured(1).isEmpty())
-                continue;
-            out << Refusal{d.path, unquoted(m.captured(1)), m.captured(2).trimmed().startsWith(QStringLiteral("||")), m.captured(0)};
+            const QString expr = m.captured(1);
+            const bool carries = joinsAValue(expr);
+            for (const QString &t : sqlLiterals(expr))
+                out.refusals << Refusal{d.path, t, carries, expr.simplified()};
+        }
+        const auto fn = refusalFunction.match(d.sql);
+        if (fn.hasMatch()) {
+            QStringList exprs;
+            for (auto it = returned.globalMatch(d.sql); it.hasNext();)
+                exprs << it.next().captured(1);
+            const auto body = sqlBody.match(d.sql);
+            if (body.hasMatch())
+                exprs << body.captured(1);
+            for (const QString &expr : std::as_const(exprs)) {
+                const bool carries = joinsAValue(expr);
+                for (const QString &t : sqlLiterals(expr))
+                    out.refusals << Refusal{d.path, t, carries, expr.simplified()};
+            }
         }
         for (auto it = message.globalMatch(d.sql); it.hasNext();) {
             const auto m = it.next();
@@ -187,19 +285,97 @@ QList<Refusal> serverRefusals(db::Dialect dialect, int *files)
             static const QRegularExpression rawCode(QStringLiteral("\\|\\|\\s*(coalesce\\(\\s*)?(trim\\(\\s*)?(\\w+\\.)?fstrBillType"),
                                                     QRegularExpression::CaseInsensitiveOption);
             const bool ledger = m.captured(2).startsWith(QLatin1String("Kcgl_Calc"), Qt::CaseInsensitive);
-            out << Refusal{d.path, lit.hasMatch() ? unquoted(lit.captured(1)) : expr,
-                           !onlyLiterals.match(expr).hasMatch(), expr, ledger && rawCode.match(expr).hasMatch()};
+            out.refusals << Refusal{d.path, lit.hasMatch() ? unquoted(lit.captured(1)) : expr,
+                                    !onlyLiterals.match(expr).hasMatch(), expr, ledger && rawCode.match(expr).hasMatch()};
+        }
+        if (raises.match(d.sql).hasMatch()) {
+            ++out.raising;
+            if (out.refusals.size() == before)
+                out.missed << d.path;
+        }
+        // A key's change is refused with its own words: the trigger's texts (SQLite), or a text of
+        // the function it runs or of one that function performs (the server), says "不能修改".
+        if (d.kind == schema::Definition::Kind::Trigger && d.name.endsWith(QLatin1String("_KeyGuard"), Qt::CaseInsensitive)) {
+            ++out.keyGuards;
+            QList<Refusal> own(out.refusals.begin() + before, out.refusals.end());
+            const auto called = keyGuardFunction.match(d.sql);
+            if (called.hasMatch()) {
+                const QString f = functionSql.value(called.captured(1).toLower());
+                QString reached = f;
+                for (auto it = performed.globalMatch(f); it.hasNext();)
+                    reached += functionSql.value(it.next().captured(1).toLower());
+                for (auto it = pgRaise.globalMatch(reached); it.hasNext();)
+                    own << Refusal{d.path, unquoted(it.next().captured(1)), true, QString()};
+                bool changeText = false;
+                for (const Refusal &r : std::as_const(own))
+                    changeText = changeText || r.text.contains(QStringLiteral("不能修改"));
+                if (!changeText)
+                    out.keyGuardFaults << std::pair{d.path, QStringLiteral("its function raises no text of a change")};
+            } else {
+                if (own.isEmpty())
+                    out.keyGuardFaults << std::pair{d.path, QStringLiteral("no refusal read")};
+                for (const Refusal &r : std::as_const(own))
+                    if (!r.text.contains(QStringLiteral("不能修改")) || r.text.contains(QStringLiteral("删除")))
+                        out.keyGuardFaults << std::pair{d.path, QStringLiteral("the delete's text: ") + r.text};
+            }
         }
     }
-    return out;
 }
 
-// "[KEY] text" refusals the rules code throws (db::DbError): outside the platform, tests and
-// benchmarks.
-QList<Refusal> codeRefusals(int *files)
+// A C++ text: QStringLiteral("…") and what follows it up to the statement's end.
+struct CodeText
 {
-    static const QRegularExpression thrown(QStringLiteral("DbError\\(\\s*QStringLiteral\\(\"(\\[[A-Za-z0-9_.]+\\][^\"]*)\"\\)([^;]*);"));
-    QList<Refusal> out;
+    QString text;
+    bool carries = false;
+    bool found = false;
+};
+
+CodeText codeText(const QString &expr, const QHash<QString, QString> &constants)
+{
+    static const QRegularExpression literal(QStringLiteral("^\\s*QStringLiteral\\(\"((?:[^\"\\\\]|\\\\.)*)\"\\)(.*)$"),
+                                            QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression name(QStringLiteral("^\\s*(k\\w+)\\s*(.*)$"), QRegularExpression::DotMatchesEverythingOption);
+    const auto l = literal.match(expr);
+    if (l.hasMatch()) {
+        const QString rest = l.captured(2);
+        return {QString(l.captured(1)).replace(QStringLiteral("\\\""), QStringLiteral("\"")),
+                rest.contains(QStringLiteral(".arg(")) || rest.trimmed().startsWith(u'+'), true};
+    }
+    const auto n = name.match(expr);
+    if (n.hasMatch() && constants.contains(n.captured(1))) {
+        const QString rest = n.captured(2).trimmed();
+        if (!rest.isEmpty() && !rest.startsWith(u'+') && !rest.startsWith(QLatin1String(".arg(")))
+            return {};
+        return {constants.value(n.captured(1)), !rest.isEmpty(), true};
+    }
+    return {};
+}
+
+struct CodeRead
+{
+    QList<Refusal> refusals;
+    int files = 0;
+    int passedOn = 0; // texts shown that another function makes (checked where they are made)
+};
+
+// The leading words of a server refusal, by which the windows' own copy of it is known.
+QString lead(const QString &text)
+{
+    static const QRegularExpression stop(QStringLiteral("[,，%:：!！(]|详情"));
+    const QString t = withoutKey(text);
+    const qsizetype at = t.indexOf(stop);
+    return (at < 0 ? t : t.left(at)).trimmed();
+}
+
+// The rules code's refusals, outside the platform, tests and benchmarks.
+void codeRefusals(const QSet<QString> &serverLeads, CodeRead &out)
+{
+    static const QRegularExpression thrown(QStringLiteral("DbError\\(\\s*(QStringLiteral\\(\"(?:[^\"\\\\]|\\\\.)*\"\\)[^;]*);"));
+    static const QRegularExpression shownThenAborted(QStringLiteral("ShowMsg\\(((?:[^;])*?)\\);\\s*(?:\\n[^\\n;]*setFocus\\(\\);)?\\s*db::abort\\(\\)"));
+    static const QRegularExpression constant(QStringLiteral("const\\s+QString\\s+(k\\w+)\\s*=\\s*QStringLiteral\\(\"((?:[^\"\\\\]|\\\\.)*)\"\\);"));
+    static const QRegularExpression refusalFunction(QStringLiteral("\\n(?:static\\s+)?QString\\s+(?:\\w+::)?(\\w*[Rr]efusal\\w*)\\s*\\([^;{]*\\)\\s*(?:const\\s*)?\\{"));
+    static const QRegularExpression returned(QStringLiteral("\\breturn\\s+([^;]*);"));
+    static const QRegularExpression anyLiteral(QStringLiteral("QStringLiteral\\(\"((?:[^\"\\\\]|\\\\.)*)\"\\)([^;]*)"));
     const QString root = QStringLiteral(TAVREL_SOURCE_DIR);
     for (const char *folder : {"core", "login", "shell", "masterdata", "sales", "jobticket", "purchasing", "production",
                                "stores", "finance", "simple", "printing", "programs"}) {
@@ -209,17 +385,75 @@ QList<Refusal> codeRefusals(int *files)
             QFile f(path);
             if (!f.open(QIODevice::ReadOnly))
                 continue;
-            ++*files;
+            ++out.files;
+            const QString where = path.mid(root.size() + 1);
             const QString src = QString::fromUtf8(f.readAll());
+            QHash<QString, QString> constants;
+            for (auto m = constant.globalMatch(src); m.hasNext();) {
+                const auto c = m.next();
+                constants.insert(c.captured(1), c.captured(2));
+            }
+            QSet<qsizetype> seen; // offsets of the literals read, each once
+            const auto take = [&](const QString &expr, qsizetype at, const QString &whole) {
+                const CodeText t = codeText(expr, constants);
+                if (!t.found) {
+                    ++out.passedOn;
+                    return;
+                }
+                if (seen.contains(at))
+                    return;
+                seen.insert(at);
+                out.refusals << Refusal{where, t.text, t.carries, whole.simplified()};
+            };
             for (auto m = thrown.globalMatch(src); m.hasNext();) {
                 const auto hit = m.next();
-                const QString rest = hit.captured(2);
-                out << Refusal{path.mid(root.size() + 1), hit.captured(1),
-                               rest.contains(QStringLiteral(".arg(")) || rest.trimmed().startsWith(u'+'), hit.captured(0)};
+                take(hit.captured(1), hit.capturedStart(1), hit.captured(0));
+            }
+            for (auto m = shownThenAborted.globalMatch(src); m.hasNext();) {
+                const auto hit = m.next();
+                take(hit.captured(1), hit.capturedStart(1), hit.captured(0));
+            }
+            for (auto m = refusalFunction.globalMatch(src); m.hasNext();) {
+                const auto fn = m.next();
+                // The body: to the brace that closes the one the definition opens.
+                qsizetype i = fn.capturedEnd(0), depth = 1;
+                while (i < src.size() && depth > 0) {
+                    if (src.at(i) == u'{')
+                        ++depth;
+                    else if (src.at(i) == u'}')
+                        --depth;
+                    ++i;
+                }
+                const QString body = src.mid(fn.capturedEnd(0), i - fn.capturedEnd(0));
+                for (auto r = returned.globalMatch(body); r.hasNext();) {
+                    const auto ret = r.next();
+                    const QString expr = ret.captured(1).trimmed();
+                    if (expr.isEmpty() || expr == QLatin1String("{}") || expr.startsWith(QLatin1String("QString()")))
+                        continue;
+                    take(expr, fn.capturedEnd(0) + ret.capturedStart(1), ret.captured(0));
+                }
+            }
+            // The windows' copies of the server's refusals.
+            for (auto m = anyLiteral.globalMatch(src); m.hasNext();) {
+                const auto lit = m.next();
+                if (seen.contains(lit.capturedStart(0)))
+                    continue;
+                const QString l = lead(lit.captured(1));
+                if (l.size() < 5 || !serverLeads.contains(l))
+                    continue;
+                seen.insert(lit.capturedStart(0));
+                const QString rest = lit.captured(2);
+                out.refusals << Refusal{where, lit.captured(1), rest.contains(QStringLiteral(".arg(")) || rest.trimmed().startsWith(u'+'),
+                                        lit.captured(0).simplified()};
+            }
+            // Constants that copy one are read where they are shown.
+            for (auto c = constants.cbegin(); c != constants.cend(); ++c) {
+                const QString l = lead(c.value());
+                if (l.size() >= 5 && serverLeads.contains(l))
+                    out.refusals << Refusal{where, c.value(), false, c.key()};
             }
         }
     }
-    return out;
 }
 
 } // namespace
@@ -233,12 +467,21 @@ private slots:
         QHash<QString, QString> listed;
         for (const auto &l : Listed)
             listed.insert(QString::fromUtf8(l.text), QString::fromUtf8(l.reason));
-        int files = 0;
-        QList<Refusal> all = serverRefusals(db::Dialect::PostgreSQL, &files) + serverRefusals(db::Dialect::SQLite, &files);
-        const int server = int(all.size());
-        all += codeRefusals(&files);
+        ServerRead server;
+        serverRefusals(db::Dialect::PostgreSQL, server);
+        serverRefusals(db::Dialect::SQLite, server);
+        QSet<QString> leads;
+        for (const Refusal &r : std::as_const(server.refusals))
+            leads.insert(lead(r.text));
+        CodeRead code;
+        codeRefusals(leads, code);
+        QList<Refusal> all = server.refusals + code.refusals;
         QSet<QString> met;
         QStringList faults;
+        for (const QString &m : std::as_const(server.missed))
+            faults << QStringLiteral("%1: raises a refusal this test does not read").arg(m);
+        for (const auto &[where, why] : std::as_const(server.keyGuardFaults))
+            faults << QStringLiteral("%1: a key's change refused without its own text: %2").arg(where, why);
         int carrying = 0, atHand = 0, fields = 0, waived = 0;
         static const QRegularExpression codeWord(QStringLiteral("(^|[^A-Za-z])[A-Z]{2,4} 单号"));
         for (const Refusal &r : std::as_const(all)) {
@@ -263,12 +506,21 @@ private slots:
         for (auto it = listed.cbegin(); it != listed.cend(); ++it)
             if (!met.contains(it.key()))
                 faults << QStringLiteral("listed but no longer met: %1").arg(it.key());
-        qInfo("%d refusals read (%d from the definitions of both engines, %d from the rules code) in %d files: "
-              "%d carry the record's values, %d are about the bill at hand, %d name the field, %d listed",
-              int(all.size()), server, int(all.size()) - server, files, carrying, atHand, fields, waived);
-        // The definitions hold refusals on both engines, and the rules code throws some.
-        QVERIFY(server > 150);
-        QVERIFY(all.size() > server);
+        qInfo("%d refusals read: %d from %d definition files of both engines (%d of them raise or answer one), %d from the "
+              "rules code in %d files (%d texts shown that another function makes); %d carry the record's values, %d are "
+              "about the bill at hand, %d name the field, %d listed; %d key guards read",
+              int(all.size()), int(server.refusals.size()), server.files, server.raising, int(code.refusals.size()), code.files,
+              code.passedOn, carrying, atHand, fields, waived, server.keyGuards);
+        // Every definition that raises or answers a refusal yielded one (else missed, above); the
+        // rules code throws and shows some; every key guard of both engines was read.
+        QVERIFY(server.raising > 150);
+        QVERIFY(code.refusals.size() > 50);
+        int keyGuardFiles = 0;
+        for (db::Dialect d : {db::Dialect::PostgreSQL, db::Dialect::SQLite})
+            for (const schema::Definition &def : schema::definitions(d))
+                keyGuardFiles += def.kind == schema::Definition::Kind::Trigger && def.name.endsWith(QLatin1String("_KeyGuard"), Qt::CaseInsensitive);
+        QCOMPARE(server.keyGuards, keyGuardFiles);
+        QVERIFY(keyGuardFiles >= 80);
         for (const QString &f : std::as_const(faults))
             qWarning("%s", qPrintable(f));
         QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 refusals at fault").arg(faults.size())));

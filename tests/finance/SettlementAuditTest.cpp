@@ -180,11 +180,11 @@ private slots:
                                              << "1|第2行没有对应单据";
         QTest::newRow("bill number held") << "SKD"
                                           << "insert into CwBalanceDetail (CwNo, CwBankName, CwNoMoney) values ('P1', '应收票据', 10)"
-                                          << "1|票据号码重复";
+                                          << "1|票据号码重复,详情:收款单 单号SKD1 票据号码P1,已在应收票据中";
         QTest::newRow("bill number twice") << "SKD"
                                            << "insert into WasteBook (BillNo, CwName, CwBankName, CwNo, CwInMoney) "
                                               "values ('SKD1', '库存票据', '应收票据', 'P1', 0)"
-                                           << "1|票据号码重复";
+                                           << "1|票据号码重复,详情:收款单 单号SKD1 票据号码P1,本单中出现两次";
         QTest::newRow("already audited") << "SKD" << "update SaleSettleMaster set fbitIsCheck = 1 where SKD = 'SKD1'"
                                          << "1|单据已审核";
         QTest::newRow("payment: money lines short") << "FKD" << "update WasteBook set CwOutMoney = 100 where BillNo = 'FKD1' and CwName = '电汇'"

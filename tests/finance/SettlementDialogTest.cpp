@@ -316,7 +316,8 @@ private slots:
         QTest::addColumn<QString>("message");
         for (auto [name, d] : {std::pair{"sqlite", db::Dialect::SQLite}, std::pair{"postgres", db::Dialect::PostgreSQL}}) {
             QTest::addRow("%s refused", name) << int(d) << 1 << QString() << kFailed;
-            QTest::addRow("%s refused with reason", name) << int(d) << 1 << QStringLiteral("票据号码重复") << QStringLiteral("票据号码重复");
+            const QString reason = QStringLiteral("票据号码重复,详情:收款单 单号SKD0001 票据号码P1,已在应收票据中");
+            QTest::addRow("%s refused with reason", name) << int(d) << 1 << reason << reason;
             QTest::addRow("%s nothing audited", name) << int(d) << 0 << QString() << kFailed;
         }
     }
@@ -396,8 +397,10 @@ private slots:
         QTest::newRow("bill without number") << true << "汇票" << "应收票据" << "" << "" << false << "" << "请选择输入号码";
         QTest::newRow("bill without memo") << true << "汇票" << "应收票据" << "HP01" << "" << false << "" << "请输入票据备注";
         QTest::newRow("bill without due date") << true << "汇票" << "应收票据" << "HP01" << "承兑" << false << "" << "请输入票据到期日期";
-        QTest::newRow("bill number held") << true << "汇票" << "应收票据" << "HELD1" << "承兑" << true << "5" << "票据号码重复";
-        QTest::newRow("bill number on a line") << true << "汇票" << "应收票据" << "LINE1" << "承兑" << true << "5" << "票据号码重复";
+        QTest::newRow("bill number held") << true << "汇票" << "应收票据" << "HELD1" << "承兑" << true << "5"
+                                         << "票据号码重复,详情:票据号码HELD1已在应收票据中";
+        QTest::newRow("bill number on a line") << true << "汇票" << "应收票据" << "LINE1" << "承兑" << true << "5"
+                                              << "票据号码重复,详情:票据号码LINE1已在应收票据中";
         QTest::newRow("bill without amount") << true << "汇票" << "应收票据" << "HP01" << "承兑" << true << "" << "金额不为空";
         QTest::newRow("cash without amount") << true << "现金" << "" << "" << "" << false << " " << "金额不为空";
         QTest::newRow("payment no kind") << false << "" << "" << "" << "" << false << "5" << "请选择收款类型";

@@ -84,7 +84,7 @@ private slots:
         QTest::newRow("voided") << "update OWarehouseMaster set fbitwq3 = 1 where CKD = 'CKD2'" << false
                                 << "单据已作废,不能审核";
         QTest::newRow("short stock") << "update OWarehouseDetail set fdblProductQuantity = 101 where CKD = 'CKD2'" << false
-                                     << "数量不能大于库存数量";
+                                     << "数量不能大于库存数量,详情:送货单 单号CKD2 第1行 产品CP1 数量101,库存数量90";
     }
     // What the server refuses leaves the note as it was.
     void serverRefusals()
@@ -112,12 +112,16 @@ private slots:
         QTest::addColumn<QString>("source");
         QTest::addColumn<double>("quantity");
         QTest::addColumn<bool>("audited");
+        QTest::addColumn<QString>("refusal"); // names the note, the line, the item and both figures
         // The simple edition sells what it is told: its notes check no stock.
         for (const auto &[name, engine] : {std::pair{"postgres", int(db::Dialect::PostgreSQL)}}) {
-            QTest::addRow("%s/stock 100, all of it", name) << engine << QString() << 100.0 << true;
-            QTest::addRow("%s/stock 100, one more", name) << engine << QString() << 101.0 << false;
-            QTest::addRow("%s/ticket received 100, all of it", name) << engine << QStringLiteral("G1") << 100.0 << true;
-            QTest::addRow("%s/ticket received 100, one more", name) << engine << QStringLiteral("G1") << 101.0 << false;
+            QTest::addRow("%s/stock 100, all of it", name) << engine << QString() << 100.0 << true << QString();
+            QTest::addRow("%s/stock 100, one more", name)
+                << engine << QString() << 101.0 << false << "数量不能大于库存数量,详情:送货单 单号CKD1 第1行 产品CP1 数量101,库存数量100";
+            QTest::addRow("%s/ticket received 100, all of it", name) << engine << QStringLiteral("G1") << 100.0 << true << QString();
+            QTest::addRow("%s/ticket received 100, one more", name)
+                << engine << QStringLiteral("G1") << 101.0 << false
+                << "数量不能大于库存数量,详情:送货单 单号CKD1 第1行 产品CP1 数量101,工单G1可送数量100";
         }
     }
     // The audit sends no more than there is: the finished-goods stock of a line of no
@@ -138,7 +142,7 @@ private slots:
         const AuditAnswer a = audit(QStringLiteral("CKD1"), true);
         QCOMPARE(a.returnValue == 0, audited);
         if (!audited)
-            QCOMPARE(a.answer, QStringLiteral("数量不能大于库存数量"));
+            QTEST(a.answer, "refusal");
         QCOMPARE(movements(con, QStringLiteral("CKD1")).size(), audited ? 1 : 0);
         QCOMPARE(ticketLine(con), audited && !source.isEmpty() ? QStringLiteral("100/0") : QStringLiteral("0/0"));
     }
@@ -162,7 +166,7 @@ private slots:
         QCOMPARE(ticketLine(con), QStringLiteral("100/0"));
         const AuditAnswer a = audit(QStringLiteral("CKD2"), false);
         QCOMPARE(a.returnValue, 1);
-        QCOMPARE(a.answer, QStringLiteral("数量不能大于库存数量"));
+        QCOMPARE(a.answer, QStringLiteral("数量不能大于库存数量,详情:送货单 单号CKD2 第1行 产品CP1 数量40,工单G1可送数量0"));
         QCOMPARE(ticketLine(con), QStringLiteral("100/0"));
         // Once the second delivery is taken back, so may the note.
         QCOMPARE(audit(QStringLiteral("CKD3"), false).returnValue, 0);
@@ -201,7 +205,7 @@ private slots:
         con.commit();
         QCOMPARE(other.join(), QString());
         QCOMPARE(secondValue, 1);
-        QCOMPARE(second, QStringLiteral("数量不能大于库存数量"));
+        QCOMPARE(second, QStringLiteral("数量不能大于库存数量,详情:送货单 单号CKD2 第1行 产品CP1 数量60,工单G1可送数量40"));
         QCOMPARE(ticketLine(con), QStringLiteral("60/0"));
         QCOMPARE(scalar(con, QStringLiteral("select coalesce(fbitIsCheck, 0) from OWarehouseMaster where CKD = 'CKD2'")).toInt(), 0);
     }
