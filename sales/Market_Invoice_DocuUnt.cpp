@@ -758,7 +758,12 @@ void TMarket_Invoice_DocuFrm::onSaveChecks(DataSet &ds)
     // The billing units must add up to the total.
     const bool ok = m_units->completeForSave(str(ds, "fstrCustomerID"), str(ds, "fstrCustomerName"), t.fdblWbMoney);
     if (!ok) {
-        ShowMsg(QStringLiteral("总金额和开票单位金额不一致"));
+        // The two sums that differ, so the clerk sees which to mend.
+        double unitsSum = 0;
+        for (const invoice::BillingUnit &u : m_units->units())
+            unitsSum += u.money;
+        ShowMsg(QStringLiteral("总金额和开票单位金额不一致,详情:总金额%1,开票单位金额合计%2")
+                    .arg(QString::number(RoundMoney(t.fdblWbMoney), 'f', 2), QString::number(RoundMoney(unitsSum), 'f', 2)));
         db::abort();
     }
 }

@@ -125,13 +125,30 @@ const struct
     {"单据已被调用,不能消审", "fall-back"},
     // The fall-back of an approval's audit when the audit answered no text of its own.
     {"=====操作失败,请检查数据输入是否正确=====", "fall-back"},
+    // The rules code's own: the windows' copies of the prompts, limits and states above (without
+    // the server's key), and what is about the program rather than a record.
+    {"不能输入\"-\"", "prompt"},
+    {"名称相同", "prompt"},
+    {"审核日期不在任何会计期间内,不能审核单据", "the login date"},
+    {"已经送货,不好删除", "own state"},
+    {"已上报产量,不好删除", "own state"},
+    {"已经送货,不能消审单据", "own state"},
+    {"公司代码已用完", "limit"},
+    {"数据库未连接", "no record: the program has no connection"},
+    {"简易版没有工艺单复制", "the edition, not a record"},
+    {"附件不存在", "the attachment the user opens"},
+    {"附件不能写入临时文件夹", "the attachment the user opens"},
+    {"你不是此单据的制单人，无权删除", "the user's right on the bill at hand"},
+    {"系统信息,不能修改,", "the entry at hand"},
+    {"系统信息,不能删除,", "the entry at hand"},
 };
 
 // The bill at hand's own state or month: the bill the user acts on is the one at fault.
 bool aboutTheBillAtHand(const QString &text)
 {
     static const QRegularExpression own(QStringLiteral(
-        "^(单据|本单)(已审核|未审核|不存在|已作废|已打印|审核后不能删除)|^(本月)?已经结帐|^审核日期为空|^不能修改，请先消审单据"));
+        "^(单据|本单)(已审核|未审核|不存在|已作废|已打印|审核后不能删除)|^(本月)?已经结帐|^审核日期为空|^不能修改，请先消审单据"
+        "|^此单据已删除|^单据已被其他用户修改|^(登录|审核)日期小于制单日期"));
     return own.match(text).hasMatch();
 }
 
@@ -226,7 +243,7 @@ void serverRefusals(db::Dialect dialect, ServerRead &out)
     // A use's message in the MasterDataUse views: the expression before "as message".
     static const QRegularExpression message(QStringLiteral("as refusal,\\s*(.*?)\\s+as message\\s+from\\s+(\\w+)"),
                                              QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression raises(QStringLiteral("raise\\s+exception\\s+'|raise\\s*\\(\\s*abort|raise_refusal\\(|returnstr\\s*:=\\s*[^;]*[^\\x00-\\x7f]"),
+    static const QRegularExpression raises(QStringLiteral("raise\\s+exception\\s+'|raise\\s*\\(\\s*abort|raise_refusal\\(|returnstr\\s*:=\\s*(?:case\\b[^;]*?then\\s*)?'[^']*[^\\x00-\\x7f]"),
                                            QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression keyGuardFunction(QStringLiteral("execute\\s+function\\s+(\\w+)\\s*\\("),
                                                      QRegularExpression::CaseInsensitiveOption);
@@ -250,7 +267,30 @@ void serverRefusals(db::Dialect dialect, ServerRead &out)
         }
         for (auto it = liteRefusal.globalMatch(d.sql); it.hasNext();) {
             const auto m = it.next();
-            out.refusals << Refusal{d.path, unquoted(m.captured(1)), !m.captured(2).isEmpty(), m.captured(0)};
+            // The whole argument, to the parenthesis that closes the call: its texts, with "…"
+            // where the trigger joins a value.
+            qsizetype i = m.capturedStart(0) + m.captured(0).indexOf(u'(') + 1, depth = 1;
+            const qsizetype from = i;
+            bool quoted = false;
+            for (; i < d.sql.size() && depth > 0; ++i) {
+                const QChar c = d.sql.at(i);
+                if (c == u'\'')
+                    quoted = !quoted;
+                else if (!quoted && c == u'(')
+                    ++depth;
+                else if (!quoted && c == u')')
+                    --depth;
+            }
+            const QString arg = d.sql.mid(from, i - 1 - from);
+            static const QRegularExpression onlyLiteral(QStringLiteral("^\\s*'((?:[^']|'')*)'\\s*$"));
+            QString text;
+            bool joined = false;
+            for (const QString &operand : arg.split(QStringLiteral("||"))) {
+                const auto lit = onlyLiteral.match(operand);
+                text += lit.hasMatch() ? unquoted(lit.captured(1)) : QStringLiteral("…");
+                joined = joined || !lit.hasMatch();
+            }
+            out.refusals << Refusal{d.path, text, joined, arg.simplified()};
         }
         for (auto it = answer.globalMatch(d.sql); it.hasNext();) {
             const auto m = it.next();
@@ -439,17 +479,17 @@ void codeRefusals(const QSet<QString> &serverLeads, CodeRead &out)
                 if (seen.contains(lit.capturedStart(0)))
                     continue;
                 const QString l = lead(lit.captured(1));
-                if (l.size() < 5 || !serverLeads.contains(l))
+                if (l.size() < 6 || !serverLeads.contains(l))
                     continue;
                 seen.insert(lit.capturedStart(0));
                 const QString rest = lit.captured(2);
-                out.refusals << Refusal{where, lit.captured(1), rest.contains(QStringLiteral(".arg(")) || rest.trimmed().startsWith(u'+'),
+                out.refusals << Refusal{where, lit.captured(1), rest.contains(QStringLiteral(".arg(")) || rest.contains(u'+'),
                                         lit.captured(0).simplified()};
             }
             // Constants that copy one are read where they are shown.
             for (auto c = constants.cbegin(); c != constants.cend(); ++c) {
                 const QString l = lead(c.value());
-                if (l.size() >= 5 && serverLeads.contains(l))
+                if (l.size() >= 6 && serverLeads.contains(l))
                     out.refusals << Refusal{where, c.value(), false, c.key()};
             }
         }

@@ -654,7 +654,7 @@ private slots:
             w.KpQry->post();
         }
         save(w, dlg);
-        QCOMPARE(dlg.texts(Kind::Message).value(0), QStringLiteral("总金额和开票单位金额不一致"));
+        QCOMPARE(dlg.texts(Kind::Message).value(0), QStringLiteral("总金额和开票单位金额不一致,详情:总金额12.00,开票单位金额合计12.01"));
         w.KpQry->last();
         w.KpQry->edit();
         w.KpQry->setValue(QStringLiteral("FdblKpMoney"), 5.0);
@@ -712,7 +712,7 @@ private slots:
 
         dlg.answerYesNo(true);
         QTest::mouseClick(w.SpeedButton3, Qt::LeftButton);
-        QCOMPARE(dlg.texts(Kind::Message), QStringList{QStringLiteral("总金额和开票单位金额不一致")});
+        QCOMPARE(dlg.texts(Kind::Message), QStringList{QStringLiteral("总金额和开票单位金额不一致,详情:总金额12.00,开票单位金额合计12.01")});
         QCOMPARE(w.KpQry->recordCount(), 2);
 
         // The save showed the lines' page: back to the units.
