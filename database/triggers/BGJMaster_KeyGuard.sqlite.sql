@@ -7,7 +7,7 @@ create trigger BGJMaster_KeyGuard after update of BGJ on BGJMaster
 when trim(coalesce(old.BGJ, '')) <> trim(coalesce(new.BGJ, ''))
 begin
     select raise_refusal('[BILL_AUDITED] 报价单:' || trim(old.BGJ) || '审核后不能修改单号') where coalesce(old.fbitIsCheck, 0) <> 0;
-    select raise_refusal('[BGJ_IN_USE] 报价单:' || trim(old.BGJ) || '已被订单调用,不能修改单号,详情:销售订单 单号'
+    select raise_refusal('[BGJ_IN_USE] 报价单:' || trim(old.BGJ) || '已被销售订单调用,不能修改单号,详情:销售订单 单号'
                          || coalesce((select min(trim(o.YWD)) from OperationDetail d join OperationMaster o on o.YWD = d.YWD where trim(d.fstr3) = trim(old.BGJ)),
                                   (select min(trim(o.YWD)) from Sale_YWDGx g join OperationMaster o on o.YWD = g.YWD where trim(g.fstrBJD) = trim(old.BGJ))))
      where trim(coalesce(old.BGJ, '')) <> ''

@@ -379,8 +379,8 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("written");
         QTest::newRow("1,000.004 against 1,000 is accepted") << QStringList{"600", "400.004"} << "R2" << true << "" << 2;
-        QTest::newRow("unequal: confirm keeps the window") << QStringList{"600", "300"} << "R2" << true << "金额不等不能保存" << 0;
-        QTest::newRow("unequal: closing drops the rows") << QStringList{"600", "300"} << "R2" << false << "金额不等不能保存" << 0;
+        QTest::newRow("unequal: confirm keeps the window") << QStringList{"600", "300"} << "R2" << true << "金额不等不能保存,详情:票据合计900.00,期初金额1000.00" << 0;
+        QTest::newRow("unequal: closing drops the rows") << QStringList{"600", "300"} << "R2" << false << "金额不等不能保存,详情:票据合计900.00,期初金额1000.00" << 0;
         QTest::newRow("a number typed twice") << QStringList{"600", "400"} << "R1" << true << "票据号码重复,详情:票据号码R1在第2行又出现" << 0;
         QTest::newRow("a number a receipt brought in") << QStringList{"600", "400"} << "H9" << true << "票据号码重复,详情:票据号码H9已在应收票据中" << 0;
         QTest::newRow("equal rows closed are written") << QStringList{"600", "400"} << "R2" << false << "" << 2;

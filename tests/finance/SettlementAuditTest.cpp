@@ -164,9 +164,9 @@ private slots:
         QTest::addColumn<QString>("setup");
         QTest::addColumn<QString>("answer");
         QTest::newRow("money lines short") << "SKD" << "delete from WasteBook where BillNo = 'SKD1' and CwName = '现金'"
-                                           << "1|收款总额不正确";
+                                           << "1|收款总额不正确,详情:收款单 单号SKD1 单据总额700,明细合计400";
         QTest::newRow("money lines over") << "SKD" << "update WasteBook set CwInMoney = 300.0001 where BillNo = 'SKD1' and CwName = '现金'"
-                                          << "1|收款总额不正确";
+                                          << "1|收款总额不正确,详情:收款单 单号SKD1 单据总额700,明细合计700.0001";
         QTest::newRow("invoice partly received meanwhile") << "SKD" << "update SaleBillMaster set fdblSkMoney = 100"
                                                            << "1|核销金额超出未清金额:SSD1";
         QTest::newRow("invoice not audited") << "SKD" << "update SaleBillMaster set fbitIsCheck = 0"
@@ -188,7 +188,7 @@ private slots:
         QTest::newRow("already audited") << "SKD" << "update SaleSettleMaster set fbitIsCheck = 1 where SKD = 'SKD1'"
                                          << "1|单据已审核";
         QTest::newRow("payment: money lines short") << "FKD" << "update WasteBook set CwOutMoney = 100 where BillNo = 'FKD1' and CwName = '电汇'"
-                                                    << "1|付款总额不正确";
+                                                    << "1|付款总额不正确,详情:付款单 单号FKD1 单据总额350,明细合计300";
         QTest::newRow("payment: invoice lower") << "FKD" << "update Cggl_CgglFareMaster set fdblwqje1 = 449"
                                                 << "1|核销金额超出未清金额:CFD1";
         // A write-off takes an open figure towards 0, never past it nor away from it: a negative

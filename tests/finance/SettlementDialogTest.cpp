@@ -234,7 +234,7 @@ private slots:
         QCOMPARE(d->TotalEdt->text(), QStringLiteral("1200.00"));
         // Lines that do not reach the amount keep the dialog open.
         d->reject();
-        QCOMPARE(lastMessage(dlg), QStringLiteral("付款总额不正确,请删除相应的记录"));
+        QCOMPARE(lastMessage(dlg), QStringLiteral("付款总额不正确,请删除相应的记录,详情:明细合计300.00,单据总额1000.00"));
         QVERIFY(d->isVisible());
         d->LinesQry->first();
         d->deleteCurrentLine();

@@ -226,7 +226,8 @@ private slots:
             row("salesman") << "fstrSalePerson" << 10.0 << "'销售员'不能为空";
             row("payment terms") << "fstrFkModeid" << 10.0 << "'付款条件'不能为空";
             if (d == db::Dialect::PostgreSQL)
-                row("stock") << "" << 101.0 << "数量不能大于库存数量";
+                // The refusal names the note (its number, {no}), the line, the item and both figures.
+                row("stock") << "" << 101.0 << "数量不能大于库存数量,详情:送货单 单号{no} 第1行 产品CP1 数量101,库存数量100";
         }
     }
     // Each refusal keeps the note unsaved with what was typed.
@@ -240,7 +241,9 @@ private slots:
         if (!column.isEmpty())
             w.master()->setValue(column, QString());
         save(w, dlg);
-        QTEST(dlg.texts(Kind::Message).value(0), "message");
+        QFETCH(QString, message);
+        QCOMPARE(dlg.texts(Kind::Message).value(0),
+                 message.replace(QStringLiteral("{no}"), w.master()->value(QStringLiteral("CKD")).toString().trimmed()));
         QCOMPARE(w.master()->state(), State::Insert);
         QCOMPARE(scalar(con, QStringLiteral("select count(*) from OWarehouseMaster")).toInt(), 0);
     }
@@ -513,7 +516,9 @@ private slots:
         QCOMPARE(w.master()->value(QStringLiteral("fstrSalePerson")).toString(), QStringLiteral("张三"));
         // Order lines are measured against product stock (100): 600 is refused.
         save(w, dlg);
-        QCOMPARE(dlg.texts(Kind::Message).value(0), QStringLiteral("数量不能大于库存数量"));
+        QCOMPARE(dlg.texts(Kind::Message).value(0),
+                 QStringLiteral("数量不能大于库存数量,详情:送货单 单号%1 第1行 产品CP1 数量600,库存数量100")
+                     .arg(w.master()->value(QStringLiteral("CKD")).toString().trimmed()));
         d.first();
         d.edit();
         d.setValue(QStringLiteral("fdblProductQuantity"), 60.0);

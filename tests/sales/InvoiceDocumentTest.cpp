@@ -489,7 +489,7 @@ private slots:
         QTest::newRow("no salesman") << "fstr2" << QVariant() << QStringLiteral("'销售员'不能为空");
         QTest::newRow("no terms") << "fstrFkModeid" << QVariant() << QStringLiteral("'付款条件'不能为空");
         QTest::newRow("rate 0") << "fdblRMBHL" << QVariant(0.0) << QStringLiteral("'币别不为空'不能为空");
-        QTest::newRow("billing units") << "" << QVariant() << QStringLiteral("总金额和开票单位金额不一致");
+        QTest::newRow("billing units") << "" << QVariant() << QStringLiteral("总金额和开票单位金额不一致,详情:总金额12.00,开票单位金额合计5.00");
     }
     void saveRefusals()
     {
