@@ -703,7 +703,12 @@ void TStora_RecMater_DocuFrm::onSaveChecks(db::DataSet &)
         if (d.valueAt(r, pid).toString().trimmed().isEmpty())
             continue;
         if (CompareFloat6(d.valueAt(r, stock).toDouble(), d.valueAt(r, count).toDouble()) < 0) {
-            ShowMsg(IsSimpleEdition() ? QStringLiteral("库存不足限制领料") : QStringLiteral("辅助数量不能大于库存数量"));
+            // The line, its material and both figures: the clerk mends that line.
+            ShowMsg((IsSimpleEdition() ? QStringLiteral("库存不足限制领料") : QStringLiteral("辅助数量不能大于库存数量"))
+                    + QStringLiteral(",详情:第%1行 物料%2 辅助数量%3,库存数量%4")
+                          .arg(QString::number(r + 1), d.valueAt(r, pid).toString().trimmed(),
+                               QString::number(d.valueAt(r, count).toDouble(), 'g', 12),
+                               QString::number(d.valueAt(r, stock).toDouble(), 'g', 12)));
             d.moveTo(r);
             db::abort();
         }

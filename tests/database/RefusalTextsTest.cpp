@@ -370,6 +370,21 @@ struct CodeText
     bool found = false;
 };
 
+CodeText codeText(const QString &expr, const QHash<QString, QString> &constants);
+
+// The texts of a shown or returned expression: a choice between texts ("cond ? a : b", either in
+// parentheses and joined to more) gives each branch, joined to what follows it.
+QList<CodeText> codeTexts(const QString &expr, const QHash<QString, QString> &constants)
+{
+    static const QRegularExpression choice(QStringLiteral("^\\s*\\(?[^?\",]*\\?\\s*(QStringLiteral\\(\"(?:[^\"\\\\]|\\\\.)*\"\\))\\s*:\\s*"
+                                                          "(QStringLiteral\\(\"(?:[^\"\\\\]|\\\\.)*\"\\))\\s*\\)?(.*)$"),
+                                           QRegularExpression::DotMatchesEverythingOption);
+    const auto c = choice.match(expr);
+    if (c.hasMatch())
+        return {codeText(c.captured(1) + c.captured(3), constants), codeText(c.captured(2) + c.captured(3), constants)};
+    return {codeText(expr, constants)};
+}
+
 CodeText codeText(const QString &expr, const QHash<QString, QString> &constants)
 {
     static const QRegularExpression literal(QStringLiteral("^\\s*QStringLiteral\\(\"((?:[^\"\\\\]|\\\\.)*)\"\\)(.*)$"),
@@ -411,7 +426,9 @@ QString lead(const QString &text)
 void codeRefusals(const QSet<QString> &serverLeads, CodeRead &out)
 {
     static const QRegularExpression thrown(QStringLiteral("DbError\\(\\s*(QStringLiteral\\(\"(?:[^\"\\\\]|\\\\.)*\"\\)[^;]*);"));
-    static const QRegularExpression shownThenAborted(QStringLiteral("ShowMsg\\(((?:[^;])*?)\\);\\s*(?:\\n[^\\n;]*setFocus\\(\\);)?\\s*db::abort\\(\\)"));
+    // A text shown, then at most two plain statements (a focus, a row chosen), then the abort.
+    static const QRegularExpression shownThenAborted(
+        QStringLiteral("ShowMsg\\(((?:[^;])*?)\\);(?:\\s*\\n[^\\n;{}]*;){0,2}\\s*db::abort\\(\\)"));
     static const QRegularExpression constant(QStringLiteral("const\\s+QString\\s+(k\\w+)\\s*=\\s*QStringLiteral\\(\"((?:[^\"\\\\]|\\\\.)*)\"\\);"));
     static const QRegularExpression refusalFunction(QStringLiteral("\\n(?:static\\s+)?QString\\s+(?:\\w+::)?(\\w*[Rr]efusal\\w*)\\s*\\([^;{]*\\)\\s*(?:const\\s*)?\\{"));
     static const QRegularExpression returned(QStringLiteral("\\breturn\\s+([^;]*);"));
@@ -435,15 +452,16 @@ void codeRefusals(const QSet<QString> &serverLeads, CodeRead &out)
             }
             QSet<qsizetype> seen; // offsets of the literals read, each once
             const auto take = [&](const QString &expr, qsizetype at, const QString &whole) {
-                const CodeText t = codeText(expr, constants);
-                if (!t.found) {
-                    ++out.passedOn;
-                    return;
-                }
                 if (seen.contains(at))
                     return;
                 seen.insert(at);
-                out.refusals << Refusal{where, t.text, t.carries, whole.simplified()};
+                for (const CodeText &t : codeTexts(expr, constants)) {
+                    if (!t.found) {
+                        ++out.passedOn;
+                        continue;
+                    }
+                    out.refusals << Refusal{where, t.text, t.carries, whole.simplified()};
+                }
             };
             for (auto m = thrown.globalMatch(src); m.hasNext();) {
                 const auto hit = m.next();
