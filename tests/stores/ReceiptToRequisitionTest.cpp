@@ -179,8 +179,8 @@ private slots:
         dlg.answerYesNo(true);
         QTest::mouseClick(req->SpeedButton3, Qt::LeftButton);
         QVERIFY(req->master()->isEditing());
-        QCOMPARE(lastMessage(dlg), con.dialect() == db::Dialect::SQLite ? QStringLiteral("库存不足限制领料")
-                                                                        : QStringLiteral("辅助数量不能大于库存数量"));
+        QCOMPARE(lastMessage(dlg), con.dialect() == db::Dialect::SQLite ? QStringLiteral("库存不足限制领料,详情:第1行 物料M3 辅助数量130,库存数量100")
+                                                                        : QStringLiteral("辅助数量不能大于库存数量,详情:第1行 物料M3 辅助数量130,库存数量100"));
         typeInto(req->DBGridEh1, QStringLiteral("fdbl5"), QStringLiteral("30"));
         dlg.answerYesNo(true);
         QTest::mouseClick(req->SpeedButton3, Qt::LeftButton);

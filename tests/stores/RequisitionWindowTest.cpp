@@ -189,8 +189,8 @@ private slots:
         LimitIssueByStock = true;
         dlg.answerYesNo(true);
         w.DataSetPost1Execute();
-        QCOMPARE(lastMessage(dlg), con.dialect() == db::Dialect::SQLite ? QStringLiteral("库存不足限制领料")
-                                                                          : QStringLiteral("辅助数量不能大于库存数量"));
+        QCOMPARE(lastMessage(dlg), con.dialect() == db::Dialect::SQLite ? QStringLiteral("库存不足限制领料,详情:第1行 物料M2 辅助数量30,库存数量10")
+                                                                          : QStringLiteral("辅助数量不能大于库存数量,详情:第1行 物料M2 辅助数量30,库存数量10"));
         QVERIFY(w.master()->isEditing());
         LimitIssueByStock = false;
         dlg.answerYesNo(true);
