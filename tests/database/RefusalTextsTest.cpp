@@ -413,7 +413,8 @@ struct CodeRead
     int passedOn = 0; // texts shown that another function makes (checked where they are made)
 };
 
-// The leading words of a server refusal, by which the windows' own copy of it is known.
+// The leading words of a server refusal, by which the windows' own copy of it is known (six
+// characters at least: a document's name alone, which a text joins a value to, is no refusal).
 QString lead(const QString &text)
 {
     static const QRegularExpression stop(QStringLiteral("[,，%:：!！(]|详情"));
