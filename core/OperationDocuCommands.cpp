@@ -17,6 +17,7 @@
 #include "platform/data/Query.h"
 #include "platform/widgets/PopupPlacement.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DataGridModel.h"
 #include "platform/widgets/GridLayoutStore.h"
 #include <QHBoxLayout>
 #include <QMenu>
@@ -31,6 +32,7 @@ const QString kAllowCopy = QStringLiteral("允许拷贝");
 const QString kForbidCopy = QStringLiteral("禁止拷贝");
 const QString kAudit = QStringLiteral("审核单据");
 const QString kUnaudit = QStringLiteral("消审单据");
+const QString kPlainAudit = QStringLiteral("审核"); // the audit action's own caption
 
 // A menu item that runs its action and takes its enabled state (and, when asked, its caption and
 // visibility) from it, as a linked menu item does.
@@ -233,7 +235,10 @@ void TVazozodarir_OperationDocuFrm::ActionList1Update()
     IsOpenActUpdate();
     addBtn->setEnabled(hasRight("_AddAct"));
     if (IsSimpleEdition()) {
-        CheckBtn->setText(audited ? kUnaudit : kAudit);
+        // A window that names its audit by what it does (a job ticket's 单据完工) sets the caption
+        // itself; another update must not put the plain one back.
+        if (CheckAct->text() == kPlainAudit)
+            CheckBtn->setText(audited ? kUnaudit : kAudit);
         CheckBtn->setEnabled(!audited || hasRight("_CheckAct"));
     }
 }
@@ -419,9 +424,12 @@ bool TVazozodarir_OperationDocuFrm::stillAsFilledIn() const
 {
     const DataSet *m = master();
     const DataSet *d = detail();
-    // A cell still being typed into holds input the lines do not show yet.
+    // A cell still being typed into holds input the lines do not show yet; one the grid merely
+    // opened (its focus back after a window closed, a click to look) shows what the line holds.
+    const bool typing = DBGridEh1->isEditorOpen()
+                        && DBGridEh1->editorText() != DBGridEh1->model()->editText(DBGridEh1->currentRow(), DBGridEh1->currentColumn());
     const DataSet::State kept = m_filledInStored ? DataSet::State::Edit : DataSet::State::Insert;
-    if (m_filledIn.isEmpty() || !m || !d || m->state() != kept || DBGridEh1->isEditorOpen()
+    if (m_filledIn.isEmpty() || !m || !d || m->state() != kept || typing
         || m_filledIn.size() > d->recordCount() + 1 || m_filledIn.first().size() != m->fieldCount())
         return false;
     for (int f = 0; f < m->fieldCount(); ++f) {
@@ -451,7 +459,14 @@ void TVazozodarir_OperationDocuFrm::openUnauditedForChange()
     if (AuditFollowsSave() || now.isEmpty() || now.fieldByName(QStringLiteral("fbitIsCheck"))->asBoolean()
         || now.fieldByName(QStringLiteral("FbitPrint"))->asBoolean() || now.state() != DataSet::State::Browse)
         return;
-    now.edit();
+    openAsStoredForChange();
+}
+
+void TVazozodarir_OperationDocuFrm::openAsStoredForChange()
+{
+    DataSet &now = *master();
+    if (now.isEmpty() || now.state() != DataSet::State::Browse || !now.edit())
+        return;
     EditedByUser = false;
     // Kept as stored, so that the commands can tell whether anything has been typed since.
     m_filledIn.clear();

@@ -678,8 +678,10 @@ void TVazozodarir_OperationDocuFrm::CheckActExecute()
             WriteApprovalModels(*MasterDetailDataSet1->Connection, bill, answer);
             const int tag = RunApprovalHandOff(bill);
             ReloadBill(bill);
-            if (tag != 1 && !master()->isEmpty() && master()->edit())
-                EditedByUser = false; // open for change as stored: nothing typed yet
+            // Not handed over: the bill stays open for change as stored and, until something is
+            // typed into it, offers what the bill opened again offers (审核单据, 删除单据, 新增).
+            if (tag != 1)
+                openAsStoredForChange();
         }
     }
     openUnauditedForChange();

@@ -259,6 +259,9 @@ private:
     // After an un-audit the bill is open for change as stored; until something is typed it still
     // offers what a browsed bill offers (delete, a new bill).
     void openUnauditedForChange();
+    // Opens the browsed bill for change as stored, recorded so that the commands count it as
+    // browsed until something is typed (an un-audit, a hand-off to approval not sent).
+    void openAsStoredForChange();
     // The caption: the window's own title, then " - [" + the bill's state + "]".
     void showStateInCaption();
     void addBill(); // 新增: a new bill, kept as filled in

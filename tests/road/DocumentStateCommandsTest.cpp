@@ -1,7 +1,13 @@
 // A document window's commands and caption follow its bill's state as soon as it changes, over every
 // document window on the demo company: an un-audited bill offers 删除单据 and 新增 at once, as when it
 // is reopened; after every save, audit, un-audit and delete the commands are those the bill shows
-// when opened again; and a bill opened shows its state in the caption as after a save.
+// when opened again, and those its state allows (审核单据 or 消审单据, 删除单据 on an unaudited bill, 打印
+// on an audited one); so they are where an active approval model takes the audit over, the hand-off
+// declined or sent (审批中); and a bill opened shows its state in the caption as after a save. The
+// sweep says how many registered windows it reached and why it left the others.
+#include "core/CommonSql.h"
+#include "core/DialogService.h"
+#include "core/LoginContext.h"
 #include "core/MasterDetailDataSet.h"
 #include "core/OperationDocuFrm.h"
 #include "core/WindowRegistry.h"
@@ -11,7 +17,9 @@
 #include "platform/data/Field.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DataGridModel.h"
+#include "platform/widgets/DbDateEdit.h"
 #include "platform/widgets/GridColumn.h"
+#include "sales/Market_Order_DocuUnt.h"
 #include "tests/road/DemoProgram.h"
 #include "tests/road/RoadFixture.h"
 #include "tests/road/WindowSweep.h"
@@ -20,10 +28,15 @@
 #include "tests/support/TestRegistry.h"
 #include <QAbstractButton>
 #include <QAction>
-#include <QMenu>
 #include <QApplication>
+#include <QDialog>
+#include <QMap>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 #include <memory>
 
 using namespace road;
@@ -50,7 +63,8 @@ bool audited(const TVazozodarir_OperationDocuFrm &doc)
 
 // The clerk's audit or un-audit: the simple edition's button, the full edition's menu item; an
 // un-audit's question answered yes.
-bool runAuditCommand(TVazozodarir_OperationDocuFrm &doc, ScriptedDialogService &dlg)
+template<class Dialogs>
+bool runAuditCommand(TVazozodarir_OperationDocuFrm &doc, Dialogs &dlg)
 {
     // Yes to the command's own question (an un-audit's, a ticket's completion) and to the checks
     // it asks about (the order date, the stock it moves); answers left over are dropped with the
@@ -69,7 +83,8 @@ bool runAuditCommand(TVazozodarir_OperationDocuFrm &doc, ScriptedDialogService &
     return given;
 }
 
-bool runDeleteCommand(TVazozodarir_OperationDocuFrm &doc, ScriptedDialogService &dlg)
+template<class Dialogs>
+bool runDeleteCommand(TVazozodarir_OperationDocuFrm &doc, Dialogs &dlg)
 {
     dlg.answerYesNo(true);
     bool given = false;
@@ -82,6 +97,16 @@ bool runDeleteCommand(TVazozodarir_OperationDocuFrm &doc, ScriptedDialogService 
     }
     QApplication::processEvents();
     return given;
+}
+
+// The save button clicked (every question answered yes); true when the bill is stored and browsed.
+bool clickSave(TVazozodarir_OperationDocuFrm &doc)
+{
+    if (!doc.SpeedButton3->isVisible() || !doc.SpeedButton3->isEnabled())
+        return false;
+    QTest::mouseClick(doc.SpeedButton3, Qt::LeftButton);
+    QApplication::processEvents();
+    return doc.master()->state() == db::DataSet::State::Browse;
 }
 
 // A figure typed into the first line's first editable number cell; false where none takes one.
@@ -103,6 +128,153 @@ bool typeFigure(TVazozodarir_OperationDocuFrm &doc)
     return false;
 }
 
+// The hand-off to approval as the clerk answers it: 取消 clicked, or a remark typed on every model's
+// line and 确定 clicked.
+enum class HandOff { None, Declined, Confirmed };
+
+int answerHandOff(QWidget *pop, HandOff how)
+{
+    auto *dialog = qobject_cast<QDialog *>(pop);
+    auto *grid = pop->findChild<widgets::DataGrid *>(QStringLiteral("EdtGrd"));
+    auto *confirm = pop->findChild<QAbstractButton *>(QStringLiteral("ConfirmBtn"));
+    auto *cancel = pop->findChild<QAbstractButton *>(QStringLiteral("SpeedButton1"));
+    if (!dialog || !grid || !confirm || !cancel)
+        return 0;
+    pop->show();
+    if (!QTest::qWaitForWindowExposed(pop))
+        return 0;
+    if (how == HandOff::Confirmed) {
+        for (int r = 0; r < grid->model()->rowCount(); ++r)
+            testsupport::typeIntoCell(grid, r, QStringLiteral("fstrmemo"), QStringLiteral("请批准"));
+        QTest::mouseClick(confirm, Qt::LeftButton);
+    } else {
+        QTest::mouseClick(cancel, Qt::LeftButton);
+    }
+    pop->hide();
+    return dialog->result();
+}
+
+// Yes to every question a command asks (an un-audit's, a delete's, a save's checks), every message
+// kept, and the approval hand-off answered as the row says. Any other window shown modally is
+// closed at once and named among the faults.
+class YesDialogs : public DialogService
+{
+public:
+    explicit YesDialogs(HandOff handOff) : m_handOff(handOff) { m_previous = DialogService::install(this); }
+    ~YesDialogs() override { DialogService::install(m_previous); }
+    void answerYesNo(bool) {} // every question is answered yes anyway
+    void showMessage(const QString &text) override { shown << text; }
+    bool askYesNo(const QString &text) override
+    {
+        shown << text;
+        return true;
+    }
+    int askYesNoCancel(const QString &text) override
+    {
+        shown << text;
+        return AnswerYes;
+    }
+    void showError(const QString &text, const QString &) override { shown << text; }
+    void showInformation(const QString &text, const QString &) override { shown << text; }
+    void showPlainMessage(const QString &text, const QString &) override { shown << text; }
+    int execModal(QWidget *window) override
+    {
+        if (!window)
+            return 0;
+        if (QLatin1String(window->metaObject()->className()) == QLatin1String("TUserDefine_CheckPopFrm")) {
+            ++handOffs;
+            return answerHandOff(window, m_handOff);
+        }
+        if (!pickers.isEmpty())
+            return pickers.takeFirst()(window);
+        others << QLatin1String(window->metaObject()->className());
+        window->close();
+        return 0;
+    }
+    // Handlers of the next windows shown modally besides the hand-off (a picker), in turn.
+    QList<std::function<int(QWidget *)>> pickers;
+    QStringList shown, others;
+    int handOffs = 0;
+
+private:
+    HandOff m_handOff;
+    DialogService *m_previous = nullptr;
+};
+
+// The audit command's caption on an unaudited bill: a job ticket names it by what it does.
+QString openAuditCaption(const QString &window)
+{
+    return window == QLatin1String("TManu_Printing_DocuFrm") ? QStringLiteral("单据完工") : QStringLiteral("审核单据");
+}
+
+// What the bill's stored state allows, against the commands shown: an audited bill offers 消审单据
+// and 打印 and no 删除单据; an unaudited one offers 审核单据 and 删除单据 (Admin holds every right).
+QStringList stateFaults(const QString &window, const TVazozodarir_OperationDocuFrm &doc, const QStringList &shown)
+{
+    const bool isAudited = audited(doc);
+    const auto offered = [&shown](const QString &command) {
+        for (const QString &c : shown)
+            if (c.endsWith(command) || c.endsWith(u' ' + command)) // neither grey nor hidden
+                return true;
+        return false;
+    };
+    QStringList faults;
+    const QString audit = isAudited ? QStringLiteral("消审单据") : openAuditCaption(window);
+    if (!offered(audit))
+        faults << audit + QStringLiteral(" not offered");
+    if (isAudited && offered(QStringLiteral("删除单据")))
+        faults << QStringLiteral("删除单据 offered on an audited bill");
+    if (!isAudited && !offered(QStringLiteral("删除单据")))
+        faults << QStringLiteral("删除单据 not offered on an unaudited bill");
+    if (isAudited && !offered(QStringLiteral("打印")))
+        faults << QStringLiteral("打印 not offered on an audited bill");
+    return faults;
+}
+
+// An active approval model with no condition over the bills of the kind, its one phase the demo's
+// (Admin approves); taken away again with every request it made.
+class ApprovalModel
+{
+public:
+    ApprovalModel(db::Connection &con, const QString &kindFlag) : m_con(con)
+    {
+        if (!IsPlainIdentifier(kindFlag))
+            return;
+        m_con.execute(QStringLiteral("insert into CheckMBMaster (MBD, fstrMBName, FbitJiHuo, %1) values (:m, '全部单据审批', 1, 1)")
+                          .arg(kindFlag),
+                      {{QStringLiteral("m"), kModel}});
+        m_con.execute(QStringLiteral("insert into CheckMBLevelDetail (MBD, FintLevelOrder, FstrLevel, FstrMemo, fstr1) "
+                                     "select :m, 1, fstrProcessName, '', CPD from CheckProcessMaster order by CPD limit 1"),
+                      {{QStringLiteral("m"), kModel}});
+        active = true;
+    }
+    ~ApprovalModel()
+    {
+        if (!active)
+            return;
+        for (const char *table : {"CheckBillRequest", "CheckMBLevelDetail", "CheckMBMaster"})
+            m_con.execute(QStringLiteral("delete from %1 where MBD = :m").arg(QLatin1String(table)), {{QStringLiteral("m"), kModel}});
+    }
+    bool active = false;
+    static inline const QString kModel = QStringLiteral("MBDSWEEP");
+
+private:
+    db::Connection &m_con;
+};
+
+// The flag column of the approval models that covers the bills of the audit code; empty for a
+// kind no model covers.
+QString approvalKindFlag(const QString &code)
+{
+    auto r = DM->CON.exec(QStringLiteral("select fstrKindFlag from CheckBillKind where upper(fstrBillCode) = upper(:c)"),
+                          {{QStringLiteral("c"), code}});
+    return r.next() ? r.value(0).toString().trimmed() : QString();
+}
+
+const QString kNotDocument = QStringLiteral("not a document window");
+const QString kNoAuditFlag = QStringLiteral("keeps no bill with an audit flag");
+const QString kNoDemoBill = QStringLiteral("no demo bill of the window opens for change");
+
 } // namespace
 
 class DocumentStateCommandsTest : public QObject
@@ -111,11 +283,13 @@ class DocumentStateCommandsTest : public QObject
     DemoProgramKeeper m_programs{true};
     DemoProgram *program(db::Dialect d) { return m_programs.get(d); }
     // Every document window each program registers that keeps bills with an audit flag (the full
-    // edition's only where a PostgreSQL server is at hand).
-    void addDocuments(bool fullToo)
+    // edition's only where a PostgreSQL server is at hand); with `approvals`, a kind that an
+    // approval model may cover is also run with an active model, the hand-off declined and sent.
+    void addDocuments(bool fullToo, bool approvals = false)
     {
         QTest::addColumn<int>("dialect");
         QTest::addColumn<QString>("window");
+        QTest::addColumn<int>("handOff");
         QList<db::Dialect> editions{db::Dialect::SQLite};
         if (fullToo && testsupport::postgresAvailable())
             editions << db::Dialect::PostgreSQL;
@@ -124,18 +298,31 @@ class DocumentStateCommandsTest : public QObject
             if (!p->error.isEmpty())
                 qFatal("the program did not start: %s", qPrintable(p->error));
             const QString edition = d == db::Dialect::SQLite ? QStringLiteral("simple ") : QStringLiteral("full ");
+            Reach &reach = m_reach[int(d)];
             for (const QString &name : RegisteredWindows()) {
-                if (RegisteredWindowKind(name) != WindowKind::Document)
+                if (RegisteredWindowKind(name) != WindowKind::Document) {
+                    reach.left(name, kNotDocument);
                     continue;
+                }
                 TVazozodarir_OperationDocuFrm *doc = RegisteredDocumentWindow(name);
                 if (!doc || doc->MasterDetailDataSet1->KeyField.isEmpty()
                     || doc->MasterDetailDataSet1->MasterTableName.isEmpty()
-                    || !doc->master()->findField(QStringLiteral("fbitIsCheck")))
+                    || !doc->master()->findField(QStringLiteral("fbitIsCheck"))) {
+                    reach.left(name, kNoAuditFlag);
                     continue;
-                QTest::newRow(qPrintable(edition + name)) << int(d) << name;
+                }
+                QTest::newRow(qPrintable(edition + name)) << int(d) << name << int(HandOff::None);
+                if (approvals && !approvalKindFlag(doc->KeyField()).isEmpty()) {
+                    QTest::newRow(qPrintable(edition + name + QStringLiteral(", approval declined")))
+                        << int(d) << name << int(HandOff::Declined);
+                    QTest::newRow(qPrintable(edition + name + QStringLiteral(", approval sent")))
+                        << int(d) << name << int(HandOff::Confirmed);
+                }
             }
         }
     }
+    // The windows the sweep of commands reached and left, by edition.
+    QMap<int, Reach> m_reach;
 
 private slots:
     void cleanupTestCase() { m_programs.reset(); }
@@ -188,7 +375,7 @@ private slots:
         QVERIFY2(!bill.isEmpty(), qPrintable(QStringLiteral("none of %1 demo bills audits and un-audits: %2")
                                                  .arg(candidates.size())
                                                  .arg(dlg.texts(ScriptedDialogService::Kind::Message).join(u'|'))));
-        QCOMPARE(doc->CheckBtn->text(), QStringLiteral("审核单据"));
+        QCOMPARE(doc->CheckBtn->text(), openAuditCaption(window));
         auto *del = doc->findChild<QToolButton *>(QStringLiteral("DelBillBtn"));
         QVERIFY(del);
         QVERIFY2(del->isEnabled(), qPrintable(bill + QStringLiteral(": 删除单据 grey after the un-audit")));
@@ -225,17 +412,26 @@ private slots:
     }
 
     // The commands a document offers follow its bill after each change as they do when the bill
-    // is opened again: after a save, an audit, an un-audit and a delete, over every document of
-    // both editions.
-    void commandsFollowEveryChange_data() { addDocuments(true); }
+    // is opened again, and are those its state allows: after a save, an audit, an un-audit and a
+    // delete, over every document of both editions; where an approval model may cover the kind, also
+    // with one active that takes the save's and the clerk's audit over, its hand-off declined (the
+    // bill stays open for change as stored) or sent (审批中).
+    void commandsFollowEveryChange_data() { addDocuments(true, true); }
     void commandsFollowEveryChange()
     {
         QFETCH(int, dialect);
         QFETCH(QString, window);
+        QFETCH(int, handOff);
         QVERIFY(program(db::Dialect(dialect))->error.isEmpty());
         TVazozodarir_OperationDocuFrm *doc = RegisteredDocumentWindow(window);
         QVERIFY(doc);
-        ScriptedDialogService dlg;
+        const HandOff how = HandOff(handOff);
+        YesDialogs dlg(how);
+        std::unique_ptr<ApprovalModel> model;
+        if (how != HandOff::None) {
+            model = std::make_unique<ApprovalModel>(DM->CON, approvalKindFlag(doc->KeyField()));
+            QVERIFY(model->active);
+        }
         QStringList faults, steps;
         // As shown now, and as shown with the bill opened again.
         // The commands that follow the stored bill (its audit, print and delete); the save and
@@ -250,17 +446,21 @@ private slots:
         };
         const auto compare = [&](const QString &step) {
             QApplication::processEvents();
-            const QStringList now = following(commandsShown(*doc));
+            const QStringList shown = commandsShown(*doc);
+            const QStringList now = following(shown);
             const QString bill = billNo(*doc);
             steps << step;
             if (bill.isEmpty())
                 return;
+            for (const QString &fault : stateFaults(window, *doc, shown))
+                faults << QStringLiteral("%1 after %2 of %3: %4 (shown: %5)")
+                              .arg(window, step, bill, fault, now.join(QStringLiteral(", ")));
             doc->OpenBill(bill);
             testsupport::activate(doc);
             const QStringList reopened = following(commandsShown(*doc));
             if (now != reopened)
-                faults << QStringLiteral("after %1 of %2: %3; opened again: %4")
-                              .arg(step, bill, now.join(QStringLiteral(", ")), reopened.join(QStringLiteral(", ")));
+                faults << QStringLiteral("%1 after %2 of %3: %4; opened again: %5")
+                              .arg(window, step, bill, now.join(QStringLiteral(", ")), reopened.join(QStringLiteral(", ")));
         };
         QString bill;
         for (const QString &b : demoBills(*doc, false) + demoBills(*doc, true)) {
@@ -271,22 +471,25 @@ private slots:
             bill = b;
             break;
         }
-        if (bill.isEmpty())
-            QSKIP("no demo bill of the window opens for change");
+        if (bill.isEmpty()) {
+            if (how == HandOff::None)
+                m_reach[dialect].left(window, kNoDemoBill);
+            QSKIP(qPrintable(kNoDemoBill));
+        }
         compare(QStringLiteral("the un-audit"));
-        // A figure typed and saved (the save audits as well).
+        // A figure typed and saved (the save audits as well, or hands the bill to approval).
         if (typeFigure(*doc)) {
-            // Yes to what the save asks besides its own question (the order date to check).
-            for (int i = 0; i < 3; ++i)
-                dlg.answerYesNo(true);
-            if (saveBill(*doc, dlg))
+            const int handedOff = dlg.handOffs;
+            if (clickSave(*doc))
                 compare(QStringLiteral("the save"));
+            else if (dlg.handOffs > handedOff)
+                compare(QStringLiteral("the save handed to approval"));
             else
                 doc->master()->cancel();
         }
         for (int round = 0; round < 2; ++round)
             if (runAuditCommand(*doc, dlg))
-                compare(audited(*doc) ? QStringLiteral("the audit") : QStringLiteral("the un-audit"));
+                compare(audited(*doc) ? QStringLiteral("the audit") : QStringLiteral("the audit command"));
         if (audited(*doc) && runAuditCommand(*doc, dlg))
             compare(QStringLiteral("the un-audit"));
         if (!audited(*doc) && runDeleteCommand(*doc, dlg)) {
@@ -297,11 +500,99 @@ private slots:
                 for (const QString &c : commandsShown(*doc))
                     if ((c.contains(QStringLiteral("审核")) || c.contains(QStringLiteral("打印")) || c.contains(QStringLiteral("删除单据")))
                         && !c.endsWith(QStringLiteral(" grey")) && !c.endsWith(QStringLiteral(" hidden")))
-                        faults << QStringLiteral("after the delete, with no bill shown: %1").arg(c);
+                        faults << QStringLiteral("%1 after the delete, with no bill shown: %2").arg(window, c);
             }
         }
-        qInfo("%s: %s", qPrintable(bill), qPrintable(steps.join(QStringLiteral(", "))));
-        QVERIFY2(steps.size() >= 3, qPrintable(steps.join(u',') + u' ' + dlg.texts(ScriptedDialogService::Kind::Message).join(u'|')));
+        qInfo("%s: %s; hand-offs %d", qPrintable(bill), qPrintable(steps.join(QStringLiteral(", "))), dlg.handOffs);
+        if (!dlg.others.isEmpty())
+            faults << QStringLiteral("%1: windows shown modally besides the hand-off: %2").arg(window, dlg.others.join(u','));
+        // A kind whose audit consults no approval model (a bill type sharing another's code), or
+        // whose bill here was refused before the models were asked, has nothing to hand off.
+        if (how != HandOff::None && dlg.handOffs == 0 && faults.isEmpty())
+            QSKIP(qPrintable(QStringLiteral("no audit was handed to approval: ") + dlg.shown.join(u'|')));
+        QVERIFY2(steps.size() >= 3, qPrintable(window + u' ' + steps.join(u',') + u' ' + dlg.shown.join(u'|')));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+        if (how == HandOff::None)
+            m_reach[dialect].reached(window);
+    }
+
+    // A new sales order typed as a clerk types it and saved for the first time (the save audits it,
+    // or hands it to approval where the shipped model 大额销售订单 is active and the order exceeds it):
+    // 功能 offers what the order opened again offers, at once.
+    void firstSaveOfANewOrder_data()
+    {
+        QTest::addColumn<int>("handOff");
+        QTest::newRow("no approval model") << int(HandOff::None);
+        QTest::newRow("approval declined") << int(HandOff::Declined);
+        QTest::newRow("approval sent") << int(HandOff::Confirmed);
+    }
+    void firstSaveOfANewOrder()
+    {
+        if (!testsupport::postgresAvailable())
+            QSKIP("no PostgreSQL server in this run");
+        QFETCH(int, handOff);
+        const HandOff how = HandOff(handOff);
+        QVERIFY(program(db::Dialect::PostgreSQL)->error.isEmpty());
+        auto *order = qobject_cast<TMarket_Order_DocuFrm *>(RegisteredDocumentWindow(QStringLiteral("TMarket_Order_DocuFrm")));
+        QVERIFY(order);
+        YesDialogs dlg(how);
+        db::Connection &con = DM->CON;
+        con.execute(QStringLiteral("update CheckMBMaster set FbitJiHuo = :on where MBD = 'MBD000000000001'"),
+                    {{QStringLiteral("on"), how == HandOff::None ? 0 : 1}});
+        const auto modelOff = qScopeGuard([&con] {
+            con.execute(QStringLiteral("update CheckMBMaster set FbitJiHuo = 0 where MBD = 'MBD000000000001'"));
+        });
+        // The user's column settings open the order's quantity and price for typing.
+        con.execute(QStringLiteral("delete from Base_BillFormatControl where UserID = :u and fstrType = 'YWD'"), {{"u", LoginUserId}});
+        con.execute(QStringLiteral("insert into Base_BillFormatControl (UserID, fstrType, fstrcolName, fbitreadonly, fbitvisible) "
+                                   "values (:u, 'YWD', 'fstrPrintQuantity', 1, 1), (:u, 'YWD', 'fdblPrintPrice', 1, 1)"),
+                    {{"u", LoginUserId}});
+        order->show();
+        QVERIFY(testsupport::activate(order));
+        QVERIFY(newBill(*order));
+        dlg.pickers << [](QWidget *w) { return pickFirst(w, QStringLiteral("深圳市美味食品有限公司")); };
+        QTest::mouseClick(order->CustomerBtn, Qt::LeftButton);
+        QVERIFY(testsupport::activate(order));
+        typeInto(order->JhDateEdt, QStringLiteral("2030-01-15 10"));
+        QTest::keyClick(order->JhDateEdt, Qt::Key_Tab);
+        dlg.pickers << [](QWidget *w) { return pickPrintedItem(w, QStringLiteral("月饼礼盒")); };
+        QVERIFY(clickCellButton(order->DBGridEh1, 0, QStringLiteral("fstrPrintName")));
+        // 40000 at 3.5: 140000, over the model's 100000.
+        QVERIFY(typeCell(order->DBGridEh1, 0, QStringLiteral("fstrPrintQuantity"), QStringLiteral("40000")));
+        QVERIFY(typeCell(order->DBGridEh1, 0, QStringLiteral("fdblPrintPrice"), QStringLiteral("3.5")));
+        QTest::mouseClick(order->SpeedButton3, Qt::LeftButton);
+        QApplication::processEvents();
+        const QString bill = billNo(*order);
+        QVERIFY2(scalar(con, QStringLiteral("select count(*) from OperationMaster where YWD = :n"), {{QStringLiteral("n"), bill}}).toInt() == 1,
+                 qPrintable(bill + u' ' + dlg.shown.join(u'|')));
+        QCOMPARE(dlg.handOffs, how == HandOff::None ? 0 : 1);
+        QVERIFY2(dlg.others.isEmpty(), qPrintable(dlg.others.join(u',')));
+        // The clerk clicks into the line to look at it (the grid takes the focus back so after the
+        // hand-off window closes): nothing is typed.
+        QVERIFY(testsupport::clickCell(order->DBGridEh1, 0, QStringLiteral("fdblPrintPrice")));
+        QApplication::processEvents();
+        const QStringList shown = commandsShown(*order);
+        const QStringList faults = stateFaults(QStringLiteral("TMarket_Order_DocuFrm"), *order, shown);
+        const QStringList following = shown.filter(QRegularExpression(QStringLiteral("审核|打印|删除单据")));
+        order->OpenBill(bill);
+        QVERIFY(testsupport::activate(order));
+        const QStringList reopened = commandsShown(*order).filter(QRegularExpression(QStringLiteral("审核|打印|删除单据")));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'|') + QStringLiteral(" (shown: ") + shown.join(QStringLiteral(", ")) + u')'));
+        QCOMPARE(following, reopened);
+    }
+
+    // The sweep above reached every registered document window, or left it for a listed reason.
+    void commandsSweepReachedEveryWindow_data() { AddEditionRows(); }
+    void commandsSweepReachedEveryWindow()
+    {
+        QFETCH(int, dialect);
+        if (!m_reach.contains(dialect) || m_reach[dialect].reachedCount() == 0)
+            QSKIP("the sweep of commands did not run in this edition");
+        QVERIFY(program(db::Dialect(dialect))->error.isEmpty()); // the edition's registry
+        QStringList faults;
+        const QString report = m_reach[dialect].report(QStringLiteral("commands after every change"),
+                                                       {kNotDocument, kNoAuditFlag, kNoDemoBill}, faults);
+        qInfo("%s", qPrintable(report));
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
 
