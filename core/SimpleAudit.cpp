@@ -219,7 +219,10 @@ void purchaseReceiptEffects(db::Connection &con, const BillAuditRequest &request
     if (!k.isEmpty() && k != QStringLiteral("采购入库"))
         return; // the outsourcing receipt keeps its own bookkeeping
     if (audit) {
-        // Line by line, so a later line of the same material sees what the earlier brought.
+        // Line by line, so a later line of the same material sees what the earlier brought. A
+        // movement keeps six places, as the server's ledger columns do: a weight worked to more
+        // (350 g x 7,500 sheets of 787*1092 is 2.2559355 t) would leave the key's balance, summed
+        // to six places, apart from the sum of its movements.
         auto r = con.exec(QStringLiteral("select fintOrder, trim(fstrProductID), coalesce(fdbl4, 0), "
                                          "coalesce(fdblProductMoney, 0) - coalesce(fdblslRMBMoney, 0) from IWarehouseDetail "
                                          "where RKD = :no and trim(coalesce(fstrProductID, '')) <> '' order by fintOrder"),
@@ -233,8 +236,9 @@ void purchaseReceiptEffects(db::Connection &con, const BillAuditRequest &request
                             "insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, "
                             "fstrProductStyle, fstrDefine, fstrOhID, fstrOhName, fdblSl, fdblJs, fdblPrice, fdblMoney) "
                             "select 'RKD', :no, fintOrder, :d, trim(fstrProductID), coalesce(trim(fstrProductStyle), ''), "
-                            "coalesce(trim(fstrmlbh), ''), coalesce(trim(fstrckid), ''), fstrckName, coalesce(fdbl4, 0), "
-                            "coalesce(fddbl5, 0), fdblProductPrice, :m from IWarehouseDetail where RKD = :no and fintOrder = :o"),
+                            "coalesce(trim(fstrmlbh), ''), coalesce(trim(fstrckid), ''), fstrckName, round(coalesce(fdbl4, 0), 6), "
+                            "round(coalesce(fddbl5, 0), 6), fdblProductPrice, round(:m, 6) from IWarehouseDetail "
+                            "where RKD = :no and fintOrder = :o"),
                         {{QStringLiteral("no"), request.billNo}, {QStringLiteral("d"), checkDay(request)}, {QStringLiteral("o"), l[0]},
                          {QStringLiteral("m"), InboundMoney(con, l[1], l[2].toDouble(), l[3].toDouble())}});
         // The opening row of each material, size and warehouse the receipt brings in, when it has
@@ -362,9 +366,10 @@ void requisitionEffects(db::Connection &con, const BillAuditRequest &request, bo
         } else if (sign > 0) {
             taken = InboundMoney(con, l.material, l.quantity, l.money);
         }
+        // At the ledger's six places, as a receipt's movement.
         con.execute(QStringLiteral("insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, "
                                    "fstrProductStyle, fstrDefine, fstrOhID, fstrOhName, fdblSl, fdblJs, fdblPrice, fdblMoney) "
-                                   "values ('LLD', :no, :o, :d, :p, :st, :df, :oh, :ohn, :q, :js, :pr, :m)"),
+                                   "values ('LLD', :no, :o, :d, :p, :st, :df, :oh, :ohn, round(:q, 6), round(:js, 6), :pr, round(:m, 6))"),
                     {{QStringLiteral("no"), request.billNo}, {QStringLiteral("o"), l.fields[0]}, {QStringLiteral("d"), checkDay(request)},
                      {QStringLiteral("p"), l.fields[1]}, {QStringLiteral("st"), l.fields[2]}, {QStringLiteral("df"), l.fields[3]},
                      {QStringLiteral("oh"), l.fields[4]}, {QStringLiteral("ohn"), l.fields[5]},

@@ -616,6 +616,12 @@ private slots:
              "insert into SaleBillDetail (SSD, fintOrder, fstrProductID, fstrSrcId, fstrSrcOrder, fdblProductQuantity, fdblProductMoney) "
              "values ('SSDZ2', 1, 'QCQP', 'QCQP', '1', 1, 0)",
              "", false},
+            // A purchase invoice's opening line names its supplier's opening as the invoice writes it.
+            {"",
+             "insert into Cggl_CgglFareMaster (CFD, fbitIsCheck, fdblBillMoney) values ('CFDZ2', 1, 0);"
+             "insert into Cggl_CgglFareDetail (CFD, fintOrder, fstrProductID, fstr1, fstrSrcId, fdblproductquantity, fdblProductMoney) "
+             "values ('CFDZ2', 1, 'QCQP', 'QCCP', 'QCCP', 1, 0)",
+             "", false},
             {"",
              "insert into WorkBillMaster (GZD, fbitIsCheck) values ('GZDZ5', 1);"
              "insert into WorkbillProduct (GZD, fintOrder, fstrYWD, fstrYwdXh, fdblProductQuantity) values ('GZDZ5', 1, 'YWDZ8', '1', 5)",

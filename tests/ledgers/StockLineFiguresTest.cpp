@@ -1,6 +1,7 @@
 // The lines of the bills that move stock, at their edges: a line moving nothing or less than
-// nothing is refused by the audit of every such bill, on both engines, naming the line; and a lot
-// brought in is taken out whole to its last place, the stock adding up to its bills.
+// nothing is refused by the audit of every such bill, on both engines, naming the line; a lot
+// brought in is taken out whole to its last place, the stock adding up to its bills; and a weight
+// worked to more places than the ledger keeps is booked at the ledger's six.
 #include "core/BillAudit.h"
 #include "core/SimpleAudit.h"
 #include "database/Definitions.h"
@@ -10,6 +11,8 @@
 #include "platform/data/Refusal.h"
 #include "platform/data/Dialect.h"
 #include "programs/PlantGenerator.h"
+#include "stores/Stora_RecMater_Rules.h"
+#include "tests/support/LedgerInvariants.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QRegularExpression>
@@ -267,6 +270,79 @@ private slots:
         QVERIFY(s.next());
         QCOMPARE(s.value(0).toString().toDouble(), 0.0);
         QVERIFY2(std::abs(s.value(1).toDouble()) < 0.00005, qPrintable(s.value(1).toString()));
+    }
+
+    void aWeightPastSixPlacesIsBookedAtTheLedgersPlaces_data() { testsupport::addEngineRows(); }
+    // Two issues of 7,500 sheets of the demo's 350 g board at 787*1092, each line's weight as the
+    // requisition works it from the count typed (2.2559355 t, seven places), from the 15,000
+    // sheets of its opening: each movement holds the weight at six places and the key's balance is
+    // the sum of its movements (the balance, kept to six places, stood a gram apart from
+    // movements holding seven).
+    void aWeightPastSixPlacesIsBookedAtTheLedgersPlaces()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Demo);
+        db::Connection &con = sdb.con();
+        const QDate day = QDate::currentDate();
+        prepareDay(con, day);
+        const QString material = QStringLiteral("ZZ0003"), size = QStringLiteral("787*1092");
+        const QVariantMap key{{QStringLiteral("p"), material}, {QStringLiteral("s"), size}};
+        const double gram = scalar(con, QStringLiteral("select fdblXs from Product where fstrProductID = :p"), key).toDouble();
+        QCOMPARE(gram, 350.0);
+        const requisition::LineQuantity q = requisition::TypedQuantity({QStringLiteral("吨"), size, gram}, 7500, QStringLiteral("mm"));
+        QVERIFY(q.changed);
+        // The premise: the line's weight has a seventh place.
+        QVERIFY2(std::abs(q.quantity * 1000000 - std::round(q.quantity * 1000000)) > 0.1, qPrintable(QString::number(q.quantity, 'f', 9)));
+        QCOMPARE(scalar(con, QStringLiteral("select count(*) from StockInit where FSTRPRODUCTID = :p and fstrproductstyle = :s "
+                                            "and fstrOhID = '01' and Fdbljs = 15000"),
+                        key)
+                     .toInt(),
+                 1);
+        QStringList issues;
+        auto r = con.exec(QStringLiteral("select LLD from DrawMatMaster where coalesce(fbitRedOrBlue, 0) = 0 order by LLD limit 2"));
+        while (r.next())
+            issues << r.value(0).toString();
+        r.finish();
+        QCOMPARE(issues.size(), 2);
+        for (const QString &issue : issues) {
+            const QVariantMap i{{QStringLiteral("i"), issue}, {QStringLiteral("p"), material}, {QStringLiteral("s"), size},
+                                {QStringLiteral("q"), q.quantity}, {QStringLiteral("m"), q.quantity * 4300}};
+            con.execute(QStringLiteral("update DrawMatMaster set fbitIsCheck = 0 where LLD = :i"), i);
+            con.execute(QStringLiteral("delete from Kcgl_CalcKc where fstrBillType = 'LLD' and fstrBillNo = :i"), i);
+            con.execute(QStringLiteral("delete from DrawMatDetail where LLD = :i and fintOrder > (select min(fintOrder) from DrawMatDetail "
+                                       "where LLD = :i)"),
+                        i);
+            con.execute(QStringLiteral("update DrawMatDetail set fstrProductID = :p, fstrProductStyle = :s, fstrmlbh = '', "
+                                       "fstrWarehouseID = '01', fstrWarehouseName = '原料仓', fdblProductQuantity = :q, fdbl5 = 7500, "
+                                       "fdblProductPrice = 4300, fdblProductMoney = :m where LLD = :i"),
+                        i);
+        }
+        for (const QString &issue : issues) {
+            const BillAuditResult res = audit(con, QStringLiteral("LLD"), issue, day);
+            QVERIFY2(res.returnValue == 0 && res.answer.isEmpty(), qPrintable(issue + u' ' + res.answer));
+        }
+        auto m = con.exec(QStringLiteral("select fstrBillNo, fdblSl from Kcgl_CalcKc where fstrBillType = 'LLD' and fstrBillNo in (:a, :b) "
+                                         "order by fintID"),
+                          {{QStringLiteral("a"), issues[0]}, {QStringLiteral("b"), issues[1]}});
+        int moved = 0;
+        while (m.next()) {
+            const double sl = m.value(1).toString().toDouble();
+            QVERIFY2(std::abs(sl * 1000000 - std::round(sl * 1000000)) < 0.001,
+                     qPrintable(QStringLiteral("%1 books %2 t").arg(m.value(0).toString(), m.value(1).toString())));
+            QVERIFY2(std::abs(sl + q.quantity) < 0.000001, qPrintable(m.value(1).toString()));
+            ++moved;
+        }
+        m.finish();
+        QCOMPARE(moved, 2);
+        const QStringList found = testsupport::checkLedgerInvariants(con, {QStringLiteral("stock-balance"), QStringLiteral("stock-movement-of-line")});
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+        // To the gram's thousandth: the balance is its movements' sum.
+        auto b = con.exec(QStringLiteral("select b.fdblSl, (select sum(k.fdblSl) from Kcgl_CalcKc k where k.fstrProductID = b.fstrProductID "
+                                         "and k.fstrProductStyle = b.fstrProductStyle and k.fstrOhID = b.fstrOhID) from Kcgl_StockBalance b "
+                                         "where b.fstrProductID = :p and b.fstrProductStyle = :s and b.fstrOhID = '01'"),
+                          key);
+        QVERIFY(b.next());
+        QVERIFY2(std::abs(b.value(0).toString().toDouble() - b.value(1).toString().toDouble()) < 0.000000001,
+                 qPrintable(QStringLiteral("balance %1, movements %2").arg(b.value(0).toString(), b.value(1).toString())));
     }
 };
 

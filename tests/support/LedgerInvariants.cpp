@@ -224,14 +224,14 @@ std::vector<LedgerRule> makeRules()
             QStringLiteral("audited %1 names %2 in its header, which is not audited"));
     // A follow-up whose audit refuses a source that does not exist names none that is gone since,
     // of every kind above: its lines (a ticket's line may name an order number typed by hand,
-    // which its audit passes; an invoice's opening line "QCQP" names none), a return's and a
-    // note's header.
+    // which its audit passes; an invoice's opening line names none: a sales invoice's "QCQP", a
+    // purchase invoice's "QCCP", the partner's opening), a return's and a note's header.
     QStringList goneParts;
     for (const Pair &p : pairs) {
         if (QLatin1String(p.name) == QLatin1String("ticket-over-sales-order"))
             continue;
         goneParts << QStringLiteral("select m.%1 as f, trim(%2) as s from %3 d join %4 m on m.%1 = d.%1 where %5 and %6 "
-                                    "and trim(coalesce(%2, '')) not in ('', 'QCQP') "
+                                    "and upper(trim(coalesce(%2, ''))) not in ('', 'QCQP', 'QCCP') "
                                     "and not exists (select 1 from %7 o where o.%8 = trim(%2))")
                          .arg(QLatin1String(p.followKey), QLatin1String(p.named), QLatin1String(p.followDetail),
                               QLatin1String(p.followMaster), kAudited, QString::fromUtf8(p.where), QLatin1String(p.sourceMaster),
