@@ -64,6 +64,34 @@ QString BillCustomer(db::Connection &con, const QString &table, const QString &k
     return {};
 }
 
+bool CustomerFilterActive()
+{
+    return CustomerFilterOn && !IsSuperUser;
+}
+
+bool BillVisible(db::Connection &con, const QString &table, const QString &keyField, const QString &billNo)
+{
+    if (!CustomerFilterActive() || billNo.trimmed().isEmpty())
+        return true;
+    const QString customer = BillCustomer(con, table, keyField, billNo.trimmed());
+    return customer.isEmpty() || CustomerVisible(customer);
+}
+
+QString HiddenCustomerBillText()
+{
+    return QStringLiteral("您没有查看该客户单据的权限");
+}
+
+QString VisibleRowsSql(const QString &sql, const QString &column, QVariantMap &params)
+{
+    if (!CustomerFilterActive())
+        return sql;
+    const QString condition = CustomerVisibleCondition(QStringLiteral("tavrel_seen.") + column, params);
+    // The outer statement filters the rows of the inner one and orders none of its own, so the
+    // rows come in the statement's order.
+    return QStringLiteral("select * from (%1) tavrel_seen where %2").arg(sql, condition);
+}
+
 QString WithConditionBeforeOrder(const QString &sql, const QString &condition)
 {
     QString out = sql;
