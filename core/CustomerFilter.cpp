@@ -86,10 +86,11 @@ QString VisibleRowsSql(const QString &sql, const QString &column, QVariantMap &p
 {
     if (!CustomerFilterActive())
         return sql;
-    const QString condition = CustomerVisibleCondition(QStringLiteral("tavrel_seen.") + column, params);
-    // The outer statement filters the rows of the inner one and orders none of its own, so the
-    // rows come in the statement's order.
-    return QStringLiteral("select * from (%1) tavrel_seen where %2").arg(sql, condition);
+    const QString named = QStringLiteral("tavrel_seen.") + column;
+    const QString condition = CustomerVisibleCondition(named, params);
+    // A row naming no customer (an item of no customer's) stays. The outer statement filters the
+    // rows of the inner one and orders none of its own, so the rows come in the statement's order.
+    return QStringLiteral("select * from (%1) tavrel_seen where coalesce(trim(%2), '') = '' or %3").arg(sql, named, condition);
 }
 
 QString WithConditionBeforeOrder(const QString &sql, const QString &condition)

@@ -34,9 +34,9 @@ bool BillVisible(db::Connection &con, const QString &table, const QString &keyFi
 QString HiddenCustomerBillText();
 // Whether the user sees only some customers (the filter is on and he is not a super user).
 bool CustomerFilterActive();
-// The rows of a statement whose `column` names a customer the user may see: the statement read as
-// a table with the condition on it, its own order kept; `sql` as it is while the user sees every
-// customer. The pickers of earlier bills narrow every list they offer so.
+// The rows of a statement whose `column` names a customer the user may see, or none: the statement
+// read as a table with the condition on it, its own order kept; `sql` as it is while the user sees
+// every customer. The pickers narrow every list they offer so.
 QString VisibleRowsSql(const QString &sql, const QString &column, QVariantMap &params);
 // The "@ViewsType" the sales procedures take: "1" while the user sees only the customers assigned
 // to him (filter on, not a super user), else "0".

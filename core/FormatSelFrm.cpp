@@ -200,7 +200,7 @@ void TVazozodarir_FormatSelFrm::OpenVisibleRows(db::DataSet &ds, const QString &
         Reopen(ds);
         ds.setFilterFunction([column](const db::DataSet &row) {
             const db::Field *f = row.findField(column);
-            return !f || CustomerVisible(f->asString());
+            return !f || f->asString().trimmed().isEmpty() || CustomerVisible(f->asString());
         });
         ds.setFiltered(true);
     }

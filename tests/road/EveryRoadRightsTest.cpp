@@ -771,8 +771,14 @@ private slots:
                 ++found;
                 const QString member = name + QStringLiteral(".复制从>") + item->text();
                 CountingDialogs dlg;
+                // The window on no bill, as the menu opens it, whatever an earlier road left.
+                if (doc->master()->isEditing())
+                    doc->master()->cancel();
+                doc->OpenBill(QString());
+                QApplication::processEvents();
                 if (!newBill(*doc)) {
-                    skipped << member + QStringLiteral(": ") + noNewBill;
+                    skipped << member + QStringLiteral(": ") + noNewBill
+                                   + (dlg.shown.isEmpty() ? QString() : QStringLiteral(" (") + dlg.shown.join(u'|') + u')');
                     continue;
                 }
                 QApplication::processEvents();
@@ -798,9 +804,6 @@ private slots:
                 }
                 if (doc->master()->isEditing())
                     doc->master()->cancel();
-                // The window closed and opened again for the next road, as a person leaves a bill.
-                doc->hide();
-                doc->show();
                 QApplication::processEvents();
             }
             doc->hide();
