@@ -34,12 +34,9 @@ QString StoredBillCustomer(const TVazozodarir_OperationDocuFrm &window, const QS
 
 bool ShowVisibleBill(TVazozodarir_OperationDocuFrm *window, const QString &billNo)
 {
-    const QString customer = StoredBillCustomer(*window, billNo);
-    if (!customer.isEmpty() && !CustomerVisible(customer)) {
-        ShowMsg(QStringLiteral("您没有查看该客户单据的权限"));
+    // The window refuses a bill of a customer the user may not see, and says so.
+    if (!window->OpenBill(billNo))
         return false;
-    }
-    window->OpenBill(billNo);
     DialogService::current().execModal(window);
     return true;
 }

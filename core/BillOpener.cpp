@@ -49,7 +49,8 @@ bool OpenBillOfKind(const QString &kind, const QString &billNo)
     TVazozodarir_OperationDocuFrm *doc = RegisteredDocumentWindow(documentWindows().value(kind));
     if (!doc)
         return false;
-    doc->OpenBill(no);
+    if (!doc->OpenBill(no))
+        return false;
     DialogService::current().execModal(doc);
     return true;
 }

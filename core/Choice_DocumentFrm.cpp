@@ -315,8 +315,7 @@ void TChoice_DocumentFrm::ListByRadio(const QString &name)
         for (auto it = r.params.begin(); it != r.params.end(); ++it)
             params.insert(it.key(), it.value());
         SelGrd->clearTicks();
-        SetDataSetSQL(*BillQry, r.sql, params);
-        Reopen(*BillQry);
+        OpenVisibleRows(*BillQry, r.sql, params);
         ApplySearch();
         return;
     }

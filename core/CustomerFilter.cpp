@@ -64,6 +64,35 @@ QString BillCustomer(db::Connection &con, const QString &table, const QString &k
     return {};
 }
 
+bool CustomerFilterActive()
+{
+    return CustomerFilterOn && !IsSuperUser;
+}
+
+bool BillVisible(db::Connection &con, const QString &table, const QString &keyField, const QString &billNo)
+{
+    if (!CustomerFilterActive() || billNo.trimmed().isEmpty())
+        return true;
+    const QString customer = BillCustomer(con, table, keyField, billNo.trimmed());
+    return customer.isEmpty() || CustomerVisible(customer);
+}
+
+QString HiddenCustomerBillText()
+{
+    return QStringLiteral("您没有查看该客户单据的权限");
+}
+
+QString VisibleRowsSql(const QString &sql, const QString &column, QVariantMap &params)
+{
+    if (!CustomerFilterActive())
+        return sql;
+    const QString named = QStringLiteral("tavrel_seen.") + column;
+    const QString condition = CustomerVisibleCondition(named, params);
+    // A row naming no customer (an item of no customer's) stays. The outer statement filters the
+    // rows of the inner one and orders none of its own, so the rows come in the statement's order.
+    return QStringLiteral("select * from (%1) tavrel_seen where coalesce(trim(%2), '') = '' or %3").arg(sql, named, condition);
+}
+
 QString WithConditionBeforeOrder(const QString &sql, const QString &condition)
 {
     QString out = sql;

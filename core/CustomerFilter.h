@@ -26,6 +26,18 @@ bool CustomerVisible(const QString &customerId);
 // customer (fstrBillType "客户", fstrSupplyID); empty when it names none or is not found. table and
 // keyField are the document's own, checked as plain identifiers all the same.
 QString BillCustomer(db::Connection &con, const QString &table, const QString &keyField, const QString &billNo);
+// Whether the user may see the stored bill: false only when it is made out to a customer he may not
+// see (BillCustomer). Asks nothing while the user sees every customer. Every road that opens a
+// bill (a register's double click, a number, a link, a drill, a push) asks it first.
+bool BillVisible(db::Connection &con, const QString &table, const QString &keyField, const QString &billNo);
+// What the user is told when a bill of a customer he may not see is not opened or offered.
+QString HiddenCustomerBillText();
+// Whether the user sees only some customers (the filter is on and he is not a super user).
+bool CustomerFilterActive();
+// The rows of a statement whose `column` names a customer the user may see, or none: the statement
+// read as a table with the condition on it, its own order kept; `sql` as it is while the user sees
+// every customer. The pickers narrow every list they offer so.
+QString VisibleRowsSql(const QString &sql, const QString &column, QVariantMap &params);
 // The "@ViewsType" the sales procedures take: "1" while the user sees only the customers assigned
 // to him (filter on, not a super user), else "0".
 QString CustomerViewsType();

@@ -2,6 +2,7 @@
 #include "core/WindowRegistry.h"
 #include "core/BaseFormParts.h"
 #include "core/CommonSql.h"
+#include "core/CustomerFilter.h"
 #include "core/DialogService.h"
 #include "core/Edition.h"
 #include "core/GridHelpers.h"
@@ -9,6 +10,7 @@
 #include "core/LoginContext.h"
 #include "core/MasterDetailDataSet.h"
 #include "platform/data/DataSet.h"
+#include "platform/data/DbError.h"
 #include "platform/data/Field.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
@@ -169,15 +171,39 @@ void TVazozodarir_FormatSelFrm::FormShow()
     if (db::DataSet *ds = dataSet(); ds && !PickerSQL.trimmed().isEmpty()) {
         if (auto *q = qobject_cast<db::Query *>(ds))
             liststream::Follow(*SelGrd, *q);
-        SetDataSetSQL(*ds, PickerSQL, PickerParams);
         ds->setFiltered(false);
-        Reopen(*ds);
+        OpenVisibleRows(*ds, PickerSQL, PickerParams);
         ApplyListDateFormats(SelGrd);
     }
     layoutStore(this).restoreBounds(this);
     if (Edit1->isVisible())
         Edit1->setFocus();
     onFormShow();
+}
+
+void TVazozodarir_FormatSelFrm::OpenVisibleRows(db::DataSet &ds, const QString &sql, const QVariantMap &params)
+{
+    SetDataSetSQL(ds, sql, params);
+    Reopen(ds);
+    const QString column = QStringLiteral("fstrCustomerID");
+    if (!CustomerFilterActive() || !ds.findField(column))
+        return;
+    QVariantMap visibleParams = params;
+    const QString visible = VisibleRowsSql(sql, ds.findField(column)->name(), visibleParams);
+    try {
+        SetDataSetSQL(ds, visible, visibleParams);
+        Reopen(ds);
+    } catch (const db::DbError &) {
+        // A statement the engine cannot read as a table (two columns of that name): its rows
+        // are narrowed here instead, before anyone sees them.
+        SetDataSetSQL(ds, sql, params);
+        Reopen(ds);
+        ds.setFilterFunction([column](const db::DataSet &row) {
+            const db::Field *f = row.findField(column);
+            return !f || f->asString().trimmed().isEmpty() || CustomerVisible(f->asString());
+        });
+        ds.setFiltered(true);
+    }
 }
 
 void TVazozodarir_FormatSelFrm::Edit1Change()

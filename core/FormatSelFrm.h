@@ -67,6 +67,10 @@ public:
 
     // The ticked rows' values of a field, in the order shown; empty when nothing is ticked.
     QVariantList tickedValues(const QString &field) const;
+    // Opens the query on the statement, and while the user sees only some customers (客户查看权限)
+    // again on its rows of those customers (and of none) when it lists a customer column: no
+    // picker offers what the customer picker hides.
+    static void OpenVisibleRows(db::DataSet &ds, const QString &sql, const QVariantMap &params);
 
 protected:
     virtual void onFormCreate() {}

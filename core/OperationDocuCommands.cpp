@@ -7,6 +7,7 @@
 #include "core/BillRules.h"
 #include "core/ColumnControl.h"
 #include "core/CommonSql.h"
+#include "core/CustomerFilter.h"
 #include "core/DialogService.h"
 #include "core/Edition.h"
 #include "core/LoginContext.h"
@@ -185,6 +186,14 @@ void TVazozodarir_OperationDocuFrm::FunBtnClick()
 
 void TVazozodarir_OperationDocuFrm::CopyToBtnClick()
 {
+    // No bill is made from one of a customer the user may not see, as none opens (a window left on
+    // such a bill since before the user's customers were narrowed offers no push either).
+    const TMasterDetailDataSet *md = MasterDetailDataSet1;
+    if (md->Connection && master()->isActive() && !master()->isEmpty()
+        && !BillVisible(*md->Connection, md->MasterTableName, md->KeyField, master()->value(KeyField()).toString())) {
+        ShowMsg(HiddenCustomerBillText());
+        return;
+    }
     widgets::PopupOnScreen(CopyToPop, CopyToBtn);
 }
 

@@ -7,6 +7,7 @@
 #include "core/CaptionBarSkin.h"
 #include "core/ColumnControl.h"
 #include "core/CommonSql.h"
+#include "core/CustomerFilter.h"
 #include "core/DialogService.h"
 #include "core/Edition.h"
 #include "core/LoginContext.h"
@@ -610,10 +611,15 @@ void TVazozodarir_OperationDocuFrm::ReloadBill(const QString &billNo)
     MasterDetailDataSet1->OpenBill(billNo);
 }
 
-void TVazozodarir_OperationDocuFrm::OpenBill(const QString &billNo)
+bool TVazozodarir_OperationDocuFrm::OpenBill(const QString &billNo)
 {
-    MasterDetailDataSet1->OpenBill(billNo);
+    const TMasterDetailDataSet *md = MasterDetailDataSet1;
+    const bool visible = !md->Connection || BillVisible(*md->Connection, md->MasterTableName, md->KeyField, billNo);
+    if (!visible)
+        ShowMsg(HiddenCustomerBillText());
+    MasterDetailDataSet1->OpenBill(visible ? billNo : QString());
     ApplyBillState(stateText());
+    return visible;
 }
 
 void TVazozodarir_OperationDocuFrm::CheckActExecute()

@@ -143,8 +143,11 @@ public:
     void DBGridEh1KeyUp();
     // Closing: false keeps the window open.
     bool FormCloseQuery();
-    // Opens one bill (the opener's "select * from master where key = number").
-    void OpenBill(const QString &billNo);
+    // Opens one bill (the opener's "select * from master where key = number"). A bill made out to
+    // a customer the user may not see (客户查看权限) opens on no road (a register's double click, a
+    // number, a link from another window, a drill, a push): the user is told why, the window is
+    // left on no bill and false is answered, so the caller shows nothing.
+    bool OpenBill(const QString &billNo);
     // Opens master on the trimmed number of the current bill again.
     void ReloadBill(const QString &billNo);
 

@@ -1,4 +1,5 @@
 #include "core/OperationDocuListFrm.h"
+#include "core/CustomerFilter.h"
 #include "core/OperationDocuList_Rules.h"
 #include "core/CaptionBarSkin.h"
 #include "core/CommonSql.h"
@@ -223,13 +224,14 @@ void TVazozodarir_OperationDocuListFrm::showDocument(TVazozodarir_OperationDocuF
         AllDbs->locate(DocKeyField, at);
 }
 
-void TVazozodarir_OperationDocuListFrm::openBillInDocument(TVazozodarir_OperationDocuFrm *doc, const QString &billNo)
+bool TVazozodarir_OperationDocuListFrm::openBillInDocument(TVazozodarir_OperationDocuFrm *doc, const QString &billNo)
 {
     TMasterDetailDataSet *md = doc->MasterDetailDataSet1;
-    if (!IsSimpleEdition() || !IsPlainIdentifier(md->MasterTableName) || !IsPlainIdentifier(md->KeyField)) {
-        doc->OpenBill(billNo);
-        return;
-    }
+    // A user who sees only some customers gets the bill alone: the span would step him on to
+    // bills of the others.
+    if (!IsSimpleEdition() || CustomerFilterActive() || !IsPlainIdentifier(md->MasterTableName)
+        || !IsPlainIdentifier(md->KeyField))
+        return doc->OpenBill(billNo);
     // The simple edition's document steps through the bills made since the start of last month,
     // positioned on the clicked one; a bill outside that span is opened alone.
     // The span's bills are read by their number alone; the window reads a bill whole as it
@@ -239,12 +241,11 @@ void TVazozodarir_OperationDocuListFrm::openBillInDocument(TVazozodarir_Operatio
                    {{QStringLiteral("fromDay"), LastMonthStartDate}, {QStringLiteral("dayAfter"), PeriodEndDate.addDays(1)}},
                    {md->KeyField});
     db::DataSet *master = doc->master();
-    if (!master->locate(md->KeyField, billNo)) {
-        doc->OpenBill(billNo);
-        return;
-    }
+    if (!master->locate(md->KeyField, billNo))
+        return doc->OpenBill(billNo);
     doc->ApplyBillState(doc->StateField.isEmpty() ? QString()
                                                   : master->value(doc->StateField).toString().trimmed());
+    return true;
 }
 
 bool TVazozodarir_OperationDocuListFrm::OpenCurrentBill()
@@ -259,7 +260,8 @@ bool TVazozodarir_OperationDocuListFrm::OpenCurrentBill()
         if (!doc)
             return false;
         billNo = AllDbs->value(DocKeyField).toString().trimmed();
-        openBillInDocument(doc, billNo);
+        if (!openBillInDocument(doc, billNo))
+            return false;
     }
     showDocument(doc, billNo);
     return true;

@@ -108,7 +108,8 @@ private:
     void buildComponents();
     // Shows the bill window (billNo the bill opened, empty for a new one) and reads the list again.
     void showDocument(TVazozodarir_OperationDocuFrm *doc, const QString &billNo);
-    void openBillInDocument(TVazozodarir_OperationDocuFrm *doc, const QString &billNo);
+    // False when the bill is not opened (one of a customer the user may not see).
+    bool openBillInDocument(TVazozodarir_OperationDocuFrm *doc, const QString &billNo);
     struct Private;
     Private *d;
 };

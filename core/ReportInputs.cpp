@@ -1,7 +1,10 @@
 #include "core/ReportInputs.h"
+#include "core/CustomerFilter.h"
+#include "core/DialogService.h"
 #include "core/WindowRegistry.h"
 #include <QDate>
 #include <QLabel>
+#include <QLineEdit>
 #include <QWidget>
 
 namespace reportinputs {
@@ -20,6 +23,17 @@ void Hand(QWidget *window, const QVariantMap &values, const QMap<QString, QStrin
     for (auto it = labels.begin(); it != labels.end(); ++it)
         if (auto *label = window->findChild<QLabel *>(it.key()))
             label->setText(it.value());
+}
+
+bool RefusedHiddenCustomer(QLineEdit *code, QLineEdit *name)
+{
+    if (!code || code->text().trimmed().isEmpty() || CustomerVisible(code->text()))
+        return false;
+    code->clear();
+    if (name)
+        name->clear();
+    ShowMsg(QStringLiteral("客户不存在,请重新选择客户"));
+    return true;
 }
 
 QString DateText(const QDate &d)

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariantMap>
 
+class QLineEdit;
 class QWidget;
 
 namespace reportinputs {
@@ -15,6 +16,11 @@ namespace reportinputs {
 QWidget *ReportWindow(const QString &className);
 // Sets each value as a property of the window and each caption on its QLabel of that name.
 void Hand(QWidget *window, const QVariantMap &values, const QMap<QString, QString> &labels);
+// A customer code typed (not picked) as a report's or query's condition, read as the customer
+// picker reads it: a code of a customer the user may not see (客户查看权限) is refused as unknown,
+// with the typed-code look-up's words ("客户不存在,请重新选择客户"), the code box and its name box
+// cleared; true then, and the dialog goes no further. False for an empty or visible code.
+bool RefusedHiddenCustomer(QLineEdit *code, QLineEdit *name = nullptr);
 // The date as the program writes dates in texts (its short date form).
 QString DateText(const class QDate &d);
 

@@ -423,6 +423,8 @@ void TSyst_CustomerFrm::pickCustomer()
 
 void TSyst_CustomerFrm::confirm()
 {
+    if (reportinputs::RefusedHiddenCustomer(CidEdt, DBEditEh1))
+        return;
     const QString className = m_statementClass;
     QWidget *w = reportinputs::ReportWindow(className);
     if (!w)

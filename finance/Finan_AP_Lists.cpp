@@ -374,7 +374,8 @@ bool TFinan_APReport_ListRepFrm::OpenRowBill()
     TVazozodarir_OperationDocuFrm *doc = RegisteredDocumentWindow(target.window);
     if (!doc)
         return false;
-    doc->OpenBill(bill);
+    if (!doc->OpenBill(bill))
+        return false;
     DialogService::current().execModal(doc);
     return true;
 }

@@ -147,6 +147,8 @@ bool TFinan_ARCondition_Frm::eventFilter(QObject *watched, QEvent *event)
 
 bool TFinan_ARCondition_Frm::takeTypedCustomer()
 {
+    if (reportinputs::RefusedHiddenCustomer(CidEdt, DBEditEh1))
+        return false;
     const QString code = CidEdt->text().trimmed();
     if (code.isEmpty() || !DBEditEh1->text().trimmed().isEmpty())
         return true;

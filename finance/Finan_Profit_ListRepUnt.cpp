@@ -446,6 +446,8 @@ void TChoice_Customer2Frm::onFormShow()
 
 void TChoice_Customer2Frm::confirm()
 {
+    if (reportinputs::RefusedHiddenCustomer(CidEdt, DBEditEh1))
+        return;
     auto *w = qobject_cast<TFinan_Profit_ListRepFrm *>(reportinputs::ReportWindow(QStringLiteral("TFinan_Cost_Analysis_ListRep1Frm")));
     if (!w)
         return;
@@ -581,6 +583,8 @@ QString TChoice_ProfitStatisticsFrm::TargetClass() const
 
 void TChoice_ProfitStatisticsFrm::confirm()
 {
+    if (db4->isChecked() && reportinputs::RefusedHiddenCustomer(CidEdt, DBEditEh1))
+        return;
     QWidget *w = reportinputs::ReportWindow(TargetClass());
     if (!w)
         return;

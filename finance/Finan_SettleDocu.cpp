@@ -583,7 +583,8 @@ void TFinan_SettleDocuFrm::openSourceBill()
     auto *w = RegisteredDocumentWindow(cls);
     if (!w)
         return;
-    w->OpenBill(src);
+    if (!w->OpenBill(src))
+        return;
     DialogService::current().execModal(w);
 }
 

@@ -265,7 +265,8 @@ void TManu_Bill_PrintingTechnique_ListFrm::OpenOrder()
     TVazozodarir_OperationDocuFrm *doc = RegisteredDocumentWindow(QStringLiteral("TMarket_Order_DocuFrm"));
     if (!doc)
         return;
-    doc->OpenBill(order);
+    if (!doc->OpenBill(order))
+        return;
     DialogService::current().execModal(doc);
 }
 

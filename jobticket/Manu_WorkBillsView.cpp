@@ -1,5 +1,6 @@
 #include "jobticket/Manu_WorkBillsView.h"
 #include "core/CommonSql.h"
+#include "core/CustomerFilter.h"
 #include "core/DialogService.h"
 #include "core/MainWindowService.h"
 #include "jobticket/Manu_WorkBillsView_Rules.h"
@@ -63,6 +64,13 @@ bool TManu_WorkBillsViewFrm::Render()
     const QDir folder(sys::programFolder());
     Report1->setBaseFolder(folder.path());
     const QString no = BillNo.trimmed();
+    // A ticket of a customer the user may not see is not shown on this road either.
+    if (!BillVisible(CON(), QStringLiteral("WorkBillMaster"), QStringLiteral("GZD"), no)) {
+        Report1->clear();
+        Preview->refresh();
+        ShowMsg(HiddenCustomerBillText());
+        return false;
+    }
     Report1->onLoadSettings = [this, no, folder](rpt::Report &r) {
         for (const ticketpreview::Source &s : ticketpreview::Sources()) {
             db::Query *q = source(s.name);

@@ -574,7 +574,8 @@ void TManu_OutProcessInStorage_DocuFrm::DrillUpClick()
     auto *order = RegisteredDocumentWindow(QStringLiteral("TManu_OutProcess_DocuFrm"));
     if (!order)
         return;
-    order->OpenBill(no);
+    if (!order->OpenBill(no))
+        return;
     DialogService::current().execModal(order);
 }
 

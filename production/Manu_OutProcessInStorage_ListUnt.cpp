@@ -179,7 +179,8 @@ bool TManu_OutStorage_InStorage_ListDetailFrm::OpenCurrentReceipt()
     TVazozodarir_OperationDocuFrm *doc = RegisteredDocumentWindow(kReceiptWindow);
     if (!doc || rkd.isEmpty())
         return false;
-    doc->OpenBill(rkd);
+    if (!doc->OpenBill(rkd))
+        return false;
     DialogService::current().execModal(doc);
     return true;
 }

@@ -44,7 +44,8 @@ bool ShowOutsourcingOrder(const QString &wxd)
     TVazozodarir_OperationDocuFrm *doc = RegisteredDocumentWindow(kOrderWindow);
     if (!doc || wxd.isEmpty())
         return false;
-    doc->OpenBill(wxd);
+    if (!doc->OpenBill(wxd))
+        return false;
     DialogService::current().execModal(doc);
     return true;
 }

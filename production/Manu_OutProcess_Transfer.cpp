@@ -47,7 +47,8 @@ void drillDown(TManu_OutProcess_DocuFrm *order)
     auto *receipt = RegisteredDocumentWindow(QStringLiteral("TManu_OutProcessInStorage_DocuFrm"));
     if (!receipt)
         return;
-    receipt->OpenBill(receiptNo);
+    if (!receipt->OpenBill(receiptNo))
+        return;
     DialogService::current().execModal(receipt);
 }
 

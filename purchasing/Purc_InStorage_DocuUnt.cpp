@@ -462,7 +462,8 @@ void TPurc_InStorage_DocuFrm::DrillUpClick()
         ShowMsg(QStringLiteral("采购订单已打开,请检查！"));
         return;
     }
-    order->OpenBill(orderNo);
+    if (!order->OpenBill(orderNo))
+        return;
     DialogService::current().execModal(order);
 }
 
@@ -578,7 +579,8 @@ void TPurc_InStorage_DocuFrm::DrillDownInvoice()
         return;
     }
     if (auto *w = RegisteredDocumentWindow(QStringLiteral("TPurc_Invoice_EdtFrm"))) {
-        w->OpenBill(no);
+        if (!w->OpenBill(no))
+            return;
         DialogService::current().execModal(w);
     }
 }
@@ -595,7 +597,8 @@ void TPurc_InStorage_DocuFrm::DrillDownPayment()
         return;
     }
     if (auto *w = RegisteredDocumentWindow(QStringLiteral("TFinan_Payment_DocuFrm"))) {
-        w->OpenBill(no);
+        if (!w->OpenBill(no))
+            return;
         DialogService::current().execModal(w);
     }
 }
@@ -610,6 +613,7 @@ void TPurc_InStorage_DocuFrm::DrillDownToReturn()
     auto *w = RegisteredDocumentWindow(QStringLiteral("TPurc_ReturnGoods_DocuFrm"));
     if (!w)
         return;
-    w->OpenBill(returnNo);
+    if (!w->OpenBill(returnNo))
+        return;
     DialogService::current().execModal(w);
 }

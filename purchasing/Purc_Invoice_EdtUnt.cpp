@@ -395,7 +395,8 @@ void TPurc_Invoice_EdtFrm::DrillUpClick()
     auto *receipt = RegisteredDocumentWindow(QStringLiteral("TPurc_InStorage_DocuFrm"));
     if (!receipt)
         return;
-    receipt->OpenBill(src);
+    if (!receipt->OpenBill(src))
+        return;
     DialogService::current().execModal(receipt);
 }
 
@@ -409,7 +410,8 @@ void TPurc_Invoice_EdtFrm::DrillDownClick()
     auto *w = RegisteredDocumentWindow(kPaymentClass);
     if (!w)
         return;
-    w->OpenBill(payment);
+    if (!w->OpenBill(payment))
+        return;
     DialogService::current().execModal(w);
 }
 

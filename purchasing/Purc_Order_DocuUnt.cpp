@@ -471,7 +471,8 @@ void TPurc_Order_DocuFrm::DrillDownClick()
         ShowMsg(QStringLiteral("采购订单已打开,请检查！"));
         return;
     }
-    receipt->OpenBill(receiptNo);
+    if (!receipt->OpenBill(receiptNo))
+        return;
     DialogService::current().execModal(receipt);
 }
 

@@ -182,7 +182,8 @@ bool TBillLineRegisterFrm::OpenCurrentBill()
     TVazozodarir_OperationDocuFrm *doc = RegisteredDocumentWindow(m_d.documentClass);
     if (!doc)
         return false;
-    doc->OpenBill(q->value(m_d.key).toString().trimmed());
+    if (!doc->OpenBill(q->value(m_d.key).toString().trimmed()))
+        return false;
     DialogService::current().execModal(doc);
     return true;
 }

@@ -1,6 +1,7 @@
 #include "sales/Finan_MarketAnalysisUnt.h"
 #include "core/PickerBoxKeys.h"
 #include "core/FormOpener.h"
+#include "core/ReportInputs.h"
 #include "core/FormatSelFrm.h"
 #include "core/LoginContext.h"
 #include "platform/data/DataSet.h"
@@ -267,7 +268,7 @@ QString TFinan_MarketAnalysisFrm::chosenWindow() const
 void TFinan_MarketAnalysisFrm::ConfirmClick()
 {
     const xsfx::StatWindow *config = xsfx::FindStatWindow(chosenWindow());
-    if (!config)
+    if (!config || (page() == 0 && reportinputs::RefusedHiddenCustomer(CidEdt, DBEditEh1)))
         return;
     auto *w = new TMarket_SaleStatistics_ListRepFrm(*config);
     if (page() == 0) {

@@ -208,7 +208,8 @@ bool TLogistics_DispatchCarDocuFrm::OpenLineNote(int row)
     TVazozodarir_OperationDocuFrm *doc = RegisteredDocumentWindow(QStringLiteral("TMarket_DeliverGoods_DocuFrm"));
     if (!doc)
         return false;
-    doc->OpenBill(note);
+    if (!doc->OpenBill(note))
+        return false;
     DialogService::current().execModal(doc);
     return true;
 }

@@ -158,7 +158,8 @@ bool TLogistics_DriverCheckFrm::OpenCurrentNote()
     TVazozodarir_OperationDocuFrm *doc = RegisteredDocumentWindow(QStringLiteral("TLogistics_DispatchCarDocuFrm"));
     if (!doc)
         return false;
-    doc->OpenBill(q->value(QStringLiteral("LDC")).toString().trimmed());
+    if (!doc->OpenBill(q->value(QStringLiteral("LDC")).toString().trimmed()))
+        return false;
     DialogService::current().execModal(doc);
     return true;
 }

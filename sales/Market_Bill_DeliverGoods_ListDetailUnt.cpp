@@ -99,7 +99,8 @@ bool TMarket_Bill_DeliverGoods_ListDetailFrm::OpenCurrentNote()
     TVazozodarir_OperationDocuFrm *doc = RegisteredDocumentWindow(QStringLiteral("TMarket_DeliverGoods_DocuFrm"));
     if (!doc)
         return false;
-    doc->OpenBill(q->value(QStringLiteral("CKD")).toString().trimmed());
+    if (!doc->OpenBill(q->value(QStringLiteral("CKD")).toString().trimmed()))
+        return false;
     DialogService::current().execModal(doc);
     return true;
 }

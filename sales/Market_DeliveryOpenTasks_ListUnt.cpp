@@ -130,7 +130,8 @@ bool TMarket_NotInvoice_Deliverlisting_ListRepFrm::OpenCurrentNote()
     TVazozodarir_OperationDocuFrm *doc = RegisteredDocumentWindow(kNoteWindow);
     if (!doc)
         return false;
-    doc->OpenBill(q->value(QStringLiteral("CKD")).toString().trimmed());
+    if (!doc->OpenBill(q->value(QStringLiteral("CKD")).toString().trimmed()))
+        return false;
     DialogService::current().execModal(doc);
     return true;
 }

@@ -22,7 +22,8 @@ bool OpenBillOfRow(Bills kind, db::DataSet &rows)
         RegisteredDocumentWindow(quotes ? QStringLiteral("TMarket_Quotation_DocuFrm") : QStringLiteral("TMarket_Order_DocuFrm"));
     if (!doc)
         return false;
-    doc->OpenBill(rows.value(quotes ? QStringLiteral("BGJ") : QStringLiteral("YWD")).toString().trimmed());
+    if (!doc->OpenBill(rows.value(quotes ? QStringLiteral("BGJ") : QStringLiteral("YWD")).toString().trimmed()))
+        return false;
     DialogService::current().execModal(doc);
     return true;
 }

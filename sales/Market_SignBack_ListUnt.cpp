@@ -234,7 +234,8 @@ bool TMarket_NotReceipt_DeliverGoodsBill_ListRepFrm::OpenCurrentNote()
     if (!doc)
         return false;
     // A note opens by its key, not by loading every note.
-    doc->OpenBill(q->value(QStringLiteral("CKD")).toString().trimmed());
+    if (!doc->OpenBill(q->value(QStringLiteral("CKD")).toString().trimmed()))
+        return false;
     DialogService::current().execModal(doc);
     return true;
 }

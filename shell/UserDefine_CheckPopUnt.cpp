@@ -421,9 +421,10 @@ void TUserDefine_CheckInfoFrm::Image2Click()
             ShowMsg(QStringLiteral("单据窗口尚未提供: ") + no);
             return;
         }
-        if (auto *doc = qobject_cast<TVazozodarir_OperationDocuFrm *>(w))
-            doc->OpenBill(no);
-        else
+        if (auto *doc = qobject_cast<TVazozodarir_OperationDocuFrm *>(w)) {
+            if (!doc->OpenBill(no))
+                return;
+        } else
             w->setProperty("WorkBillNo", no);
         DialogService::current().execModal(w);
         return;

@@ -1,6 +1,7 @@
 #include "stores/Choice_StockQueryFrm.h"
 #include "stores/Choice_StockQuery_Rules.h"
 #include "core/Clock.h"
+#include "core/ReportInputs.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
 #include "core/Edition.h"
@@ -291,6 +292,8 @@ void TChoice_ProductStorageFrm::PickItem()
 
 void TChoice_ProductStorageFrm::ConfirmBtnClick()
 {
+    if (reportinputs::RefusedHiddenCustomer(CidEdt, DBEditEh1))
+        return;
     auto *w = queryWindow<TStora_ProductStorage_ListRepFrm>("TStora_ProductStorage_ListRepFrm");
     if (!w)
         return;

@@ -445,7 +445,8 @@ bool TStora_InOutStorage_ListRepFrm::OpenSourceBill()
     TVazozodarir_OperationDocuFrm *doc = RegisteredDocumentWindow(window);
     if (!doc)
         return false;
-    doc->OpenBill(bill);
+    if (!doc->OpenBill(bill))
+        return false;
     DialogService::current().execModal(doc);
     return true;
 }

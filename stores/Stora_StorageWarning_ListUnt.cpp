@@ -236,7 +236,8 @@ bool TSyst_SystemWarning_ListFrm::OpenOrder(int page)
         RegisteredDocumentWindow(page == 0 ? QStringLiteral("TMarket_Order_DocuFrm") : QStringLiteral("TPurc_Order_DocuFrm"));
     if (no.isEmpty() || !doc)
         return false;
-    doc->OpenBill(no);
+    if (!doc->OpenBill(no))
+        return false;
     DialogService::current().execModal(doc);
     return true;
 }

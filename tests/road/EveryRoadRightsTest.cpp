@@ -7,9 +7,18 @@
 //   of them is shown to him;
 // - every drill (上查, 下查 and the items of their menus) of every window, with the right to see
 //   its target window taken away: the command is off when its menu shows, and nothing is looked
-//   up or said but the refusal of the right; with the right back it is on again.
+//   up or said but the refusal of the right; with the right back it is on again;
+// - every list and report, double-clicked on a row of a customer the clerk may not see (the list
+//   read before his customers were narrowed): no bill of that customer opens, and he is told why;
+// - every copy-from (复制从) of every document, from a new bill: the list of earlier bills it shows
+//   offers none of such a customer;
+// - every push (复制到) of every document, from a bill of such a customer the window still held:
+//   refused before anything is made;
+// - every customer code box of every condition dialog (a report's, a query's): the other
+//   salesman's customer typed and confirmed is refused as the picker would, the clerk's own taken.
 #include "core/BillNavigation.h"
 #include "core/CustomerFilter.h"
+#include "core/FormatSelFrm.h"
 #include "core/LoginContext.h"
 #include "core/MainWindowService.h"
 #include "core/MasterDetailDataSet.h"
@@ -18,19 +27,29 @@
 #include "login/DataModule.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
+#include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DbEdit.h"
+#include "platform/widgets/GridColumn.h"
+#include "platform/widgets/GridView.h"
 #include "tests/road/DemoProgram.h"
 #include "tests/road/RoadFixture.h"
 #include "tests/road/WindowSweep.h"
+#include "tests/support/GridTyping.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QAbstractButton>
+#include <algorithm>
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QHash>
 #include <QSet>
+#include <QToolButton>
 #include <QTest>
 
 using namespace road;
@@ -41,6 +60,8 @@ const QStringList kClerksCustomers{QStringLiteral("DL0001"), QStringLiteral("KH0
 const QString kOthersCustomer = QStringLiteral("KH0004");
 const QString kUp = QStringLiteral("上查");
 const QString kDown = QStringLiteral("下查");
+// What the clerk is told when a bill of a customer he may not see does not open.
+const QString kHiddenBill = QStringLiteral("您没有查看该客户单据的权限");
 
 // The customer a stored bill names (its customer code, or the party of a receipt made out to a
 // customer), read from the table as the test sees it.
@@ -78,12 +99,36 @@ void limitToClerksCustomers()
     BuildCustomerFilter();
 }
 
-// What a sweep is told and shown: SweepDialogs, counting the windows shown modally.
+// The window left on a bill the clerk may not see, as it was opened before his customers were
+// narrowed: no road opens such a bill for him now.
+void openAsBefore(TVazozodarir_OperationDocuFrm &doc, const QString &bill)
+{
+    CustomerFilterOn = false;
+    doc.OpenBill(bill);
+    CustomerFilterOn = true;
+}
+
+// What a sweep is told and shown: SweepDialogs, counting the windows shown modally. A list of
+// earlier bills shown (a picker) is read as the person reads it: the customers of its rows.
 class CountingDialogs : public SweepDialogs
 {
 public:
     int execModal(QWidget *window) override
     {
+        if (auto *picker = qobject_cast<TVazozodarir_FormatSelFrm *>(window)) {
+            pickers << picker->objectName();
+            picker->show();
+            QApplication::processEvents();
+            if (db::DataSet *ds = picker->dataSet(); ds && ds->isActive()) {
+                ds->fetchAll();
+                if (const int c = ds->fieldIndex(QStringLiteral("fstrCustomerID")); c >= 0) {
+                    ++pickersNamingCustomers;
+                    for (int r = 0; r < ds->recordCount(); ++r)
+                        offered << ds->valueAt(r, c).toString().trimmed();
+                }
+            }
+            picker->hide();
+        }
         if (window) {
             opened << window->objectName();
             // The customer of the bill a document shows, as the person sees it.
@@ -100,7 +145,103 @@ public:
     }
     QStringList opened;
     QStringList customers;
+    QStringList pickers;
+    int pickersNamingCustomers = 0;
+    QStringList offered; // the customers of the rows the pickers offered
 };
+
+// The demo's bills of the document made out to a customer the clerk may not see, latest first.
+QStringList hiddenBills(const TVazozodarir_OperationDocuFrm &doc)
+{
+    const TMasterDetailDataSet &md = *doc.MasterDetailDataSet1;
+    QStringList hidden;
+    if (md.KeyField.isEmpty() || md.MasterTableName.isEmpty())
+        return hidden;
+    auto r = DM->CON.exec(QStringLiteral("select %1 from %2 order by %1 desc").arg(md.KeyField, md.MasterTableName));
+    while (r.next()) {
+        const QString bill = r.value(0).toString().trimmed();
+        const QString customer = billCustomer(doc, bill);
+        if (!customer.isEmpty() && !clerkSees(customer))
+            hidden << bill;
+    }
+    return hidden;
+}
+
+// The condition box a label names, as a person finds it: the nearest line edit right of the label,
+// on its line, in the same window.
+QLineEdit *boxBeside(QLabel *label)
+{
+    QWidget *window = label->window();
+    const QRect at(label->mapTo(window, QPoint(0, 0)), label->size());
+    QLineEdit *best = nullptr;
+    int bestGap = 0;
+    for (QLineEdit *e : window->findChildren<QLineEdit *>()) {
+        // A box bound to a record's field is the record's own (a card's code), not a condition.
+        if (!e->isVisible() || !e->isEnabled() || e->isReadOnly() || qobject_cast<widgets::DbEdit *>(e))
+            continue;
+        const QRect r(e->mapTo(window, QPoint(0, 0)), e->size());
+        if (r.left() < at.right() || r.center().y() < at.top() || r.center().y() > at.bottom())
+            continue;
+        const int gap = r.left() - at.right();
+        if (!best || gap < bestGap) {
+            best = e;
+            bestGap = gap;
+        }
+    }
+    return best;
+}
+
+// The confirm button of a window as the person reads it.
+QPushButton *confirmButton(QWidget *w)
+{
+    for (QPushButton *b : w->findChildren<QPushButton *>())
+        if (b->isVisible() && b->isEnabled() && b->text().remove(u'&').trimmed() == QStringLiteral("确定"))
+            return b;
+    return nullptr;
+}
+
+// Opens the row's bill as a person does in a list: a double click on the row, else a click on the
+// row's arrow (the arrow column "PicArr", or the arrow drawn at the left of the first two
+// columns); stops at the first that answers (a window shown or a word said).
+void openRow(widgets::DataGrid *grid, int row, const QString &field, const CountingDialogs &dlg)
+{
+    auto answered = [&dlg] { return !dlg.opened.isEmpty() || !dlg.shown.isEmpty(); };
+    if (testsupport::doubleClickCell(grid, row, field))
+        QApplication::processEvents();
+    QList<int> arrows;
+    for (int i = 0; i < grid->columnCount(); ++i)
+        if (grid->column(i)->isVisible() && grid->column(i)->fieldName().compare(QLatin1String("PicArr"), Qt::CaseInsensitive) == 0)
+            arrows << i;
+    arrows << 0 << 1;
+    auto *v = grid->view();
+    for (int col : arrows) {
+        if (answered() || col >= grid->columnCount() || !grid->column(col)->isVisible())
+            continue;
+        const QRect r = v->visualRect(v->model()->index(row, col));
+        if (!r.isValid())
+            continue;
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(r.left() + 6, r.center().y()));
+        QApplication::processEvents();
+    }
+}
+
+// Closes every window shown since (reports a confirm opened), but the program's own.
+void closeWindowsBut(const QSet<QWidget *> &before)
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !before.contains(w))
+            w->close();
+    QApplication::processEvents();
+}
+
+QSet<QWidget *> shownWindows()
+{
+    QSet<QWidget *> out;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            out.insert(w);
+    return out;
+}
 
 QString latestBill(const TVazozodarir_OperationDocuFrm &doc)
 {
@@ -323,18 +464,7 @@ private slots:
             const QList<Drill> drills = drillsOf(doc);
             if (drills.isEmpty())
                 continue;
-            // The demo's bills of the window made out to a customer the clerk may not see.
-            const TMasterDetailDataSet &md = *doc->MasterDetailDataSet1;
-            QStringList hidden;
-            if (!md.KeyField.isEmpty() && !md.MasterTableName.isEmpty()) {
-                auto r = DM->CON.exec(QStringLiteral("select %1 from %2 order by %1 desc").arg(md.KeyField, md.MasterTableName));
-                while (r.next()) {
-                    const QString bill = r.value(0).toString().trimmed();
-                    const QString customer = billCustomer(*doc, bill);
-                    if (!customer.isEmpty() && !clerkSees(customer))
-                        hidden << bill;
-                }
-            }
+            const QStringList hidden = hiddenBills(*doc);
             for (const Drill &d : drills) {
                 ++found;
                 const QString member = name + u'.' + d.caption;
@@ -345,7 +475,7 @@ private slots:
                 bool reached = false;
                 for (const QString &bill : hidden.mid(0, 5)) {
                     CountingDialogs dlg;
-                    doc->OpenBill(bill);
+                    openAsBefore(*doc, bill);
                     doc->show();
                     QApplication::processEvents();
                     if (d.action) {
@@ -362,7 +492,7 @@ private slots:
                     for (const QString &customer : dlg.customers)
                         if (!clerkSees(customer))
                             failures << member + QStringLiteral(" from ") + bill + QStringLiteral(": showed a bill of ") + customer;
-                    if (dlg.shown.contains(QStringLiteral("您没有查看该客户单据的权限"))) {
+                    if (dlg.shown.contains(kHiddenBill)) {
                         reached = true;
                         ++refused;
                         break;
@@ -501,6 +631,372 @@ private slots:
         QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
         QVERIFY2(found > 0, "no drill found");
         QCOMPARE(checked + int(skipped.size()), found);
+    }
+
+    // Every list and report of the registry, its rows read as the administrator reads them (the
+    // clerk's customers narrowed only after): a double click on a row of a customer the clerk may
+    // not see opens no bill of that customer, and says why.
+    void listOpensRefuseHiddenCustomersBill_data() { addEditions(); }
+    void listOpensRefuseHiddenCustomersBill()
+    {
+        QFETCH(int, dialect);
+        DemoProgram *p = m_programs.get(db::Dialect(dialect));
+        QVERIFY2(p->error.isEmpty(), qPrintable(p->error));
+        const bool super = IsSuperUser;
+        auto restore = qScopeGuard([super] {
+            IsSuperUser = super;
+            CustomerFilterOn = false;
+            CustomerFilterIds.clear();
+        });
+        const QString notList = QStringLiteral("not a list or report");
+        const QString noRow = QStringLiteral("shows no row naming a customer the clerk may not see");
+        const QString noBill = QStringLiteral("neither a double click nor its arrow opens a bill from its row");
+        const QString notMade = QStringLiteral("not made in this edition");
+        Reach reach;
+        QStringList failures, quiet;
+        int refused = 0;
+        for (const QString &name : RegisteredWindows()) {
+            const WindowKind kind = RegisteredWindowKind(name);
+            if (kind != WindowKind::List && kind != WindowKind::Report) {
+                reach.left(name, notList);
+                continue;
+            }
+            // The administrator's view: every customer.
+            CustomerFilterOn = false;
+            IsSuperUser = super;
+            CountingDialogs opening;
+            const QSet<QWidget *> before = shownWindows();
+            QPointer<QWidget> w = EnsureRegisteredWindow(name);
+            if (!w) {
+                reach.left(name, notMade);
+                continue;
+            }
+            w->show();
+            QApplication::processEvents();
+            widgets::DataGrid *grid = nullptr;
+            int row = -1;
+            QString customer;
+            for (widgets::DataGrid *g : w->findChildren<widgets::DataGrid *>()) {
+                db::DataSet *ds = g->dataSet();
+                if (!g->isVisible() || !ds || !ds->isActive())
+                    continue;
+                ds->fetchAll();
+                const int c = ds->fieldIndex(QStringLiteral("fstrCustomerID"));
+                for (int r = 0; c >= 0 && r < ds->recordCount() && !grid; ++r) {
+                    const QString cu = ds->valueAt(r, c).toString().trimmed();
+                    if (!cu.isEmpty() && !clerkSees(cu)) {
+                        grid = g;
+                        row = r;
+                        customer = cu;
+                    }
+                }
+                if (grid)
+                    break;
+            }
+            QString field;
+            for (int i = 0; grid && i < grid->columnCount() && field.isEmpty(); ++i)
+                if (grid->column(i)->isVisible())
+                    field = grid->column(i)->fieldName();
+            if (!grid || field.isEmpty()) {
+                reach.left(name, noRow);
+                closeWindowsBut(before);
+                continue;
+            }
+            limitToClerksCustomers();
+            CountingDialogs dlg;
+            const QString member = name + QStringLiteral(" row ") + QString::number(row) + QStringLiteral(" (") + customer + u')';
+            openRow(grid, row, field, dlg);
+            for (const QString &c : dlg.customers)
+                if (!clerkSees(c))
+                    failures << member + QStringLiteral(": opened a bill of ") + c;
+            if (dlg.shown.contains(kHiddenBill)) {
+                ++refused;
+                reach.reached(name);
+            } else if (!dlg.customers.isEmpty()) {
+                reach.reached(name);
+            } else {
+                reach.left(name, noBill);
+                quiet << name + (dlg.opened.isEmpty() ? QString() : QStringLiteral(" opened ") + dlg.opened.join(u','));
+            }
+            closeWindowsBut(before);
+        }
+        QStringList faults;
+        qInfo("%s; %d refused; rows that open no bill: %s",
+              qPrintable(reach.report(QStringLiteral("list opens"), {notList, noRow, noBill, notMade}, faults)), refused,
+              qPrintable(quiet.join(QStringLiteral("; "))));
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+        // The simple edition's demo lists no bill of a customer the clerk may not see.
+        if (db::Dialect(dialect) == db::Dialect::PostgreSQL)
+            QVERIFY2(refused > 0, "no list's open reached a bill of a hidden customer");
+    }
+
+    // Every copy-from (复制从) of every document, from a new bill: the earlier bills it lists name
+    // no customer the clerk may not see.
+    void copyFromOffersNoHiddenCustomersBill_data() { addEditions(); }
+    void copyFromOffersNoHiddenCustomersBill()
+    {
+        QFETCH(int, dialect);
+        DemoProgram *p = m_programs.get(db::Dialect(dialect));
+        QVERIFY2(p->error.isEmpty(), qPrintable(p->error));
+        const bool super = IsSuperUser;
+        auto restore = qScopeGuard([super] {
+            IsSuperUser = super;
+            CustomerFilterOn = false;
+            CustomerFilterIds.clear();
+        });
+        limitToClerksCustomers();
+        const QString noNewBill = QStringLiteral("no new bill to copy into");
+        const QString notOffered = QStringLiteral("not offered on a new bill");
+        const QString noCustomer = QStringLiteral("lists bills that name no customer");
+        const QString noList = QStringLiteral("shows no list of bills");
+        const QStringList listed{noNewBill, notOffered, noCustomer, noList};
+        int found = 0, checked = 0, offeredRows = 0;
+        QStringList skipped, failures;
+        for (const QString &name : RegisteredWindows()) {
+            if (RegisteredWindowKind(name) != WindowKind::Document)
+                continue;
+            auto *doc = qobject_cast<TVazozodarir_OperationDocuFrm *>(EnsureRegisteredWindow(name));
+            if (!doc)
+                continue;
+            QList<QAction *> items;
+            for (QAction *a : doc->CopyFrmPop->actions())
+                if (!a->isSeparator() && !a->menu())
+                    items << a;
+            if (items.isEmpty())
+                continue;
+            doc->show();
+            QVERIFY(QTest::qWaitForWindowExposed(doc));
+            for (QAction *item : items) {
+                ++found;
+                const QString member = name + QStringLiteral(".复制从>") + item->text();
+                CountingDialogs dlg;
+                // The window on no bill, as the menu opens it, whatever an earlier road left.
+                if (doc->master()->isEditing())
+                    doc->master()->cancel();
+                doc->OpenBill(QString());
+                QApplication::processEvents();
+                if (!newBill(*doc)) {
+                    skipped << member + QStringLiteral(": ") + noNewBill
+                                   + (dlg.shown.isEmpty() ? QString() : QStringLiteral(" (") + dlg.shown.join(u'|') + u')');
+                    continue;
+                }
+                QApplication::processEvents();
+                const bool clicked = clickMenuItem(doc->CopyFromBtn, item);
+                if (!clicked) {
+                    skipped << member + QStringLiteral(": ") + notOffered;
+                } else {
+                    QApplication::processEvents();
+                    for (const QString &c : dlg.offered)
+                        if (!clerkSees(c)) {
+                            failures << member + QStringLiteral(": offered a bill of ") + c;
+                            break;
+                        }
+                    for (const QString &c : dlg.customers)
+                        if (!clerkSees(c))
+                            failures << member + QStringLiteral(": showed a bill of ") + c;
+                    offeredRows += int(dlg.offered.size());
+                    if (dlg.pickersNamingCustomers > 0)
+                        ++checked;
+                    else
+                        skipped << member + QStringLiteral(": ") + (dlg.pickers.isEmpty() ? noList : noCustomer)
+                                       + (dlg.shown.isEmpty() ? QString() : QStringLiteral(" (") + dlg.shown.join(u'|') + u')');
+                }
+                if (doc->master()->isEditing())
+                    doc->master()->cancel();
+                QApplication::processEvents();
+            }
+            doc->hide();
+        }
+        qInfo("%d copy-from roads found, %d listed bills naming customers (%d rows, the clerk's own only), %d skipped: %s",
+              found, checked, offeredRows, int(skipped.size()), qPrintable(skipped.join(QStringLiteral("; "))));
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
+        for (const QString &s : skipped)
+            QVERIFY2(std::any_of(listed.cbegin(), listed.cend(), [&s](const QString &why) { return s.contains(QStringLiteral(": ") + why); }),
+                     qPrintable(s));
+        QCOMPARE(checked + int(skipped.size()), found);
+        if (db::Dialect(dialect) == db::Dialect::PostgreSQL)
+            QVERIFY2(checked > 0, "no copy-from listed bills naming customers");
+    }
+
+    // Every push (复制到) of every document, from an audited bill of a customer the clerk may not
+    // see that the window still held: nothing is offered to push, and the clerk is told why.
+    void pushesFromHiddenCustomersBillRefused_data() { addEditions(); }
+    void pushesFromHiddenCustomersBillRefused()
+    {
+        QFETCH(int, dialect);
+        DemoProgram *p = m_programs.get(db::Dialect(dialect));
+        QVERIFY2(p->error.isEmpty(), qPrintable(p->error));
+        const bool super = IsSuperUser;
+        auto restore = qScopeGuard([super] {
+            IsSuperUser = super;
+            CustomerFilterOn = false;
+            CustomerFilterIds.clear();
+        });
+        limitToClerksCustomers();
+        int found = 0, refused = 0;
+        QStringList skipped, failures;
+        for (const QString &name : RegisteredWindows()) {
+            if (RegisteredWindowKind(name) != WindowKind::Document)
+                continue;
+            auto *doc = qobject_cast<TVazozodarir_OperationDocuFrm *>(EnsureRegisteredWindow(name));
+            if (!doc)
+                continue;
+            QList<QAction *> items;
+            for (QAction *a : doc->CopyToPop->actions())
+                if (!a->isSeparator() && !a->menu())
+                    items << a;
+            if (items.isEmpty())
+                continue;
+            // An audited bill of a hidden customer: the push command is on for audited bills.
+            QString bill;
+            for (const QString &b : hiddenBills(*doc)) {
+                openAsBefore(*doc, b);
+                if (doc->master()->isActive() && !doc->master()->isEmpty()
+                    && doc->master()->value(QStringLiteral("fbitIsCheck")).toBool()) {
+                    bill = b;
+                    break;
+                }
+            }
+            found += int(items.size());
+            if (bill.isEmpty()) {
+                for (QAction *item : items)
+                    skipped << name + QStringLiteral(".复制到>") + item->text()
+                                   + QStringLiteral(": the demo holds no audited bill of a hidden customer");
+                continue;
+            }
+            doc->show();
+            QVERIFY(QTest::qWaitForWindowExposed(doc));
+            for (QAction *item : items) {
+                const QString member = name + QStringLiteral(".复制到>") + item->text() + QStringLiteral(" from ") + bill;
+                openAsBefore(*doc, bill);
+                QApplication::processEvents();
+                CountingDialogs dlg;
+                if (clickMenuItem(doc->CopyToBtn, item))
+                    failures << member + QStringLiteral(": offered and clicked");
+                QApplication::processEvents();
+                for (const QString &c : dlg.customers)
+                    if (!clerkSees(c))
+                        failures << member + QStringLiteral(": showed a bill of ") + c;
+                if (dlg.shown.contains(kHiddenBill))
+                    ++refused;
+                else if (!doc->CopyToBtn->isEnabled())
+                    skipped << member + QStringLiteral(": 复制到 is off on the bill");
+                else
+                    failures << member + QStringLiteral(": not refused with the reason, said: ") + dlg.shown.join(u'|');
+                if (QMenu *m = doc->CopyToPop; m->isVisible())
+                    m->hide();
+            }
+            doc->hide();
+        }
+        qInfo("%d push roads found, %d refused, %d skipped: %s", found, refused, int(skipped.size()),
+              qPrintable(skipped.join(QStringLiteral("; "))));
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
+        QCOMPARE(refused + int(skipped.size()), found);
+        if (db::Dialect(dialect) == db::Dialect::PostgreSQL)
+            QVERIFY2(refused > 0, "no push was tried from a hidden customer's bill");
+    }
+
+    // Every customer code box of every registered dialog and window that is no document (a
+    // report's or query's conditions), found by its label as a person reads it: the other
+    // salesman's customer typed and confirmed is refused as the picker would refuse it; the
+    // clerk's own customer typed so is taken.
+    void conditionsRefuseHiddenCustomerCode_data() { addEditions(); }
+    void conditionsRefuseHiddenCustomerCode()
+    {
+        QFETCH(int, dialect);
+        DemoProgram *p = m_programs.get(db::Dialect(dialect));
+        QVERIFY2(p->error.isEmpty(), qPrintable(p->error));
+        const bool super = IsSuperUser;
+        auto restore = qScopeGuard([super] {
+            IsSuperUser = super;
+            CustomerFilterOn = false;
+            CustomerFilterIds.clear();
+        });
+        limitToClerksCustomers();
+        const QStringList customerLabels{QStringLiteral("客户"), QStringLiteral("客户编号"), QStringLiteral("客户代码")};
+        const QString refusal = QStringLiteral("客户不存在,请重新选择客户");
+        int windows = 0, boxes = 0, refused = 0, pickOnly = 0;
+        QStringList skipped, failures;
+        for (const QString &name : RegisteredWindows()) {
+            const WindowKind kind = RegisteredWindowKind(name);
+            if (kind == WindowKind::Document || kind == WindowKind::Picker || kind == WindowKind::Panel)
+                continue;
+            const QSet<QWidget *> before = shownWindows();
+            CountingDialogs opening;
+            QPointer<QWidget> w = EnsureRegisteredWindow(name);
+            if (!w)
+                continue;
+            ++windows;
+            w->show();
+            QApplication::processEvents();
+            QList<QLineEdit *> found;
+            for (QLabel *l : w->findChildren<QLabel *>())
+                if (l->isVisible() && customerLabels.contains(l->text().remove(u'&').remove(u'：').remove(u':').trimmed()))
+                    if (QLineEdit *box = boxBeside(l); box && !found.contains(box))
+                        found << box;
+            for (QLineEdit *box : found) {
+                ++boxes;
+                const QString member = name + u'.' + box->objectName();
+                QPushButton *ok = confirmButton(w);
+                if (!ok) {
+                    skipped << member + QStringLiteral(": no 确定 to confirm it");
+                    continue;
+                }
+                CountingDialogs dlg;
+                typeInto(box, kOthersCustomer);
+                if (box->text().trimmed() != kOthersCustomer) {
+                    // The box takes no typing: its customer comes from the picker alone.
+                    ++pickOnly;
+                    closeWindowsBut(before);
+                    if (!w)
+                        break;
+                    w->show();
+                    QApplication::processEvents();
+                    continue;
+                }
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box, Qt::Key_Tab);
+                QApplication::processEvents();
+                if (w && w->isVisible() && ok->isVisible())
+                    QTest::mouseClick(ok, Qt::LeftButton);
+                QApplication::processEvents();
+                for (const QString &c : dlg.customers)
+                    if (!clerkSees(c))
+                        failures << member + QStringLiteral(": showed a bill of ") + c;
+                if (!dlg.shown.contains(refusal)) {
+                    failures << member + QStringLiteral(": took the hidden customer ") + kOthersCustomer
+                                    + QStringLiteral(", said: ") + dlg.shown.join(u'|') + QStringLiteral(", opened: ")
+                                    + dlg.opened.join(u',');
+                } else if (box && box->text().trimmed() == kOthersCustomer) {
+                    failures << member + QStringLiteral(": kept the refused code");
+                } else {
+                    ++refused;
+                }
+                // The clerk's own customer is taken along the same road.
+                if (w && box && w->isVisible()) {
+                    CountingDialogs own;
+                    typeInto(box, kClerksCustomers.value(1));
+                    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box, Qt::Key_Tab);
+                    QApplication::processEvents();
+                    if (ok->isVisible())
+                        QTest::mouseClick(ok, Qt::LeftButton);
+                    QApplication::processEvents();
+                    if (own.shown.contains(refusal))
+                        failures << member + QStringLiteral(": refused the clerk's own customer");
+                }
+                closeWindowsBut(before);
+                if (!w)
+                    break;
+                w->show();
+                QApplication::processEvents();
+            }
+            closeWindowsBut(before);
+        }
+        qInfo("%d windows, %d customer condition boxes: %d refused the hidden customer typed, %d take picks only, %d skipped: %s",
+              windows, boxes, refused, pickOnly, int(skipped.size()), qPrintable(skipped.join(QStringLiteral("; "))));
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
+        QVERIFY2(refused > 0, "no customer condition box took typing");
+        QCOMPARE(refused + pickOnly + int(skipped.size()), boxes);
     }
 };
 
