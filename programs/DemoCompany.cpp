@@ -251,12 +251,6 @@ QString MakeSimpleTicket(db::Connection &c, const QString &no)
 
 QString MakeTicket(db::Connection &c, const QString &no)
 {
-    // A ticket of the simple edition's own shape (its lines carry their costs).
-    if (c.dialect() != db::Dialect::PostgreSQL) {
-        auto shape = c.exec(QStringLiteral("select 1 from WorkbillProduct where GZD = :no and fdblflty is not null"), {{QStringLiteral("no"), no}});
-        if (shape.next())
-            return MakeSimpleTicket(c, no);
-    }
     struct Row
     {
         const char *table;
@@ -284,6 +278,16 @@ QString MakeTicket(db::Connection &c, const QString &no)
     }
     if (c.dialect() == db::Dialect::PostgreSQL)
         c.execute(QStringLiteral("update WorkBillMaster set fdbl1 = scgl_ticket_cost(GZD) where GZD = :no"), key);
+    // A ticket of the simple edition's own shape whose lines the seed typed without their cost
+    // (its lines carry their paper, plates, printing and varnish): the save works the costs out.
+    if (c.dialect() != db::Dialect::PostgreSQL) {
+        auto shape = c.exec(QStringLiteral("select 1 from WorkbillProduct where GZD = :no and fdblflty is not null and fdblLSMoney is null"),
+                            key);
+        const bool simpleShape = shape.next();
+        shape.finish();
+        if (simpleShape)
+            return MakeSimpleTicket(c, no);
+    }
     return {};
 }
 

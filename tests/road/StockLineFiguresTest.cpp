@@ -170,7 +170,7 @@ private slots:
         db::Connection &con = DM->CON;
         const QStringList moving = stockMovingBills(con.dialect());
         QStringList failures, reasons, seen;
-        int documents = 0, reached = 0, cases = 0, signless = 0;
+        int documents = 0, reached = 0, cases = 0, signless = 0, asEmpty = 0;
         for (const QString &name : RegisteredWindows()) {
             if (RegisteredWindowKind(name) != WindowKind::Document)
                 continue;
@@ -286,8 +286,16 @@ private slots:
                 const bool saved = road::saveBill(*doc, dlg);
                 const QStringList shown = dlg.texts(ScriptedDialogService::Kind::Message);
                 const QString expected = QStringLiteral("第%1行(").arg(line);
-                const bool named = !shown.isEmpty() && shown.constLast().startsWith(expected)
-                                   && shown.constLast().endsWith(QStringLiteral(")数量必须大于0"));
+                bool named = !shown.isEmpty() && shown.constLast().startsWith(expected)
+                             && shown.constLast().endsWith(QStringLiteral(")数量必须大于0"));
+                // A required figure typed to nothing is refused first as empty, by its caption.
+                if (!named && planted == 0.0 && !shown.isEmpty())
+                    for (const QString &f : std::as_const(typed))
+                        if (const widgets::GridColumn *c = g->columnByField(f);
+                            c && c->isRequired() && shown.constLast() == QStringLiteral("'%1'不能为空").arg(c->title())) {
+                            named = true;
+                            ++asEmpty;
+                        }
                 if (saved || !named)
                     failures << what + QStringLiteral(": typed %1, the save %2 (%3)")
                                            .arg(typed.join(u','), saved ? QStringLiteral("went through") : QStringLiteral("stopped"),
@@ -304,8 +312,8 @@ private slots:
             doc->hide();
         }
         qInfo("%s: %d of %d document windows moving stock reached, %d refusals tried (%d below nothing the grid takes no "
-              "sign for); left out: %s",
-              con.dialect() == db::Dialect::PostgreSQL ? "full" : "simple", reached, documents, cases, signless,
+              "sign for, %d of nothing refused as an empty required figure); left out: %s",
+              con.dialect() == db::Dialect::PostgreSQL ? "full" : "simple", reached, documents, cases, signless, asEmpty,
               qPrintable(reasons.join(QStringLiteral("; "))));
         QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
         QCOMPARE(reached + int(reasons.size()), documents);
