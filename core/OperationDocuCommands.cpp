@@ -2,6 +2,7 @@
 // and copy-from menus, the function menu that gathers them, and the deletion of a whole bill.
 // Which of them a user may use follows the bill's state and the main window's rights actions.
 #include "core/OperationDocuFrm.h"
+#include "core/AuditAfterSave.h"
 #include "core/FollowUpDeleteRules.h"
 #include "core/OperationDocu_Rules.h"
 #include "core/BillRules.h"

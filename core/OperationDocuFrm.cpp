@@ -12,6 +12,8 @@
 #include "core/Edition.h"
 #include "core/LoginContext.h"
 #include "core/MainWindowService.h"
+#include "core/StockLineRules.h"
+#include "core/StockLines.h"
 #include "core/WindowRegistry.h"
 #include "platform/data/DbError.h"
 #include "platform/data/Query.h"
@@ -592,6 +594,17 @@ void TVazozodarir_OperationDocuFrm::MasterBeforePost(DataSet &ds)
                 db::abort();
             }
         }
+    }
+    // A line the audit of the bill's stock would refuse (moving nothing, or the wrong way) is
+    // refused at the save already, in the same words and by its number, the cursor on it (a required
+    // figure left at nothing is refused as empty first).
+    if (const int row = stocklines::FirstLineMovingNothing(KeyField(), ds, d, IsSimpleEdition()); row >= 0) {
+        const int order = d.fieldIndex(QStringLiteral("fintOrder")), name = d.fieldIndex(QStringLiteral("fstrProductName"));
+        ShowMsg(LineMovingNothingMessage(order >= 0 ? d.valueAt(row, order).toInt() : row + 1,
+                                         name >= 0 ? d.valueAt(row, name).toString() : QString()));
+        d.moveTo(row);
+        QApplication::beep();
+        db::abort();
     }
     onSaveChecks(ds);
 }

@@ -5,6 +5,7 @@
 #include "jobticket/Manu_TicketCost_Rules.h"
 #include "core/costing/CostingNumbers.h"
 #include "sales/Market_QuotationContent_Rules.h"
+#include "simple/SimpleTicket_Rules.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Dialect.h"
 #include "programs/PlantGenerator.h"
@@ -217,6 +218,37 @@ QString MakeRequisition(db::Connection &c, const QString &no)
 // cost quantity at the cost price of its priced item (the minimum charge where it applies); a
 // prepress row only when new. The full edition's ticket then holds the cost its save works out
 // (scgl_ticket_cost); the simple edition keeps no ticket cost of these rows.
+// The simple edition's job ticket as its save stores it: the header's cost totals from the lines'
+// footer sums and the post-press rows' amounts, then each line's cost read inside the save.
+QString MakeSimpleTicket(db::Connection &c, const QString &no)
+{
+    const QVariantMap key{{QStringLiteral("no"), no}};
+    auto lines = c.exec(QStringLiteral("select coalesce(sum(fdblflty), 0), coalesce(sum(fdblzzty), 0), coalesce(sum(fdblygty), 0), "
+                                       "coalesce(sum(fdblgyty), 0) from WorkbillProduct where GZD = :no"),
+                        key);
+    if (!lines.next())
+        return QStringLiteral("工单 %1 没有明细").arg(no);
+    const double film = lines.value(0).toDouble(), paper = lines.value(1).toDouble(), printing = lines.value(2).toDouble(),
+                 varnish = lines.value(3).toDouble();
+    lines.finish();
+    auto post = c.exec(QStringLiteral("select coalesce(sum(coalesce(fdblCostMoney, 0) + coalesce(fdblMoney, 0)), 0) from WorkbillGx "
+                                      "where GZD = :no"),
+                       key);
+    const double postPress = post.next() ? post.value(0).toDouble() : 0.0;
+    post.finish();
+    const simpleticket::CostTotals t = simpleticket::TicketTotals(film, paper, printing, varnish, postPress);
+    c.execute(QStringLiteral("update WorkBillMaster set fdblFLty = :f, fdblZZty = :p, fdblYGty = :y, fdblGYty = :g, fdblTotalMoney = :t "
+                             "where GZD = :no"),
+              {{QStringLiteral("f"), t.film},
+               {QStringLiteral("p"), t.paper},
+               {QStringLiteral("y"), t.printing},
+               {QStringLiteral("g"), t.varnish},
+               {QStringLiteral("t"), t.total},
+               {QStringLiteral("no"), no}});
+    simpleticket::StoreLineTotals(c, no);
+    return {};
+}
+
 QString MakeTicket(db::Connection &c, const QString &no)
 {
     struct Row
@@ -246,6 +278,16 @@ QString MakeTicket(db::Connection &c, const QString &no)
     }
     if (c.dialect() == db::Dialect::PostgreSQL)
         c.execute(QStringLiteral("update WorkBillMaster set fdbl1 = scgl_ticket_cost(GZD) where GZD = :no"), key);
+    // A ticket of the simple edition's own shape whose lines the seed typed without their cost
+    // (its lines carry their paper, plates, printing and varnish): the save works the costs out.
+    if (c.dialect() != db::Dialect::PostgreSQL) {
+        auto shape = c.exec(QStringLiteral("select 1 from WorkbillProduct where GZD = :no and fdblflty is not null and fdblLSMoney is null"),
+                            key);
+        const bool simpleShape = shape.next();
+        shape.finish();
+        if (simpleShape)
+            return MakeSimpleTicket(c, no);
+    }
     return {};
 }
 

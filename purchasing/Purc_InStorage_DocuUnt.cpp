@@ -232,16 +232,6 @@ void TPurc_InStorage_DocuFrm::checksBeforeSave(db::DataSet &ds)
         ShowMsg(GetRequiredMsg(QStringLiteral("供应商")));
         db::abort();
     }
-    // A line received at nothing or below would take stock away at its own money.
-    db::DataSet &d = *detail();
-    if (d.isEditing())
-        d.post();
-    if (const int row = FirstLineMovingNothing(d, names); row >= 0) {
-        ShowMsg(LineMovingNothingMessage(d.valueAt(row, d.fieldIndex(QStringLiteral("fintOrder"))).toInt(),
-                                         d.valueAt(row, d.fieldIndex(QStringLiteral("fstrProductName"))).toString()));
-        d.moveTo(row);
-        db::abort();
-    }
 }
 
 void TPurc_InStorage_DocuFrm::discountTyped(const QString &field, const QString &text)

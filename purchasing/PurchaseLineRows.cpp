@@ -83,18 +83,6 @@ void WriteLine(db::DataSet &ds, const PurchaseLine &l, const LineFieldNames &n)
     set(ds, QStringLiteral("fdbl4"), l.stockQuantity);
 }
 
-int FirstLineMovingNothing(const db::DataSet &ds, const LineFieldNames &n)
-{
-    for (int r = 0; r < ds.recordCount(); ++r) {
-        if (txt(ds, r, QStringLiteral("fstrProductID")).trimmed().isEmpty())
-            continue;
-        const double quantity = num(ds, r, QStringLiteral("fdblProductQuantity")), count = num(ds, r, n.count);
-        if (quantity < 0 || count < 0 || (std::abs(quantity) <= kLeftToReceive && std::abs(count) <= kLeftToReceive))
-            return r;
-    }
-    return -1;
-}
-
 QList<PurchaseLine> ReadLines(const db::DataSet &ds, const LineFieldNames &n)
 {
     QList<PurchaseLine> out;

@@ -24,10 +24,6 @@ struct LineFieldNames
 PurchaseLine ReadLine(const db::DataSet &lines, int row, const LineFieldNames &names);
 // Writes the line into the current row (put into edit state when browsing).
 void WriteLine(db::DataSet &lines, const PurchaseLine &line, const LineFieldNames &names);
-// The first line with a material whose quantity or count is below nothing, or both are nothing (a
-// receipt of it would take stock away, or book a movement of nothing): its row, or -1 when every
-// such line brings something in.
-int FirstLineMovingNothing(const db::DataSet &lines, const LineFieldNames &names);
 QList<PurchaseLine> ReadLines(const db::DataSet &lines, const LineFieldNames &names);
 DocumentTotals ReadTotals(const db::DataSet &master);
 void WriteTotals(db::DataSet &master, const DocumentTotals &totals);

@@ -3,6 +3,7 @@
 #include "core/costing/ProcessCost.h"
 #include "database/PortableDdl.h"
 #include "programs/DemoCompany.h"
+#include "simple/SimpleTicket_Rules.h"
 #include "database/Schema.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
@@ -468,6 +469,33 @@ private slots:
             }
         }
         QVERIFY(rows > 3);
+        // The simple edition's tickets of its own shape: the header's cost totals as the ticket's
+        // save works them out from its lines' footer sums and its post-press rows.
+        if (!pg) {
+            int tickets = 0;
+            for (auto r = con.exec(QStringLiteral(
+                     "select m.GZD, coalesce(m.fdblFLty, 0), coalesce(m.fdblZZty, 0), coalesce(m.fdblYGty, 0), coalesce(m.fdblGYty, 0), "
+                     "coalesce(m.fdblTotalMoney, 0), (select coalesce(sum(fdblflty), 0) from WorkbillProduct p where p.GZD = m.GZD), "
+                     "(select coalesce(sum(fdblzzty), 0) from WorkbillProduct p where p.GZD = m.GZD), "
+                     "(select coalesce(sum(fdblygty), 0) from WorkbillProduct p where p.GZD = m.GZD), "
+                     "(select coalesce(sum(fdblgyty), 0) from WorkbillProduct p where p.GZD = m.GZD), "
+                     "(select coalesce(sum(coalesce(g.fdblCostMoney, 0) + coalesce(g.fdblMoney, 0)), 0) from WorkbillGx g where g.GZD = m.GZD) "
+                     "from WorkBillMaster m where exists (select 1 from WorkbillProduct p where p.GZD = m.GZD and p.fdblflty is not null "
+                     "and coalesce(p.fstrBj, '') <> '') and m.fdblTotalMoney is not null"));
+                 r.next(); ++tickets) {
+                const simpleticket::CostTotals t = simpleticket::TicketTotals(r.value(6).toDouble(), r.value(7).toDouble(), r.value(8).toDouble(),
+                                                                              r.value(9).toDouble(), r.value(10).toDouble());
+                if (!near(r.value(1).toDouble(), t.film) || !near(r.value(2).toDouble(), t.paper) || !near(r.value(3).toDouble(), t.printing)
+                    || !near(r.value(4).toDouble(), t.varnish) || !near(r.value(5).toDouble(), t.total))
+                    wrong << QStringLiteral("ticket %1: totals %2/%3/%4/%5 = %6, its save gives %7/%8/%9/%10 = %11")
+                                 .arg(r.value(0).toString())
+                                 .arg(r.value(1).toDouble()).arg(r.value(2).toDouble()).arg(r.value(3).toDouble()).arg(r.value(4).toDouble())
+                                 .arg(r.value(5).toDouble())
+                                 .arg(t.film).arg(t.paper).arg(t.printing).arg(t.varnish).arg(t.total);
+            }
+            qInfo("simple tickets of the ticket window's shape checked: %d", tickets);
+            QVERIFY(tickets >= 2);
+        }
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
     }
 

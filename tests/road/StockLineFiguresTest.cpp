@@ -1,9 +1,23 @@
 // The lines of the bills that move stock, at their edges: a line moving nothing or less than
-// nothing is refused by the audit of every such bill, on both engines, naming the line; a lot
-// brought in is taken out whole to its last place, the stock adding up to its bills; and a weight
-// worked to more places than the ledger keeps is booked at the ledger's six.
+// nothing is refused by the audit of every such bill, on both engines, naming the line, and by the
+// save of every document window of such a bill, in the same words; a lot brought in is taken out
+// whole to its last place, the stock adding up to its bills; and a weight worked to more places
+// than the ledger keeps is booked at the ledger's six.
 #include "core/BillAudit.h"
+#include "core/MasterDetailDataSet.h"
+#include "core/OperationDocuFrm.h"
 #include "core/SimpleAudit.h"
+#include "core/WindowRegistry.h"
+#include "login/DataModule.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/Field.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/DataGridModel.h"
+#include "platform/widgets/GridColumn.h"
+#include "tests/road/DemoProgram.h"
+#include "tests/road/RoadFixture.h"
+#include "tests/support/GridTyping.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "database/Definitions.h"
 #include "database/Schema.h"
 #include "platform/data/Connection.h"
@@ -15,6 +29,7 @@
 #include "tests/support/LedgerInvariants.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include <QApplication>
 #include <QRegularExpression>
 #include <QTest>
 #include <cmath>
@@ -78,12 +93,13 @@ QVariant scalar(db::Connection &con, const QString &sql, const QVariantMap &para
     return r.next() ? r.value(0) : QVariant();
 }
 
-BillAuditResult audit(db::Connection &con, const QString &type, const QString &no, const QDate &day)
+BillAuditResult audit(db::Connection &con, const QString &type, const QString &no, const QDate &day,
+                      const QString &flag = QStringLiteral("1"))
 {
     BillAuditRequest req;
     req.billType = type;
     req.billNo = no;
-    req.flag = QStringLiteral("1");
+    req.flag = flag;
     req.periodId = day.toString(QStringLiteral("yyyyMM"));
     req.checkPerson = QStringLiteral("Admin");
     req.checkDate = day;
@@ -125,12 +141,192 @@ void prepareDay(db::Connection &con, const QDate &day)
     con.execute(QStringLiteral("update CheckMBMaster set FbitJiHuo = 0"));
 }
 
+// Document windows whose bill moves stock but whose lines the audit does not judge, with the
+// reason: a receipt made by the outsourcing window is no purchase (its stock comes with its own
+// order's figures).
+QString leftOut(const QString &window, const QString &code)
+{
+    if (window == QLatin1String("TManu_OutProcessInStorage_DocuFrm") && code == QLatin1String("RKD"))
+        return QStringLiteral("an outsourced part brought in is no purchase: its lines are its order's");
+    return {};
+}
+
 } // namespace
 
 class StockLineFiguresTest : public QObject
 {
     Q_OBJECT
+    road::DemoProgramKeeper m_programs;
+
 private slots:
+    void cleanupTestCase() { m_programs.reset(); }
+
+    void aLineMovingNothingIsRefusedAtSave_data() { road::AddEditionRows(); }
+    // Every document window of the edition whose bill moves stock (the registry's documents whose
+    // bill the audits book as movements), a line of a demo bill typed to 0 and to -1 where its
+    // audit refuses it: the save refuses it, naming the line as the audit does, and stores nothing.
+    void aLineMovingNothingIsRefusedAtSave()
+    {
+        QFETCH(int, dialect);
+        road::DemoProgram *program = m_programs.get(db::Dialect(dialect));
+        QVERIFY2(program->error.isEmpty(), qPrintable(program->error));
+        db::Connection &con = DM->CON;
+        const QStringList moving = stockMovingBills(con.dialect());
+        QStringList failures, reasons, seen;
+        int documents = 0, reached = 0, cases = 0, signless = 0, asEmpty = 0;
+        for (const QString &name : RegisteredWindows()) {
+            if (RegisteredWindowKind(name) != WindowKind::Document)
+                continue;
+            TVazozodarir_OperationDocuFrm *doc = RegisteredDocumentWindow(name);
+            if (!doc) {
+                failures << name + QStringLiteral(": registered as a document, made none");
+                continue;
+            }
+            const QString code = doc->MasterDetailDataSet1->KeyField.trimmed().toUpper();
+            if (!moving.contains(code))
+                continue;
+            ++documents;
+            seen << code;
+            if (const QString why = leftOut(name, code); !why.isEmpty()) {
+                reasons << QStringLiteral("%1 (%2): %3").arg(name, code, why);
+                continue;
+            }
+            const auto it = stockBills().constFind(code);
+            if (it == stockBills().cend()) {
+                failures << QStringLiteral("%1: %2 moves stock, but the test does not know its lines").arg(name, code);
+                continue;
+            }
+            const StockBill &b = *it;
+            if (!b.refusesNothing && !b.refusesBelow) {
+                reasons << QStringLiteral("%1 (%2): a count holds what was found, nothing or below").arg(name, code);
+                continue;
+            }
+            const QString master = QLatin1String(b.master), detail = QLatin1String(b.detail);
+            // A demo bill with a line naming a material or item; an audited one is un-audited by
+            // its audit function first, as the window's 消审单据 does.
+            auto r = con.exec(QStringLiteral("select m.%1, min(d.fintOrder), max(coalesce(m.fbitIsCheck, 0)) from %2 m join %3 d on d.%1 = m.%1 "
+                                             "where trim(coalesce(d.fstrProductID, '')) <> '' %4 group by m.%1 "
+                                             "order by max(coalesce(m.fbitIsCheck, 0)), m.%1")
+                                  .arg(code, master, detail,
+                                       code == QLatin1String("RKD") ? QStringLiteral("and coalesce(nullif(trim(m.fstr4), ''), '采购入库') = '采购入库'")
+                                                                    : QString()));
+            QList<std::pair<QString, int>> bills;
+            QList<bool> auditedBills;
+            while (r.next()) {
+                bills.append({r.value(0).toString().trimmed(), r.value(1).toInt()});
+                auditedBills << (r.value(2).toInt() != 0);
+            }
+            r.finish();
+            QString no;
+            int line = 0;
+            for (int i = 0; i < bills.size() && no.isEmpty(); ++i) {
+                if (auditedBills.at(i)) {
+                    const BillAuditResult undo = audit(con, code, bills.at(i).first, QDate::currentDate(), QStringLiteral("0"));
+                    if (undo.returnValue != 0 || !undo.answer.isEmpty())
+                        continue;
+                }
+                no = bills.at(i).first;
+                line = bills.at(i).second;
+            }
+            if (no.isEmpty()) {
+                failures << QStringLiteral("%1: no demo bill of %2 with a line that can be opened for change").arg(name, code);
+                continue;
+            }
+            ++reached;
+            for (const double planted : {0.0, -1.0}) {
+                if (!(planted == 0.0 ? b.refusesNothing : b.refusesBelow))
+                    continue; // a take-back of goods: the audit books it, the save keeps it
+                ++cases;
+                const QString what = QStringLiteral("%1 %2 line %3 at %4").arg(name, no).arg(line).arg(planted);
+                ScriptedDialogService dlg;
+                doc->OpenBill(no);
+                if (!testsupport::activate(doc)) {
+                    failures << what + QStringLiteral(": the window does not show");
+                    continue;
+                }
+                db::DataSet &d = *doc->detail();
+                const int row = [&] {
+                    for (int i = 0; i < d.recordCount(); ++i)
+                        if (d.valueAt(i, d.fieldIndex(QStringLiteral("fintOrder"))).toInt() == line)
+                            return i;
+                    return -1;
+                }();
+                widgets::DataGrid *g = doc->DBGridEh1;
+                QStringList typed;
+                // The line's quantities typed as the clerk types them, what moves with them cleared.
+                for (const QString &field : b.quantities + b.cleared) {
+                    int column = -1;
+                    for (int c = 0; c < g->columnCount() && column < 0; ++c)
+                        if (g->column(c)->isVisible() && g->column(c)->fieldName().compare(field, Qt::CaseInsensitive) == 0
+                            && g->model()->isCellEditable(c))
+                            column = c;
+                    if (column < 0 || row < 0)
+                        continue;
+                    const double value = b.cleared.contains(field) ? 0.0 : planted;
+                    if (road::typeCell(g, row, g->column(column)->fieldName(), QString::number(value)))
+                        typed << g->column(column)->fieldName();
+                }
+                if (typed.isEmpty() || !doc->master()->isEditing()) {
+                    failures << what + QStringLiteral(": no quantity of the line takes typing (%1)").arg(typed.join(u','));
+                    if (doc->master()->isEditing())
+                        doc->master()->cancel();
+                    continue;
+                }
+                // A grid that takes no sign leaves the line above nothing: the typing refused it.
+                if (planted < 0) {
+                    bool below = false;
+                    for (const QString &f : std::as_const(typed))
+                        below = below || d.valueAt(row, d.fieldIndex(f)).toDouble() < 0;
+                    if (!below) {
+                        ++signless;
+                        doc->master()->cancel();
+                        continue;
+                    }
+                }
+                const QVariant stored = road::scalar(con, QStringLiteral("select %1 from %2 where %3 = :no and fintOrder = :o")
+                                                              .arg(b.quantities.first(), detail, code),
+                                                     {{QStringLiteral("no"), no}, {QStringLiteral("o"), line}});
+                const bool saved = road::saveBill(*doc, dlg);
+                const QStringList shown = dlg.texts(ScriptedDialogService::Kind::Message);
+                const QString expected = QStringLiteral("第%1行(").arg(line);
+                bool named = !shown.isEmpty() && shown.constLast().startsWith(expected)
+                             && shown.constLast().endsWith(QStringLiteral(")数量必须大于0"));
+                // A required figure typed to nothing is refused first as empty, by its caption.
+                if (!named && planted == 0.0 && !shown.isEmpty())
+                    for (const QString &f : std::as_const(typed))
+                        if (const widgets::GridColumn *c = g->columnByField(f);
+                            c && c->isRequired() && shown.constLast() == QStringLiteral("'%1'不能为空").arg(c->title())) {
+                            named = true;
+                            ++asEmpty;
+                        }
+                if (saved || !named)
+                    failures << what + QStringLiteral(": typed %1, the save %2 (%3)")
+                                           .arg(typed.join(u','), saved ? QStringLiteral("went through") : QStringLiteral("stopped"),
+                                                shown.join(u'|'));
+                if (doc->master()->isEditing())
+                    doc->master()->cancel();
+                QApplication::processEvents();
+                const QVariant after = road::scalar(con, QStringLiteral("select %1 from %2 where %3 = :no and fintOrder = :o")
+                                                             .arg(b.quantities.first(), detail, code),
+                                                    {{QStringLiteral("no"), no}, {QStringLiteral("o"), line}});
+                if (after.toDouble() != stored.toDouble())
+                    failures << what + QStringLiteral(": the refused save stored %1").arg(after.toString());
+            }
+            doc->hide();
+        }
+        qInfo("%s: %d of %d document windows moving stock reached, %d refusals tried (%d below nothing the grid takes no "
+              "sign for, %d of nothing refused as an empty required figure); left out: %s",
+              con.dialect() == db::Dialect::PostgreSQL ? "full" : "simple", reached, documents, cases, signless, asEmpty,
+              qPrintable(reasons.join(QStringLiteral("; "))));
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
+        QCOMPARE(reached + int(reasons.size()), documents);
+        // Every bill moving stock has a window in the edition that was reached or left with a reason.
+        QStringList windowless = moving;
+        for (const QString &code : std::as_const(seen))
+            windowless.removeAll(code);
+        QVERIFY2(windowless.isEmpty(), qPrintable(QStringLiteral("bills moving stock without a document window: ") + windowless.join(u',')));
+    }
+
     void aLineMovingNothingIsRefused_data() { testsupport::addEngineRows(); }
     // Every bill that moves stock, a line of it at 0 and at -1: the audit refuses it naming the
     // line and books nothing, where the bill's line cannot mean it (a count's line holds what was
