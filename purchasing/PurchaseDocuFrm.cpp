@@ -637,7 +637,8 @@ void TPurc_DocuFrm::applyAuxUnit(int row, const QString &unit, double factor)
         return;
     db::DataSet &d = *detail();
     d.setValue(names.countUnit, unit);
-    d.setValue(QStringLiteral("fdblProductQuantity"), RoundQty(d.value(names.count).toDouble() * factor));
+    // The count in the picked unit comes into the quantity at the six places the line holds.
+    d.setValue(QStringLiteral("fdblProductQuantity"), RoundToDecimals(d.value(names.count).toDouble() * factor, 6));
     CountMoney();
 }
 

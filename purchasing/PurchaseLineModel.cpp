@@ -147,11 +147,11 @@ KeyOutcome PurchaseLineModel::keyUp(PurchaseLine &line, LineColumn column, const
                 return out;
             if (p.readable) {
                 line.auxUnit = Sheet;
-                line.quantity = qtyRule(WeightQuantity(line.gramWeight, v, p.a, p.b, bu == Tonne), true, false, false, true);
+                line.quantity = qtyRule(WeightQuantity(line.gramWeight, v, p.a, p.b, bu == Tonne), true, false, false, false);
             }
         } else {
             line.auxUnit = bu;
-            line.quantity = qtyRule(v, true, false, false, true);
+            line.quantity = qtyRule(v, true, false, false, false);
         }
         money();
         return out;
@@ -291,7 +291,9 @@ void PurchaseLineModel::completeLine(PurchaseLine &line, double purchaseFactor) 
     // A material without a conversion factor is bought in the unit it is stocked in: its quantity
     // comes into stock as it is (a factor of nothing would bring nothing in for what was received).
     const double factor = line.baseUnit.trimmed().toUpper() == QLatin1String("M2") || purchaseFactor <= 0 ? 1.0 : purchaseFactor;
-    line.stockQuantity = RoundQty(line.quantity) * factor;
+    // The stock takes the line's quantity at the six places the bill and the ledger hold: the
+    // display format's places would book another figure than the line shows.
+    line.stockQuantity = RoundToDecimals(line.quantity * factor, 6);
     if (line.referencePrice != 0)
         line.discount = RoundQty((line.referencePrice - line.price) * 100 / line.referencePrice);
 }

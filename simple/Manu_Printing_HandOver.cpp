@@ -1,7 +1,9 @@
-// The simple ticket's hand-over: a copy into a new ticket, and a delivery note, a material
-// requisition and a finished-goods receipt started from all of its lines. Each fills its target
-// in insert state and leaves the saving to the user; the ticket itself is not changed.
+// The simple ticket's hand-over: a copy into a new ticket (every line), a delivery note and a
+// finished-goods receipt started from its products (once each, whatever its parts), and a
+// material requisition from its parts' own paper. Each fills its target in insert state and
+// leaves the saving to the user; the ticket itself is not changed.
 #include "core/AppErrorHandler.h"
+#include "core/CarriedFigures.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
 #include "core/LoginContext.h"
@@ -13,6 +15,7 @@
 #include "platform/data/Query.h"
 #include "simple/Manu_Printing_DocuUnt.h"
 #include "simple/SimpleTicket_Rules.h"
+#include <algorithm>
 
 using db::DataSet;
 
@@ -62,6 +65,29 @@ struct TicketRows
 {
     db::Query head, lines, post;
 };
+
+// The rows standing for the ticket's products, in their order. A simple ticket holds a line per
+// part, and the parts of one product repeat its item, size and quantity: the product's lowest
+// line stands for it, as the audits of the delivery note and the receipt book their quantities
+// there. A line that names no item code yet belongs with the product of its name and size.
+QList<int> productRows(const DataSet &lines)
+{
+    QList<int> rows;
+    QStringList idKeys, nameKeys;
+    for (int r = 0; r < lines.recordCount(); ++r) {
+        const QString style = str(lines, r, "fstrProductStyle");
+        const QString id = str(lines, r, "fstrProductID");
+        const QString nameKey = str(lines, r, "fstrProductName") + QChar(0) + style;
+        const qsizetype byName = nameKeys.indexOf(nameKey);
+        const qsizetype byId = id.isEmpty() ? -1 : idKeys.indexOf(id + QChar(0) + style);
+        if (byId >= 0 || (byName >= 0 && (id.isEmpty() || idKeys.at(byName).isEmpty())))
+            continue;
+        rows << r;
+        idKeys << (id.isEmpty() ? QString() : id + QChar(0) + style);
+        nameKeys << nameKey;
+    }
+    return rows;
+}
 
 void openRows(TicketRows &t, db::Connection *con, const QString &no)
 {
@@ -166,7 +192,7 @@ void TManu_Printing_DocuFrm::PushToDelivery()
     DataSet &d = *note->detail();
     double moneySum = 0, taxSum = 0;
     const QString manual = str(t.head, 0, "fstrManualID");
-    for (int r = 0; r < t.lines.recordCount(); ++r) {
+    for (const int r : productRows(t.lines)) {
         d.append();
         for (const char *f : {"fstrproductid", "fstrproductname", "fstrproductstyle", "fstrproductunit", "FSTRMEMO"})
             setIf(d, f, rowValue(t.lines, r, f));
@@ -290,7 +316,13 @@ void TManu_Printing_DocuFrm::PushToReceipt()
         d.moveTo(r);
         d.deleteRecord();
     }
-    for (int r = 0; r < t.lines.recordCount(); ++r) {
+    for (const int r : productRows(t.lines)) {
+        // What the audited receipts of the ticket took already is not proposed again; a product
+        // received in full brings no line.
+        const double quantity = num(t.lines, r, "fdblProductQuantity");
+        const double left = std::max(0.0, quantity - num(t.lines, r, "Fdbl1"));
+        if (left <= 0)
+            continue;
         d.append();
         setIf(d, "fddstr2", rowValue(t.lines, r, "fstrCustomerID"));
         setIf(d, "fdstr3", rowValue(t.lines, r, "fstrCustomerName"));
@@ -298,10 +330,10 @@ void TManu_Printing_DocuFrm::PushToReceipt()
             setIf(d, f, rowValue(t.lines, r, f));
         setIf(d, "fstrProductBatch", rowValue(t.lines, r, "fstr5"));
         setIf(d, "fdblxs1", rowValue(t.lines, r, "fdblYwdQty"));
-        setIf(d, "fddblProductQuantity", rowValue(t.lines, r, "fdblProductQuantity"));
-        setIf(d, "fdblProductMoney", simpleticket::LineAmount(num(t.lines, r, "fdblProductQuantity"), num(t.lines, r, "fdblProductPrice"),
-                                                              num(t.lines, r, "fdblproductmoney")));
-        setIf(d, "Fdbl1", rowValue(t.lines, r, "fdblProductQuantity"));
+        setIf(d, "fddblProductQuantity", left);
+        const double amount = simpleticket::LineAmount(quantity, num(t.lines, r, "fdblProductPrice"), num(t.lines, r, "fdblproductmoney"));
+        setIf(d, "fdblProductMoney", CarriedShare(amount, left, quantity));
+        setIf(d, "Fdbl1", quantity);
         setIf(d, "FstrOrderNo", rowValue(t.lines, r, "fstrywd"));
         setIf(d, "fstr1", no);
         setIf(d, "FstrSrcOrder", rowValue(t.lines, r, "fintOrder"));

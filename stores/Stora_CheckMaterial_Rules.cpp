@@ -55,7 +55,7 @@ CountedQuantity QuantityOfCount(const QString &baseUnit, const QString &size, do
 
 double QuantityInUnit(double count, double factor)
 {
-    return RoundQty(count * factor);
+    return RoundToDecimals(count * factor, 6);
 }
 
 bool SizeIsValid(const QString &size)

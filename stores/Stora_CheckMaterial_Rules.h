@@ -77,7 +77,7 @@ CountedQuantity QuantityOfCount(const QString &baseUnit, const QString &size, do
                                 const QString &adhesiveUnit);
 
 // The quantity a unit chosen from the material's purchase units gives: the count by the unit's
-// factor, rounded as quantities are.
+// factor, at the six places a count line holds.
 double QuantityInUnit(double count, double factor);
 
 // True when a size may be typed: digits, "." and "*" only (an empty size too).

@@ -119,7 +119,9 @@ void TStora_RecMater_DocuFrm::applyAuxUnit(const QString &unit)
         return;
     db::DataSet &d = *line;
     d.setValue(QStringLiteral("fstr5"), unit);
-    d.setValue(QStringLiteral("fdblProductQuantity"), RoundQty(d.value(QStringLiteral("fdbl5")).toDouble() * m_unitFactors.value(unit)));
+    // The count in the picked unit comes into the quantity at the six places the line holds.
+    d.setValue(QStringLiteral("fdblProductQuantity"),
+               RoundToDecimals(d.value(QStringLiteral("fdbl5")).toDouble() * m_unitFactors.value(unit), 6));
 }
 
 bool TStora_RecMater_DocuFrm::eventFilter(QObject *watched, QEvent *event)

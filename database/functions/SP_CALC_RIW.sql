@@ -70,12 +70,12 @@ begin
          order by r.rkd limit 1;
         if coalesce(returnstr, '') = '' then
             select '第' || min(d.fintOrder) || '行的退货数量'
-                       || rtrim(to_char(sum(coalesce(d.fdblProductQuantity, 0)), 'FM999999999990.9999'), '.')
+                       || rtrim(to_char(sum(coalesce(d.fdblProductQuantity, 0)), 'FM999999999990.999999'), '.')
                        || case when round(sum(coalesce(d.fdblProductQuantity, 0)), 6) <> round(q.returned, 6)
-                               then '(连同已审核的退货共' || rtrim(to_char(q.returned, 'FM999999999990.9999'), '.') || ')'
+                               then '(连同已审核的退货共' || rtrim(to_char(q.returned, 'FM999999999990.999999'), '.') || ')'
                                else '' end
                        || '超出入库单' || l.rkd || '第' || l.line || '行的入库数量'
-                       || rtrim(to_char(coalesce(w.fdblProductQuantity, 0), 'FM999999999990.9999'), '.')
+                       || rtrim(to_char(coalesce(w.fdblProductQuantity, 0), 'FM999999999990.999999'), '.')
               into returnstr
               from riw_receipt_lines(djh) l
               join REIWarehouseDetail d on d.RIW = djh and trim(d.fstrSrcId) = l.rkd

@@ -22,6 +22,8 @@
 #include "tests/support/TestRegistry.h"
 #include <QAction>
 #include <QListWidget>
+#include <QMap>
+#include <QMenu>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QPushButton>
@@ -255,6 +257,104 @@ private slots:
         w.RequisitionItm->trigger();
         QVERIFY(dlg.texts(Kind::YesNo).last().startsWith(QStringLiteral("此物料已经领用，单号为:") + savedNo));
         QCOMPARE(dlg.texts(Kind::Modal).size(), shown);
+    }
+
+    // Every copy-to item of a ticket whose product is made of two parts (盒身 and 标签, each with
+    // its materials): what each target carries per item is what the stored ticket gives it. The
+    // note takes the product once with what is left to deliver, the receipt and a copy its line
+    // once, the requisition each material row once (in the material's own stock unit).
+    void everyPushCarriesTheProductOnce()
+    {
+        HANDOVER_ENV;
+        Rights rights;
+        addMaterials(con);
+        LoginDate = QDate(2024, 3, 10);
+        schema::ensureAccountPeriods(con, LoginDate);
+        RegisterSalesWindows();
+        RegisterStoresWindows();
+        OptionList.insert(QStringLiteral("YbszCbm12"), QStringLiteral("-1")); // delivery by job ticket
+        OptionList.insert(QStringLiteral("XsCbm14"), QStringLiteral("cm"));
+        AdhesiveMaterialUnit = QStringLiteral("cm");
+        QCOMPARE(scalar(con, QStringLiteral("select count(distinct Fstr2) from WorkBillDetail where GZD = 'G1'")).toInt(), 2);
+        // Per target: the statement giving item and figure from the stored ticket, and the
+        // column of the target's lines summed per item ("" counts the lines).
+        struct Carry
+        {
+            QString sql;
+            const char *column;
+        };
+        const QMap<QString, Carry> members{
+            {QStringLiteral("N_Market_DeliverGoods_DocuFrm"),
+             {QStringLiteral("select fstrProductID, fdblProductQuantity - coalesce(Fdbl3, 0) from WorkbillProduct where GZD = 'G1'"),
+              "fdblProductQuantity"}},
+            // The push takes the line's whole quantity, as the ticket shows it.
+            {QStringLiteral("N_Stora_ProductInStorage_DocuFrm"),
+             {QStringLiteral("select fstrProductID, fdblProductQuantity from WorkbillProduct where GZD = 'G1'"), "fdblProductQuantity"}},
+            {QStringLiteral("N_Stora_RecMater_DocuFrm"),
+             {QStringLiteral("select fstrProductID, count(*) from WorkBillDetail where GZD = 'G1' group by fstrProductID"), ""}},
+            {QStringLiteral("N_Manu_Printing_DocuFrm"),
+             {QStringLiteral("select fstrProductID, fdblProductQuantity from WorkbillProduct where GZD = 'G1'"), "fdblProductQuantity"}},
+        };
+        const auto carried = [](db::DataSet &d, const char *column) {
+            QMap<QString, double> out;
+            for (int r = 0; r < d.recordCount(); ++r) {
+                d.moveTo(r);
+                const QString item = d.value(QStringLiteral("fstrProductID")).toString().trimmed();
+                if (!item.isEmpty())
+                    out[item] += *column ? d.value(QLatin1String(column)).toDouble() : 1.0;
+            }
+            return out;
+        };
+        const auto text = [](const QMap<QString, double> &figures) {
+            QStringList out;
+            for (auto it = figures.cbegin(); it != figures.cend(); ++it)
+                out << QStringLiteral("%1=%2").arg(it.key()).arg(it.value());
+            return out.join(u',');
+        };
+        TManu_Printing_DocuFrm w;
+        w.OpenBill(QStringLiteral("G1"));
+        QVERIFY(testsupport::activate(&w));
+        int reached = 0;
+        for (QAction *item : w.CopyToPop->actions()) {
+            if (item->isSeparator())
+                continue;
+            const QString name = item->objectName();
+            QVERIFY2(members.contains(name), qPrintable(QStringLiteral("copy-to item %1 (%2) is not checked").arg(name, item->text())));
+            const Carry c = members.value(name);
+            QMap<QString, double> expected, got;
+            auto q = con.exec(c.sql);
+            while (q.next())
+                if (q.value(1).toDouble() > 0)
+                    expected[q.value(0).toString().trimmed()] += q.value(1).toDouble();
+            bool shown = false;
+            const bool copy = name == QLatin1String("N_Manu_Printing_DocuFrm");
+            if (!copy)
+                dlg.onModal([&](QWidget *win) {
+                    auto *doc = qobject_cast<TVazozodarir_OperationDocuFrm *>(win);
+                    if (!doc)
+                        return 0;
+                    got = carried(*doc->detail(), c.column);
+                    shown = true;
+                    if (doc->master()->isEditing())
+                        doc->master()->cancel();
+                    return 0;
+                });
+            w.OpenBill(QStringLiteral("G1"));
+            item->trigger();
+            if (copy) {
+                // The copy is stored under a number of its own and opens in the ticket's window.
+                shown = w.master()->value(QStringLiteral("GZD")).toString().trimmed() != QLatin1String("G1");
+                got = carried(*w.detail(), c.column);
+                if (w.master()->isEditing())
+                    w.master()->cancel();
+            }
+            QVERIFY2(shown, qPrintable(name + QStringLiteral(": ") + dlg.texts(Kind::Message).join(u'|')));
+            QVERIFY2(got == expected,
+                     qPrintable(QStringLiteral("%1: carried %2, the ticket gives %3").arg(name, text(got), text(expected))));
+            ++reached;
+        }
+        qInfo("copy-to items checked: %d of %d", reached, int(members.size()));
+        QCOMPARE(reached, int(members.size()));
     }
 
     // "送货单" (offered when the plant delivers by job ticket): the header from the customer card,

@@ -99,7 +99,9 @@ private slots:
                                          << "auxunit=张;qty=34.38";
         QTest::newRow("weight kg receipt unrounded") << R << cm << "unit=千克;weight=80;style=787*1092" << Aux << "500"
                                                      << "qty=34.37616";
-        QTest::newRow("weight kg return") << T << cm << "unit=千克;weight=80;style=787*1092" << Aux << "500" << "qty=34.38";
+        // A return weighs its sheets as the receipt did: both hold the bill's places.
+        QTest::newRow("weight kg return unrounded") << T << cm << "unit=千克;weight=80;style=787*1092" << Aux << "500"
+                                                    << "qty=34.37616";
         QTest::newRow("weight tonnes order") << O << cm << "unit=吨;weight=80;style=787*1092" << Aux << "500" << "qty=0.03";
         QTest::newRow("weight tonnes receipt") << R << cm << "unit=吨;weight=80;style=787*1092" << Aux << "500"
                                                << "qty=0.03437616";
@@ -215,11 +217,12 @@ private slots:
         QTest::addColumn<double>("stock");
         QTest::addColumn<double>("discount");
         QTest::addColumn<double>("factor");
-        QTest::newRow("factor") << "张" << 10.0 << 2.5 * 500 << 10.0 << 500.0;
-        QTest::newRow("m2 ignores factor") << "m2" << 10.0 << 2.5 << 10.0 << 500.0;
-        QTest::newRow("no reference keeps discount") << "张" << 0.0 << 2.5 * 500 << 7.0 << 500.0;
+        // The stock takes the quantity at the bill's places, not at the two it is shown with.
+        QTest::newRow("factor") << "张" << 10.0 << 2.504 * 500 << 10.0 << 500.0;
+        QTest::newRow("m2 ignores factor") << "m2" << 10.0 << 2.504 << 10.0 << 500.0;
+        QTest::newRow("no reference keeps discount") << "张" << 0.0 << 2.504 * 500 << 7.0 << 500.0;
         // A material without a conversion factor comes into stock as received, not as nothing.
-        QTest::newRow("no factor") << "张" << 10.0 << 2.5 << 10.0 << 0.0;
+        QTest::newRow("no factor") << "张" << 10.0 << 2.504 << 10.0 << 0.0;
     }
     void completeLine()
     {
@@ -231,7 +234,7 @@ private slots:
         PurchaseLine l;
         l.productId = QStringLiteral("M1");
         l.baseUnit = unit;
-        l.quantity = 2.504; // RoundQty gives 2.5
+        l.quantity = 2.504; // shown as 2.50
         l.price = 9;
         l.referencePrice = reference;
         l.discount = 7;

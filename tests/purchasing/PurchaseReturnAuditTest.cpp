@@ -207,27 +207,31 @@ private slots:
 
     void refusals_data()
     {
+        QTest::addColumn<double>("received"); // the receipt line's quantity
         QTest::addColumn<double>("before"); // an audited return of line 1 before this one
         QTest::addColumn<double>("quantity");
         QTest::addColumn<bool>("receiptAudited");
         QTest::addColumn<bool>("done");
-        QTest::newRow("all that came") << 0.0 << 40.0 << true << true;
-        QTest::newRow("more than came") << 0.0 << 40.5 << true << false;
-        QTest::newRow("the rest after 30") << 30.0 << 10.0 << true << true;
-        QTest::newRow("more than the rest after 30") << 30.0 << 15.0 << true << false;
-        QTest::newRow("receipt not audited") << 0.0 << 1.0 << false << false;
+        QTest::newRow("all that came") << 40.0 << 0.0 << 40.0 << true << true;
+        QTest::newRow("more than came") << 40.0 << 0.0 << 40.5 << true << false;
+        QTest::newRow("the rest after 30") << 40.0 << 30.0 << 10.0 << true << true;
+        QTest::newRow("more than the rest after 30") << 40.0 << 30.0 << 15.0 << true << false;
+        QTest::newRow("receipt not audited") << 40.0 << 0.0 << 1.0 << false << false;
+        // A weight worked out from sheets is named at the six places the receipt holds.
+        QTest::newRow("more than a weight at six places") << 0.206257 << 0.0 << 0.5 << true << false;
     }
     // A return above what came (with the returns audited before it) or of a receipt not audited
     // is refused with the failure message, naming the bill, line and figures at fault, and leaves
     // everything as it was.
     void refusals()
     {
+        QFETCH(double, received);
         QFETCH(double, before);
         QFETCH(double, quantity);
         QFETCH(bool, receiptAudited);
         QFETCH(bool, done);
         RETURN_ENV;
-        insertReceipt(con, QStringLiteral("RKD1"), QString(), {{0, 40}});
+        insertReceipt(con, QStringLiteral("RKD1"), QString(), {{0, received}});
         QCOMPARE(audit(QStringLiteral("RKD"), QStringLiteral("RKD1"), true), 0);
         if (before > 0) {
             insertReturn(con, QStringLiteral("RIW0"), QStringLiteral("RKD1"), {{1, before}});
@@ -249,9 +253,9 @@ private slots:
         // The refusal names the receipt, its line and the figures at fault.
         const QString fault = !receiptAudited ? QStringLiteral("入库单RKD1未审核")
                               : before > 0
-                                  ? QStringLiteral("第1行的退货数量%1(连同已审核的退货共%2)超出入库单RKD1第1行的入库数量40")
-                                        .arg(quantity).arg(before + quantity)
-                                  : QStringLiteral("第1行的退货数量%1超出入库单RKD1第1行的入库数量40").arg(quantity);
+                                  ? QStringLiteral("第1行的退货数量%1(连同已审核的退货共%2)超出入库单RKD1第1行的入库数量%3")
+                                        .arg(quantity).arg(before + quantity).arg(received)
+                                  : QStringLiteral("第1行的退货数量%1超出入库单RKD1第1行的入库数量%2").arg(quantity).arg(received);
         QCOMPARE(r.value(1).toString(), QStringLiteral("=====操作失败,请检查数据输入是否正确===== ") + fault);
         QVERIFY(booked(con, QStringLiteral("RIW"), QStringLiteral("RIW1")).isEmpty());
         QCOMPARE(openAmounts(con, QStringLiteral("RKD1")), open);

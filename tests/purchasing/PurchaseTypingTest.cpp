@@ -389,6 +389,36 @@ private slots:
         QVERIFY2(dlg.texts(Kind::Message).isEmpty(), qPrintable(dlg.texts(Kind::Message).join(u'|')));
     }
 
+    void unitFactorKeepsTheLinesPlaces_data() { addDocumentRows(false, false); }
+    // A packing unit of 0.0344 stock units picked for a count of 3 gives 0.1032: the line takes
+    // it at its six places, not at the two the quantity is shown with.
+    void unitFactorKeepsTheLinesPlaces()
+    {
+        QFETCH(QString, kind);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        db::Connection &con = sdb.con();
+        Session session(con);
+        ScriptedDialogService dlg;
+        RegisterPurchasingWindows();
+        con.execute(QStringLiteral("insert into Product (fstrProductID, fstrProductName, fstrProductUnit, fstrProductUnit2, "
+                                   "fstrCgBzUnit, fdblXs, fdblmcgsl, fdblCgBz) values ('M1', '胶水', '个', '令', '件', 0, 1, 0.0344)"));
+        std::unique_ptr<TPurc_DocuFrm> w = makeDocument(kind);
+        newBillWithLine(*w, kind);
+        auto *listBox = w->findChild<QListWidget *>(QStringLiteral("ListBox"));
+        QVERIFY(listBox);
+        typeStep(*w, QStringLiteral("count=3"));
+        QVERIFY(testsupport::clickCell(w->DBGridEh1, 0, w->names.countUnit));
+        testsupport::pressKey(Qt::Key_F2);
+        QVERIFY(listBox->isVisible());
+        const QList<QListWidgetItem *> items = listBox->findItems(QStringLiteral("件"), Qt::MatchExactly);
+        QCOMPARE(items.size(), 1);
+        QTest::mouseClick(listBox->viewport(), Qt::LeftButton, {}, listBox->visualItemRect(items.first()).center());
+        db::DataSet &d = *w->detail();
+        d.moveTo(0);
+        QCOMPARE(d.value(w->names.countUnit).toString(), QStringLiteral("件"));
+        QCOMPARE(QString::number(num(d, QStringLiteral("fdblProductQuantity")), 'f', 6), QStringLiteral("0.103200"));
+    }
+
     void receiptDiscountTyped_data()
     {
         QTest::addColumn<int>("dialect");
@@ -505,6 +535,62 @@ private slots:
         auto r = con.exec(QStringLiteral("select count(*) from IWarehouseDetail"));
         QVERIFY(r.next());
         QCOMPARE(r.value(0).toInt(), 0);
+    }
+
+    void stockTakesTheBillsPlaces_data() { addDocumentRows(false, false); }
+    // Paper bought by the sheet and stocked by weight: 2,400 sheets of 787*1092 at 100 g are
+    // 0.206257 t. The receipt's line, its stock quantity and the stock its audit books all hold
+    // that figure at the bill's six places, not at the two the quantity is shown with; a return
+    // of the same sheets weighs what came.
+    void stockTakesTheBillsPlaces()
+    {
+        QFETCH(QString, kind);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        db::Connection &con = sdb.con();
+        Session session(con);
+        ScriptedDialogService dlg;
+        RegisterPurchasingWindows();
+        con.execute(QStringLiteral("insert into Product (fstrProductID, fstrProductName, fstrProductUnit, fstrProductUnit2, fdblXs, "
+                                   "fdblmcgsl) values ('P1', '双胶纸', '吨', '吨', 100, 1)"));
+        std::unique_ptr<TPurc_DocuFrm> w = makeDocument(kind);
+        newBillWithLine(*w, kind);
+        db::DataSet &d = *w->detail();
+        d.moveTo(0);
+        d.edit();
+        d.setValue(QStringLiteral("fstrProductID"), QStringLiteral("P1"));
+        d.setValue(QStringLiteral("fstrProductName"), QStringLiteral("双胶纸"));
+        d.setValue(QStringLiteral("fstrjcdw"), QStringLiteral("吨"));
+        d.setValue(QStringLiteral("fstrProductUnit"), QStringLiteral("吨"));
+        d.setValue(QStringLiteral("fdblkcz"), 100.0);
+        d.setValue(w->names.countUnit, QStringLiteral("吨"));
+        d.setValue(QStringLiteral("fstrckid"), QStringLiteral("CK1"));
+        d.setValue(QStringLiteral("fstrckName"), QStringLiteral("原料仓"));
+        d.post();
+        for (const QString &step : {QStringLiteral("fstrProductStyle=787*1092"), QStringLiteral("count=2400"),
+                                    QStringLiteral("fdblProductPrice=7300")})
+            typeStep(*w, step);
+        d.moveTo(0);
+        QCOMPARE(QString::number(num(d, QStringLiteral("fdblProductQuantity")), 'f', 6), QStringLiteral("0.206257"));
+        if (kind != QLatin1String("receipt"))
+            return;
+        dlg.answerYesNo(true);
+        QTest::mouseClick(w->SpeedButton3, Qt::LeftButton);
+        QVERIFY2(!w->master()->isEditing(), qPrintable(dlg.texts(Kind::Message).join(u'|')));
+        const QString no = w->master()->value(QStringLiteral("RKD")).toString().trimmed();
+        auto r = con.exec(QStringLiteral("select fdblProductQuantity, fdbl4 from IWarehouseDetail where RKD = :no"),
+                          {{QStringLiteral("no"), no}});
+        QVERIFY(r.next());
+        QCOMPARE(QString::number(r.value(0).toDouble(), 'f', 6), QStringLiteral("0.206257"));
+        QCOMPARE(QString::number(r.value(1).toDouble(), 'f', 6), QStringLiteral("0.206257"));
+        // The receipt is audited at its save.
+        auto audited = con.exec(QStringLiteral("select coalesce(fbitIsCheck, 0) from IWarehouseMaster where RKD = :no"),
+                                {{QStringLiteral("no"), no}});
+        QVERIFY(audited.next());
+        QVERIFY(audited.value(0).toInt() != 0);
+        // The movement is the line's stock quantity, to the places the ledger keeps.
+        const QStringList moved = movements(con, no);
+        QCOMPARE(moved.size(), 1);
+        QVERIFY2(qAbs(moved.at(0).section(u':', 1, 1).toDouble() - 0.206257) < 0.00005, qPrintable(moved.at(0)));
     }
 
     void amountTyped_data() { addDocumentRows(false, false); }

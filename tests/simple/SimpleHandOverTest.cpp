@@ -12,6 +12,9 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include <QAction>
+#include <QMap>
+#include <QMenu>
 #include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
@@ -39,6 +42,15 @@ void onTarget(ScriptedDialogService &dlg, F &&read)
             doc->master()->cancel();
         return 0;
     });
+}
+
+// "item=figure,..." of a map of figures by item.
+QString itemFigures(const QMap<QString, double> &figures)
+{
+    QStringList out;
+    for (auto it = figures.cbegin(); it != figures.cend(); ++it)
+        out << QStringLiteral("%1=%2").arg(it.key()).arg(it.value());
+    return out.join(u',');
 }
 
 } // namespace
@@ -89,7 +101,8 @@ private slots:
             kind = at(d, 0, "fstrSrcType").toString();
         });
         w->DeliveryItm->trigger();
-        QCOMPARE(lines, (QStringList{"P1:600:300:T1", "P2:200:90:T1", "P1:1000:500:T1"}));
+        // Line 3 is P1's inner part: the product goes over once, with what is left to deliver.
+        QCOMPARE(lines, (QStringList{"P1:600:300:T1", "P2:200:90:T1"}));
         QCOMPARE(settle, QDate(2026, 4, 28));
         QCOMPARE(source, QStringLiteral("基于工单T1"));
         QCOMPARE(kind, QStringLiteral("GZD"));
@@ -224,8 +237,9 @@ private slots:
         w->close();
     }
 
-    // N ticket lines give N receipt lines with the ticket number; the copy to a new ticket carries
-    // the lines with their delivered quantity and the post-press rows under the new number.
+    // A receipt line for each product with the ticket number (P1's two parts give one line); the
+    // copy to a new ticket carries the lines with their delivered quantity and the post-press
+    // rows under the new number.
     void receiptAndCopy()
     {
         ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
@@ -246,7 +260,7 @@ private slots:
                              .arg(at(d, r, "fstr1").toString());
         });
         w->ReceiptItm->trigger();
-        QCOMPARE(lines, (QStringList{"P1:1000:T3", "P2:200:T3", "P1:1000:T3"}));
+        QCOMPARE(lines, (QStringList{"P1:1000:T3", "P2:200:T3"}));
 
         w->NewTicketItm->trigger();
         QCOMPARE(w->master()->state(), db::DataSet::State::Insert);
@@ -267,6 +281,91 @@ private slots:
         QCOMPARE(figure(con, QStringLiteral("select sum(fdblCarriedDelivered) from WorkbillProduct where GZD = :no"), copy), 400.0);
         QCOMPARE(figure(con, QStringLiteral("select fdbl3 from WorkbillProduct where GZD = :no and fintOrder = 1"), QStringLiteral("T3")),
                  400.0);
+        w->close();
+    }
+
+    // Every copy-to item of the ticket, over a ticket whose product P1 has two parts (1,000
+    // pieces, 400 delivered, 300 received) beside P2 of one part: what each target carries per
+    // item is what the stored ticket gives it. A note or a receipt takes each product once, at
+    // what is left of it; the requisition each part's own paper at its sheets; a copy each line.
+    void everyPushCarriesTheProductOnce()
+    {
+        ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        db::Connection &con = sdb.con();
+        Session session(con);
+        seed(con);
+        OptionList.insert(QStringLiteral("YbszCbm12"), QStringLiteral("-1")); // delivery by job ticket
+        const auto options = qScopeGuard([] { OptionList.remove(QStringLiteral("YbszCbm12")); });
+        storeTicket(con, QStringLiteral("T4"), true);
+        con.execute(QStringLiteral("update WorkbillProduct set Fdbl1 = 300 where GZD = 'T4' and fintOrder = 1"));
+        // What each target is to carry, per item, worked out from the stored ticket: a product
+        // is its lowest line of the item and size (where the audits book it).
+        const QString product = QStringLiteral(
+            "from WorkbillProduct w where w.GZD = 'T4' and w.fintOrder = (select min(p.fintOrder) from WorkbillProduct p "
+            "where p.GZD = w.GZD and p.fstrProductID = w.fstrProductID and p.fstrProductStyle = w.fstrProductStyle)");
+        const QMap<QString, QString> expectedSql{
+            {QStringLiteral("N_Market_DeliverGoods_DocuFrm"),
+             QStringLiteral("select w.fstrProductID, w.fdblProductQuantity - coalesce(w.fdbl3, 0) ") + product},
+            {QStringLiteral("N_Stora_ProductInStorage_DocuFrm"),
+             QStringLiteral("select w.fstrProductID, w.fdblProductQuantity - coalesce(w.Fdbl1, 0) ") + product},
+            {QStringLiteral("N_Stora_RecMater_DocuFrm"),
+             QStringLiteral("select FstrMatId, fdblMatQty from WorkbillProduct where GZD = 'T4' and FstrThing = '本厂纸'")},
+            {QStringLiteral("N_Manu_Printing_DocuFrm"),
+             QStringLiteral("select fstrProductID, fdblProductQuantity from WorkbillProduct where GZD = 'T4'")},
+        };
+        // The column of the target's lines that holds the carried figure.
+        const QMap<QString, const char *> carried{{QStringLiteral("N_Market_DeliverGoods_DocuFrm"), "fdblProductQuantity"},
+                                                  {QStringLiteral("N_Stora_ProductInStorage_DocuFrm"), "fddblProductQuantity"},
+                                                  {QStringLiteral("N_Stora_RecMater_DocuFrm"), "fdbl5"},
+                                                  {QStringLiteral("N_Manu_Printing_DocuFrm"), "fdblProductQuantity"}};
+        const auto sums = [](const db::DataSet &d, const char *field) {
+            QMap<QString, double> out;
+            for (int r = 0; r < d.recordCount(); ++r) {
+                const QString item = at(d, r, "fstrProductID").toString().trimmed();
+                if (!item.isEmpty())
+                    out[item] += at(d, r, field).toDouble();
+            }
+            return out;
+        };
+        ScriptedDialogService dlg;
+        simple::TManu_Printing_DocuFrm *w = openTicket(QStringLiteral("T4"));
+        QVERIFY(testsupport::activate(w));
+        int reached = 0;
+        const QList<QAction *> items = w->CopyToPop->actions();
+        for (QAction *item : items) {
+            const QString name = item->objectName();
+            if (item->isSeparator())
+                continue;
+            QVERIFY2(expectedSql.contains(name), qPrintable(QStringLiteral("copy-to item %1 (%2) is not checked").arg(name, item->text())));
+            QMap<QString, double> expected;
+            auto q = con.exec(expectedSql.value(name));
+            while (q.next())
+                if (q.value(1).toDouble() > 0)
+                    expected[q.value(0).toString().trimmed()] += q.value(1).toDouble();
+            QMap<QString, double> got;
+            bool shown = false;
+            // The copy opens in the ticket's own window; every other target is shown on its own.
+            const bool copy = name == QLatin1String("N_Manu_Printing_DocuFrm");
+            if (!copy)
+                onTarget(dlg, [&](TVazozodarir_OperationDocuFrm &doc) {
+                    got = sums(*doc.detail(), carried.value(name));
+                    shown = true;
+                });
+            item->trigger();
+            if (copy) {
+                got = sums(*w->detail(), carried.value(name));
+                shown = w->master()->state() == db::DataSet::State::Insert;
+                w->master()->cancel();
+                w->OpenBill(QStringLiteral("T4"));
+            }
+            QVERIFY2(shown, qPrintable(name));
+            QVERIFY2(got == expected, qPrintable(QStringLiteral("%1: carried %2, the ticket gives %3")
+                                                     .arg(name, itemFigures(got), itemFigures(expected))));
+            ++reached;
+        }
+        qInfo("copy-to items checked: %d of %d", reached, int(expectedSql.size()));
+        QCOMPARE(reached, int(expectedSql.size()));
         w->close();
     }
 

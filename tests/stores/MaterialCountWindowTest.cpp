@@ -257,10 +257,12 @@ private slots:
     }
 
     // The count unit's button offers the material's purchase units; a unit chosen converts the
-    // count by its factor. A material weighed or counted by area has none to offer.
+    // count by its factor, kept at the six places the line holds (3 drums of 20.0344 kg are
+    // 60.1032 kg). A material weighed or counted by area has none to offer.
     void countUnitFromThePurchaseUnits()
     {
         WINDOW_ENV;
+        con.execute(QStringLiteral("update Product set fdblCgBz = 20.0344 where fstrProductID = 'M1'"));
         TStora_CheckMaterial_DocuFrm w;
         QVERIFY(testsupport::activate(&w));
         QTest::mouseClick(w.addBtn, Qt::LeftButton);
@@ -276,7 +278,7 @@ private slots:
         QTest::mouseClick(w.UnitMenu, Qt::LeftButton, {}, w.UnitMenu->actionGeometry(drum).center());
         QTRY_VERIFY(!w.UnitMenu->isVisible());
         QCOMPARE(textAt(w, 0, QStringLiteral("fstrProductBatch")), QStringLiteral("桶"));
-        QCOMPARE(value(w, 0, QStringLiteral("fdblCheckQuantity")), 60.0);
+        QCOMPARE(value(w, 0, QStringLiteral("fdblCheckQuantity")), 60.1032);
 
         QVERIFY(testsupport::clickCellButton(w.DBGridEh1, 1, QStringLiteral("fstrProductBatch")));
         QApplication::processEvents();

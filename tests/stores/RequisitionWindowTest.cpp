@@ -474,7 +474,8 @@ private slots:
         QFETCH(bool, returns);
         WINDOW_ENV;
         seed(con);
-        con.execute(QStringLiteral("update Product set fdblmcgsl = 1, fstrCgBzUnit = '箱', fdblCgBz = 12 where fstrProductID = 'M2'"));
+        // A box holds 0.0344 stock units: two boxes are 0.0688, at the six places the line holds.
+        con.execute(QStringLiteral("update Product set fdblmcgsl = 1, fstrCgBzUnit = '箱', fdblCgBz = 0.0344 where fstrProductID = 'M2'"));
         std::unique_ptr<TStora_RecMater_DocuFrm> owner(returns ? new TStora_QuitMater_DocuFrm : new TStora_RecMater_DocuFrm);
         TStora_RecMater_DocuFrm &w = *owner;
         QVERIFY(testsupport::activate(&w));
@@ -495,7 +496,7 @@ private slots:
         QVERIFY(!w.ListBox->isVisible());
         d.moveTo(0);
         QCOMPARE(d.value(QStringLiteral("fstr5")).toString(), QStringLiteral("箱"));
-        QCOMPARE(d.value(QStringLiteral("fdblProductQuantity")).toDouble(), 24.0);
+        QCOMPARE(d.value(QStringLiteral("fdblProductQuantity")).toDouble(), 0.0688);
         // F2 opens it again on the current unit; Up and Return go back to the stock unit.
         QVERIFY(testsupport::clickCell(w.DBGridEh1, 0, QStringLiteral("fstr5")));
         testsupport::pressKey(Qt::Key_F2);
