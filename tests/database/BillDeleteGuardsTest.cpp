@@ -8,6 +8,7 @@
 #include "tests/support/SchemaRows.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QMap>
 #include <QSet>
 #include <QTest>
@@ -74,7 +75,7 @@ private slots:
             const QString renamed = deleteRefusal(con, renumber, p);
             if (!renamed.startsWith(QLatin1String("[BILL_AUDITED] ")))
                 wrong << t + QStringLiteral(" audited renumbered: ") + (renamed.isEmpty() ? QStringLiteral("went") : renamed);
-            con.execute(QStringLiteral("update %1 set fbitIsCheck = 0 where %2 = :n").arg(t, key), p);
+            testsupport::executeOnAuditRoad(con, QStringLiteral("update %1 set fbitIsCheck = 0 where %2 = :n").arg(t, key), p);
             int changed = 0;
             const QString open = deleteRefusal(con, renumber, p, &changed);
             if (!open.isEmpty() || changed != 1)
