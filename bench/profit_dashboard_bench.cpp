@@ -19,6 +19,7 @@
 #include "bench_postgres.h"
 #include "finance/Finan_Enterprise_Rules.h"
 #include "finance/Finan_Profit_Rules.h"
+#include "platform/data/AuditRoad.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <cstdio>
@@ -289,8 +290,14 @@ bool auditCosts(db::Connection &con, int tickets)
          QStringLiteral("CFD000000001199")},
         {"DrawMatMaster set fdatCheckDate = '2024-12-20' where LLD", QStringLiteral("LLX000000000119")},
     };
-    for (const auto &[set, bill] : audited)
-        con.execute(QStringLiteral("update %1 = :b").arg(QLatin1String(set)), {{QStringLiteral("b"), bill}});
+    {
+        // Bills standing audited without their audits' effects: the check date is written on the
+        // audit road, the only way an audited bill's audit fields change.
+        db::AuditRoad road(con);
+        for (const auto &[set, bill] : audited)
+            con.execute(QStringLiteral("update %1 = :b").arg(QLatin1String(set)), {{QStringLiteral("b"), bill}});
+        road.finish();
+    }
     const QList<QPair<const char *, QString>> bills = {
         {"delivery note (10 lines)", call("SP_CALC_CKD", no("CKD", m + 2))},
         {"sales return", call("SP_CALC_ROW", no("5", m + 21))},

@@ -2,6 +2,7 @@
 #include "core/BillAudit.h"
 #include "core/BillRules.h"
 #include "core/CommonSql.h"
+#include "platform/data/AuditRoad.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
 #include "platform/data/Refusal.h"
@@ -496,10 +497,14 @@ int runAudit(db::Connection &con, const Request &q, const QString &checker, QStr
     }
     const QString answer = r.answer.trimmed();
     if (r.returnValue == 0 && answer.isEmpty()) {
-        if (!checker.trimmed().isEmpty() && IsPlainIdentifier(q.code))
+        if (!checker.trimmed().isEmpty() && IsPlainIdentifier(q.code)) {
+            // The approver completes the audit: the checker is written on the audit road.
+            db::AuditRoad road(con);
             con.execute(QStringLiteral("update %1 set fstrCheckPerson = :p where %2 = :n and coalesce(fbitIsCheck, 0) <> 0")
                             .arg(q.masterTable, q.code),
                         {{QStringLiteral("p"), checker.trimmed()}, {QStringLiteral("n"), q.billNo}});
+            road.finish();
+        }
         return 0;
     }
     // A bill audited already (a temporary pass audited it) has nothing to be told.

@@ -7,6 +7,7 @@
 #include "core/SimpleAudit.h"
 #include "core/TextUtils.h"
 #include "core/WindowRegistry.h"
+#include "platform/data/AuditRoad.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
 #include "platform/data/Refusal.h"
@@ -154,6 +155,9 @@ BillAuditResult LocalBillAudit(db::Connection &con, const BillAuditRequest &requ
     const QString shortOf = simpleaudit::StockRefusal(con, request);
     if (!shortOf.isEmpty())
         return {1, shortOf};
+    // The flag, checker and date change only on the audit road; the effects that follow write
+    // back into the lines of the bills this one comes from, which stand audited, on it too.
+    db::AuditRoad road(con);
     int n = 0;
     if (audit) {
         n = con.execute(QStringLiteral("update %1 set fbitIsCheck = :t, fstrCheckPerson = :p, fdatCheckDate = :d, %2 = :s "
@@ -183,6 +187,7 @@ BillAuditResult LocalBillAudit(db::Connection &con, const BillAuditRequest &requ
     const auto effects = localEffects().value(request.billType.toUpper());
     if (effects)
         effects(con, request);
+    road.finish();
     if (!audit)
         approval::WithdrawApprovals(con, request.billNo);
     tx.commit();

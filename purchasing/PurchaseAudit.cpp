@@ -3,6 +3,7 @@
 #include "core/BillAudit.h"
 #include "core/BillCopy.h"
 #include "core/BillRules.h"
+#include "platform/data/AuditRoad.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Dialect.h"
 #include <QDateTime>
@@ -16,15 +17,22 @@ QString CopyOrder(db::Connection &con, const QString &billNo, const QString &mak
         return {};
     const QString newNo = DrawBillNumber(con, QStringLiteral("SOD"));
     CopyBillRows(con, QStringLiteral("StockOrderMaster"), QStringLiteral("SOD"), billNo, newNo);
-    CopyBillRows(con, QStringLiteral("StockOrderDetail"), QStringLiteral("SOD"), billNo, newNo);
     const QDateTime now(QDateTime::currentDateTime().date(), QTime(0, 0));
-    con.execute(QStringLiteral("update StockOrderMaster set fstr4 = :s, fbitIsCheck = 0, fbitPrint = 0, fbitbillzf = 0, "
-                               "fstrMakePerson = :p, fdatMakeDate = :d, fstrCheckPerson = null, fdatCheckDate = null "
-                               "where SOD = :no"),
-                {{QStringLiteral("s"), QStringLiteral("未定")},
-                 {QStringLiteral("p"), makePerson},
-                 {QStringLiteral("d"), now},
-                 {QStringLiteral("no"), newNo}});
+    {
+        // The copy of an audited bill starts unaudited: its flag, checker and date are cleared
+        // on the audit road, the only way they change.
+        db::AuditRoad road(con);
+        con.execute(QStringLiteral("update StockOrderMaster set fstr4 = :s, fbitIsCheck = 0, fbitPrint = 0, fbitbillzf = 0, "
+                                   "fstrMakePerson = :p, fdatMakeDate = :d, fstrCheckPerson = null, fdatCheckDate = null "
+                                   "where SOD = :no"),
+                    {{QStringLiteral("s"), QStringLiteral("未定")},
+                     {QStringLiteral("p"), makePerson},
+                     {QStringLiteral("d"), now},
+                     {QStringLiteral("no"), newNo}});
+        road.finish();
+    }
+    // The lines follow the header once it stands open.
+    CopyBillRows(con, QStringLiteral("StockOrderDetail"), QStringLiteral("SOD"), billNo, newNo);
     con.execute(QStringLiteral("update StockOrderDetail set fdblArriveQuantity = 0, fdblNotArriveQuantity = fddbl5 "
                                "where SOD = :no"),
                 {{QStringLiteral("no"), newNo}});

@@ -12,6 +12,7 @@
 #include "masterdata/PriceStockLookups.h"
 #include "core/ColumnMap.h"
 #include "core/DocumentFields.h"
+#include "platform/data/AuditRoad.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DbError.h"
@@ -277,16 +278,23 @@ QString CopyNote(db::Connection &con, const QString &billNo, const QString &make
         return {};
     const QString newNo = DrawBillNumber(con, QStringLiteral("CKD"));
     CopyBillRows(con, QStringLiteral("OWarehouseMaster"), QStringLiteral("CKD"), billNo, newNo);
-    CopyBillRows(con, QStringLiteral("OWarehouseDetail"), QStringLiteral("CKD"), billNo, newNo);
     const QDateTime now = QDateTime::currentDateTime();
-    con.execute(QStringLiteral("update OWarehouseMaster set fstr5 = :s, fbitIsCheck = 0, fbitPrint = 0, fbitbillzf = 0, "
-                               "fbitwq1 = 0, fbitwq2 = 0, fbitwq3 = 0, fbitReply = 0, fstrHZSignMan = null, fstrhzcontent = null, "
-                               "fstr8 = null, fstrPaymentmode = null, fdblwq2 = 0, fdblwq3 = 0, fstrMakePerson = :p, "
-                               "fdatMakeDate = :d, fstrCheckPerson = null, fdatCheckDate = null where CKD = :no"),
-                {{QStringLiteral("s"), QStringLiteral("未定")},
-                 {QStringLiteral("p"), makePerson},
-                 {QStringLiteral("d"), now},
-                 {QStringLiteral("no"), newNo}});
+    {
+        // The copy of an audited bill starts unaudited: its flag, checker and date are cleared
+        // on the audit road, the only way they change.
+        db::AuditRoad road(con);
+        con.execute(QStringLiteral("update OWarehouseMaster set fstr5 = :s, fbitIsCheck = 0, fbitPrint = 0, fbitbillzf = 0, "
+                                   "fbitwq1 = 0, fbitwq2 = 0, fbitwq3 = 0, fbitReply = 0, fstrHZSignMan = null, fstrhzcontent = null, "
+                                   "fstr8 = null, fstrPaymentmode = null, fdblwq2 = 0, fdblwq3 = 0, fstrMakePerson = :p, "
+                                   "fdatMakeDate = :d, fstrCheckPerson = null, fdatCheckDate = null where CKD = :no"),
+                    {{QStringLiteral("s"), QStringLiteral("未定")},
+                     {QStringLiteral("p"), makePerson},
+                     {QStringLiteral("d"), now},
+                     {QStringLiteral("no"), newNo}});
+        road.finish();
+    }
+    // The lines follow the header once it stands open.
+    CopyBillRows(con, QStringLiteral("OWarehouseDetail"), QStringLiteral("CKD"), billNo, newNo);
     con.execute(QStringLiteral("update OWarehouseDetail set fstrobligate1 = 0, Fdblwidth = 0 where CKD = :no"),
                 {{QStringLiteral("no"), newNo}});
     return newNo;

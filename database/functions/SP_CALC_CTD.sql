@@ -13,6 +13,7 @@ declare
     amount numeric;
     no varchar;
     other varchar;
+    road text;
 begin
     returnstr := '';
     return_value := 1;
@@ -67,7 +68,9 @@ begin
                 return;
             end if;
         end if;
+        road := audit_road_open();
         update CwTran set fbitIscheck = 1, fstrCheckPerson = checkperson, fdatCheckDate = checkdate where CTD = djh;
+        perform audit_road_close(road);
         delete from WasteBook where BillNo = djh;
         insert into WasteBook (BillNo, FdatMakeDate, fstrMemo, CwName, CwBankName, CwNo, CwInMoney, CwOutMoney,
                                CwbalanceMoney, fstrMakePerson, fstrMakePersonID, fstr1)
@@ -81,7 +84,9 @@ begin
             returnstr := '单据未审核';
             return;
         end if;
+        road := audit_road_open();
         update CwTran set fbitIscheck = 0 where CTD = djh;
+        perform audit_road_close(road);
         delete from WasteBook where BillNo = djh;
         return_value := 0;
     else

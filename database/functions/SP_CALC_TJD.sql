@@ -5,6 +5,7 @@ create or replace function SP_CALC_TJD(flag varchar, kjqj varchar, djh varchar, 
                             inout returnstr varchar default null, out return_value integer) as $$
 declare
     a YsYfAdjust;
+    road text;
 begin
     returnstr := '';
     return_value := 1;
@@ -27,14 +28,18 @@ begin
             returnstr := '调整类型不为空';
             return;
         end if;
+        road := audit_road_open();
         update YsYfAdjust set fbitIsCheck = 1, fstrCheckPerson = checkperson, fdatCheckDate = checkdate where TJD = djh;
+        perform audit_road_close(road);
         return_value := 0;
     elsif flag = '0' then
         if coalesce(a.fbitIsCheck, 0) = 0 then
             returnstr := '单据未审核';
             return;
         end if;
+        road := audit_road_open();
         update YsYfAdjust set fbitIsCheck = 0 where TJD = djh;
+        perform audit_road_close(road);
         return_value := 0;
     else
         raise exception '[AUDIT_FLAG] 审核标志不正确: %', coalesce(flag, '');

@@ -7,6 +7,7 @@ create or replace function SP_CALC_XZD(flag varchar, kjqj varchar, djh varchar, 
                             inout returnstr varchar default null, out return_value integer) as $$
 declare
     checked boolean;
+    road text;
 begin
     returnstr := '';
     select coalesce(fbitIsCheck, 0) <> 0 into checked from Scgl_XzDMaster where XZD = djh for update;
@@ -25,14 +26,18 @@ begin
             return_value := 0;
             return;
         end if;
+        road := audit_road_open();
         update Scgl_XzDMaster set fbitIsCheck = 1, fstrCheckPerson = checkperson, fdatCheckDate = checkdate
          where XZD = djh;
+        perform audit_road_close(road);
     elsif flag = '0' then
         if not checked then
             return_value := 1;
             return;
         end if;
+        road := audit_road_open();
         update Scgl_XzDMaster set fbitIsCheck = 0, fstrCheckPerson = null, fdatCheckDate = null where XZD = djh;
+        perform audit_road_close(road);
         perform approval_withdraw(djh);
     else
         raise exception '[AUDIT_FLAG] 审核标志不正确: %', coalesce(flag, '');

@@ -3,6 +3,7 @@
 -- order does not exist.
 create or replace function SP_Cggl_CopySOD(djh varchar, person varchar) returns varchar as $$
 declare
+    road text;
     newno varchar;
     rv integer;
 begin
@@ -12,10 +13,13 @@ begin
     select g.maxdjh, g.return_value into newno, rv from Getmaxdjh('SOD') g;
     perform copy_bill_rows('StockOrderMaster', 'SOD', djh, newno);
     perform copy_bill_rows('StockOrderDetail', 'SOD', djh, newno);
+    -- The copy starts unaudited: its audit fields are cleared on the audit road (audit_road_open).
+    road := audit_road_open();
     update StockOrderMaster
        set fstr4 = '未定', fbitIsCheck = 0, fbitPrint = 0, fbitbillzf = 0, fstrMakePerson = person,
            fdatMakeDate = localtimestamp(0), fstrCheckPerson = null, fdatCheckDate = null
      where SOD = newno;
+    perform audit_road_close(road);
     update StockOrderDetail set fdblArriveQuantity = 0, fdblNotArriveQuantity = fdbl5 where SOD = newno;
     return newno;
 end

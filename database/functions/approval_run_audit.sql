@@ -13,6 +13,7 @@ declare
     mt regclass;
     key name;
     audited boolean;
+    road text;
 begin
     return_value := 1;
     returnstr := '';
@@ -43,8 +44,11 @@ begin
         if trim(coalesce(p_checker, '')) <> '' and key is not null
            and exists (select 1 from pg_attribute a where a.attrelid = mt
                           and a.attname = 'fstrcheckperson' and not a.attisdropped) then
+            -- The approver completes the audit: the checker is written on the audit road.
+            road := audit_road_open();
             execute format('update %s set fstrCheckPerson = $1 where %I = $2 and coalesce(fbitIsCheck, 0) <> 0', mt, key)
                 using p_checker, q.fstrBillNumber;
+            perform audit_road_close(road);
         end if;
         return;
     end if;

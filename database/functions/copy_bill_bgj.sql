@@ -4,6 +4,7 @@
 -- lines have taken nothing into orders yet (Fdbl1, fdblWqClose 0).
 create or replace function copy_bill_bgj(p_djh varchar, p_person varchar) returns varchar as $$
 declare
+    road text;
     newno varchar;
     t varchar;
 begin
@@ -15,11 +16,14 @@ begin
     foreach t in array array['BGJDetail', 'BJDControlGx', 'BJDYqGx'] loop
         perform copy_bill_rows(t, 'BGJ', p_djh, newno);
     end loop;
+    -- The copy starts unaudited: its audit fields are cleared on the audit road (audit_road_open).
+    road := audit_road_open();
     update BGJMaster
        set fstr4 = '未定', fbitIsCheck = 0, fbitPrint = 0, fbitbillzf = 0, fbitManager = 0, fstrStatus = 0,
            fintVersion = 0, fstrMakePerson = p_person, fdatMakeDate = localtimestamp(0),
            fstrCheckPerson = null, fdatCheckDate = null
      where BGJ = newno;
+    perform audit_road_close(road);
     update BGJDetail set Fdbl1 = 0, fdblWqClose = 0 where BGJ = newno;
     return newno;
 end

@@ -6,6 +6,7 @@
 -- dispatch note (fbitPg), and no output is reported on a process row (fdblSbQty).
 create or replace function copy_bill_gzd(p_djh varchar, p_person varchar) returns varchar as $$
 declare
+    road text;
     newno varchar;
     t varchar;
 begin
@@ -18,11 +19,14 @@ begin
                              'WorkBillPGx', 'WorkbillGx'] loop
         perform copy_bill_rows(t, 'GZD', p_djh, newno);
     end loop;
+    -- The copy starts unaudited: its audit fields are cleared on the audit road (audit_road_open).
+    road := audit_road_open();
     update WorkBillMaster
        set fstrStatus = '未定', fbitIsCheck = 0, fbitPrint = 0, fbitbillzf = 0, FBIT5 = 1, fbit4 = 0,
            fstrPrintID = null, fdatFinishDate = null, fstrMakePerson = p_person, fdatMakeDate = localtimestamp(0),
            fstrCheckPerson = null, fdatCheckDate = null
      where GZD = newno;
+    perform audit_road_close(road);
     update WorkbillProduct set Fdbl1 = 0, Fdbl3 = 0, Fdbl7 = 0, fbitshow = 0 where GZD = newno;
     update WorkBillDetail set fbitShow = 0 where GZD = newno;
     update WorkBillDMGx set fbitPg = 0, fdblSbQty = 0 where GZD = newno;

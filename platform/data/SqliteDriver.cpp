@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QHash>
 #include <sqlite3.h>
+#include <string_view>
 
 namespace db::detail {
 
@@ -37,12 +38,56 @@ void raiseRefusalFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
     sqlite3_result_error_code(ctx, SQLITE_CONSTRAINT_TRIGGER);
 }
 
+// The audit road of one connection (the server's audit_road_open, audit_road_close and
+// audit_road, of the same names): the audit opens it while it writes a bill's audit flag, checker
+// and check date, and the headers' AuditRoad triggers let such a change through only while it is
+// open. A mark of the connection, not of its transaction: whoever opens it closes it again.
+struct AuditRoadMark
+{
+    bool open = false;
+};
+
+void auditRoadFunction(sqlite3_context *ctx, int, sqlite3_value **)
+{
+    sqlite3_result_int(ctx, static_cast<AuditRoadMark *>(sqlite3_user_data(ctx))->open ? 1 : 0);
+}
+
+void auditRoadOpenFunction(sqlite3_context *ctx, int, sqlite3_value **)
+{
+    auto *mark = static_cast<AuditRoadMark *>(sqlite3_user_data(ctx));
+    sqlite3_result_text(ctx, mark->open ? "on" : "", -1, SQLITE_STATIC);
+    mark->open = true;
+}
+
+void auditRoadCloseFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    const auto *found = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    static_cast<AuditRoadMark *>(sqlite3_user_data(ctx))->open = found && std::string_view(found) == "on";
+    sqlite3_result_null(ctx);
+}
+
 } // namespace
 
 int registerSqliteFunctions(sqlite3 *h, const char **, const sqlite3_api_routines *)
 {
-    const int rc = sqlite3_create_function_v2(h, "readable_key", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
-                                              &readableKeyFunction, nullptr, nullptr, nullptr);
+    int rc = sqlite3_create_function_v2(h, "readable_key", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                                        &readableKeyFunction, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        return rc;
+    // The mark lives as long as the connection: the reader owns it and deletes it with the
+    // connection. Opening and closing are for statements the program sends, never a trigger's or
+    // a view's (SQLITE_DIRECTONLY).
+    auto *mark = new AuditRoadMark;
+    rc = sqlite3_create_function_v2(h, "audit_road", 0, SQLITE_UTF8 | SQLITE_INNOCUOUS, mark, &auditRoadFunction, nullptr,
+                                    nullptr, [](void *p) { delete static_cast<AuditRoadMark *>(p); });
+    if (rc != SQLITE_OK)
+        return rc;
+    rc = sqlite3_create_function_v2(h, "audit_road_open", 0, SQLITE_UTF8 | SQLITE_DIRECTONLY, mark, &auditRoadOpenFunction,
+                                    nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        return rc;
+    rc = sqlite3_create_function_v2(h, "audit_road_close", 1, SQLITE_UTF8 | SQLITE_DIRECTONLY, mark, &auditRoadCloseFunction,
+                                    nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         return rc;
     return sqlite3_create_function_v2(h, "raise_refusal", 1, SQLITE_UTF8 | SQLITE_INNOCUOUS, nullptr, &raiseRefusalFunction, nullptr,

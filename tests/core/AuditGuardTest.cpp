@@ -12,6 +12,7 @@
 #include "tests/support/SecondConnection.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -63,7 +64,7 @@ const Kind &kindOf(const QString &type)
 void runScript(db::Connection &con, const QString &script)
 {
     for (const QString &sql : script.split(QStringLiteral(";\n"), Qt::SkipEmptyParts))
-        con.execute(sql);
+        testsupport::executeOnAuditRoad(con, sql);
 }
 
 // Rows naming source X1 in follow-up F1.
@@ -504,7 +505,7 @@ private slots:
         QFETCH(bool, window);
         insertBill(con, type, no, true, LoginDate);
         for (const QString &sql : setup.split(QStringLiteral(";\n"), Qt::SkipEmptyParts))
-            con.execute(sql, sql.contains(QLatin1String(":d")) ? QVariantMap{{QStringLiteral("d"), midnight(LoginDate)}} : QVariantMap{});
+            testsupport::executeOnAuditRoad(con, sql, sql.contains(QLatin1String(":d")) ? QVariantMap{{QStringLiteral("d"), midnight(LoginDate)}} : QVariantMap{});
         const QString before = billState(con, type, no);
 
         QString shown;
@@ -516,7 +517,7 @@ private slots:
         QCOMPARE(refused.answer, message);
         QCOMPARE(billState(con, type, no), before);
 
-        con.execute(release);
+        testsupport::executeOnAuditRoad(con, release);
         QVERIFY(!GetUncheckBlocker(shown, type, no));
         QCOMPARE(runAudit(type, no, false).returnValue, 0);
         QCOMPARE(billState(con, type, no).section(u':', 0, 1), u8("未定:0"));
@@ -1191,7 +1192,7 @@ private slots:
         setCrossMonth(con, true);
         insertBill(con, type, QStringLiteral("X1"), true, LoginDate);
         const Kind &k = kindOf(type);
-        con.execute(QStringLiteral("update %1 set fdatCheckDate = null where %2 = 'X1'").arg(QLatin1String(k.master), type));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update %1 set fdatCheckDate = null where %2 = 'X1'").arg(QLatin1String(k.master), type));
         setPeriodClosed(con, LoginDate, loginClosed);
         const QString before = billState(con, type, QStringLiteral("X1"));
         const BillAuditResult r = runAudit(type, QStringLiteral("X1"), false);

@@ -3,6 +3,7 @@
 #include "platform/data/Connection.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QTest>
 
 // A small bill type "TST" (master TstMaster, lines TstDetail) registered for copying on both
@@ -23,12 +24,12 @@ void addTestBillType(db::Connection &con)
         if (CopyBillRows(c, QStringLiteral("TstMaster"), QStringLiteral("TST"), no, QStringLiteral("T9")) == 0)
             return {};
         CopyBillRows(c, QStringLiteral("TstDetail"), QStringLiteral("TST"), no, QStringLiteral("T9"));
-        c.execute(QStringLiteral("update TstMaster set fbitIsCheck = 0 where TST = 'T9'"));
+        testsupport::executeOnAuditRoad(c, QStringLiteral("update TstMaster set fbitIsCheck = 0 where TST = 'T9'"));
         return QStringLiteral("T9");
     };
     if (con.dialect() == db::Dialect::PostgreSQL) {
         con.execute(QStringLiteral("insert into Base_CopyBillKind values ('TST', 'TstMaster', 'TstDetail', 'copy_bill_tst')"));
-        con.executeScript(QStringLiteral(
+        testsupport::executeScriptOnAuditRoad(con, QStringLiteral(
             "create function copy_bill_tst(p_djh varchar, p_person varchar) returns varchar as $$\n"
             "begin\n"
             "    if copy_bill_rows('TstMaster', 'TST', p_djh, 'T9') = 0 then return null; end if;\n"

@@ -8,6 +8,7 @@
 #include "platform/data/DbError.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QDateTime>
 #include <QTest>
 
@@ -159,7 +160,7 @@ private slots:
         QVERIFY(!GetUncheckBlocker(text, type, source));
         QCOMPARE(text, QStringLiteral("单据已被调用,不能消审"));
         for (const char *t : {"SaleSettleMaster", "SaleBillMaster", "ReOWarehouseMaster", "Cggl_CgglFareMaster", "REIWarehouseMaster"})
-            sdb.con().execute(QStringLiteral("update %1 set fbitIsCheck = 1").arg(QLatin1String(t)));
+            testsupport::executeOnAuditRoad(sdb.con(), QStringLiteral("update %1 set fbitIsCheck = 1").arg(QLatin1String(t)));
         QVERIFY(GetUncheckBlocker(text, type, source));
         QCOMPARE(text, message);
         QVERIFY(!GetUncheckBlocker(text, type, source + QLatin1Char('0')));

@@ -10,6 +10,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QAction>
 #include <QMenu>
 #include <QTest>
@@ -444,7 +445,7 @@ private slots:
         SetOperationLogWriter([&con](const QString &text) {
             con.execute(QStringLiteral("insert into UCLog (IdUser, MSG, Data) values (1, :m, '20260101000000')"),
                         {{QStringLiteral("m"), text}});
-            con.execute(QStringLiteral("update TestBillMaster set fbitIsCheck = :v"), {{QStringLiteral("v"), trueFlag()}});
+            testsupport::executeOnAuditRoad(con, QStringLiteral("update TestBillMaster set fbitIsCheck = :v"), {{QStringLiteral("v"), trueFlag()}});
         });
         dlg.answerYesNo(true);
         QVERIFY_THROWS_EXCEPTION(db::DbError, w.DelBillActExecute());

@@ -19,6 +19,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QDateTime>
 #include <QAction>
 #include <QApplication>
@@ -328,7 +329,7 @@ private slots:
         DOC_ENV;
         const QString no = savedBill(w, dlg);
         con.execute(QStringLiteral("delete from TestBillDetail where TSD = :n"), {{QStringLiteral("n"), no}});
-        con.execute(QStringLiteral("update TestBillMaster set fbitIsCheck = 0, fstrState = '未定' where TSD = :n"),
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update TestBillMaster set fbitIsCheck = 0, fstrState = '未定' where TSD = :n"),
                     {{QStringLiteral("n"), no}});
         w.ReloadBill(no);
         QVERIFY(testsupport::activate(&w));
@@ -489,7 +490,7 @@ private slots:
         // options window stores it (the audit reads the stored option too).
         const QDate earlier = LoginDate.addYears(-1);
         schema::ensureAccountPeriods(con, earlier);
-        con.execute(QStringLiteral("update TestBillMaster set fdatCheckDate = :d"),
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update TestBillMaster set fdatCheckDate = :d"),
                     {{QStringLiteral("d"), QDateTime(earlier, QTime(0, 0))}});
         w.ReloadBill(no);
         w.CheckActExecute();
@@ -659,13 +660,13 @@ private slots:
         w.CheckActExecute();
         w.master()->cancel();
         QVERIFY(!w.master()->fieldByName(QStringLiteral("fbitIsCheck"))->asBoolean());
-        con.execute(QStringLiteral("update TestBillMaster set fbitIsCheck = 1"));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update TestBillMaster set fbitIsCheck = 1"));
         QVERIFY(!w.master()->deleteRecord());
         QCOMPARE(dlg.texts(Kind::Plain).size(), 2);
         QCOMPARE(count(con, QStringLiteral("select count(*) from TestBillDetail")), 2);
 
         // An open bill goes, lines and all.
-        con.execute(QStringLiteral("update TestBillMaster set fbitIsCheck = 0"));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update TestBillMaster set fbitIsCheck = 0"));
         w.ReloadBill(no);
         QVERIFY(w.master()->deleteRecord());
         QCOMPARE(count(con, QStringLiteral("select count(*) from TestBillMaster")), 0);
@@ -682,7 +683,7 @@ private slots:
         const QStringList before = storedLines(con, no);
         w.detail()->first();
         w.detail()->deleteRecord();
-        con.execute(QStringLiteral("update TestBillMaster set fbitIsCheck = 1"));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update TestBillMaster set fbitIsCheck = 1"));
         dlg.answerYesNo(true);
         w.DataSetPost1Execute();
         QCOMPARE(dlg.texts(Kind::Plain), QStringList{QStringLiteral("单据:") + no + QStringLiteral("\n\r审核后不能修改")});

@@ -11,6 +11,7 @@
 #include "platform/data/DbError.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QTest>
 
 using testsupport::ScratchDb;
@@ -77,7 +78,7 @@ BillAuditResult audit(db::Connection &con, const QString &type, const QString &n
 void run(db::Connection &con, const QStringList &statements)
 {
     for (const QString &s : statements)
-        con.execute(s);
+        testsupport::executeOnAuditRoad(con, s);
 }
 
 } // namespace
@@ -105,7 +106,7 @@ class SimpleAuditTest : public QObject
     // The ticket finished (audited), as a note or receipt over it needs.
     void finishTicket()
     {
-        con().execute(u8("update WorkBillMaster set fbitIsCheck = -1, fstrStatus = '已审核' where GZD = 'G1'"));
+        testsupport::executeOnAuditRoad(con(), u8("update WorkBillMaster set fbitIsCheck = -1, fstrStatus = '已审核' where GZD = 'G1'"));
     }
 
     // A delivery note C1 of 100 pieces of the ticket's item, gift as given, and a blank line.

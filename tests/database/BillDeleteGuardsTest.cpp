@@ -8,6 +8,7 @@
 #include "tests/support/SchemaRows.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
@@ -78,7 +79,7 @@ private slots:
             static const QRegularExpression changeText(QStringLiteral("^\\[BILL_AUDITED\\] [^A-Za-z0-9:,]+:AUD1审核后不能修改单号$"));
             if (!changeText.match(renamed).hasMatch())
                 wrong << t + QStringLiteral(" audited renumbered: ") + (renamed.isEmpty() ? QStringLiteral("went") : renamed);
-            con.execute(QStringLiteral("update %1 set fbitIsCheck = 0 where %2 = :n").arg(t, key), p);
+            testsupport::executeOnAuditRoad(con, QStringLiteral("update %1 set fbitIsCheck = 0 where %2 = :n").arg(t, key), p);
             int changed = 0;
             const QString open = deleteRefusal(con, renumber, p, &changed);
             if (!open.isEmpty() || changed != 1)

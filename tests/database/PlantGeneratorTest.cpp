@@ -4,6 +4,7 @@
 #include "tests/support/Found.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QTest>
 #include <tuple>
 
@@ -154,13 +155,13 @@ private slots:
         const QVariantMap flagged{{QStringLiteral("no"), scalar(con, QStringLiteral("select max(RKD) from IWarehouseMaster where "
                                                                                    "coalesce(fbitIsCheck, 0) <> 0 and fstr4 = '采购入库' "
                                                                                    "and fstrSupplyID like 'PS%'")).toString()}};
-        con.execute(QStringLiteral("update IWarehouseMaster set fbitIsCheck = 0 where RKD = :no"), flagged);
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update IWarehouseMaster set fbitIsCheck = 0 where RKD = :no"), flagged);
         found = plant::CheckLedgers(con);
         QVERIFY2(found.join(u'\n').contains(QLatin1String("movements of RKD ")),
                  testsupport::lookedFor(QStringLiteral("movements of RKD …"), found).constData());
         QVERIFY2(found.join(u'\n').contains(QLatin1String("open amount (fdblwqJE1) of receipt")),
                  testsupport::lookedFor(QStringLiteral("open amount (fdblwqJE1) of receipt …"), found).constData());
-        con.execute(QStringLiteral("update IWarehouseMaster set fbitIsCheck = 1 where RKD = :no"), flagged);
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update IWarehouseMaster set fbitIsCheck = 1 where RKD = :no"), flagged);
         found = plant::CheckLedgers(con);
         QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
 

@@ -148,7 +148,9 @@ bool aboutTheBillAtHand(const QString &text)
 {
     static const QRegularExpression own(QStringLiteral(
         "^(单据|本单)(已审核|未审核|不存在|已作废|已打印|审核后不能删除)|^(本月)?已经结帐|^审核日期为空|^不能修改，请先消审单据"
-        "|^此单据已删除|^单据已被其他用户修改|^(登录|审核)日期小于制单日期"));
+        "|^此单据已删除|^单据已被其他用户修改|^(登录|审核)日期小于制单日期"
+        // A statement changing the audit of the bill it updates (SQLite's fixed text names its kind).
+        "|^[^,，]{1,8}(的审核标志只能由审核和消审改变|已审核,审核人和审核日期只能由审核和消审改变)$"));
     return own.match(text).hasMatch();
 }
 

@@ -6,6 +6,7 @@
 #include "tests/finance/FinanceServerFixture.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QTest>
 
 using testsupport::ScratchDb;
@@ -93,7 +94,7 @@ private slots:
         insertReceipt(con, QStringLiteral("销售发票"));
         const QString balances = QStringLiteral("select * from cwgl_account_balances('2025-06-30') order by 1");
         QCOMPARE(rows(con, balances), QStringLiteral("工商银行:4700.00,应付票据:0.00,应收票据:0.00,现金:1200.00"));
-        con.execute(QStringLiteral("update SaleSettleMaster set fbitIsCheck = 1 where SKD = 'SKD1'"));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update SaleSettleMaster set fbitIsCheck = 1 where SKD = 'SKD1'"));
         QCOMPARE(rows(con, balances), QStringLiteral("工商银行:4700.00,应付票据:0.00,应收票据:400.00,现金:1500.00"));
     }
 

@@ -1,5 +1,6 @@
 #include "tests/finance/FinanceServerFixture.h"
 #include "platform/data/Connection.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QDateTime>
 
 namespace financefixture {
@@ -124,10 +125,10 @@ void seed(db::Connection &con)
     insertBill(con, true, QStringLiteral("SKD0"), QStringLiteral("C1"), {}, {QStringLiteral("现金||200|")}, true, 200);
     insertBill(con, false, QStringLiteral("FKD0"), QStringLiteral("S1"), {}, {QStringLiteral("电汇|工商银行|300|")}, true, 300);
     // The two advances have no lines: their audit changes only their state.
-    con.execute(QStringLiteral("update SaleSettleMaster set fbitIsCheck = 1, fstr1 = '已审核', fdatCheckDate = cast(:d as date) "
+    testsupport::executeOnAuditRoad(con, QStringLiteral("update SaleSettleMaster set fbitIsCheck = 1, fstr1 = '已审核', fdatCheckDate = cast(:d as date) "
                                "where SKD = 'SKD0'"),
                 {{QStringLiteral("d"), kDay}});
-    con.execute(QStringLiteral("update StockSettleMaster set fbitIsCheck = 1, fstrManualID = '已审核', fdatCheckDate = cast(:d as date) "
+    testsupport::executeOnAuditRoad(con, QStringLiteral("update StockSettleMaster set fbitIsCheck = 1, fstrManualID = '已审核', fdatCheckDate = cast(:d as date) "
                                "where FKD = 'FKD0'"),
                 {{QStringLiteral("d"), kDay}});
 }

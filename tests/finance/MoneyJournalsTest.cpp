@@ -18,6 +18,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -259,7 +260,7 @@ private slots:
             {"the receipt deleted", "delete from SaleSettleMaster where SKD = 'SKD202506000009'"},
         };
         for (const Step &st : steps) {
-            con.execute(QString::fromUtf8(st.sql));
+            testsupport::executeOnAuditRoad(con, QString::fromUtf8(st.sql));
             QVERIFY2(storedMoneyDiffers(con) == 0, st.what);
             QVERIFY2(balancesDiffer(con) == 0, st.what);
             if (QByteArray(st.what) == "the receipt audited")

@@ -26,6 +26,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -523,7 +524,7 @@ private slots:
             {"the advance close taken out of the log", "delete from Cwgl_AlterWqLog where fstrSourceType = '预付款'"},
         };
         for (const Step &st : steps) {
-            con.execute(QString::fromUtf8(st.sql));
+            testsupport::executeOnAuditRoad(con, QString::fromUtf8(st.sql));
             QVERIFY2(storedItemsDiffer(con) == 0, st.what);
             QVERIFY2(storedPostingsDiffer(con) == 0, st.what);
             QVERIFY2(chartDiffers() == 0, st.what);
@@ -861,7 +862,7 @@ private slots:
         seedSupplier(con);
         addReceipt(con, QStringLiteral("RKD202402000001"), 10, QStringLiteral("2024-02-01"), QStringLiteral("2024-02-05"));
         addReceipt(con, QStringLiteral("RKD202401000001"), 20, QStringLiteral("2024-01-31"), QStringLiteral("2024-02-05"));
-        con.execute(QStringLiteral("update IWarehouseMaster set fbitIsCheck = 1"));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update IWarehouseMaster set fbitIsCheck = 1"));
         auto *w = qobject_cast<TFinan_SupplierContact_ListRepFrm *>(EnsureRegisteredWindow(QStringLiteral("TFinan_SupplierContact_ListRepFrm")));
         QVERIFY(w);
         w->show();

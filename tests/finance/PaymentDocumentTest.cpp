@@ -26,6 +26,7 @@
 #include "tests/support/TestRegistry.h"
 #include "platform/widgets/DataGridModel.h"
 #include "platform/widgets/GridView.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QApplication>
 #include <QTest>
 
@@ -941,7 +942,7 @@ private slots:
         dlg.onModal([&](QWidget *d) {
             for (const char *p : {"SettleBillNo", "SettleBillMoney", "SettleMaker", "PayerCaption", "CurrencyCaption"})
                 seen.insert(QLatin1String(p), d->property(p));
-            con.execute(QStringLiteral("update StockSettleMaster set fbitIsCheck = 1, fstrManualID = '已审核' where FKD = :n"),
+            testsupport::executeOnAuditRoad(con, QStringLiteral("update StockSettleMaster set fbitIsCheck = 1, fstrManualID = '已审核' where FKD = :n"),
                         {{"n", no}});
             return 1;
         });

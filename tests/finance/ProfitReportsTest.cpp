@@ -21,6 +21,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -190,7 +191,7 @@ void touch(db::Connection &con, const QString &sql)
         return;
     }
     if (!sql.startsWith(QLatin1String("select"))) {
-        con.execute(sql);
+        testsupport::executeOnAuditRoad(con, sql);
         return;
     }
     auto r = con.exec(QString(sql).replace(QLatin1String("select return_value from"), QLatin1String("select return_value, returnstr from")));
@@ -305,9 +306,9 @@ private slots:
         settlefixture::Session session(con);
         June();
         seed(con);
-        con.execute(QStringLiteral("update IWarehouseMaster set fbitIsCheck = 0"));
-        con.execute(QStringLiteral("update StockSettleMaster set fbitIsCheck = 0"));
-        con.execute(QStringLiteral("update ReOWarehouseMaster set fbitIsCheck = 0"));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update IWarehouseMaster set fbitIsCheck = 0"));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update StockSettleMaster set fbitIsCheck = 0"));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update ReOWarehouseMaster set fbitIsCheck = 0"));
         auto r = con.exec(QStringLiteral("select gzd, fdblmoney, fdblfw, fdblstaff from cwgl_ticket_profit('2025-06-11', '2025-06-30')"));
         QVERIFY(r.next());
         QCOMPARE(r.value(0).toString(), T2);
@@ -478,7 +479,7 @@ private slots:
         June();
         seed(con);
         con.begin();
-        con.execute(sql);
+        testsupport::executeOnAuditRoad(con, sql);
         const int n = int(sumOf(con, QStringLiteral("select count(*) from Cwgl_TicketFiguresStale "
                                                     "where fintTx = pg_current_xact_id()::text::bigint and GZD <> ''")));
         con.commit();
@@ -670,7 +671,7 @@ private slots:
         // The bills are audited and un-audited in June 2025: that month's period is there.
         con.execute(QStringLiteral("select ensure_account_periods(date '2025-06-20')"));
         for (const QString &s : setup)
-            con.execute(s);
+            testsupport::executeOnAuditRoad(con, s);
         QCOMPARE(storedFigure(con, gzd, field), before);
         QCOMPARE(storedDifferences(con), 0);
         touch(con, doSql);

@@ -22,6 +22,7 @@
 #include "tests/support/TestRegistry.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DbEdit.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QLineEdit>
@@ -468,7 +469,7 @@ private slots:
         QFETCH(QString, user);
         QFETCH(QString, refusal);
         RECEIPT_ENV;
-        con.execute(QStringLiteral("update SaleSettleMaster set fbitIsCheck = 0, fstr1 = '未定', fstrMakePerson = :u, "
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update SaleSettleMaster set fbitIsCheck = 0, fstr1 = '未定', fstrMakePerson = :u, "
                                    "fstrMakePersonID = :i where SKD = 'K1'"),
                     {{"u", LoginUserName}, {"i", LoginUserId}});
         for (const QString &st : user.split(QStringLiteral("; ")))
@@ -657,7 +658,7 @@ private slots:
             for (const char *p : {"SettleBillNo", "SettleBillMoney", "SettleMaker", "PayerCaption", "CurrencyCaption"})
                 seen[QLatin1String(p)] = shown->property(p);
             // The dialog audits the bill itself.
-            con.execute(QStringLiteral("update SaleSettleMaster set fbitIsCheck = 1, fstr1 = '已审核' where SKD = :n"), {{"n", no}});
+            testsupport::executeOnAuditRoad(con, QStringLiteral("update SaleSettleMaster set fbitIsCheck = 1, fstr1 = '已审核' where SKD = :n"), {{"n", no}});
             return 1;
         });
         w.Settle();

@@ -22,6 +22,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -297,7 +298,7 @@ private slots:
             {"delete the opening", "delete from CustomerINIT where fstrCustomerID = 'C1'"},
         };
         for (const auto &st : steps) {
-            con.execute(QString::fromUtf8(st[1]));
+            testsupport::executeOnAuditRoad(con, QString::fromUtf8(st[1]));
             step(st[0]);
         }
         // What was left is still stored: C2's invoice and opening on the invoice basis.
@@ -348,7 +349,7 @@ private slots:
             "delete from OWarehouseMaster where CKD = 'CKD7'",
         };
         for (const QString &step : steps) {
-            con.execute(step);
+            testsupport::executeOnAuditRoad(con, step);
             QVERIFY2(qpDisagreements(con).isEmpty(), qPrintable(step + QStringLiteral(": ") + qpDisagreements(con).join(QStringLiteral("; "))));
         }
         // Something was kept all along: C1's months still hold the seeded note and invoice and SSD7.

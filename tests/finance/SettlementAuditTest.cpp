@@ -8,6 +8,7 @@
 #include "tests/support/SecondConnection.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QTest>
 
 using testsupport::ScratchDb;
@@ -224,7 +225,7 @@ private slots:
             insertReceipt(con, QStringLiteral("销售发票"));
         else
             insertPayment(con, QStringLiteral("采购发票"));
-        con.execute(setup);
+        testsupport::executeOnAuditRoad(con, setup);
         const QStringList before = ledger(con);
         const QString no = receipt ? QStringLiteral("SKD1") : QStringLiteral("FKD1");
         const QString stateBefore = state(con, receipt, no);

@@ -19,6 +19,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QAction>
 #include <QBuffer>
 #include <QImage>
@@ -310,7 +311,7 @@ private slots:
         TManu_Printing_DocuFrm w;
         w.show();
         const QString no = savedTicket(w, con, dlg);
-        con.execute(QStringLiteral("update WorkBillMaster set fstrStatus = '已审核', fbitIsCheck = 1 where GZD = :g"),
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update WorkBillMaster set fstrStatus = '已审核', fbitIsCheck = 1 where GZD = :g"),
                     {{QStringLiteral("g"), no}});
         w.OpenBill(no);
         w.ApplyEditRight();
@@ -700,7 +701,7 @@ private slots:
         w.show();
         const QString no = savedTicket(w, con, dlg);
         // Finished on another workstation after this window read the ticket.
-        con.execute(QStringLiteral("update WorkBillMaster set fbitIsCheck = 1 where GZD = :g"), {{QStringLiteral("g"), no}});
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update WorkBillMaster set fbitIsCheck = 1 where GZD = :g"), {{QStringLiteral("g"), no}});
         const int before = ticketRows(con, no);
         bool refused = false;
         try {

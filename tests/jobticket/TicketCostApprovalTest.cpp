@@ -27,6 +27,7 @@
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include "platform/widgets/DataGrid.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -715,7 +716,7 @@ private slots:
         const QString no = newTicket(w, 100);
         save(w, dlg);
         if (finished)
-            con.execute(QStringLiteral("update WorkBillMaster set fbitIsCheck = 1, fstrStatus = '已审核' where GZD = :g"),
+            testsupport::executeOnAuditRoad(con, QStringLiteral("update WorkBillMaster set fbitIsCheck = 1, fstrStatus = '已审核' where GZD = :g"),
                         {{QStringLiteral("g"), no}});
         w.OpenBill(no);
         QVERIFY(testsupport::activate(&w));

@@ -13,6 +13,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
@@ -357,7 +358,7 @@ private slots:
         QCOMPARE(row(con, QStringLiteral("select fstr8, fdblCostMoney from WorkBillDMGx where GZD = :g"), no).value("fstr8").toString(),
                  QStringLiteral("旧"));
         // A finished ticket.
-        con.execute(QStringLiteral("update WorkBillMaster set fstrStatus = '已审核', fbitIsCheck = 1 where GZD = :g"),
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update WorkBillMaster set fstrStatus = '已审核', fbitIsCheck = 1 where GZD = :g"),
                     {{QStringLiteral("g"), no}});
         w.OpenBill(no);
         tickPart(w.PartChk, Part);

@@ -17,6 +17,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QAction>
 #include <QDir>
 #include <QMenu>
@@ -310,7 +311,7 @@ private slots:
         const QString no = w.ticketNo();
         w.CopyFromOrder(pickOf(con, {2}));
         w.master()->post();
-        con.execute(QStringLiteral("update WorkBillMaster set fbitIsCheck = 1, fstrStatus = '已审核' where GZD = :g"), {{"g", no}});
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update WorkBillMaster set fbitIsCheck = 1, fstrStatus = '已审核' where GZD = :g"), {{"g", no}});
         w.MasterDetailDataSet1->OpenBill(no);
         w.CopyFromOrder(pickOf(con, {1}));
         QVERIFY(dlg.texts(Kind::Message).contains(QStringLiteral("不能修改，请先消审单据")));

@@ -20,6 +20,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QAction>
 #include <QListWidget>
 #include <QMap>
@@ -124,7 +125,7 @@ private slots:
     {
         HANDOVER_ENV;
         Rights rights;
-        con.execute(QStringLiteral("update WorkBillMaster set fstrStatus = '未定', fbitIsCheck = 0 where GZD = 'G1'"));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update WorkBillMaster set fstrStatus = '未定', fbitIsCheck = 0 where GZD = 'G1'"));
         con.execute(QStringLiteral("insert into WorkBillControlGx (GZD, fintOrder, fstrBj) values ('G1', 1, '封面'), ('G1', 2, '内页')"));
         con.execute(QStringLiteral("insert into WorkBillDetail (GZD, fintOrder, fstrProductID, fstrProductName) "
                                    "values ('G1', 7, 'M4', '胶水')"));

@@ -22,6 +22,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -591,7 +592,7 @@ private slots:
         seedPartRows(con, no, QStringLiteral("A"), 1);
         w.OpenDetailSets();
         clickPart(w, QStringLiteral("A"));
-        con.execute(QStringLiteral("update WorkBillMaster set fstrStatus = '已审核', fbitIsCheck = 1 where GZD = :g"), {{QStringLiteral("g"), no}});
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update WorkBillMaster set fstrStatus = '已审核', fbitIsCheck = 1 where GZD = :g"), {{QStringLiteral("g"), no}});
         w.MasterDetailDataSet1->OpenBill(no);
         const int before = dlg.texts(Kind::Message).size();
         typePart(w, QStringLiteral("B"));
@@ -875,7 +876,7 @@ private slots:
         QCOMPARE(p->DBEditEh7->text(), QStringLiteral("海德堡四色"));
         QCOMPARE(w.findChild<QLineEdit *>(QStringLiteral("DBEditEh5"))->text(), QStringLiteral("海德堡四色"));
         // A closed ticket.
-        con.execute(QStringLiteral("update WorkBillMaster set fstrStatus = '已审核', fbitIsCheck = 1 where GZD = :g"),
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update WorkBillMaster set fstrStatus = '已审核', fbitIsCheck = 1 where GZD = :g"),
                     {{QStringLiteral("g"), no}});
         w.OpenBill(no);
         QTest::mouseClick(p->KlBtn, Qt::LeftButton);

@@ -16,6 +16,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
@@ -420,7 +421,7 @@ private slots:
         PROCESS_ENV;
         tickPart(w.PartChk, Part);
         clickTree(w.GxTree, QStringLiteral("印刷"));
-        con.execute(QStringLiteral("update WorkBillMaster set fstrStatus = '已审核', fbitIsCheck = 1 where GZD = :g"),
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update WorkBillMaster set fstrStatus = '已审核', fbitIsCheck = 1 where GZD = :g"),
                     {{QStringLiteral("g"), no}});
         w.OpenBill(no);
         tickPart(w.PartChk, Part);

@@ -8,6 +8,7 @@
 #include "tests/support/LedgerInvariants.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QTest>
 #include <cmath>
 
@@ -467,7 +468,7 @@ private slots:
         QVERIFY(!no.isEmpty());
         const QVariantMap p{{QStringLiteral("n"), no}};
         // Open, so the rule refusing it is the follow-up's (an audited bill is refused as audited first).
-        con.execute(QStringLiteral("update %1 set fbitIsCheck = 0 where %2 = :n").arg(master, key), p);
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update %1 set fbitIsCheck = 0 where %2 = :n").arg(master, key), p);
         QString raised;
         try {
             con.execute(QStringLiteral("delete from %1 where %2 = :n").arg(master, key), p);

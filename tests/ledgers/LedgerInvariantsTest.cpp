@@ -5,6 +5,7 @@
 #include "tests/support/LedgerInvariants.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QTest>
 
 using testsupport::ScratchDb;
@@ -15,7 +16,7 @@ void run(db::Connection &con, const QString &script)
 {
     for (const QString &s : script.split(u';', Qt::SkipEmptyParts))
         if (!s.trimmed().isEmpty())
-            con.execute(s.trimmed());
+            testsupport::executeOnAuditRoad(con, s.trimmed());
 }
 
 } // namespace

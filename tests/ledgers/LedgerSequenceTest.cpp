@@ -44,6 +44,7 @@
 #include "tests/support/SecondConnection.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QRegularExpression>
@@ -146,7 +147,7 @@ public:
                 if (!simpleKinds().contains(k.code)) {
                     m_con.execute(QStringLiteral("delete from %1").arg(k.detail));
                     // An audited bill refuses a plain delete: these go as the fixture's, unmarked first.
-                    m_con.execute(QStringLiteral("update %1 set fbitIsCheck = 0").arg(k.master));
+                    testsupport::executeOnAuditRoad(m_con, QStringLiteral("update %1 set fbitIsCheck = 0").arg(k.master));
                     m_con.execute(QStringLiteral("delete from %1").arg(k.master));
                 }
             m_con.execute(QStringLiteral("delete from WasteBook"));

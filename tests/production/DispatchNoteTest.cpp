@@ -19,6 +19,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QDateTime>
 #include <QLineEdit>
 #include <QPushButton>
@@ -392,7 +393,7 @@ private slots:
         QCOMPARE(ofTicket(), QStringList());
         QCOMPARE(calcSwk(con, QStringLiteral("0"), testsupport::demoNo(QStringLiteral("SWK"), -23, QStringLiteral("000001"))), 0);
         QCOMPARE(ofTicket(), QStringList());
-        con.execute(QStringLiteral("update WorkBillMaster set fbitIsCheck = 0, fstrStatus = '未定' where GZD = '%1'").arg(testsupport::demoNo(QStringLiteral("4"), -23, QStringLiteral("000001"))));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update WorkBillMaster set fbitIsCheck = 0, fstrStatus = '未定' where GZD = '%1'").arg(testsupport::demoNo(QStringLiteral("4"), -23, QStringLiteral("000001"))));
         const QStringList reopened = ofTicket();
         QVERIFY(reopened.contains(QStringLiteral("覆膜")));
         QVERIFY(reopened.contains(QStringLiteral("模切")));

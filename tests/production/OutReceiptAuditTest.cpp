@@ -13,6 +13,7 @@
 #include "tests/support/SecondConnection.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QDateTime>
 #include <QTest>
 
@@ -130,14 +131,14 @@ private slots:
     {
         RECEIPT_ENV;
         outprocessfixture::insertTicket(con, G);
-        con.execute(QStringLiteral("update WorkBillMaster set fbitIsCheck = 0, fstrStatus = '未定' where GZD = :g"),
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update WorkBillMaster set fbitIsCheck = 0, fstrStatus = '未定' where GZD = :g"),
                     {{QStringLiteral("g"), G}});
         con.execute(QStringLiteral("delete from CodeRuls where ProjName = 'YbszCbm13'"));
         con.execute(QStringLiteral("insert into CodeRuls (ProjName, CodeRuls) values ('YbszCbm13', '-1')"));
         con.execute(QStringLiteral("insert into DrawMatMaster (LLD, fstr1, fbitRedOrBlue, fbitIsCheck) values ('LLD1', '000001', 0, 0)"));
         con.execute(QStringLiteral("insert into DrawMatDetail (LLD, fintOrder, fstr1) values ('LLD1', 1, :g)"), {{QStringLiteral("g"), G}});
         QCOMPARE(finish(), QStringLiteral("0|没有领料"));
-        con.execute(QStringLiteral("update DrawMatMaster set fbitIsCheck = 1 where LLD = 'LLD1'"));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update DrawMatMaster set fbitIsCheck = 1 where LLD = 'LLD1'"));
         QCOMPARE(finish(), QStringLiteral("0|"));
     }
 
@@ -146,7 +147,7 @@ private slots:
     {
         RECEIPT_ENV;
         outprocessfixture::insertTicket(con, G);
-        con.execute(QStringLiteral("update WorkBillMaster set fbitIsCheck = 0, fstrStatus = '未定' where GZD = :g"),
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update WorkBillMaster set fbitIsCheck = 0, fstrStatus = '未定' where GZD = :g"),
                     {{QStringLiteral("g"), G}});
         con.execute(QStringLiteral("delete from CodeRuls where ProjName = 'YbszCbm13'"));
         con.execute(QStringLiteral("insert into CodeRuls (ProjName, CodeRuls) values ('YbszCbm13', '-1')"));

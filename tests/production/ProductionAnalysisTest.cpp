@@ -21,6 +21,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
@@ -50,7 +51,7 @@ const QDate kStart(2026, 3, 1), kEnd(2026, 3, 31);
 
 void sql(db::Connection &con, const QString &text, const QVariantMap &params = {})
 {
-    con.execute(text, params);
+    testsupport::executeOnAuditRoad(con, text, params);
 }
 
 // A requisition (kind, return flag) of one line, audited at `at` through its audit function

@@ -4,6 +4,7 @@
 #include "tests/production/RegistersFixture.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QTest>
 
 using testsupport::ScratchDb;
@@ -76,7 +77,7 @@ private slots:
         QVERIFY(state(kTicketA).startsWith(u8("生产中")));
         QCOMPARE(state(kTicketC), u8("已完工"));
 
-        con.execute(QStringLiteral("update WorkBillMaster set fbitIsCheck = 1, fstrStatus = '已审核' where GZD = :g"),
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update WorkBillMaster set fbitIsCheck = 1, fstrStatus = '已审核' where GZD = :g"),
                     {{QStringLiteral("g"), kTicketA}});
         con.execute(QStringLiteral("update WorkBillMaster set fbitbillzf = 1 where GZD = :g"), {{QStringLiteral("g"), kTicketB}});
         QCOMPARE(listed(sb), QStringList());
@@ -84,7 +85,7 @@ private slots:
         QCOMPARE(listed(fw), QStringList());
         QCOMPARE(state(kTicketA), u8("已完工"));
 
-        con.execute(QStringLiteral("update WorkBillMaster set fbitIsCheck = 0, fstrStatus = '未定' where GZD = :g"),
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update WorkBillMaster set fbitIsCheck = 0, fstrStatus = '未定' where GZD = :g"),
                     {{QStringLiteral("g"), kTicketA}});
         QCOMPARE(listed(sb), QStringList{"123"});
         QCOMPARE(listed(pg), QStringList{"123"});

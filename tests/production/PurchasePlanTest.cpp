@@ -20,6 +20,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QContextMenuEvent>
@@ -307,7 +308,7 @@ private slots:
         QFETCH(QStringList, setup);
         PG_ENV;
         for (const QString &sql : setup)
-            con.execute(sql);
+            testsupport::executeOnAuditRoad(con, sql);
         TManu_Purchase_ListRepFrm w;
         w.show();
         QVERIFY(testsupport::activate(&w));

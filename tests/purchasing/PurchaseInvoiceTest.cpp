@@ -24,6 +24,7 @@
 #include "tests/support/SecondConnection.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
@@ -301,7 +302,7 @@ private slots:
         con.execute(QStringLiteral("insert into Supply (fstrSupplyID, fstrSupplyName, fstrCWTaxGroup, fstrCWsl) "
                                    "values ('S001', '供应商一', 'J13', 13)"));
         insertReceipt(con, QStringLiteral("RKD2026000107"), QString(), {{0, 10}, {0, 8}, {0, 6}, {0, 5}});
-        con.executeScript(QStringLiteral(
+        testsupport::executeScriptOnAuditRoad(con, QStringLiteral(
             "update IWarehouseMaster set fstr4 = '发外入库', fbitIsCheck = 1 where RKD = 'RKD2026000107';\n"
             "update IWarehouseDetail set fdblKpQuantity = 4, fdblWkpQuantity = 4, fdblxs2 = 1, fdblxs1 = 1 "
             "  where RKD = 'RKD2026000107' and fintOrder = 1;\n"

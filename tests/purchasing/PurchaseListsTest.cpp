@@ -26,6 +26,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
@@ -614,7 +615,7 @@ private slots:
         insertReceipt(con, QStringLiteral("RKD202603000013"), {}, {{0, 100}});
         insertReceipt(con, QStringLiteral("RKD202603000014"), {}, {{0, 7}});
         const int t = db::dialect::trueFlag(con.dialect());
-        con.execute(QStringLiteral("update IWarehouseMaster set fbitIsCheck = :t, fdatMakeDate = :d, FstrStockDepartName = '王五' "
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update IWarehouseMaster set fbitIsCheck = :t, fdatMakeDate = :d, FstrStockDepartName = '王五' "
                                    "where RKD <> 'RKD202603000014'"),
                     {{QStringLiteral("t"), t}, {QStringLiteral("d"), QDateTime(QDate(2026, 3, 2), QTime(9, 0))}});
         con.execute(QStringLiteral("update IWarehouseDetail set fdblKpQuantity = 100 where RKD = 'RKD202603000012'"));

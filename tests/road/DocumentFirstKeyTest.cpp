@@ -17,6 +17,7 @@
 #include "tests/support/GridTyping.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QLineEdit>
 #include <QTest>
 #include <memory>
@@ -67,7 +68,7 @@ private slots:
         db::Connection &con = sdb.con();
         schema::ensureAccountPeriods(con, QDate::currentDate());
         if (!reopen.isEmpty())
-            con.execute(reopen, {{QStringLiteral("n"), billNo}});
+            testsupport::executeOnAuditRoad(con, reopen, {{QStringLiteral("n"), billNo}});
 
         ProgramFolder folder;
         const db::ConnectionSettings s = sdb.settings();

@@ -23,6 +23,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
 #include "platform/data/Refusal.h"
+#include "tests/support/AuditRoadFixture.h"
 #include "platform/data/Dialect.h"
 #include "programs/PlantGenerator.h"
 #include "stores/Stora_RecMater_Rules.h"
@@ -364,7 +365,7 @@ private slots:
             ++reached;
             for (const double planted : {0.0, -1.0}) {
                 db::Transaction tx(con); // rolled back: each value on the bill as it stood
-                con.execute(QStringLiteral("update %1 set fbitIsCheck = 0 where %2 = :no").arg(master, code), {{QStringLiteral("no"), no}});
+                testsupport::executeOnAuditRoad(con, QStringLiteral("update %1 set fbitIsCheck = 0 where %2 = :no").arg(master, code), {{QStringLiteral("no"), no}});
                 for (const QString &c : b.quantities)
                     setColumn(con, detail, c, code, no, line, planted);
                 for (const QString &c : b.cleared)
@@ -427,7 +428,7 @@ private slots:
         const QVariantMap keys{{QStringLiteral("r"), receipt}, {QStringLiteral("i"), issue}, {QStringLiteral("p"), material},
                                {QStringLiteral("q"), lot}};
         // The receipt: one line of the lot, in the warehouse W1, no order behind it.
-        con.execute(QStringLiteral("update IWarehouseMaster set fbitIsCheck = 0 where RKD = :r"), keys);
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update IWarehouseMaster set fbitIsCheck = 0 where RKD = :r"), keys);
         con.execute(QStringLiteral("delete from Kcgl_CalcKc where fstrBillType = 'RKD' and fstrBillNo = :r"), keys);
         con.execute(QStringLiteral("delete from IWarehouseDetail where RKD = :r and fintOrder > (select min(fintOrder) from IWarehouseDetail "
                                    "where RKD = :r)"),
@@ -448,7 +449,7 @@ private slots:
         // The issue of the whole lot with the stock limit on.
         con.execute(QStringLiteral("delete from CodeRuls where ProjName = 'YbszCbm4'"));
         con.execute(QStringLiteral("insert into CodeRuls (ProjName, CodeRuls) values ('YbszCbm4', '-1')"));
-        con.execute(QStringLiteral("update DrawMatMaster set fbitIsCheck = 0 where LLD = :i"), keys);
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update DrawMatMaster set fbitIsCheck = 0 where LLD = :i"), keys);
         con.execute(QStringLiteral("delete from Kcgl_CalcKc where fstrBillType = 'LLD' and fstrBillNo = :i"), keys);
         con.execute(QStringLiteral("delete from DrawMatDetail where LLD = :i and fintOrder > (select min(fintOrder) from DrawMatDetail "
                                    "where LLD = :i)"),
@@ -502,7 +503,7 @@ private slots:
         for (const QString &issue : issues) {
             const QVariantMap i{{QStringLiteral("i"), issue}, {QStringLiteral("p"), material}, {QStringLiteral("s"), size},
                                 {QStringLiteral("q"), q.quantity}, {QStringLiteral("m"), q.quantity * 4300}};
-            con.execute(QStringLiteral("update DrawMatMaster set fbitIsCheck = 0 where LLD = :i"), i);
+            testsupport::executeOnAuditRoad(con, QStringLiteral("update DrawMatMaster set fbitIsCheck = 0 where LLD = :i"), i);
             con.execute(QStringLiteral("delete from Kcgl_CalcKc where fstrBillType = 'LLD' and fstrBillNo = :i"), i);
             con.execute(QStringLiteral("delete from DrawMatDetail where LLD = :i and fintOrder > (select min(fintOrder) from DrawMatDetail "
                                        "where LLD = :i)"),

@@ -6,6 +6,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "tests/road/RoadFixture.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -75,7 +76,7 @@ bool openStoredBill(TVazozodarir_OperationDocuFrm &doc)
     if (bill.isEmpty())
         return false;
     if (!doc.StateField.isEmpty())
-        DM->CON.execute(QStringLiteral("update %1 set %2 = '未定', fbitIsCheck = 0 where %3 = :n")
+        testsupport::executeOnAuditRoad(DM->CON, QStringLiteral("update %1 set %2 = '未定', fbitIsCheck = 0 where %3 = :n")
                             .arg(md.MasterTableName, doc.StateField, md.KeyField),
                         {{QStringLiteral("n"), bill}});
     doc.OpenBill(bill);

@@ -23,6 +23,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QDateEdit>
 #include <QDialog>
 #include <QLabel>
@@ -48,7 +49,7 @@ using namespace salefixture;
 
 namespace {
 QString u8(const char *s) { return QString::fromUtf8(s); }
-void run(db::Connection &con, const char *sql) { con.execute(QString::fromUtf8(sql)); }
+void run(db::Connection &con, const char *sql) { testsupport::executeOnAuditRoad(con, QString::fromUtf8(sql)); }
 
 // Customers 华南食品 (VIP) and 华南 (a name contained in the other, 普通); terms "积分5" earn 5%.
 //   CKD1 华南食品 03-01 00:00 terms 积分5, 100: receipts SKD1 60 on 03-20 (audited), SKD2 30 on 03-25 (not);

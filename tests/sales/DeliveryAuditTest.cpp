@@ -8,6 +8,7 @@
 #include "tests/support/SecondConnection.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QDateTime>
 #include <QTest>
 
@@ -98,7 +99,7 @@ private slots:
         insertNote(con, QStringLiteral("CKD1"), {{QStringLiteral("CP1"), 10, 0, QStringLiteral("GZD"), QStringLiteral("G1")}});
         insertNote(con, QStringLiteral("CKD2"), {{QStringLiteral("CP1"), 10}});
         QCOMPARE(audit(QStringLiteral("CKD1"), true).returnValue, 0);
-        con.execute(setup);
+        testsupport::executeOnAuditRoad(con, setup);
         const AuditAnswer a = audit(unaudit ? QStringLiteral("CKD1") : QStringLiteral("CKD2"), !unaudit);
         QCOMPARE(a.returnValue, 1);
         QTEST(a.answer, "answer");
@@ -241,10 +242,10 @@ private slots:
         DELIVERY_ENV;
         insertNote(con, QStringLiteral("CKD1"), {});
         const QString flag = QStringLiteral("select fbitwq3 from OWarehouseMaster where CKD = 'CKD1'");
-        con.execute(QStringLiteral("update OWarehouseMaster set fbitIsCheck = 1, fbitwq3 = 0"));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update OWarehouseMaster set fbitIsCheck = 1, fbitwq3 = 0"));
         QVERIFY(!delivery::MarkVoided(con, QStringLiteral("CKD1"), !isServer(con)));
         QCOMPARE(scalar(con, flag).toInt(), 0);
-        con.execute(QStringLiteral("update OWarehouseMaster set fbitIsCheck = 0"));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update OWarehouseMaster set fbitIsCheck = 0"));
         QVERIFY(delivery::MarkVoided(con, QStringLiteral("CKD1"), !isServer(con)));
         QCOMPARE(scalar(con, flag).toInt(), isServer(con) ? 1 : -1);
         QVERIFY(!delivery::MarkVoided(con, QStringLiteral("CKD9"), !isServer(con)));
@@ -366,7 +367,7 @@ private slots:
         DELIVERY_ENV;
         insertNote(con, QStringLiteral("CKD1"), {{QStringLiteral("CP1"), 30, 0, QStringLiteral("GZD"), QStringLiteral("G1")}});
         for (const QString &st : followUp.split(QStringLiteral("; ")))
-            con.execute(st);
+            testsupport::executeOnAuditRoad(con, st);
         const QString where = bill.startsWith(QLatin1String("CKD"))   ? QStringLiteral("from OWarehouseMaster where CKD = :b")
                               : bill.startsWith(QLatin1String("SSD")) ? QStringLiteral("from SaleBillMaster where SSD = :b")
                               : bill.startsWith(QLatin1String("PKD")) ? QStringLiteral("from ProductIWMaster where PKD = :b")

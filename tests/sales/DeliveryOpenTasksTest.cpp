@@ -20,6 +20,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QTest>
@@ -52,7 +53,7 @@ void auditedNote(db::Connection &con, const QString &no, const QDateTime &at, co
     for (double q : quantities)
         lines << Line{QStringLiteral("CP1"), q};
     insertNote(con, no, lines);
-    con.execute(QStringLiteral("update OWarehouseMaster set fbitIsCheck = 1, fdatMakeDate = :d where CKD = :no"),
+    testsupport::executeOnAuditRoad(con, QStringLiteral("update OWarehouseMaster set fbitIsCheck = 1, fdatMakeDate = :d where CKD = :no"),
                 {{QStringLiteral("d"), at}, {QStringLiteral("no"), no}});
     con.execute(QStringLiteral("update OWarehouseDetail set fdblsl = 13 where CKD = :no"), {{QStringLiteral("no"), no}});
 }
@@ -70,7 +71,7 @@ void delivery(db::Connection &con, const QString &no, const QString &srcType, do
     if (runAudit)
         QCOMPARE(audit(no, true).returnValue, 0);
     else
-        con.execute(QStringLiteral("update OWarehouseMaster set fbitIsCheck = 1 where CKD = :no"), {{QStringLiteral("no"), no}});
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update OWarehouseMaster set fbitIsCheck = 1 where CKD = :no"), {{QStringLiteral("no"), no}});
 }
 
 // An audited receipt of ticket G1 with lines (customer, received, delivered, price, money); what
@@ -214,7 +215,7 @@ private slots:
         SERVER_ENV;
         auditedNote(con, QStringLiteral("CKD1"), QDateTime(QDate(2026, 3, 2), QTime(9, 0)), {10});
         insertNote(con, QStringLiteral("CKD2"), {{QStringLiteral("CP1"), 20}}, QStringLiteral("C2"));
-        con.execute(QStringLiteral("update OWarehouseMaster set fbitIsCheck = 1, fdatMakeDate = '2026-03-02 10:00:00' where CKD = 'CKD2'"));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update OWarehouseMaster set fbitIsCheck = 1, fdatMakeDate = '2026-03-02 10:00:00' where CKD = 'CKD2'"));
         con.execute(QStringLiteral("update OWarehouseDetail set fdblsl = 13 where CKD = 'CKD2'"));
         con.execute(QStringLiteral("insert into CustomerPower (fstrUserid, fstrCPID) values ('7', 'C2')"));
         LoginUserId = QStringLiteral("7");

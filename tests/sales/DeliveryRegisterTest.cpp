@@ -22,6 +22,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QCheckBox>
 #include <QTest>
 #include <QToolButton>
@@ -55,7 +56,7 @@ void note(db::Connection &con, const QString &no, const QString &at, bool audite
           double invoiced, const QString &customer = QStringLiteral("C1"), const QString &kind = {})
 {
     insertNote(con, no, {{QStringLiteral("CP1"), quantity}}, customer);
-    con.execute(QStringLiteral("update OWarehouseMaster set fdatMakeDate = :d, fbitIsCheck = :a, fstrXsfs = :k, "
+    testsupport::executeOnAuditRoad(con, QStringLiteral("update OWarehouseMaster set fdatMakeDate = :d, fbitIsCheck = :a, fstrXsfs = :k, "
                                "fstrCustomerName = :n where CKD = :no"),
                 {{QStringLiteral("d"), QDateTime::fromString(at, QStringLiteral("yyyy-MM-dd hh:mm"))},
                  {QStringLiteral("a"), audited ? flagOn(con).toInt() : 0},
@@ -194,7 +195,7 @@ private slots:
         REGISTER_ENV;
         registerNotes(con);
         insertNote(con, QStringLiteral("CKD5"), {{QStringLiteral("CP1"), 5}, {QStringLiteral("CP2"), 6}});
-        con.execute(QStringLiteral("update OWarehouseMaster set fbitIsCheck = :a, fdatMakeDate = :d where CKD = 'CKD5'"),
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update OWarehouseMaster set fbitIsCheck = :a, fdatMakeDate = :d where CKD = 'CKD5'"),
                     {{QStringLiteral("a"), flagOn(con).toInt()}, {QStringLiteral("d"), QDateTime(QDate(2026, 3, 2), QTime(8, 0))}});
         con.execute(QStringLiteral("update OWarehouseDetail set fstrProductName = '手提袋' where CKD = 'CKD5' and fintOrder = 2"));
         ClearWindowRegistry();
@@ -234,7 +235,7 @@ private slots:
     {
         REGISTER_ENV;
         insertNote(con, QStringLiteral("CKD9"), {{QStringLiteral("CP1"), 10}});
-        con.execute(QStringLiteral("update OWarehouseMaster set fbitIsCheck = :a, fstrManualID = 'USD', fdblRMBHL = 2 where CKD = 'CKD9'"),
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update OWarehouseMaster set fbitIsCheck = :a, fstrManualID = 'USD', fdblRMBHL = 2 where CKD = 'CKD9'"),
                     {{QStringLiteral("a"), flagOn(con).toInt()}});
         con.execute(QStringLiteral("update OWarehouseDetail set fdblProductPrice = 20, fdblProductMoney = 100, Fdbl1 = 200, "
                                    "Fddbl1 = 200 where CKD = 'CKD9'"));
@@ -378,7 +379,7 @@ private slots:
 
         // Ticket lines not delivered: the ticket branch of the overdue orders.
         OptionList.insert(QStringLiteral("YbszCbm12"), QStringLiteral("-1"));
-        con.execute(QStringLiteral("update WorkBillMaster set fdatCheckDate = :d where GZD = 'G1'"),
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update WorkBillMaster set fdatCheckDate = :d where GZD = 'G1'"),
                     {{QStringLiteral("d"), QDateTime(LoginDate.addDays(-20), QTime(9, 0))}});
         QVERIFY(HasOverdueOrders(QStringLiteral("C1"), QStringLiteral("10")));
         wq::CloseLine(con, QStringLiteral("GZD"), QStringLiteral("G1"), 1, LoginUserName);

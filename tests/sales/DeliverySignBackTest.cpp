@@ -14,6 +14,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -29,8 +30,8 @@ void auditedNotes(db::Connection &con)
 {
     for (const char *no : {"CKD1", "CKD2", "CKD3"})
         insertNote(con, QLatin1String(no), {{QStringLiteral("CP1"), 10}});
-    con.execute(QStringLiteral("update OWarehouseMaster set fbitIsCheck = 1, fstr9 = '重点客户'"));
-    con.execute(QStringLiteral("update OWarehouseMaster set fbitIsCheck = 0 where CKD = 'CKD3'"));
+    testsupport::executeOnAuditRoad(con, QStringLiteral("update OWarehouseMaster set fbitIsCheck = 1, fstr9 = '重点客户'"));
+    testsupport::executeOnAuditRoad(con, QStringLiteral("update OWarehouseMaster set fbitIsCheck = 0 where CKD = 'CKD3'"));
 }
 
 QStringList notes(db::DataSet &ds)

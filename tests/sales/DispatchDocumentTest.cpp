@@ -25,6 +25,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QListWidget>
@@ -357,7 +358,7 @@ private slots:
         QCOMPARE(w.master()->value(QStringLiteral("fstrMemo")).toString(), QStringLiteral("下午送达"));
 
         typeInto(w.MemoEdt, QStringLiteral("改期"));
-        con.execute(QStringLiteral("update Logistics_DispatchCarMaster set fbitIsCheck = 0, fstrStatus = '未定'"));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update Logistics_DispatchCarMaster set fbitIsCheck = 0, fstrStatus = '未定'"));
         dlg.answerYesNo(true);
         QTest::mouseClick(w.SpeedButton3, Qt::LeftButton);
         QTRY_VERIFY(!w.master()->isEditing());
@@ -391,7 +392,7 @@ private slots:
         storedNote(con, QStringLiteral("LDC202603000001"), QStringLiteral("周建国"), QStringLiteral("粤S·A1234"),
                    QStringLiteral("本厂司机"), QStringLiteral("2026-03-10T08:00:00"), false);
         if (!setup.isEmpty())
-            con.execute(setup);
+            testsupport::executeOnAuditRoad(con, setup);
         auto r = con.exec(QStringLiteral("select returnstr, return_value from SP_CALC_LDC(flag => :f, kjqj => '202603', "
                                          "djh => 'LDC202603000001', checkperson => 'admin', checkdate => :d)"),
                           {{QStringLiteral("f"), flag}, {QStringLiteral("d"), QDateTime(LoginDate, QTime(0, 0))}});
@@ -425,7 +426,7 @@ private slots:
             raised = QString::fromUtf8(e.what()).contains(QStringLiteral("本月已经结帐"));
         }
         QVERIFY(raised);
-        con.execute(QStringLiteral("update Logistics_DispatchCarMaster set fbitIsCheck = 1, fstrStatus = '已审核', "
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update Logistics_DispatchCarMaster set fbitIsCheck = 1, fstrStatus = '已审核', "
                                    "fdatCheckDate = '2026-02-20'"));
         raised = false;
         try {

@@ -28,6 +28,7 @@
 #include "tests/support/SecondConnection.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDateTime>
@@ -693,7 +694,7 @@ private slots:
         w.master()->cancel();
         if (!followUp.isEmpty())
             for (const QString &st : followUp.split(QStringLiteral("; ")))
-                con.execute(st, st.contains(QLatin1String(":n")) ? QVariantMap{{QStringLiteral("n"), no}} : QVariantMap{});
+                testsupport::executeOnAuditRoad(con, st, st.contains(QLatin1String(":n")) ? QVariantMap{{QStringLiteral("n"), no}} : QVariantMap{});
         dlg.answerYesNo(true);
         QCoreApplication::processEvents();
         QVERIFY(w.DelBillAct->isEnabled());

@@ -22,6 +22,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
@@ -459,7 +460,7 @@ private slots:
         seedPicks(con);
         QFETCH(QString, edit);
         QFETCH(QString, pick);
-        con.execute(QStringLiteral("update BGJMaster set fstr4 = '未定', fbitIsCheck = 0 where BGJ = '%1'").arg(testsupport::demoNo(QStringLiteral("BGJ"), -13, QStringLiteral("000003"))));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update BGJMaster set fstr4 = '未定', fbitIsCheck = 0 where BGJ = '%1'").arg(testsupport::demoNo(QStringLiteral("BGJ"), -13, QStringLiteral("000003"))));
         TMarket_Quotation_DocuFrm w;
         w.OpenBill(testsupport::demoNo(QStringLiteral("BGJ"), -13, QStringLiteral("000003")));
         QVERIFY(testsupport::activate(&w));

@@ -18,6 +18,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QTest>
@@ -56,7 +57,7 @@ private slots:
         ScriptedDialogService dlg;
         const QString no = QStringLiteral("BGJ202612000009");
         quotefixture::insertQuotation(con, no, QStringLiteral("KH0001"), {{1000, 1, 1000}, {2000, 0.35, 700}});
-        con.execute(QStringLiteral("update BGJMaster set fstr4 = '未定', fbitIsCheck = 0 where BGJ = :n"), {{"n", no}});
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update BGJMaster set fstr4 = '未定', fbitIsCheck = 0 where BGJ = :n"), {{"n", no}});
         TMarket_Quotation_DocuFrm w;
         QVERIFY(testsupport::activate(&w));
         w.OpenBill(no);

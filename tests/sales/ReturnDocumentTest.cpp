@@ -25,6 +25,7 @@
 #include <QDateTime>
 #include <QPushButton>
 #include "database/Schema.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QTest>
 #include <QToolButton>
 
@@ -350,7 +351,7 @@ private slots:
         audited();
 
         // The note's un-audit is refused while the return names it (its audit in an open period).
-        con.execute(QStringLiteral("update OWarehouseMaster set fdatCheckDate = :d where CKD = :c"),
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update OWarehouseMaster set fdatCheckDate = :d where CKD = :c"),
                     {{"d", QDateTime(LoginDate, QTime(0, 0))}, {"c", kNote}});
         {
             TMarket_DeliverGoods_DocuFrm note;

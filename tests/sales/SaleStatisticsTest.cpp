@@ -22,6 +22,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QAbstractAxis>
 #include <QApplication>
 #include <QChart>
@@ -55,7 +56,7 @@ namespace {
 QString u8(const char *s) { return QString::fromUtf8(s); }
 const QDate kStart(2026, 3, 1), kEnd(2026, 3, 31);
 
-void run(db::Connection &con, const char *sql) { con.execute(QString::fromUtf8(sql)); }
+void run(db::Connection &con, const char *sql) { testsupport::executeOnAuditRoad(con, QString::fromUtf8(sql)); }
 
 // Two customers of two categories, a printed item of a category and one without; March's bills:
 //   invoices  SSD1 C1 张三 100 (60 received) on 03-01 00:00, a line of P1 10 × 100 naming note CKD1;
@@ -409,7 +410,7 @@ private slots:
             else if (s == QLatin1String("rollback"))
                 con.rollback();
             else
-                con.execute(s);
+                testsupport::executeOnAuditRoad(con, s);
         }
         QCOMPARE(paidDifferences(con), 0);
         QFETCH(QStringList, expected);

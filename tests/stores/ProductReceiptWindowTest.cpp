@@ -23,6 +23,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QAction>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -478,7 +479,7 @@ private slots:
     {
         WINDOW_ENV;
         seed(con, 0);
-        con.execute(QStringLiteral("update WorkBillMaster set fbitIsCheck = 0"));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update WorkBillMaster set fbitIsCheck = 0"));
         TStora_ProductInStorage_DocuFrm w;
         QVERIFY(testsupport::activate(&w));
         w.master()->append();

@@ -1,0 +1,6 @@
+-- The audit flag of a 销售订单 (OperationMaster) and, while it is audited, its checker and check date change
+-- only through its audit and un-audit, on the audit road (audit_fields_guard).
+create trigger OperationMaster_AuditRoad after update on OperationMaster
+    for each row when (old.fbitIsCheck is distinct from new.fbitIsCheck or old.fstrCheckPerson is distinct from new.fstrCheckPerson
+                       or old.fdatCheckDate is distinct from new.fdatCheckDate)
+    execute function audit_fields_guard('销售订单', 'YWD');

@@ -1,0 +1,6 @@
+-- The audit flag of a 内部协作单 (Scgl_XzDMaster) and, while it is audited, its checker and check date change
+-- only through its audit and un-audit, on the audit road (audit_fields_guard).
+create trigger Scgl_XzDMaster_AuditRoad after update on Scgl_XzDMaster
+    for each row when (old.fbitIsCheck is distinct from new.fbitIsCheck or old.fstrCheckPerson is distinct from new.fstrCheckPerson
+                       or old.fdatCheckDate is distinct from new.fdatCheckDate)
+    execute function audit_fields_guard('内部协作单', 'XZD');
