@@ -124,16 +124,27 @@ class DocumentStateCommandsTest : public QObject
             if (!p->error.isEmpty())
                 qFatal("the program did not start: %s", qPrintable(p->error));
             const QString edition = d == db::Dialect::SQLite ? QStringLiteral("simple ") : QStringLiteral("full ");
+            int documents = 0, rows = 0;
+            QStringList unaudited;
             for (const QString &name : RegisteredWindows()) {
                 if (RegisteredWindowKind(name) != WindowKind::Document)
                     continue;
+                ++documents;
                 TVazozodarir_OperationDocuFrm *doc = RegisteredDocumentWindow(name);
-                if (!doc || doc->MasterDetailDataSet1->KeyField.isEmpty()
-                    || doc->MasterDetailDataSet1->MasterTableName.isEmpty()
-                    || !doc->master()->findField(QStringLiteral("fbitIsCheck")))
+                if (!doc || doc->MasterDetailDataSet1->KeyField.isEmpty() || doc->MasterDetailDataSet1->MasterTableName.isEmpty())
+                    qFatal("%s: registered as a document, made none with a master table and key", qPrintable(name));
+                if (!doc->master()->findField(QStringLiteral("fbitIsCheck"))) {
+                    unaudited << name; // the bill is never audited: no state for the commands to follow
                     continue;
+                }
                 QTest::newRow(qPrintable(edition + name)) << int(d) << name;
+                ++rows;
             }
+            qInfo("DocumentStateCommandsTest %s: %d of %d registered document windows reached as rows; %lld left, their bills "
+                  "keep no audit flag: %s",
+                  qPrintable(edition.trimmed()), rows, documents, qlonglong(unaudited.size()), qPrintable(unaudited.join(u' ')));
+            if (rows == 0)
+                qFatal("no document window of the %s edition keeps audited bills", qPrintable(edition.trimmed()));
         }
     }
 
