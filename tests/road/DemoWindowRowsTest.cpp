@@ -878,7 +878,7 @@ private slots:
                 for (const QString &name : RegisteredWindows())
                     registered.insert(name);
                 if (!m_reach.contains(edition)) {
-                    qInfo("DemoWindowRowsTest %s: none of %lld registered lists run (no PostgreSQL server in this run)",
+                    qInfo("DemoWindowRowsTest %s: none of %lld registered lists run (no PostgreSQL server in this run, or none of its rows chosen)",
                           qPrintable(edition), qlonglong(lists.size()));
                     return;
                 }
