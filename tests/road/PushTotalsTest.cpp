@@ -2,8 +2,9 @@
 // edition: the bill it fills shows a header that is its lines' sum before anything is saved (an
 // invoice pushed from a delivery note once showed the note's totals without the customer's
 // opening line it had added). The commands are the ones each registered document window puts in
-// its copy-to and copy-from menus; pickers are answered as a person answers them (the first row
-// clicked, ticked where the picker ticks, OK).
+// its copy-to and copy-from menus, each clicked in its menu opened by its button; pickers are
+// answered as a person answers them (the first row clicked, ticked where the picker ticks, OK). A
+// command that gives no total to compare is left only with its reason listed below.
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
 #include "core/MasterDetailDataSet.h"
@@ -239,6 +240,8 @@ const char kNotComparedHere[] = "the bill it fills keeps no header total among t
 const char kSettles[] = "a settlement: its lines settle bills, no header total among those compared here";
 const char kNoDeliverySource[] = "the simple edition copies a delivery from no order or receipt, and the demo's options "
                                  "from no ticket: its copy-from button stays off";
+const char kNoFollowUpInSimple[] = "the simple edition keeps no invoice, return or receipt window: the note's copy-to button "
+                                   "is hidden";
 const Unreached kUnreached[] = {
     {"", "TManu_Printing_DocuFrm", "→送货单", kNoDeliveryFromTicket},
     {"", "TManu_Printing_DocuFrm", "→领料单", kNotComparedHere},
@@ -258,9 +261,9 @@ const Unreached kUnreached[] = {
     {"full", "TManu_OutProcess_DocuFrm", "←未发外列表", "the demo's tickets leave no process to send out: the list picks nothing"},
     {"full", "TPurc_Invoice_EdtFrm", "←采购入库", "the demo's open purchase invoice takes no typing; a new one asks for its supplier first"},
     {"full", "TPurc_Invoice_EdtFrm", "←发外入库", "the demo's open purchase invoice takes no typing; a new one asks for its supplier first"},
-    {"simple", "TMarket_DeliverGoods_DocuFrm", "→退货单", "the simple edition pushes nothing from a delivery note: its copy-to button is hidden"},
-    {"simple", "TMarket_DeliverGoods_DocuFrm", "→收款单", "the simple edition pushes nothing from a delivery note: its copy-to button is hidden"},
-    {"simple", "TMarket_DeliverGoods_DocuFrm", "→销售发票", "the simple edition pushes nothing from a delivery note: its copy-to button is hidden"},
+    {"simple", "TMarket_DeliverGoods_DocuFrm", "→退货单", kNoFollowUpInSimple},
+    {"simple", "TMarket_DeliverGoods_DocuFrm", "→收款单", kNoFollowUpInSimple},
+    {"simple", "TMarket_DeliverGoods_DocuFrm", "→销售发票", kNoFollowUpInSimple},
     {"simple", "TMarket_DeliverGoods_DocuFrm", "←销售订单", kNoDeliverySource},
     {"simple", "TMarket_DeliverGoods_DocuFrm", "←工艺单", kNoDeliverySource},
     {"simple", "TMarket_DeliverGoods_DocuFrm", "←成品入库", kNoDeliverySource},
