@@ -496,7 +496,7 @@ void TManu_Printing_DocuFrm::onFormCreate()
             || (c->fieldName() != QLatin1String("fstrProductName") && c->fieldName() != QLatin1String("FstrMatName")))
             return false;
         if (c->fieldName() == QLatin1String("fstrProductName")) {
-            widgets::noteTypingAnswered(DBGridEh1);
+            DBGridEh1->noteTypingAnswered();
             guarded([this, &t] { PickPrintedItem(t); });
         } else
             DBGridEh1->clickEditButton(column, 0);

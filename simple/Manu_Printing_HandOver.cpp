@@ -132,6 +132,13 @@ void TManu_Printing_DocuFrm::CopyToNewTicket()
         setIf(d, "fdblCarriedDelivered", num(t.lines, r, "fdbl3"));
         d.post();
     }
+    // The header is its lines' sum at once, not at the copy's first save.
+    if (const int money = d.fieldIndex(QStringLiteral("FdblProductMoney")); money >= 0 && m.fieldIndex(QStringLiteral("fdblBillMoney")) >= 0) {
+        double sum = 0;
+        for (int r = 0; r < d.recordCount(); ++r)
+            sum += d.valueAt(r, money).toDouble();
+        m.setValue(QStringLiteral("fdblBillMoney"), RoundMoney(sum));
+    }
     for (int r = 0; r < t.post.recordCount(); ++r) {
         PostQry->append();
         for (const char *f : kPostCopy)

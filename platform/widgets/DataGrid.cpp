@@ -32,9 +32,6 @@ void noteTicks(db::DataSet *ds, bool any)
 
 DataGrid::DataGrid(QWidget *parent) : QWidget(parent), m_style(GridStyle::shared())
 {
-    // Every grid's Tab passes over cells that take no typing from the start: a clerk typing along
-    // a line never knows which cells only show, and a figure typed into one of them is lost.
-    m_tabEditable = true;
     m_model = new DataGridModel(this);
     connect(this, &DataGrid::ticksChanged, this, [this] { noteTicks(dataSet(), !m_ticks.isEmpty()); });
     m_frozenView = new GridView(this, true, this);
@@ -69,9 +66,8 @@ DataGrid::DataGrid(QWidget *parent) : QWidget(parent), m_style(GridStyle::shared
     connect(m_selection, &QItemSelectionModel::currentColumnChanged, this, &DataGrid::onViewCurrentColumnChanged);
     // Another cell: a character typed into a cell that takes only a pick is told again there.
     connect(m_selection, &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
-        static const char *const pickOnlySaid = "tavrelPickOnlySaid"; // as DataGridEditing.cpp names it
-        if (property(pickOnlySaid).isValid() && property(pickOnlySaid).toPoint() != QPoint(current.column(), current.row()))
-            setProperty(pickOnlySaid, QVariant());
+        if (m_pickOnlySaid && *m_pickOnlySaid != QPoint(current.column(), current.row()))
+            m_pickOnlySaid.reset();
     });
     connect(m_model, &DataGridModel::contentChanged, m_footer, &GridFooter::invalidate);
     connect(m_model, &DataGridModel::rowValuesChanged, m_footer, &GridFooter::rowChanged);

@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QScrollBar;
 class QItemSelectionModel;
@@ -162,6 +163,10 @@ public:
     // Opens the drop-down of the current column (pick list or drop-down grid).
     void openDropDown();
     void clickEditButton(int column, int button);
+    // A window's key filter that answers a character typed into a cell taking only a pick (its
+    // picker opens searching for it) says so here: counted as a press of the cell's button, the
+    // grid then says nothing about the pick.
+    void noteTypingAnswered() { ++m_buttonPresses; }
 
     // ---- ticks (pickers: several rows chosen) ----
     void setMultiSelect(bool on);
@@ -321,6 +326,7 @@ private:
     void openQueryDropDown(int column, const QRect &anchor, int width);
     void acceptQueryDropDown(int column);
     void ensureDropGrid();
+    void sayPickOnly(int column);
     QRect cellRectInGrid(int row, int column) const;
 
     db::DataSet *m_dsRaw = nullptr;
@@ -340,7 +346,9 @@ private:
     bool m_rowSelect = false;
     bool m_alwaysShowEditor = true;
     bool m_enterMoves = true;
-    bool m_tabEditable = false;
+    // Every grid's Tab passes over cells that take no typing from the start: a clerk typing along
+    // a line never knows which cells only show, and a figure typed into one of them is lost.
+    bool m_tabEditable = true;
     bool m_confirmDelete = true;
     QString m_deleteQuestion = QStringLiteral("删除记录吗？");
     bool m_cancelOnExit = true;
@@ -381,6 +389,12 @@ private:
     QPointer<DropDownList> m_dropList;
     QPointer<DropDownGrid> m_dropGrid;
     QPointer<db::DataSet> m_optionRows; // the rows of the open query drop-down (one per opening)
+    // The cell last told that it takes only a pick (column, row), told once while the clerk stays
+    // in it: forgotten when another cell becomes current.
+    std::optional<QPoint> m_pickOnlySaid;
+    // How many times a cell's edit button has been pressed, by a click or a key, or a window
+    // answered a typed key in its place (noteTypingAnswered).
+    int m_buttonPresses = 0;
 
     CellDrawHook m_cellHook;
     FooterDrawHook m_footerHook;

@@ -130,30 +130,21 @@ bool isCellMoveKey(int key)
 }
 } // namespace
 
-namespace {
-// The cell last told that it takes only a pick (column, row); the grid forgets it when another
-// cell becomes current (DataGrid.cpp).
-const char *const kPickOnlySaid = "tavrelPickOnlySaid";
-// How many times a cell's edit button has been pressed, by a click or a key, or a window answered
-// a typed key in its place (noteTypingAnswered).
-const char *const kButtonPresses = "tavrelButtonPresses";
-
 // Tells the clerk how a cell that takes only a pick is filled, once while he stays in it (the
 // grid forgets the cell when another one becomes current).
-void sayPickOnly(DataGrid *grid, int col)
+void DataGrid::sayPickOnly(int col)
 {
-    const GridColumn *c = grid->column(col);
-    const QPoint cell(col, grid->currentRow());
-    if (!c || (grid->property(kPickOnlySaid).isValid() && grid->property(kPickOnlySaid).toPoint() == cell))
+    const GridColumn *c = column(col);
+    const QPoint cell(col, currentRow());
+    if (!c || m_pickOnlySaid == cell)
         return;
-    grid->setProperty(kPickOnlySaid, cell);
+    m_pickOnlySaid = cell;
     const QList<EditButton> buttons = c->editButtons();
     const bool button = std::any_of(buttons.begin(), buttons.end(), [](const EditButton &b) { return b.visible; });
     const QString title = c->lowerTitle().trimmed().isEmpty() ? c->fieldName() : c->lowerTitle().trimmed();
-    notify(grid, button ? QStringLiteral("“%1”只能选择，不能直接输入：请按F2或点击格中的按钮选择").arg(title)
+    notify(this, button ? QStringLiteral("“%1”只能选择，不能直接输入：请按F2或点击格中的按钮选择").arg(title)
                         : QStringLiteral("“%1”只能选择，不能直接输入：请按Alt+↓从列表中选择").arg(title));
 }
-} // namespace
 
 bool DataGrid::handleKey(QKeyEvent *e, bool inEditor)
 {
@@ -178,10 +169,10 @@ bool DataGrid::handleKey(QKeyEvent *e, bool inEditor)
     if (!isCellMoveKey(key)) {
         // A window's filter that answers the key by pressing the cell's button (its picker opens
         // on the typed character) has told the clerk enough.
-        const int pressed = property(kButtonPresses).toInt();
+        const int pressed = m_buttonPresses;
         if ((m_baseKeyFilter && m_baseKeyFilter(col, e)) || (m_keyFilter && m_keyFilter(col, e))) {
-            if (pickOnly && property(kButtonPresses).toInt() == pressed)
-                sayPickOnly(this, col);
+            if (pickOnly && m_buttonPresses == pressed)
+                sayPickOnly(col);
             return true;
         }
     }
@@ -238,7 +229,7 @@ bool DataGrid::handleKey(QKeyEvent *e, bool inEditor)
     // still goes on to the window.
     if (c && !c->canInput()) {
         if (pickOnly)
-            sayPickOnly(this, col);
+            sayPickOnly(col);
         return key != Qt::Key_F1;
     }
     switch (key) {
@@ -469,7 +460,7 @@ void DataGrid::clickEditButton(int col, int button)
     GridColumn *c = column(col);
     if (!c || button < 0 || button >= c->editButtons().size())
         return;
-    setProperty(kButtonPresses, property(kButtonPresses).toInt() + 1);
+    ++m_buttonPresses;
     const bool dropDown = c->editButtons().at(button).style == EditButtonStyle::DropDown && c->hasDropDown();
     if (dropDown)
         openDropDown();

@@ -83,11 +83,4 @@ void notify(QWidget *parent, const QString &text)
         qInfo().noquote() << "widgets:" << text;
 }
 
-void noteTypingAnswered(QWidget *grid)
-{
-    // Counted as the grid counts the presses of a cell's edit button (DataGridEditing.cpp).
-    if (grid)
-        grid->setProperty("tavrelButtonPresses", grid->property("tavrelButtonPresses").toInt() + 1);
-}
-
 } // namespace widgets

@@ -28,8 +28,5 @@ bool confirm(QWidget *parent, const QString &question);
 using Notifier = std::function<void(QWidget *parent, const QString &text)>;
 void setNotifier(Notifier notifier);
 void notify(QWidget *parent, const QString &text);
-// A window's key filter that answers a character typed into a grid cell taking only a pick (its
-// picker opens searching for it) tells the grid so: the grid then says nothing about the pick.
-void noteTypingAnswered(QWidget *grid);
 
 } // namespace widgets

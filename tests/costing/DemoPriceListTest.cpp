@@ -47,10 +47,12 @@ private slots:
         const PriceList list = LoadPriceList(con);
 
         QSet<QString> methods;
-        int subProcesses = 0;
+        int subProcesses = 0, otherProcesses = 0;
         for (const PriceItem &item : list.rows()) {
-            if (!MethodGroups.contains(item.processId))
+            if (!MethodGroups.contains(item.processId)) {
+                ++otherProcesses;
                 continue;
+            }
             if (!item.parent.isEmpty()) {
                 ++subProcesses;
                 QVERIFY2(list.findItem(item.process, item.parent), qPrintable(item.item));
@@ -68,6 +70,9 @@ private slots:
             if (item.mode.contains(QStringLiteral("分级")))
                 QVERIFY2(list.bandsOf(item.item).size() > 1, qPrintable(item.item));
         }
+        qInfo("DemoPriceListTest: %lld of %d pricing methods priced by an item of their own, %d sub-process items found under "
+              "their parent; %d items of processes priced by no method left",
+              qlonglong(methods.size()), int(ProcessMethods), subProcesses, otherProcesses);
         QCOMPARE(methods.size(), ProcessMethods);
         QVERIFY(subProcesses >= 2);
     }

@@ -287,6 +287,10 @@ private slots:
         QStringList read;
         for (const schema::Definition &d : schema::definitions(db::Dialect(dialect)))
             read << d.path;
+        qInfo("DefinitionsTest %s: %lld of %lld shipped definition files read", pg ? "PostgreSQL" : "SQLite", qlonglong(read.size()),
+              qlonglong(expected.size()));
+        for (const QString &file : std::as_const(expected))
+            QVERIFY2(read.contains(file), qPrintable(file + QStringLiteral(": shipped, not read")));
         QVERIFY(!expected.isEmpty());
         QCOMPARE(read, expected);
     }

@@ -198,19 +198,36 @@ private slots:
         const bool pg = con.dialect() == db::Dialect::PostgreSQL;
         const QSet<QString> relations = present(con, false), functions = present(con, true);
         QStringList missing;
-        for (const Use &u : namedInSources()) {
+        const QList<Use> uses = namedInSources();
+        QSet<QString> checked;
+        int functionsLeft = 0, fullOnlyLeft = 0;
+        for (const Use &u : uses) {
             if (u.function) {
                 // The simple edition has no server functions: it runs the same statements in the
                 // program, so its windows never call one.
-                if (pg && !functions.contains(u.name))
+                if (!pg) {
+                    ++functionsLeft;
+                    continue;
+                }
+                checked.insert(u.name + QStringLiteral("()"));
+                if (!functions.contains(u.name))
                     missing << u.name + QStringLiteral("() in ") + u.file;
                 continue;
             }
-            if (!pg && fullEditionOnly().contains(u.name))
+            if (!pg && fullEditionOnly().contains(u.name)) {
+                ++fullOnlyLeft;
                 continue;
+            }
+            checked.insert(u.name);
             if (!relations.contains(u.name) && !(pg && functions.contains(u.name)))
                 missing << u.name + QStringLiteral(" in ") + u.file;
         }
+        const int reachedUses = int(uses.size()) - functionsLeft - fullOnlyLeft;
+        qInfo("ShippedRelationsTest %s: %d of %lld uses in the sources reached (%lld relations and functions named); left: %d "
+              "server function calls (the simple edition runs them in the program), %d uses of relations of the full edition only",
+              pg ? "full" : "simple", reachedUses, qlonglong(uses.size()), qlonglong(checked.size()), functionsLeft, fullOnlyLeft);
+        QCOMPARE(reachedUses + functionsLeft + fullOnlyLeft, int(uses.size()));
+        QVERIFY(reachedUses > 0);
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(", "))));
     }
 

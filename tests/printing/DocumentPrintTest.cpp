@@ -929,8 +929,9 @@ private slots:
         const bool simple = db::Dialect(dialect) == db::Dialect::SQLite;
         auto r = sdb.con().exec(QStringLiteral("select fsrtFormName, fstrFileName from REPORT order by ID"));
         QStringList missing;
-        int registered = 0;
+        int registered = 0, rows = 0;
         while (r.next()) {
+            ++rows;
             const QString form = r.value(0).toString().trimmed(), file = r.value(1).toString().trimmed();
             if (simple && !simpleDocuments.contains(form))
                 continue;
@@ -938,8 +939,11 @@ private slots:
             if (!printed.contains(form + QLatin1Char('/') + file))
                 missing << form + QLatin1Char('/') + file;
         }
+        qInfo("DocumentPrintTest %s: %lld of %d layouts registered for the edition's documents printed (%d of the %d REPORT rows "
+              "left: documents of the full edition only)",
+              simple ? "simple" : "full", qlonglong(registered - missing.size()), registered, rows - registered, rows);
         QVERIFY(registered > 0);
-        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char(','))));
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("registered, not printed: ") + missing.join(QLatin1Char(','))));
     }
 };
 

@@ -92,6 +92,7 @@ private slots:
             return names;
         };
         int ownCounted = 0;
+        QStringList figureTables; // kept by a bill's number, made by no clerk on a day
         for (const BillNumberTable &t : tables) {
             // A kind numbered by a counter of its own (the table beside it named so): its numbers
             // are that counter's, none past the last it handed out.
@@ -112,8 +113,10 @@ private slots:
             // A bill is made by a clerk on a day: its table records who made it and when (a table
             // of figures kept by a bill's number does not).
             const QStringList columns = columnsOf(t.table);
-            if (!columns.contains(QStringLiteral("fdatmakedate")) || !columns.contains(QStringLiteral("fstrmakeperson")))
+            if (!columns.contains(QStringLiteral("fdatmakedate")) || !columns.contains(QStringLiteral("fstrmakeperson"))) {
+                figureTables << t.table;
                 continue;
+            }
             ++bills;
             auto r = con.exec(QStringLiteral("select %1, fdatMakeDate from %2 order by 1").arg(t.key, t.table));
             while (r.next()) {
@@ -131,6 +134,11 @@ private slots:
                 serials[{t.key, no.left(f.prefix.size())}] << serial.toInt();
             }
         }
+        qInfo("DemoReceiptNumbersTest: %d of %lld tables keyed by a bill number reached (%d numbered by the bill counter, %d by "
+              "a counter of their own); %lld left: figures kept by a bill's number, no maker or day: %s",
+              bills + ownCounted, qlonglong(tables.size()), bills, ownCounted, qlonglong(figureTables.size()),
+              qPrintable(figureTables.join(u' ')));
+        QCOMPARE(bills + ownCounted + int(figureTables.size()), int(tables.size()));
         QVERIFY2(bills > 20, qPrintable(QString::number(bills)));
         QVERIFY(ownCounted > 0);
         QStringList gaps;

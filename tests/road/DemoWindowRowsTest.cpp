@@ -659,12 +659,54 @@ QStringList readingFaults(const widgets::DataGrid &g)
     return faults;
 }
 
+// The lists, registers and reports an edition registers: the list kinds, and the report and list
+// windows some folders register as edit dialogs or panels. The registry of the edition stands.
+QStringList listWindows()
+{
+    QStringList out;
+    for (const QString &name : RegisteredWindows()) {
+        const WindowKind kind = RegisteredWindowKind(name);
+        const bool listName = name.contains(QLatin1String("List")) || name.contains(QLatin1String("Rep"))
+            || name.contains(QLatin1String("Analysis")) || name.contains(QLatin1String("Statistic"))
+            || name.contains(QLatin1String("Query")) || name.contains(QLatin1String("Progress"));
+        // An edit dialog named as a document is an entry window (the output entry).
+        const bool entry = kind == WindowKind::Edit && name.endsWith(QLatin1String("_DocuFrm"));
+        if (kind == WindowKind::List || kind == WindowKind::Report
+            || (listName && !entry && kind != WindowKind::Document && kind != WindowKind::Picker))
+            out << name;
+    }
+    return out;
+}
+
+// Registers the edition's windows (and only them) for the body; the full edition after it.
+template <typename F>
+void withEditionRegistry(bool full, F body)
+{
+    SetEdition(full ? Edition::Full : Edition::Simple);
+    if (full)
+        RegisterProgramWindows(Edition::Full);
+    else
+        RegisterSimpleProgramWindows();
+    body();
+    ClearWindowRegistry();
+    SetEdition(Edition::Full);
+}
+
+// What the rows of one edition reached: the windows whose grid showed rows and read right, and
+// those left with the listed reason (a window no demo shows rows in, or one awaiting its demo area).
+struct Reach
+{
+    QStringList reached;
+    QMap<QString, QStringList> left; // reason -> windows
+};
+
 } // namespace
 
 class DemoWindowRowsTest : public QObject
 {
     Q_OBJECT
     DemoProgramKeeper m_programs{};
+    QMap<QString, Reach> m_reach; // by edition: what the rows of the lists reached
 
     DemoProgram *program(db::Dialect d) { return m_programs.get(d); }
 
@@ -675,44 +717,34 @@ private slots:
     {
         QTest::addColumn<int>("dialect");
         QTest::addColumn<QString>("window");
+        QStringList unrouted;
         for (const db::Dialect d : {db::Dialect::PostgreSQL, db::Dialect::SQLite}) {
             // Some windows are registered by one edition only.
             const bool full = d == db::Dialect::PostgreSQL;
-            SetEdition(full ? Edition::Full : Edition::Simple);
-            if (full)
-                RegisterProgramWindows(Edition::Full);
-            else
-                RegisterSimpleProgramWindows();
-            for (const QString &name : RegisteredWindows()) {
-                // The lists, registers and reports: the list kinds, and the report and list
-                // windows some folders register as edit dialogs or panels.
-                const WindowKind kind = RegisteredWindowKind(name);
-                const bool listName = name.contains(QLatin1String("List")) || name.contains(QLatin1String("Rep"))
-                    || name.contains(QLatin1String("Analysis")) || name.contains(QLatin1String("Statistic"))
-                    || name.contains(QLatin1String("Query")) || name.contains(QLatin1String("Progress"));
-                // An edit dialog named as a document is an entry window (the output entry).
-                const bool entry = kind == WindowKind::Edit && name.endsWith(QLatin1String("_DocuFrm"));
-                if (kind == WindowKind::List || kind == WindowKind::Report
-                    || (listName && !entry && kind != WindowKind::Document && kind != WindowKind::Picker))
+            withEditionRegistry(full, [&] {
+                for (const QString &name : listWindows())
                     QTest::addRow("%s/%s", full ? "full" : "simple", qPrintable(name)) << int(d) << name;
-            }
-            // Every route leads through the full edition's windows: a renamed window fails here
-            // rather than leaving its route unused.
-            if (full)
-                for (const Route &r : kRoutes)
-                    QVERIFY2(IsWindowRegistered(QLatin1String(r.window)) && IsWindowRegistered(QLatin1String(r.entry)), r.window);
-            ClearWindowRegistry();
+                // Every route leads through the full edition's windows: a renamed window fails here
+                // rather than leaving its route unused.
+                if (full)
+                    for (const Route &r : kRoutes)
+                        if (!IsWindowRegistered(QLatin1String(r.window)) || !IsWindowRegistered(QLatin1String(r.entry)))
+                            unrouted << QLatin1String(r.window);
+            });
         }
-        SetEdition(Edition::Full);
+        QVERIFY2(unrouted.isEmpty(), qPrintable(QStringLiteral("routes through unregistered windows: ") + unrouted.join(u' ')));
     }
     void everyListShowsRows()
     {
         QFETCH(int, dialect);
         QFETCH(QString, window);
-        if (const char *reason = exceptionOf(window))
-            QSKIP(reason);
         if (db::Dialect(dialect) == db::Dialect::PostgreSQL && !testsupport::postgresAvailable())
             QSKIP("no PostgreSQL server in this run");
+        Reach &reach = m_reach[db::Dialect(dialect) == db::Dialect::PostgreSQL ? QStringLiteral("full") : QStringLiteral("simple")];
+        if (const char *reason = exceptionOf(window)) {
+            reach.left[QString::fromUtf8(reason)] << window;
+            QSKIP(reason);
+        }
         DemoProgram *p = program(db::Dialect(dialect));
         QVERIFY2(p->error.isEmpty(), qPrintable(p->error));
         const Route *route = routeOf(window);
@@ -811,16 +843,74 @@ private slots:
         const QString said = shownSince(dlg, seen);
         const QString how = path.join(QStringLiteral(" → ")) + (said.isEmpty() ? QString() : QStringLiteral("; shown: ") + said);
         qInfo().noquote() << "ROWS" << rows << how;
+        QString awaited;
         if (rows <= 0) {
             const QString edition = db::Dialect(dialect) == db::Dialect::PostgreSQL ? QStringLiteral("full") : QStringLiteral("simple");
-            if (const char *area = awaitingOf(edition, window))
-                QEXPECT_FAIL("", qPrintable(QStringLiteral("its rows are to come with the demo's %1").arg(QLatin1String(area))),
-                             Continue);
+            if (const char *area = awaitingOf(edition, window)) {
+                awaited = QStringLiteral("its rows are to come with the demo's %1").arg(QLatin1String(area));
+                QEXPECT_FAIL("", qPrintable(awaited), Continue);
+            }
         }
         QVERIFY2(rows > 0, qPrintable(QStringLiteral("no rows: ") + how));
         if (!faults.isEmpty())
             qInfo().noquote() << "READS" << window << faults.join(QStringLiteral("; "));
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n"))));
+        if (rows > 0)
+            reach.reached << window;
+        else
+            reach.left[awaited] << window;
+    }
+
+    // The rows above reached every list, register and report each edition registers: each showed
+    // rows that read right, or is left with its listed reason. A window that failed its row, or
+    // was never run, is named here too; a listed reason names a window the registry holds.
+    void everyListReached()
+    {
+        if (m_reach.isEmpty())
+            QSKIP("no row of the lists ran (a single function or row was chosen)");
+        m_programs.reset(); // the registry is the edition's own below
+        QStringList faults;
+        QSet<QString> registered;
+        for (const bool full : {true, false}) {
+            const QString edition = full ? QStringLiteral("full") : QStringLiteral("simple");
+            withEditionRegistry(full, [&] {
+                const QStringList lists = listWindows();
+                for (const QString &name : RegisteredWindows())
+                    registered.insert(name);
+                if (!m_reach.contains(edition)) {
+                    qInfo("DemoWindowRowsTest %s: none of %lld registered lists run (no PostgreSQL server in this run, or none of its rows chosen)",
+                          qPrintable(edition), qlonglong(lists.size()));
+                    return;
+                }
+                const Reach &r = m_reach[edition];
+                int left = 0;
+                QStringList why;
+                for (auto it = r.left.cbegin(); it != r.left.cend(); ++it) {
+                    left += int(it.value().size());
+                    why << QStringLiteral("%1 (%2): %3").arg(it.key()).arg(it.value().size()).arg(it.value().join(u' '));
+                }
+                qInfo("DemoWindowRowsTest %s: %lld of %lld registered lists, registers and reports reached (of %lld registered "
+                      "windows); %d left with a listed reason: %s",
+                      qPrintable(edition), qlonglong(r.reached.size()), qlonglong(lists.size()), qlonglong(RegisteredWindows().size()),
+                      left, qPrintable(why.join(QStringLiteral("; "))));
+                QStringList done = r.reached;
+                for (const QStringList &w : r.left)
+                    done += w;
+                for (const QString &name : lists)
+                    if (!done.contains(name))
+                        faults << QStringLiteral("%1/%2: not reached, no reason listed").arg(edition, name);
+                if (r.reached.size() + left != lists.size())
+                    faults << QStringLiteral("%1: %2 reached and %3 left, the registry holds %4")
+                                  .arg(edition)
+                                  .arg(r.reached.size())
+                                  .arg(left)
+                                  .arg(lists.size());
+            });
+        }
+        for (const Exception &e : kNoRows)
+            if (!registered.contains(QLatin1String(e.window)))
+                faults << QStringLiteral("%1: listed as showing no rows, registered by neither edition").arg(QLatin1String(e.window));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
 };
 

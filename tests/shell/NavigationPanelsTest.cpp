@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -45,6 +47,23 @@ TXtdh_PanelBase *openPanel(const QString &className)
     return panel;
 }
 
+// The navigation panels with the entries each shows.
+struct Panel
+{
+    const char *row, *className, *componentName, *caption;
+    int entries;
+};
+const Panel kPanels[] = {
+    {"sales", "TXtdh_XsglFrm", "Xtdh_XsglFrm", "销售管理", 16},
+    {"purchasing", "TXtdh_CgglFrm", "Xtdh_CgglFrm", "采购管理", 10},
+    {"production", "TXtdh_PlanFrm", "Xtdh_PlanFrm", "生产管理", 18},
+    {"warehouse", "Txtdh_KcglFrm", "xtdh_KcglFrm", "仓库管理", 15},
+    {"finance", "TXtdh_CwglFrm", "Xtdh_CwglFrm", "财务管理", 14},
+    {"management", "TLdcxFrm", "LdcxFrm", "Boss平台", 15},
+    {"base settings", "TXtdh_JcptFrm", "Xtdh_JcptFrm", "基础设置", 10},
+    {"cost", "TXtdh_CostFrm", "Xtdh_CostFrm", "成本管理", 17},
+};
+
 } // namespace
 
 class NavigationPanelsTest : public QObject
@@ -72,14 +91,28 @@ private slots:
         QTest::addColumn<QString>("componentName");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<int>("entryCount");
-        QTest::newRow("sales") << "TXtdh_XsglFrm" << "Xtdh_XsglFrm" << "销售管理" << 16;
-        QTest::newRow("purchasing") << "TXtdh_CgglFrm" << "Xtdh_CgglFrm" << "采购管理" << 10;
-        QTest::newRow("production") << "TXtdh_PlanFrm" << "Xtdh_PlanFrm" << "生产管理" << 18;
-        QTest::newRow("warehouse") << "Txtdh_KcglFrm" << "xtdh_KcglFrm" << "仓库管理" << 15;
-        QTest::newRow("finance") << "TXtdh_CwglFrm" << "Xtdh_CwglFrm" << "财务管理" << 14;
-        QTest::newRow("management") << "TLdcxFrm" << "LdcxFrm" << "Boss平台" << 15;
-        QTest::newRow("base settings") << "TXtdh_JcptFrm" << "Xtdh_JcptFrm" << "基础设置" << 10;
-        QTest::newRow("cost") << "TXtdh_CostFrm" << "Xtdh_CostFrm" << "成本管理" << 17;
+        for (const Panel &p : kPanels)
+            QTest::newRow(p.row) << p.className << p.componentName << QString::fromUtf8(p.caption) << p.entries;
+    }
+
+    // The rows above are every panel the registry holds, and each of them one it holds.
+    void everyRegisteredPanelHasItsRow()
+    {
+        QStringList registered, unlisted;
+        for (const QString &name : RegisteredWindows())
+            if (RegisteredWindowKind(name) == WindowKind::Panel) {
+                registered << name;
+                if (std::none_of(std::begin(kPanels), std::end(kPanels), [&name](const Panel &p) { return name == QLatin1String(p.className); }))
+                    unlisted << name;
+            }
+        QStringList unregistered;
+        for (const Panel &p : kPanels)
+            if (!registered.contains(QLatin1String(p.className)))
+                unregistered << QLatin1String(p.className);
+        qInfo("NavigationPanelsTest: %lld of %lld registered navigation panels built by the rows above", qlonglong(registered.size() - unlisted.size()),
+              qlonglong(registered.size()));
+        QVERIFY2(unlisted.isEmpty(), qPrintable(QStringLiteral("registered, no row: ") + unlisted.join(u' ')));
+        QVERIFY2(unregistered.isEmpty(), qPrintable(QStringLiteral("a row, not registered: ") + unregistered.join(u' ')));
     }
 
     void everyPanelRegistersAndBuilds()

@@ -19,6 +19,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 QAction *designItem(TMainFrm &w, const QString &file)
@@ -139,16 +140,22 @@ private slots:
         const QString text = rtfText(rtf);
         QVERIFY(text.contains(QStringLiteral("专业版模块说明")));
         RegisterNavigationPanels();
+        const QStringList registered = RegisteredWindows();
+        const auto registeredPanels = std::count_if(registered.cbegin(), registered.cend(),
+                                                    [](const QString &n) { return RegisteredWindowKind(n) == WindowKind::Panel; });
         int panels = 0;
-        for (const QString &name : RegisteredWindows()) {
+        for (const QString &name : registered) {
             if (RegisteredWindowKind(name) != WindowKind::Panel)
                 continue;
             QWidget *panel = EnsureRegisteredWindow(name);
-            QVERIFY(panel);
-            QVERIFY2(text.contains(panel->windowTitle()), qPrintable(panel->windowTitle()));
+            QVERIFY2(panel, qPrintable(name + QStringLiteral(": registered, made none")));
+            QVERIFY2(text.contains(panel->windowTitle()), qPrintable(name + QStringLiteral(": ") + panel->windowTitle()));
             panel->close(); // a panel frees itself when closed
             ++panels;
         }
+        qInfo("ReportToolsTest: %d of %lld registered navigation panels named in the module description", panels,
+              qlonglong(registeredPanels));
+        QCOMPARE(panels, int(registeredPanels));
         QVERIFY(panels >= 8);
     }
 
