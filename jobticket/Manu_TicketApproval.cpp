@@ -270,10 +270,13 @@ void TManu_Printing_DocuFrm::PrintFormat(int format)
     preview.setObjectName(QStringLiteral("TicketPreview"));
     preview.setZoomAndDesignOnly(!may);
     preview.setAllowPrint(may);
-    preview.setAllowDesign(right);
+    // The ticket's layout is shared: designing it takes the right to design reports.
+    preview.setAllowDesign(MayDesignReports());
     preview.setPrinterName(PrinterName1);
     preview.setErrorHandler([](const QString &t) { ShowErrorBox(t); });
     preview.setDesignHandler([this, path](rpt::Report &rep) {
+        if (!MayDesignReports())
+            return false;
         rpt::TReportDesignerFrm designer(rep.templ(), this);
         designer.setPreviewReport(&rep);
         designer.setErrorHandler([](const QString &t) { ShowErrorBox(t); });

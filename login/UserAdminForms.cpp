@@ -178,6 +178,10 @@ void TFormCadUser::reload(int selectId)
         DBGrid1->insertRow(row);
         for (int c = 0; c < 5; ++c)
             DBGrid1->setItem(row, c, cell(r.value(c)));
+        // The type is stored as -1 (privileged) or 0; the list says it in words.
+        const QVariant type = r.value(3);
+        if (!type.isNull() && !type.toString().trimmed().isEmpty())
+            DBGrid1->item(row, 3)->setText(type.toInt() != 0 ? QStringLiteral("特权用户") : QStringLiteral("普通用户"));
         DBGrid1->item(row, 4)->setData(Qt::UserRole, r.value(4).toInt());
     }
     selectRowOfId(DBGrid1, 4, selectId);

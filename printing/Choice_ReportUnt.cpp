@@ -189,6 +189,10 @@ void TChoice_ReportFrm::reload()
     Panel1->hide();
     m_mode = Mode::None;
     Report_GridEh->setEnabled(true);
+    // A user who may print but not design sees why 添加 does not answer.
+    const bool may = mayChangeLayouts();
+    SpeedButton1->setEnabled(may);
+    SpeedButton1->setToolTip(may ? QString() : QStringLiteral("没有报表设计的权限，不能添加报表格式"));
     fillGrid();
 }
 
@@ -258,6 +262,11 @@ bool TChoice_ReportFrm::printAllowed() const
 {
     const QString right = TemplateFormName + QStringLiteral("_PrintAct");
     return !MainAction(right) || MainActionEnabled(right);
+}
+
+bool TChoice_ReportFrm::mayChangeLayouts() const
+{
+    return printAllowed() && MayDesignReports();
 }
 
 void TChoice_ReportFrm::openPrintData()
@@ -386,7 +395,8 @@ void TChoice_ReportFrm::printCurrent()
     }
     rpt::TReportPreviewFrm preview(&r, this);
     preview.setAllowPrint(printAllowed());
-    preview.setAllowDesign(printAllowed());
+    // Layouts are shared by every user: designing one takes the right to design, not to print.
+    preview.setAllowDesign(mayChangeLayouts());
     preview.setPrinterName(PrinterName1);
     preview.setErrorHandler([](const QString &t) { ShowErrorBox(t); });
     preview.setDesignHandler([this](rpt::Report &rep) { return designCurrent(rep); });
@@ -395,7 +405,7 @@ void TChoice_ReportFrm::printCurrent()
 
 bool TChoice_ReportFrm::designCurrent(rpt::Report &report)
 {
-    if (!printAllowed())
+    if (!mayChangeLayouts())
         return false;
     const int id = currentId();
     const QString stamp = rowFileName(currentRow());
@@ -425,6 +435,10 @@ bool TChoice_ReportFrm::storeTemplate(int id, const QString &fileName, const rpt
 bool StoreLayoutTemplate(int id, const QString &formName, const QString &fileName, const rpt::ReportTemplate &t,
                          QString *error)
 {
+    if (!MayDesignReports()) {
+        *error = QStringLiteral("没有报表设计的权限");
+        return false;
+    }
     if (rpt::isFixedTemplateRow(fileName)) {
         // A default layout keeps its design in the database only: the shipped template stays
         // as it is, for the main window's design menu and for the next new layout.
@@ -490,7 +504,7 @@ bool DesignReportRow(int id)
 
 void TChoice_ReportFrm::addLayout()
 {
-    if (isEditing() || !printAllowed())
+    if (isEditing() || !mayChangeLayouts())
         return;
     Panel1->move(Report_GridEh->width() - Panel1->width(), Report_GridEh->height() - Panel1->height());
     Report_GridEh->setEnabled(false);
@@ -504,7 +518,7 @@ void TChoice_ReportFrm::addLayout()
 
 void TChoice_ReportFrm::renameCurrent(int mouseY)
 {
-    if (isEditing() || currentId() < 0 || !printAllowed())
+    if (isEditing() || currentId() < 0 || !mayChangeLayouts())
         return;
     const int top = Report_GridEh->height() - Panel1->height() < mouseY ? mouseY - Panel1->height() : mouseY;
     // Indented as the popup's item, but never past the window's right edge.
@@ -522,6 +536,10 @@ bool TChoice_ReportFrm::saveLayout()
 {
     if (!isEditing())
         return true;
+    if (!mayChangeLayouts()) {
+        cancelEdit();
+        return false;
+    }
     const QString name = RepotrNameEdt->text();
     if (name.trimmed().isEmpty()) {
         ShowErrorBox(QStringLiteral("打印名不能为空！"));
@@ -529,8 +547,11 @@ bool TChoice_ReportFrm::saveLayout()
     }
     if (m_mode == Mode::Edit) {
         // A rename changes the display name only: the file and its page name stay.
+        const QString was = QueryString(reportchoice::LayoutNameSql(), QStringLiteral("fstrRepotrName"),
+                                        {{QStringLiteral("id"), m_editId}});
         CON().execute(reportchoice::RenameLayoutSql(),
                       {{QStringLiteral("n"), name}, {QStringLiteral("id"), m_editId}});
+        WriteOperationLog(QStringLiteral("报表改名：%1\\%2 → %3").arg(TemplateFormName, was.trimmed(), name.trimmed()));
     } else {
         if (!rpt::isValidWindowName(TemplateFormName)) {
             ShowErrorBox(QStringLiteral("无效的窗口名：%1").arg(TemplateFormName));
@@ -566,6 +587,7 @@ bool TChoice_ReportFrm::saveLayout()
             QFile::remove(path); // no file without its row
             throw;
         }
+        WriteOperationLog(QStringLiteral("添加报表：%1\\%2（%3）").arg(TemplateFormName, name.trimmed(), stamp));
     }
     Panel1->hide();
     m_mode = Mode::None;
@@ -616,7 +638,7 @@ void TChoice_ReportFrm::exitClicked()
 
 void TChoice_ReportFrm::deleteCurrent()
 {
-    if (isEditing() || !Report_ADO->isActive() || Report_ADO->isEmpty() || currentRow() < 0 || !printAllowed())
+    if (isEditing() || !Report_ADO->isActive() || Report_ADO->isEmpty() || currentRow() < 0 || !mayChangeLayouts())
         return;
     const int row = currentRow();
     if (rowIsDefault(row)) {
@@ -629,29 +651,34 @@ void TChoice_ReportFrm::deleteCurrent()
     const QString path = layoutFile(row);
     if (!path.isEmpty())
         QFile::remove(path); // a missing file is no error
+    const QString name = rowName(row).trimmed();
     CON().execute(reportchoice::DeleteLayoutSql(), {{QStringLiteral("id"), currentId()}});
+    WriteOperationLog(QStringLiteral("删除报表：%1\\%2").arg(TemplateFormName, name));
     Reopen(*Report_ADO);
     fillGrid();
 }
 
 void TChoice_ReportFrm::preparePopup()
 {
-    N1->setVisible(IsSuperUser);
+    N1->setVisible(IsSuperUser && mayChangeLayouts());
     N1->setText(currentRow() >= 0 && rowIsDefault(currentRow()) ? QStringLiteral("取消默认") : QStringLiteral("设为默认"));
-    const bool can = printAllowed() && !isEditing();
+    const bool can = mayChangeLayouts() && !isEditing();
     N2->setEnabled(can);
     N3->setEnabled(can);
 }
 
 void TChoice_ReportFrm::toggleDefault()
 {
-    if (!IsSuperUser || currentId() < 0)
+    if (!IsSuperUser || currentId() < 0 || !mayChangeLayouts())
         return;
     preparePopup();
     const bool set = N1->text() != QStringLiteral("取消默认");
     const int on = IsSimpleEdition() ? -1 : 1;
+    const QString name = rowName(currentRow()).trimmed();
     CON().execute(reportchoice::MarkLayoutSql(),
                   {{QStringLiteral("v"), set ? on : 0}, {QStringLiteral("id"), currentId()}});
+    WriteOperationLog((set ? QStringLiteral("设为默认报表：%1\\%2") : QStringLiteral("取消默认报表：%1\\%2"))
+                          .arg(TemplateFormName, name));
     Reopen(*Report_ADO);
     fillGrid();
 }

@@ -69,8 +69,10 @@ public:
     QString rowName(int row) const;
     QString rowFileName(int row) const;
     bool rowIsDefault(int row) const;
-    // Whether the opening window's print right allows printing and designing.
+    // Whether the opening window's print right allows printing.
     bool printAllowed() const;
+    // Adding, renaming, deleting and designing a layout change it for every user.
+    bool mayChangeLayouts() const;
 
     // The commands of the window's buttons and menu.
     void printCurrent();           // double-click on the list

@@ -38,6 +38,11 @@ QString LayoutSql()
     return QStringLiteral("select fsrtFormName, fstrFileName, fstrTemplate from REPORT where ID = :id");
 }
 
+QString LayoutNameSql()
+{
+    return QStringLiteral("select fstrRepotrName from REPORT where ID = :id");
+}
+
 QString RenameLayoutSql()
 {
     return QStringLiteral("update REPORT set fstrRepotrName = :n where ID = :id");

@@ -13,6 +13,7 @@ QString MarkPrintedSql();
 QString LayoutTextSql();
 QString StoreLayoutTextSql();
 QString LayoutSql();
+QString LayoutNameSql();
 QString RenameLayoutSql();
 QString LayoutExistsSql();
 QString InsertLayoutSql();

@@ -557,6 +557,8 @@ void TPictureButton::setClickable(bool clickable)
 void TPictureButton::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
+    if (!isEnabled())
+        p.setOpacity(0.4); // a command the user may not take is greyed, as menu items are
     if (const QImage pic = picture(); !pic.isNull())
         p.drawImage(QPoint(0, 0), pic);
     if (m_clickable && isEnabled() && (m_hover || m_down)) {
@@ -998,6 +1000,7 @@ void TMainFrm::buildMenus()
             for (QAction *a : BbPop->findChildren<QAction *>())
                 if (a->property("templateFile").isValid())
                     a->setEnabled(design->isEnabled());
+            showDesignButton(design->isEnabled());
         });
 
     // The user-report menu under 自定义报表.
@@ -1158,6 +1161,8 @@ void TMainFrm::refreshActionAvailability()
 
     // A designed template prints on every workstation: designing is the right of 报表设计.
     const bool mayDesign = MainActionEnabled(ReportDesignRight);
+    // The banner's 报表设计 opens the same menu: without the right it is greyed and says why.
+    showDesignButton(mayDesign);
     for (QAction *a : BbPop->findChildren<QAction *>()) {
         if (a->property("templateFile").isValid()) {
             a->setEnabled(mayDesign);
@@ -1181,6 +1186,15 @@ void TMainFrm::refreshActionAvailability()
     }
 
     RefreshCatalogueAvailability(*m_catalogue);
+}
+
+void TMainFrm::showDesignButton(bool mayDesign)
+{
+    // The banner's 报表设计 opens the design menu: without the right it is greyed and says why.
+    if (!Image4)
+        return;
+    Image4->setEnabled(mayDesign);
+    Image4->setToolTip(mayDesign ? QStringLiteral("报表设计") : QStringLiteral("没有报表设计的权限"));
 }
 
 void TMainFrm::applyUserRights()

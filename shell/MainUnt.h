@@ -120,6 +120,7 @@ public:
     // Re-evaluates which function actions (and rights actions) can run: an action whose window is
     // not registered is disabled with the tooltip "窗口尚未提供"; the others follow the user's
     // rights. Call after windows have been registered.
+    void showDesignButton(bool mayDesign);
     void refreshActionAvailability();
     // The function actions of ActionList1, in design order.
     QList<QAction *> functionActions() const;

@@ -2,6 +2,7 @@
 #include "simple/Choice_EditReport_Rules.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
+#include "core/MainWindowService.h"
 #include "core/WindowRegistry.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
@@ -101,6 +102,10 @@ void TChoice_EditReportFrm::showModule(const QString &module)
 
 void TChoice_EditReportFrm::designCurrent()
 {
+    if (!MayDesignReports()) {
+        ShowMsg(QStringLiteral("没有报表设计的权限"));
+        return;
+    }
     if (!ReportQry->isActive() || ReportQry->isEmpty()) {
         ShowMsg(QStringLiteral("打印样式为空，请先添加！"));
         return;

@@ -312,6 +312,12 @@ QString exportText(const Rows &rows, const Column &column)
     const widgets::GridColumn *gc = column.gridColumn >= 0 ? rows.grid.column(column.gridColumn) : nullptr;
     if (gc && gc->checkBoxes())
         return ticked(rows.value(column.gridColumn)) ? QStringLiteral("√") : QString();
+    // A column that shows only a value's tail (a bill number's running digits) goes out whole:
+    // the file is read apart from the list, where "1" and "2" no longer tell bills apart.
+    if (gc && gc->shownTail() > 0) {
+        const QVariant v = rows.value(column.gridColumn);
+        return v.isNull() ? QString() : v.toString().trimmed();
+    }
     if (column.plainNumber) {
         const QVariant v = rows.value(column.gridColumn);
         if (!v.isValid() || v.isNull() || v.toString().trimmed().isEmpty())

@@ -2,6 +2,7 @@
 #include "platform/export/GridSnapshot.h"
 #include "platform/export/GridWriters.h"
 #include "tests/export/ExportFixture.h"
+#include "platform/widgets/DataGridModel.h"
 #include "platform/widgets/GridColumn.h"
 #include "tests/support/TestRegistry.h"
 #include <QApplication>
@@ -547,6 +548,44 @@ private slots:
             QCOMPARE(strings.value(noDate.value.toInt()), QStringLiteral("长期"));
         }
         QVERIFY(cells.value(QStringLiteral("B3")).value.isEmpty());
+    }
+
+    // A bill number the list shows by its running tail goes out whole in every format: the file
+    // is read apart from the list, and the tails alone ("1", "2") do not tell the bills apart.
+    void shortenedColumnsGoOutWhole_data()
+    {
+        QTest::addColumn<int>("format");
+        for (int f = int(Format::Xlsx); f <= int(Format::Csv); ++f)
+            QTest::addRow("%s", qPrintable(formatExtension(Format(f)))) << f;
+    }
+    void shortenedColumnsGoOutWhole()
+    {
+        QFETCH(int, format);
+        const Format f = Format(format);
+        db::DataSet ds;
+        ds.addField(QStringLiteral("YWD"), QMetaType::QString);
+        ds.addField(QStringLiteral("fstrName"), QMetaType::QString);
+        ds.open();
+        const QStringList bills{QStringLiteral("XS2612000001"), QStringLiteral("XS2612000002")};
+        for (const QString &b : bills)
+            ds.appendRecord({b + QStringLiteral("  "), QStringLiteral("paper")});
+        ds.first();
+        widgets::DataGrid grid;
+        grid.setDataSet(&ds);
+        grid.addColumn(QStringLiteral("YWD"), QStringLiteral("单号"), 80)->setShownTail(6);
+        grid.addColumn(QStringLiteral("fstrName"), QStringLiteral("名称"), 80);
+        // The list itself keeps showing the tail.
+        QCOMPARE(grid.model()->displayText(1, 0), QStringLiteral("2"));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("bills.") + formatExtension(f));
+        QString error;
+        QVERIFY2(exportGridTo(grid, f, path, &error), qPrintable(error));
+        QByteArray content = f == Format::Xlsx ? unzip(path, QStringLiteral("xl/sharedStrings.xml")) : readAll(path);
+        QVERIFY(!content.isEmpty());
+        for (const QString &b : bills)
+            QVERIFY2(content.contains(b.toUtf8()), qPrintable(b + QStringLiteral(" missing from ") + QString::fromUtf8(content.left(600))));
+        if (f == Format::Csv)
+            QCOMPARE(parseCsv(content).value(2).value(0), bills[1]);
     }
 
     // A column shown in a format of its own with the time of day (the stock journal's 日期) holds

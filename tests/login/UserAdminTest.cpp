@@ -202,6 +202,9 @@ private slots:
         QVERIFY(PasswordHash::verify(storedPass(con, 2), QStringLiteral(" pw 1 ")));
         QCOMPARE(list->DBGrid1->rowCount(), 1);
         QCOMPARE(list->selectedId(), 2);
+        // The list says what the user type means, not the number it stores.
+        QCOMPARE(list->DBGrid1->horizontalHeaderItem(3)->text(), QStringLiteral("类型"));
+        QCOMPARE(list->DBGrid1->item(0, 3)->text(), QStringLiteral("特权用户"));
         QVERIFY(c.uc.CheckLogin(QStringLiteral("wang"), QStringLiteral(" pw 1 ")));
         QCOMPARE(c.uc.CurrentUser.BelongTo, 1);
 
@@ -220,6 +223,7 @@ private slots:
         QCOMPARE(UserAdmin(c.uc).user(2).userName, QStringLiteral("李'四"));
         QCOMPARE(UserAdmin(c.uc).user(2).role, 0);
         QVERIFY(!UserAdmin(c.uc).user(2).privileged);
+        QCOMPARE(list->DBGrid1->item(0, 3)->text(), QStringLiteral("普通用户"));
 
         // Set the password from the list: hashed, as typed.
         dialogs.onModal(prompt(QStringLiteral("新 pw")));

@@ -14,9 +14,12 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
+#include <QRegularExpression>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -96,6 +99,44 @@ QByteArray billTemplate()
 {
     QFile f(QDir(qEnvironmentVariable("TAVREL_SOURCE_DIR")).filePath(QStringLiteral("resources/ReportFile/BILL.rmf")));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+// The REPORT table as one text, to see whether anything in it changed.
+QString layoutRows()
+{
+    QStringList out;
+    for (auto r = CON().exec(QStringLiteral("select ID, fsrtFormName, fstrRepotrName, fstrFileName, fbit1, fstrTemplate "
+                                            "from REPORT order by ID"));
+         r.next();)
+        for (int i = 0; i < 6; ++i)
+            out << r.value(i).toString();
+    return out.join(u'|');
+}
+
+// A main window whose rights let the clerk print the fixture bill but not design reports.
+struct ClerkWithoutDesignRight
+{
+    QWidget main;
+    ClerkWithoutDesignRight()
+    {
+        auto *print = new QAction(&main);
+        print->setObjectName(Form + QStringLiteral("_PrintAct"));
+        auto *design = new QAction(&main);
+        design->setObjectName(QLatin1String(ReportDesignRight));
+        design->setProperty("granted", false);
+        SetMainWindow(&main);
+    }
+    ~ClerkWithoutDesignRight() { SetMainWindow(nullptr); }
+};
+
+// The enclosing top-level function of a source line: from the last line that opens a definition
+// at the left margin up to the line.
+QString enclosingFunction(const QStringList &lines, int at)
+{
+    int start = at;
+    while (start > 0 && !(lines[start].size() > 0 && !lines[start].at(0).isSpace() && lines[start] != QLatin1String("{")
+                          && lines[start] != QLatin1String("}") && lines[start].contains(u'(')))
+        --start;
+    return lines.mid(start, at - start + 1).join(u'\n');
 }
 } // namespace
 
@@ -569,6 +610,193 @@ private slots:
         QVERIFY(ReportChoiceWindow()->printAllowed());
         SetMainWindow(nullptr);
         FreeReportChoice();
+    }
+
+
+    // Every road that opens the report designer or writes a stored layout, found in the program's
+    // own sources, checks the right to design reports before it goes on.
+    void everyLayoutRoadChecksTheDesignRight()
+    {
+        const QDir root(qEnvironmentVariable("TAVREL_SOURCE_DIR"));
+        QVERIFY(root.exists(QStringLiteral("printing")));
+        const QRegularExpression road(QStringLiteral(
+            R"(TReportDesignerFrm\s+\w+\s*[({]|\.execute\(\s*reportchoice::\w+Sql\(\)|DesignReportRow\(|DesignTemplateFile\(|DesignReportTemplate\(|setAllowDesign\()"));
+        const QRegularExpression guard(QStringLiteral(R"(MayDesignReports\(\)|mayChangeLayouts\(\)|\(ReportDesignRight\))"));
+        int reached = 0, designers = 0, writes = 0;
+        QStringList faults, seen;
+        for (const QString &top : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            if (top == QLatin1String("tests") || top.startsWith(QLatin1String("build")) || top.startsWith(u'.'))
+                continue;
+            QDirIterator it(root.filePath(top), {QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString path = it.next();
+                QFile f(path);
+                QVERIFY(f.open(QIODevice::ReadOnly));
+                const QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
+                for (int i = 0; i < lines.size(); ++i) {
+                    const QString &line = lines[i];
+                    const auto m = road.match(line);
+                    if (!m.hasMatch() || line.trimmed().startsWith(QLatin1String("//")))
+                        continue;
+                    const QString where = root.relativeFilePath(path) + u':' + QString::number(i + 1);
+                    // A preview told never to design is no road; the designer's own preview neither.
+                    if (line.contains(QLatin1String("setAllowDesign(false)")))
+                        continue;
+                    // A definition at the left margin (DesignReportRow's own) is reached through its callers.
+                    if (!line.isEmpty() && !line.at(0).isSpace())
+                        continue;
+                    ++reached;
+                    seen << where;
+                    if (m.captured(0).startsWith(QLatin1String("TReportDesignerFrm")))
+                        ++designers;
+                    else if (m.captured(0).startsWith(u'.'))
+                        ++writes;
+                    if (!guard.match(enclosingFunction(lines, i)).hasMatch())
+                        faults << where + QStringLiteral(": ") + line.trimmed();
+                }
+            }
+        }
+        qInfo("layout roads reached: %d (designers %d, layout writes %d)", reached, designers, writes);
+        qInfo("%s", qPrintable(seen.join(u' ')));
+        // The program opens the designer from the chooser, its rows, the main menu's templates and
+        // the job ticket; it writes layouts on store, add, rename, delete and the default mark.
+        QVERIFY2(designers >= 4, qPrintable(seen.join(u' ')));
+        QVERIFY2(writes >= 6, qPrintable(seen.join(u' ')));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    }
+
+    // A clerk who may print a bill but not design reports tries every button and menu item of the
+    // chooser and the preview's 设计: no designer opens and no stored layout changes.
+    void withoutDesignRightNoLayoutChanges_data() { testsupport::addEngineRows(); }
+    void withoutDesignRightNoLayoutChanges()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        Plant plant(sdb);
+        QVERIFY(QFile::copy(QDir(qEnvironmentVariable("TAVREL_SOURCE_DIR")).filePath(QStringLiteral("resources/ReportFile/BILL.rmf")),
+                            QDir(plant.folder.path()).filePath(QStringLiteral("ReportFile/BILL.rmf"))));
+        sdb.con().execute(QStringLiteral("insert into REPORT (fsrtFormName, fstrRepotrName, fstrFileName, fbit1) values "
+                                         "(:f, '标准单据', 'BILL', 0)"),
+                          {{QStringLiteral("f"), Form}});
+        ClerkWithoutDesignRight clerk;
+        IsSuperUser = true; // even the 设为默认 item is a road to try
+        QStringList logged;
+        SetOperationLogWriter([&logged](const QString &t) { logged << t; });
+        auto noLog = qScopeGuard([] { SetOperationLogWriter({}); });
+        const QString before = layoutRows();
+        ScriptedDialogService dialogs;
+        TChoice_ReportFrm *f = open(dialogs);
+        QVERIFY(f->printAllowed());
+        QCOMPARE(f->rowCount(), 1);
+        QVERIFY(testsupport::activate(f));
+
+        QStringList faults;
+        int roads = 0;
+        bool designOffered = false;
+        // Whatever opens: a preview has its 设计 pressed; a designer is a fault (and is saved, as
+        // a person would, so that a write shows in the table).
+        auto handle = [&](QWidget *w) {
+            if (auto *preview = qobject_cast<rpt::TReportPreviewFrm *>(w)) {
+                designOffered = designOffered || preview->DesignBtn->isEnabled();
+                QTest::mouseClick(preview->DesignBtn, Qt::LeftButton);
+            } else if (auto *d = qobject_cast<rpt::TReportDesignerFrm *>(w)) {
+                faults << QStringLiteral("the designer opened");
+                d->save();
+            }
+            return 0;
+        };
+        // Goes on as a person would when the name panel opened: types a name and saves.
+        auto finish = [&](const QString &road) {
+            if (f->Panel1->isVisible()) {
+                faults << road + QStringLiteral(": the name panel opened");
+                f->RepotrNameEdt->setFocus();
+                QTest::keyClicks(f->RepotrNameEdt, QStringLiteral("新格式"));
+                QTest::mouseClick(f->SpeedButton3, Qt::LeftButton);
+            }
+            if (!f->isVisible())
+                f->show();
+            if (layoutRows() != before)
+                faults << road + QStringLiteral(": a stored layout changed");
+        };
+
+        // The rows' own road: Enter previews (and offers 设计). Any other window or question that
+        // opens finds no scripted answer and fails the test.
+        dialogs.onModal(handle);
+        ++roads;
+        QVERIFY(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(dialogs.texts(ScriptedDialogService::Kind::Modal).size(), 2); // the chooser, the preview
+        if (designOffered)
+            faults << QStringLiteral("preview: 设计 is enabled");
+        finish(QStringLiteral("preview"));
+
+        // Every button of the chooser outside the name panel.
+        for (QAbstractButton *b : f->findChildren<QAbstractButton *>()) {
+            // The name panel is reached through 添加; closing and the list's corner select nothing.
+            if (!b->isVisible() || f->Panel1->isAncestorOf(b) || f->Report_GridEh->isAncestorOf(b) || b == f->ExitBtn
+                || (f->CaptionBarParts.bar && f->CaptionBarParts.bar->isAncestorOf(b)))
+                continue;
+            ++roads;
+            QTest::mouseClick(b, Qt::LeftButton);
+            finish(b->objectName() + u'/' + b->text());
+        }
+        // Every item of the list's popup menu, chosen with the mouse.
+        QWidget *cells = f->Report_GridEh->viewport();
+        const QPoint at = f->Report_GridEh->visualItemRect(f->Report_GridEh->item(0, 0)).center();
+        const QList<QAction *> items = f->PopupMenu1->actions();
+        for (QAction *item : items) {
+            QTest::mouseClick(cells, Qt::LeftButton, {}, at);
+            QContextMenuEvent menu(QContextMenuEvent::Mouse, at, cells->mapToGlobal(at));
+            QApplication::sendEvent(cells, &menu);
+            QVERIFY(QTest::qWaitForWindowExposed(f->PopupMenu1));
+            ++roads;
+            if (item->isVisible() && item->isEnabled())
+                QTest::mouseClick(f->PopupMenu1, Qt::LeftButton, {}, f->PopupMenu1->actionGeometry(item).center());
+            f->PopupMenu1->hide();
+            finish(item->objectName() + u'/' + item->text());
+        }
+        qInfo("chooser roads tried without the design right: %d", roads);
+        QCOMPARE(roads, 1 + 1 + items.size()); // the preview, 添加 and every popup item
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+        QVERIFY2(logged.isEmpty(), qPrintable(logged.join(u'|')));
+        QVERIFY(!f->SpeedButton1->isEnabled());
+        QVERIFY(!f->SpeedButton1->toolTip().isEmpty());
+        f->hide();
+    }
+
+    // Every write of a layout from the chooser leaves one log line, written once the row is stored.
+    void layoutWritesAreLogged_data() { testsupport::addEngineRows(); }
+    void layoutWritesAreLogged()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        Plant plant(sdb);
+        IsSuperUser = true;
+        QStringList logged, rowsAtLog;
+        SetOperationLogWriter([&](const QString &t) {
+            logged << t;
+            rowsAtLog << layoutRows();
+        });
+        auto noLog = qScopeGuard([] { SetOperationLogWriter({}); });
+        ScriptedDialogService dialogs;
+        TChoice_ReportFrm *f = open(dialogs);
+        auto step = [&](const QString &expected, const std::function<void()> &act) {
+            const int n = int(logged.size());
+            act();
+            QVERIFY2(logged.size() == n + 1, qPrintable(expected + QStringLiteral(": ") + logged.mid(n).join(u'|')));
+            QVERIFY2(logged.last().startsWith(expected), qPrintable(logged.last()));
+            QCOMPARE(rowsAtLog.last(), layoutRows()); // the change was in the table when it was logged
+        };
+        step(QStringLiteral("添加报表：") + Form + QStringLiteral("\\格式一"), [&] { QVERIFY(addLayout(f, QStringLiteral("格式一"))); });
+        f->setCurrentRow(0);
+        step(QStringLiteral("报表改名：") + Form + QStringLiteral("\\格式一 → 格式二"), [&] {
+            f->renameCurrent(30);
+            f->RepotrNameEdt->setText(QStringLiteral("格式二"));
+            QVERIFY(f->saveLayout());
+        });
+        step(QStringLiteral("设为默认报表：") + Form + QStringLiteral("\\格式二"), [&] { f->toggleDefault(); });
+        step(QStringLiteral("取消默认报表：") + Form + QStringLiteral("\\格式二"), [&] { f->toggleDefault(); });
+        dialogs.answerYesNo(true);
+        step(QStringLiteral("删除报表：") + Form + QStringLiteral("\\格式二"), [&] { f->deleteCurrent(); });
+        QCOMPARE(f->rowCount(), 0);
     }
 
     void moduleTable_data()

@@ -160,7 +160,7 @@ private slots:
     }
 
     // Designing a template is the right of 报表设计: without it the menu's items are off, the
-    // banner's button shows no menu and no road saves a template.
+    // banner's button is greyed, shows no menu and no road saves a template.
     void designNeedsItsRight()
     {
         QTemporaryDir dir;
@@ -181,6 +181,9 @@ private slots:
         item->trigger();
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
+        // The banner's button does not look as if it answered: it is greyed and says why.
+        QVERIFY(!w.Image4->isEnabled());
+        QCOMPARE(w.Image4->toolTip(), QStringLiteral("没有报表设计的权限"));
         QTest::mouseClick(w.Image4, Qt::LeftButton, {}, QPoint(10, 10));
         QVERIFY(!w.BbPop->isVisible());
         DesignReportTemplate(ckd);
@@ -188,6 +191,8 @@ private slots:
 
         SetActionGranted(design, true);
         QVERIFY(item->isEnabled());
+        QVERIFY(w.Image4->isEnabled());
+        QCOMPARE(w.Image4->toolTip(), QStringLiteral("报表设计"));
         QTest::mouseClick(w.Image4, Qt::LeftButton, {}, QPoint(10, 10));
         QTRY_VERIFY(w.BbPop->isVisible());
         w.BbPop->hide();
