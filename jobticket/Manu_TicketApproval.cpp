@@ -270,8 +270,9 @@ void TManu_Printing_DocuFrm::PrintFormat(int format)
     preview.setObjectName(QStringLiteral("TicketPreview"));
     preview.setZoomAndDesignOnly(!may);
     preview.setAllowPrint(may);
-    // The ticket's layout is shared: designing it takes the right to design reports.
-    preview.setAllowDesign(MayDesignReports());
+    // The ticket's layout is shared by every user: designing it takes the right to design reports
+    // besides the ticket's print right.
+    preview.setAllowDesign(right && MayDesignReports());
     preview.setPrinterName(PrinterName1);
     preview.setErrorHandler([](const QString &t) { ShowErrorBox(t); });
     preview.setDesignHandler([this, path](rpt::Report &rep) {

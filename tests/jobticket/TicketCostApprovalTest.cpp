@@ -842,7 +842,7 @@ private slots:
     }
 
     // The preview offers every button only for a printable ticket with the print right; else
-    // zoom and design alone, and nothing prints.
+    // zoom and design alone, and nothing prints. Designing also takes the right to design reports.
     void printRights_data()
     {
         QTest::addColumn<int>("fbit5");
@@ -855,6 +855,7 @@ private slots:
         QTest::newRow("manager audit on, not released") << 1 << 0 << true << true << false;
         QTest::newRow("manager audit on, released") << 1 << 1 << true << true << true;
         QTest::newRow("no print right") << 1 << 0 << false << false << false;
+        QTest::newRow("no design right") << 1 << 0 << false << true << true;
     }
     void printRights()
     {
@@ -866,7 +867,9 @@ private slots:
         COST_ENV(0, "10");
         PrintFolder folder;
         Options options({{QStringLiteral("YbszCbm21"), managerAudit ? QStringLiteral("-1") : QStringLiteral("0")}});
-        TicketRights own(right ? QStringList{} : QStringList{QStringLiteral("Manu_Printing_DocuFrm_PrintAct")});
+        const bool designRight = QByteArray(QTest::currentDataTag()) != "no design right";
+        TicketRights own(right ? designRight ? QStringList{} : QStringList{QStringLiteral("Base_ReportDesignAct")}
+                               : QStringList{QStringLiteral("Manu_Printing_DocuFrm_PrintAct")});
         seedPrintTicket(con, fbit5, fbit4, 2);
         TManu_Printing_DocuFrm w;
         QVERIFY(openPrintTicket(w));
@@ -877,7 +880,8 @@ private slots:
             QCOMPARE(p->ExitBtn->isHidden(), !full);
             QVERIFY(!p->ZoomCmb->isHidden());
             QVERIFY(!p->DesignBtn->isHidden());
-            QCOMPARE(p->DesignBtn->isEnabled(), right);
+            // The layout is shared: 设计 takes the right to design reports too.
+            QCOMPARE(p->DesignBtn->isEnabled(), right && designRight);
             QVERIFY(p->pageCount() > 0);
             printed = p->printToPdfFile(QDir(QDir::tempPath()).filePath(QStringLiteral("t1-rights.pdf")));
         }));

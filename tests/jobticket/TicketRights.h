@@ -13,7 +13,7 @@ struct TicketRights
     {
         for (const char *a : {"Manu_Printing_DocuFrm_EditAct", "Manu_Printing_DocuFrm_DelAct", "Manu_Printing_DocuFrm_AddAct",
                               "Manu_Printing_DocuFrm_CheckAct", "Manu_Printing_DocuFrm_PrintAct",
-                              "Manu_Printing_DocuFrm_ManagerCheckAct"}) {
+                              "Manu_Printing_DocuFrm_ManagerCheckAct", "Base_ReportDesignAct"}) {
             auto *act = new QAction(&main);
             act->setObjectName(QLatin1String(a));
             act->setEnabled(!denied.contains(QLatin1String(a)));
