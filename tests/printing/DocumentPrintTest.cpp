@@ -469,6 +469,8 @@ private slots:
         QWidget main;
         auto *right = new QAction(&main);
         right->setObjectName(QStringLiteral("Test_Bill_DocuFrm_PrintAct"));
+        // Adding a layout in the chooser takes the right to design reports as well.
+        (new QAction(&main))->setObjectName(QLatin1String(ReportDesignRight));
         SetMainWindow(&main);
         ScriptedDialogService dlg;
         docfixture::TTest_Bill_DocuFrm w;
@@ -531,6 +533,8 @@ private slots:
         QWidget main;
         auto *right = new QAction(&main);
         right->setObjectName(QStringLiteral("Test_Bill_DocuFrm_PrintAct"));
+        // Adding a layout in the chooser takes the right to design reports as well.
+        (new QAction(&main))->setObjectName(QLatin1String(ReportDesignRight));
         SetMainWindow(&main);
         ScriptedDialogService dlg;
         QStringList listed;
