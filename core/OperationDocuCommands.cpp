@@ -13,6 +13,8 @@
 #include "core/Edition.h"
 #include "core/LoginContext.h"
 #include "core/MainWindowService.h"
+#include "core/StockLineRules.h"
+#include "core/StockLines.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
 #include "platform/data/Field.h"
@@ -21,6 +23,7 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DataGridModel.h"
 #include "platform/widgets/GridLayoutStore.h"
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QToolButton>
@@ -501,4 +504,31 @@ void TVazozodarir_OperationDocuFrm::showStateInCaption()
 {
     const QString base = windowTitle().section(QStringLiteral(" - ["), 0, 0);
     setCaptionText(base + QStringLiteral(" - [") + stateText() + u']');
+}
+
+bool TVazozodarir_OperationDocuFrm::OpenBill(const QString &billNo)
+{
+    const TMasterDetailDataSet *md = MasterDetailDataSet1;
+    const bool visible = !md->Connection || BillVisible(*md->Connection, md->MasterTableName, md->KeyField, billNo);
+    if (!visible)
+        ShowMsg(HiddenCustomerBillText());
+    MasterDetailDataSet1->OpenBill(visible ? billNo : QString());
+    ApplyBillState(stateText());
+    return visible;
+}
+
+void TVazozodarir_OperationDocuFrm::refuseLineMovingNothing(DataSet &ds)
+{
+    // A line the audit of the bill's stock would refuse (moving nothing, or the wrong way) is
+    // refused at the save already, in the same words and by its number, the cursor on it (a required
+    // figure left at nothing is refused as empty first).
+    DataSet &d = *detail();
+    if (const int row = stocklines::FirstLineMovingNothing(KeyField(), ds, d, IsSimpleEdition()); row >= 0) {
+        const int order = d.fieldIndex(QStringLiteral("fintOrder")), name = d.fieldIndex(QStringLiteral("fstrProductName"));
+        ShowMsg(LineMovingNothingMessage(order >= 0 ? d.valueAt(row, order).toInt() : row + 1,
+                                         name >= 0 ? d.valueAt(row, name).toString() : QString()));
+        d.moveTo(row);
+        QApplication::beep();
+        db::abort();
+    }
 }

@@ -7,13 +7,10 @@
 #include "core/CaptionBarSkin.h"
 #include "core/ColumnControl.h"
 #include "core/CommonSql.h"
-#include "core/CustomerFilter.h"
 #include "core/DialogService.h"
 #include "core/Edition.h"
 #include "core/LoginContext.h"
 #include "core/MainWindowService.h"
-#include "core/StockLineRules.h"
-#include "core/StockLines.h"
 #include "core/WindowRegistry.h"
 #include "platform/data/DbError.h"
 #include "platform/data/Query.h"
@@ -595,17 +592,7 @@ void TVazozodarir_OperationDocuFrm::MasterBeforePost(DataSet &ds)
             }
         }
     }
-    // A line the audit of the bill's stock would refuse (moving nothing, or the wrong way) is
-    // refused at the save already, in the same words and by its number, the cursor on it (a required
-    // figure left at nothing is refused as empty first).
-    if (const int row = stocklines::FirstLineMovingNothing(KeyField(), ds, d, IsSimpleEdition()); row >= 0) {
-        const int order = d.fieldIndex(QStringLiteral("fintOrder")), name = d.fieldIndex(QStringLiteral("fstrProductName"));
-        ShowMsg(LineMovingNothingMessage(order >= 0 ? d.valueAt(row, order).toInt() : row + 1,
-                                         name >= 0 ? d.valueAt(row, name).toString() : QString()));
-        d.moveTo(row);
-        QApplication::beep();
-        db::abort();
-    }
+    refuseLineMovingNothing(ds);
     onSaveChecks(ds);
 }
 
@@ -622,17 +609,6 @@ void TVazozodarir_OperationDocuFrm::MasterAfterPost(DataSet &ds)
 void TVazozodarir_OperationDocuFrm::ReloadBill(const QString &billNo)
 {
     MasterDetailDataSet1->OpenBill(billNo);
-}
-
-bool TVazozodarir_OperationDocuFrm::OpenBill(const QString &billNo)
-{
-    const TMasterDetailDataSet *md = MasterDetailDataSet1;
-    const bool visible = !md->Connection || BillVisible(*md->Connection, md->MasterTableName, md->KeyField, billNo);
-    if (!visible)
-        ShowMsg(HiddenCustomerBillText());
-    MasterDetailDataSet1->OpenBill(visible ? billNo : QString());
-    ApplyBillState(stateText());
-    return visible;
 }
 
 void TVazozodarir_OperationDocuFrm::CheckActExecute()

@@ -265,6 +265,9 @@ private:
     // Opens the browsed bill for change as stored, recorded so that the commands count it as
     // browsed until something is typed (an un-audit, a hand-off to approval not sent).
     void openAsStoredForChange();
+    // At the save, refuses a line the audit of the bill's stock would refuse, by its number, the
+    // cursor on it.
+    void refuseLineMovingNothing(db::DataSet &master);
     // The caption: the window's own title, then " - [" + the bill's state + "]".
     void showStateInCaption();
     void addBill(); // 新增: a new bill, kept as filled in

@@ -282,6 +282,11 @@ void TakeNote(db::Connection &con, DataSet &m, DataSet &d, const QString &noteNo
     for (const QVariantMap &row : ReadNoteLines(con, noteNo)) {
         if (!lineNos.isEmpty() && !lineNos.contains(row.value(QStringLiteral("fintorder")).toInt()))
             continue;
+        // A line returned in full before has nothing left to return: carried at nothing, it would
+        // only stop the save.
+        const double left = row.value(QStringLiteral("fdblproductquantity")).toDouble() - row.value(QStringLiteral("fdblwidth")).toDouble();
+        if (!push && left <= 1e-9)
+            continue;
         d.append();
         docform::ApplyColumnMap(NoteLineToReturnLine(), row, d);
         // The price without tax from the line's rate: the note may hold a wrong one.

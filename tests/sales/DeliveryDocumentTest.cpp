@@ -340,10 +340,17 @@ private slots:
         QCOMPARE(w.master()->value(QStringLiteral("fdblWbMoney")).toDouble(), money);
 
         dlg.answerYesNo(true);
-        if (money == 0)
+        if (money == 0 && qty != 0)
             dlg.answerYesNo(true); // a line without an amount is saved only when confirmed
         QTest::mouseClick(w.SpeedButton3, Qt::LeftButton);
         QCOMPARE(dlg.texts(Kind::Error), QStringList());
+        if (qty == 0) {
+            // A line delivering nothing is refused at the save, naming the line; nothing is stored.
+            const QString said = dlg.texts(Kind::Message).join(u'|');
+            QVERIFY2(said.contains(QStringLiteral("第1行")) && said.contains(QStringLiteral("数量必须大于0")), qPrintable(said));
+            QVERIFY(w.master()->isEditing());
+            return;
+        }
         QCOMPARE(dlg.texts(Kind::YesNo).contains(QStringLiteral("有金额为空的记录,确实保存吗?")), money == 0);
         const QString no = w.master()->value(QStringLiteral("CKD")).toString().trimmed();
         QVERIFY(!no.isEmpty());

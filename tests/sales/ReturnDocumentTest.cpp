@@ -161,19 +161,18 @@ private slots:
         w.N5->trigger();
         QCOMPARE(offered, QStringList{kNote});
         const db::DataSet &d = *w.detail();
-        QCOMPARE(d.recordCount(), 3);
+        // The note's second line, returned in full before, is not carried.
+        QCOMPARE(d.recordCount(), 2);
         // Each copied line keeps the customer's price for its own quantity.
         QCOMPARE(lineValue(d, 0, "fdblhsPrice"), 1.6);
         QCOMPARE(lineValue(d, 1, "fdblhsPrice"), 1.8);
-        QCOMPARE(lineValue(d, 2, "fdblhsPrice"), 1.8);
         QCOMPARE(lineValue(d, 0, "fdblProductQuantity"), 70.0); // 100 delivered, 30 returned before
         QCOMPARE(lineValue(d, 0, "fdblWBMoney"), 140.0);
         QCOMPARE(lineValue(d, 0, "fdblProductMoney"), 140.0);
         QCOMPARE(lineValue(d, 0, "fdblslMoney"), 20.34);
-        QCOMPARE(lineValue(d, 1, "fdblProductQuantity"), 0.0);  // fully returned before
-        QCOMPARE(lineValue(d, 1, "fdblProductMoney"), 0.0);
-        QCOMPARE(lineValue(d, 2, "fdblProductQuantity"), 10.0); // nothing returned: the note's amount
-        QCOMPARE(lineValue(d, 2, "fdblProductMoney"), 21.0);
+        QCOMPARE(lineValue(d, 1, "fdblProductQuantity"), 10.0); // nothing returned: the note's amount
+        QCOMPARE(lineValue(d, 1, "fdblProductMoney"), 21.0);
+        QCOMPARE(d.valueAt(1, d.fieldIndex(QStringLiteral("fstrSrcIdOrder"))).toInt(), 3);
         QCOMPARE(d.valueAt(0, d.fieldIndex(QStringLiteral("fstrSrcId"))).toString().trimmed(), kNote);
         QCOMPARE(d.valueAt(0, d.fieldIndex(QStringLiteral("fstrSrcIdOrder"))).toInt(), 1);
         QCOMPARE(d.valueAt(0, d.fieldIndex(QStringLiteral("fstr5"))).toString().trimmed(), QStringLiteral("K1"));
@@ -190,7 +189,7 @@ private slots:
         offered.clear();
         pickNote(dlg, &offered, true);
         w.N5->trigger();
-        QCOMPARE(d.recordCount(), 2);
+        QCOMPARE(d.recordCount(), 1);
 
         // Saved, the totals come from the lines.
         dlg.answerYesNo(true);
