@@ -96,7 +96,7 @@ private slots:
         });
         item->trigger();
         QCOMPARE(dialogs.pending(), 0);
-        QCOMPARE(logged, QStringList{QStringLiteral("保存报表模板：CKD2")});
+        QCOMPARE(logged, QStringList{QStringLiteral("保存报表模板：送货单(无抬头)(CKD2)")});
         rpt::ReportTemplate t;
         QVERIFY(t.load(ckd2));
         bool found = false;
