@@ -13,6 +13,7 @@
 #include "tests/support/TestRegistry.h"
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -60,14 +61,21 @@ private slots:
         SweepDialogs dialogs;
         const QStringList names = RegisteredWindows();
         int lists = 0, others = 0, flags = 0, hidden = 0;
-        QStringList faults;
+        QStringList faults, closed;
         for (const QString &name : names) {
             if (RegisteredWindowKind(name) != WindowKind::List) {
                 ++others; // no register: a document, picker, edit dialog, report or panel
                 continue;
             }
-            QWidget *w = EnsureRegisteredWindow(name);
+            QPointer<QWidget> w = EnsureRegisteredWindow(name);
             QVERIFY2(w, qPrintable(name + QStringLiteral(" was not made")));
+            // As the clerk sees it: shown, its grid set up and its rows read.
+            w->show();
+            QApplication::processEvents();
+            if (!w || !w->isVisible()) {
+                closed << name; // its opening question answered no: the clerk sees no register
+                continue;
+            }
             ++lists;
             for (widgets::DataGrid *g : w->findChildren<widgets::DataGrid *>()) {
                 for (int i = 0; i < g->columnCount(); ++i) {
@@ -83,11 +91,13 @@ private slots:
                         faults << QStringLiteral("%1/%2 %3 (%4): %5").arg(name, g->objectName(), c->fieldName(), c->title(), f);
                 }
             }
+            if (w)
+                w->close();
         }
-        qInfo("FlagColumnsTest: %d of %d registered windows reached as registers (%d skipped: not a list window); %d flag "
-              "columns shown checked (%d hidden left: nothing shown)",
-              lists, int(names.size()), others, flags, hidden);
-        QCOMPARE(lists + others, int(names.size()));
+        qInfo("FlagColumnsTest: %d of %d registered windows reached as registers (%d skipped: not a list window; %d closed "
+              "when shown: %s); %d flag columns shown checked (%d hidden left: nothing shown)",
+              lists, int(names.size()), others, int(closed.size()), qPrintable(closed.join(u' ')), flags, hidden);
+        QCOMPARE(lists + others + int(closed.size()), int(names.size()));
         QVERIFY(lists > 0 && flags > 0);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
