@@ -313,8 +313,9 @@ void TVazozodarir_OperationDocuFrm::MasterBeforeDelete(DataSet &ds)
         db::abort();
     }
     const db::Field *party = NameField.isEmpty() ? nullptr : ds.findField(NameField);
-    WriteOperationLog(QStringLiteral("删除单据") + ds.fieldByName(KeyField())->asString().trimmed() + QStringLiteral("内容:")
-                      + (party ? party->asString().trimmed() : QString()));
+    // The line names the kind of bill after its number: numbers of different kinds may look alike.
+    WriteOperationLog(QStringLiteral("删除单据") + ds.fieldByName(KeyField())->asString().trimmed() + u'(' + windowTitle().trimmed()
+                      + QStringLiteral(")内容:") + (party ? party->asString().trimmed() : QString()));
 }
 
 void TVazozodarir_OperationDocuFrm::DelBillActExecute()

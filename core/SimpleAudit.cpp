@@ -463,9 +463,12 @@ QStringList UnauditedSourceKinds()
 }
 
 // As the server's follow_up_unaudited_text: the refusal of a follow-up's audit over source no of
-// kind (its audit code) that is not audited.
+// kind (its audit code) that is not audited. The job ticket is audited by its command 单据完工,
+// so a ticket not yet finished is named by that command, not by an 审核 its window never shows.
 QString UnauditedSourceText(const QString &kind, const QString &no)
 {
+    if (kind == QLatin1String("GZD"))
+        return QStringLiteral("工单未完工,不能审核,请先单据完工：") + no.trimmed();
     const QString title = kind == QLatin1String("BGJ")   ? QStringLiteral("报价单")
                           : kind == QLatin1String("YWD") ? QStringLiteral("销售订单")
                           : kind == QLatin1String("GZD") ? QStringLiteral("工单")

@@ -292,6 +292,7 @@ void TManu_Printing_DocuFrm::buildPostPress()
     memoBox->addWidget(new QLabel(QStringLiteral("备 注"), box));
     MemoEdt = new QPlainTextEdit(box);
     MemoEdt->setObjectName(QStringLiteral("MemoEdt"));
+    MemoEdt->setTabChangesFocus(true);
     MemoEdt->setFixedWidth(180);
     memoBox->addWidget(MemoEdt, 1);
     lay->addLayout(memoBox);

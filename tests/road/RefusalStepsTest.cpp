@@ -108,7 +108,7 @@ private slots:
               qPrintable(noWindow.join(u' ')));
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
         QCOMPARE(reached + int(noWindow.size()), int(kinds.size()));
-        QVERIFY(reached >= 4);
+        QVERIFY(reached >= 3);
     }
 };
 

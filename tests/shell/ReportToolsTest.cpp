@@ -176,7 +176,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QTest::mouseClick(w.Image4, Qt::LeftButton, {}, QPoint(10, 10));
         QVERIFY(!w.BbPop->isVisible());
-        DesignReportTemplate(ckd);
+        DesignReportTemplate(ckd, QStringLiteral("送货单"));
         QVERIFY(dialogs.shown().isEmpty());
 
         SetActionGranted(design, true);
