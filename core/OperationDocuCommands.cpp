@@ -229,13 +229,14 @@ void TVazozodarir_OperationDocuFrm::ActionList1Update()
     // that keeps 新增 hidden is not given it back here).
     if (master()->state() == DataSet::State::Edit && !untouched)
         addBtn->setVisible(false);
-    PrintActUpdate();
-    IsOpenActUpdate();
     addBtn->setEnabled(hasRight("_AddAct"));
     if (IsSimpleEdition()) {
         CheckBtn->setText(audited ? kUnaudit : kAudit);
         CheckBtn->setEnabled(!audited || hasRight("_CheckAct"));
     }
+    // Last, so a window that names its own commands (the job ticket's 单据完工) has the last word.
+    PrintActUpdate();
+    IsOpenActUpdate();
 }
 
 void TVazozodarir_OperationDocuFrm::PrintActUpdate()
@@ -314,7 +315,7 @@ void TVazozodarir_OperationDocuFrm::MasterBeforeDelete(DataSet &ds)
     }
     const db::Field *party = NameField.isEmpty() ? nullptr : ds.findField(NameField);
     // The line names the kind of bill after its number: numbers of different kinds may look alike.
-    WriteOperationLog(QStringLiteral("删除单据") + ds.fieldByName(KeyField())->asString().trimmed() + u'(' + windowTitle().trimmed()
+    WriteOperationLog(QStringLiteral("删除单据") + ds.fieldByName(KeyField())->asString().trimmed() + u'(' + caption().trimmed()
                       + QStringLiteral(")内容:") + (party ? party->asString().trimmed() : QString()));
 }
 

@@ -254,7 +254,7 @@ private slots:
         QVERIFY(!chooseExportFile(nullptr, &path, &format));
         QCOMPARE(shown, QDir(home.filePath(QStringLiteral("Documents"))).absolutePath());
 
-        typed = QDir(target.path()).filePath(QStringLiteral("清单"));
+        typed = QDir(target.path()).filePath(QStringLiteral("list"));
         QVERIFY(chooseExportFile(nullptr, &path, &format));
         QCOMPARE(QFileInfo(path).absolutePath(), QDir(target.path()).absolutePath());
 

@@ -549,6 +549,7 @@ private slots:
         name->setTitle(QStringLiteral("印件名称"));
         if (picker) {
             widgets::EditButton plus;
+            plus.style = widgets::EditButtonStyle::Plus;
             plus.shortcut = QKeySequence(Qt::Key_F2);
             name->addEditButton(plus);
         }
