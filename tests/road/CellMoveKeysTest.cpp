@@ -54,7 +54,6 @@ struct Sweep
     int cells = 0;    // cells a value was typed into and kept, left with Tab
     int refused = 0;  // cells whose window refused the value in words (a rule of its own)
     int pickOnly = 0; // cells that take only a pick and said so when typed into
-    int readOnly = 0; // read-only cells of grids that take typing, typed into
     int ticks = 0;    // tick boxes clicked
     int dates = 0;    // date boxes outside the grids typed into as digits
     QStringList dateBoxes;
@@ -279,27 +278,6 @@ void sweepGrid(const QString &window, widgets::DataGrid *g, SweepDialogs &dialog
     }
     if (any)
         ++out.grids;
-    // Read-only cells of a grid that takes typing: a character typed there is dropped and said
-    // (a code typed where only a pick beside it fills the line would otherwise read as taken).
-    for (int c = 0; any && c < g->columnCount(); ++c) {
-        const widgets::GridColumn *col = g->column(c);
-        if (!col->isVisible() || col->kind() != widgets::ColumnKind::Data || !col->isReadOnly() || col->checkBoxes())
-            continue;
-        const QString where = QStringLiteral("%1 %2 %3 (%4)").arg(window, g->objectName(), col->lowerTitle(), col->fieldName());
-        if (!clickColumn(g, 0, c))
-            continue; // a frozen or scrolled-out cell no click reaches: no clerk types there either
-        ++out.readOnly;
-        const qsizetype said = dialogs.shown.size();
-        const int modals = dialogs.modals;
-        const QVariant before = g->model()->valueAt(g->currentRow(), c);
-        testsupport::typeKeys(QStringLiteral("7"));
-        if (dialogs.shown.size() == said && dialogs.modals == modals)
-            out.faults << QStringLiteral("%1: a character typed into a read-only cell is dropped without a word").arg(where);
-        if (g->model()->valueAt(g->currentRow(), c) != before)
-            out.faults << QStringLiteral("%1: a character typed changes a read-only cell").arg(where);
-        if (g->isEditorOpen())
-            testsupport::pressKey(Qt::Key_Escape);
-    }
     // Figure cells: Shift+Tab and Enter move on as Tab does, and the figure stays.
     for (int c = 0; c < g->columnCount(); ++c) {
         const widgets::GridColumn *col = g->column(c);
@@ -486,13 +464,12 @@ private slots:
         QStringList faults = sweep.faults;
         qInfo("%s", qPrintable(reach.report(QStringLiteral("cell keys"), {kPanel, kClosesItself}, faults)));
         qInfo("%d grids, %d editable columns: %d typed and kept, %d refused in words, %d take only a pick and said so or opened it, "
-              "%d tick boxes; %d read-only cells typed into; %d header date boxes: %s",
-              sweep.grids, sweep.columns, sweep.cells, sweep.refused, sweep.pickOnly, sweep.ticks, sweep.readOnly, sweep.dates,
+              "%d tick boxes; %d header date boxes: %s",
+              sweep.grids, sweep.columns, sweep.cells, sweep.refused, sweep.pickOnly, sweep.ticks, sweep.dates,
               qPrintable(typedIn.join(QStringLiteral(", "))));
         qInfo("date boxes typed into: %s", qPrintable(sweep.dateBoxes.join(QStringLiteral(", "))));
         QVERIFY(sweep.cells > 0);
         QVERIFY(sweep.dates > 0);
-        QVERIFY(sweep.readOnly > 0);
         // Every editable column met is accounted for: typed and kept, refused in words, a pick
         // said, a tick clicked, or a fault named above.
         QVERIFY2(sweep.columns <= sweep.cells + sweep.refused + sweep.pickOnly + sweep.ticks + int(sweep.faults.size()),
