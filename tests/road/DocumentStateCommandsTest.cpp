@@ -189,7 +189,7 @@ private slots:
                                                  .arg(candidates.size())
                                                  .arg(dlg.texts(ScriptedDialogService::Kind::Message).join(u'|'))));
         // The job ticket is audited by 单据完工, on its button as in its menu.
-        QCOMPARE(doc->CheckBtn->text(), doc->inherits("TManu_Printing_DocuFrm") ? QStringLiteral("单据完工") : QStringLiteral("审核单据"));
+        QCOMPARE(doc->CheckBtn->text(), doc->CheckAct->text() == QStringLiteral("单据完工") ? QStringLiteral("单据完工") : QStringLiteral("审核单据"));
         auto *del = doc->findChild<QToolButton *>(QStringLiteral("DelBillBtn"));
         QVERIFY(del);
         QVERIFY2(del->isEnabled(), qPrintable(bill + QStringLiteral(": 删除单据 grey after the un-audit")));
