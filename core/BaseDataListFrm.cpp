@@ -1,4 +1,5 @@
 #include "core/BaseDataListFrm.h"
+#include "core/ListFormSupport.h"
 #include <QScopeGuard>
 #include "core/BaseDataList_Rules.h"
 #include "core/AppErrorHandler.h"
@@ -215,6 +216,8 @@ void TVazozodarir_BaseDataListFrm::FormCreate()
     Panel1->setFixedHeight(std::max(TopPanelHeight - barHeight, 2));
     Panel2->setFixedHeight(std::max(BottomPanelHeight, 30));
     onFormCreate();
+    // Columns the window added as it was made show their flags as words or ticks too.
+    listform::NameFlagColumns(*DBGridEh1);
 }
 
 QStringList TVazozodarir_BaseDataListFrm::ReadColumns() const

@@ -90,6 +90,31 @@ void FitPanelHeight(QWidget *panel)
         panel->setFixedHeight(need);
 }
 
+void NameFlagColumns(DataGrid &grid)
+{
+    for (int i = 0; i < grid.columnCount(); ++i) {
+        GridColumn *c = grid.column(i);
+        const QString field = c->fieldName().toLower();
+        if (!field.startsWith(QLatin1String("fbit")) || c->hasTextHook() || c->checkBoxes())
+            continue;
+        auto words = [c](const QString &on, const QString &off) {
+            c->setTextHook([on, off](int, const QVariant &v) {
+                return v.isNull() || v.toString().trimmed().isEmpty() ? QString() : v.toInt() != 0 ? on : off;
+            });
+        };
+        if (field == QLatin1String("fbitprint") || field == QLatin1String("fbitisprint"))
+            words(QStringLiteral("已打印"), QStringLiteral("未打印"));
+        else if (field == QLatin1String("fbitbillzf"))
+            words(QStringLiteral("禁止拷贝"), QStringLiteral("允许拷贝"));
+        else if (field == QLatin1String("fbitischeck"))
+            words(QStringLiteral("已审核"), QStringLiteral("未审核"));
+        else if (c->title().contains(QStringLiteral("作废")))
+            words(QStringLiteral("已作废"), QString());
+        else
+            c->setCheckBoxes(true);
+    }
+}
+
 void StyleListGrid(DataGrid &grid, bool alternateRows, const QString &currencyField)
 {
     grid.setReadOnly(true);
@@ -115,6 +140,7 @@ void StyleListGrid(DataGrid &grid, bool alternateRows, const QString &currencyFi
         if (c->formatMarker() == widgets::FormatMarker::MoneyWithCurrency && c->currencyField().isEmpty())
             c->setCurrencyField(currencyField);
     }
+    NameFlagColumns(grid);
     if (grid.columnCount() > 0) {
         GridColumn *first = grid.column(0);
         // A record-number column keeps the width its numbers need; the indicator width is for marks.

@@ -36,6 +36,10 @@ void FitPanelHeight(QWidget *panel);
 // records on the grid colour and even ones on the button face. Amount-with-currency columns take
 // their currency text from currencyField.
 void StyleListGrid(widgets::DataGrid &grid, bool alternateRows, const QString &currencyField);
+// A register shows its flags (columns over fbit... fields without a text of their own) as words
+// where the flag has a usual name (printed, copy, audited, cancelled), else as a tick: never the
+// stored 0 or -1 (part of StyleListGrid).
+void NameFlagColumns(widgets::DataGrid &grid);
 
 // After the list opened: columns bound to date-time fields show "yyyy-mm-dd" (unless the window
 // gave them a format).

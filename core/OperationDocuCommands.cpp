@@ -244,8 +244,6 @@ void TVazozodarir_OperationDocuFrm::ActionList1Update()
     // that keeps 新增 hidden is not given it back here).
     if (master()->state() == DataSet::State::Edit && !untouched)
         addBtn->setVisible(false);
-    PrintActUpdate();
-    IsOpenActUpdate();
     addBtn->setEnabled(hasRight("_AddAct"));
     if (IsSimpleEdition()) {
         // A window that names its audit by what it does (a job ticket's 单据完工) sets the caption
@@ -254,6 +252,9 @@ void TVazozodarir_OperationDocuFrm::ActionList1Update()
             CheckBtn->setText(audited ? kUnaudit : kAudit);
         CheckBtn->setEnabled(!audited || hasRight("_CheckAct"));
     }
+    // Last, so a window that names its own commands (the job ticket's 单据完工) has the last word.
+    PrintActUpdate();
+    IsOpenActUpdate();
 }
 
 void TVazozodarir_OperationDocuFrm::PrintActUpdate()
@@ -331,8 +332,9 @@ void TVazozodarir_OperationDocuFrm::MasterBeforeDelete(DataSet &ds)
         db::abort();
     }
     const db::Field *party = NameField.isEmpty() ? nullptr : ds.findField(NameField);
-    WriteOperationLog(QStringLiteral("删除单据") + ds.fieldByName(KeyField())->asString().trimmed() + QStringLiteral("内容:")
-                      + (party ? party->asString().trimmed() : QString()));
+    // The line names the kind of bill after its number: numbers of different kinds may look alike.
+    WriteOperationLog(QStringLiteral("删除单据") + ds.fieldByName(KeyField())->asString().trimmed() + u'(' + caption().trimmed()
+                      + QStringLiteral(")内容:") + (party ? party->asString().trimmed() : QString()));
 }
 
 void TVazozodarir_OperationDocuFrm::DelBillActExecute()

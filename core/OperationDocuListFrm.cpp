@@ -165,6 +165,8 @@ void TVazozodarir_OperationDocuListFrm::FormCreate()
     setAutoFillBackground(true);
     resize(900, 580);
     onFormCreate();
+    // Columns the window added as it was made show their flags as words or ticks too.
+    listform::NameFlagColumns(*DBGridEh4);
 }
 
 void TVazozodarir_OperationDocuListFrm::FormShow()

@@ -161,6 +161,8 @@ void TVazozodarir_OperationRptListFrm::FormCreate()
     setAutoFillBackground(true);
     resize(900, 580);
     onFormCreate();
+    // Columns the window added as it was made show their flags as words or ticks too.
+    listform::NameFlagColumns(*DBGridEh1);
 }
 
 void TVazozodarir_OperationRptListFrm::FormShow()

@@ -462,13 +462,18 @@ const BillType *FindBillType(const QString &code)
     return nullptr;
 }
 
-namespace {
-
-// The first row's first column of a statement naming the bill as :no; empty when none.
-// As the server's follow_up_unaudited_text: the refusal of a follow-up's audit over source no of
-// kind (its audit code) that is not audited.
-QString UnauditedSourceMessage(const QString &kind, const QString &no)
+QStringList UnauditedSourceKinds()
 {
+    return {QStringLiteral("BGJ"), QStringLiteral("YWD"), QStringLiteral("GZD"), QStringLiteral("PKD"), QStringLiteral("CKD")};
+}
+
+// As the server's follow_up_unaudited_text: the refusal of a follow-up's audit over source no of
+// kind (its audit code) that is not audited. The job ticket is audited by its command 单据完工,
+// so a ticket not yet finished is named by that command, not by an 审核 its window never shows.
+QString UnauditedSourceText(const QString &kind, const QString &no)
+{
+    if (kind == QLatin1String("GZD"))
+        return QStringLiteral("工单未完工,不能审核,请先单据完工：") + no.trimmed();
     const QString title = kind == QLatin1String("BGJ")   ? QStringLiteral("报价单")
                           : kind == QLatin1String("YWD") ? QStringLiteral("销售订单")
                           : kind == QLatin1String("GZD") ? QStringLiteral("工单")
@@ -477,6 +482,9 @@ QString UnauditedSourceMessage(const QString &kind, const QString &no)
     return title + QStringLiteral("未审核,不能审核,请先审核：") + no.trimmed();
 }
 
+namespace {
+
+// The first row's first column of a statement naming the bill as :no; empty when none.
 QString firstHit(db::Connection &con, const QString &sql, const BillAuditRequest &request)
 {
     auto r = con.exec(sql, billOnly(request));
@@ -512,7 +520,7 @@ QString SourceRefusal(db::Connection &con, const BillAuditRequest &request)
         if (sql.isEmpty())
             return {};
         auto r = con.exec(sql, billOnly(request));
-        return r.next() ? UnauditedSourceMessage(r.value(1).toString(), r.value(0).toString()) : QString();
+        return r.next() ? UnauditedSourceText(r.value(1).toString(), r.value(0).toString()) : QString();
     }
     if (code == QLatin1String("BGJ")) {
         const QString hit = firstHit(con, QStringLiteral("select o.YWD from OperationMaster o where coalesce(o.fbitIsCheck, 0) <> 0 "
@@ -609,7 +617,7 @@ QString NumberRefusal(db::Connection &con, const BillAuditRequest &request)
                                    QLatin1String(type->code)),
                           billOnly(request));
         if (r.next())
-            return UnauditedSourceMessage(QStringLiteral("GZD"), r.value(0).toString());
+            return UnauditedSourceText(QStringLiteral("GZD"), r.value(0).toString());
         r.finish();
         // Nor with a filled line that names no item code: stock is kept by code.
         r = con.exec(QStringLiteral("select fintOrder, fstrProductName from %1 where %2 = :no "

@@ -6,6 +6,7 @@
 // figures, flags and movements back; opening rows stay.
 #include "core/BillAudit.h"
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace db {
@@ -37,6 +38,12 @@ struct BillType
 const std::vector<BillType> &BillTypes();
 // Null for a type outside the table.
 const BillType *FindBillType(const QString &code);
+
+// The kinds of source (their audit codes) a follow-up's audit waits for until they are audited,
+// and the refusal naming source no of such a kind that is not: it names the step by the command
+// the source's window shows for it.
+QStringList UnauditedSourceKinds();
+QString UnauditedSourceText(const QString &kind, const QString &no);
 
 // Why the bill cannot be audited (or un-audited) as it stands: a number column of a line holds
 // text that is no number ("第3行的赠送数量不是数字: 五"); a finished ticket named by an audited

@@ -566,7 +566,7 @@ void TManu_Printing_DocuFrm::DeleteTicket()
         // checks the ticket again inside.
         db::Transaction tx(con);
         DeleteTicketRows(con, no);
-        WriteOperationLog(QStringLiteral("删除单据") + no + QStringLiteral("内容:") + party);
+        WriteOperationLog(QStringLiteral("删除单据") + no + u'(' + caption().trimmed() + QStringLiteral(")内容:") + party);
         tx.commit();
     }
     UnsavedMark = false;

@@ -281,10 +281,11 @@ void TManu_Printing_DocuFrm::PrintFormat(int format)
         rpt::TReportDesignerFrm designer(rep.templ(), this);
         designer.setPreviewReport(&rep);
         designer.setErrorHandler([](const QString &t) { ShowErrorBox(t); });
-        designer.setSaveHandler([&path](const rpt::ReportTemplate &t, QString *err) {
+        designer.setSaveHandler([this, &path](const rpt::ReportTemplate &t, QString *err) {
             if (!t.save(path, err))
                 return false;
-            WriteOperationLog(QStringLiteral("保存报表模板：") + QFileInfo(path).completeBaseName());
+            // Named as the other layout saves are: the document, then the file.
+            WriteOperationLog(QStringLiteral("保存报表模板：") + caption() + u'(' + QFileInfo(path).completeBaseName() + u')');
             return true;
         });
         DialogService::current().execModal(&designer);

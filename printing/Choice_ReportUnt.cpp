@@ -1,4 +1,5 @@
 #include "printing/Choice_ReportUnt.h"
+#include "printing/ReportTools.h"
 #include "printing/Choice_Report_Rules.h"
 #include "printing/BillPrintRows.h"
 #include "core/BaseFormParts.h"
@@ -429,11 +430,11 @@ bool TChoice_ReportFrm::designCurrent(rpt::Report &report)
 
 bool TChoice_ReportFrm::storeTemplate(int id, const QString &fileName, const rpt::ReportTemplate &t, QString *error)
 {
-    return StoreLayoutTemplate(id, TemplateFormName, fileName, t, error);
+    return StoreLayoutTemplate(id, TemplateFormName, fileName, t, error, TemplateCaption);
 }
 
 bool StoreLayoutTemplate(int id, const QString &formName, const QString &fileName, const rpt::ReportTemplate &t,
-                         QString *error)
+                         QString *error, const QString &documentName)
 {
     if (!MayDesignReports()) {
         *error = QStringLiteral("没有报表设计的权限");
@@ -444,7 +445,7 @@ bool StoreLayoutTemplate(int id, const QString &formName, const QString &fileNam
         // as it is, for the main window's design menu and for the next new layout.
         CON().execute(reportchoice::StoreLayoutTextSql(),
                       {{QStringLiteral("t"), QString::fromUtf8(t.toXml())}, {QStringLiteral("id"), id}});
-        WriteOperationLog(QStringLiteral("保存报表模板：") + fileName);
+        WriteOperationLog(LayoutSavedLogText(documentName, fileName));
         return true;
     }
     const QString path = rpt::layoutPath(sys::programFolder(), formName, fileName);
@@ -459,7 +460,7 @@ bool StoreLayoutTemplate(int id, const QString &formName, const QString &fileNam
     QDir(rpt::reportFolder(sys::programFolder())).mkdir(formName);
     if (!t.save(path, error))
         return false;
-    WriteOperationLog(QStringLiteral("保存报表模板：") + formName + u'\\' + fileName);
+    WriteOperationLog(LayoutSavedLogText(documentName, formName + u'\\' + fileName));
     return true;
 }
 
@@ -474,6 +475,7 @@ bool DesignReportRow(int id)
     const QString formName = r.value(0).toString().trimmed();
     const QString fileName = r.value(1).toString().trimmed();
     QByteArray xml = r.value(2).toString().toUtf8();
+    const QString documentName = r.value(3).toString().trimmed();
     r.finish();
     // The database's copy prints on every workstation; the file is the local copy.
     if (xml.isEmpty()) {
@@ -495,8 +497,8 @@ bool DesignReportRow(int id)
     }
     rpt::TReportDesignerFrm designer(t);
     designer.setErrorHandler([](const QString &text) { ShowErrorBox(text); });
-    designer.setSaveHandler([id, formName, fileName](const rpt::ReportTemplate &tt, QString *error) {
-        return StoreLayoutTemplate(id, formName, fileName, tt, error);
+    designer.setSaveHandler([id, formName, fileName, documentName](const rpt::ReportTemplate &tt, QString *error) {
+        return StoreLayoutTemplate(id, formName, fileName, tt, error, documentName);
     });
     DialogService::current().execModal(&designer);
     return true;

@@ -113,8 +113,9 @@ private:
 
 // Stores the design of layout row id (a window's layout: row and file; a default layout: the row
 // only), as the chooser's designer saves. False with error set when the file cannot be written.
+// documentName: the document the layout prints, named in the operation log's line.
 bool StoreLayoutTemplate(int id, const QString &formName, const QString &fileName, const rpt::ReportTemplate &t,
-                         QString *error);
+                         QString *error, const QString &documentName = {});
 // Opens the designer on the layout of REPORT row id, its design from the row (as every
 // workstation prints it) or else from its template file; saving stores it as above. False, after
 // the message, when the row has no readable template.

@@ -35,7 +35,7 @@ QString StoreLayoutTextSql()
 
 QString LayoutSql()
 {
-    return QStringLiteral("select fsrtFormName, fstrFileName, fstrTemplate from REPORT where ID = :id");
+    return QStringLiteral("select fsrtFormName, fstrFileName, fstrTemplate, fstr1 from REPORT where ID = :id");
 }
 
 QString LayoutNameSql()

@@ -110,7 +110,12 @@ void RunDatabaseBackup()
         ShowMsg(QStringLiteral("数据导出失败,请检查指定文件的有效性"));
 }
 
-void DesignTemplateFile(const QString &path)
+QString LayoutSavedLogText(const QString &name, const QString &file)
+{
+    return QStringLiteral("保存报表模板：") + (name.trimmed().isEmpty() ? file : name.trimmed() + u'(' + file + u')');
+}
+
+void DesignTemplateFile(const QString &path, const QString &name)
 {
     // Every road to a template's design holds the right to design (报表设计).
     if (!MayDesignReports())
@@ -125,10 +130,10 @@ void DesignTemplateFile(const QString &path)
     designer.setFileName(path);
     designer.setErrorHandler([](const QString &text) { ShowErrorBox(text); });
     // A layout changes what every later print shows: its save is logged once the file is written.
-    designer.setSaveHandler([path](const rpt::ReportTemplate &tt, QString *error) {
+    designer.setSaveHandler([path, name](const rpt::ReportTemplate &tt, QString *error) {
         if (!tt.save(path, error))
             return false;
-        WriteOperationLog(QStringLiteral("保存报表模板：") + QFileInfo(path).completeBaseName());
+        WriteOperationLog(LayoutSavedLogText(name, QFileInfo(path).completeBaseName()));
         return true;
     });
     DialogService::current().execModal(&designer);

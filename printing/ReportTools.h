@@ -19,6 +19,10 @@ void RunDatabaseBackup();
 // Asks for the backup file; returns empty when the user cancels. Tests replace it.
 extern std::function<QString(const QString &proposedName)> ChooseBackupFile;
 
-// Opens the designer on a fixed template file (which exists); the designer saves the file.
-void DesignTemplateFile(const QString &path);
+// Opens the designer on a fixed template file (which exists), name being what the menu calls it;
+// the designer saves the file.
+void DesignTemplateFile(const QString &path, const QString &name = {});
+// The operation log's line for a saved layout: the document or layout by its name, then the
+// file or row that keeps it ("保存报表模板：送货单(无抬头)(CKD2)").
+QString LayoutSavedLogText(const QString &name, const QString &file);
 

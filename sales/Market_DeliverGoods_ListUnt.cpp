@@ -72,15 +72,16 @@ TMarket_DeliverGoods_ListFrm::TMarket_DeliverGoods_ListFrm(QWidget *parent) : TV
     }
     if (widgets::GridColumn *c = DBGridEh4->columnByField(QStringLiteral("fdbl3")))
         c->setFormatMarker(FormatMarker::Percent);
-    // The full edition names the printed and copy states; the simple edition shows the flags.
-    if (!simple) {
-        DBGridEh4->columnByField(QStringLiteral("fbitPrint"))->setTextHook([](int, const QVariant &v) {
-            return v.toInt() != 0 ? QStringLiteral("已打印") : QStringLiteral("未打印");
-        });
-        DBGridEh4->columnByField(QStringLiteral("fbitbillzf"))->setTextHook([](int, const QVariant &v) {
-            return v.toInt() != 0 ? QStringLiteral("禁止拷贝") : QStringLiteral("允许拷贝");
-        });
-    }
+    // Both editions name the printed, copy and cancelled states: a clerk reads no stored -1.
+    DBGridEh4->columnByField(QStringLiteral("fbitPrint"))->setTextHook([](int, const QVariant &v) {
+        return v.toInt() != 0 ? QStringLiteral("已打印") : QStringLiteral("未打印");
+    });
+    DBGridEh4->columnByField(QStringLiteral("fbitbillzf"))->setTextHook([](int, const QVariant &v) {
+        return v.toInt() != 0 ? QStringLiteral("禁止拷贝") : QStringLiteral("允许拷贝");
+    });
+    DBGridEh4->columnByField(QStringLiteral("fbitwq3"))->setTextHook([](int, const QVariant &v) {
+        return v.toInt() != 0 ? QStringLiteral("已作废") : QString();
+    });
 
     CheckBox1 = new QCheckBox(QStringLiteral("未审核单据"), Panel2);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));

@@ -266,6 +266,7 @@ void TMarket_Quotation_DocuFrm::buildLowerPanel()
     cg->setContentsMargins(4, 2, 4, 2);
     DBEditEh3 = named(new QPlainTextEdit(ContentGrp), "DBEditEh3");
     DBEditEh3->setReadOnly(true);
+    DBEditEh3->setTabChangesFocus(true);
     DBEditEh3->setMaximumHeight(70);
     cg->addWidget(DBEditEh3);
     auto *lower = new QHBoxLayout;

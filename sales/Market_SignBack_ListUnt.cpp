@@ -80,6 +80,7 @@ TMarket_receipt_DocuFrm::TMarket_receipt_DocuFrm(QWidget *parent) : TVazozodarir
     RadioButton3->setObjectName(QStringLiteral("RadioButton3"));
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setTabChangesFocus(true);
     for (QRadioButton *r : {RadioButton1, RadioButton2, RadioButton3})
         connect(r, &QRadioButton::released, this, [this, r] {
             if (r->isChecked()) {
@@ -145,6 +146,7 @@ TMarket_ReasonFrm::TMarket_ReasonFrm(QWidget *parent) : TVazozodarir_FormatAllBi
     setWindowTitle(QStringLiteral("原因"));
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setTabChangesFocus(true);
     OkBtn = button(this, "OkBtn", QStringLiteral("确定"));
     CloseBtn = button(this, "CloseBtn", QStringLiteral("关闭"));
     connect(OkBtn, &QPushButton::clicked, this, &QDialog::accept);

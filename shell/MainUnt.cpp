@@ -66,7 +66,7 @@ void SetActionAvailable(QAction *action, bool available)
 #include "platform/widgets/CaptionBar.h"
 #endif
 
-std::function<void(const QString &)> DesignReportTemplate;
+std::function<void(const QString &, const QString &)> DesignReportTemplate;
 std::function<void()> BackupDatabase;
 
 #ifndef TAVREL_HAVE_RIGHTS_CATALOGUE
@@ -986,11 +986,12 @@ void TMainFrm::buildMenus()
         QAction *a = menu->addAction(QString::fromUtf8(t.caption));
         const QString file = QString::fromLatin1(t.file);
         a->setProperty("templateFile", file);
-        connect(a, &QAction::triggered, this, [file] {
+        const QString caption = a->text();
+        connect(a, &QAction::triggered, this, [file, caption] {
             // A missing template makes the item do nothing.
             const QString path = QDir(sys::programFolder()).filePath(QStringLiteral("ReportFile/") + file);
             if (DesignReportTemplate && MainActionEnabled(ReportDesignRight) && QFileInfo::exists(path))
-                DesignReportTemplate(path);
+                DesignReportTemplate(path, caption);
         });
     }
 

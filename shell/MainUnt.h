@@ -245,7 +245,7 @@ private:
 // The tools of the report designer and the backup, installed by the work that provides them;
 // until then their entries are disabled with the tooltip "窗口尚未提供".
 // Opens the report designer on a template file (the path of an existing file).
-extern std::function<void(const QString &templateFile)> DesignReportTemplate;
+extern std::function<void(const QString &templateFile, const QString &name)> DesignReportTemplate;
 // Runs the database backup, questions and messages included.
 extern std::function<void()> BackupDatabase;
 

@@ -363,6 +363,7 @@ TUserDefine_SendMsgEdtFrm::TUserDefine_SendMsgEdtFrm(QWidget *parent) : TVazozod
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     fstrContent = new QPlainTextEdit;
     fstrContent->setObjectName(QStringLiteral("fstrContent"));
+    fstrContent->setTabChangesFocus(true);
     PageControl1->addTab(fstrContent, QStringLiteral("文本"));
     auto *dataPage = new QWidget;
     DataGrd = new QTableWidget(0, 5);
@@ -599,6 +600,7 @@ TUserDefine_MsgDetailFrm::TUserDefine_MsgDetailFrm(QWidget *parent) : TVazozodar
     fdatSend = ro(QStringLiteral("fdatSend"));
     fstrContent = new QPlainTextEdit;
     fstrContent->setObjectName(QStringLiteral("fstrContent"));
+    fstrContent->setTabChangesFocus(true);
     DataQry = query(this, QStringLiteral("DataQry"));
     DataGrd = readOnlyGrid(QStringLiteral("DataGrd"), DataQry);
     addDataColumns(DataGrd);

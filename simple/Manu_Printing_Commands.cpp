@@ -288,7 +288,7 @@ void TManu_Printing_DocuFrm::DeleteTicket()
     if (!AskYesNo(QStringLiteral("确定删除吗")))
         return;
     const QString party = m.value(QStringLiteral("fstrCustomerName")).toString().trimmed();
-    switch (simpleticket::DeleteTicket(con, no, QStringLiteral("删除单据") + no + QStringLiteral("内容:") + party)) {
+    switch (simpleticket::DeleteTicket(con, no, QStringLiteral("删除单据") + no + u'(' + caption().trimmed() + QStringLiteral(")内容:") + party)) {
     case simpleticket::DeleteResult::Gone:
         ShowMsg(QStringLiteral("此单据已删除，请刷新列表!"));
         return;

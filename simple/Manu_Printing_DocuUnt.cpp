@@ -292,6 +292,7 @@ void TManu_Printing_DocuFrm::buildPostPress()
     memoBox->addWidget(new QLabel(QStringLiteral("备 注"), box));
     MemoEdt = new QPlainTextEdit(box);
     MemoEdt->setObjectName(QStringLiteral("MemoEdt"));
+    MemoEdt->setTabChangesFocus(true);
     MemoEdt->setFixedWidth(180);
     memoBox->addWidget(MemoEdt, 1);
     lay->addLayout(memoBox);
@@ -402,6 +403,9 @@ void TManu_Printing_DocuFrm::buildMenus()
 
 void TManu_Printing_DocuFrm::PrintActUpdate()
 {
+    // At once, so the command buttons never show the base's 审核 for the ticket's 单据完工, and
+    // again once the base has finished its own update.
+    updateCommands();
     QMetaObject::invokeMethod(this, [this] { updateCommands(); }, Qt::QueuedConnection);
 }
 

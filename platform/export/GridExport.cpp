@@ -7,7 +7,12 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/data/DataSet.h"
 #include "platform/widgets/DataGridModel.h"
+#include "platform/system/IniFile.h"
+#include "platform/widgets/GridLayoutStore.h"
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QFileSystemModel>
 #include <QIdentityProxyModel>
 #include <QSaveFile>
@@ -53,9 +58,39 @@ QString exportFileName(const QString &chosen, Format f)
     return chosen + u'.' + ext;
 }
 
+namespace {
+
+// The workstation's settings file that keeps the folder of the last export.
+QString exportSettingsFile()
+{
+    return widgets::GridLayoutStore::configFile(QStringLiteral("ExportSet.ini"));
+}
+
+// Where the save dialog opens: the folder the user last exported to while it still exists, else
+// the user's documents folder (his home where there is none) - never the folder the program
+// happened to be started from.
+QString exportStartFolder()
+{
+    const QString last = sys::IniFile(exportSettingsFile()).readString(QStringLiteral("Export"), QStringLiteral("Folder"));
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        return last;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+void keepExportFolder(const QString &file)
+{
+    sys::IniFile ini(exportSettingsFile());
+    ini.writeString(QStringLiteral("Export"), QStringLiteral("Folder"), QFileInfo(file).absolutePath());
+    ini.save();
+}
+
+} // namespace
+
 bool chooseExportFile(QWidget *parent, QString *path, Format *format)
 {
-    QFileDialog dialog(parent, QString(), QStringLiteral("未命名"));
+    QFileDialog dialog(parent, QString(), exportStartFolder());
+    dialog.selectFile(QStringLiteral("未命名"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
@@ -68,6 +103,7 @@ bool chooseExportFile(QWidget *parent, QString *path, Format *format)
         return false;
     *format = formatOfFilter(int(filters.indexOf(dialog.selectedNameFilter())));
     *path = exportFileName(dialog.selectedFiles().constFirst(), *format);
+    keepExportFolder(*path);
     return true;
 }
 

@@ -207,6 +207,9 @@ void TReportDesignerFrm::build()
     NameEdt->setObjectName(QStringLiteral("NameEdt"));
     TextEdt = new QPlainTextEdit(this);
     TextEdt->setObjectName(QStringLiteral("TextEdt"));
+    // A layout's text breaks its lines with Enter; a tab in it prints as nothing a reader sees,
+    // so Tab moves on to the next property as it does in every other box.
+    TextEdt->setTabChangesFocus(true);
     TextEdt->setToolTip(QStringLiteral("文字中的 [数据集.字段]、[变量]、[Sum(数据集.字段)]、[Capital(金额)]（金额大写）、[Page]、[Pages] 打印时取值；数字格式 [字段:#,0.00]、[字段:0.##]"));
     TextEdt->setMaximumHeight(90);
     auto spin = [this](const char *name, double max) {

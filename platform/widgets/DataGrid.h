@@ -327,6 +327,7 @@ private:
     void acceptQueryDropDown(int column);
     void ensureDropGrid();
     void sayPickOnly(int column);
+    void sayReadOnly(int column);
     QRect cellRectInGrid(int row, int column) const;
 
     db::DataSet *m_dsRaw = nullptr;

@@ -146,6 +146,53 @@ void DataGrid::sayPickOnly(int col)
                         : QStringLiteral("“%1”只能选择，不能直接输入：请按Alt+↓从列表中选择").arg(title));
 }
 
+namespace {
+QString columnTitle(const GridColumn *c)
+{
+    return c->lowerTitle().trimmed().isEmpty() ? c->fieldName() : c->lowerTitle().trimmed();
+}
+
+// Whether any shown column of the grid takes typing (a grid of lines, not a register).
+bool takesTyping(const DataGrid *grid)
+{
+    for (int k = 0; k < grid->columnCount(); ++k) {
+        const GridColumn *c = grid->column(k);
+        if (c->isVisible() && c->kind() == ColumnKind::Data && !c->isReadOnly())
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+// Tells the clerk, once while he stays in it, that a read-only cell of a grid he types into
+// takes no typing, and where the line's pick is made when a cell beside it has the picker (a
+// code filled by the pick on its name): a code typed there and silently lost reads as taken.
+void DataGrid::sayReadOnly(int col)
+{
+    const QPoint cell(col, currentRow());
+    if (m_pickOnlySaid == cell)
+        return;
+    m_pickOnlySaid = cell;
+    const GridColumn *picker = nullptr;
+    // The cell's own picker, else one right beside it: a picker further off fills other things.
+    for (int d = 0; !picker && d <= 2; ++d) {
+        for (const int k : {col + d, col - d}) {
+            const GridColumn *c = k >= 0 && k < columnCount() ? column(k) : nullptr;
+            if (!c || picker || !c->isVisible() || c->kind() != ColumnKind::Data)
+                continue;
+            const QList<EditButton> buttons = c->editButtons();
+            if (std::any_of(buttons.begin(), buttons.end(),
+                            [](const EditButton &b) { return b.visible && b.style != EditButtonStyle::DropDown; }))
+                picker = c;
+        }
+    }
+    const GridColumn *own = column(col);
+    const QString title = columnTitle(own);
+    notify(this, picker == own       ? QStringLiteral("“%1”只能选择，不能直接输入：请按F2或点击格中的按钮选择").arg(title)
+                 : picker != nullptr ? QStringLiteral("“%1”不能直接输入：请在“%2”中按F2或点击格中的按钮选择").arg(title, columnTitle(picker))
+                                     : QStringLiteral("“%1”不能直接输入").arg(title));
+}
+
 bool DataGrid::handleKey(QKeyEvent *e, bool inEditor)
 {
     const bool shown = isVisible();
@@ -162,8 +209,11 @@ bool DataGrid::handleKey(QKeyEvent *e, bool inEditor)
     // from its list) is dropped, and the clerk is told once how the cell is filled: a code typed
     // and silently lost reads as taken.
     const Qt::KeyboardModifiers held = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    const bool pickOnly = c && !c->canInput() && !m_readOnly && held == Qt::NoModifier && !e->text().isEmpty()
-                          && e->text().at(0).isPrint() && m_model->isCellEditable(col);
+    const bool printable = held == Qt::NoModifier && !e->text().isEmpty() && e->text().at(0).isPrint();
+    const bool pickOnly = c && !c->canInput() && !m_readOnly && printable && m_model->isCellEditable(col);
+    // A character typed into a read-only column of a grid that takes typing in other columns.
+    const bool readOnlyTyped = c && c->isReadOnly() && !c->checkBoxes() && !m_readOnly && printable && !inEditor
+                               && dataSet() && dataSet()->isActive() && !dataSet()->isReadOnly() && takesTyping(this);
     // Moving between cells and leaving the editor are the grid's own keys: a window's filter
     // judges what is typed into a cell (digits only, say) and never holds the clerk in it.
     if (!isCellMoveKey(key)) {
@@ -231,6 +281,10 @@ bool DataGrid::handleKey(QKeyEvent *e, bool inEditor)
         if (pickOnly)
             sayPickOnly(col);
         return key != Qt::Key_F1;
+    }
+    if (readOnlyTyped && key != Qt::Key_Space) {
+        sayReadOnly(col);
+        return true;
     }
     switch (key) {
     case Qt::Key_Return:

@@ -7,6 +7,9 @@ namespace widgets {
 
 DbMemo::DbMemo(QWidget *parent) : QPlainTextEdit(parent)
 {
+    // Tab moves on to the next field as in every other box: a tab character in a memo is
+    // nothing a clerk means to type and nothing a print shows.
+    setTabChangesFocus(true);
     connect(&m_link, &FieldLink::changed, this, &DbMemo::reload);
     connect(this, &QPlainTextEdit::textChanged, this, &DbMemo::onTextChanged);
     updateColor();

@@ -82,6 +82,9 @@ QString unauditedSource(const QString &sourceType)
                                         {QStringLiteral("GZD"), QStringLiteral("工单")},
                                         {QStringLiteral("PKD"), QStringLiteral("成品入库单")},
                                         {QStringLiteral("CKD"), QStringLiteral("送货单")}};
+    // The job ticket's window audits it by 单据完工: the refusal names that command.
+    if (sourceType == QLatin1String("GZD"))
+        return QStringLiteral("工单未完工,不能审核,请先单据完工：X1");
     return titles.value(sourceType) + QStringLiteral("未审核,不能审核,请先审核：X1");
 }
 

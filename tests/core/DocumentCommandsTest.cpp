@@ -420,7 +420,7 @@ private slots:
         w.DelBillActExecute();
 
         const bool deleted = answer && message.isEmpty();
-        const QString logText = QStringLiteral("删除单据TSD1内容:华南彩印");
+        const QString logText = QStringLiteral("删除单据TSD1(测试单)内容:华南彩印");
         QCOMPARE(count(con, QStringLiteral("select count(*) from TestBillMaster where TSD = 'TSD1'")), deleted ? 0 : 1);
         QCOMPARE(storedLines(con, QStringLiteral("TSD1")).size(), deleted ? 0 : 1);
         QCOMPARE(storedLines(con, QStringLiteral("TSD2")).size(), 1);

@@ -354,7 +354,7 @@ private slots:
         run(con(), setup.split(QStringLiteral(";\n")));
         const BillAuditResult refused = audit(con(), type, no, true);
         QCOMPARE(refused.returnValue, 1);
-        QCOMPARE(refused.answer, u8("工单未审核,不能审核,请先审核：G1"));
+        QCOMPARE(refused.answer, u8("工单未完工,不能审核,请先单据完工：G1"));
         QCOMPARE(read(con(), QStringLiteral("select count(*) from Kcgl_CalcCPKc")), QStringLiteral("0"));
         QCOMPARE(audit(con(), QStringLiteral("GZD"), QStringLiteral("G1"), true).returnValue, 0);
         QCOMPARE(audit(con(), type, no, true).returnValue, 0);

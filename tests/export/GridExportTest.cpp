@@ -9,6 +9,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QScopeGuard>
+#include "platform/system/ProgramFolder.h"
 #include <QTimer>
 #include <QTreeView>
 #include <cmath>
@@ -206,6 +209,60 @@ private slots:
         QCOMPARE(lines[0].split(u'\t'), Titles);
         QCOMPARE(lines[3].split(u'\t')[2], QStringLiteral("两行 文字"));
         QCOMPARE(lines[6].split(u'\t'), Footer);
+    }
+
+    // The save dialog opens in the user's documents folder, not in whatever folder the program
+    // was started from; once the clerk has exported somewhere it opens there again.
+    void saveDialogOpensInDocumentsThenTheLastFolder()
+    {
+        QTemporaryDir home, program, target;
+        QVERIFY(QDir(home.path()).mkdir(QStringLiteral("Documents")));
+        const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("HOME", QFile::encodeName(home.path()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config"))));
+        const QString oldFolder = sys::programFolder();
+        sys::setProgramFolder(program.path());
+        const auto restore = qScopeGuard([&] {
+            qputenv("HOME", oldHome);
+            if (oldConfig.isEmpty())
+                qunsetenv("XDG_CONFIG_HOME");
+            else
+                qputenv("XDG_CONFIG_HOME", oldConfig);
+            sys::setProgramFolder(oldFolder);
+        });
+        QString shown;
+        QString typed; // a file name the clerk types and takes with Enter; empty: he cancels
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            shown = dialog->directory().absolutePath();
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            if (typed.isEmpty() || !name) {
+                QTest::keyClick(dialog, Qt::Key_Escape);
+                return;
+            }
+            name->setFocus();
+            name->selectAll();
+            QTest::keyClicks(name, typed);
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        poll.start();
+        QString path;
+        Format format;
+        QVERIFY(!chooseExportFile(nullptr, &path, &format));
+        QCOMPARE(shown, QDir(home.filePath(QStringLiteral("Documents"))).absolutePath());
+
+        typed = QDir(target.path()).filePath(QStringLiteral("list"));
+        QVERIFY(chooseExportFile(nullptr, &path, &format));
+        QCOMPARE(QFileInfo(path).absolutePath(), QDir(target.path()).absolutePath());
+
+        typed.clear();
+        shown.clear();
+        QVERIFY(!chooseExportFile(nullptr, &path, &format));
+        QCOMPARE(shown, QDir(target.path()).absolutePath());
     }
 
     // The save dialog's list writes a file's date as the program writes dates, whatever the

@@ -537,7 +537,7 @@ private slots:
         const QString stamp = f->rowFileName(0);
         QVERIFY(templateOf(stamp).contains(QStringLiteral("一号机设计")));
         // The saved design is in the operation log.
-        QVERIFY2(logged.contains(QStringLiteral("保存报表模板：%1\\%2").arg(Form, stamp)), qPrintable(logged.join(u'|')));
+        QVERIFY2(logged.contains(QStringLiteral("保存报表模板：测试单据(%1\\%2)").arg(Form, stamp)), qPrintable(logged.join(u'|')));
 
         // The second workstation: its own connection and a program folder without the file.
         db::Connection second;

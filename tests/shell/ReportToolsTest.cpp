@@ -97,7 +97,7 @@ private slots:
         });
         item->trigger();
         QCOMPARE(dialogs.pending(), 0);
-        QCOMPARE(logged, QStringList{QStringLiteral("保存报表模板：CKD2")});
+        QCOMPARE(logged, QStringList{QStringLiteral("保存报表模板：送货单(无抬头)(CKD2)")});
         rpt::ReportTemplate t;
         QVERIFY(t.load(ckd2));
         bool found = false;
@@ -186,7 +186,7 @@ private slots:
         QCOMPARE(w.Image4->toolTip(), QStringLiteral("没有报表设计的权限"));
         QTest::mouseClick(w.Image4, Qt::LeftButton, {}, QPoint(10, 10));
         QVERIFY(!w.BbPop->isVisible());
-        DesignReportTemplate(ckd);
+        DesignReportTemplate(ckd, QStringLiteral("送货单"));
         QVERIFY(dialogs.shown().isEmpty());
 
         SetActionGranted(design, true);

@@ -491,7 +491,7 @@ private slots:
         }
         dlg.answerYesNo(true);
         QTest::mouseClick(w.SpeedButton3, Qt::LeftButton);
-        QCOMPARE(lastMessage(dlg), QStringLiteral("工单未审核,不能审核,请先审核：G1"));
+        QCOMPARE(lastMessage(dlg), QStringLiteral("工单未完工,不能审核,请先单据完工：G1"));
         QCOMPARE(QueryFloat(QStringLiteral("select count(*) as n from ProductIWMaster where coalesce(fbitIsCheck, 0) = 0"),
                             QStringLiteral("n")),
                  1.0);

@@ -528,6 +528,44 @@ private slots:
         QCOMPARE(said.size(), 2);
     }
 
+    // A character typed into a read-only cell of a grid that takes typing elsewhere is dropped
+    // and said once while the clerk stays there, naming the cell where the line's pick is made
+    // when the grid has one beside it; a typed code lost without a word reads as taken.
+    void readOnlyCellSaysWhereItIsFilled_data()
+    {
+        QTest::addColumn<bool>("picker"); // the name beside the code opens a picker by F2
+        QTest::newRow("code filled by the name's pick") << true;
+        QTest::newRow("a figure the line works out") << false;
+    }
+    void readOnlyCellSaysWhereItIsFilled()
+    {
+        QFETCH(bool, picker);
+        makeGrid(3);
+        QStringList said;
+        widgets::setNotifier([&](QWidget *, const QString &text) { said << text; });
+        auto restore = qScopeGuard([] { widgets::setNotifier({}); });
+        m_grid->columnByField(QStringLiteral("code"))->setTitle(QStringLiteral("印件编号"));
+        GridColumn *name = m_grid->columnByField(QStringLiteral("name"));
+        name->setTitle(QStringLiteral("印件名称"));
+        if (picker) {
+            widgets::EditButton plus;
+            plus.style = widgets::EditButtonStyle::Plus;
+            plus.shortcut = QKeySequence(Qt::Key_F2);
+            name->addEditButton(plus);
+        }
+        QVERIFY(testsupport::activate(m_win.get()));
+        QVERIFY(testsupport::clickCell(m_grid, 0, QStringLiteral("code")));
+        const QVariant before = m_ds->value(QStringLiteral("code"));
+        testsupport::typeKeys(QStringLiteral("KH4"));
+        QCOMPARE(m_ds->value(QStringLiteral("code")), before);
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(said.first().contains(QStringLiteral("“印件编号”不能直接输入")), qPrintable(said.first()));
+        QCOMPARE(said.first().contains(QStringLiteral("“印件名称”")), picker);
+        // Tab still moves on to the next cell that takes typing.
+        testsupport::pressKey(Qt::Key_Tab);
+        QCOMPARE(m_grid->column(m_grid->currentColumn())->fieldName(), QStringLiteral("name"));
+    }
+
     // What a document worked out from the typing stays when the cell is left: the raw text the
     // grid already wrote is not written over it again.
     void leavingTheCellKeepsWhatTheDocumentWrote()
