@@ -491,6 +491,11 @@ void OpenPartnerCard(const QString &cls, const QString &keyField, const QString 
                                                         : QStringLiteral("您没有查看供应商信息的权限"));
         return;
     }
+    // A code typed or carried from a bill reaches no card of a customer the list would hide.
+    if (kind == partners::PartnerKind::Customer && !CustomerVisible(code)) {
+        ShowMsg(QStringLiteral("您没有查看该客户信息的权限"));
+        return;
+    }
     auto *card = qobject_cast<TPartnerCardFrm *>(EnsureRegisteredWindow(cls));
     if (!card)
         return;

@@ -1,4 +1,5 @@
 #include "production/Manu_NoDumpOutputReport_ListUnt.h"
+#include "core/CustomerFilter.h"
 #include "core/DialogService.h"
 #include "core/FormOpener.h"
 #include "core/LoginContext.h"
@@ -54,8 +55,14 @@ TManu_NoDumpOutputReport_ListFrm::TManu_NoDumpOutputReport_ListFrm(QWidget *pare
     PlaceTreeBesideGrid(*this, LeftTrew);
     SetupTicketColumn(*this);
 
-    ListSQL = UnreportedOutputSql();
     ListParams = UnreportedOutputParams(OpenItemTolerance);
+    ListSQL = UnreportedOutputSql();
+    // The rows name their customer by name only: the tickets of the customers the user may see
+    // (or of none) are kept, as the ticket list keeps them.
+    if (const QString seen = CustomerVisibleCondition(QStringLiteral("m.fstrCustomerid"), ListParams); !seen.isEmpty())
+        ListSQL = QStringLiteral("select * from (%1) s where s.GZD in (select m.GZD from WorkBillMaster m where "
+                                 "coalesce(trim(m.fstrCustomerid), '') = '' or %2)")
+                      .arg(ListSQL, seen);
     OpenOnShow = true;
 
     // The print button reports; a refresh button of its own reopens the list.

@@ -3,6 +3,7 @@
 #include "core/WindowRegistry.h"
 #include "core/AppErrorHandler.h"
 #include "core/CommonSql.h"
+#include "core/CustomerFilter.h"
 #include "core/DialogService.h"
 #include "core/FormOpener.h"
 #include "core/FormatSelFrm.h"
@@ -195,8 +196,10 @@ void TManu_ProduceProgress_ListRepFrm::onFormShow()
     // Opened by name from the job-ticket list: that list names its ticket as a property.
     if (TicketNo.isEmpty() && property("JobTicketNo").isValid())
         TicketNo = property("JobTicketNo").toString().trimmed();
-    ListSQL = ProduceStatusSql();
     ListParams = ProduceStatusParams(CustomerId, TicketNo, StartDate, EndDate);
+    // The tickets of the customers the user may see only, as the ticket list shows them: the rows
+    // (and the process detail a double click opens) of the others are not his to read.
+    ListSQL = VisibleRowsSql(ProduceStatusSql(), QStringLiteral("FSTRCUSTOMERID"), ListParams);
     db::Query *q = listQuery();
     try {
         if (!q->connection())
