@@ -60,9 +60,7 @@ TManu_NoDumpOutputReport_ListFrm::TManu_NoDumpOutputReport_ListFrm(QWidget *pare
     // The rows name their customer by name only: the tickets of the customers the user may see
     // (or of none) are kept, as the ticket list keeps them.
     if (const QString seen = CustomerVisibleCondition(QStringLiteral("m.fstrCustomerid"), ListParams); !seen.isEmpty())
-        ListSQL = QStringLiteral("select * from (%1) s where s.GZD in (select m.GZD from WorkBillMaster m where "
-                                 "coalesce(trim(m.fstrCustomerid), '') = '' or %2)")
-                      .arg(ListSQL, seen);
+        ListSQL = UnreportedOutputOfSeenCustomersSql(ListSQL, seen);
     OpenOnShow = true;
 
     // The print button reports; a refresh button of its own reopens the list.

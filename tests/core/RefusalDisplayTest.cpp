@@ -33,9 +33,12 @@ QList<Refusal> definedRefusals(QStringList &other)
         for (const schema::Definition &def : schema::definitions(d)) {
             for (auto it = literal.globalMatch(def.sql); it.hasNext();) {
                 const auto m = it.next();
-                // PL/pgSQL's "raise exception '...'" and SQLite's "raise(abort, '...')".
+                // PL/pgSQL's "raise exception '...'", SQLite's "raise(abort, '...')" and the program's
+                // "raise_refusal('...' || ...)" for a SQLite text the trigger composes (its fixed start
+                // is the literal read here).
                 const QString before = def.sql.left(m.capturedStart()).right(40).simplified().toLower();
-                if (!before.endsWith(QLatin1String("raise exception")) && !before.endsWith(QLatin1String("raise(abort,"))) {
+                if (!before.endsWith(QLatin1String("raise exception")) && !before.endsWith(QLatin1String("raise(abort,"))
+                    && !before.endsWith(QLatin1String("raise_refusal("))) {
                     other << def.path + QStringLiteral(": ") + m.captured(0);
                     continue;
                 }

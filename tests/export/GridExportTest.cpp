@@ -24,6 +24,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -244,9 +246,21 @@ private slots:
                 QTest::keyClick(dialog, Qt::Key_Escape);
                 return;
             }
-            name->setFocus();
-            name->selectAll();
-            QTest::keyClicks(name, typed);
+            if (name->text() != typed) {
+                name->setFocus();
+                name->selectAll();
+                QTest::keyClicks(name, typed);
+                return; // taken on the next tick, once a completer the typing opened has shown
+            }
+            // The clerk clicks the dialog's save button: Enter in the name box may go to the
+            // completer's list when it pops up.
+            if (auto *box = dialog->findChild<QDialogButtonBox *>()) {
+                if (QPushButton *save = box->button(QDialogButtonBox::Save) ? box->button(QDialogButtonBox::Save)
+                                                                             : box->button(QDialogButtonBox::Open)) {
+                    QTest::mouseClick(save, Qt::LeftButton);
+                    return;
+                }
+            }
             QTest::keyClick(name, Qt::Key_Return);
         });
         poll.start();
