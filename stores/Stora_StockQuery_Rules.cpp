@@ -38,10 +38,12 @@ Statement ProductStock(const QString &customerId, const QString &productIdOrName
     if (onServer()) {
         s.params.insert(QStringLiteral("enddate"), day(date));
         s.sql = QStringLiteral("select * from SP_Kcgl_Rpt_CPKcfintList(ENDDATE => :enddate, CIDS => :cids, CPID => :cpid)");
-        return s;
+    } else {
+        s.sql = QStringLiteral("select * from Stor_Product_View where (:cids = '' or fstrCustomerID = :cids)"
+                               " and (:cpid = '' or fstrproductNAME = :cpid) order by fstrCustomerName, fstrproductid");
     }
-    s.sql = QStringLiteral("select * from Stor_Product_View where (:cids = '' or fstrCustomerID = :cids)"
-                           " and (:cpid = '' or fstrproductNAME = :cpid) order by fstrCustomerName, fstrproductid");
+    // Only the stock of the customers the user may see; stock of no customer's stays.
+    s.sql = VisibleRowsSql(s.sql, QStringLiteral("fstrCustomerID"), s.params);
     return s;
 }
 

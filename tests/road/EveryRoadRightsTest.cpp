@@ -757,12 +757,6 @@ private slots:
             byName.insert(r.value(1).toString().trimmed(), r.value(0).toString().trimmed());
             codes.insert(r.value(0).toString().trimmed());
         }
-        // Lists still showing other customers' rows to the clerk, each to be narrowed by its own
-        // statement; left with this reason, named in the report line, so none passes unseen.
-        const QString leaking = QStringLiteral("still shows other customers' rows (to be narrowed)");
-        const QSet<QString> stillLeaking{QStringLiteral("TChoice_ArrangeWorkListing1Frm"),
-                                         QStringLiteral("TFinan_ProductProfitStatistics_ListRepFrm"),
-                                         QStringLiteral("TStora_ProductStorage_ListRepFrm")};
         // The customers of every row of every grid the window shows, with the grid and row naming
         // each; false when no grid names a customer.
         auto rowsCustomers = [&byName, &codes](QWidget *w, QList<QPair<QString, QString>> &out) {
@@ -817,10 +811,6 @@ private slots:
                 reach.left(name, notList);
                 continue;
             }
-            if (stillLeaking.contains(name)) {
-                reach.left(name, leaking);
-                continue;
-            }
             CustomerFilterOn = false;
             IsSuperUser = super;
             CountingDialogs adminDlg;
@@ -858,7 +848,7 @@ private slots:
             closeAll(w, before);
         }
         QStringList faults;
-        qInfo("%s; %d rows shown to the clerk", qPrintable(reach.report(QStringLiteral("list rows"), {notList, notMade, noCustomer, noHidden, leaking}, faults)),
+        qInfo("%s; %d rows shown to the clerk", qPrintable(reach.report(QStringLiteral("list rows"), {notList, notMade, noCustomer, noHidden}, faults)),
               rows);
         QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
