@@ -82,6 +82,16 @@ QString HiddenCustomerBillText()
     return QStringLiteral("您没有查看该客户单据的权限");
 }
 
+QString VisibleTicketRowsSql(const QString &sql, QVariantMap &params)
+{
+    const QString seen = CustomerVisibleCondition(QStringLiteral("m.fstrCustomerid"), params);
+    if (sql.isEmpty() || seen.isEmpty())
+        return sql;
+    return QStringLiteral("select * from (%1) tavrel_seen where not exists (select 1 from WorkBillMaster m"
+                          " where m.GZD = tavrel_seen.GZD and coalesce(trim(m.fstrCustomerid), '') <> ''"
+                          " and not (%2))").arg(sql, seen);
+}
+
 QString VisibleRowsSql(const QString &sql, const QString &column, QVariantMap &params)
 {
     if (!CustomerFilterActive())

@@ -38,6 +38,10 @@ bool CustomerFilterActive();
 // read as a table with the condition on it, its own order kept; `sql` as it is while the user sees
 // every customer. The pickers narrow every list they offer so.
 QString VisibleRowsSql(const QString &sql, const QString &column, QVariantMap &params);
+// The same for a statement whose rows name their customer by name only and carry their job ticket
+// in GZD: the ticket holds the customer's code. A row of a ticket of no customer (or of no ticket)
+// stays.
+QString VisibleTicketRowsSql(const QString &sql, QVariantMap &params);
 // The "@ViewsType" the sales procedures take: "1" while the user sees only the customers assigned
 // to him (filter on, not a super user), else "0".
 QString CustomerViewsType();

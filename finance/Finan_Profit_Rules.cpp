@@ -114,15 +114,8 @@ Statement ReportStatement(const Config &c, const QString &start, const QString &
             cond = QStringLiteral(" where ") + cond;
     }
     s.sql = QStringLiteral("select * from %1(%2) r%3").arg(QLatin1String(c.proc), marks.join(QStringLiteral(", ")), cond);
-    if (!c.customerColumn && NamesCustomerByTicket(c)) {
-        // Rows naming their customer by name only: the ticket (GZD) holds its code. A row of a
-        // ticket of no customer stays.
-        const QString seen = CustomerVisibleCondition(QStringLiteral("m.fstrCustomerid"), s.params);
-        if (!seen.isEmpty())
-            s.sql = QStringLiteral("select * from (%1) tavrel_seen where not exists (select 1 from WorkBillMaster m"
-                                   " where m.GZD = tavrel_seen.GZD and coalesce(trim(m.fstrCustomerid), '') <> ''"
-                                   " and not (%2))").arg(s.sql, seen);
-    }
+    if (!c.customerColumn && NamesCustomerByTicket(c))
+        s.sql = VisibleTicketRowsSql(s.sql, s.params);
     return s;
 }
 

@@ -105,17 +105,6 @@ void OpenPgInfo(db::Query &query, const QString &gxName, bool outsourced)
     OpenSQL(query, VisibleTicketRowsSql(sql, params), params);
 }
 
-QString VisibleTicketRowsSql(const QString &sql, QVariantMap &params)
-{
-    const QString seen = CustomerVisibleCondition(QStringLiteral("m.fstrCustomerid"), params);
-    if (sql.isEmpty() || seen.isEmpty())
-        return sql;
-    // The rows name their customer by name only; the ticket holds its code. A row of a ticket of
-    // no customer (or of no ticket) stays.
-    return QStringLiteral("select * from (%1) tavrel_seen where not exists (select 1 from WorkBillMaster m"
-                          " where m.GZD = tavrel_seen.GZD and coalesce(trim(m.fstrCustomerid), '') <> ''"
-                          " and not (%2))").arg(sql, seen);
-}
 
 QStringList KeysTakenByAuditedNote(db::Connection &con, const QString &noteNo)
 {

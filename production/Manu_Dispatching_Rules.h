@@ -48,9 +48,6 @@ QString PgInfoSql(const db::Connection &con);
 QVariantMap PgInfoParams(const QString &gxName, bool outsourced);
 // Opens query on the rows (closes it where the engine has none).
 void OpenPgInfo(db::Query &query, const QString &gxName, bool outsourced);
-// `sql`, whose rows carry a job-ticket number in GZD, kept to the rows of tickets of customers the
-// user may see (the condition's values bound into params); as it is while he sees every customer.
-QString VisibleTicketRowsSql(const QString &sql, QVariantMap &params);
 
 // The process-row keys (fstrSrcKey) that the audited dispatch note noteNo took: the rows its audit
 // marked dispatched, which have left the list of rows to dispatch. Empty for a note not audited.

@@ -56,11 +56,9 @@ TManu_NoDumpOutputReport_ListFrm::TManu_NoDumpOutputReport_ListFrm(QWidget *pare
     SetupTicketColumn(*this);
 
     ListParams = UnreportedOutputParams(OpenItemTolerance);
-    ListSQL = UnreportedOutputSql();
     // The rows name their customer by name only: the tickets of the customers the user may see
     // (or of none) are kept, as the ticket list keeps them.
-    if (const QString seen = CustomerVisibleCondition(QStringLiteral("m.fstrCustomerid"), ListParams); !seen.isEmpty())
-        ListSQL = UnreportedOutputOfSeenCustomersSql(ListSQL, seen);
+    ListSQL = VisibleTicketRowsSql(UnreportedOutputSql(), ListParams);
     OpenOnShow = true;
 
     // The print button reports; a refresh button of its own reopens the list.

@@ -101,11 +101,4 @@ QString OutputDeleteLogText(const QString &workerName, const QString &process, c
            + quantity.toString();
 }
 
-QString UnreportedOutputOfSeenCustomersSql(const QString &listSql, const QString &seen)
-{
-    return QStringLiteral("select * from (%1) s where s.GZD in (select m.GZD from WorkBillMaster m where "
-                          "coalesce(trim(m.fstrCustomerid), '') = '' or %2)")
-        .arg(listSql, seen);
-}
-
 } // namespace production

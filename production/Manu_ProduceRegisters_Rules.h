@@ -17,9 +17,6 @@ namespace production {
 // The processes of audited job tickets still open for output reporting; :tol the open-item
 // tolerance (OpenItemTolerance).
 QString UnreportedOutputSql();
-// The unreported output kept to the tickets of customers the user may see, or of no customer
-// (`seen`: the bound customer condition on m.fstrCustomerid).
-QString UnreportedOutputOfSeenCustomersSql(const QString &listSql, const QString &seen);
 QVariantMap UnreportedOutputParams(double tolerance);
 
 // The filter roots of the unreported output list: those of the scheduling list, except that the
