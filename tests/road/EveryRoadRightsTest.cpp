@@ -31,6 +31,7 @@
 #include "platform/widgets/DbEdit.h"
 #include "platform/widgets/GridColumn.h"
 #include "platform/widgets/GridView.h"
+#include "tests/road/ClerkCustomers.h"
 #include "tests/road/DemoProgram.h"
 #include "tests/road/RoadFixture.h"
 #include "tests/road/WindowSweep.h"
@@ -56,8 +57,6 @@ using namespace road;
 
 namespace {
 
-const QStringList kClerksCustomers{QStringLiteral("DL0001"), QStringLiteral("KH0001"), QStringLiteral("KH0003")};
-const QString kOthersCustomer = QStringLiteral("KH0004");
 const QString kUp = QStringLiteral("上查");
 const QString kDown = QStringLiteral("下查");
 // What the clerk is told when a bill of a customer he may not see does not open.
@@ -80,23 +79,6 @@ QString billCustomer(const TVazozodarir_OperationDocuFrm &doc, const QString &bi
     if (kind >= 0 && party >= 0 && r.value(kind).toString().trimmed() == QStringLiteral("客户"))
         return r.value(party).toString().trimmed();
     return {};
-}
-
-bool clerkSees(const QString &customer)
-{
-    return kClerksCustomers.contains(customer);
-}
-
-// The logged-in user becomes a clerk who sees only his salesman's customers.
-void limitToClerksCustomers()
-{
-    DM->CON.execute(QStringLiteral("delete from CustomerPower where fstrUserid = :u"), {{QStringLiteral("u"), LoginUserId}});
-    for (const QString &c : kClerksCustomers)
-        DM->CON.execute(QStringLiteral("insert into CustomerPower (fstrUserid, fstrCPID) values (:u, :c)"),
-                        {{QStringLiteral("u"), LoginUserId}, {QStringLiteral("c"), c}});
-    IsSuperUser = false;
-    CustomerFilterOn = true;
-    BuildCustomerFilter();
 }
 
 // The window left on a bill the clerk may not see, as it was opened before his customers were
@@ -165,30 +147,6 @@ QStringList hiddenBills(const TVazozodarir_OperationDocuFrm &doc)
             hidden << bill;
     }
     return hidden;
-}
-
-// The condition box a label names, as a person finds it: the nearest line edit right of the label,
-// on its line, in the same window.
-QLineEdit *boxBeside(QLabel *label)
-{
-    QWidget *window = label->window();
-    const QRect at(label->mapTo(window, QPoint(0, 0)), label->size());
-    QLineEdit *best = nullptr;
-    int bestGap = 0;
-    for (QLineEdit *e : window->findChildren<QLineEdit *>()) {
-        // A box bound to a record's field is the record's own (a card's code), not a condition.
-        if (!e->isVisible() || !e->isEnabled() || e->isReadOnly() || qobject_cast<widgets::DbEdit *>(e))
-            continue;
-        const QRect r(e->mapTo(window, QPoint(0, 0)), e->size());
-        if (r.left() < at.right() || r.center().y() < at.top() || r.center().y() > at.bottom())
-            continue;
-        const int gap = r.left() - at.right();
-        if (!best || gap < bestGap) {
-            best = e;
-            bestGap = gap;
-        }
-    }
-    return best;
 }
 
 // The confirm button of a window as the person reads it.
@@ -405,22 +363,22 @@ private slots:
                 }
                 const bool typed = box->property("typedCodeRoad").toBool();
                 typedRoads += typed ? 1 : 0;
-                typeInto(box, kOthersCustomer);
+                typeInto(box, othersCustomer());
                 QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box, Qt::Key_Tab);
                 QApplication::processEvents();
                 const QString held = m.value(box->dataField()).toString().trimmed();
-                if (held == kOthersCustomer)
-                    failures << member + QStringLiteral(": took the hidden customer ") + kOthersCustomer;
+                if (held == othersCustomer())
+                    failures << member + QStringLiteral(": took the hidden customer ") + othersCustomer();
                 else if (typed && !dlg.shown.contains(QStringLiteral("客户不存在,请重新选择客户")))
                     failures << member + QStringLiteral(": refused without the picker's word: ") + dlg.shown.join(u'|');
                 else
                     ++refused;
                 if (typed) {
                     // The clerk's own customer is taken along the same road.
-                    typeInto(box, kClerksCustomers.value(1));
+                    typeInto(box, clerksCustomers().value(1));
                     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box, Qt::Key_Tab);
                     QApplication::processEvents();
-                    if (m.value(box->dataField()).toString().trimmed() != kClerksCustomers.value(1))
+                    if (m.value(box->dataField()).toString().trimmed() != clerksCustomers().value(1))
                         failures << member + QStringLiteral(": did not take the clerk's own customer: ") + dlg.shown.join(u'|');
                 }
                 if (doc->master()->isEditing())
@@ -750,44 +708,10 @@ private slots:
         const QString notMade = QStringLiteral("not made in this edition");
         const QString noCustomer = QStringLiteral("its rows name no customer");
         const QString noHidden = QStringLiteral("shows the administrator no row of a customer the clerk may not see");
-        // Customer names to codes, for the lists that show a customer by name only.
-        QHash<QString, QString> byName;
-        QSet<QString> codes; // a purchase list's party column names suppliers: those are not read
-        for (auto r = DM->CON.exec(QStringLiteral("select fstrCustomerID, fstrCustomerName from Customer")); r.next();) {
-            byName.insert(r.value(1).toString().trimmed(), r.value(0).toString().trimmed());
-            codes.insert(r.value(0).toString().trimmed());
-        }
         // The customers of every row of every grid the window shows, with the grid and row naming
         // each; false when no grid names a customer.
-        auto rowsCustomers = [&byName, &codes](QWidget *w, QList<QPair<QString, QString>> &out) {
-            bool naming = false;
-            for (widgets::DataGrid *g : w->findChildren<widgets::DataGrid *>()) {
-                db::DataSet *ds = g->dataSet();
-                if (!g->isVisible() || !ds || !ds->isActive())
-                    continue;
-                ds->fetchAll();
-                int code = -1, name = -1;
-                const QStringList fields = ds->fieldNames();
-                for (int i = 0; i < fields.size(); ++i) {
-                    const QString f = fields[i].toLower();
-                    if (code < 0 && f.endsWith(QLatin1String("customerid")))
-                        code = i;
-                    if (name < 0 && f.endsWith(QLatin1String("customername")))
-                        name = i;
-                }
-                if (code < 0 && name < 0)
-                    continue;
-                naming = true;
-                for (int r = 0; r < ds->recordCount(); ++r) {
-                    QString cu = code >= 0 ? ds->valueAt(r, code).toString().trimmed() : QString();
-                    if (cu.isEmpty() && name >= 0)
-                        cu = byName.value(ds->valueAt(r, name).toString().trimmed());
-                    if (codes.contains(cu))
-                        out.push_back({g->objectName() + QStringLiteral(" row ") + QString::number(r), cu});
-                }
-            }
-            return naming;
-        };
+        const RowCustomers customersOf(RowCustomers::Direct);
+        auto rowsCustomers = [&customersOf](QWidget *w, QList<QPair<QString, QString>> &out) { return customersOf.read(w, out); };
         auto openFresh = [](const QString &name) -> QPointer<QWidget> {
             QPointer<QWidget> w = EnsureRegisteredWindow(name);
             if (w) {
@@ -922,10 +846,10 @@ private slots:
                         if (!customerBox || !box->property("typedCodeRoad").toBool() || !box->isVisible() || !box->isEnabled()
                             || box->isReadOnly())
                             continue;
-                        typeInto(box, kClerksCustomers.value(1));
+                        typeInto(box, clerksCustomers().value(1));
                         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box, Qt::Key_Tab);
                         QApplication::processEvents();
-                        if (m.value(box->dataField()).toString().trimmed() != kClerksCustomers.value(1))
+                        if (m.value(box->dataField()).toString().trimmed() != clerksCustomers().value(1))
                             untaken << member + QStringLiteral(": ") + box->objectName() + u' ' + dlg.shown.join(u'|');
                         break;
                     }
@@ -1093,8 +1017,8 @@ private slots:
                     continue;
                 }
                 CountingDialogs dlg;
-                typeInto(box, kOthersCustomer);
-                if (box->text().trimmed() != kOthersCustomer) {
+                typeInto(box, othersCustomer());
+                if (box->text().trimmed() != othersCustomer()) {
                     // The box takes no typing: its customer comes from the picker alone.
                     ++pickOnly;
                     closeWindowsBut(before);
@@ -1113,10 +1037,10 @@ private slots:
                     if (!clerkSees(c))
                         failures << member + QStringLiteral(": showed a bill of ") + c;
                 if (!dlg.shown.contains(refusal)) {
-                    failures << member + QStringLiteral(": took the hidden customer ") + kOthersCustomer
+                    failures << member + QStringLiteral(": took the hidden customer ") + othersCustomer()
                                     + QStringLiteral(", said: ") + dlg.shown.join(u'|') + QStringLiteral(", opened: ")
                                     + dlg.opened.join(u',');
-                } else if (box && box->text().trimmed() == kOthersCustomer) {
+                } else if (box && box->text().trimmed() == othersCustomer()) {
                     failures << member + QStringLiteral(": kept the refused code");
                 } else {
                     ++refused;
@@ -1124,7 +1048,7 @@ private slots:
                 // The clerk's own customer is taken along the same road.
                 if (w && box && w->isVisible()) {
                     CountingDialogs own;
-                    typeInto(box, kClerksCustomers.value(1));
+                    typeInto(box, clerksCustomers().value(1));
                     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box, Qt::Key_Tab);
                     QApplication::processEvents();
                     if (ok->isVisible())
