@@ -1,5 +1,6 @@
 #include "finance/Finan_AR_Rules.h"
 #include "core/CustomerFilter.h"
+#include "core/LoginContext.h"
 #include <QRegularExpression>
 
 namespace arrep {
@@ -34,20 +35,32 @@ Statement Report(Proc proc, const QString &start, const QString &end, const QStr
         s.params.insert(QStringLiteral("s"), start);
         s.params.insert(QStringLiteral("e"), end);
         args = QStringLiteral(":s, :e, :grp, :closing, :basis, :grouping");
+        if (proc == Proc::YskList)
+            args += QStringLiteral(", :uid, :viewstype");
         break;
     case Proc::YskZlfx:
     case Proc::PhaseAnalysise:
         args = QStringLiteral(":closing, :grp, :basis, :grouping");
+        if (proc == Proc::YskZlfx)
+            args += QStringLiteral(", :uid, :viewstype");
         break;
     case Proc::ARDetail:
     case Proc::ARDetail1:
         s.params.insert(QStringLiteral("login"), loginDate.toString(QStringLiteral("yyyy-MM-dd")));
         args = QStringLiteral(":closing, :grp, :basis, :grouping, :login");
+        if (proc == Proc::ARDetail)
+            args += QStringLiteral(", :uid, :viewstype");
         break;
+    }
+    // The summaries (a row per salesman, category or property) sum the customers the user may
+    // see: their procedures narrow the customers before they group.
+    if (args.contains(QStringLiteral(":viewstype"))) {
+        s.params.insert(QStringLiteral("uid"), LoginUserId);
+        s.params.insert(QStringLiteral("viewstype"), CustomerViewsType());
     }
     const bool byCustomer = proc == Proc::YskListDetail || proc == Proc::PhaseAnalysise || proc == Proc::ARDetail1
                             || grouping == QStringLiteral("按客户");
-    // Customer rows are narrowed to the customers the user may see; group sums are not.
+    // Customer rows are narrowed to the customers the user may see.
     QString cond;
     if (byCustomer) {
         const QString column = (proc == Proc::YskList || proc == Proc::YskListDetail) ? QStringLiteral("r.FSTRCID")

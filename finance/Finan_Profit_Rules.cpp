@@ -1,5 +1,6 @@
 #include "finance/Finan_Profit_Rules.h"
 #include "core/CustomerFilter.h"
+#include "core/LoginContext.h"
 
 namespace profitrep {
 
@@ -23,13 +24,13 @@ const QList<Config> &Configs()
          "rowno:#:;FSTRCID:客户代码:;FSTRCNAME:客户名称:;FDBLMONEY:金额:$;FDBLCL:材料费用:$;FDBLFW:发外费用:$;"
          "FDBLQT:其它费用:$;fdbltz:调整金额:$;FDBLLR:利润:$;fdbl1:利润率(%):%",
          "FSTRCID", D::CustomerMenu, "利润统计", "TFinan_CusProfit_ListRepFrm", "FSTRCID", "右击查看明细"},
-        {"TFinan_CusAssortProfitStatistics_ListRepFrm", "客户分类利润统计", K::Statistics, "SP_Cwgl_Rpt_LrtjDetail2", "s,e",
+        {"TFinan_CusAssortProfitStatistics_ListRepFrm", "客户分类利润统计", K::Statistics, "SP_Cwgl_Rpt_LrtjDetail2", "s,e,u",
          "rowno:#:;FSTRSORTNAME:客户分类:;" PROFIT, nullptr, D::Summary, "利润统计",
          "TFinan_CusAssortProfit_ListRepFrm", "FSTRSORTNAME", "双击查看明细"},
-        {"TFinan_CusPropertyProfitStatistics_ListRepFrm", "客户属性利润统计", K::Statistics, "SP_Cwgl_Rpt_LrtjDetail6", "s,e",
+        {"TFinan_CusPropertyProfitStatistics_ListRepFrm", "客户属性利润统计", K::Statistics, "SP_Cwgl_Rpt_LrtjDetail6", "s,e,u",
          "rowno:#:;FSTRSORTNAME:客户属性:;" PROFIT, nullptr, D::Summary, "利润统计",
          "TFinan_CusPropertyProfit_Analysis_ListRepFrm", "FSTRSORTNAME", "双击查看明细"},
-        {"TFinan_MarketerProfitStatistics_ListRepFrm", "销售人员利润统计", K::Statistics, "SP_Cwgl_Rpt_LrtjDetail3", "s,e",
+        {"TFinan_MarketerProfitStatistics_ListRepFrm", "销售人员利润统计", K::Statistics, "SP_Cwgl_Rpt_LrtjDetail3", "s,e,u",
          "rowno:#:;FSTRNAME:销售人员:;" PROFIT, nullptr, D::Summary, "利润统计", "TFinan_Marketer_Analysis_ListRepFrm",
          "FSTRNAME", "双击查看明细"},
         {"TFinan_ProductProfitStatistics_ListRepFrm", "印件利润统计", K::Statistics, "SP_Cwgl_Rpt_LrtjDetail5", "s,e",
@@ -38,7 +39,7 @@ const QList<Config> &Configs()
          "FDBLCL:材料费用:$;FDBLFW:发外费用:$;FDBLQT:其它费用:$;FDBLLR:利润:$;fdbl1:利润率(%):%;GZD:工单号:>",
          nullptr, D::TicketPreview, "利润统计", nullptr, nullptr, nullptr},
         {"TFinan_ProductAssortProfitStatistics_ListRepFrm", "印件分类利润统计", K::Statistics, "SP_Cwgl_Rpt_LrtjDetail4",
-         "s,e",
+         "s,e,u",
          "rowno:#:;PsortName:印件分类:;FdblProductMoney:金额:$;FDBLCL:材料费用:$;FDBLFW:发外费用:$;FDBLQT:其它费用:$;"
          "FDBLLR:利润:$",
          nullptr, D::None, "利润统计", nullptr, nullptr, nullptr},
@@ -103,7 +104,14 @@ Statement ReportStatement(const Config &c, const QString &start, const QString &
             s.params.insert(key, value.trimmed());
         else if (key == QLatin1String("t"))
             s.params.insert(key, basis.trimmed());
-        else
+        else if (key == QLatin1String("u")) {
+            // A summary over customers sums those the user may see: the procedure narrows them
+            // before it groups, as no condition on its grouped rows can.
+            s.params.insert(QStringLiteral("uid"), LoginUserId);
+            s.params.insert(QStringLiteral("viewstype"), CustomerViewsType());
+            marks << QStringLiteral(":uid") << QStringLiteral(":viewstype");
+            continue;
+        } else
             continue;
         marks << u':' + key;
     }

@@ -2,8 +2,10 @@
 -- whole (its lines' figures add up to them exactly); the lines of the other tickets are worked one
 -- by one. Only the tickets with a line of an item that has a category are looked at line by line:
 -- the others (most, where few items have one) add their figures to the empty category. Categories
--- are read when the report runs, as before.
-create or replace function SP_Cwgl_Rpt_LrtjDetail4(STARTDATE varchar, ENDDATE varchar)
+-- are read when the report runs, as before. A user limited to some customers (viewstype '1',
+-- sale_customer_visible) has the sums of their tickets only (and of the tickets of no customer).
+create or replace function SP_Cwgl_Rpt_LrtjDetail4(STARTDATE varchar, ENDDATE varchar, uid varchar default '',
+                                                   viewstype varchar default '0')
 returns table (PsortName varchar, FdblProductMoney numeric, FDBLCL numeric, FDBLFW numeric, FDBLQT numeric,
                FDBLLR numeric) as $$
     with k as materialized (
@@ -30,12 +32,16 @@ returns table (PsortName varchar, FdblProductMoney numeric, FDBLCL numeric, FDBL
         select coalesce(t.lo, '') as PsortName, p.FDBLMONEY, p.FDBLCL, p.FDBLFW, p.FDBLQT, p.FDBLLR
           from cwgl_ticket_profit(STARTDATE, ENDDATE) p
           left join t on t.GZD = p.GZD
-         where (t.GZD is null and exists (select 1 from Cwgl_TicketLines x where x.GZD = p.GZD)) or t.lo = t.hi
+         where ((t.GZD is null and exists (select 1 from Cwgl_TicketLines x where x.GZD = p.GZD)) or t.lo = t.hi)
+           and (coalesce(trim(p.FSTRCID), '') = '' or sale_customer_visible(p.FSTRCID, uid, viewstype))
         union all
         select l.PsortName, l.FdblProductMoney, l.FDBLCL, l.FDBLFW, l.FDBLQT, l.FDBLLR
           from t cross join lateral (
                select l.* from cwgl_ticket_line_profit(STARTDATE, ENDDATE) l where l.GZD = t.GZD) l
-         where t.lo <> t.hi)
+         where t.lo <> t.hi
+           and not exists (select 1 from WorkBillMaster m
+                            where m.GZD = t.GZD and coalesce(trim(m.fstrCustomerid), '') <> ''
+                              and not sale_customer_visible(m.fstrCustomerid, uid, viewstype)))
     select s.PsortName::varchar, sum(s.FDBLMONEY), sum(s.FDBLCL), sum(s.FDBLFW), sum(s.FDBLQT), sum(s.FDBLLR)
       from s
      group by s.PsortName

@@ -1,7 +1,8 @@
 -- Profit totals of the job tickets finished in the range, one row per customer property
 -- (cwgl_profit_by).
-create or replace function SP_Cwgl_Rpt_LrtjDetail6(STARTDATE varchar, ENDDATE varchar)
+create or replace function SP_Cwgl_Rpt_LrtjDetail6(STARTDATE varchar, ENDDATE varchar, uid varchar default '',
+                                                   viewstype varchar default '0')
 returns table (FSTRSORTNAME varchar, FDBLMONEY numeric, FDBLCL numeric, FDBLFW numeric, FDBLQT numeric, FDBLLR numeric,
                fdbl1 numeric) as $$
-    select * from cwgl_profit_by(STARTDATE, ENDDATE, 'sx');
+    select * from cwgl_profit_by(STARTDATE, ENDDATE, 'sx', uid, viewstype);
 $$ language sql stable set jit = off;

@@ -512,7 +512,9 @@ private slots:
               "customer's rows, %d rows shown to the clerk",
               qPrintable(reach.report(QStringLiteral("condition reports"), {notCondition, opensNothing, noCustomer, noHidden}, faults)),
               qlonglong(dialogs.size()), qPrintable(dialogs.join(u' ')), runs, qlonglong(reports.size()), leaking, rows);
-        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
+        for (const QString &f : failures)
+            qInfo().noquote() << "FAULT" << f;
+        QVERIFY2(failures.isEmpty(), qPrintable(QString::number(failures.size()) + QStringLiteral(" faults, the first: ") + failures.value(0)));
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
         QVERIFY2(!dialogs.isEmpty(), "no condition dialog found");
         if (db::Dialect(dialect) == db::Dialect::PostgreSQL)
