@@ -1,11 +1,15 @@
-// Every report and query of both editions that opens on a condition dialog, run by a clerk who may
+// Every report and query of both editions that opens on a condition dialog (the window the menu
+// opens, or the one its query or filter command asks the conditions in), run by a clerk who may
 // see only some customers (客户查看权限): the dialog is accepted with wide conditions typed as a
 // person types them (every date box from far back to today, the other boxes as they open; a
-// customer the clerk sees typed where the dialog asks for one), and every option the dialog offers
-// (each of its radio buttons) is run in turn. Every row the report shows, and every row of the
-// window its first row drills into, names only customers the clerk may see: by its customer code,
-// its customer's name, or the job ticket it carries. The administrator runs each the same way
-// first, so the sweep says where a hidden customer's rows were there to leak.
+// customer the clerk sees typed where the report shows nothing without one), once as it opens and
+// once for each choice it offers (every radio button and tick box, on every page of it). Every row
+// the report shows, and every row of the window its first row drills into, names only customers
+// the clerk may see: by its customer code, its customer's name, the job ticket it carries, or the
+// column found by what it holds. A summary whose rows name no customer (a row per salesman or
+// category) shows the clerk other totals than the administrator where the dialog's bills name a
+// customer hidden from him. The administrator runs each the same way first, so the sweep says
+// where a hidden customer's rows were there to leak.
 #include "core/CustomerFilter.h"
 #include "core/MasterDetailDataSet.h"
 #include "core/OperationDocuFrm.h"
@@ -215,7 +219,7 @@ public:
                 conditions(w, out, dlg);
             } else if (!out.dialog.isEmpty() && out.report.isEmpty()) {
                 drilling = true;
-                report(w, out, QString());
+                report(w, out);
             } else if (drilling) {
                 drilling = false;
                 read(w, QStringLiteral("drill ") + QString::fromLatin1(w->metaObject()->className()), out);
@@ -235,7 +239,7 @@ public:
                 QApplication::processEvents();
                 if (guard && !out.dialog.isEmpty() && out.report.isEmpty()) {
                     drilling = true;
-                    report(w, out, QString());
+                    report(w, out);
                 }
             }
             return 0;
@@ -343,17 +347,17 @@ private:
         for (QWidget *shown : shownWindows())
             if (!before.contains(shown) && shown != w && out.report.isEmpty()) {
                 QPointer<QWidget> r(shown);
-                report(shown, out, QString());
+                report(shown, out);
                 if (r && r->isVisible())
                     r->close();
                 QApplication::processEvents();
             }
         // A query window shows its rows in its own grid.
         if (out.report.isEmpty() && guard && guard->isVisible() && rowCount(mainGrid(w)) > 0)
-            report(w, out, QString());
+            report(w, out);
     }
 
-    void report(QWidget *w, Run &out, const QString &)
+    void report(QWidget *w, Run &out)
     {
         out.report = QString::fromLatin1(w->metaObject()->className());
         // A report that opens without running its conditions runs them at its query button.
