@@ -39,7 +39,8 @@ struct Config
     const char *caption;
     Kind kind;
     const char *proc;        // the server function
-    const char *args;        // its arguments in order: s start, e end, p the value, t the receivables basis
+    const char *args;        // its arguments in order: s start, e end, p the value, t the receivables basis,
+                             // u the user and his view type (a summary that sums the customers he may see)
     const char *columns;     // "field:title:flags;…", flags: $ money with sum, m money, % percent, q quantity,
                              // n quantity with sum, d date, > the drill picture, h hidden
     const char *customerColumn; // the rows' customer code, narrowed to the customers the user may see
