@@ -438,6 +438,10 @@ void TVazozodarir_OperationDocuFrm::MasterSrcStateChange()
         ApplyBillState(kOpenState);
     else if (master()->state() == DataSet::State::Edit && !StateField.isEmpty())
         ApplyBillState(stateText());
+    else if (master()->state() == DataSet::State::Browse)
+        // Back to the stored bill (an edit cancelled, a bill stored): 保存 and 新增 follow it at
+        // once, not only when the next bill is opened.
+        ApplyBillState(stateText());
 }
 
 // ---------------------------------------------------------------- lines

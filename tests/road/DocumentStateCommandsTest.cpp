@@ -989,6 +989,9 @@ private slots:
                               .arg(window, step, bill, fault, shown.join(QStringLiteral(", ")));
             if (!doc->addBtn->isVisible() || !doc->addBtn->isEnabled())
                 faults << QStringLiteral("%1 after %2 of the new bill %3: 新增 not offered").arg(window, step, bill);
+            // Stored as shown: nothing to save (but for a window whose save works figures of its own).
+            if (doc->master()->state() == db::DataSet::State::Browse && !doc->SaveWhileOpen && doc->SpeedButton3->isVisible())
+                faults << QStringLiteral("%1 after %2 of the new bill %3: 保存 offered on a stored bill").arg(window, step, bill);
         };
         check(QStringLiteral("the save"));
         if (!audited(*doc) && runAuditCommand(*doc, dlg))
