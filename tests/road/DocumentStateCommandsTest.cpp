@@ -3,8 +3,11 @@
 // is reopened; after every save, audit, un-audit and delete the commands are those the bill shows
 // when opened again, and those its state allows (审核单据 or 消审单据, 删除单据 on an unaudited bill, 打印
 // on an audited one); so they are where an active approval model takes the audit over, the hand-off
-// declined or sent (审批中); and a bill opened shows its state in the caption as after a save. The
-// sweep says how many registered windows it reached and why it left the others.
+// declined or sent (审批中); and a bill opened shows its state in the caption as after a save. Every
+// document is also typed as a new bill by hand (the demo's latest bill of its kind copied onto it:
+// party codes typed and Tab, the line's item picked, its figures typed), saved, audited, un-audited
+// and deleted, its commands checked after each. Each sweep says how many registered windows it
+// reached and why it left the others.
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
 #include "core/FormatSelFrm.h"
@@ -927,9 +930,6 @@ private slots:
     {
         QFETCH(int, dialect);
         QFETCH(QString, window);
-        QFETCH(int, handOff);
-        if (handOff != int(HandOff::None))
-            QSKIP("the approvals are walked on the demo's bills");
         QVERIFY(program(db::Dialect(dialect))->error.isEmpty());
         TVazozodarir_OperationDocuFrm *doc = RegisteredDocumentWindow(window);
         QVERIFY(doc);
