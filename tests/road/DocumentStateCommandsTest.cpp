@@ -963,8 +963,9 @@ private slots:
             }
             tries << QStringLiteral("typed after %1 (%2): %3; the first line: %4")
                          .arg(model.no, typed.join(QStringLiteral(", ")), dlg.shown.mid(said).join(u'|'), lineText(*doc));
-            // A line whose item comes only from another bill (its 拷贝自 offers bills): no cell of
-            // the line offers a picker for it, and its key cell takes no typing.
+            // A line whose item comes only from another bill (its 拷贝自 offers bills): its key cell
+            // takes neither typing nor a pick and stayed empty, or no cell of the line opened a
+            // picker (the bill refuses a typed item).
             widgets::DataGrid *g = doc->DBGridEh1;
             const bool keyTakesNothing = g->columnCount() > 2 && g->column(2)->editButtons().isEmpty()
                                          && (!g->model()->isCellEditable(2) || !g->column(2)->canInput())
