@@ -180,8 +180,9 @@ void TVazozodarir_OperationDocuFrm::FunBtnClick()
     } else {
         CheckItm->setText(kAudit);
         // A stored bill opened for change (an un-audit leaves it so) is audited as one browsed,
-        // until something is typed into it.
-        CheckItm->setVisible(master()->state() == DataSet::State::Browse || isUntouchedEdit());
+        // until something is typed into it; a window left on no bill (its bill deleted) has none
+        // to audit.
+        CheckItm->setVisible(isBrowsingBill() || isUntouchedEdit());
     }
     SendItm->setVisible(hasRight("_DelAct"));
     onFunctionMenu();
@@ -250,7 +251,9 @@ void TVazozodarir_OperationDocuFrm::ActionList1Update()
         // itself; another update must not put the plain one back.
         if (CheckAct->text() == kPlainAudit)
             CheckBtn->setText(audited ? kUnaudit : kAudit);
-        CheckBtn->setEnabled(!audited || hasRight("_CheckAct"));
+        // Nothing to audit on a window left on no bill (its bill deleted).
+        const bool shown = master()->isActive() && !master()->isEmpty();
+        CheckBtn->setEnabled(shown && (!audited || hasRight("_CheckAct")));
     }
     // Last, so a window that names its own commands (the job ticket's 单据完工) has the last word.
     PrintActUpdate();

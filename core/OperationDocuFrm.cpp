@@ -438,6 +438,21 @@ void TVazozodarir_OperationDocuFrm::MasterSrcStateChange()
         ApplyBillState(kOpenState);
     else if (master()->state() == DataSet::State::Edit && !StateField.isEmpty())
         ApplyBillState(stateText());
+    else if (master()->state() == DataSet::State::Browse)
+        // Back to the stored bill (an edit cancelled, a bill stored): 保存 goes as soon as the
+        // step that ended the edit is done (a step that browses only on its way back into edit
+        // changes nothing), not only when the next bill is opened; 新增, the lines and the fields
+        // keep what the window set them to.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!master() || master()->state() != DataSet::State::Browse)
+                    return;
+                const bool stored = master()->isActive() && !master()->isEmpty();
+                if (SpeedButton3->isVisible() && !(SaveWhileOpen && stateText() == kOpenState && stored))
+                    SpeedButton3->setVisible(false);
+            },
+            Qt::QueuedConnection);
 }
 
 // ---------------------------------------------------------------- lines

@@ -3,22 +3,31 @@
 // is reopened; after every save, audit, un-audit and delete the commands are those the bill shows
 // when opened again, and those its state allows (审核单据 or 消审单据, 删除单据 on an unaudited bill, 打印
 // on an audited one); so they are where an active approval model takes the audit over, the hand-off
-// declined or sent (审批中); and a bill opened shows its state in the caption as after a save. The
-// sweep says how many registered windows it reached and why it left the others.
+// declined or sent (审批中); and a bill opened shows its state in the caption as after a save. Every
+// document is also typed as a new bill by hand (the demo's latest bill of its kind copied onto it:
+// party codes typed and Tab, the line's item picked, its figures typed), saved, audited, un-audited
+// and deleted, its commands checked after each. Each sweep says how many registered windows it
+// reached and why it left the others.
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
+#include "core/FormatSelFrm.h"
 #include "core/LoginContext.h"
 #include "core/MasterDetailDataSet.h"
 #include "core/OperationDocuFrm.h"
 #include "core/WindowRegistry.h"
 #include "login/DataModule.h"
+#include "masterdata/Choice_MaterialsFrm.h"
+#include "masterdata/Choice_Product.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DataGridModel.h"
+#include "platform/widgets/DbComboBox.h"
 #include "platform/widgets/DbDateEdit.h"
+#include "platform/widgets/DbEdit.h"
 #include "platform/widgets/GridColumn.h"
+#include "platform/widgets/GridView.h"
 #include "sales/Market_Order_DocuUnt.h"
 #include "tests/road/DemoProgram.h"
 #include "tests/road/RoadFixture.h"
@@ -29,13 +38,18 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QLineEdit>
 #include <QMap>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -193,7 +207,8 @@ public:
     }
     // Handlers of the next windows shown modally besides the hand-off (a picker), in turn.
     QList<std::function<int(QWidget *)>> pickers;
-    QStringList shown, others;
+    QStringList shown, others, closed;
+    int picked = 0; // pickers answered
     int handOffs = 0;
 
 private:
@@ -271,9 +286,317 @@ QString approvalKindFlag(const QString &code)
     return r.next() ? r.value(0).toString().trimmed() : QString();
 }
 
+
+// ---------------------------------------------------------------- a new bill typed as a clerk types it
+
+// What the demo's latest bill of the window's kind shows, as the clerk copies it onto a new bill:
+// the text of every header box bound to the bill and of every cell of its first line.
+struct ShownBill
+{
+    QString no;
+    QMap<QString, QString> boxes; // header box object name -> text shown
+    QMap<QString, QString> cells; // line field -> text shown for editing
+};
+
+bool emptyText(const QString &text)
+{
+    bool number = false;
+    const double v = QString(text).remove(u',').toDouble(&number);
+    return text.trimmed().isEmpty() || (number && v == 0);
+}
+
+// The button a box that takes no typing is picked with: one of its own, or the tool button right
+// beside it.
+QToolButton *buttonBeside(QWidget *box)
+{
+    const QRect at = box->geometry();
+    for (QToolButton *b : box->parentWidget()->findChildren<QToolButton *>(QString(), Qt::FindDirectChildrenOnly)) {
+        const QRect r = b->geometry();
+        if (b->isVisible() && b->isEnabled() && r.left() >= at.right() - 2 && r.left() <= at.right() + 30 && r.top() < at.bottom()
+            && r.bottom() > at.top())
+            return b;
+    }
+    return nullptr;
+}
+
+// The header boxes bound to the bill and shown (with `open`, those a clerk types into: enabled and
+// not designed read-only); the party boxes first (naming the party fills others), then as they
+// stand on the window.
+QList<QWidget *> headerBoxes(TVazozodarir_OperationDocuFrm &doc, bool open = true)
+{
+    QList<QWidget *> boxes;
+    for (QWidget *w : doc.findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(&doc) || (open && !w->isEnabled() && !buttonBeside(w)))
+            continue;
+        if (auto *e = qobject_cast<widgets::DbEditBase *>(w);
+            e && e->dataSet() == doc.master()
+            && (!open || (e->tag() != 1 && (!e->isReadOnly() || !e->editButtons().isEmpty())) || (e->tag() == 1 && buttonBeside(e))))
+            boxes << w;
+        else if (auto *c = qobject_cast<widgets::DbComboBox *>(w); c && c->dataSet() == doc.master() && (!open || c->tag() != 1))
+            boxes << w;
+    }
+    const auto party = [](const QWidget *w) {
+        const auto *e = qobject_cast<const widgets::DbEditBase *>(w);
+        return e && (e->dataField().compare(QLatin1String("fstrCustomerID"), Qt::CaseInsensitive) == 0
+                     || e->dataField().compare(QLatin1String("fstrSupplyID"), Qt::CaseInsensitive) == 0);
+    };
+    std::stable_sort(boxes.begin(), boxes.end(), [&doc, &party](QWidget *a, QWidget *b) {
+        if (party(a) != party(b))
+            return party(a);
+        const QPoint pa = a->mapTo(&doc, QPoint()), pb = b->mapTo(&doc, QPoint());
+        return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
+    });
+    return boxes;
+}
+
+QString boxText(QWidget *w)
+{
+    if (auto *e = qobject_cast<QLineEdit *>(w))
+        return e->text().trimmed();
+    if (auto *c = qobject_cast<QComboBox *>(w))
+        return c->currentText().trimmed();
+    return {};
+}
+
+// The demo's latest bills of the kind with a line, latest first (at most `count`).
+QStringList billsWithLines(const TVazozodarir_OperationDocuFrm &doc, int count)
+{
+    QStringList bills;
+    const TMasterDetailDataSet &md = *doc.MasterDetailDataSet1;
+    if (!IsPlainIdentifier(md.DTTableName) || !IsPlainIdentifier(md.KeyField) || !IsPlainIdentifier(md.MasterTableName))
+        return bills;
+    auto r = DM->CON.exec(QStringLiteral("select m.%1 from %2 m where exists (select 1 from %3 d where d.%1 = m.%1) order by m.%1 desc")
+                              .arg(md.KeyField, md.MasterTableName, md.DTTableName));
+    while (bills.size() < count && r.next())
+        bills << r.value(0).toString().trimmed();
+    return bills;
+}
+
+// The demo's bill as its window shows it.
+ShownBill shownBill(TVazozodarir_OperationDocuFrm &doc, const QString &bill)
+{
+    ShownBill shown;
+    if (!doc.OpenBill(bill) || !testsupport::activate(&doc))
+        return shown;
+    if (doc.master()->isEditing() && doc.isUntouchedEdit())
+        doc.master()->cancel();
+    shown.no = bill;
+    for (QWidget *w : headerBoxes(doc, false))
+        shown.boxes.insert(w->objectName(), boxText(w));
+    widgets::DataGrid *g = doc.DBGridEh1;
+    if (g->model()->rowCount() > 0)
+        for (int c = 1; c < g->columnCount(); ++c)
+            if (g->model()->fieldOf(c))
+                shown.cells.insert(g->column(c)->fieldName(), g->model()->editText(0, c).trimmed());
+    return shown;
+}
+
+// The first line as its cells show it, for a failure's text.
+QString lineText(TVazozodarir_OperationDocuFrm &doc)
+{
+    QStringList cells;
+    widgets::DataGrid *g = doc.DBGridEh1;
+    for (int c = 1; c < g->columnCount() && g->model()->rowCount() > 0; ++c)
+        if (g->column(c)->isVisible() && !g->model()->editText(0, c).trimmed().isEmpty())
+            cells << g->column(c)->fieldName() + u'=' + g->model()->editText(0, c).trimmed();
+    return cells.join(u' ');
+}
+
+// The row of a picker's list that shows `text` in one of its fields; -1 when none does.
+int rowShowing(const db::DataSet *ds, const QString &text)
+{
+    for (int r = 0; ds && ds->isActive() && r < ds->recordCount(); ++r)
+        for (int f = 0; f < ds->fieldCount(); ++f)
+            if (ds->valueAt(r, f).toString().trimmed() == text)
+                return r;
+    return -1;
+}
+
+// A picker shown modally, answered as the clerk does: the row that shows the text clicked in its
+// list and OK (a list picker; the material picker on its stock page), or else the text typed
+// into its find box and Enter. -1 for a window that is no picker.
+int pickShown(QWidget *window, const QString &text)
+{
+    widgets::DataGrid *grid = nullptr;
+    db::DataSet *rows = nullptr;
+    QAbstractButton *ok = nullptr;
+    if (auto *items = qobject_cast<TChoice_PrintedItemFrm *>(window)) {
+        grid = items->ItemGrd;
+        rows = items->dataSet();
+        ok = items->BtnOk;
+    } else if (auto *picker = qobject_cast<TVazozodarir_FormatSelFrm *>(window)) {
+        grid = picker->SelGrd;
+        rows = picker->dataSet();
+        ok = picker->BtnOk;
+    } else {
+        return -1;
+    }
+    auto *dialog = qobject_cast<QDialog *>(window);
+    window->show();
+    if (!testsupport::activate(window))
+        return 0;
+    if (auto *materials = qobject_cast<TChoice_MaterialsFrm *>(window); materials && materials->StockRadio->isVisible()
+                                                                        && !materials->StockRadio->isChecked())
+        QTest::mouseClick(materials->StockRadio, Qt::LeftButton);
+    int row = rowShowing(rows, text);
+    if (auto *items = qobject_cast<TChoice_PrintedItemFrm *>(window); items && row < 0) {
+        // Not in the category shown: every item shown, else the name looked for.
+        QTest::mouseClick(items->ShowAllBtn, Qt::LeftButton);
+        row = rowShowing(rows, text);
+        if (row < 0) {
+            typeInto(items->NameFindEdt, text);
+            QApplication::processEvents();
+            row = rowShowing(rows, text);
+        }
+        if (row < 0) {
+            // An item the catalogue does not hold yet (a quotation's): made new in the picker.
+            window->hide();
+            return newPrintedItem(window, text, QStringLiteral("个"));
+        }
+    }
+    if (row >= 0 && clickListRow(grid, row)) {
+        QTest::mouseClick(ok, Qt::LeftButton);
+    } else if (auto *picker = qobject_cast<TVazozodarir_FormatSelFrm *>(window)) {
+        window->hide();
+        return pickFirst(picker, text);
+    }
+    const int result = dialog ? dialog->result() : 0;
+    window->hide();
+    return result;
+}
+
+bool picksOnly(const QList<widgets::EditButton> &buttons)
+{
+    for (const widgets::EditButton &b : buttons)
+        if (b.style == widgets::EditButtonStyle::Plus || b.style == widgets::EditButtonStyle::Ellipsis)
+            return true;
+    return false;
+}
+
+
+// A list dropped down under a box (a grid of the window shown for the pick): the row showing `text`
+// clicked. False when no such list shows it.
+bool pickFromDropDown(TVazozodarir_OperationDocuFrm &doc, const QString &text)
+{
+    for (widgets::DataGrid *list : doc.findChildren<widgets::DataGrid *>()) {
+        if (list == doc.DBGridEh1 || !list->isVisible())
+            continue;
+        if (const int row = rowShowing(list->dataSet(), text); row >= 0)
+            return clickListRow(list, row);
+    }
+    return false;
+}
+
+// The pickers the next click opens, each answered with `text`; a window no answer knows is named.
+void pickWith(YesDialogs &dlg, const QString &text)
+{
+    dlg.pickers = {[&dlg, text](QWidget *w) {
+        const int result = pickShown(w, text);
+        if (result >= 0)
+            ++dlg.picked;
+        if (result < 0) {
+            // Not a picker (a line's content editor): closed again, as the clerk who opened it
+            // by mistake.
+            dlg.closed << QLatin1String(w->metaObject()->className());
+            w->close();
+            return 0;
+        }
+        return result;
+    }};
+}
+
+// Types the demo's bill onto the new one as the clerk copies it: every empty header box the demo's
+// bill fills (a code typed and Tab; a box that takes only a pick, picked), then the first line's
+// cells left empty (an item picked where its cell has a picker, every other figure typed).
+// Answers what was typed, for a failure's text; `linePickers` gets how many pickers the line's
+// cells opened.
+QStringList typeNewBill(TVazozodarir_OperationDocuFrm &doc, const ShownBill &model, YesDialogs &dlg, int &linePickers)
+{
+    QStringList typed;
+    for (QWidget *w : headerBoxes(doc)) {
+        const QString want = model.boxes.value(w->objectName());
+        if (emptyText(want) || !emptyText(boxText(w)) || !w->isVisible())
+            continue;
+        typed << QStringLiteral("%1=%2").arg(w->objectName(), want);
+        auto *e = qobject_cast<widgets::DbEditBase *>(w);
+        const bool typeable = e && e->isEnabled() && e->canInput() && !e->isReadOnly() && e->tag() != 1;
+        const bool listed = e && !e->editButtons().isEmpty() && e->editButtons().first().style == widgets::EditButtonStyle::DropDown;
+        if (e && (!typeable || listed)) {
+            // Picked with its button: a picker, or the list it drops down.
+            QToolButton *beside = e->editButtons().isEmpty() ? buttonBeside(e) : nullptr;
+            if (e->editButtons().isEmpty() && !beside)
+                continue;
+            pickWith(dlg, want);
+            if (beside)
+                QTest::mouseClick(beside, Qt::LeftButton);
+            else
+                clickEditButton(e, 0);
+            const bool modal = dlg.pickers.isEmpty();
+            dlg.pickers.clear();
+            if (!modal && !pickFromDropDown(doc, want))
+                testsupport::pressKey(Qt::Key_Escape);
+            testsupport::activate(&doc);
+            QApplication::processEvents();
+            if (typeable && emptyText(boxText(w))) {
+                typeInto(w, want);
+                testsupport::pressKey(Qt::Key_Tab);
+            }
+        } else if (auto *c = qobject_cast<QComboBox *>(w); c && !c->isEditable()) {
+            chooseComboItem(c, c->findText(want));
+        } else {
+            typeInto(w, want);
+            testsupport::pressKey(Qt::Key_Tab);
+        }
+        QApplication::processEvents();
+    }
+    const int headerPicks = dlg.picked;
+    widgets::DataGrid *g = doc.DBGridEh1;
+    // A bill that opens without lines gets its first one by a click into the empty grid and Down.
+    if (g->model()->rowCount() == 0) {
+        QTest::mouseClick(g->view()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        testsupport::pressKey(Qt::Key_Down);
+        QApplication::processEvents();
+    }
+    for (int c = 1; c < g->columnCount() && g->model()->rowCount() > 0; ++c) {
+        widgets::GridColumn *col = g->column(c);
+        // A cell that takes only a pick shows its picker's button, read-only or not.
+        const bool picked = !col->editButtons().isEmpty() && (picksOnly(col->editButtons()) || !col->canInput() || !g->model()->isCellEditable(c));
+        if (!col->isVisible() || !g->model()->fieldOf(c) || (!g->model()->isCellEditable(c) && !picked) || col->checkBoxes())
+            continue;
+        const QString field = col->fieldName();
+        const QString want = model.cells.value(field);
+        if (emptyText(want) || !emptyText(g->model()->editText(0, c)))
+            continue;
+        typed << QStringLiteral("%1=%2").arg(field, want);
+        // A cell with a button is picked first (its picker or its list); one the pick left empty
+        // is typed.
+        if (!col->editButtons().isEmpty()) {
+            pickWith(dlg, want);
+            clickCellButton(g, 0, field);
+            const bool modal = dlg.pickers.isEmpty();
+            dlg.pickers.clear();
+            // A list dropped under the cell (no picker came) is closed again.
+            if (!modal)
+                testsupport::pressKey(Qt::Key_Escape);
+            testsupport::activate(&doc);
+            QApplication::processEvents();
+        }
+        if (!picked && col->canInput() && emptyText(g->model()->editText(0, c)) && g->model()->isCellEditable(c))
+            typeCell(g, 0, field, want);
+        QApplication::processEvents();
+    }
+    linePickers = dlg.picked - headerPicks;
+    return typed;
+}
+
 const QString kNotDocument = QStringLiteral("not a document window");
 const QString kNoAuditFlag = QStringLiteral("keeps no bill with an audit flag");
 const QString kNoDemoBill = QStringLiteral("no demo bill of the window opens for change");
+const QString kNoDemoLine = QStringLiteral("the demo holds no bill of the kind with a line to copy");
+// A bill made only from another document's push (the dispatch of a delivery): no 新增.
+const QString kNoNewBill = QStringLiteral("offers no new bill of its own");
+// A bill whose lines are copied from other bills (拷贝自): no cell of its line picks an item.
+const QString kLinesFromBills = QStringLiteral("its lines come only from other bills (拷贝自), no line cell picks an item");
 
 } // namespace
 
@@ -285,7 +608,7 @@ class DocumentStateCommandsTest : public QObject
     // Every document window each program registers that keeps bills with an audit flag (the full
     // edition's only where a PostgreSQL server is at hand); with `approvals`, a kind that an
     // approval model may cover is also run with an active model, the hand-off declined and sent.
-    void addDocuments(bool fullToo, bool approvals = false)
+    void addDocuments(bool fullToo, bool approvals = false, QMap<int, Reach> *reaches = nullptr)
     {
         QTest::addColumn<int>("dialect");
         QTest::addColumn<QString>("window");
@@ -298,7 +621,7 @@ class DocumentStateCommandsTest : public QObject
             if (!p->error.isEmpty())
                 qFatal("the program did not start: %s", qPrintable(p->error));
             const QString edition = d == db::Dialect::SQLite ? QStringLiteral("simple ") : QStringLiteral("full ");
-            Reach &reach = m_reach[int(d)];
+            Reach &reach = (reaches ? *reaches : m_reach)[int(d)];
             for (const QString &name : RegisteredWindows()) {
                 if (RegisteredWindowKind(name) != WindowKind::Document) {
                     reach.left(name, kNotDocument);
@@ -321,8 +644,8 @@ class DocumentStateCommandsTest : public QObject
             }
         }
     }
-    // The windows the sweep of commands reached and left, by edition.
-    QMap<int, Reach> m_reach;
+    // The windows the sweep of commands reached and left, by edition; so the sweep of new bills.
+    QMap<int, Reach> m_reach, m_newReach;
 
 private slots:
     void cleanupTestCase() { m_programs.reset(); }
@@ -593,6 +916,151 @@ private slots:
         const QString report = m_reach[dialect].report(QStringLiteral("commands after every change"),
                                                        {kNotDocument, kNoAuditFlag, kNoDemoBill}, faults);
         qInfo("%s", qPrintable(report));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    }
+
+    // Every document a clerk starts with 新增, typed as a new bill (the demo's latest bill of its
+    // kind copied onto it by hand: party codes typed and Tab, the line's item picked, its figures
+    // typed) and saved, then audited, un-audited and deleted: after each, at once, its commands
+    // are those its state allows and 新增 is offered; after the un-audit they are those the bill
+    // opened again offers; after the delete no bill is shown and nothing offers to audit, print or
+    // delete it.
+    void newBillCommandsFollowEveryChange_data() { addDocuments(true, false, &m_newReach); }
+    void newBillCommandsFollowEveryChange()
+    {
+        QFETCH(int, dialect);
+        QFETCH(QString, window);
+        QVERIFY(program(db::Dialect(dialect))->error.isEmpty());
+        TVazozodarir_OperationDocuFrm *doc = RegisteredDocumentWindow(window);
+        QVERIFY(doc);
+        Reach &reach = m_newReach[dialect];
+        YesDialogs dlg(HandOff::None);
+        // The demo's latest bills in turn, until one copied by hand is saved (the stock a later
+        // bill took may not cover an earlier one again).
+        const QStringList candidates = billsWithLines(*doc, 3);
+        if (candidates.isEmpty()) {
+            reach.left(window, kNoDemoLine);
+            QSKIP(qPrintable(kNoDemoLine));
+        }
+        QStringList tries;
+        QString copied;
+        bool saved = false;
+        for (const QString &candidate : candidates) {
+            const ShownBill model = shownBill(*doc, candidate);
+            QVERIFY2(!model.no.isEmpty(), qPrintable(candidate));
+            QVERIFY(testsupport::activate(doc));
+            if (!newBill(*doc)) {
+                reach.left(window, kNoNewBill);
+                QSKIP(qPrintable(kNoNewBill));
+            }
+            const qsizetype said = dlg.shown.size();
+            int linePickers = 0;
+            const QStringList typed = typeNewBill(*doc, model, dlg, linePickers);
+            if (clickSave(*doc)) {
+                saved = true;
+                copied = model.no;
+                break;
+            }
+            tries << QStringLiteral("typed after %1 (%2): %3; the first line: %4")
+                         .arg(model.no, typed.join(QStringLiteral(", ")), dlg.shown.mid(said).join(u'|'), lineText(*doc));
+            // A line whose item comes only from another bill (its 拷贝自 offers bills): its key cell
+            // takes neither typing nor a pick and stayed empty, or no cell of the line opened a
+            // picker (the bill refuses a typed item).
+            widgets::DataGrid *g = doc->DBGridEh1;
+            const bool keyTakesNothing = g->columnCount() > 2 && g->column(2)->editButtons().isEmpty()
+                                         && (!g->model()->isCellEditable(2) || !g->column(2)->canInput())
+                                         && (g->model()->rowCount() == 0 || emptyText(g->model()->editText(0, 2)));
+            const bool copiesFrom = !doc->CopyFrmPop->actions().isEmpty();
+            doc->master()->cancel();
+            if ((keyTakesNothing || linePickers == 0) && copiesFrom) {
+                reach.left(window, kLinesFromBills);
+                QSKIP(qPrintable(kLinesFromBills + QStringLiteral(": ") + g->column(2)->title() + QStringLiteral("; ") + tries.join(u';')));
+            }
+        }
+        QVERIFY2(saved, qPrintable(QStringLiteral("%1: no new bill is saved; %2; windows shown: %3")
+                                       .arg(window, tries.join(QStringLiteral("; ")), dlg.others.join(u','))));
+        const QString bill = billNo(*doc);
+        QStringList faults, steps;
+        const auto check = [&](const QString &step) {
+            QApplication::processEvents();
+            const QStringList shown = commandsShown(*doc);
+            steps << step + (audited(*doc) ? QStringLiteral(" (audited)") : QStringLiteral(" (open)"));
+            for (const QString &fault : stateFaults(window, *doc, shown))
+                faults << QStringLiteral("%1 after %2 of the new bill %3: %4 (shown: %5)")
+                              .arg(window, step, bill, fault, shown.join(QStringLiteral(", ")));
+            if (!doc->addBtn->isVisible() || !doc->addBtn->isEnabled())
+                faults << QStringLiteral("%1 after %2 of the new bill %3: 新增 not offered").arg(window, step, bill);
+            // Stored as shown: nothing to save (but for a window whose save works figures of its own).
+            if (doc->master()->state() == db::DataSet::State::Browse && !doc->SaveWhileOpen && doc->SpeedButton3->isVisible())
+                faults << QStringLiteral("%1 after %2 of the new bill %3: 保存 offered on a stored bill").arg(window, step, bill);
+        };
+        check(QStringLiteral("the save"));
+        if (!audited(*doc) && runAuditCommand(*doc, dlg))
+            check(audited(*doc) ? QStringLiteral("the audit") : QStringLiteral("the refused audit"));
+        if (audited(*doc)) {
+            QVERIFY(runAuditCommand(*doc, dlg));
+            QVERIFY2(!audited(*doc),
+                     qPrintable(QStringLiteral("%1: the new bill %2 is not un-audited: %3").arg(window, bill, dlg.shown.join(u'|'))));
+            check(QStringLiteral("the un-audit"));
+            if (runAuditCommand(*doc, dlg) && audited(*doc)) {
+                check(QStringLiteral("the audit"));
+                if (runAuditCommand(*doc, dlg))
+                    check(QStringLiteral("the second un-audit"));
+            }
+        } else {
+            // A bill audited by a command of its own (a receipt by its 收款), or one the audit
+            // refuses on the demo's figures: its commands are still those of an open bill.
+            qInfo("%s: the new bill %s is not audited: %s", qPrintable(window), qPrintable(bill), qPrintable(dlg.shown.join(u'|')));
+        }
+        QVERIFY(!audited(*doc));
+        // As the bill opened again offers.
+        const auto following = [](const QStringList &all) {
+            return all.filter(QRegularExpression(QStringLiteral("审核|打印|删除单据|完工")));
+        };
+        const QStringList now = following(commandsShown(*doc));
+        doc->OpenBill(bill);
+        QVERIFY(testsupport::activate(doc));
+        const QStringList reopened = following(commandsShown(*doc));
+        if (now != reopened)
+            faults << QStringLiteral("%1 after the un-audit of the new bill %2: %3; opened again: %4")
+                          .arg(window, bill, now.join(QStringLiteral(", ")), reopened.join(QStringLiteral(", ")));
+        QVERIFY(runDeleteCommand(*doc, dlg));
+        const TMasterDetailDataSet &md = *doc->MasterDetailDataSet1;
+        QVERIFY2(scalar(DM->CON, QStringLiteral("select count(*) from %1 where %2 = :n").arg(md.MasterTableName, md.KeyField),
+                        {{QStringLiteral("n"), bill}})
+                         .toInt()
+                     == 0,
+                 qPrintable(QStringLiteral("%1: the new bill %2 is not deleted: %3").arg(window, bill, dlg.shown.join(u'|'))));
+        steps << QStringLiteral("the delete");
+        // The window opened again from the menu (the delete closed it) shows no bill.
+        QVERIFY(testsupport::activate(doc));
+        if (!billNo(*doc).isEmpty())
+            faults << QStringLiteral("%1 after the delete of the new bill %2: the window shows %3").arg(window, bill, billNo(*doc));
+        for (const QString &c : commandsShown(*doc))
+            if (c.contains(QRegularExpression(QStringLiteral("审核|打印|删除单据|完工"))) && !c.endsWith(QStringLiteral(" grey"))
+                && !c.endsWith(QStringLiteral(" hidden")))
+                faults << QStringLiteral("%1 after the delete of the new bill %2, with no bill shown: %3").arg(window, bill, c);
+        qInfo("%s typed after %s: %s", qPrintable(bill), qPrintable(copied), qPrintable(steps.join(QStringLiteral(", "))));
+        if (!dlg.others.isEmpty())
+            faults << QStringLiteral("%1: windows shown modally besides the pickers: %2").arg(window, dlg.others.join(u','));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+        reach.reached(window);
+    }
+
+    // The sweep of new bills reached every registered document window, or left it for a listed reason.
+    void newBillSweepReachedEveryWindow_data() { AddEditionRows(); }
+    void newBillSweepReachedEveryWindow()
+    {
+        QFETCH(int, dialect);
+        if (db::Dialect(dialect) == db::Dialect::PostgreSQL && !testsupport::postgresAvailable())
+            QSKIP("no PostgreSQL server in this run");
+        QVERIFY2(m_newReach.contains(dialect), "the sweep of new bills did not run in this edition");
+        QVERIFY(program(db::Dialect(dialect))->error.isEmpty()); // the edition's registry
+        QStringList faults;
+        const QString report = m_newReach[dialect].report(QStringLiteral("new bills typed, saved, audited, un-audited and deleted"),
+                                                          {kNotDocument, kNoAuditFlag, kNoDemoLine, kNoNewBill, kLinesFromBills}, faults);
+        qInfo("%s", qPrintable(report));
+        QVERIFY(m_newReach[dialect].reachedCount() > 0);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
 
