@@ -39,6 +39,7 @@ struct Cells
     int columns = 0;              // read-only columns of line grids met
     int typed = 0;                // read-only cells typed into
     QMap<QString, int> answers;   // how they answered
+    QStringList computed;         // the columns told as worked out by the program
     QMap<QString, QStringList> left; // read-only columns not typed into, by reason
 };
 
@@ -127,8 +128,12 @@ void sweepGrid(const QString &window, widgets::DataGrid *g, SweepDialogs &dialog
         const db::DataSet::State state = ds->state();
         testsupport::typeKeys(QStringLiteral("7"));
         QWidget *popup = QApplication::activePopupWidget();
-        if (dialogs.shown.size() > said)
-            ++out.answers[answerKind(dialogs.shown.at(said))];
+        if (dialogs.shown.size() > said) {
+            const QString kind = answerKind(dialogs.shown.at(said));
+            ++out.answers[kind];
+            if (kind == u"computed")
+                out.computed << where;
+        }
         else if (dialogs.modals > modals || popup)
             ++out.answers[QStringLiteral("a picker opened")];
         else
@@ -186,6 +191,7 @@ private slots:
               "open to typing); %d read-only columns: %d typed into, answered: %s; left: %s",
               qlonglong(cells.windows.size()), cells.grids, cells.lists, cells.empty, cells.shut, cells.columns, cells.typed,
               qPrintable(answers.join(QStringLiteral(", "))), qPrintable(left.isEmpty() ? QStringLiteral("none") : left.join(QStringLiteral("; "))));
+        qInfo("told as worked out by the program: %s", qPrintable(cells.computed.join(QStringLiteral(", "))));
         QVERIFY(reach.reachedCount() > 0);
         QVERIFY(cells.grids > 0);
         QVERIFY(cells.typed > 0);
