@@ -34,8 +34,8 @@ struct Cells
     QSet<QString> windows;        // windows with a line grid (one that takes typing)
     int grids = 0;                // line grids met (once per bill a document shows)
     int lists = 0;                // grids that take no typing at all (lists, registers, a closed bill's lines)
-    int empty = 0;                // grids that would take typing but show no line
-    int shut = 0;                 // grids with no cell taking typing as they stand (a record not yet opened for change)
+    QStringList empty;            // grids that would take typing but show no line
+    QStringList shut;             // grids with no cell taking typing as they stand (a record not yet opened for change)
     int columns = 0;              // read-only columns of line grids met
     int typed = 0;                // read-only cells typed into
     QMap<QString, int> answers;   // how they answered
@@ -80,11 +80,11 @@ void sweepGrid(const QString &window, widgets::DataGrid *g, SweepDialogs &dialog
         return;
     }
     if (g->model()->rowCount() == 0) {
-        ++out.empty;
+        out.empty << window + u' ' + g->objectName();
         return;
     }
     if (!takesTyping(*g)) {
-        ++out.shut;
+        out.shut << window + u' ' + g->objectName();
         return;
     }
     ++out.grids;
@@ -179,6 +179,7 @@ private slots:
         });
         QStringList faults = cells.faults;
         qInfo("%s", qPrintable(reach.report(QStringLiteral("read-only cells"), {kLeftPanel, kLeftClosesItself}, faults)));
+        qInfo("windows left: %s", qPrintable(reach.leftWithReasons().join(QStringLiteral("; "))));
         QStringList answers, left;
         for (auto i = cells.answers.cbegin(); i != cells.answers.cend(); ++i)
             answers << QStringLiteral("%1 %2").arg(i.value()).arg(i.key());
@@ -187,9 +188,11 @@ private slots:
             leftCount += int(i.value().size());
             left << QStringLiteral("%1 (%2): %3").arg(i.key()).arg(i.value().size()).arg(i.value().join(QStringLiteral(", ")));
         }
-        qInfo("%lld windows with %d line grids (besides: %d lists that take no typing, %d grids showing no line, %d with no cell "
-              "open to typing); %d read-only columns: %d typed into, answered: %s; left: %s",
-              qlonglong(cells.windows.size()), cells.grids, cells.lists, cells.empty, cells.shut, cells.columns, cells.typed,
+        qInfo("%lld windows with %d line grids (besides: %d lists that take no typing, %lld grids showing no line: %s; %lld with no "
+              "cell open to typing: %s); %d read-only columns: %d typed into, answered: %s; left: %s",
+              qlonglong(cells.windows.size()), cells.grids, cells.lists, qlonglong(cells.empty.size()),
+              qPrintable(cells.empty.join(QStringLiteral(", "))), qlonglong(cells.shut.size()),
+              qPrintable(cells.shut.join(QStringLiteral(", "))), cells.columns, cells.typed,
               qPrintable(answers.join(QStringLiteral(", "))), qPrintable(left.isEmpty() ? QStringLiteral("none") : left.join(QStringLiteral("; "))));
         qInfo("told as worked out by the program: %s", qPrintable(cells.computed.join(QStringLiteral(", "))));
         QVERIFY(reach.reachedCount() > 0);

@@ -57,6 +57,14 @@ public:
             m_left.insert(window, reason);
     }
     int reachedCount() const { return int(m_reached.size()); }
+    // The windows left, each with its reason ("name: reason").
+    QStringList leftWithReasons() const
+    {
+        QStringList out;
+        for (auto i = m_left.cbegin(); i != m_left.cend(); ++i)
+            out << i.key() + QStringLiteral(": ") + i.value();
+        return out;
+    }
     // The report line; `faults` gets what fails the sweep.
     QString report(const QString &sweep, const QStringList &listedReasons, QStringList &faults) const;
 
