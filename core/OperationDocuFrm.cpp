@@ -193,6 +193,13 @@ void TVazozodarir_OperationDocuFrm::buildComponents()
             return;
         if (!e->isAutoRepeat())
             DBGridEh1->setProperty(keyDown, 0);
+        // A character typed into a cell that takes none was refused by the grid in words: it
+        // changed nothing, and the bill stays as it was rather than turning into one being changed.
+        const int column = DBGridEh1->currentColumn();
+        const bool character = !e->text().isEmpty() && e->text().at(0).isPrint()
+                               && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        if (character && column >= 0 && !DBGridEh1->model()->isCellEditable(column))
+            return;
         DBGridEh1KeyUp();
     });
     installFirstKeyFilter();
@@ -202,14 +209,11 @@ void TVazozodarir_OperationDocuFrm::buildComponents()
         if (detail() && detail()->isActive() && !detail()->isEmpty())
             CurrentLineOrder = detail()->fieldByName(QStringLiteral("fintOrder"))->asInteger();
     });
+    // A read-only cell clicked keeps the focus in the grid (no editor opens there): a key typed
+    // into it is the grid's to answer, where the hidden edit would take it without a word.
     connect(DBGridEh1, &widgets::DataGrid::cellPressed, this, [this](int row, int column, const QPoint &) {
-        if (widgets::GridColumn *c = DBGridEh1->column(column);
-            c && c->kind() == widgets::ColumnKind::RowArrow && ShowLineMaterial(row))
-            column = DBGridEh1->currentColumn();
-        // A read-only cell is never edited: the focus goes to the hidden edit, unless the cell
-        // shows an edit button to click.
-        if (widgets::GridColumn *c = DBGridEh1->column(column); c && c->isReadOnly() && !DBGridEh1->model()->opensEditor(column))
-            ctralEdt->setFocus();
+        if (widgets::GridColumn *c = DBGridEh1->column(column); c && c->kind() == widgets::ColumnKind::RowArrow)
+            ShowLineMaterial(row);
     });
 }
 

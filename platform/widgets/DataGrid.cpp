@@ -69,6 +69,9 @@ DataGrid::DataGrid(QWidget *parent) : QWidget(parent), m_style(GridStyle::shared
         if (m_pickOnlySaid && *m_pickOnlySaid != QPoint(current.column(), current.row()))
             m_pickOnlySaid.reset();
     });
+    // Rows read anew (another bill, a new one): a cell of theirs was told nothing yet, though it
+    // stands where the one told did.
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { m_pickOnlySaid.reset(); });
     connect(m_model, &DataGridModel::contentChanged, m_footer, &GridFooter::invalidate);
     connect(m_model, &DataGridModel::rowValuesChanged, m_footer, &GridFooter::rowChanged);
     connect(m_model, &DataGridModel::rowAdded, m_footer, &GridFooter::rowInserted);

@@ -152,15 +152,30 @@ QString columnTitle(const GridColumn *c)
     return c->lowerTitle().trimmed().isEmpty() ? c->fieldName() : c->lowerTitle().trimmed();
 }
 
-// Whether any shown column of the grid takes typing (a grid of lines, not a register).
+// Whether any shown column of the grid takes typing as it stands (a grid of lines, not a
+// register): a column set read-only, a field the program fills and a cell a window closes by the
+// line take none.
 bool takesTyping(const DataGrid *grid)
 {
     for (int k = 0; k < grid->columnCount(); ++k) {
         const GridColumn *c = grid->column(k);
-        if (c->isVisible() && c->kind() == ColumnKind::Data && !c->isReadOnly())
+        if (c->isVisible() && c->kind() == ColumnKind::Data && grid->model()->isCellEditable(k))
             return true;
     }
     return false;
+}
+
+// A figure the program works out itself: a calculated field, or an amount shown read-only.
+bool computedColumn(const DataGrid *grid, int col)
+{
+    const GridColumn *c = grid->column(col);
+    const db::Field *f = grid->model()->fieldOf(col);
+    if (!c || !f)
+        return false;
+    if (f->kind() == db::Field::Kind::Calculated)
+        return true;
+    const FormatMarker m = c->formatMarker();
+    return f->isNumeric() && (m == FormatMarker::Money || m == FormatMarker::MoneyWithCurrency);
 }
 } // namespace
 
@@ -188,9 +203,10 @@ void DataGrid::sayReadOnly(int col)
     }
     const GridColumn *own = column(col);
     const QString title = columnTitle(own);
-    notify(this, picker == own       ? QStringLiteral("“%1”只能选择，不能直接输入：请按F2或点击格中的按钮选择").arg(title)
-                 : picker != nullptr ? QStringLiteral("“%1”不能直接输入：请在“%2”中按F2或点击格中的按钮选择").arg(title, columnTitle(picker))
-                                     : QStringLiteral("“%1”不能直接输入").arg(title));
+    notify(this, picker == own          ? QStringLiteral("“%1”只能选择，不能直接输入：请按F2或点击格中的按钮选择").arg(title)
+                 : computedColumn(this, col) ? QStringLiteral("“%1”由系统计算得出，不能直接输入").arg(title)
+                 : picker != nullptr    ? QStringLiteral("“%1”不能直接输入：请在“%2”中按F2或点击格中的按钮选择").arg(title, columnTitle(picker))
+                                        : QStringLiteral("“%1”不能直接输入").arg(title));
 }
 
 bool DataGrid::handleKey(QKeyEvent *e, bool inEditor)
@@ -211,18 +227,26 @@ bool DataGrid::handleKey(QKeyEvent *e, bool inEditor)
     const Qt::KeyboardModifiers held = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     const bool printable = held == Qt::NoModifier && !e->text().isEmpty() && e->text().at(0).isPrint();
     const bool pickOnly = c && !c->canInput() && !m_readOnly && printable && m_model->isCellEditable(col);
-    // A character typed into a read-only column of a grid that takes typing in other columns.
-    const bool readOnlyTyped = c && c->isReadOnly() && !c->checkBoxes() && !m_readOnly && printable && !inEditor
-                               && dataSet() && dataSet()->isActive() && !dataSet()->isReadOnly() && takesTyping(this);
+    // A character typed into a cell that takes no typing, of a grid that takes it in other cells,
+    // however the cell came to take none: its column set read-only, its field filled by the
+    // program, the window closing it for the line, an editor opened only for its button. Space
+    // ticks a row where the grid ticks rows.
+    const bool readOnlyTyped = c && !c->checkBoxes() && !m_readOnly && printable && !m_model->isCellEditable(col)
+                               && !(key == Qt::Key_Space && m_multiSelect) && dataSet() && dataSet()->isActive()
+                               && !dataSet()->isReadOnly() && takesTyping(this);
     // Moving between cells and leaving the editor are the grid's own keys: a window's filter
     // judges what is typed into a cell (digits only, say) and never holds the clerk in it.
     if (!isCellMoveKey(key)) {
         // A window's filter that answers the key by pressing the cell's button (its picker opens
         // on the typed character) has told the clerk enough.
+        // A filter that drops a character typed into a cell that takes none (letters kept out of
+        // a figure the line works out) leaves the telling to the grid.
         const int pressed = m_buttonPresses;
         if ((m_baseKeyFilter && m_baseKeyFilter(col, e)) || (m_keyFilter && m_keyFilter(col, e))) {
             if (pickOnly && m_buttonPresses == pressed)
                 sayPickOnly(col);
+            else if (readOnlyTyped && m_buttonPresses == pressed)
+                sayReadOnly(col);
             return true;
         }
     }
@@ -280,9 +304,12 @@ bool DataGrid::handleKey(QKeyEvent *e, bool inEditor)
     if (c && !c->canInput()) {
         if (pickOnly)
             sayPickOnly(col);
+        else if (readOnlyTyped)
+            sayReadOnly(col);
         return key != Qt::Key_F1;
     }
-    if (readOnlyTyped && key != Qt::Key_Space) {
+    // Told, and kept from the view's own search for a row starting with the character.
+    if (readOnlyTyped) {
         sayReadOnly(col);
         return true;
     }

@@ -64,25 +64,9 @@ struct Sweep
 const QDate kTypedDay(2026, 12, 30);
 const QString kTypedDayDigits = QStringLiteral("20261230");
 
-// Clicks the cell of `row` in column `c` (not the first column of its field: a grid may show a
-// field twice); true when the click made it the current cell.
 bool clickColumn(widgets::DataGrid *g, int row, int c)
 {
-    if (QApplication::activeWindow() != g->window() && !testsupport::activate(g->window()))
-        return false;
-    for (widgets::GridView *v : {g->frozenView(), g->view()}) {
-        if (!v || !v->isVisible() || v->isColumnHidden(c))
-            continue;
-        const QModelIndex idx = v->model()->index(row, c);
-        v->scrollTo(idx);
-        const QRect r = v->visualRect(idx);
-        if (!r.isValid() || r.width() <= 0)
-            continue;
-        QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
-        QApplication::processEvents();
-        return g->currentRow() == row && g->currentColumn() == c;
-    }
-    return false;
+    return clickGridColumn(g, row, c);
 }
 
 bool editableColumn(const widgets::DataGrid &g, int c)
@@ -413,56 +397,12 @@ private slots:
         SweepDialogs dialogs;
         Sweep sweep;
         Reach reach;
-        static const QString kPanel = QStringLiteral("a navigation panel of the main window");
-        // A dialog of another window (a grid's column settings) that closes itself opened alone.
-        static const QString kClosesItself = QStringLiteral("closes itself when opened on its own");
-        for (const QString &name : RegisteredWindows()) {
-            const WindowKind kind = RegisteredWindowKind(name);
-            if (kind == WindowKind::Panel) {
-                reach.left(name, kPanel);
-                continue;
-            }
-            QPointer<QWidget> w;
-            TVazozodarir_OperationDocuFrm *doc = kind == WindowKind::Document ? RegisteredDocumentWindow(name) : nullptr;
-            if (doc) {
-                w = doc;
-                // A stored bill's lines, then a new bill's blank line.
-                if (openStoredBill(*doc) && testsupport::activate(doc)) {
-                    reach.reached(name);
-                    sweepWindow(name, doc, dialogs, sweep);
-                    if (doc->master()->isEditing())
-                        doc->master()->cancel();
-                }
-                if (!testsupport::activate(doc) || !newBill(*doc)) {
-                    reach.left(name, QStringLiteral("opens no new bill"));
-                    doc->close();
-                    continue;
-                }
-            } else {
-                w = EnsureRegisteredWindow(name);
-                if (!w) {
-                    reach.left(name, QStringLiteral("is not made"));
-                    continue;
-                }
-                if (!testsupport::activate(w)) {
-                    QApplication::processEvents();
-                    reach.left(name, w && !w->isVisible() ? kClosesItself : QStringLiteral("does not come to the front"));
-                    continue;
-                }
-            }
-            reach.reached(name);
-            sweepWindow(name, w, dialogs, sweep);
-            if (doc && doc->master()->isEditing())
-                doc->master()->cancel();
-            if (w)
-                w->close();
-            QApplication::processEvents();
-        }
+        SweepRegisteredWindows(reach, [&](const QString &name, QWidget *w) { sweepWindow(name, w, dialogs, sweep); });
         QStringList typedIn;
         for (auto i = sweep.perWindow.cbegin(); i != sweep.perWindow.cend(); ++i)
             typedIn << QStringLiteral("%1 %2").arg(i.key()).arg(i.value());
         QStringList faults = sweep.faults;
-        qInfo("%s", qPrintable(reach.report(QStringLiteral("cell keys"), {kPanel, kClosesItself}, faults)));
+        qInfo("%s", qPrintable(reach.report(QStringLiteral("cell keys"), {kLeftPanel, kLeftClosesItself}, faults)));
         qInfo("%d grids, %d editable columns: %d typed and kept, %d refused in words, %d take only a pick and said so or opened it, "
               "%d tick boxes; %d header date boxes: %s",
               sweep.grids, sweep.columns, sweep.cells, sweep.refused, sweep.pickOnly, sweep.ticks, sweep.dates,

@@ -6,11 +6,15 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "tests/road/RoadFixture.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/GridView.h"
 #include "tests/support/AuditRoadFixture.h"
+#include "tests/support/GridTyping.h"
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QPointer>
 #include <QTest>
 #include <QToolButton>
 #include <QWidget>
@@ -133,6 +137,74 @@ QStringList commandsShown(TVazozodarir_OperationDocuFrm &doc)
         QApplication::processEvents();
     }
     return shown;
+}
+
+bool clickGridColumn(widgets::DataGrid *g, int row, int c)
+{
+    if (QApplication::activeWindow() != g->window() && !testsupport::activate(g->window()))
+        return false;
+    for (widgets::GridView *v : {g->frozenView(), g->view()}) {
+        if (!v || !v->isVisible() || v->isColumnHidden(c))
+            continue;
+        const QModelIndex idx = v->model()->index(row, c);
+        v->scrollTo(idx);
+        const QRect r = v->visualRect(idx);
+        if (!r.isValid() || r.width() <= 0)
+            continue;
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+        QApplication::processEvents();
+        return g->currentRow() == row && g->currentColumn() == c;
+    }
+    return false;
+}
+
+const QString kLeftPanel = QStringLiteral("a navigation panel of the main window");
+const QString kLeftClosesItself = QStringLiteral("closes itself when opened on its own");
+
+void SweepRegisteredWindows(Reach &reach, const std::function<void(const QString &, QWidget *)> &sweep)
+{
+    for (const QString &name : RegisteredWindows()) {
+        const WindowKind kind = RegisteredWindowKind(name);
+        if (kind == WindowKind::Panel) {
+            reach.left(name, kLeftPanel);
+            continue;
+        }
+        QPointer<QWidget> w;
+        TVazozodarir_OperationDocuFrm *doc = kind == WindowKind::Document ? RegisteredDocumentWindow(name) : nullptr;
+        if (doc) {
+            w = doc;
+            // A stored bill's lines, then a new bill's blank line.
+            if (openStoredBill(*doc) && testsupport::activate(doc)) {
+                reach.reached(name);
+                sweep(name, doc);
+                if (doc->master()->isEditing())
+                    doc->master()->cancel();
+            }
+            if (!testsupport::activate(doc) || !newBill(*doc)) {
+                reach.left(name, QStringLiteral("opens no new bill"));
+                doc->close();
+                continue;
+            }
+        } else {
+            w = EnsureRegisteredWindow(name);
+            if (!w) {
+                reach.left(name, QStringLiteral("is not made"));
+                continue;
+            }
+            if (!testsupport::activate(w)) {
+                QApplication::processEvents();
+                reach.left(name, w && !w->isVisible() ? kLeftClosesItself : QStringLiteral("does not come to the front"));
+                continue;
+            }
+        }
+        reach.reached(name);
+        sweep(name, w);
+        if (doc && doc->master()->isEditing())
+            doc->master()->cancel();
+        if (w)
+            w->close();
+        QApplication::processEvents();
+    }
 }
 
 } // namespace road

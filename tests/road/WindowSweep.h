@@ -5,8 +5,13 @@
 #include <QMap>
 #include <QSet>
 #include <QStringList>
+#include <functional>
 
+class QWidget;
 class TVazozodarir_OperationDocuFrm;
+namespace widgets {
+class DataGrid;
+}
 
 namespace road {
 
@@ -52,6 +57,14 @@ public:
             m_left.insert(window, reason);
     }
     int reachedCount() const { return int(m_reached.size()); }
+    // The windows left, each with its reason ("name: reason").
+    QStringList leftWithReasons() const
+    {
+        QStringList out;
+        for (auto i = m_left.cbegin(); i != m_left.cend(); ++i)
+            out << i.key() + QStringLiteral(": ") + i.value();
+        return out;
+    }
     // The report line; `faults` gets what fails the sweep.
     QString report(const QString &sweep, const QStringList &listedReasons, QStringList &faults) const;
 
@@ -59,5 +72,20 @@ private:
     QSet<QString> m_reached;
     QMap<QString, QString> m_left;
 };
+
+// Clicks the cell of `row` in grid column `c` (not the first column of its field: a grid may show
+// a field twice) where it shows, in the frozen pane or the scrolling one; true when the click made
+// it the current cell.
+bool clickGridColumn(widgets::DataGrid *g, int row, int c);
+
+// The reasons a sweep over the registry leaves a window with.
+extern const QString kLeftPanel;        // a navigation panel of the main window
+extern const QString kLeftClosesItself; // a dialog of another window that closes itself opened alone
+
+// Every window the program registers, as a clerk opens it from the demo company: a document on
+// its latest stored bill (made open again) and then on a new bill, any other window as it opens.
+// `sweep` is given each window shown and active; the window is closed afterwards (a document's
+// bill being written cancelled). Each window is marked in `reach`, reached or left with its reason.
+void SweepRegisteredWindows(Reach &reach, const std::function<void(const QString &name, QWidget *w)> &sweep);
 
 } // namespace road

@@ -566,6 +566,66 @@ private slots:
         QCOMPARE(m_grid->column(m_grid->currentColumn())->fieldName(), QStringLiteral("name"));
     }
 
+    // However a cell comes to take no typing, a character typed into it is dropped and said:
+    // its field filled by the program, a window's filter dropping the key, an editor opened only
+    // for its button, a figure the line works out (said as such). Rows read anew are told again.
+    void everyCellTakingNoTypingSaysSo_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("a field the program fills") << QStringLiteral("name") << QStringLiteral("field") << QStringLiteral("不能直接输入");
+        QTest::newRow("a key a window's filter drops") << QStringLiteral("code") << QStringLiteral("filter")
+                                                       << QStringLiteral("“印件编号”不能直接输入");
+        QTest::newRow("an editor opened for its button") << QStringLiteral("code") << QStringLiteral("button")
+                                                         << QStringLiteral("“印件编号”只能选择");
+        QTest::newRow("an amount the line works out") << QStringLiteral("amount") << QStringLiteral("money")
+                                                      << QStringLiteral("由系统计算得出，不能直接输入");
+    }
+    void everyCellTakingNoTypingSaysSo()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, how);
+        QFETCH(QString, words);
+        makeGrid(3);
+        QStringList said;
+        widgets::setNotifier([&](QWidget *, const QString &text) { said << text; });
+        auto restore = qScopeGuard([] { widgets::setNotifier({}); });
+        m_grid->columnByField(QStringLiteral("code"))->setTitle(QStringLiteral("印件编号"));
+        GridColumn *col = m_grid->columnByField(field);
+        if (how == u"field") {
+            m_ds->fieldByName(field)->setReadOnly(true);
+        } else if (how == u"filter") {
+            // A window keeping letters out of a column takes the key first.
+            m_grid->setKeyFilter([](int column, QKeyEvent *) { return column == 0; });
+        } else if (how == u"button") {
+            widgets::EditButton pick;
+            pick.style = widgets::EditButtonStyle::Ellipsis;
+            col->addEditButton(pick);
+        } else {
+            col->setReadOnly(true);
+            col->setFormatMarker(FormatMarker::Money);
+        }
+        QVERIFY(testsupport::activate(m_win.get()));
+        QVERIFY(testsupport::clickCell(m_grid, 0, field));
+        QCOMPARE(m_grid->isEditorOpen(), how == u"button");
+        const QVariant before = m_ds->value(field);
+        const QString shown = m_grid->model()->displayText(0, m_grid->columnIndex(col));
+        testsupport::typeKeys(QStringLiteral("7x"));
+        QCOMPARE(m_ds->value(field), before);
+        QCOMPARE(m_grid->model()->displayText(0, m_grid->columnIndex(col)), shown);
+        QCOMPARE(m_ds->state(), db::DataSet::State::Browse);
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(said.first().contains(words), qPrintable(said.first()));
+        // The rows read anew (another bill in the same grid): the cell in the same place is told again.
+        m_ds->disableControls();
+        m_ds->enableControls();
+        QVERIFY(testsupport::clickCell(m_grid, 0, field));
+        testsupport::typeKeys(QStringLiteral("7"));
+        QCOMPARE(said.size(), 2);
+        QCOMPARE(m_ds->value(field), before);
+    }
+
     // What a document worked out from the typing stays when the cell is left: the raw text the
     // grid already wrote is not written over it again.
     void leavingTheCellKeepsWhatTheDocumentWrote()
