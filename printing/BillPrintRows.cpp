@@ -42,7 +42,12 @@ LineRowsPrint LineRowsOf(const QString &keyField)
                     "where GZD = :bill) s order by s.fintStage, s.fintOrder, s.fintID"),
                 {},
                 // The ticket's own sets as its window shows them, each by part.
-                {{QStringLiteral("Parts"), QStringLiteral("select * from WorkBillControlGx where GZD = :bill order by fintOrder, fintID")},
+                // A part's colours are those its press row runs; the sheetwise and work-and-turn
+                // counts are kept only for those two ways of printing.
+                {{QStringLiteral("Parts"),
+                  QStringLiteral("select c.*, coalesce((select g.Fstrys from WorkBillPGx g where g.GZD = c.GZD and g.fstrBj = c.fstrBj "
+                                 "and trim(coalesce(g.Fstrys, '')) <> '' order by g.fintOrder, g.fintID limit 1), '') as fstrPressColours "
+                                 "from WorkBillControlGx c where c.GZD = :bill order by c.fintOrder, c.fintID")},
                  {QStringLiteral("Prepress"), QStringLiteral("select * from WorkBillDMGx where GZD = :bill order by fstrBj, fintOrder, fintID")},
                  {QStringLiteral("Printing"), QStringLiteral("select * from WorkBillPGx where GZD = :bill order by fstrBj, fintOrder, fintID")},
                  {QStringLiteral("PostPress"), QStringLiteral("select * from WorkbillGx where GZD = :bill order by fstrBj, fintOrder, fintID")},

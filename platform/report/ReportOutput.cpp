@@ -102,12 +102,32 @@ int wrapFlag(const RenderObject &o, const QFontMetricsF &fm, double boxWidth)
     return byWords.width() > boxWidth + 0.5 ? Qt::TextWrapAnywhere : Qt::TextWordWrap;
 }
 
+// A single word a little wider than its box (a size "200x150x80mm", a code) prints on one
+// line narrowed to the box, down to this much of its width; a wider one wraps anywhere.
+constexpr double NarrowestCondense = 0.8;
+
+// How much a text is narrowed to print on one line in its box: 1 when it fits or wraps.
+double condenseFactor(const RenderObject &o, const QFontMetricsF &fm, double boxWidth)
+{
+    if (o.text.isEmpty() || o.text.contains(QLatin1Char('\n')) || boxWidth <= 0)
+        return 1;
+    for (const QChar c : o.text)
+        if (c.isSpace())
+            return 1;
+    const double advance = fm.horizontalAdvance(o.text);
+    if (advance <= boxWidth || advance * NarrowestCondense > boxWidth)
+        return 1;
+    return boxWidth / advance;
+}
+
 // The lines a text wraps to in its box at k pixels per mm, with the font.
 int wrappedLines(const RenderObject &o, const QFont &font, double boxWidth)
 {
     const QFontMetricsF fm(font);
     // Most texts are one line that fits.
     if (!o.text.contains(QLatin1Char('\n')) && fm.horizontalAdvance(o.text) <= boxWidth)
+        return 1;
+    if (condenseFactor(o, fm, boxWidth) < 1)
         return 1;
     const QRectF need = fm.boundingRect(QRectF(0, 0, boxWidth, 1e6), int(o.align & Qt::AlignHorizontal_Mask) | wrapFlag(o, fm, boxWidth),
                                         o.text);
@@ -191,7 +211,20 @@ void paintPage(QPainter &p, const RenderPage &page, double k, const QString &hig
             p.setFont(font);
             p.setPen(Qt::black);
             const QRectF box = textBox(r, k);
-            p.drawText(box, int(o.align) | wrapFlag(o, QFontMetricsF(font), box.width()), o.text);
+            const QFontMetricsF fm(font);
+            // Decided at the measuring resolution, as the row's height was: the painter's own
+            // rounding of the font must not turn a narrowed line into a wrapped one.
+            const QFont measured = textFont(o, MeasureK);
+            if (condenseFactor(o, QFontMetricsF(measured), textBox(toPx(o.rect, MeasureK), MeasureK).width()) < 1) {
+                const double narrow = std::min(1.0, box.width() / std::max(1.0, fm.horizontalAdvance(o.text)));
+                p.save();
+                p.translate(box.left(), box.top());
+                p.scale(narrow, 1);
+                p.drawText(QRectF(0, 0, box.width() / narrow, box.height()), int(o.align), o.text);
+                p.restore();
+            } else {
+                p.drawText(box, int(o.align) | wrapFlag(o, fm, box.width()), o.text);
+            }
             break;
         }
         case ObjectType::Line:

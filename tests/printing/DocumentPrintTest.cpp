@@ -26,6 +26,7 @@
 #include "simple/Manu_Printing_DocuUnt.h"
 #include "simple/SimpleWindows.h"
 #include "tests/printing/PageChecks.h"
+#include "tests/support/AuditRoadFixture.h"
 #include "tests/support/Found.h"
 #include "tests/support/GridTyping.h"
 #include "tests/core/DocFixture.h"
@@ -170,7 +171,8 @@ QList<DemoPrint> demoPrints()
         {"GZD", pg, "TManu_Printing_DocuFrm", N("4", -23, "000001"),
          {meiwei, S("月饼礼盒"), "200*150*80", "5000", S("印前"), S("工序：菲林"), S("部件：盒身"), S("工序：四色"), S("海德堡四色机"),
           S("部件：内托"), S("印后"), S("工序：糊盒"), S("350克灰底白板纸"), "546*787", "2500"},
-         0, "Manu_Printing_DocuFrm", "GZD"},
+         // A part prints the colours its press row runs, not the empty sheetwise counts.
+         0, "Manu_Printing_DocuFrm", "GZD", {}, {}, {S("\"0/0\"")}},
         {"GZD2", pg, "TManu_Printing_DocuFrm", N("4", -23, "000001"), {meiwei, S("月饼礼盒")}, 1, "Manu_Printing_DocuFrm", "GZD2"},
         {"SKD", pg, "TFinan_Gathering_DocuFrm", N("SKD", -12, "000001"), {meiwei, N("CKD", -23, "000001"), "5,000.00", "5,500.00", S("伍仟伍佰元整")},
          0, "Finan_Gathering_DocuFrm", "SKD"},
@@ -189,6 +191,10 @@ QList<DemoPrint> demoPrints()
         {"LDC", pg, "TLogistics_DispatchCarDocuFrm", N("LDC", -12, "000001"),
          {S("周建国"), S("粤S·A1234"), "13800138011", S("本厂司机"), N("CKD", -13, "000001"), meiwei, S("黄小姐"), "0755-26661234", S("上午装车")}, 0,
          "Logistics_DispatchCarDocuFrm", "LDC"},
+        // A note whose receiver was left empty names its contact as the one who receives it.
+        {"CKD contact receives", pg, "TMarket_DeliverGoods_DocuFrm", N("CKD", -13, "000001"), {meiwei}, 0, "Market_DeliverGoods_DocuFrm", "CKD",
+         S("update OWarehouseMaster set fstrRevPerson = null where CKD = '%1'").arg(N("CKD", -13, "000001")),
+         S("select '收货人：' || fstrCustomerContactName from OWarehouseMaster where CKD = :bill")},
         // The variants beside the defaults.
         {"CKD1", pg, "TMarket_DeliverGoods_DocuFrm", N("CKD", -13, "000001"), {S("送货单"), meiwei, S("月饼礼盒 200*150*80"), S("1000 个")}, 1,
          "Market_DeliverGoods_DocuFrm", "CKD1"},
@@ -234,6 +240,11 @@ QList<DemoPrint> demoPrints()
          "Purc_InStorage_DocuFrm", "RKD", receiptReference, simpleReceiptCount, {"45.0000", S("手工单号")}},
         {"LLD simple", lite, "TStora_RecMater_DocuFrm", N("LLD", -13, "000001"), {S("张师傅"), S("四色油墨(黑)"), "438.13"}, 0,
          "Stora_RecMater_DocuFrm", "LLD", {}, requisitionFigures},
+        // The simple edition keeps a line's job ticket in a column of its own; the slip prints it.
+        {"LLD simple from a ticket", lite, "TStora_RecMater_DocuFrm", N("LLD", -13, "000001"), {N("4", -23, "000001")}, 0,
+         "Stora_RecMater_DocuFrm", "LLD",
+         S("update DrawMatDetail set fdstr1 = '%1' where LLD = '%2' and fintOrder = 1").arg(N("4", -23, "000001"), N("LLD", -13, "000001")),
+         S("select nullif(trim(fdstr1), '') from DrawMatDetail where LLD = :bill and fintOrder = 1")},
         {"LLD1 simple", lite, "TStora_RecMater_DocuFrm", N("LLD", -13, "000001"), {S("生产补料单")}, 1, "Stora_RecMater_DocuFrm", "LLD1", {},
          requisitionFigures},
         {"LLD2 simple", lite, "TStora_RecMater_DocuFrm", N("LLD", -13, "000001"), {S("材料报废单")}, 2, "Stora_RecMater_DocuFrm", "LLD2", {},
@@ -625,8 +636,9 @@ private slots:
         QVERIFY(!bill.isEmpty());
         for (QString &text : texts)
             text = demoBill(con, text);
+        // A change stands the audited demo bill as the row needs it, as a fixture does.
         if (!change.isEmpty())
-            con.execute(change);
+            testsupport::executeOnAuditRoad(con, change);
         // The figures the bill holds, read before printing marks it.
         QList<QStringList> figures;
         if (!stored.isEmpty())

@@ -116,7 +116,19 @@ QVariant widestValue(const QString &name, const ColumnKind &k)
 // The widest values a plant writes into a bill, as typed: a name of 24 characters, a size of 26
 // (Latin letters and digits, no space to break at), a bill or ticket number of 13 digits; each
 // text no longer than its column holds. Figures and dates as at their widest.
-enum class Values { Widest, Plant };
+// Ordinary sizes print on one line wherever a size prints: a box, three figures each way, on
+// the bills of printed items; a sheet of paper on the bills of materials and as a press size.
+enum class Values { Widest, Plant, Ordinary };
+const QString kOrdinaryBox = QStringLiteral("480x360x280mm");
+const QString kOrdinarySheet = QStringLiteral("787*1092");
+// The layouts whose lines are materials (sheets, rolls, inks), not printed items.
+bool isMaterialsLayout(const QString &path)
+{
+    static const QStringList materials{QStringLiteral("SOD"), QStringLiteral("RKD"), QStringLiteral("RIW"), QStringLiteral("RIW1"),
+                                       QStringLiteral("CFD"), QStringLiteral("LLD"), QStringLiteral("LLD1"), QStringLiteral("LLD2"),
+                                       QStringLiteral("TLD"), QStringLiteral("PDD")};
+    return materials.contains(QFileInfo(path).completeBaseName(), Qt::CaseInsensitive);
+}
 bool isSizeText(const QString &name)
 {
     const QString low = name.toLower();
@@ -128,13 +140,16 @@ bool isNumberText(const QString &name)
     static const QRegularExpression billKey(QStringLiteral("^[a-z]{3}$"));
     return low.endsWith(QLatin1String("id")) || low.endsWith(QLatin1String("no")) || billKey.match(low).hasMatch();
 }
-QVariant plantValue(const QString &name, const ColumnKind &k)
+QVariant plantValue(const QString &name, const ColumnKind &k, Values values, bool materials)
 {
     if (k.type != ColumnKind::Text)
         return widestValue(name, k);
     const auto fit = [&k](const QString &t) { return k.width > 0 ? t.left(k.width) : t; };
-    if (isSizeText(name))
-        return fit(QStringLiteral("1200x1000x800mm(1200x1000)"));
+    if (isSizeText(name)) {
+        if (values != Values::Ordinary)
+            return fit(QStringLiteral("1200x1000x800mm(1200x1000)"));
+        return fit(materials || name.contains(QLatin1String("mac"), Qt::CaseInsensitive) ? kOrdinarySheet : kOrdinaryBox);
+    }
     if (isNumberText(name))
         return fit(QStringLiteral("4202512000001"));
     return fit(QString(24, QChar(0x570B)));
@@ -166,6 +181,20 @@ const QHash<QString, QVariant> &engineNames()
     return names;
 }
 
+// A text object prints nothing but sizes.
+bool printsOnlyASize(const QString &source, const QHash<QString, ColumnKind> &columns)
+{
+    const QStringList names = namesIn(source);
+    if (names.isEmpty())
+        return false;
+    for (const QString &n : names) {
+        const auto c = columns.constFind(n.toLower());
+        if (c == columns.constEnd() || c->type != ColumnKind::Text || !isSizeText(n))
+            return false;
+    }
+    return true;
+}
+
 // A text object prints a figure or a date (and no text of a field): it prints on one line.
 bool printsAFigure(const QString &source, const QHash<QString, ColumnKind> &columns)
 {
@@ -189,6 +218,7 @@ struct Finding
 {
     QStringList faults;
     QStringList unknown;
+    int sizes = 0; // the objects printing only a size
 };
 
 // Prints the layout with every field it names at its widest, one master row and two rows of
@@ -225,7 +255,7 @@ Finding measure(const QString &path, const QHash<QString, ColumnKind> &columns, 
             f.unknown << n;
             row << QVariant(QString(20, QChar(0x570B)));
         } else {
-            row << (values == Values::Plant ? plantValue(n, *c) : widestValue(n, *c));
+            row << (values == Values::Widest ? widestValue(n, *c) : plantValue(n, *c, values, isMaterialsLayout(path)));
         }
     }
     for (const QString &d : datasets) {
@@ -247,10 +277,18 @@ Finding measure(const QString &path, const QHash<QString, ColumnKind> &columns, 
         for (const rpt::RenderObject &o : page.objects) {
             if (o.type != rpt::ObjectType::Text || o.text.isEmpty())
                 continue;
+            const bool size = values == Values::Ordinary && printsOnlyASize(o.source, columns);
+            f.sizes += size ? 1 : 0;
             if (!rpt::textFits(o))
                 f.faults << QStringLiteral("cut: %1 prints \"%2\" in %3 x %4 mm").arg(o.source, o.text).arg(o.rect.width()).arg(o.rect.height());
             else if (printsAFigure(o.source, columns) && rpt::textLines(o) > 1)
                 f.faults << QStringLiteral("broken: %1 prints \"%2\" over %3 lines of %4 mm (one line needs %5 mm)")
+                                .arg(o.source, o.text)
+                                .arg(rpt::textLines(o))
+                                .arg(o.rect.width())
+                                .arg(rpt::textWidthNeeded(o), 0, 'f', 1);
+            else if (size && rpt::textLines(o) > 1)
+                f.faults << QStringLiteral("broken: %1 prints the size \"%2\" over %3 lines of %4 mm (one line needs %5 mm)")
                                 .arg(o.source, o.text)
                                 .arg(rpt::textLines(o))
                                 .arg(o.rect.width())
@@ -298,6 +336,7 @@ private slots:
         for (const QString &p : paths) {
             QTest::addRow("%s widest", qPrintable(shipped.relativeFilePath(p))) << p << int(Values::Widest);
             QTest::addRow("%s plant", qPrintable(shipped.relativeFilePath(p))) << p << int(Values::Plant);
+            QTest::addRow("%s ordinary", qPrintable(shipped.relativeFilePath(p))) << p << int(Values::Ordinary);
         }
     }
     void everyFieldFitsAtItsWidest()
@@ -309,6 +348,8 @@ private slots:
         const Finding f = measure(path, m_columns, Values(values));
         if (!f.unknown.isEmpty())
             qInfo().noquote() << "measured as texts of 20 characters (no column of the name):" << f.unknown.join(u", ");
+        if (Values(values) == Values::Ordinary)
+            qInfo().noquote() << QStringLiteral("%1 printed sizes measured at an ordinary size").arg(f.sizes);
         QVERIFY2(f.faults.isEmpty(), qPrintable(f.faults.join(u'\n')));
     }
 
