@@ -652,8 +652,10 @@ private slots:
         QVERIFY2(!w->master()->isEditing(), qPrintable(dlg.texts(Kind::Message).join(u'|')));
         const bool order = kind == QLatin1String("order");
         const QString key = order ? QStringLiteral("SOD") : QStringLiteral("RKD");
-        auto r = con.exec(QStringLiteral("select fdblProductQuantity, %1, fdbl4 from %2 where %3 = :no and fstrProductID = 'P1'")
-                              .arg(w->names.amount, order ? QStringLiteral("StockOrderDetail") : QStringLiteral("IWarehouseDetail"), key),
+        // A receipt's stock quantity too (the simple edition's order keeps none).
+        auto r = con.exec(QStringLiteral("select fdblProductQuantity, %1, %2 from %3 where %4 = :no and fstrProductID = 'P1'")
+                              .arg(w->names.amount, order ? QStringLiteral("fdblProductQuantity") : QStringLiteral("fdbl4"),
+                                   order ? QStringLiteral("StockOrderDetail") : QStringLiteral("IWarehouseDetail"), key),
                           {{QStringLiteral("no"), w->master()->value(key).toString().trimmed()}});
         QVERIFY(r.next());
         QCOMPARE(QStringLiteral("qty=%1 amount=%2 stock=%3")

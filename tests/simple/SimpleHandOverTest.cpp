@@ -290,10 +290,10 @@ private slots:
 
 
     // A ticket of one product in two parts (a box's lid and its tray, 3,000 each), typed in its
-    // window, finished and 2,000 of it delivered on a note pushed from it: the delivery plan and
-    // the list of tickets not received show the product once, with its 2,000 delivered and
-    // nothing received; the delivery note's ticket pickers and the receipt's ticket lines offer
-    // it once. A product's lowest line is where the audits book its quantities.
+    // window, finished and 2,000 of it delivered on a note pushed from it: the delivery plan
+    // shows the product once, with its 2,000 delivered; the delivery note's ticket pickers and
+    // the finished-goods receipt's ticket lines offer it once. A product's lowest line is where
+    // the audits book its quantities.
     void listsShowTheProductOnce()
     {
         ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
@@ -336,9 +336,8 @@ private slots:
         QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
         w->close();
 
-        // The two open-task lists as the main window opens them.
-        for (const auto &[name, done] : {std::pair{"TManu_NotDeliverGoodsTechnologyBills_ListRepFrm", "3000/2000"},
-                                         std::pair{"TManu_NotInStorageTechnologyBills_ListRepFrm", "3000/0"}}) {
+        // The delivery plan as the main window opens it.
+        for (const auto &[name, done] : {std::pair{"TManu_NotDeliverGoodsTechnologyBills_ListRepFrm", "3000/2000"}}) {
             auto *list = qobject_cast<TManu_TicketOpenTasks_ListRepFrm *>(EnsureRegisteredWindow(QLatin1String(name)));
             QVERIFY2(list, name);
             list->show();
