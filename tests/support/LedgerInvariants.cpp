@@ -1363,7 +1363,8 @@ std::vector<LedgerRule> makeRules()
             QStringLiteral("stock movement %1 at the price %2, its receipt line's %3"));
     // An issue takes its material out on the basis the stock holds it at: a receipt brings in its
     // line's money without tax, an opening its value, so no issue takes more a unit than the
-    // dearest of those (nor than the purchase price an issue before any receipt is priced at).
+    // dearest of those (nor, for a material never received, than the purchase price it is
+    // priced at).
     // The moving average an issue is priced at lies between them; the newest receipt's price
     // with tax lies above a receipt's own basis. Materials that a purchase return or a count
     // also moved are left out: those take their own money out or in and move the average.
@@ -1376,7 +1377,8 @@ std::vector<LedgerRule> makeRules()
                            "union all select trim(x.fstrProductID), x.fdblMoney / x.fdblSl from Kcgl_CalcKc x where x.fdblSl > 0 "
                            "union all select trim(i.FSTRPRODUCTID), i.fdblQcje / i.fdblQcsl from StockInit i where i.fdblQcsl > 0 "
                            "union all select trim(m.fstrProductID), m.fstrProductInPrice from Product m "
-                           "where m.fstrProductInPrice is not null) a group by p) b on b.p = trim(k.fstrProductID) "
+                           "where m.fstrProductInPrice is not null and not exists (select 1 from IWarehouseDetail r "
+                           "where trim(r.fstrProductID) = trim(m.fstrProductID))) a group by p) b on b.p = trim(k.fstrProductID) "
                            "where k.fstrBillType = 'LLD' and k.fdblSl < 0 and -k.fdblMoney > -k.fdblSl * b.top + {tol} "
                            "and not exists (select 1 from Kcgl_CalcKc o where o.fstrProductID = k.fstrProductID "
                            "and o.fstrBillType not in ('RKD', 'LLD')) order by 1"),
