@@ -83,7 +83,7 @@ private slots:
              "values ('LLDX3', 1, 'MX3', 5, 5, 10, 50);"
              "insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle, fstrDefine, "
              "fstrOhID, fdblSl, fdblJs, fdblMoney) values ('LLD', 'LLDX3', 1, '2025-01-02', 'MX3', '', '', '01', -5, -5, -50)",
-             "material MX3", false, "issue-cost-basis"},
+             "material MX3", false},
             // 10 pieces received at 11.30 with 13 % tax come in worth 100.00; an issue of 5 at the
             // price with tax takes 56.50 out.
             {"issue-cost-basis",
@@ -340,7 +340,7 @@ private slots:
              "values ('LLDZ6', 1, 'MZ10', 5, 5, 10, 50);"
              "insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle, fstrDefine, "
              "fstrOhID, fdblSl, fdblJs, fdblMoney) values ('LLD', 'LLDZ6', 1, '2025-01-02', 'MZ10', '', '', '', -5, -5, -60)",
-             "LLD LLDZ6/1", false, "issue-cost-basis"},
+             "LLD LLDZ6/1", false},
             {"",
              "insert into StockInit (FSTRPRODUCTID, fstrproductstyle, fstrOhID, fstrproductunit, Fdbljs, fdblQcsl, fdblQcje) "
              "values ('MZ10', '', '', '', 10, 10, 40);"

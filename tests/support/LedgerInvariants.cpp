@@ -1362,27 +1362,19 @@ std::vector<LedgerRule> makeRules()
                            "and abs(coalesce(k.fdblPrice, 0) - coalesce(d.fdblProductPrice, 0)) > 0.000001 order by 1"),
             QStringLiteral("stock movement %1 at the price %2, its receipt line's %3"));
     // An issue takes its material out on the basis the stock holds it at: a receipt brings in its
-    // line's money without tax, an opening its value, so no issue takes more a unit than the
-    // dearest of those (nor, for a material never received, than the purchase price it is
-    // priced at).
-    // The moving average an issue is priced at lies between them; the newest receipt's price
-    // with tax lies above a receipt's own basis. Materials that a purchase return or a count
-    // also moved are left out: those take their own money out or in and move the average.
+    // line's money without tax, so an issue priced at a receipt's price with tax (where that
+    // differs from the receipt's own basis, and no movement brought the material in at that
+    // price) takes out more than came in. The issue's movement carries the price it was taken at.
     addBoth(QStringLiteral("issue-cost-basis"),
-            QStringLiteral("select 'LLD ' || k.fstrBillNo || '/' || cast(k.fintOrder as varchar), trim(k.fstrProductID), "
-                           "round(-k.fdblSl, 6), round(-k.fdblMoney, 2), round(b.top, 6) from Kcgl_CalcKc k "
-                           "join (select p, max(price) as top from ("
-                           "select trim(d.fstrProductID) as p, (coalesce(d.fdblProductMoney, 0) - coalesce(d.fdblslRMBMoney, 0)) "
-                           "/ d.fdbl4 as price from IWarehouseDetail d where coalesce(d.fdbl4, 0) > 0 "
-                           "union all select trim(x.fstrProductID), x.fdblMoney / x.fdblSl from Kcgl_CalcKc x where x.fdblSl > 0 "
-                           "union all select trim(i.FSTRPRODUCTID), i.fdblQcje / i.fdblQcsl from StockInit i where i.fdblQcsl > 0 "
-                           "union all select trim(m.fstrProductID), m.fstrProductInPrice from Product m "
-                           "where m.fstrProductInPrice is not null and not exists (select 1 from IWarehouseDetail r "
-                           "where trim(r.fstrProductID) = trim(m.fstrProductID))) a group by p) b on b.p = trim(k.fstrProductID) "
-                           "where k.fstrBillType = 'LLD' and k.fdblSl < 0 and -k.fdblMoney > -k.fdblSl * b.top + {tol} "
-                           "and not exists (select 1 from Kcgl_CalcKc o where o.fstrProductID = k.fstrProductID "
-                           "and o.fstrBillType not in ('RKD', 'LLD')) order by 1"),
-            QStringLiteral("issue %1 of material %2 took %3 out for %4, above %5 a unit, the dearest basis it came in at"));
+            QStringLiteral("select distinct 'LLD ' || k.fstrBillNo || '/' || cast(k.fintOrder as varchar), trim(k.fstrProductID), "
+                           "round(k.fdblPrice, 6), r.RKD, round((coalesce(r.fdblProductMoney, 0) - coalesce(r.fdblslRMBMoney, 0)) "
+                           "/ r.fdbl4, 6) from Kcgl_CalcKc k join IWarehouseDetail r on trim(r.fstrProductID) = trim(k.fstrProductID) "
+                           "where k.fstrBillType = 'LLD' and k.fdblSl < 0 and coalesce(r.fdbl4, 0) > 0 "
+                           "and coalesce(r.fdblslRMBMoney, 0) > 0.005 and abs(k.fdblPrice - r.fdblProductPrice) < 0.0000005 "
+                           "and abs(k.fdblPrice - (coalesce(r.fdblProductMoney, 0) - coalesce(r.fdblslRMBMoney, 0)) / r.fdbl4) > 0.000001 "
+                           "and not exists (select 1 from Kcgl_CalcKc x where x.fstrProductID = k.fstrProductID and x.fdblSl > 0 "
+                           "and abs(x.fdblMoney / x.fdblSl - k.fdblPrice) < 0.000001) order by 1, 4"),
+            QStringLiteral("issue %1 of material %2 was taken out at %3 a unit, receipt %4's price with tax; it came in at %5"));
     return rules;
 }
 
