@@ -1,4 +1,6 @@
 #include "jobticket/Manu_TicketList_Rules.h"
+#include "core/Edition.h"
+#include "core/TicketProductLines.h"
 #include "core/CustomerFilter.h"
 #include "core/LineCloses.h"
 #include "platform/data/Connection.h"
@@ -93,9 +95,10 @@ QString UndeliveredTicketsSql(bool ownCustomer)
 {
     // A line closed by hand for delivery leaves the picker as it leaves the open-task list.
     return QStringLiteral("select * from View_Scgl_Gzd where coalesce(fbitIsCheck, 0) <> 0 and fstrbilltype <> '打样' "
-                          "and fdblProductQuantity > coalesce(Fdbl3, 0)%1%2 order by GZD desc, fintOrder")
+                          "and fdblProductQuantity > coalesce(Fdbl3, 0)%1%2%3 order by GZD desc, fintOrder")
         .arg(wq::NotClosed(QStringLiteral("GZD"), QStringLiteral("View_Scgl_Gzd.GZD"), QStringLiteral("View_Scgl_Gzd.fintOrder")),
-             ownCustomer ? QStringLiteral(" and fstrCustomerID = :customer") : QString());
+             ownCustomer ? QStringLiteral(" and fstrCustomerID = :customer") : QString(),
+             IsSimpleEdition() ? FirstLineOfProduct(QStringLiteral("View_Scgl_Gzd")) : QString());
 }
 
 QString TicketsOfKindSql(bool auditedOnly)

@@ -2,6 +2,7 @@
 #include "masterdata/CustomerPrices.h"
 #include "core/CommonSql.h"
 #include "core/LoginContext.h"
+#include "core/TextUtils.h"
 #include "platform/data/Connection.h"
 #include "platform/data/StoredProc.h"
 
@@ -103,6 +104,20 @@ double productPurchasePrice(const QString &productId)
 const QString NewestReceiptPriceSql = QStringLiteral(
     "select fdblPrice from Kcgl_CalcKc where fstrProductID = :pid and fstrBillType = 'RKD'"
     " and fdblSl > 0 and fdblPrice is not null order by fdatDate desc, fintID desc limit 1");
+
+// A material that has come in by a purchase receipt.
+const QString ReceivedSql = QStringLiteral(
+    "select 1 from Kcgl_CalcKc where fstrProductID = :pid and fstrBillType = 'RKD' and fdblSl > 0 limit 1");
+
+// The newest receipt's cost of one unit of stock: its line's money without tax over the quantity
+// it brought into stock (the movement's own, for a movement whose line is gone).
+const QString NewestReceiptCostSql = QStringLiteral(
+    "select round(case when coalesce(d.fdbl4, 0) > 0 "
+    "then (coalesce(d.fdblProductMoney, 0) - coalesce(d.fdblslRMBMoney, 0)) / d.fdbl4 "
+    "else coalesce(m.fdblMoney, 0) / m.fdblSl end, 6) from Kcgl_CalcKc m "
+    "left join IWarehouseDetail d on d.RKD = m.fstrBillNo and d.fintOrder = m.fintOrder "
+    "where m.fstrProductID = :pid and m.fstrBillType = 'RKD' and m.fdblSl > 0 "
+    "order by m.fdatDate desc, m.fintID desc limit 1");
 } // namespace
 
 QString StockAtDateSql(bool oneMaterial)
@@ -218,10 +233,19 @@ double GetMaterialCostPrice(const QString &materialId, double stockQty)
         sp.setParam(QStringLiteral("@KCQTY"), stockQty);
         return callForNumber(sp, QStringLiteral("@Price"));
     }
-    // The simple edition keeps no stock value: the newest audited receipt price, else the
-    // purchase price.
-    const double receipt = number(firstValue(NewestReceiptPriceSql, {{QStringLiteral("pid"), materialId}}));
-    return receipt != 0 ? receipt : productPurchasePrice(materialId);
+    // The simple edition values its stock as the server does: a receipt brings in its money
+    // without tax, so an issue is priced on that basis too (the newest receipt's price with tax
+    // would take out more than came in, and leave the pieces held worth less than their cost).
+    const QVariantMap pid{{QStringLiteral("pid"), materialId}};
+    if (!firstValue(ReceivedSql, pid).isValid())
+        return productPurchasePrice(materialId);
+    auto held = CON().exec(QStringLiteral("select coalesce(sum(fdblSl), 0), coalesce(sum(fdblMoney), 0) "
+                                          "from Kcgl_StockLedger_View where fstrProductID = :pid"),
+                           pid);
+    if (held.next() && held.value(0).toDouble() > 0)
+        return RoundToDecimals(held.value(1).toDouble() / held.value(0).toDouble(), 6);
+    held.finish();
+    return number(firstValue(NewestReceiptCostSql, pid));
 }
 
 double GetProductStockQty(const QString &productId, const QString &style, const QString &define)

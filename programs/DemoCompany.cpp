@@ -165,8 +165,9 @@ QString MakeProductCount(db::Connection &c, const QString &no, const QDateTime &
 }
 
 // The material's cost price now, as a requisition line takes it: the server's cost-price
-// function; the simple edition, which keeps no stock value, the newest audited receipt price,
-// else the purchase price.
+// function; the simple edition the same by its own statements: once received, the stock's value
+// over its quantity, or with nothing held the newest receipt's cost of a unit without tax; never
+// received, the purchase price.
 double MaterialCostPrice(db::Connection &c, const QString &material, double stockQty)
 {
     if (c.dialect() == db::Dialect::PostgreSQL) {
@@ -174,11 +175,22 @@ double MaterialCostPrice(db::Connection &c, const QString &material, double stoc
                         {{QStringLiteral("m"), material}, {QStringLiteral("q"), stockQty}});
         return r.next() ? r.value(0).toDouble() : 0;
     }
-    auto r = c.exec(QStringLiteral("select fdblPrice from Kcgl_CalcKc where fstrProductID = :m and fstrBillType = 'RKD' "
-                                   "and fdblSl > 0 and fdblPrice is not null order by fdatDate desc, fintID desc limit 1"),
-                    {{QStringLiteral("m"), material}});
-    if (r.next() && r.value(0).toDouble() != 0)
-        return r.value(0).toDouble();
+    const QVariantMap m{{QStringLiteral("m"), material}};
+    if (c.exec(QStringLiteral("select 1 from Kcgl_CalcKc where fstrProductID = :m and fstrBillType = 'RKD' and fdblSl > 0"), m).next()) {
+        auto held = c.exec(QStringLiteral("select coalesce(sum(fdblSl), 0), coalesce(sum(fdblMoney), 0) from Kcgl_StockLedger_View "
+                                          "where fstrProductID = :m"),
+                           m);
+        if (held.next() && held.value(0).toDouble() > 0)
+            return std::round(held.value(1).toDouble() / held.value(0).toDouble() * 1e6) / 1e6;
+        auto r = c.exec(QStringLiteral("select round(case when coalesce(d.fdbl4, 0) > 0 "
+                                       "then (coalesce(d.fdblProductMoney, 0) - coalesce(d.fdblslRMBMoney, 0)) / d.fdbl4 "
+                                       "else coalesce(k.fdblMoney, 0) / k.fdblSl end, 6) from Kcgl_CalcKc k "
+                                       "left join IWarehouseDetail d on d.RKD = k.fstrBillNo and d.fintOrder = k.fintOrder "
+                                       "where k.fstrProductID = :m and k.fstrBillType = 'RKD' and k.fdblSl > 0 "
+                                       "order by k.fdatDate desc, k.fintID desc limit 1"),
+                        m);
+        return r.next() ? r.value(0).toDouble() : 0;
+    }
     auto p = c.exec(QStringLiteral("select fstrProductInPrice from Product where fstrProductID = :m"), {{QStringLiteral("m"), material}});
     return p.next() ? p.value(0).toDouble() : 0;
 }

@@ -86,6 +86,10 @@ PurchaseLineModel::PurchaseLineModel(DocKind kind, const QString &adhesiveUnit, 
 {
 }
 
+namespace {
+constexpr int BillQuantityPlaces = 6;
+}
+
 double PurchaseLineModel::qtyRule(double v, bool order, bool receipt, bool invoice, bool ret) const
 {
     bool round = false;
@@ -95,7 +99,10 @@ double PurchaseLineModel::qtyRule(double v, bool order, bool receipt, bool invoi
     case DocKind::Invoice: round = invoice; break;
     case DocKind::Return: round = ret; break;
     }
-    return round ? RoundQty(v) : v;
+    // A quantity is kept at the six places every bill line and the stock ledger hold: the order's
+    // weight worked from its sheets is the weight its receipt brings in, and quantity x price
+    // gives the line's amount. QtyFormat's places are those it is shown with, not kept at.
+    return round ? RoundToDecimals(v, BillQuantityPlaces) : v;
 }
 
 KeyOutcome PurchaseLineModel::keyUp(PurchaseLine &line, LineColumn column, const QString &editorText,
@@ -128,7 +135,7 @@ KeyOutcome PurchaseLineModel::keyUp(PurchaseLine &line, LineColumn column, const
         const double v = TextToFloat(text);
         if (!changed(line.auxQuantity, v))
             return out;
-        line.auxQuantity = m_kind == DocKind::Order ? RoundQty(v) : v;
+        line.auxQuantity = m_kind == DocKind::Order ? RoundToDecimals(v, BillQuantityPlaces) : v;
         out.changed = true;
         QString style = line.style.trimmed();
         if (style.contains(u'*') && bu == QLatin1String("m2")) {

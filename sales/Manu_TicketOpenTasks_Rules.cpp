@@ -1,4 +1,5 @@
 #include "sales/Manu_TicketOpenTasks_Rules.h"
+#include "core/TicketProductLines.h"
 #include "core/CarriedFigures.h"
 #include "core/ColumnMap.h"
 #include "core/CustomerFilter.h"
@@ -86,6 +87,8 @@ QString OpenCondition(Target target, const Context &c, QVariantMap &params)
     if (!c.simple)
         cond += wq::NotClosed(target == Target::Delivery ? QStringLiteral("GZD") : QStringLiteral("PKD"), QStringLiteral("GZD"),
                               QStringLiteral("fintOrder"));
+    else
+        cond += FirstLineOfProduct(QStringLiteral("View_Scgl_Gzd"));
     return cond + CustomerFilterCondition(QStringLiteral("fstrCustomerID"), params);
 }
 

@@ -1,4 +1,6 @@
 #include "sales/Market_DeliverGoods_Rules.h"
+#include "core/Edition.h"
+#include "core/TicketProductLines.h"
 #include "core/CarriedFigures.h"
 #include "core/DeliveryNoteFigures.h"
 #include "core/Approvals.h"
@@ -430,6 +432,7 @@ QString OpenTicketsStatement()
     return QStringLiteral("select * from View_Scgl_Gzd where coalesce(fbitIsCheck, 0) <> 0 and fstrBilltype = '工单' "
                           "and fdblProductQuantity > coalesce(Fdbl3, 0) and fstrCustomerID = :customer")
            + wq::NotClosed(QStringLiteral("GZD"), QStringLiteral("View_Scgl_Gzd.GZD"), QStringLiteral("View_Scgl_Gzd.fintOrder"))
+           + (IsSimpleEdition() ? FirstLineOfProduct(QStringLiteral("View_Scgl_Gzd")) : QString())
            + QStringLiteral(" order by GZD desc, fintOrder");
 }
 

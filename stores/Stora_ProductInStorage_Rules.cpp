@@ -1,4 +1,6 @@
 #include "stores/Stora_ProductInStorage_Rules.h"
+#include "core/Edition.h"
+#include "core/TicketProductLines.h"
 #include "core/Approvals.h"
 #include "core/CarriedFigures.h"
 #include "core/LoginContext.h"
@@ -72,12 +74,15 @@ QString TicketsSql()
                           "fstrPrintName from WorkBillMaster m where exists (select 1 from WorkbillProduct p "
                           "where p.GZD = m.GZD and coalesce(p.fdblProductQuantity, 0) - coalesce(p.Fdbl1, 0) > 0")
            + wq::NotClosed(QStringLiteral("PKD"), QStringLiteral("p.GZD"), QStringLiteral("p.fintOrder"))
+           + (IsSimpleEdition() ? FirstLineOfProduct(QStringLiteral("p")) : QString())
            + QStringLiteral(") or coalesce(m.fbitIsCheck, 0) = 0 order by GZD desc");
 }
 
 QString TicketItemsSql()
 {
-    return QStringLiteral("select * from WorkbillProduct where GZD = :gzd order by fintOrder");
+    return QStringLiteral("select * from WorkbillProduct where GZD = :gzd")
+           + (IsSimpleEdition() ? FirstLineOfProduct(QStringLiteral("WorkbillProduct")) : QString())
+           + QStringLiteral(" order by fintOrder");
 }
 
 namespace {

@@ -84,6 +84,20 @@ private slots:
              "insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle, fstrDefine, "
              "fstrOhID, fdblSl, fdblJs, fdblMoney) values ('LLD', 'LLDX3', 1, '2025-01-02', 'MX3', '', '', '01', -5, -5, -50)",
              "material MX3", false},
+            // 10 pieces received at 11.30 with 13 % tax come in worth 100.00; an issue of 5 at the
+            // price with tax takes 56.50 out.
+            {"issue-cost-basis",
+             "insert into IWarehouseMaster (RKD, fbitIsCheck, fstr4, fdblBillMoney) values ('RKDX9', 1, '采购入库', 113);"
+             "insert into IWarehouseDetail (RKD, fintOrder, fstrProductID, fdbl4, fdbl5, fddbl5, fdblProductQuantity, "
+             "fdblProductPrice, fdblProductMoney, fdblslRMBMoney) values ('RKDX9', 1, 'MX9', 10, 10, 10, 10, 11.3, 113, 13);"
+             "insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle, fstrDefine, "
+             "fstrOhID, fdblSl, fdblJs, fdblPrice, fdblMoney) values ('RKD', 'RKDX9', 1, '2025-01-02', 'MX9', '', '', '', 10, 10, 11.3, 100);"
+             "insert into DrawMatMaster (LLD, fbitIsCheck, fbitRedOrBlue) values ('LLDX9', 1, 0);"
+             "insert into DrawMatDetail (LLD, fintOrder, fstrProductID, fdblProductQuantity, fdbl5, fdblProductPrice, fdblProductMoney) "
+             "values ('LLDX9', 1, 'MX9', 5, 5, 11.3, 56.5);"
+             "insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, fstrProductStyle, fstrDefine, "
+             "fstrOhID, fdblSl, fdblJs, fdblPrice, fdblMoney) values ('LLD', 'LLDX9', 1, '2025-01-03', 'MX9', '', '', '', -5, -5, 11.3, -56.5)",
+             "LLD LLDX9/1", false},
             // 20,000 sheets of 80 g paper typed as 20,000 tonnes (they weigh 1.375046).
             {"opening-unit",
              "insert into Product (fstrProductID, fstrProductName, fstrProductUnit, fstrProductUnit2, fdblXs) "

@@ -132,10 +132,10 @@ private slots:
             const char *what, *material;
             double price, serverCost, simpleCost;
         };
-        // Cost on the server: moving average (16 reams worth 4700 plus 4 at 325 is 20 worth 6000;
-        // the issue of 5 at 300 leaves the average at 300). The simple edition: newest receipt.
+        // Cost on both engines: moving average (16 reams worth 4700 plus 4 at 325 is 20 worth 6000;
+        // the issue of 5 at 300 leaves the average at 300), the basis the stock is valued at.
         const MaterialCase material[] = {
-            {"received material", "M001", 325, 300, 325},
+            {"received material", "M001", 325, 300, 300},
             {"never received: purchase price", "M002", 2.5, 2.5, 2.5},
             {"no receipt, no price (NULL)", "M003", 0, 0, 0},
             {"no stock left: newest receipt price", "M004", 10, 10, 10},

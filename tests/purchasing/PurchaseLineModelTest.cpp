@@ -94,19 +94,20 @@ private slots:
         QTest::newRow("m2 mm 4000 roll") << O << mm << "unit=m2;style=1000*4000" << Aux << "10" << "auxunit=卷;qty=40";
         QTest::newRow("other adhesive unit is cm") << O << "inch" << "unit=m2;style=100*400" << Aux << "10"
                                                    << "auxunit=卷;qty=40";
-        // Weight: kilograms, tonnes for "吨"; rounded in the order and return only.
+        // Weight: kilograms, tonnes for "吨"; every document keeps the bill's six places, the order
+        // as its receipt (the quantity format's two places are those it is shown with).
         QTest::newRow("weight kg order") << O << cm << "unit=千克;weight=80;style=787*1092" << Aux << "500"
-                                         << "auxunit=张;qty=34.38";
+                                         << "auxunit=张;qty=34.37616";
         QTest::newRow("weight kg receipt unrounded") << R << cm << "unit=千克;weight=80;style=787*1092" << Aux << "500"
                                                      << "qty=34.37616";
         // A return weighs its sheets as the receipt did: both hold the bill's places.
         QTest::newRow("weight kg return unrounded") << T << cm << "unit=千克;weight=80;style=787*1092" << Aux << "500"
                                                     << "qty=34.37616";
-        QTest::newRow("weight tonnes order") << O << cm << "unit=吨;weight=80;style=787*1092" << Aux << "500" << "qty=0.03";
+        QTest::newRow("weight tonnes order") << O << cm << "unit=吨;weight=80;style=787*1092" << Aux << "500" << "qty=0.034376";
         QTest::newRow("weight tonnes receipt") << R << cm << "unit=吨;weight=80;style=787*1092" << Aux << "500"
                                                << "qty=0.03437616";
         // Plain count; "M2" in capitals is not area for the count column.
-        QTest::newRow("plain order rounds") << O << cm << "unit=个" << Aux << "3.456" << "auxunit=个;qty=3.46;aux=3.46";
+        QTest::newRow("plain order keeps") << O << cm << "unit=个" << Aux << "3.456" << "auxunit=个;qty=3.456;aux=3.456";
         QTest::newRow("plain receipt keeps") << R << cm << "unit=个" << Aux << "3.456" << "qty=3.456;aux=3.456";
         QTest::newRow("M2 count is plain") << O << cm << "unit=M2;style=100*400" << Aux << "10" << "auxunit=M2;qty=10";
         // Editor text.
@@ -132,9 +133,9 @@ private slots:
                                         << "price=11.3;ex=10;amount=113;taxamount=13;base=113";
         QTest::newRow("price excluding tax") << R << cm << "unit=个;qty=10;tax=13" << Ex << "10"
                                              << "ex=10;price=11.3;amount=113;taxamount=13";
-        QTest::newRow("quantity order rounds") << O << cm << "unit=个;price=2" << Qty << "1.005" << "qty=1.01;amount=2.02";
+        QTest::newRow("quantity order keeps") << O << cm << "unit=个;price=2" << Qty << "1.005" << "qty=1.005;amount=2.01";
         QTest::newRow("quantity receipt keeps") << R << cm << "unit=个;price=2" << Qty << "1.005" << "qty=1.005;amount=2.01";
-        QTest::newRow("quantity invoice rounds") << I << cm << "unit=个;price=2" << Qty << "1.005" << "qty=1.01";
+        QTest::newRow("quantity invoice keeps") << I << cm << "unit=个;price=2" << Qty << "1.005" << "qty=1.005";
         QTest::newRow("rate 1") << O << cm << "unit=个;price=2.5;rate=1" << Qty << "3" << "amount=7.5;base=7.5";
         QTest::newRow("rate 7") << O << cm << "unit=个;price=10;rate=7;tax=13" << Qty << "10"
                                 << "base=100;amount=14.29;taxamount=1.64;taxbase=11.48";

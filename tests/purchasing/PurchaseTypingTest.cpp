@@ -593,6 +593,77 @@ private slots:
         QVERIFY2(qAbs(moved.at(0).section(u':', 1, 1).toDouble() - 0.206257) < 0.00005, qPrintable(moved.at(0)));
     }
 
+    void orderKeepsTheWeight_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("steps");
+        for (const auto &[engine, ename] : {std::pair{int(db::Dialect::SQLite), "sqlite"}, std::pair{int(db::Dialect::PostgreSQL), "postgres"}})
+            for (const char *kind : {"order", "receipt"}) {
+                QTest::addRow("%s/%s/sheets", ename, kind)
+                    << engine << QString::fromLatin1(kind)
+                    << QStringList{QStringLiteral("fstrProductStyle=787*1092"), QStringLiteral("count=1000"),
+                                   QStringLiteral("fdblProductPrice=6800")};
+                QTest::addRow("%s/%s/weight typed", ename, kind)
+                    << engine << QString::fromLatin1(kind)
+                    << QStringList{QStringLiteral("fdblProductPrice=6800"), QStringLiteral("fdblProductQuantity=0.134926")};
+            }
+    }
+    // Coated paper bought by the sheet and kept by weight: 1,000 sheets of 787*1092 at 157 g are
+    // 0.134926 t. The order keeps that weight at the bill's six places, as its receipt does, both
+    // when it is worked from the sheets and when it is typed; the amount is that weight times
+    // the price, in the window and as saved.
+    void orderKeepsTheWeight()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QStringList, steps);
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        db::Connection &con = sdb.con();
+        Session session(con);
+        ScriptedDialogService dlg;
+        RegisterPurchasingWindows();
+        con.execute(QStringLiteral("insert into Product (fstrProductID, fstrProductName, fstrProductUnit, fstrProductUnit2, fdblXs, "
+                                   "fdblmcgsl) values ('P1', '157克双铜纸', '吨', '吨', 157, 1)"));
+        std::unique_ptr<TPurc_DocuFrm> w = makeDocument(kind);
+        newBillWithLine(*w, kind);
+        db::DataSet &d = *w->detail();
+        d.moveTo(0);
+        d.edit();
+        d.setValue(QStringLiteral("fstrProductID"), QStringLiteral("P1"));
+        d.setValue(QStringLiteral("fstrProductName"), QStringLiteral("157克双铜纸"));
+        d.setValue(QStringLiteral("fstrjcdw"), QStringLiteral("吨"));
+        d.setValue(QStringLiteral("fstrProductUnit"), QStringLiteral("吨"));
+        d.setValue(QStringLiteral("fdblkcz"), 157.0);
+        d.setValue(w->names.countUnit, QStringLiteral("吨"));
+        d.setValue(QStringLiteral("fstrckid"), QStringLiteral("CK1"));
+        d.setValue(QStringLiteral("fstrckName"), QStringLiteral("原料仓"));
+        d.post();
+        for (const QString &step : steps)
+            typeStep(*w, step);
+        d.moveTo(0);
+        const auto shown = [&] {
+            return QStringLiteral("qty=%1 amount=%2")
+                .arg(QString::number(num(d, QStringLiteral("fdblProductQuantity")), 'f', 6),
+                     QString::number(num(d, w->names.amount), 'f', 2));
+        };
+        QCOMPARE(shown(), QStringLiteral("qty=0.134926 amount=917.50"));
+        dlg.answerYesNo(true);
+        QTest::mouseClick(w->SpeedButton3, Qt::LeftButton);
+        QVERIFY2(!w->master()->isEditing(), qPrintable(dlg.texts(Kind::Message).join(u'|')));
+        const bool order = kind == QLatin1String("order");
+        const QString key = order ? QStringLiteral("SOD") : QStringLiteral("RKD");
+        // A receipt's stock quantity too (the simple edition's order keeps none).
+        auto r = con.exec(QStringLiteral("select fdblProductQuantity, %1, %2 from %3 where %4 = :no and fstrProductID = 'P1'")
+                              .arg(w->names.amount, order ? QStringLiteral("fdblProductQuantity") : QStringLiteral("fdbl4"),
+                                   order ? QStringLiteral("StockOrderDetail") : QStringLiteral("IWarehouseDetail"), key),
+                          {{QStringLiteral("no"), w->master()->value(key).toString().trimmed()}});
+        QVERIFY(r.next());
+        QCOMPARE(QStringLiteral("qty=%1 amount=%2 stock=%3")
+                     .arg(QString::number(r.value(0).toDouble(), 'f', 6), QString::number(r.value(1).toDouble(), 'f', 2),
+                          QString::number(r.value(2).toDouble(), 'f', 6)),
+                 QStringLiteral("qty=0.134926 amount=917.50 stock=0.134926"));
+    }
+
     void amountTyped_data() { addDocumentRows(false, false); }
     // In a receipt and a return the tax-inclusive amount is typed too: it takes the amount and
     // its base money and leaves the price.

@@ -5,6 +5,10 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
+#include "jobticket/Manu_TicketList_Rules.h"
+#include "sales/Manu_TicketOpenTasks_ListUnt.h"
+#include "sales/Market_DeliverGoods_Rules.h"
+#include "stores/Stora_ProductInStorage_Rules.h"
 #include "simple/Manu_Printing_DocuUnt.h"
 #include "tests/simple/SimpleTicketFixture.h"
 #include "tests/support/GridTyping.h"
@@ -282,6 +286,83 @@ private slots:
         QCOMPARE(figure(con, QStringLiteral("select fdbl3 from WorkbillProduct where GZD = :no and fintOrder = 1"), QStringLiteral("T3")),
                  400.0);
         w->close();
+    }
+
+
+    // A ticket of one product in two parts (a box's lid and its tray, 3,000 each), typed in its
+    // window, finished and 2,000 of it delivered on a note pushed from it: the delivery plan
+    // shows the product once, with its 2,000 delivered; the delivery note's ticket pickers and
+    // the finished-goods receipt's ticket lines offer it once. A product's lowest line is where
+    // the audits book its quantities.
+    void listsShowTheProductOnce()
+    {
+        ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        db::Connection &con = sdb.con();
+        Session session(con);
+        seed(con);
+        OpenItemTolerance = 1;
+        ScriptedDialogService dlg;
+        const QString no = typeTicket(dlg, {TypedLine{QStringLiteral("封面"), QStringLiteral("3000"), QStringLiteral("787"),
+                                                      QStringLiteral("1092"), QStringLiteral("500")},
+                                            TypedLine{QStringLiteral("内页"), QStringLiteral("3000"), QStringLiteral("787"),
+                                                      QStringLiteral("1092"), QStringLiteral("500")}});
+        QVERIFY2(!no.isEmpty(), qPrintable(dlg.texts(Kind::Message).join(u'|')));
+        QCOMPARE(count(con, QStringLiteral("select count(*) from WorkbillProduct where GZD = :no"), no), 2);
+        auto *w = qobject_cast<simple::TManu_Printing_DocuFrm *>(RegisteredDocumentWindow(QStringLiteral("TManu_Printing_DocuFrm")));
+        QVERIFY(w);
+        QCoreApplication::processEvents();
+        dlg.answerYesNo(true);
+        QTest::mouseClick(w->CheckBtn, Qt::LeftButton);
+        QCOMPARE(count(con, QStringLiteral("select count(*) from WorkBillMaster where GZD = :no and fbitIsCheck <> 0"), no), 1);
+        QString refusal = QStringLiteral("no note");
+        dlg.onModal([&](QWidget *win) {
+            auto *note = qobject_cast<TVazozodarir_OperationDocuFrm *>(win);
+            if (!note)
+                return 0;
+            testsupport::activate(note);
+            refusal.clear();
+            if (!testsupport::typeIntoCell(note->DBGridEh1, 0, QStringLiteral("fdblProductQuantity"), QStringLiteral("2000")))
+                refusal = QStringLiteral("the quantity cell took no typing");
+            dlg.answerYesNo(true);
+            dlg.answerYesNo(true);
+            QTest::mouseClick(note->SpeedButton3, Qt::LeftButton);
+            if (refusal.isEmpty() && !note->master()->value(QStringLiteral("fbitIsCheck")).toBool())
+                refusal = QStringLiteral("not audited: ") + dlg.texts(Kind::Message).join(u'|');
+            note->close();
+            return 0;
+        });
+        w->DeliveryItm->trigger();
+        QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+        w->close();
+
+        // The delivery plan as the main window opens it.
+        for (const auto &[name, done] : {std::pair{"TManu_NotDeliverGoodsTechnologyBills_ListRepFrm", "3000/2000"}}) {
+            auto *list = qobject_cast<TManu_TicketOpenTasks_ListRepFrm *>(EnsureRegisteredWindow(QLatin1String(name)));
+            QVERIFY2(list, name);
+            list->show();
+            QVERIFY(QTest::qWaitForWindowExposed(list));
+            const bool delivery = QLatin1String(name).contains(QLatin1String("Deliver"));
+            db::DataSet &rows = *list->listQuery();
+            QStringList shown;
+            for (int r = 0; r < rows.recordCount(); ++r)
+                if (at(rows, r, "GZD").toString().trimmed() == no)
+                    shown << QStringLiteral("%1/%2").arg(at(rows, r, "fdblProductQuantity").toDouble())
+                                 .arg(at(rows, r, delivery ? "Fdbl3" : "Fdbl1").toDouble());
+            QCOMPARE(shown, QStringList{QString::fromLatin1(done)});
+            list->close();
+        }
+        // The pickers that offer the ticket's products.
+        const auto rowsOf = [&con, &no](const QString &sql, const QVariantMap &params) {
+            int n = 0;
+            auto r = con.exec(sql, params);
+            while (r.next())
+                n += r.value(QStringLiteral("GZD")).toString().trimmed() == no;
+            return n;
+        };
+        QCOMPARE(rowsOf(ticketlist::UndeliveredTicketsSql(false), {}), 1);
+        QCOMPARE(rowsOf(delivery::OpenTicketsStatement(), {{QStringLiteral("customer"), QStringLiteral("C1")}}), 1);
+        QCOMPARE(rowsOf(productreceipt::TicketItemsSql(), {{QStringLiteral("gzd"), no}}), 1);
     }
 
     // Every copy-to item of the ticket, over a ticket whose product P1 has two parts (1,000

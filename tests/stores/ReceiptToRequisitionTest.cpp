@@ -74,6 +74,38 @@ void seed(db::Connection &con)
     con.execute(QStringLiteral("insert into CodeRuls (ProjName, CodeRuls) values ('YbszCbm4', '-1')"));
 }
 
+// A requisition of `count` pieces of M3 from warehouse 01 as its window makes it: the line a
+// stock pick leaves, the count typed, the save button (which audits it). Answers its number.
+QString issue(db::Connection &con, ScriptedDialogService &dlg, const QString &count)
+{
+    auto *req = qobject_cast<TStora_RecMater_DocuFrm *>(EnsureRegisteredWindow(QStringLiteral("TStora_RecMater_DocuFrm")));
+    if (!req || !testsupport::activate(req) || !req->master()->append())
+        return {};
+    auto held = con.exec(QStringLiteral("select coalesce(sum(fdblJs), 0) from Kcgl_CalcKc where fstrProductID = 'M3'"));
+    const double stock = held.next() ? held.value(0).toDouble() : 0;
+    held.finish();
+    db::DataSet &ql = *req->detail();
+    ql.moveTo(0);
+    ql.edit();
+    ql.setValue(QStringLiteral("fstrProductID"), QStringLiteral("M3"));
+    ql.setValue(QStringLiteral("fstrProductName"), QStringLiteral("胶水"));
+    ql.setValue(QStringLiteral("fstrProductStyle"), QStringLiteral("500ml"));
+    ql.setValue(QStringLiteral("fstrjcdw"), QStringLiteral("个"));
+    ql.setValue(QStringLiteral("fstrProductUnit"), QStringLiteral("个"));
+    ql.setValue(QStringLiteral("fstr5"), QStringLiteral("个"));
+    ql.setValue(QStringLiteral("fdblxs1"), stock);
+    ql.setValue(QStringLiteral("fstrWarehouseID"), QStringLiteral("01"));
+    ql.setValue(QStringLiteral("fstrWarehouseName"), QStringLiteral("原料仓"));
+    ql.post();
+    if (!testsupport::typeIntoCell(req->DBGridEh1, 0, QStringLiteral("fdbl5"), count))
+        return {};
+    dlg.answerYesNo(true);
+    QTest::mouseClick(req->SpeedButton3, Qt::LeftButton);
+    if (req->master()->isEditing())
+        return {};
+    return req->master()->value(QStringLiteral("LLD")).toString().trimmed();
+}
+
 } // namespace
 
 class ReceiptToRequisitionTest : public QObject
@@ -191,6 +223,74 @@ private slots:
         QVERIFY(issued.next());
         QCOMPARE(issued.value(0).toDouble(), -30.0);
         QCOMPARE(issued.value(1).toDouble(), -30.0);
+    }
+
+    void issueAtTheStocksBasis_data() { testsupport::addEngineRows(); }
+    // A receipt typed as the clerk does, 100 pieces at 2.26 with 13 % tax: the stock takes 100
+    // pieces worth 200.00, the money without tax. An issue of 30 is priced on that basis, 2.00 a
+    // piece, not at the receipt's price with tax; the rest issued leaves nothing worth nothing.
+    void issueAtTheStocksBasis()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        db::Connection &con = sdb.con();
+        Session session(con);
+        ScriptedDialogService dlg;
+        seed(con);
+        LimitIssueByStock = true;
+
+        auto *receipt = qobject_cast<TPurc_InStorage_DocuFrm *>(EnsureRegisteredWindow(QStringLiteral("TPurc_InStorage_DocuFrm")));
+        QVERIFY(receipt);
+        QVERIFY(testsupport::activate(receipt));
+        QVERIFY(receipt->master()->append());
+        db::DataSet &rm = *receipt->master();
+        rm.setValue(QStringLiteral("fstrSupplyID"), QStringLiteral("S001"));
+        rm.setValue(QStringLiteral("fstrSupplyName"), QStringLiteral("供应商一"));
+        db::DataSet &rl = *receipt->detail();
+        if (rl.isEmpty()) {
+            rl.append();
+            rl.post();
+        }
+        rl.moveTo(0);
+        rl.edit();
+        rl.setValue(QStringLiteral("fstrProductID"), QStringLiteral("M3"));
+        rl.setValue(QStringLiteral("fstrProductName"), QStringLiteral("胶水"));
+        rl.setValue(QStringLiteral("fstrProductStyle"), QStringLiteral("500ml"));
+        rl.setValue(QStringLiteral("fstrjcdw"), QStringLiteral("个"));
+        rl.setValue(QStringLiteral("fstrProductUnit"), QStringLiteral("个"));
+        rl.setValue(receipt->names.countUnit, QStringLiteral("个"));
+        rl.setValue(QStringLiteral("fdblsl"), 13.0);
+        rl.setValue(QStringLiteral("fstrgrrz"), QStringLiteral("J13"));
+        rl.setValue(QStringLiteral("fstrckid"), QStringLiteral("01"));
+        rl.setValue(QStringLiteral("fstrckName"), QStringLiteral("原料仓"));
+        rl.post();
+        typeInto(receipt->DBGridEh1, receipt->names.count, QStringLiteral("100"));
+        typeInto(receipt->DBGridEh1, QStringLiteral("fdblProductPrice"), QStringLiteral("2.26"));
+        dlg.answerYesNo(true);
+        QTest::mouseClick(receipt->SpeedButton3, Qt::LeftButton);
+        QVERIFY2(!rm.isEditing(), qPrintable(lastMessage(dlg)));
+        const auto stock = [&con] {
+            auto r = con.exec(QStringLiteral("select coalesce(sum(fdblSl), 0), coalesce(sum(fdblMoney), 0) from Kcgl_StockLedger_View "
+                                             "where fstrProductID = 'M3'"));
+            return r.next() ? QStringLiteral("%1 worth %2").arg(QString::number(r.value(0).toDouble(), 'f', 6),
+                                                                QString::number(r.value(1).toDouble(), 'f', 2))
+                            : QString();
+        };
+        QCOMPARE(stock(), QStringLiteral("100.000000 worth 200.00"));
+
+        const QString first = issue(con, dlg, QStringLiteral("30"));
+        QVERIFY2(!first.isEmpty(), qPrintable(lastMessage(dlg)));
+        auto line = con.exec(QStringLiteral("select fdblProductPrice, fdblProductMoney from DrawMatDetail where LLD = :no "
+                                            "and fstrProductID = 'M3'"),
+                             {{QStringLiteral("no"), first}});
+        QVERIFY(line.next());
+        QCOMPARE(QStringLiteral("%1 x 30 = %2").arg(QString::number(line.value(0).toDouble(), 'f', 6),
+                                                    QString::number(line.value(1).toDouble(), 'f', 2)),
+                 QStringLiteral("2.000000 x 30 = 60.00"));
+        line.finish();
+        QCOMPARE(stock(), QStringLiteral("70.000000 worth 140.00"));
+
+        QVERIFY2(!issue(con, dlg, QStringLiteral("70")).isEmpty(), qPrintable(lastMessage(dlg)));
+        QCOMPARE(stock(), QStringLiteral("0.000000 worth 0.00"));
     }
 };
 

@@ -1361,6 +1361,20 @@ std::vector<LedgerRule> makeRules()
                            "and d.fintOrder = k.fintOrder where k.fstrBillType = 'RKD' "
                            "and abs(coalesce(k.fdblPrice, 0) - coalesce(d.fdblProductPrice, 0)) > 0.000001 order by 1"),
             QStringLiteral("stock movement %1 at the price %2, its receipt line's %3"));
+    // An issue takes its material out on the basis the stock holds it at: a receipt brings in its
+    // line's money without tax, so an issue priced at a receipt's price with tax (where that
+    // differs from the receipt's own basis, and no movement brought the material in at that
+    // price) takes out more than came in. The issue's movement carries the price it was taken at.
+    addBoth(QStringLiteral("issue-cost-basis"),
+            QStringLiteral("select distinct 'LLD ' || k.fstrBillNo || '/' || cast(k.fintOrder as varchar), trim(k.fstrProductID), "
+                           "round(k.fdblPrice, 6), r.RKD, round((coalesce(r.fdblProductMoney, 0) - coalesce(r.fdblslRMBMoney, 0)) "
+                           "/ r.fdbl4, 6) from Kcgl_CalcKc k join IWarehouseDetail r on trim(r.fstrProductID) = trim(k.fstrProductID) "
+                           "where k.fstrBillType = 'LLD' and k.fdblSl < 0 and coalesce(r.fdbl4, 0) > 0 "
+                           "and coalesce(r.fdblslRMBMoney, 0) > 0.005 and abs(k.fdblPrice - r.fdblProductPrice) < 0.0000005 "
+                           "and abs(k.fdblPrice - (coalesce(r.fdblProductMoney, 0) - coalesce(r.fdblslRMBMoney, 0)) / r.fdbl4) > 0.000001 "
+                           "and not exists (select 1 from Kcgl_CalcKc x where x.fstrProductID = k.fstrProductID and x.fdblSl > 0 "
+                           "and abs(x.fdblMoney / x.fdblSl - k.fdblPrice) < 0.000001) order by 1, 4"),
+            QStringLiteral("issue %1 of material %2 was taken out at %3 a unit, receipt %4's price with tax; it came in at %5"));
     return rules;
 }
 
