@@ -1072,7 +1072,15 @@ private slots:
         {
             QString code, refusal; // an empty refusal: the code stands
         };
-        const QList<Case> cases{{kOthersCustomer, kHiddenBill}, {unknown, unknownWords}, {kClerksCustomers.value(1), {}}};
+        // Another salesman's customer, as the edition's demo holds one.
+        const QString hidden = scalar(DM->CON, QStringLiteral("select min(fstrCustomerID) from Customer where fstrCustomerID not in (:a, :b, :c)"),
+                                      {{QStringLiteral("a"), kClerksCustomers.value(0)},
+                                       {QStringLiteral("b"), kClerksCustomers.value(1)},
+                                       {QStringLiteral("c"), kClerksCustomers.value(2)}})
+                                   .toString()
+                                   .trimmed();
+        QVERIFY2(!hidden.isEmpty(), "the demo has no customer of another salesman");
+        const QList<Case> cases{{hidden, kHiddenBill}, {unknown, unknownWords}, {kClerksCustomers.value(1), {}}};
         int windows = 0, boxes = 0, checked = 0, marked = 0;
         QStringList skipped, failures;
         for (const QString &name : RegisteredWindows()) {
@@ -1108,6 +1116,8 @@ private slots:
                     continue;
                 }
                 bool whole = true;
+                if (!box->property("typedCustomerCondition").toBool())
+                    failures << member + QStringLiteral(": a customer code box that does not look typed codes up");
                 for (const Case &c : cases) {
                     if (!w || !box || !w->isVisible())
                         break;
@@ -1118,6 +1128,7 @@ private slots:
                         whole = false;
                         break;
                     }
+                    const QString focusAtTab = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("none");
                     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box, Qt::Key_Tab);
                     QApplication::processEvents();
                     for (const QString &shownCustomer : dlg.customers)
@@ -1130,21 +1141,22 @@ private slots:
                         whole = false;
                     } else if (!c.refusal.isEmpty() && (!dlg.shown.contains(c.refusal) || held == c.code)) {
                         failures << member + u' ' + c.code + QStringLiteral(": not refused with \"") + c.refusal + QStringLiteral("\", holds \"")
-                                        + held + QStringLiteral("\", said: ") + dlg.shown.join(u'|');
+                                        + held + QStringLiteral("\", said: ") + dlg.shown.join(u'|') + QStringLiteral(" (Tab pressed in ")
+                                        + focusAtTab + u')';
                         whole = false;
                     }
                 }
                 // Typed and confirmed at once: refused before anything opens.
                 if (w && box && w->isVisible() && ok->isVisible()) {
                     CountingDialogs dlg;
-                    typeInto(box, kOthersCustomer);
+                    typeInto(box, hidden);
                     QTest::mouseClick(ok, Qt::LeftButton);
                     QApplication::processEvents();
                     for (const QString &shownCustomer : dlg.customers)
                         if (!clerkSees(shownCustomer))
                             failures << member + QStringLiteral(": showed a bill of ") + shownCustomer;
                     if (!dlg.shown.contains(kHiddenBill)) {
-                        failures << member + QStringLiteral(": confirmed the hidden customer ") + kOthersCustomer + QStringLiteral(", said: ")
+                        failures << member + QStringLiteral(": confirmed the hidden customer ") + hidden + QStringLiteral(", said: ")
                                         + dlg.shown.join(u'|') + QStringLiteral(", opened: ") + dlg.opened.join(u',');
                         whole = false;
                     }
