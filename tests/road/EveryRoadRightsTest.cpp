@@ -10,12 +10,15 @@
 //   up or said but the refusal of the right; with the right back it is on again;
 // - every list and report, double-clicked on a row of a customer the clerk may not see (the list
 //   read before his customers were narrowed): no bill of that customer opens, and he is told why;
-// - every copy-from (复制从) of every document, from a new bill: the list of earlier bills it shows
-//   offers none of such a customer;
+// - every copy-from (复制从) of every document, from a new bill with the clerk's own customer typed
+//   into it (an item the demo's settings do not offer, under the setting that offers it): the list
+//   of earlier bills it shows offers none of such a customer;
 // - every push (复制到) of every document, from a bill of such a customer the window still held:
 //   refused before anything is made;
 // - every customer code box of every condition dialog (a report's, a query's): the other
-//   salesman's customer typed and confirmed is refused as the picker would, the clerk's own taken.
+//   salesman's customer typed is refused with the reason, an unknown code as unknown, the clerk's
+//   own taken;
+// - every card button (卡) of every document, on a bill of such a customer: his card stays shut.
 #include "core/BillNavigation.h"
 #include "core/CustomerFilter.h"
 #include "core/FormatSelFrm.h"
@@ -40,6 +43,7 @@
 #include <QAbstractButton>
 #include <algorithm>
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -177,7 +181,8 @@ QLineEdit *boxBeside(QLabel *label)
     int bestGap = 0;
     for (QLineEdit *e : window->findChildren<QLineEdit *>()) {
         // A box bound to a record's field is the record's own (a card's code), not a condition.
-        if (!e->isVisible() || !e->isEnabled() || e->isReadOnly() || qobject_cast<widgets::DbEdit *>(e))
+        const auto *bound = qobject_cast<widgets::DbEdit *>(e);
+        if (!e->isVisible() || !e->isEnabled() || e->isReadOnly() || (bound && !bound->dataField().isEmpty()))
             continue;
         const QRect r(e->mapTo(window, QPoint(0, 0)), e->size());
         if (r.left() < at.right() || r.center().y() < at.top() || r.center().y() > at.bottom())
@@ -878,6 +883,13 @@ private slots:
         const QStringList listed{noNewBill, notOffered, noCustomer, noList};
         int found = 0, checked = 0, offeredRows = 0;
         QStringList skipped, failures;
+        // The settings an administrator ticks, as the settings window names them.
+        QStringList settingKeys;
+        if (QWidget *settings = EnsureRegisteredWindow(QStringLiteral("TSyst_SystemSetFrm")))
+            for (QCheckBox *tick : settings->findChildren<QCheckBox *>())
+                if (!tick->objectName().isEmpty())
+                    settingKeys << tick->objectName();
+        QVERIFY2(!settingKeys.isEmpty(), "the settings window shows no tick box");
         for (const QString &name : RegisteredWindows()) {
             if (RegisteredWindowKind(name) != WindowKind::Document)
                 continue;
@@ -892,9 +904,8 @@ private slots:
                 continue;
             doc->show();
             QVERIFY(QTest::qWaitForWindowExposed(doc));
-            for (QAction *item : items) {
-                ++found;
-                const QString member = name + QStringLiteral(".复制从>") + item->text();
+            // One road tried from a new bill: false when the item is not offered there.
+            auto sweep = [&](QAction *item, const QString &member) {
                 CountingDialogs dlg;
                 // The window on no bill, as the menu opens it, whatever an earlier road left.
                 if (doc->master()->isEditing())
@@ -904,7 +915,7 @@ private slots:
                 if (!newBill(*doc)) {
                     skipped << member + QStringLiteral(": ") + noNewBill
                                    + (dlg.shown.isEmpty() ? QString() : QStringLiteral(" (") + dlg.shown.join(u'|') + u')');
-                    continue;
+                    return true;
                 }
                 QApplication::processEvents();
                 // A bill that copies from its party's bills asks for the party first: the clerk
@@ -929,9 +940,7 @@ private slots:
                     }
                 }
                 const bool clicked = clickMenuItem(doc->CopyFromBtn, item);
-                if (!clicked) {
-                    skipped << member + QStringLiteral(": ") + notOffered;
-                } else {
+                if (clicked) {
                     QApplication::processEvents();
                     for (const QString &c : dlg.offered)
                         if (!clerkSees(c)) {
@@ -951,6 +960,44 @@ private slots:
                 if (doc->master()->isEditing())
                     doc->master()->cancel();
                 QApplication::processEvents();
+                return clicked;
+            };
+            for (QAction *item : items) {
+                ++found;
+                const QString member = name + QStringLiteral(".复制从>") + item->text();
+                if (sweep(item, member))
+                    continue;
+                // Not offered with the demo's settings: an item that a setting offers (the source a
+                // bill copies from is a setting) is swept with the first setting, of the tick boxes
+                // of the settings window the demo leaves off, that offers it alone.
+                QString offering;
+                for (const QString &key : settingKeys) {
+                    const QString was = OptionList.value(key);
+                    if (was == QStringLiteral("-1"))
+                        continue;
+                    OptionList.insert(key, QStringLiteral("-1"));
+                    doc->CopyFrmPop->popup(doc->CopyFromBtn->mapToGlobal(QPoint(0, doc->CopyFromBtn->height())));
+                    QApplication::processEvents();
+                    const bool offered = item->isVisible();
+                    doc->CopyFrmPop->hide();
+                    OptionList.insert(key, was);
+                    if (offered) {
+                        offering = key;
+                        break;
+                    }
+                }
+                if (offering.isEmpty()) {
+                    skipped << member + QStringLiteral(": ") + notOffered + QStringLiteral(" under any setting");
+                    continue;
+                }
+                const QString was = OptionList.value(offering);
+                OptionList.insert(offering, QStringLiteral("-1"));
+                const bool clicked = sweep(item, member + QStringLiteral(" (") + offering + QStringLiteral(" on)"));
+                OptionList.insert(offering, was);
+                doc->CopyFrmPop->popup(QPoint(0, 0)); // the items follow the settings again
+                doc->CopyFrmPop->hide();
+                if (!clicked)
+                    failures << member + QStringLiteral(": offered with ") + offering + QStringLiteral(" on, but not clicked from a new bill");
             }
             doc->hide();
         }
