@@ -83,8 +83,7 @@ void TakeTypedCustomer(QLineEdit *code, QLineEdit *name)
         }
         code->setText(id);
         if (name)
-            name->setText(QueryString(QStringLiteral("select fstrCustomerName from Customer where fstrCustomerID = :c"),
-                                      QStringLiteral("fstrCustomerName"), {{QStringLiteral("c"), id}}));
+            name->setText(CustomerNameOf(id));
     });
 }
 
