@@ -82,6 +82,12 @@ QString HiddenCustomerBillText()
     return QStringLiteral("您没有查看该客户单据的权限");
 }
 
+QString CustomerNameOf(const QString &customerId)
+{
+    return QueryString(QStringLiteral("select fstrCustomerName from Customer where fstrCustomerID = :c"), QStringLiteral("fstrCustomerName"),
+                       {{QStringLiteral("c"), customerId.trimmed()}});
+}
+
 QString VisibleTicketRowsSql(const QString &sql, QVariantMap &params)
 {
     const QString seen = CustomerVisibleCondition(QStringLiteral("m.fstrCustomerid"), params);

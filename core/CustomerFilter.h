@@ -32,6 +32,9 @@ QString BillCustomer(db::Connection &con, const QString &table, const QString &k
 bool BillVisible(db::Connection &con, const QString &table, const QString &keyField, const QString &billNo);
 // What the user is told when a bill of a customer he may not see is not opened or offered.
 QString HiddenCustomerBillText();
+// The name of the customer of that code (trimmed), as the customer picker shows it; empty when no
+// customer has the code.
+QString CustomerNameOf(const QString &customerId);
 // Whether the user sees only some customers (the filter is on and he is not a super user).
 bool CustomerFilterActive();
 // The rows of a statement whose `column` names a customer the user may see, or none: the statement

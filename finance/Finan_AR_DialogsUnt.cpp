@@ -96,6 +96,8 @@ TFinan_ARCondition_Frm::TFinan_ARCondition_Frm(Family family, QWidget *parent)
     CidEdt->installEventFilter(this);
     DBEditEh1->installEventFilter(this);
     connect(CidEdt, &QLineEdit::textEdited, DBEditEh1, &QLineEdit::clear);
+    // Leaving the code box (Tab, Enter, a click elsewhere) looks a typed code up.
+    reportinputs::TakeTypedCustomer(CidEdt, DBEditEh1);
     lay->addWidget(CidLbl, row, 0);
     lay->addWidget(CidEdt, row, 2);
     lay->addWidget(SpeedButton2, row++, 3);
@@ -136,12 +138,6 @@ bool TFinan_ARCondition_Frm::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == DBEditEh1 && event->type() == QEvent::KeyPress)
         return PickedBoxKeyPress(DBEditEh1, static_cast<QKeyEvent *>(event));
-    // Leaving the code box (Tab, Enter, a click elsewhere) looks a typed code up.
-    if (watched == CidEdt && event->type() == QEvent::FocusOut) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            takeTypedCustomer();
-    }
     return TVazozodarir_FormatAllBillEdtFrm::eventFilter(watched, event);
 }
 

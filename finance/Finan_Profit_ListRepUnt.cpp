@@ -426,6 +426,7 @@ TChoice_Customer2Frm::TChoice_Customer2Frm(QWidget *parent) : TVazozodarir_Forma
     buttons->addWidget(ConfirmBtn);
     buttons->addWidget(cancelBtn);
     lay->addLayout(buttons, 3, 0, 1, 4);
+    reportinputs::TakeTypedCustomer(CidEdt, DBEditEh1);
     connect(SpeedButton2, &QToolButton::clicked, this, [this] {
         if (const db::DataSet *row = PickRegistered(QStringLiteral("TChoice_CustomerFrm"))) {
             CidEdt->setText(row->value(QStringLiteral("fstrCustomerID")).toString().trimmed());
@@ -508,9 +509,11 @@ TChoice_ProfitStatisticsFrm::TChoice_ProfitStatisticsFrm(QWidget *parent) : TVaz
     SpeedButton2 = new QToolButton(this);
     SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
     SpeedButton2->setText(QStringLiteral("…"));
-    // Filled by the picker only; Backspace empties a box.
+    // The name is filled by the picker only, Backspace empties it; the code may be typed, looked
+    // up as the picker's choice would be.
     CidEdt->installEventFilter(this);
     DBEditEh1->installEventFilter(this);
+    reportinputs::TakeTypedCustomer(CidEdt, DBEditEh1);
     lay->addWidget(CidLbl, 4, 0);
     lay->addWidget(CidEdt, 4, 1);
     lay->addWidget(SpeedButton2, 4, 2);
@@ -553,8 +556,8 @@ void TChoice_ProfitStatisticsFrm::onFormShow()
 
 bool TChoice_ProfitStatisticsFrm::eventFilter(QObject *watched, QEvent *event)
 {
-    if ((watched == CidEdt || watched == DBEditEh1) && event->type() == QEvent::KeyPress)
-        return PickedBoxKeyPress(static_cast<QLineEdit *>(watched), static_cast<QKeyEvent *>(event));
+    if (watched == DBEditEh1 && event->type() == QEvent::KeyPress)
+        return PickedBoxKeyPress(DBEditEh1, static_cast<QKeyEvent *>(event));
     return TVazozodarir_FormatAllBillEdtFrm::eventFilter(watched, event);
 }
 

@@ -10,6 +10,7 @@
 #include "core/GridHelpers.h"
 #include "core/HeaderForm.h"
 #include "core/ListStreaming.h"
+#include "core/ReportInputs.h"
 #include "core/LoginContext.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
@@ -265,8 +266,10 @@ TManu_PoduceProgress_DocuFrm::TManu_PoduceProgress_DocuFrm(QWidget *parent) : TV
         b->setText(QStringLiteral("..."));
         b->setFocusPolicy(Qt::NoFocus);
     }
-    for (QLineEdit *e : {CustomerIdEdt, CustomerNameEdt, GzdEdt, ProductEdt})
+    for (QLineEdit *e : {CustomerNameEdt, GzdEdt, ProductEdt})
         e->installEventFilter(this);
+    // The customer's code may be typed: looked up as the picker's choice would be.
+    reportinputs::TakeTypedCustomer(CustomerIdEdt, CustomerNameEdt);
     OkBtn = new QPushButton(u8("确定"), this);
     OkBtn->setObjectName(QStringLiteral("OkBtn"));
     OkBtn->setAutoDefault(false);
@@ -297,7 +300,8 @@ void TManu_PoduceProgress_DocuFrm::onFormShow()
 bool TManu_PoduceProgress_DocuFrm::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && qobject_cast<QLineEdit *>(watched)) {
-        // The four boxes are filled by the pickers only: backspace may clear them, nothing is typed.
+        // The name and ticket boxes are filled by the pickers only: backspace may clear them,
+        // nothing is typed.
         if (!PickerBoxPassesKey(static_cast<QKeyEvent *>(event)))
             return true;
     }
@@ -330,6 +334,8 @@ void TManu_PoduceProgress_DocuFrm::TicketClick()
 
 void TManu_PoduceProgress_DocuFrm::ConfirmClick()
 {
+    if (reportinputs::RefusedHiddenCustomer(CustomerIdEdt, CustomerNameEdt))
+        return;
     QPointer<TManu_ProduceProgress_ListRepFrm> report(new TManu_ProduceProgress_ListRepFrm);
     report->StartDate = dayText(FromDate);
     report->CustomerId = CustomerIdEdt->text();

@@ -176,9 +176,11 @@ TFinan_MarketAnalysisFrm::TFinan_MarketAnalysisFrm(QWidget *parent) : TVazozodar
     lay->addLayout(buttons);
     resize(440, 300);
 
-    // The code and name come from the picker only; Backspace may clear them.
-    for (QLineEdit *e : {CidEdt, DBEditEh1, DBEditEh2, DBEditEh3})
+    // The names and the item's code come from the pickers only; Backspace may clear them. The
+    // customer's code may be typed: looked up as the picker's choice would be.
+    for (QLineEdit *e : {DBEditEh1, DBEditEh2, DBEditEh3})
         e->installEventFilter(this);
+    reportinputs::TakeTypedCustomer(CidEdt, DBEditEh1);
     // F2 and Alt+Down in the customer's boxes press the picker button beside them.
     widgets::openWithKeys(CidEdt, SpeedButton2);
     widgets::openWithKeys(DBEditEh1, SpeedButton2);

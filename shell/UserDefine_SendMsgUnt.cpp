@@ -3,6 +3,7 @@
 #include "core/BillNavigation.h"
 #include "core/ColumnControl.h"
 #include "core/CommonSql.h"
+#include "core/CustomerFilter.h"
 #include "core/DialogService.h"
 #include "core/LoginContext.h"
 #include "core/MainWindowService.h"
@@ -170,6 +171,12 @@ void openCustomerCard(const QString &customerId)
     const QString cls = QStringLiteral("TBaseData_CustomerCard_DocuFrm");
     if (customerId.isEmpty() || !IsWindowRegistered(cls) || !MayViewWindow(cls))
         return;
+    // A notice names customers of every salesman: the card of one the user may not see stays shut,
+    // as the card refuses it from every other road.
+    if (!CustomerVisible(customerId)) {
+        ShowMsg(QStringLiteral("您没有查看该客户信息的权限"));
+        return;
+    }
     auto *card = qobject_cast<TVazozodarir_BaseDataEdtFrm *>(EnsureRegisteredWindow(cls));
     db::DataSet *ds = card ? card->dataSet() : nullptr;
     if (!ds)

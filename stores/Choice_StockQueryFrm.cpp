@@ -184,7 +184,9 @@ bool TStockChoiceFrm::eventFilter(QObject *watched, QEvent *event)
         QCoreApplication::sendEvent(date, &press);
         return true;
     }
-    if (event->type() == QEvent::KeyPress && m_names.contains(watched)) {
+    // A customer's code may be typed (looked up as the picker's choice would be); the other
+    // codes come from their lists.
+    if (event->type() == QEvent::KeyPress && m_names.contains(watched) && !watched->property("typedCustomerCondition").toBool()) {
         const auto *k = static_cast<QKeyEvent *>(event);
         const int key = k->key();
         if (!PickerBoxPassesKey(k))
@@ -250,6 +252,7 @@ TChoice_ProductStorageFrm::TChoice_ProductStorageFrm(QWidget *parent)
     auto *g = new QGridLayout;
     addRow(g, QStringLiteral("客户编号"), CidEdt, SpeedButton2);
     addRow(g, QStringLiteral("客户名称"), DBEditEh1);
+    reportinputs::TakeTypedCustomer(CidEdt, DBEditEh1);
     if (simple) {
         // The simple edition asks for the item by its name alone.
         DBEditEh3->hide();

@@ -800,9 +800,19 @@ private slots:
         QVERIFY(d->db4->isChecked());
         QVERIFY(d->CidEdt->isVisible());
         QVERIFY(testsupport::activate(d));
+        // A typed customer code is looked up as the picker's choice would be: it stands with its
+        // customer's name; cleared again for the statistics over every customer.
         QTest::mouseClick(d->CidEdt, Qt::LeftButton);
         testsupport::typeKeys(QStringLiteral("C1"));
+        testsupport::pressKey(Qt::Key_Tab);
+        QCOMPARE(d->CidEdt->text(), QStringLiteral("C1"));
+        QCOMPARE(d->DBEditEh1->text(), QStringLiteral("客户一"));
+        QTest::mouseClick(d->CidEdt, Qt::LeftButton);
+        QTest::keyClick(d->CidEdt, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(d->CidEdt, Qt::Key_Backspace);
+        testsupport::pressKey(Qt::Key_Tab);
         QCOMPARE(d->CidEdt->text(), QString());
+        QCOMPARE(d->DBEditEh1->text(), QString());
         QTest::mouseClick(d->db6, Qt::LeftButton, {}, QPoint(6, d->db6->height() / 2));
         QVERIFY(d->db6->isChecked());
         QVERIFY(!d->CidEdt->isVisible());

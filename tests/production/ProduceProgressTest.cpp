@@ -88,8 +88,13 @@ private slots:
         QVERIFY(testsupport::activate(w));
         QCOMPARE(w->FromDate->date(), PeriodStartDate);
         QCOMPARE(w->ToDate->date(), PeriodEndDate);
+        // A typed customer code is looked up as the picker's choice would be: one that names no
+        // customer is refused with the reason as the box is left, and the box emptied.
         w->CustomerIdEdt->setFocus();
-        testsupport::typeKeys(QStringLiteral("C1"));
+        testsupport::typeKeys(QStringLiteral("ZZ99"));
+        QCOMPARE(w->CustomerIdEdt->text(), QStringLiteral("ZZ99"));
+        testsupport::pressKey(Qt::Key_Tab);
+        QVERIFY(dlg.texts(ScriptedDialogService::Kind::Message).contains(QStringLiteral("客户不存在,请重新选择客户")));
         QCOMPARE(w->CustomerIdEdt->text(), QString());
 
         QStringList reportRows, states, processes, outputs;

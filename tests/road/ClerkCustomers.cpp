@@ -131,7 +131,8 @@ QLineEdit *boxBeside(QLabel *label)
     int bestGap = 0;
     for (QLineEdit *e : window->findChildren<QLineEdit *>()) {
         // A box bound to a record's field is the record's own (a card's code), not a condition.
-        if (!e->isVisible() || !e->isEnabled() || e->isReadOnly() || qobject_cast<widgets::DbEdit *>(e))
+        const auto *bound = qobject_cast<widgets::DbEdit *>(e);
+        if (!e->isVisible() || !e->isEnabled() || e->isReadOnly() || (bound && !bound->dataField().isEmpty()))
             continue;
         const QRect r(e->mapTo(window, QPoint(0, 0)), e->size());
         if (r.left() < at.right() || r.center().y() < at.top() || r.center().y() > at.bottom())

@@ -10,12 +10,15 @@
 //   up or said but the refusal of the right; with the right back it is on again;
 // - every list and report, double-clicked on a row of a customer the clerk may not see (the list
 //   read before his customers were narrowed): no bill of that customer opens, and he is told why;
-// - every copy-from (复制从) of every document, from a new bill: the list of earlier bills it shows
-//   offers none of such a customer;
+// - every copy-from (复制从) of every document, from a new bill with the clerk's own customer typed
+//   into it (an item the demo's settings do not offer, under the setting that offers it): the list
+//   of earlier bills it shows offers none of such a customer;
 // - every push (复制到) of every document, from a bill of such a customer the window still held:
 //   refused before anything is made;
 // - every customer code box of every condition dialog (a report's, a query's): the other
-//   salesman's customer typed and confirmed is refused as the picker would, the clerk's own taken.
+//   salesman's customer typed is refused with the reason, an unknown code as unknown, the clerk's
+//   own taken;
+// - every card button (卡) of every document, on a bill of such a customer: his card stays shut.
 #include "core/BillNavigation.h"
 #include "core/CustomerFilter.h"
 #include "core/FormatSelFrm.h"
@@ -41,6 +44,7 @@
 #include <QAbstractButton>
 #include <algorithm>
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -802,9 +806,13 @@ private slots:
         const QStringList listed{noNewBill, notOffered, noCustomer, noList};
         int found = 0, checked = 0, offeredRows = 0;
         QStringList skipped, failures;
-        // The roads whose customer box, on a new bill reached from no bill, did not keep the
-        // clerk's own customer typed and tabbed out of: printed, still to be mended.
-        QStringList untaken;
+        // The settings an administrator ticks, as the settings window names them.
+        QStringList settingKeys;
+        if (QWidget *settings = EnsureRegisteredWindow(QStringLiteral("TSyst_SystemSetFrm")))
+            for (QCheckBox *tick : settings->findChildren<QCheckBox *>())
+                if (!tick->objectName().isEmpty())
+                    settingKeys << tick->objectName();
+        QVERIFY2(!settingKeys.isEmpty(), "the settings window shows no tick box");
         for (const QString &name : RegisteredWindows()) {
             if (RegisteredWindowKind(name) != WindowKind::Document)
                 continue;
@@ -819,9 +827,8 @@ private slots:
                 continue;
             doc->show();
             QVERIFY(QTest::qWaitForWindowExposed(doc));
-            for (QAction *item : items) {
-                ++found;
-                const QString member = name + QStringLiteral(".复制从>") + item->text();
+            // One road tried from a new bill: false when the item is not offered there.
+            auto sweep = [&](QAction *item, const QString &member) {
                 CountingDialogs dlg;
                 // The window on no bill, as the menu opens it, whatever an earlier road left.
                 if (doc->master()->isEditing())
@@ -831,7 +838,7 @@ private slots:
                 if (!newBill(*doc)) {
                     skipped << member + QStringLiteral(": ") + noNewBill
                                    + (dlg.shown.isEmpty() ? QString() : QStringLiteral(" (") + dlg.shown.join(u'|') + u')');
-                    continue;
+                    return true;
                 }
                 QApplication::processEvents();
                 // A bill that copies from its party's bills asks for the party first: the clerk
@@ -850,14 +857,13 @@ private slots:
                         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box, Qt::Key_Tab);
                         QApplication::processEvents();
                         if (m.value(box->dataField()).toString().trimmed() != clerksCustomers().value(1))
-                            untaken << member + QStringLiteral(": ") + box->objectName() + u' ' + dlg.shown.join(u'|');
+                            failures << member + QStringLiteral(": ") + box->objectName() + QStringLiteral(" did not keep the clerk's own customer: ")
+                                            + dlg.shown.join(u'|');
                         break;
                     }
                 }
                 const bool clicked = clickMenuItem(doc->CopyFromBtn, item);
-                if (!clicked) {
-                    skipped << member + QStringLiteral(": ") + notOffered;
-                } else {
+                if (clicked) {
                     QApplication::processEvents();
                     for (const QString &c : dlg.offered)
                         if (!clerkSees(c)) {
@@ -877,12 +883,49 @@ private slots:
                 if (doc->master()->isEditing())
                     doc->master()->cancel();
                 QApplication::processEvents();
+                return clicked;
+            };
+            for (QAction *item : items) {
+                ++found;
+                const QString member = name + QStringLiteral(".复制从>") + item->text();
+                if (sweep(item, member))
+                    continue;
+                // Not offered with the demo's settings: an item that a setting offers (the source a
+                // bill copies from is a setting) is swept with the first setting, of the tick boxes
+                // of the settings window the demo leaves off, that offers it alone.
+                QString offering;
+                for (const QString &key : settingKeys) {
+                    const QString was = OptionList.value(key);
+                    if (was == QStringLiteral("-1"))
+                        continue;
+                    OptionList.insert(key, QStringLiteral("-1"));
+                    doc->CopyFrmPop->popup(doc->CopyFromBtn->mapToGlobal(QPoint(0, doc->CopyFromBtn->height())));
+                    QApplication::processEvents();
+                    const bool offered = item->isVisible();
+                    doc->CopyFrmPop->hide();
+                    OptionList.insert(key, was);
+                    if (offered) {
+                        offering = key;
+                        break;
+                    }
+                }
+                if (offering.isEmpty()) {
+                    skipped << member + QStringLiteral(": ") + notOffered + QStringLiteral(" under any setting");
+                    continue;
+                }
+                const QString was = OptionList.value(offering);
+                OptionList.insert(offering, QStringLiteral("-1"));
+                const bool clicked = sweep(item, member + QStringLiteral(" (") + offering + QStringLiteral(" on)"));
+                OptionList.insert(offering, was);
+                doc->CopyFrmPop->popup(QPoint(0, 0)); // the items follow the settings again
+                doc->CopyFrmPop->hide();
+                if (!clicked)
+                    failures << member + QStringLiteral(": offered with ") + offering + QStringLiteral(" on, but not clicked from a new bill");
             }
             doc->hide();
         }
         qInfo("%d copy-from roads found, %d listed bills naming customers (%d rows, the clerk's own only), %d skipped: %s",
               found, checked, offeredRows, int(skipped.size()), qPrintable(skipped.join(QStringLiteral("; "))));
-        qInfo("customer typed but not kept before the copy-from: %s", qPrintable(untaken.join(QStringLiteral("; "))));
         QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
         for (const QString &s : skipped)
             QVERIFY2(std::any_of(listed.cbegin(), listed.cend(), [&s](const QString &why) { return s.contains(QStringLiteral(": ") + why); }),
@@ -971,9 +1014,11 @@ private slots:
     }
 
     // Every customer code box of every registered dialog and window that is no document (a
-    // report's or query's conditions), found by its label as a person reads it: the other
-    // salesman's customer typed and confirmed is refused as the picker would refuse it; the
-    // clerk's own customer typed so is taken.
+    // report's or query's conditions), found by its label as a person reads it: a code typed and
+    // left with Tab is looked up as the picker's choice would be. The clerk's own customer stands;
+    // the other salesman's customer is refused with the reason ("您没有查看该客户单据的权限"), an
+    // unknown code as unknown, the box emptied either way; the other's customer typed and confirmed
+    // at once (a click on 确定) is refused too. Every box that looks typed codes up is reached.
     void conditionsRefuseHiddenCustomerCode_data() { addEditions(); }
     void conditionsRefuseHiddenCustomerCode()
     {
@@ -988,8 +1033,25 @@ private slots:
         });
         limitToClerksCustomers();
         const QStringList customerLabels{QStringLiteral("客户"), QStringLiteral("客户编号"), QStringLiteral("客户代码")};
-        const QString refusal = QStringLiteral("客户不存在,请重新选择客户");
-        int windows = 0, boxes = 0, refused = 0, pickOnly = 0;
+        const QString unknownWords = QStringLiteral("客户不存在,请重新选择客户");
+        // A code that names no customer of the demo.
+        QString unknown = QStringLiteral("KH9901");
+        while (scalar(DM->CON, QStringLiteral("select count(*) from Customer where fstrCustomerID = :c"), {{QStringLiteral("c"), unknown}}).toInt() > 0)
+            unknown += u'9';
+        struct Case
+        {
+            QString code, refusal; // an empty refusal: the code stands
+        };
+        // Another salesman's customer, as the edition's demo holds one.
+        const QString hidden = scalar(DM->CON, QStringLiteral("select min(fstrCustomerID) from Customer where fstrCustomerID not in (:a, :b, :c)"),
+                                      {{QStringLiteral("a"), clerksCustomers().value(0)},
+                                       {QStringLiteral("b"), clerksCustomers().value(1)},
+                                       {QStringLiteral("c"), clerksCustomers().value(2)}})
+                                   .toString()
+                                   .trimmed();
+        QVERIFY2(!hidden.isEmpty(), "the demo has no customer of another salesman");
+        const QList<Case> cases{{hidden, kHiddenBill}, {unknown, unknownWords}, {clerksCustomers().value(1), {}}};
+        int windows = 0, boxes = 0, checked = 0, marked = 0;
         QStringList skipped, failures;
         for (const QString &name : RegisteredWindows()) {
             const WindowKind kind = RegisteredWindowKind(name);
@@ -1008,6 +1070,13 @@ private slots:
                 if (l->isVisible() && customerLabels.contains(l->text().remove(u'&').remove(u'：').remove(u':').trimmed()))
                     if (QLineEdit *box = boxBeside(l); box && !found.contains(box))
                         found << box;
+            // The boxes the window marks as looking typed customer codes up, shown to the clerk.
+            for (QLineEdit *e : w->findChildren<QLineEdit *>())
+                if (e->isVisible() && e->property("typedCustomerCondition").toBool()) {
+                    ++marked;
+                    if (!found.contains(e))
+                        failures << name + u'.' + e->objectName() + QStringLiteral(": a customer code box no label names");
+                }
             for (QLineEdit *box : found) {
                 ++boxes;
                 const QString member = name + u'.' + box->objectName();
@@ -1016,47 +1085,53 @@ private slots:
                     skipped << member + QStringLiteral(": no 确定 to confirm it");
                     continue;
                 }
-                CountingDialogs dlg;
-                typeInto(box, othersCustomer());
-                if (box->text().trimmed() != othersCustomer()) {
-                    // The box takes no typing: its customer comes from the picker alone.
-                    ++pickOnly;
-                    closeWindowsBut(before);
-                    if (!w)
+                bool whole = true;
+                if (!box->property("typedCustomerCondition").toBool())
+                    failures << member + QStringLiteral(": a customer code box that does not look typed codes up");
+                for (const Case &c : cases) {
+                    if (!w || !box || !w->isVisible())
                         break;
-                    w->show();
-                    QApplication::processEvents();
-                    continue;
-                }
-                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box, Qt::Key_Tab);
-                QApplication::processEvents();
-                if (w && w->isVisible() && ok->isVisible())
-                    QTest::mouseClick(ok, Qt::LeftButton);
-                QApplication::processEvents();
-                for (const QString &c : dlg.customers)
-                    if (!clerkSees(c))
-                        failures << member + QStringLiteral(": showed a bill of ") + c;
-                if (!dlg.shown.contains(refusal)) {
-                    failures << member + QStringLiteral(": took the hidden customer ") + othersCustomer()
-                                    + QStringLiteral(", said: ") + dlg.shown.join(u'|') + QStringLiteral(", opened: ")
-                                    + dlg.opened.join(u',');
-                } else if (box && box->text().trimmed() == othersCustomer()) {
-                    failures << member + QStringLiteral(": kept the refused code");
-                } else {
-                    ++refused;
-                }
-                // The clerk's own customer is taken along the same road.
-                if (w && box && w->isVisible()) {
-                    CountingDialogs own;
-                    typeInto(box, clerksCustomers().value(1));
+                    CountingDialogs dlg;
+                    typeInto(box, c.code);
+                    if (box->text().trimmed() != c.code) {
+                        failures << member + QStringLiteral(": dropped the typed code ") + c.code;
+                        whole = false;
+                        break;
+                    }
+                    const QString focusAtTab = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("none");
                     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box, Qt::Key_Tab);
                     QApplication::processEvents();
-                    if (ok->isVisible())
-                        QTest::mouseClick(ok, Qt::LeftButton);
-                    QApplication::processEvents();
-                    if (own.shown.contains(refusal))
-                        failures << member + QStringLiteral(": refused the clerk's own customer");
+                    for (const QString &shownCustomer : dlg.customers)
+                        if (!clerkSees(shownCustomer))
+                            failures << member + QStringLiteral(": showed a bill of ") + shownCustomer;
+                    const QString held = box ? box->text().trimmed() : QString();
+                    if (c.refusal.isEmpty() && (!dlg.shown.isEmpty() || held != c.code)) {
+                        failures << member + QStringLiteral(": did not keep the clerk's own customer ") + c.code
+                                        + QStringLiteral(", holds \"") + held + QStringLiteral("\", said: ") + dlg.shown.join(u'|');
+                        whole = false;
+                    } else if (!c.refusal.isEmpty() && (!dlg.shown.contains(c.refusal) || held == c.code)) {
+                        failures << member + u' ' + c.code + QStringLiteral(": not refused with \"") + c.refusal + QStringLiteral("\", holds \"")
+                                        + held + QStringLiteral("\", said: ") + dlg.shown.join(u'|') + QStringLiteral(" (Tab pressed in ")
+                                        + focusAtTab + u')';
+                        whole = false;
+                    }
                 }
+                // Typed and confirmed at once: refused before anything opens.
+                if (w && box && w->isVisible() && ok->isVisible()) {
+                    CountingDialogs dlg;
+                    typeInto(box, hidden);
+                    QTest::mouseClick(ok, Qt::LeftButton);
+                    QApplication::processEvents();
+                    for (const QString &shownCustomer : dlg.customers)
+                        if (!clerkSees(shownCustomer))
+                            failures << member + QStringLiteral(": showed a bill of ") + shownCustomer;
+                    if (!dlg.shown.contains(kHiddenBill)) {
+                        failures << member + QStringLiteral(": confirmed the hidden customer ") + hidden + QStringLiteral(", said: ")
+                                        + dlg.shown.join(u'|') + QStringLiteral(", opened: ") + dlg.opened.join(u',');
+                        whole = false;
+                    }
+                }
+                checked += whole ? 1 : 0;
                 closeWindowsBut(before);
                 if (!w)
                     break;
@@ -1065,11 +1140,111 @@ private slots:
             }
             closeWindowsBut(before);
         }
-        qInfo("%d windows, %d customer condition boxes: %d refused the hidden customer typed, %d take picks only, %d skipped: %s",
-              windows, boxes, refused, pickOnly, int(skipped.size()), qPrintable(skipped.join(QStringLiteral("; "))));
+        qInfo("%d windows, %d customer condition boxes (%d marked as looking typed codes up): %d kept the clerk's own and refused "
+              "the hidden and the unknown, %d skipped: %s",
+              windows, boxes, marked, checked, int(skipped.size()), qPrintable(skipped.join(QStringLiteral("; "))));
         QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
-        QVERIFY2(refused > 0, "no customer condition box took typing");
-        QCOMPARE(refused + pickOnly + int(skipped.size()), boxes);
+        QVERIFY2(checked > 0, "no customer condition box took typing");
+        QCOMPARE(checked + int(skipped.size()), boxes);
+        QCOMPARE(marked, boxes);
+    }
+
+    // Every card button (卡) of every document, on a bill of a customer the clerk may not see
+    // that the window still held: the customer's card does not open, and he is told why; on a bill
+    // of his own customer the same click opens the card.
+    void cardButtonsRefuseHiddenCustomer_data() { addEditions(); }
+    void cardButtonsRefuseHiddenCustomer()
+    {
+        QFETCH(int, dialect);
+        DemoProgram *p = m_programs.get(db::Dialect(dialect));
+        QVERIFY2(p->error.isEmpty(), qPrintable(p->error));
+        const bool super = IsSuperUser;
+        auto restore = qScopeGuard([super] {
+            IsSuperUser = super;
+            CustomerFilterOn = false;
+            CustomerFilterIds.clear();
+        });
+        limitToClerksCustomers();
+        const QString card = QStringLiteral("TBaseData_CustomerCard_DocuFrm");
+        const QString refusal = QStringLiteral("您没有查看该客户信息的权限");
+        const QString noHidden = QStringLiteral("the demo holds no bill of a hidden customer");
+        const QString notShown = QStringLiteral("not shown on such a bill");
+        int found = 0, refused = 0, opened = 0;
+        QStringList skipped, failures;
+        for (const QString &name : RegisteredWindows()) {
+            if (RegisteredWindowKind(name) != WindowKind::Document)
+                continue;
+            auto *doc = qobject_cast<TVazozodarir_OperationDocuFrm *>(EnsureRegisteredWindow(name));
+            if (!doc)
+                continue;
+            QList<QToolButton *> buttons;
+            for (QToolButton *b : doc->findChildren<QToolButton *>())
+                if (b->text().remove(u'&').trimmed() == QStringLiteral("卡"))
+                    buttons << b;
+            if (buttons.isEmpty())
+                continue;
+            // A bill of a hidden customer, and one of the clerk's own (the newest of each).
+            const QStringList hidden = hiddenBills(*doc);
+            QString own;
+            {
+                const TMasterDetailDataSet &md = *doc->MasterDetailDataSet1;
+                auto r = DM->CON.exec(QStringLiteral("select %1 from %2 order by %1 desc").arg(md.KeyField, md.MasterTableName));
+                while (own.isEmpty() && r.next())
+                    if (clerkSees(billCustomer(*doc, r.value(0).toString().trimmed())))
+                        own = r.value(0).toString().trimmed();
+            }
+            doc->show();
+            QVERIFY(QTest::qWaitForWindowExposed(doc));
+            for (QToolButton *b : buttons) {
+                ++found;
+                const QString member = name + u'.' + b->objectName();
+                if (hidden.isEmpty()) {
+                    skipped << member + QStringLiteral(": ") + noHidden;
+                    continue;
+                }
+                openAsBefore(*doc, hidden.first());
+                QApplication::processEvents();
+                if (!b->isVisible() || !b->isEnabled()) {
+                    skipped << member + QStringLiteral(": ") + notShown;
+                    continue;
+                }
+                CountingDialogs dlg;
+                QTest::mouseClick(b, Qt::LeftButton);
+                QApplication::processEvents();
+                if (dlg.opened.contains(card))
+                    failures << member + QStringLiteral(" on ") + hidden.first() + QStringLiteral(": opened the card of ")
+                                    + billCustomer(*doc, hidden.first());
+                else if (!dlg.shown.contains(refusal))
+                    failures << member + QStringLiteral(" on ") + hidden.first() + QStringLiteral(": refused without the reason: ")
+                                    + dlg.shown.join(u'|');
+                else
+                    ++refused;
+                // The clerk's own customer's card opens along the same road.
+                if (!own.isEmpty() && doc->OpenBill(own)) {
+                    QApplication::processEvents();
+                    CountingDialogs mine;
+                    if (b->isVisible() && b->isEnabled())
+                        QTest::mouseClick(b, Qt::LeftButton);
+                    QApplication::processEvents();
+                    if (mine.opened.contains(card))
+                        ++opened;
+                    else if (b->isVisible())
+                        failures << member + QStringLiteral(" on ") + own + QStringLiteral(": the clerk's own customer's card did not open: ")
+                                        + mine.shown.join(u'|');
+                }
+            }
+            doc->hide();
+        }
+        qInfo("%d card buttons found: %d refused a hidden customer's card, %d opened the clerk's own, %d skipped: %s", found,
+              refused, opened, int(skipped.size()), qPrintable(skipped.join(QStringLiteral("; "))));
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
+        for (const QString &s : skipped)
+            QVERIFY2(s.contains(QStringLiteral(": ") + noHidden) || s.contains(QStringLiteral(": ") + notShown), qPrintable(s));
+        QCOMPARE(refused + int(skipped.size()), found);
+        if (db::Dialect(dialect) == db::Dialect::PostgreSQL) {
+            QVERIFY2(refused > 0, "no card button was tried on a hidden customer's bill");
+            QVERIFY2(opened > 0, "no card button opened the clerk's own customer's card");
+        }
     }
 };
 

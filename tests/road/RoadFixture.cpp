@@ -63,6 +63,14 @@ void typeInto(QWidget *edit, const QString &text)
     QWidget *target = edit;
     if (auto *combo = qobject_cast<QComboBox *>(edit); combo && combo->lineEdit())
         target = combo->lineEdit();
+    // A person's click brings the box's window forward, so the keys that follow reach it. The
+    // offscreen screen activates no window by itself once another was hidden (a list looked at
+    // and closed, the window itself hidden and shown again): the keys would go nowhere.
+    if (QWidget *window = target->window(); window->isVisible() && !window->isActiveWindow()) {
+        window->activateWindow();
+        QApplication::setActiveWindow(window);
+        QApplication::processEvents();
+    }
     QTest::mouseClick(target, Qt::LeftButton);
     target->setFocus();
     QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);

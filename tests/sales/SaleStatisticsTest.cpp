@@ -436,9 +436,13 @@ private slots:
         QCOMPARE(dialog->EndDtp->text(), QStringLiteral("2026.02.28"));
         QCOMPARE(dialog->StartDtp1->text(), QStringLiteral("2026.02.01"));
         QCOMPARE(dialog->EndDtp1->text(), QStringLiteral("2026.02.28"));
-        // Typing into the customer code does nothing.
+        // A typed customer code is looked up as the picker's choice would be: one that names no
+        // customer is refused with the reason as the box is left, and the box emptied.
         dialog->CidEdt->setFocus();
-        testsupport::typeKeys(QStringLiteral("C1"));
+        testsupport::typeKeys(QStringLiteral("ZZ99"));
+        QCOMPARE(dialog->CidEdt->text(), QStringLiteral("ZZ99"));
+        testsupport::pressKey(Qt::Key_Tab);
+        QVERIFY(dlg.texts(ScriptedDialogService::Kind::Message).contains(QStringLiteral("客户不存在,请重新选择客户")));
         QCOMPARE(dialog->CidEdt->text(), QString());
         typeDate(dialog->StartDtp, kStart);
         typeDate(dialog->EndDtp, kEnd);

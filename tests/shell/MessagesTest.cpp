@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -582,6 +583,27 @@ private slots:
         QCOMPARE(shownCustomer, QString());
         clickInCell(list.BottomGrd, 0, "fstrMingXi", 6);
         QCOMPARE(shownCustomer, QStringLiteral("KH0002"));
+
+        // A reviewer who may see only another salesman's customers: the arrow opens no card of a
+        // customer he may not see, and says why.
+        const bool super = IsSuperUser;
+        auto restore = qScopeGuard([super] {
+            IsSuperUser = super;
+            CustomerFilterOn = false;
+            CustomerFilterIds.clear();
+        });
+        IsSuperUser = false;
+        CustomerFilterOn = true;
+        CustomerFilterIds = QStringList{QStringLiteral("0"), QStringLiteral("KH0001")};
+        shownCustomer.clear();
+        dialogs.onModal([&shownCustomer](QWidget *w) {
+            if (auto *card = qobject_cast<TVazozodarir_BaseDataEdtFrm *>(w); card && card->dataSet())
+                shownCustomer = card->dataSet()->value(QStringLiteral("fstrCustomerID")).toString().trimmed();
+            return 0;
+        });
+        clickInCell(list.BottomGrd, 0, "fstrMingXi", 6);
+        QCOMPARE(shownCustomer, QString());
+        QVERIFY(dialogs.texts(ScriptedDialogService::Kind::Message).contains(QStringLiteral("您没有查看该客户信息的权限")));
     }
 
     // At login a user who may see the stock warnings finds the day's warning in his inbox, once a
