@@ -12,6 +12,7 @@
 // ticket's cost rows repriced (a ticket with output on ten days), one delivery note line's
 // quantity changed, each committed alone.
 #include "bench_postgres.h"
+#include "platform/data/AuditRoad.h"
 #include "production/Manu_ProductionAnalysis_Rules.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -27,6 +28,8 @@ double ms(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
 
 void fill(db::Connection &con, int tickets, int outputRows, int notes)
 {
+    // The bills stand audited as they are written, lines and all: on the audit road.
+    db::AuditRoad road(con);
     const QString day = QStringLiteral("timestamp '2016-01-01 08:00' + ((g % 3650) || ' days')::interval");
     con.execute(QStringLiteral("insert into WorkBillMaster (GZD, fdatMakeDate, fdbl1) "
                                "select 'T' || lpad(g::text, 9, '0'), %1, 1000 from generate_series(1, %2) g")
@@ -92,6 +95,7 @@ void fill(db::Connection &con, int tickets, int outputRows, int notes)
     for (const char *t : {"WorkBillMaster", "WorkbillProduct", "WorkBillDetail", "DrawMatMaster", "DrawMatDetail", "Kcgl_CalcKc",
                           "WorkerQty", "WorkBillPGx", "OWarehouseMaster", "OWarehouseDetail"})
         con.execute(QStringLiteral("vacuum analyze %1").arg(QLatin1String(t)));
+    road.finish();
 }
 // Times saving one output row and repricing one ticket's cost rows (each changed and changed back,
 // in statements committed alone, so the commit's upkeep is in the time): min and median.

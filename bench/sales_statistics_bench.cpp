@@ -10,6 +10,7 @@
 // migration 0102 and then migrated and on the same plant filled on today's schema, and fails when a
 // statement's rows differ.
 #include "bench_postgres.h"
+#include "platform/data/AuditRoad.h"
 #include "sales/Market_SaleAnalysis_Rules.h"
 #include <QCoreApplication>
 #include <cstdio>
@@ -27,6 +28,8 @@ QString madeOn(int n)
 
 void fill(db::Connection &con, int notes, int invoices, int orders, int receipts)
 {
+    // The bills stand audited as they are written, lines and all: on the audit road.
+    db::AuditRoad road(con);
     con.execute(QStringLiteral("insert into customersort (CustomerSortID, CustomerSortName) "
                                "select 'S' || g, '客户分类' || g from generate_series(0, 19) g"));
     con.execute(QStringLiteral("insert into Customer (fstrCustomerID, fstrCustomerName, fstrCustomerParentID) "
@@ -82,6 +85,7 @@ void fill(db::Connection &con, int notes, int invoices, int orders, int receipts
                           "SaleBillMaster", "SaleBillDetail", "OperationMaster", "OperationDetail", "SaleSettleMaster",
                           "SaleSettleDetail"})
         con.execute(QStringLiteral("vacuum analyze %1").arg(QLatin1String(t)));
+    road.finish();
 }
 } // namespace
 

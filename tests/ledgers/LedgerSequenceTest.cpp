@@ -161,8 +161,8 @@ public:
         if (m_con.dialect() == db::Dialect::PostgreSQL) {
             // The plant's notes and receipts carry no tax rate: the invoice pushes take taxed lines
             // only, so the plant's lines carry the company's 13% as typed on them.
-            m_con.execute(QStringLiteral("update OWarehouseDetail set fdblsl = 13 where coalesce(fdblsl, 0) = 0"));
-            m_con.execute(QStringLiteral("update IWarehouseDetail set fdblsl = 13 where coalesce(fdblsl, 0) = 0"));
+            testsupport::executeOnAuditRoad(m_con, QStringLiteral("update OWarehouseDetail set fdblsl = 13 where coalesce(fdblsl, 0) = 0"));
+            testsupport::executeOnAuditRoad(m_con, QStringLiteral("update IWarehouseDetail set fdblsl = 13 where coalesce(fdblsl, 0) = 0"));
             m_kinds.push_back({QStringLiteral("BFD"), QStringLiteral("Kcgl_CpbfMaster"), QStringLiteral("Kcgl_CpbfDetail"),
                                QStringLiteral("fstrstatus"), QStringLiteral("BFD"), QString()});
             m_kinds.push_back({QStringLiteral("CCP"), QStringLiteral("Kcgl_CpPDMaster"), QStringLiteral("Kcgl_CpPDDetail"),

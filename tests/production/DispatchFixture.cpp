@@ -1,4 +1,5 @@
 #include "tests/production/DispatchFixture.h"
+#include "tests/support/AuditRoadFixture.h"
 #include "platform/data/Connection.h"
 #include <QDateTime>
 
@@ -16,12 +17,12 @@ QString addTicket(db::Connection &con, const QString &no, bool inProduction, con
                  {QStringLiteral("zf"), closed ? 1 : 0},
                  {QStringLiteral("cus"), customer},
                  {QStringLiteral("hand"), QStringLiteral("H-") + no.right(2)}});
-    con.execute(QStringLiteral("insert into WorkbillProduct (GZD, fintOrder, fstrProductName, fstrProductStyle, "
+    testsupport::executeOnAuditRoad(con, QStringLiteral("insert into WorkbillProduct (GZD, fintOrder, fstrProductName, fstrProductStyle, "
                                "fdblProductQuantity, fdatJhdate) values (:no, 1, :item, '90*60', 1000, :due)"),
                 {{QStringLiteral("no"), no},
                  {QStringLiteral("item"), QStringLiteral("印件") + no.right(2)},
                  {QStringLiteral("due"), QDateTime::fromString(due, QStringLiteral("yyyy-MM-dd"))}});
-    con.execute(QStringLiteral("insert into WorkBillControlGx (GZD, fintOrder, fstrBj, fstrMatNAME) values (:no, 1, '封面', '铜版纸')"),
+    testsupport::executeOnAuditRoad(con, QStringLiteral("insert into WorkBillControlGx (GZD, fintOrder, fstrBj, fstrMatNAME) values (:no, 1, '封面', '铜版纸')"),
                 {{QStringLiteral("no"), no}});
     return no;
 }

@@ -1,4 +1,5 @@
 #include "tests/purchasing/PurchaseFixture.h"
+#include "tests/support/AuditRoadFixture.h"
 #include "core/BillAudit.h"
 #include "core/CommonSql.h"
 #include "core/Edition.h"
@@ -45,7 +46,7 @@ void insertOrder(db::Connection &con, const QString &no, const QList<double> &co
                  {QStringLiteral("c"), audited ? t : 0},
                  {QStringLiteral("d"), QDateTime(LoginDate, QTime(0, 0))}});
     for (int i = 0; i < counts.size(); ++i)
-        con.execute(QStringLiteral("insert into StockOrderDetail (SOD, fintOrder, fstrProductID, fstrProductName, "
+        testsupport::executeOnAuditRoad(con, QStringLiteral("insert into StockOrderDetail (SOD, fintOrder, fstrProductID, fstrProductName, "
                                    "fstrProductStyle, fstrProductUnit, fdblProductQuantity, fdblProductPrice, %1, "
                                    "fdblArriveQuantity) values (:no, :o, :p, :n, '787*1092', '张', :q, 2, :q, 0)")
                         .arg(countColumn(con)),
@@ -71,7 +72,7 @@ void insertReceipt(db::Connection &con, const QString &no, const QString &orderN
     for (int i = 0; i < lines.size(); ++i) {
         const ReceiptLine &l = lines[i];
         const double lineMoney = l.count * 2;
-        con.execute(QStringLiteral("insert into IWarehouseDetail (RKD, fintOrder, fstrProductID, fstrProductName, "
+        testsupport::executeOnAuditRoad(con, QStringLiteral("insert into IWarehouseDetail (RKD, fintOrder, fstrProductID, fstrProductName, "
                                    "fstrProductStyle, fstrckid, fstrckName, %1, fdblProductQuantity, fdbl4, fdblProductPrice, "
                                    "fdblProductMoney, fdblslRMBMoney, fdblsl, FstrSrcId, FstrSrcOrder) values (:no, :o, :p, '材料', "
                                    "'787*1092', 'CK1', '原料仓', :c, :c, :stock, 2, :m, :tax, 13, :src, :srcline)")

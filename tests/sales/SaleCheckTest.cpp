@@ -28,6 +28,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
@@ -136,7 +137,7 @@ void receipt(db::Connection &con, const QString &skd, const QString &kind, const
                                "fdblBillMoney, fbitIsCheck, fstrMakePerson, fdatMakeDate) values "
                                "(:skd, '客户', 'C1', '华南食品', 0, 0, 60, 0, '测试员', '2026-03-25 08:00')"),
                 {{QStringLiteral("skd"), skd}});
-    con.execute(QStringLiteral("insert into SaleSettleDetail (SKD, fintOrder, fstr4, fstrSrcId, fdblBillMoney, fdblBalanceMoney, "
+    testsupport::executeOnAuditRoad(con, QStringLiteral("insert into SaleSettleDetail (SKD, fintOrder, fstr4, fstrSrcId, fdblBillMoney, fdblBalanceMoney, "
                                "fdblSkMoney) values (:skd, 1, :kind, :bill, 100, 100, 60)"),
                 {{QStringLiteral("skd"), skd}, {QStringLiteral("kind"), kind}, {QStringLiteral("bill"), bill}});
     con.execute(QStringLiteral("insert into WasteBook (BillNo, FdatMakeDate, CwName, CwBankName, CwInMoney, CwOutMoney) values "

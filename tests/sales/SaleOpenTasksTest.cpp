@@ -21,6 +21,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QContextMenuEvent>
@@ -289,7 +290,7 @@ private slots:
         SERVER_ENV;
         quotation(con, QStringLiteral("BGJ202603000001"), kDay, true, {{1000, 0}, {1000, 0}});
         order(con, QStringLiteral("YWD2603000001"), kDay, false, {{300, 0, 0}, {200, 0, 0}});
-        con.execute(QStringLiteral("update OperationDetail set fstr3 = 'BGJ202603000001', fdbl4 = fintOrder where YWD = 'YWD2603000001'"));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update OperationDetail set fstr3 = 'BGJ202603000001', fdbl4 = fintOrder where YWD = 'YWD2603000001'"));
         wq::CloseLine(con, QStringLiteral("BGJ"), QStringLiteral("BGJ202603000001"), 1, LoginUserName);
         QCOMPARE(taken(con, QStringLiteral("BGJ202603000001"), 1), 1000.0);
         QCOMPARE(auditOrder(con, QStringLiteral("YWD2603000001"), true), 0);
@@ -298,7 +299,7 @@ private slots:
         QCOMPARE(auditOrder(con, QStringLiteral("YWD2603000001"), false), 0);
         QCOMPARE(taken(con, QStringLiteral("BGJ202603000001"), 1), 1000.0);
         QCOMPARE(taken(con, QStringLiteral("BGJ202603000001"), 2), 0.0);
-        con.execute(QStringLiteral("update BGJDetail set fdblProductQuantity = 1200 where BGJ = 'BGJ202603000001' and fintOrder = 1"));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update BGJDetail set fdblProductQuantity = 1200 where BGJ = 'BGJ202603000001' and fintOrder = 1"));
         QCOMPARE(taken(con, QStringLiteral("BGJ202603000001"), 1), 1200.0);
         wq::CloseLine(con, QStringLiteral("BGJ"), QStringLiteral("BGJ202603000001"), 1, LoginUserName);
         QCOMPARE(taken(con, QStringLiteral("BGJ202603000001"), 1), 1200.0);
