@@ -194,8 +194,9 @@ private slots:
             // The key the first statement picks, spoiled by the second (the key bound as :k).
             const auto spoil = [&](const QString &pick, const QString &update) {
                 const QString key = scalar(con, pick).toString();
+                // Planted past the guards, as a fault would write it: on the audit road.
                 if (!key.isEmpty())
-                    con.execute(update, {{QStringLiteral("k"), key}});
+                    testsupport::executeOnAuditRoad(con, update, {{QStringLiteral("k"), key}});
                 return key;
             };
             const QString note = spoil(QStringLiteral("select min(d.fstrSrcId) from SaleSettleDetail d join SaleSettleMaster m "

@@ -78,8 +78,9 @@ const QStringList kFixture = {
 
 void seed(db::Connection &con)
 {
+    // The fixture stands bills audited with their lines: on the audit road.
     for (const QString &s : kFixture)
-        con.execute(s);
+        testsupport::executeOnAuditRoad(con, s);
 }
 
 QStringList column(db::DataSet *ds, const char *field)

@@ -145,9 +145,10 @@ public:
             db::Transaction tx(m_con);
             for (const plant::KindInfo &k : m_kinds)
                 if (!simpleKinds().contains(k.code)) {
-                    m_con.execute(QStringLiteral("delete from %1").arg(k.detail));
-                    // An audited bill refuses a plain delete: these go as the fixture's, unmarked first.
+                    // An audited bill refuses a plain delete, of its lines too: these go as the
+                    // fixture's, unmarked first.
                     testsupport::executeOnAuditRoad(m_con, QStringLiteral("update %1 set fbitIsCheck = 0").arg(k.master));
+                    m_con.execute(QStringLiteral("delete from %1").arg(k.detail));
                     m_con.execute(QStringLiteral("delete from %1").arg(k.master));
                 }
             m_con.execute(QStringLiteral("delete from WasteBook"));

@@ -1,4 +1,5 @@
 #include "tests/production/DispatchFixture.h"
+#include "platform/data/AuditRoad.h"
 #include "tests/support/AuditRoadFixture.h"
 #include "platform/data/Connection.h"
 #include <QDateTime>
@@ -55,6 +56,8 @@ QString addProcess(db::Connection &con, const QString &table, const QString &tic
                              "returning fintID")
                   .arg(next);
     }
+    // The ticket may stand audited: its process rows are written on the audit road.
+    db::AuditRoad road(con);
     auto r = con.exec(sql, {{QStringLiteral("t"), ticket},
                             {QStringLiteral("t2"), ticket},
                             {QStringLiteral("fw"), outsourced ? 1 : 0},
@@ -63,7 +66,10 @@ QString addProcess(db::Connection &con, const QString &table, const QString &tic
                             {QStringLiteral("bj"), part},
                             {QStringLiteral("q"), qty}});
     r.next();
-    return name + u':' + r.value(0).toString();
+    const QString id = r.value(0).toString();
+    r.finish();
+    road.finish();
+    return name + u':' + id;
 }
 
 QStringList listed(db::Connection &con, bool outsourced, const QString &gx)

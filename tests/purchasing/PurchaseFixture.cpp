@@ -1,4 +1,5 @@
 #include "tests/purchasing/PurchaseFixture.h"
+#include "platform/data/AuditRoad.h"
 #include "tests/support/AuditRoadFixture.h"
 #include "core/BillAudit.h"
 #include "core/CommonSql.h"
@@ -38,6 +39,8 @@ QString countColumn(db::Connection &con)
 
 void insertOrder(db::Connection &con, const QString &no, const QList<double> &counts, bool audited)
 {
+    // The fixture stands bills audited with their lines: on the audit road.
+    db::AuditRoad road(con);
     const int t = db::dialect::trueFlag(con.dialect());
     con.execute(QStringLiteral("insert into StockOrderMaster (SOD, fstr4, fbitIsCheck, fstrSupplyID, fstrSupplyName, "
                                "fdatMakeDate, fdatCheckDate, fdatJHDate, fdblRMBHL, fstrMakePerson) values (:no, :s, :c, 'S001', '供应商一', :d, :d, :d, 1, '测试员')"),
@@ -55,10 +58,13 @@ void insertOrder(db::Connection &con, const QString &no, const QList<double> &co
                      {QStringLiteral("p"), QStringLiteral("M%1").arg(i + 1)},
                      {QStringLiteral("n"), QStringLiteral("材料%1").arg(i + 1)},
                      {QStringLiteral("q"), counts[i]}});
+    road.finish();
 }
 
 void insertReceipt(db::Connection &con, const QString &no, const QString &orderNo, const QList<ReceiptLine> &lines)
 {
+    // The fixture stands bills audited with their lines: on the audit road.
+    db::AuditRoad road(con);
     double money = 0;
     for (const ReceiptLine &l : lines)
         money += l.count * 2;
@@ -87,6 +93,7 @@ void insertReceipt(db::Connection &con, const QString &no, const QString &orderN
                      {QStringLiteral("src"), l.orderLine > 0 ? QVariant(orderNo) : QVariant()},
                      {QStringLiteral("srcline"), l.orderLine > 0 ? QVariant(QString::number(l.orderLine)) : QVariant()}});
     }
+    road.finish();
 }
 
 int audit(const QString &type, const QString &no, bool on)

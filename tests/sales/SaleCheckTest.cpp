@@ -55,7 +55,8 @@ using testsupport::ScratchDb;
 
 namespace {
 QString u8(const char *s) { return QString::fromUtf8(s); }
-void run(db::Connection &con, const char *sql) { con.execute(QString::fromUtf8(sql)); }
+// The fixture stands bills audited with their lines: on the audit road.
+void run(db::Connection &con, const char *sql) { testsupport::executeOnAuditRoad(con, QString::fromUtf8(sql)); }
 
 // C1 华南食品 (class 普通直接客户) and C2 康宁药业 (class VIP金卡).
 // Notes: CKD1 C1 03-01 00:00 (P1 10 × 10 = 100, P2 5 × 2 = 10), CKD2 C1 03-31 23:59 (P1 3 × 10 = 30),

@@ -9,6 +9,7 @@
 #include "core/MainWindowService.h"
 #include "core/WindowRegistry.h"
 #include "database/Schema.h"
+#include "platform/data/AuditRoad.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
@@ -131,6 +132,8 @@ void rewriteLines(db::Connection &con, const QString &table, const QString &key,
 {
     const QVariantMap n{{QStringLiteral("n"), no}};
     con.begin();
+    // The bill stands audited in the fixture: its lines are rewritten on the audit road.
+    db::AuditRoad road(con);
     con.execute(QStringLiteral("create temporary table kept as select * from %1 where %2 = :n").arg(table, key), n);
     for (const auto &[from, to] : keptAs)
         con.execute(QStringLiteral("update kept set fintOrder = :t where fintOrder = :f"), {{QStringLiteral("f"), from}, {QStringLiteral("t"), -to}});
@@ -139,6 +142,7 @@ void rewriteLines(db::Connection &con, const QString &table, const QString &key,
     con.execute(QStringLiteral("delete from %1 where %2 = :n").arg(table, key), n);
     con.execute(QStringLiteral("insert into %1 select * from kept").arg(table));
     con.execute(QStringLiteral("drop table kept"));
+    road.finish();
     con.commit();
 }
 } // namespace
