@@ -386,7 +386,7 @@ private slots:
                                 "values ('4202506000002', 2, 'CP3', '手提袋', 0), ('4202506000002', 3, 'CP3', '手提袋', null)",
                                 "insert into Psort (PsortId, PsortName) values ('01', '彩盒类')",
                                 "insert into Base_CpName (fstrCpid, fstrCpName, fstrCpSortID) values ('CP1', '彩盒', '01')"})
-            con.execute(QString::fromUtf8(sql));
+            testsupport::executeOnAuditRoad(con, QString::fromUtf8(sql));
         auto r = con.exec(QStringLiteral("select fstrProductID, gzd, fdblProductMoney, fdblcl, fdblfw, fdblqt, fdbllr "
                                          "from SP_Cwgl_Rpt_LrtjDetail5('2025-06-01', '2025-06-30')"));
         const auto cents = [](const QVariant &v) { return QString::number(v.toDouble(), 'f', 2); };

@@ -23,6 +23,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
@@ -130,8 +131,9 @@ void insertRow(db::Connection &con, const QString &table, QVariantMap values)
         marks << QStringLiteral(":v%1").arg(i);
         params.insert(QStringLiteral("v%1").arg(i), it.value());
     }
-    con.execute(QStringLiteral("insert into %1 (%2) values (%3)").arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                params);
+    // The fixture stands bills audited with their lines: on the audit road.
+    testsupport::executeOnAuditRoad(con, QStringLiteral("insert into %1 (%2) values (%3)").arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                                    params);
 }
 
 // Per kind of the view, four bills of one line: audited and not, made in the lists' starting
