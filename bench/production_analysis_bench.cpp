@@ -12,6 +12,7 @@
 // ticket's cost rows repriced (a ticket with output on ten days), one delivery note line's
 // quantity changed, each committed alone.
 #include "bench_postgres.h"
+#include "platform/data/AuditRoad.h"
 #include "production/Manu_ProductionAnalysis_Rules.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -46,17 +47,17 @@ void fill(db::Connection &con, int tickets, int outputRows, int notes)
                                "from generate_series(0, 299) g"));
     // one requisition per material row: an issue, every fifth a supplement, every seventh a return
     const QString kind = QStringLiteral("case when g % 7 = 0 then '生产退料' when g % 5 = 0 then '生产补料' else '生产领料' end");
-    con.execute(QStringLiteral("insert into DrawMatMaster (LLD, fstrManualID, fbitRedOrBlue, fdatMakedate, fdatCheckDate, fstr1, "
-                               "fstrWorkPeriod, fbitIsCheck) select 'L' || lpad(g::text, 12, '0'), %1, "
-                               "case when g % 7 = 0 then 1 else 0 end, %2, %2, lpad(g::text, 6, '0'), '已审核', 1 "
-                               "from generate_series(1, %3) g")
-                    .arg(kind, day)
-                    .arg(tickets * 2));
     con.execute(QStringLiteral("insert into DrawMatDetail (LLD, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, fdbl5, "
                                "fstr5, fdblProductQuantity, fdblProductMoney, fstr1, fstrjch, fstrXh, fstrMemo) "
                                "select 'L' || lpad(g::text, 12, '0'), 1, 'M' || ((g / 2 + g % 2 + 1) % 300), '纸', '787*1092', "
                                "500, '张', 0.07, 450, 'T' || lpad(((g + 1) / 2)::text, 9, '0'), '盒面', '机台' || (g % 30), "
                                "case when g % 5 = 0 then '版材问题' else '' end from generate_series(1, %1) g")
+                    .arg(tickets * 2));
+    con.execute(QStringLiteral("insert into DrawMatMaster (LLD, fstrManualID, fbitRedOrBlue, fdatMakedate, fdatCheckDate, fstr1, "
+                               "fstrWorkPeriod, fbitIsCheck) select 'L' || lpad(g::text, 12, '0'), %1, "
+                               "case when g % 7 = 0 then 1 else 0 end, %2, %2, lpad(g::text, 6, '0'), '已审核', 1 "
+                               "from generate_series(1, %3) g")
+                    .arg(kind, day)
                     .arg(tickets * 2));
     con.execute(QStringLiteral("insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, "
                                "fstrProductStyle, fstrDefine, fstrOhID, fdblSl, fdblJs, fdblPrice, fdblMoney) "
@@ -79,15 +80,15 @@ void fill(db::Connection &con, int tickets, int outputRows, int notes)
                     .arg(outputRows));
     con.execute(QStringLiteral("delete from CodeRuls where ProjName = 'YbszCbm7'"));
     con.execute(QStringLiteral("insert into CodeRuls (ProjName, CodeRuls) values ('YbszCbm7', '送货单')"));
-    con.execute(QStringLiteral("insert into OWarehouseMaster (CKD, fstrCustomerID, fstrSalePerson, fdblBillMoney, fbitIsCheck, "
-                               "fdatMakeDate) select 'N' || lpad(g::text, 12, '0'), 'C' || (g % 800), '工' || (200 + g % 20), "
-                               "2000, 1, %1 from generate_series(1, %2) g")
-                    .arg(day)
-                    .arg(notes));
     con.execute(QStringLiteral("insert into OWarehouseDetail (CKD, fintOrder, fstrProductID, fstrProductStyle, fdblProductQuantity, "
                                "fstrSrcType, FstrSrcId) select 'N' || lpad(g::text, 12, '0'), 1, 'P' || (g % %1 + 1) % 500, '', "
                                "400, 'GZD', 'T' || lpad((g % %1 + 1)::text, 9, '0') from generate_series(1, %2) g")
                     .arg(tickets)
+                    .arg(notes));
+    con.execute(QStringLiteral("insert into OWarehouseMaster (CKD, fstrCustomerID, fstrSalePerson, fdblBillMoney, fbitIsCheck, "
+                               "fdatMakeDate) select 'N' || lpad(g::text, 12, '0'), 'C' || (g % 800), '工' || (200 + g % 20), "
+                               "2000, 1, %1 from generate_series(1, %2) g")
+                    .arg(day)
                     .arg(notes));
     for (const char *t : {"WorkBillMaster", "WorkbillProduct", "WorkBillDetail", "DrawMatMaster", "DrawMatDetail", "Kcgl_CalcKc",
                           "WorkerQty", "WorkBillPGx", "OWarehouseMaster", "OWarehouseDetail"})
@@ -101,9 +102,11 @@ void timeUpkeep(db::Connection &con, const char *phase, int tickets, int outputR
     {
         const char *what;
         const char *sql;
-    } steps[] = {{"save one output row", "update WorkerQty set Fdblqty = Fdblqty + :d where wwd = :w"},
-                 {"reprice one ticket's cost rows", "update WorkBillPGx set fdblCostMoney = fdblCostMoney + :d where GZD = :t"},
-                 {"change one delivery note line", "update OWarehouseDetail set fdblProductQuantity = fdblProductQuantity + :d where CKD = :n"}};
+        bool onRoad; // the note stands audited: its line changes only on the audit road, as a write-back does
+    } steps[] = {{"save one output row", "update WorkerQty set Fdblqty = Fdblqty + :d where wwd = :w", false},
+                 {"reprice one ticket's cost rows", "update WorkBillPGx set fdblCostMoney = fdblCostMoney + :d where GZD = :t", false},
+                 {"change one delivery note line", "update OWarehouseDetail set fdblProductQuantity = fdblProductQuantity + :d where CKD = :n",
+                  true}};
     for (const auto &step : steps) {
         QList<double> times;
         for (int i = 0; i < Runs; ++i) {
@@ -121,7 +124,13 @@ void timeUpkeep(db::Connection &con, const char *phase, int tickets, int outputR
                 }
                 QElapsedTimer t;
                 t.start();
-                con.execute(QLatin1String(step.sql), p);
+                if (step.onRoad) {
+                    db::AuditRoad road(con);
+                    con.execute(QLatin1String(step.sql), p);
+                    road.finish();
+                } else {
+                    con.execute(QLatin1String(step.sql), p);
+                }
                 times << ms(t);
             }
         }

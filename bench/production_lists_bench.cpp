@@ -8,6 +8,7 @@
 #include "core/CommonSql.h"
 #include "core/Edition.h"
 #include "core/LoginContext.h"
+#include "platform/data/AuditRoad.h"
 #include "platform/data/Query.h"
 #include "platform/system/ProgramFolder.h"
 #include "production/Manu_OutProcess_ListUnt.h"
@@ -26,6 +27,8 @@ const int Runs = bench::scale(3, 1);
 
 void generate(db::Connection &con)
 {
+    // The bills stand audited as they are written, lines and all: on the audit road.
+    db::AuditRoad road(con);
     // Orders and invoices dated back from today, one every ~10 minutes over two years.
     con.executeScript(QStringLiteral(
         "insert into Scgl_WaixieMaster (WXD, fstrSupplyID, fstrSupplyName, fstr7, fbitIsCheck, fbitPrint, fbitbillzf, "
@@ -51,6 +54,7 @@ void generate(db::Connection &con)
         "    113, 113, 13 "
         "  from generate_series(1, %1) g, generate_series(1, 10) l;\n"
         "analyze;\n").arg(bench::scale(100000, 300)));
+    road.finish();
 }
 
 qint64 best(const std::function<void()> &step)

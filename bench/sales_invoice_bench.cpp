@@ -8,6 +8,7 @@
 #include "core/Edition.h"
 #include "core/LoginContext.h"
 #include "database/Schema.h"
+#include "platform/data/AuditRoad.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "platform/system/ProgramFolder.h"
@@ -24,6 +25,8 @@ const int Runs = bench::scale(5, 1);
 
 void generate(db::Connection &con)
 {
+    // The bills stand audited as they are written, lines and all: on the audit road.
+    db::AuditRoad road(con);
     con.executeScript(QStringLiteral(
         "insert into Bbtype (fstrBbCode, fstrBbName, fstrBbDh, fdblHl) values ('01', '人民币', 'RMB', 1);\n"
         "insert into Customer (fstrCustomerID, fstrCustomerName, Fstrobligate1, Fstrobligate2, fstrPaymentCondition, Fstrfymc, "
@@ -61,6 +64,7 @@ void generate(db::Connection &con)
         "  select 'PULL' || lpad(g::text, 6, '0'), l, 'P' || l, '印件' || l, '个', 13, 'VAT13', 100, 0, 0, 1.13, 1, 113 "
         "  from generate_series(1, 20) g, generate_series(1, 10) l;\n"
         "analyze;\n").arg(bench::scale(100000, 300)));
+    road.finish();
 }
 
 void run(db::Connection &con)

@@ -9,6 +9,7 @@
 #include "core/Edition.h"
 #include "core/LoginContext.h"
 #include "database/Schema.h"
+#include "platform/data/AuditRoad.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "platform/system/ProgramFolder.h"
@@ -25,6 +26,8 @@ const int Runs = bench::scale(5, 1);
 
 void generate(db::Connection &con)
 {
+    // The bills stand audited as they are written, lines and all: on the audit road.
+    db::AuditRoad road(con);
     con.executeScript(QStringLiteral(
         "insert into Bbtype (fstrBbCode, fstrBbName, fstrBbDh, fdblHl) values ('01', '人民币', 'RMB', 1);\n"
         "insert into Customer (fstrCustomerID, fstrCustomerName, Fstrobligate1, Fstrobligate2, fstrPaymentCondition, Fstrfymc, "
@@ -61,6 +64,7 @@ void generate(db::Connection &con)
         "insert into Sale_CustomerPrice (fstrCustomerID, fstrProductID, fdblMinQty, fdblPrice) "
         "  select 'B1', 'P' || l, q, 1.2 - q / 1000.0 from generate_series(1, 200) l, (values (0), (50)) v(q);\n"
         "analyze;\n").arg(bench::scale(100000, 700)).arg(bench::scale(10000, 70)));
+    road.finish();
 }
 
 void run(db::Connection &con)

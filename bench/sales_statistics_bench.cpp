@@ -34,22 +34,15 @@ void fill(db::Connection &con, int notes, int invoices, int orders, int receipts
     con.execute(QStringLiteral("insert into Psort (PsortId, PsortName) select 'K' || g, '品类' || g from generate_series(0, 29) g"));
     con.execute(QStringLiteral("insert into Base_CpName (fstrCpid, fstrCpSortID) select 'P' || g, 'K' || (g % 30) "
                                "from generate_series(0, 1999) g"));
+    con.execute(QStringLiteral("insert into OWarehouseDetail (CKD, fintOrder, fstrProductID, fstrProductName, fdblProductQuantity, "
+                               "fdblProductMoney) select 'N' || lpad(g::text, 10, '0'), k, 'P' || ((g * 7 + k) % 2000), "
+                               "'产品' || ((g * 7 + k) % 2000), 500, 1000 from generate_series(1, %1) g, generate_series(1, 2) k")
+                    .arg(notes));
     con.execute(QStringLiteral("insert into OWarehouseMaster (CKD, fstrCustomerID, fstrCustomerName, fstrSalePerson, fdblBillMoney, "
                                "fdblRMBHL, fbitIsCheck, fdatMakeDate) select 'N' || lpad(g::text, 10, '0'), 'C' || (g % 800), "
                                "'客户' || (g % 800), '业务' || (g % 20), 2000, 1, 1, %1 from generate_series(1, %2) g")
                     .arg(madeOn(notes))
                     .arg(notes));
-    con.execute(QStringLiteral("insert into OWarehouseDetail (CKD, fintOrder, fstrProductID, fstrProductName, fdblProductQuantity, "
-                               "fdblProductMoney) select 'N' || lpad(g::text, 10, '0'), k, 'P' || ((g * 7 + k) % 2000), "
-                               "'产品' || ((g * 7 + k) % 2000), 500, 1000 from generate_series(1, %1) g, generate_series(1, 2) k")
-                    .arg(notes));
-    con.execute(QStringLiteral("insert into SaleBillMaster (SSD, fstrCustomerID, fstrCustomerName, fstr2, fdblBillMoney, fdblSkMoney, "
-                               "fdblRMBHL, fbitIsCheck, fdatMakeDate) select 'F' || lpad(g::text, 10, '0'), 'C' || (g % 800), "
-                               "'客户' || (g % 800), '业务' || (g % 20), 4000, case when g % 3 = 0 then 4000 else 0 end, 1, 1, %1 "
-                               "from generate_series(1, %2) g")
-                    .arg(madeOn(invoices))
-                    .arg(invoices));
-    // Each invoice's first line is pulled from a delivery note.
     con.execute(QStringLiteral("insert into SaleBillDetail (ssd, fintOrder, fstrProductID, fstrProductName, fdblProductQuantity, "
                                "fdblProductMoney, fstrSrcId, fstrSrcOrder) select 'F' || lpad(g::text, 10, '0'), k, "
                                "'P' || ((g * 11 + k) % 2000), '产品' || ((g * 11 + k) % 2000), 500, 1000, "
@@ -57,26 +50,33 @@ void fill(db::Connection &con, int notes, int invoices, int orders, int receipts
                                "case when k = 1 then '1' end from generate_series(1, %1) g, generate_series(1, 4) k")
                     .arg(invoices)
                     .arg(notes));
+    // Each invoice's first line is pulled from a delivery note.
+    con.execute(QStringLiteral("insert into SaleBillMaster (SSD, fstrCustomerID, fstrCustomerName, fstr2, fdblBillMoney, fdblSkMoney, "
+                               "fdblRMBHL, fbitIsCheck, fdatMakeDate) select 'F' || lpad(g::text, 10, '0'), 'C' || (g % 800), "
+                               "'客户' || (g % 800), '业务' || (g % 20), 4000, case when g % 3 = 0 then 4000 else 0 end, 1, 1, %1 "
+                               "from generate_series(1, %2) g")
+                    .arg(madeOn(invoices))
+                    .arg(invoices));
     // Audited receipts, each writing off half of a note.
-    con.execute(QStringLiteral("insert into SaleSettleMaster (SKD, fstrCustomerID, fstrCustomerName, fdblBillMoney, fbitIsCheck, "
-                               "fdatMakeDate, fstrBillType) select 'R' || lpad(g::text, 10, '0'), 'C' || (g % 800), "
-                               "'客户' || (g % 800), 1000, 1, %1, '客户' from generate_series(1, %2) g")
-                    .arg(madeOn(receipts))
-                    .arg(receipts));
     con.execute(QStringLiteral("insert into SaleSettleDetail (SKD, fintOrder, fstrSrcId, fstr4, fdblSkMoney) "
                                "select 'R' || lpad(g::text, 10, '0'), 1, 'N' || lpad(((g - 1)::bigint * %2 / %1 + 1)::text, 10, '0'), "
                                "'送货单', 1000 from generate_series(1, %1) g")
                     .arg(receipts)
                     .arg(notes));
-    con.execute(QStringLiteral("insert into OperationMaster (YWD, fstrCustomerID, fstrCustomerName, fstr3, fdblBillMoney, fdblRMBHL, "
-                               "fbitIsCheck, fdatMakeDate) select 'D' || lpad(g::text, 10, '0'), 'C' || (g % 800), '客户' || (g % 800), "
-                               "'业务' || (g % 20), 3000, 1, 1, %1 from generate_series(1, %2) g")
-                    .arg(madeOn(orders))
-                    .arg(orders));
+    con.execute(QStringLiteral("insert into SaleSettleMaster (SKD, fstrCustomerID, fstrCustomerName, fdblBillMoney, fbitIsCheck, "
+                               "fdatMakeDate, fstrBillType) select 'R' || lpad(g::text, 10, '0'), 'C' || (g % 800), "
+                               "'客户' || (g % 800), 1000, 1, %1, '客户' from generate_series(1, %2) g")
+                    .arg(madeOn(receipts))
+                    .arg(receipts));
     con.execute(QStringLiteral("insert into OperationDetail (YWD, fintOrder, FstrproductId, fstrPrintName, fstrPrintQuantity, fdblMoney, "
                                "fdblsendSl) select 'D' || lpad(g::text, 10, '0'), k, 'P' || ((g * 13 + k) % 2000), "
                                "'产品' || ((g * 13 + k) % 2000), 1000, 1000, case when g % 2 = 0 then 1000 else 400 end "
                                "from generate_series(1, %1) g, generate_series(1, 3) k")
+                    .arg(orders));
+    con.execute(QStringLiteral("insert into OperationMaster (YWD, fstrCustomerID, fstrCustomerName, fstr3, fdblBillMoney, fdblRMBHL, "
+                               "fbitIsCheck, fdatMakeDate) select 'D' || lpad(g::text, 10, '0'), 'C' || (g % 800), '客户' || (g % 800), "
+                               "'业务' || (g % 20), 3000, 1, 1, %1 from generate_series(1, %2) g")
+                    .arg(madeOn(orders))
                     .arg(orders));
     for (const char *t : {"customersort", "Customer", "Psort", "Base_CpName", "OWarehouseMaster", "OWarehouseDetail",
                           "SaleBillMaster", "SaleBillDetail", "OperationMaster", "OperationDetail", "SaleSettleMaster",

@@ -1,5 +1,6 @@
 #include "production/Manu_Purchase_Rules.h"
 #include "core/TextUtils.h"
+#include "platform/data/AuditRoad.h"
 #include "platform/data/Connection.h"
 #include "purchasing/PurchaseLineModel.h"
 
@@ -30,8 +31,11 @@ Statement NeedsStatement(PlanPeriod period, const QDate &loginDate)
 void HideNeed(db::Connection &con, const QString &materialId, const QString &ticket)
 {
     const QVariantMap p{{QStringLiteral("pid"), materialId}, {QStringLiteral("gzd"), ticket}};
+    // The mark is written back into the ticket's rows, which may stand finished: on the audit road.
+    db::AuditRoad road(con);
     con.execute(QStringLiteral("update WorkBillDetail set fbitShow = 1 where coalesce(fstrProductID, '') = :pid and GZD = :gzd"), p);
     con.execute(QStringLiteral("update WorkbillGx set fbitShow = 1 where coalesce(fstrProductId, '') = :pid and GZD = :gzd"), p);
+    road.finish();
 }
 
 QVariantMap SupplierCard(db::Connection &con, const QString &supplierId)

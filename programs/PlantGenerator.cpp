@@ -2,6 +2,7 @@
 #include "core/BillAudit.h"
 #include "core/SimpleAudit.h"
 #include "database/Schema.h"
+#include "platform/data/AuditRoad.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
 #include "platform/data/Dialect.h"
@@ -522,9 +523,14 @@ Summary Generate(db::Connection &con, const Options &o, const std::function<void
     con.execute(QStringLiteral("update Scgl_WaixieMaster set fdblBillMoney = x.total from (select d.WXD as k, "
                                "round(sum(d.fdblProductMoney), 2) as total from Scgl_WaixieDetail d group by d.WXD) x "
                                "where x.k = Scgl_WaixieMaster.WXD and fstrSupplyID like 'PS%'"));
-    con.execute(QStringLiteral("update WorkbillGx set fbitFw = 1 where fintID in (select cast(substr(d.fstrSrcKey, 12) as integer) "
-                               "from Scgl_WaixieDetail d join Scgl_WaixieMaster m on m.WXD = d.WXD "
-                               "where m.fstrSupplyID like 'PS%' and d.fstrSrcKey like 'WorkbillGx:%')"));
+    {
+        // The mark is written back into the rows of tickets that stand audited: on the audit road.
+        db::AuditRoad road(con);
+        con.execute(QStringLiteral("update WorkbillGx set fbitFw = 1 where fintID in (select cast(substr(d.fstrSrcKey, 12) as integer) "
+                                   "from Scgl_WaixieDetail d join Scgl_WaixieMaster m on m.WXD = d.WXD "
+                                   "where m.fstrSupplyID like 'PS%' and d.fstrSrcKey like 'WorkbillGx:%')"));
+        road.finish();
+    }
 
     // Outsourcing receipts: what each order sent out comes back a few days later, at the order's
     // price; the line names the ticket as the receipt window writes it.

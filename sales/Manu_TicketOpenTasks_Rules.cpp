@@ -5,6 +5,7 @@
 #include "core/CustomerFilter.h"
 #include "core/TextUtils.h"
 #include "masterdata/PriceStockLookups.h"
+#include "platform/data/AuditRoad.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "sales/Market_DeliverGoods_Rules.h"
@@ -139,8 +140,11 @@ wq::CloseCommand Close(Target target)
 
 void CloseDeliverySimple(db::Connection &con, const QString &ticket, int line)
 {
+    // The close is written back into the line of a ticket that may stand finished: on the audit road.
+    db::AuditRoad road(con);
     con.execute(QStringLiteral("update WorkbillProduct set Fdbl3 = fdblProductQuantity where GZD = :gzd and fintOrder = :line"),
                 {{QStringLiteral("gzd"), ticket.trimmed()}, {QStringLiteral("line"), line}});
+    road.finish();
 }
 
 TicketRow ReadTicketRow(const db::DataSet &rows)

@@ -5,6 +5,7 @@
 create or replace function SP_CALC_GZD(flag varchar, kjqj varchar, djh varchar, checkperson varchar, checkdate timestamp,
                                        inout returnstr varchar, out return_value integer) as $$
 declare
+    road text;
     m WorkBillMaster;
     n integer;
     hit varchar;
@@ -92,6 +93,7 @@ begin
          where GZD = m.GZD and coalesce(fbit4, 0) = 0;
     end if;
     if return_value = 0 and to_regclass('operationdetail') is not null then
+        road := audit_road_open();
         execute 'update OperationDetail d set fdblxs2 = coalesce((select sum(p.fdblProductQuantity) '
                 || 'from WorkbillProduct p join WorkBillMaster w on w.GZD = p.GZD '
                 || 'where coalesce(w.fbitIsCheck, 0) <> 0 and trim(p.fstrYWD) = trim(d.YWD) '
@@ -99,6 +101,7 @@ begin
                 || 'where exists (select 1 from WorkbillProduct q where q.GZD = $1 and trim(q.fstrYWD) = trim(d.YWD) '
                 || 'and trim(q.fstrYwdXh) = trim(cast(d.fintorder as varchar)))'
             using m.GZD;
+        perform audit_road_close(road);
     end if;
 end
 $$ language plpgsql;

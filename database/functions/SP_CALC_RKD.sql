@@ -4,6 +4,7 @@
 create or replace function SP_CALC_RKD(flag varchar, kjqj varchar, djh varchar, checkperson varchar, checkdate timestamp,
                                        inout returnstr varchar default null, out return_value integer) as $$
 declare
+    road text;
     m IWarehouseMaster;
     blocker varchar;
     b record;
@@ -104,9 +105,11 @@ begin
         -- An outsourcing receipt books no stock: its lines name job tickets. It is payable as a
         -- purchase receipt is, and the order lines it names count what audited receipts brought.
         if flag = '1' then
+            road := audit_road_open();
             update IWarehouseDetail
                set fdblKpQuantity = 0, fdblWkpQuantity = 0, fdblxs1 = 0, fdblxs2 = 0
              where RKD = djh;
+            perform audit_road_close(road);
             update IWarehouseMaster set fdblwqJE1 = coalesce(fdblBillMoney, 0), fdblwqJE2 = coalesce(fdblBillMoney, 0)
              where RKD = djh;
         else
@@ -136,9 +139,11 @@ begin
             values ('RKD', djh, rl.fintOrder, checkdate, rl.pid, rl.style, rl.define, rl.ohid, rl.ohname, rl.q, rl.js,
                     rl.price, kcgl_inbound_money(rl.pid, rl.q, rl.money));
         end loop;
+        road := audit_road_open();
         update IWarehouseDetail
            set fdblKpQuantity = 0, fdblWkpQuantity = 0, fdblxs1 = 0, fdblxs2 = 0
          where RKD = djh;
+        perform audit_road_close(road);
         update IWarehouseMaster set fdblwqJE1 = coalesce(fdblBillMoney, 0), fdblwqJE2 = coalesce(fdblBillMoney, 0)
          where RKD = djh;
     else
@@ -146,6 +151,7 @@ begin
         update IWarehouseMaster set fdblwqJE1 = 0, fdblwqJE2 = 0 where RKD = djh;
     end if;
     -- Order lines in key order, so two receipts of the same lines never wait on each other in a circle.
+    road := audit_road_open();
     update StockOrderDetail o
        set fdblArriveQuantity = coalesce(o.fdblArriveQuantity, 0) + s.q,
            fdblNotArriveQuantity = coalesce(o.fdbl5, 0) - (coalesce(o.fdblArriveQuantity, 0) + s.q)
@@ -156,5 +162,6 @@ begin
                and trim(coalesce(d.FstrSrcId, '')) <> '' and trim(coalesce(d.FstrSrcOrder, '')) <> ''
              group by d.FstrSrcId, trim(d.FstrSrcOrder)) s
      where o.SOD = s.sod and o.fintOrder::text = s.line;
+    perform audit_road_close(road);
 end
 $$ language plpgsql;

@@ -4,6 +4,7 @@
 create or replace function SP_CALC_SOD(flag varchar, kjqj varchar, djh varchar, checkperson varchar, checkdate timestamp,
                                        inout returnstr varchar default null, out return_value integer) as $$
 declare
+    road text;
     m StockOrderMaster;
     blocker varchar;
 begin
@@ -42,10 +43,12 @@ begin
     if return_value <> 0 or flag <> '1' then
         return;
     end if;
+    road := audit_road_open();
     update StockOrderDetail o
        set fdblArriveQuantity = a.arrived,
            fdblNotArriveQuantity = coalesce(o.fdbl5, 0) - a.arrived
       from Cggl_OrderArrivals(djh) a
      where o.SOD = djh and o.fintOrder = a.fintOrder;
+    perform audit_road_close(road);
 end
 $$ language plpgsql;

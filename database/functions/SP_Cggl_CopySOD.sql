@@ -12,7 +12,6 @@ begin
     end if;
     select g.maxdjh, g.return_value into newno, rv from Getmaxdjh('SOD') g;
     perform copy_bill_rows('StockOrderMaster', 'SOD', djh, newno);
-    perform copy_bill_rows('StockOrderDetail', 'SOD', djh, newno);
     -- The copy starts unaudited: its audit fields are cleared on the audit road (audit_road_open).
     road := audit_road_open();
     update StockOrderMaster
@@ -20,6 +19,9 @@ begin
            fdatMakeDate = localtimestamp(0), fstrCheckPerson = null, fdatCheckDate = null
      where SOD = newno;
     perform audit_road_close(road);
+    -- The lines follow the header once it stands open: an audited header's lines take no rows
+    -- (bill_lines_guard).
+    perform copy_bill_rows('StockOrderDetail', 'SOD', djh, newno);
     update StockOrderDetail set fdblArriveQuantity = 0, fdblNotArriveQuantity = fdbl5 where SOD = newno;
     return newno;
 end

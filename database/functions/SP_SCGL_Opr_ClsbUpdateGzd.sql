@@ -8,16 +8,19 @@
 -- them. So each output row counts once, on one row, and a second printing row of the part (the
 -- quotation's "印刷" beside the real one) is not credited with the other's output. Answers the
 -- number of process rows of the part and process.
+-- The lines it writes belong to audited bills: it writes them on the audit road (bill_lines_guard).
 create or replace function SP_SCGL_Opr_ClsbUpdateGzd(GZD varchar, BJ varchar, GXNAME varchar) returns integer as $$
 declare
     ticket varchar := trim(coalesce(GZD, ''));
     part varchar := trim(coalesce(BJ, ''));
     process varchar := coalesce(GXNAME, '');
     n integer;
+    road text;
 begin
     if ticket = '' then
         raise exception '[CLSB_NO_TICKET] 工艺单号不能为空';
     end if;
+    road := audit_road_open();
     perform pg_advisory_xact_lock(hashtextextended('WorkerQty' || chr(31) || ticket || chr(31) || part || chr(31) || process, 0));
     with candidates as (
         select 1 as stage, d.fintID as id, d.fintOrder as ord, trim(coalesce(d.fstr3, '')) as detail
@@ -48,6 +51,7 @@ begin
     postpress as (
         update WorkbillGx g set fdblSbQty = r.qty from reported r where r.stage = 3 and g.fintID = r.id returning 1)
     select (select count(*) from prepress) + (select count(*) from printing) + (select count(*) from postpress) into n;
+    perform audit_road_close(road);
     return n;
 end
 $$ language plpgsql;

@@ -11,7 +11,6 @@ begin
     end if;
     newno := (Getmaxdjh('CKD')).maxdjh;
     perform copy_bill_rows('OWarehouseMaster', 'CKD', djh, newno);
-    perform copy_bill_rows('OWarehouseDetail', 'CKD', djh, newno);
     -- The copy starts unaudited: its audit fields are cleared on the audit road (audit_road_open).
     road := audit_road_open();
     update OWarehouseMaster
@@ -21,6 +20,9 @@ begin
            fstrCheckPerson = null, fdatCheckDate = null
      where CKD = newno;
     perform audit_road_close(road);
+    -- The lines follow the header once it stands open: an audited header's lines take no rows
+    -- (bill_lines_guard).
+    perform copy_bill_rows('OWarehouseDetail', 'CKD', djh, newno);
     update OWarehouseDetail set fstrobligate1 = 0, Fdblwidth = 0 where CKD = newno;
     return newno;
 end

@@ -6,11 +6,14 @@
 -- taking what is left; its gift quantity goes to the first. The ticket lines are locked in key
 -- order before anything is read, so two notes audited at once both count. Then the delivered
 -- quantity fdbl5 of each receipt line the note names.
+-- The lines it writes belong to audited bills: it writes them on the audit road (bill_lines_guard).
 create or replace function ckd_recompute_tickets(djh varchar) returns void as $$
 declare
+    road text;
     gzds varchar[];
     ords integer[];
 begin
+    road := audit_road_open();
     -- The lines of the tickets and order lines the note names, reached from the note's own lines
     -- through the ticket's key and the order line's index: on a plant of years a scan of every
     -- ticket line against the note cost seconds. The exact match follows on these few.
@@ -112,5 +115,6 @@ begin
        and exists (select 1 from OWarehouseDetail x
                     where x.CKD = djh and x.fstrSrcType = 'PKD' and trim(x.fstrSrcKey) = r.PKD
                       and trim(x.FstrSrcOrder) = r.fintOrder::text);
+    perform audit_road_close(road);
 end
 $$ language plpgsql;

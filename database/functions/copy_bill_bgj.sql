@@ -13,9 +13,6 @@ begin
     end if;
     newno := (Getmaxdjh('BGJ')).maxdjh;
     perform copy_bill_rows('BGJMaster', 'BGJ', p_djh, newno);
-    foreach t in array array['BGJDetail', 'BJDControlGx', 'BJDYqGx'] loop
-        perform copy_bill_rows(t, 'BGJ', p_djh, newno);
-    end loop;
     -- The copy starts unaudited: its audit fields are cleared on the audit road (audit_road_open).
     road := audit_road_open();
     update BGJMaster
@@ -24,6 +21,11 @@ begin
            fstrCheckPerson = null, fdatCheckDate = null
      where BGJ = newno;
     perform audit_road_close(road);
+    -- The lines follow the header once it stands open: an audited header's lines take no rows
+    -- (bill_lines_guard).
+    foreach t in array array['BGJDetail', 'BJDControlGx', 'BJDYqGx'] loop
+        perform copy_bill_rows(t, 'BGJ', p_djh, newno);
+    end loop;
     update BGJDetail set Fdbl1 = 0, fdblWqClose = 0 where BGJ = newno;
     return newno;
 end

@@ -15,10 +15,6 @@ begin
     end if;
     newno := (Getmaxdjh('GZD')).maxdjh;
     perform copy_bill_rows('WorkBillMaster', 'GZD', p_djh, newno);
-    foreach t in array array['WorkbillProduct', 'WorkBillControlGx', 'WorkBillDetail', 'WorkBillDMGx',
-                             'WorkBillPGx', 'WorkbillGx'] loop
-        perform copy_bill_rows(t, 'GZD', p_djh, newno);
-    end loop;
     -- The copy starts unaudited: its audit fields are cleared on the audit road (audit_road_open).
     road := audit_road_open();
     update WorkBillMaster
@@ -27,6 +23,12 @@ begin
            fstrCheckPerson = null, fdatCheckDate = null
      where GZD = newno;
     perform audit_road_close(road);
+    -- The lines follow the header once it stands open: an audited header's lines take no rows
+    -- (bill_lines_guard).
+    foreach t in array array['WorkbillProduct', 'WorkBillControlGx', 'WorkBillDetail', 'WorkBillDMGx',
+                             'WorkBillPGx', 'WorkbillGx'] loop
+        perform copy_bill_rows(t, 'GZD', p_djh, newno);
+    end loop;
     update WorkbillProduct set Fdbl1 = 0, Fdbl3 = 0, Fdbl7 = 0, fbitshow = 0 where GZD = newno;
     update WorkBillDetail set fbitShow = 0 where GZD = newno;
     update WorkBillDMGx set fbitPg = 0, fdblSbQty = 0 where GZD = newno;

@@ -8,10 +8,12 @@
 -- from an order names its order line, and the ticket lines made from that order line follow it.
 -- An order line's code is part of what an approval of the order covers; its first fill from empty
 -- here is not a change of the order, so the order's requests that matched before still match.
+-- The lines it writes belong to audited bills: it writes them on the audit road (bill_lines_guard).
 create or replace function item_code_write_back(p_type varchar, djh varchar) returns void as $$
 declare
     orders varchar[];
     held integer[];
+    road text;
 begin
     orders := array(select trim(d.FstrSrcId) from OWarehouseDetail d
                      where p_type = 'CKD' and d.CKD = djh and d.fstrSrcType = 'YWD'
@@ -23,6 +25,7 @@ begin
                                      select trim(d.FstrSrcId) from OWarehouseDetail d
                                       where p_type = 'CKD' and d.CKD = djh and d.fstrSrcType in ('GZD', 'PKD')));
     held := approval_requests_matching(orders);
+    road := audit_road_open();
     if p_type = 'PKD' then
         update WorkbillProduct w
            set fstrProductID = s.item, fstrProductStyle = s.style
@@ -87,6 +90,7 @@ begin
        and trim(coalesce(w.fstrProductID, '')) <> '' and trim(coalesce(w.fstrYWD, '')) <> ''
        and o.YWD = trim(w.fstrYWD) and o.fintOrder::text = trim(w.fstrYwdXh)
        and trim(coalesce(o.FstrproductId, '')) = '';
+    perform audit_road_close(road);
     perform approval_reseal(held);
 end
 $$ language plpgsql;

@@ -2,11 +2,14 @@
 -- size; the lowest line order when the ticket has the product twice) gets the sum of the audited
 -- receipt lines naming it. Recomputed under a lock of the ticket line, so two receipts audited at
 -- once both count.
+-- The lines it writes belong to audited bills: it writes them on the audit road (bill_lines_guard).
 create or replace function pkd_recompute_tickets(djh varchar) returns void as $$
 declare
+    road text;
     k record;
     line integer;
 begin
+    road := audit_road_open();
     for k in select distinct trim(d.fstr1) as gzd, trim(d.fstrProductID) as item,
                     coalesce(trim(d.fstrProductStyle), '') as style
                from ProductIWDetail d
@@ -28,5 +31,6 @@ begin
                            and trim(d.fstrProductID) = k.item and coalesce(trim(d.fstrProductStyle), '') = k.style)
          where p.GZD = k.gzd and p.fintOrder = line;
     end loop;
+    perform audit_road_close(road);
 end
 $$ language plpgsql;

@@ -3,8 +3,10 @@
 -- delivery lines are locked in key order first, so two audits never wait on each other in a
 -- circle. Not capped: an invoice may bill more than is open. Does nothing while the delivery
 -- note is not installed.
+-- The lines it writes belong to audited bills: it writes them on the audit road (bill_lines_guard).
 create or replace function recompute_delivery_invoiced(p_ssd varchar) returns void as $$
 declare
+    road text;
     -- The delivery lines the invoice names, by key.
     named constant varchar := '(select distinct trim(fstrSrcId) as ckd, trim(fstrSrcOrder)::integer as ord '
                               || 'from SaleBillDetail where SSD = $1 and trim(coalesce(fstrSrcId, '''')) <> '''' '
@@ -13,6 +15,7 @@ begin
     if to_regclass('owarehousedetail') is null then
         return;
     end if;
+    road := audit_road_open();
     execute 'select 1 from OWarehouseDetail o join ' || named || ' s on o.CKD = s.ckd and o.fintOrder = s.ord '
          || 'order by o.CKD, o.fintOrder for update of o'
         using p_ssd;
@@ -21,5 +24,6 @@ begin
          || ' where coalesce(m.fbitIsCheck, 0) <> 0 and l.fstrSrcId = o.CKD and l.fstrSrcOrder = o.fintOrder::text), 0) '
          || 'from ' || named || ' s where o.CKD = s.ckd and o.fintOrder = s.ord'
         using p_ssd;
+    perform audit_road_close(road);
 end
 $$ language plpgsql;

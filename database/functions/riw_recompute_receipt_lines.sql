@@ -1,10 +1,13 @@
 -- The returned quantity and count of the receipt lines a return names: each receipt line gets
 -- the sums of the audited return lines naming it (fdblxs2 the quantity, fdblxs1 the count),
 -- recomputed under a lock of the receipt line.
+-- The lines it writes belong to audited bills: it writes them on the audit road (bill_lines_guard).
 create or replace function riw_recompute_receipt_lines(djh varchar) returns void as $$
 declare
+    road text;
     k record;
 begin
+    road := audit_road_open();
     for k in select * from riw_receipt_lines(djh) loop
         perform 1 from IWarehouseDetail w where w.RKD = k.rkd and w.fintOrder = k.line for update;
         update IWarehouseDetail w
@@ -18,5 +21,6 @@ begin
                    and trim(coalesce(d.fstrProductID, '')) <> '') s
          where w.RKD = k.rkd and w.fintOrder = k.line;
     end loop;
+    perform audit_road_close(road);
 end
 $$ language plpgsql;

@@ -2,10 +2,13 @@
 -- audited return lines naming it (own sign, not capped), recomputed under a lock of the delivery
 -- line, the lines taken in key order. The window writes the source number trimmed, so the
 -- lines naming a note are found through the index on fstrSrcId.
+-- The lines it writes belong to audited bills: it writes them on the audit road (bill_lines_guard).
 create or replace function row_recompute_delivery_lines(djh varchar) returns void as $$
 declare
+    road text;
     k record;
 begin
+    road := audit_road_open();
     for k in select * from row_delivery_lines(djh) loop
         perform 1 from OWarehouseDetail w where w.CKD = k.ckd and w.fintOrder = k.line for update;
         update OWarehouseDetail w
@@ -16,5 +19,6 @@ begin
                                and d.fstrSrcIdOrder = k.line and trim(coalesce(d.fstrProductID, '')) <> '')
          where w.CKD = k.ckd and w.fintOrder = k.line;
     end loop;
+    perform audit_road_close(road);
 end
 $$ language plpgsql;

@@ -795,7 +795,7 @@ private slots:
                                       "values ('R1', 1, 'W1', '1', 3)"));
         con.execute(QStringLiteral("update IWarehouseMaster set fstr4 = :k where RKD = 'R1'"), {{QStringLiteral("k"), kind}});
         if (kind == u8("采购入库")) // a purchase receipt names purchase orders
-            con.execute(QStringLiteral("update IWarehouseDetail set FstrSrcId = '' where RKD = 'R1'"));
+            testsupport::executeOnAuditRoad(con, QStringLiteral("update IWarehouseDetail set FstrSrcId = '' where RKD = 'R1'"));
         con.execute(QStringLiteral("insert into CheckMBMaster (MBD, fstrMBName, FbitJiHuo, %1, FbitChoose1, FstrItem1, FstrCode1, "
                                    "FstrValue1) values ('M1', :n, 1, 1, :c, :i, :o, :v)")
                         .arg(flag),
@@ -844,7 +844,7 @@ private slots:
         QFETCH(bool, changedByHand);
         NEED_PG();
         insertBill(con, QStringLiteral("YWD"), QStringLiteral("Y1"), false, LoginDate);
-        con.execute(QStringLiteral("insert into OperationDetail (YWD, fintOrder, fstrPrintName, fstrPrintQuantity) "
+        testsupport::executeOnAuditRoad(con, QStringLiteral("insert into OperationDetail (YWD, fintOrder, fstrPrintName, fstrPrintQuantity) "
                                    "values ('Y1', 1, 'Box', 1000)"));
         QVERIFY(addApprovalModel(con, QStringLiteral("YWD")));
         QCOMPARE(runAudit(QStringLiteral("YWD"), QStringLiteral("Y1"), true).answer, u8("[M1]审批|"));
@@ -853,7 +853,7 @@ private slots:
                     {{QStringLiteral("s"), u8("已批准")}});
         QCOMPARE(runAudit(QStringLiteral("YWD"), QStringLiteral("Y1"), true).answer, QString());
         insertBill(con, QStringLiteral("GZD"), QStringLiteral("T1"), false, LoginDate);
-        con.execute(QStringLiteral("insert into WorkbillProduct (GZD, fintOrder, fstrYWD, fstrYwdXh, fdblProductQuantity) "
+        testsupport::executeOnAuditRoad(con, QStringLiteral("insert into WorkbillProduct (GZD, fintOrder, fstrYWD, fstrYwdXh, fdblProductQuantity) "
                                    "values ('T1', 1, 'Y1', '1', 1000)"));
         QCOMPARE(runAudit(QStringLiteral("GZD"), QStringLiteral("T1"), true).returnValue, 0);
         QCOMPARE(runAudit(QStringLiteral("GZD"), QStringLiteral("T1"), false).returnValue, 0);
@@ -862,7 +862,7 @@ private slots:
         QVERIFY(xs.next() && !xs.isNull(0)); // the write-back left its 0 where nothing was
         xs.finish();
         if (changedByHand)
-            con.execute(QStringLiteral("update OperationDetail set fstrPrintQuantity = 2000 where YWD = 'Y1'"));
+            testsupport::executeOnAuditRoad(con, QStringLiteral("update OperationDetail set fstrPrintQuantity = 2000 where YWD = 'Y1'"));
         auto changed = con.exec(QStringLiteral("select approval_bill_changed('Y1')"));
         QVERIFY(changed.next());
         QCOMPARE(changed.value(0).toString(), changedByHand ? u8("审批\n") : QString());
@@ -890,7 +890,7 @@ private slots:
                                    "('CP1', 'Box', 'C1'), ('CP2', 'Box', 'C2')"));
         insertBill(con, QStringLiteral("YWD"), QStringLiteral("Y1"), false, LoginDate);
         con.execute(QStringLiteral("update OperationMaster set fstrCustomerID = 'C1' where YWD = 'Y1'"));
-        con.execute(QStringLiteral("insert into OperationDetail (YWD, fintOrder, fstrPrintName, fstrPrintQuantity, FstrproductId) "
+        testsupport::executeOnAuditRoad(con, QStringLiteral("insert into OperationDetail (YWD, fintOrder, fstrPrintName, fstrPrintQuantity, FstrproductId) "
                                    "values ('Y1', 1, 'Box', 1000, :p)"),
                     {{QStringLiteral("p"), swapped ? QStringLiteral("CP1") : QString()}});
         QVERIFY(addApprovalModel(con, QStringLiteral("YWD")));
@@ -899,7 +899,7 @@ private slots:
                                    "fstrBillNumber, fstrStateField) where fstrBillNumber = 'Y1'"),
                     {{QStringLiteral("s"), u8("已批准")}});
         if (swapped) {
-            con.execute(QStringLiteral("update OperationDetail set FstrproductId = 'CP2' where YWD = 'Y1'"));
+            testsupport::executeOnAuditRoad(con, QStringLiteral("update OperationDetail set FstrproductId = 'CP2' where YWD = 'Y1'"));
             // The yes no longer stands: the audit hands the order to approval again.
             QCOMPARE(runAudit(QStringLiteral("YWD"), QStringLiteral("Y1"), true).answer, u8("[M1]审批|"));
             QCOMPARE(billState(con, QStringLiteral("YWD"), QStringLiteral("Y1")).section(u':', 1, 1), QStringLiteral("0"));
@@ -911,7 +911,7 @@ private slots:
                     {{QStringLiteral("d"), midnight(LoginDate.addDays(-30))}});
         insertBill(con, QStringLiteral("CKD"), QStringLiteral("K1"), false, LoginDate);
         con.execute(QStringLiteral("update OWarehouseMaster set fstrCustomerID = 'C1' where CKD = 'K1'"));
-        con.execute(QStringLiteral("insert into OWarehouseDetail (CKD, fintOrder, fstrSrcType, FstrSrcId, FstrSrcOrder, fstrProductID, "
+        testsupport::executeOnAuditRoad(con, QStringLiteral("insert into OWarehouseDetail (CKD, fintOrder, fstrSrcType, FstrSrcId, FstrSrcOrder, fstrProductID, "
                                    "fstrProductName, fdblProductQuantity) values ('K1', 1, 'YWD', 'Y1', '1', 'CP1', 'Box', 100)"));
         const BillAuditResult note = runAudit(QStringLiteral("CKD"), QStringLiteral("K1"), true);
         QVERIFY2(note.returnValue == 0, qPrintable(note.answer));

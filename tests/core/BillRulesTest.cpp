@@ -97,7 +97,7 @@ private slots:
         QCOMPARE(GetFollowUpWarning(QStringLiteral("RKD"), QStringLiteral("RKD202612000001"), QStringLiteral("RIW")),
                  QStringLiteral("此入库单已有退货,单据号：RIW202612000002 ,继续做退货单吗？"));
         QCOMPARE(GetFollowUpWarning(QStringLiteral("YWD"), QStringLiteral("3202612000001"), QStringLiteral("CKD")), QString());
-        sdb.con().executeScript(QStringLiteral("insert into OWarehouseMaster (CKD, fstr5) values ('CKD202612000007', '未定');\n"
+        testsupport::executeScriptOnAuditRoad(sdb.con(), QStringLiteral("insert into OWarehouseMaster (CKD, fstr5) values ('CKD202612000007', '未定');\n"
                                                "insert into OWarehouseDetail (CKD, fintOrder, FstrSrcId) "
                                                "values ('CKD202612000007', 1, '3202612000001');\n"));
         QCOMPARE(GetFollowUpWarning(QStringLiteral("ywd"), QStringLiteral("3202612000001"), QStringLiteral("ckd")),
@@ -236,7 +236,7 @@ private slots:
                                          "values ('G1', :d, '工单', :t)"),
                           {{QStringLiteral("d"), QDateTime(LoginDate.addDays(-daysAgo), QTime(9, 30))},
                            {QStringLiteral("t"), db::dialect::trueFlag(sdb.con().dialect())}});
-        sdb.con().execute(QStringLiteral("insert into WorkbillProduct (GZD, fintOrder, fstrCustomerID, fdblProductQuantity, "
+        testsupport::executeOnAuditRoad(sdb.con(), QStringLiteral("insert into WorkbillProduct (GZD, fintOrder, fstrCustomerID, fdblProductQuantity, "
                                          "Fdbl3) values ('G1', 1, 'C01', 1000, :done)"),
                           {{QStringLiteral("done"), done}});
         OptionList.insert(QStringLiteral("YbszCbm12"), QStringLiteral("-1"));

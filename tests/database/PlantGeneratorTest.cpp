@@ -171,11 +171,11 @@ private slots:
                                                        "and m.fstrSupplyID like 'PS%'")).toString();
         QVERIFY(sent.startsWith(QLatin1String("WorkbillGx:")));
         const QVariantMap sentRow{{QStringLiteral("id"), sent.mid(11).toInt()}};
-        con.execute(QStringLiteral("update WorkbillGx set fbitPg = 0 where fintID = :id"), sentRow);
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update WorkbillGx set fbitPg = 0 where fintID = :id"), sentRow);
         found = plant::CheckLedgers(con);
         QVERIFY2(found.size() == 1 && found.first().startsWith(QLatin1String("ordered mark on process row ")),
                  testsupport::lookedFor(QStringLiteral("one difference: ordered mark on process row …"), found).constData());
-        con.execute(QStringLiteral("update WorkbillGx set fbitPg = 1 where fintID = :id"), sentRow);
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update WorkbillGx set fbitPg = 1 where fintID = :id"), sentRow);
 
         // An output row's wage that is not its quantity at its rate.
         if (con.dialect() == db::Dialect::PostgreSQL) {
@@ -194,8 +194,9 @@ private slots:
             // The key the first statement picks, spoiled by the second (the key bound as :k).
             const auto spoil = [&](const QString &pick, const QString &update) {
                 const QString key = scalar(con, pick).toString();
+                // Planted past the guards, as a fault would write it: on the audit road.
                 if (!key.isEmpty())
-                    con.execute(update, {{QStringLiteral("k"), key}});
+                    testsupport::executeOnAuditRoad(con, update, {{QStringLiteral("k"), key}});
                 return key;
             };
             const QString note = spoil(QStringLiteral("select min(d.fstrSrcId) from SaleSettleDetail d join SaleSettleMaster m "

@@ -23,6 +23,7 @@
 #include "tests/support/GridTyping.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
+#include "tests/support/AuditRoadFixture.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QAction>
@@ -68,8 +69,9 @@ const QStringList kFixture = {
 
 void seed(db::Connection &con)
 {
+    // The fixture stands bills audited with their lines: on the audit road.
     for (const QString &s : kFixture)
-        con.execute(s);
+        testsupport::executeOnAuditRoad(con, s);
 }
 
 // "name=value" per row of a query, numbers with two decimals.

@@ -60,11 +60,11 @@ void insertBill(db::Connection &con, bool receipt, const QString &no, const QStr
                             {QStringLiteral("a"), f.value(2).toDouble()},
                             {QStringLiteral("x"), f.value(3)}};
         if (receipt)
-            con.execute(QStringLiteral("insert into SaleSettleDetail (SKD, fintOrder, fstr4, fstrSrcId, fdblSkMoney, fstrMemo) "
+            testsupport::executeOnAuditRoad(con, QStringLiteral("insert into SaleSettleDetail (SKD, fintOrder, fstr4, fstrSrcId, fdblSkMoney, fstrMemo) "
                                        "values (:no, :o, :k, :s, :a, :x)"),
                         v);
         else
-            con.execute(QStringLiteral("insert into StockSettleDetail (FKD, fintOrder, fstr4, fstrSrcId, fdblFKMoney, fstr1) "
+            testsupport::executeOnAuditRoad(con, QStringLiteral("insert into StockSettleDetail (FKD, fintOrder, fstr4, fstrSrcId, fdblFKMoney, fstr1) "
                                        "values (:no, :o, :k, :s, :a, :x)"),
                         v);
     }

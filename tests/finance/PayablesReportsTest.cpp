@@ -82,7 +82,7 @@ void addReceipt(db::Connection &con, const QString &no, double qty, const QStrin
                                "fdblBillMoney, fstrMakePerson) values (:no, '采购入库', 'S1', '供应商一', cast(:d as date), "
                                "cast(:js as date), :m, '测试员')"),
                 p);
-    con.execute(QStringLiteral("insert into IWarehouseDetail (RKD, fintOrder, fstrProductID, fstrProductName, fstrProductUnit, "
+    testsupport::executeOnAuditRoad(con, QStringLiteral("insert into IWarehouseDetail (RKD, fintOrder, fstrProductID, fstrProductName, fstrProductUnit, "
                                "fdblProductQuantity, fdblProductPrice, fdblProductMoney, fdblsl, fdbl4) values (:no, 1, 'M1', "
                                "'白卡纸', '张', :q, 9, :m, 13, :q)"),
                 p);
@@ -120,7 +120,7 @@ void addBills(db::Connection &con, bool invoiceBasis)
     con.execute(QStringLiteral("insert into REIWarehouseMaster (RIW, fstrSupplyID, fstrSupplyName, fdatMakeDate, fdblBillMoney, "
                                "fstrMakePerson, fstrSrcId) values ('RIW202506000001', 'S1', '供应商一', '2025-06-04', 90, '测试员', "
                                "'RKD202506000001')"));
-    con.execute(QStringLiteral("insert into REIWarehouseDetail (RIW, fintOrder, fstrProductID, fstrProductName, fstrProductUnit, "
+    testsupport::executeOnAuditRoad(con, QStringLiteral("insert into REIWarehouseDetail (RIW, fintOrder, fstrProductID, fstrProductName, fstrProductUnit, "
                                "fdblProductQuantity, fdblProductPrice, fdblProductMoney, fdbl4, fstrSrcId, fstrSrcIdOrder) values "
                                "('RIW202506000001', 1, 'M1', '白卡纸', '张', 10, 9, 90, 10, 'RKD202506000001', '1')"));
     con.execute(QStringLiteral("insert into Cggl_CgglFareMaster (CFD, fstrSupplyID, fstrSupplyName, fdatMakeDate, fdatjsDate, "
@@ -669,7 +669,7 @@ private slots:
         seedSupplier(con);
         addReceipt(con, QStringLiteral("RKD202506000001"), 100, QStringLiteral("2025-06-02"), QStringLiteral("2025-06-05"));
         QCOMPARE(calc(con, QStringLiteral("RKD"), QStringLiteral("RKD202506000001"), true), 0);
-        con.execute(QStringLiteral("update IWarehouseDetail set fdblKpQuantity = :k"), {{QStringLiteral("k"), invoiced}});
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update IWarehouseDetail set fdblKpQuantity = :k"), {{QStringLiteral("k"), invoiced}});
         auto *w = openReport<TFinan_NotInvoiced_ListRepFrm>("TFinan_NotInvoiced_ListRepFrm");
         QVERIFY(w);
         QCOMPARE(column(w->listQuery(), "RKD").contains(QStringLiteral("RKD202506000001")), listed);
@@ -688,7 +688,7 @@ private slots:
         seedSupplier(con);
         addReceipt(con, QStringLiteral("RKD202506000001"), 100, QStringLiteral("2025-06-02"), QStringLiteral("2025-06-05"));
         QCOMPARE(calc(con, QStringLiteral("RKD"), QStringLiteral("RKD202506000001"), true), 0);
-        con.execute(QStringLiteral("update IWarehouseDetail set fdblKpQuantity = 50, fdblxs2 = 10"));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update IWarehouseDetail set fdblKpQuantity = 50, fdblxs2 = 10"));
         QStringList log;
         SetOperationLogWriter([&log](const QString &t) { log << t; });
         ScriptedDialogService dlg;

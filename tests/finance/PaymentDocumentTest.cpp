@@ -832,7 +832,7 @@ private slots:
     {
         PAYMENT_ENV;
         QFETCH(int, command);
-        con.executeScript(QStringLiteral(
+        testsupport::executeScriptOnAuditRoad(con, QStringLiteral(
             "insert into StockSettleMaster (FKD, fstrBillType, fstrSupplyID, fstrSupplyName, fbitIsCheck, fdbl1, fdbl3, "
             "  fdblBillMoney, fstrManualID, fstrFeeType) values ('A1', '供应商', 'S1', '甲纸业', 1, 50, 0, 50, '已审核', '货款');\n"
             "insert into StockSettleDetail (FKD, fintOrder, fstr4, fstrSrcId, fdblBalanceMoney, fdblFKMoney) values "

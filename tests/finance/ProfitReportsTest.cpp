@@ -78,8 +78,9 @@ const QStringList kFixture = {
 
 void seed(db::Connection &con)
 {
+    // The fixture stands bills audited with their lines: on the audit road.
     for (const QString &s : kFixture)
-        con.execute(s);
+        testsupport::executeOnAuditRoad(con, s);
 }
 
 QStringList column(db::DataSet *ds, const char *field)
@@ -385,7 +386,7 @@ private slots:
                                 "values ('4202506000002', 2, 'CP3', '手提袋', 0), ('4202506000002', 3, 'CP3', '手提袋', null)",
                                 "insert into Psort (PsortId, PsortName) values ('01', '彩盒类')",
                                 "insert into Base_CpName (fstrCpid, fstrCpName, fstrCpSortID) values ('CP1', '彩盒', '01')"})
-            con.execute(QString::fromUtf8(sql));
+            testsupport::executeOnAuditRoad(con, QString::fromUtf8(sql));
         auto r = con.exec(QStringLiteral("select fstrProductID, gzd, fdblProductMoney, fdblcl, fdblfw, fdblqt, fdbllr "
                                          "from SP_Cwgl_Rpt_LrtjDetail5('2025-06-01', '2025-06-30')"));
         const auto cents = [](const QVariant &v) { return QString::number(v.toDouble(), 'f', 2); };
@@ -412,7 +413,7 @@ private slots:
         QCOMPARE(sorts, (QStringList{" 333.34 254.52", "彩盒类 1066.66 384.47"}));
         // A line without a customer of its own shows its ticket's: the card's name as it is (a "|"
         // in it too), none when the ticket has neither a card nor a name.
-        con.execute(QStringLiteral("update WorkbillProduct set fstrCustomerName = null"));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update WorkbillProduct set fstrCustomerName = null"));
         con.execute(QString::fromUtf8("update Customer set fstrCustomerName = '客户|一' where fstrCustomerID = 'C1'"));
         con.execute(QStringLiteral("update WorkBillMaster set fstrCustomerid = 'C9', fstrCustomerName = null where GZD = '%1'").arg(T2));
         auto n = con.exec(QStringLiteral("select gzd, fstrCustomerName from SP_Cwgl_Rpt_LrtjDetail5('2025-06-01', '2025-06-30')"));
@@ -448,8 +449,8 @@ private slots:
             return out;
         };
         QCOMPARE(rows(), (QStringList{"1 800.00 0.8000", "1 400.00 0.4000", "2 300.00 0.6000"}));
-        con.execute(QStringLiteral("update WorkbillProduct set FdblProductMoney = 0 where GZD = '%1'").arg(T2));
-        con.execute(QStringLiteral("insert into WorkbillProduct (GZD, fintOrder, fstrProductID, fdblProductQuantity) "
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update WorkbillProduct set FdblProductMoney = 0 where GZD = '%1'").arg(T2));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("insert into WorkbillProduct (GZD, fintOrder, fstrProductID, fdblProductQuantity) "
                                    "values ('%1', 2, 'CP3', 50), ('%1', 3, 'CP3', 0)").arg(T2));
         QCOMPARE(rows(), (QStringList{"1 800.00 0.8000", "1 400.00 0.4000", "2 100.00 0.2000", "2 100.00 2.0000", "2 100.00 0.0000"}));
         con.execute(QStringLiteral("update WorkBillMaster set fdbl1 = 100.01 where GZD = '%1'").arg(T2));

@@ -557,7 +557,7 @@ private slots:
     void closedBillRefusals()
     {
         RECEIPT_ENV;
-        con.execute(QStringLiteral("insert into SaleSettleDetail (SKD, fintOrder, fstr4, fstrSrcId, fdblBalanceMoney, fdblSkMoney) "
+        testsupport::executeOnAuditRoad(con, QStringLiteral("insert into SaleSettleDetail (SKD, fintOrder, fstr4, fstrSrcId, fdblBalanceMoney, fdblSkMoney) "
                                    "values ('K1', 1, '预收款', 'K0', 100, 100)"));
         TFinan_Gathering_DocuFrm w;
         w.OpenBill(QStringLiteral("K1"));

@@ -457,7 +457,7 @@ private slots:
         con.execute(QStringLiteral("insert into OWarehouseMaster (CKD, fbitIsCheck, fstrCustomerID, fstrCustomerName, fdblBillMoney, "
                                    "fdblwq2, fdblwq3, fdatMakeDate, fdatJsdate) values ('CKD2024000007', 1, 'K2', '客户二', 300, 300, 300, "
                                    "'2024-04-10', '2024-05-10'), ('CKD2024000008', 1, 'K2', '客户二', 50, 50, 50, '2024-01-10', '2024-01-10')"));
-        con.execute(QStringLiteral("insert into OWarehouseDetail (CKD, fintOrder, fstrProductStyle, fdblProductQuantity, fstrproductUnit, "
+        testsupport::executeOnAuditRoad(con, QStringLiteral("insert into OWarehouseDetail (CKD, fintOrder, fstrProductStyle, fdblProductQuantity, fstrproductUnit, "
                                    "fdblProductMoney) values ('CKD2024000007', 1, '彩盒', 100, '只', 200), "
                                    "('CKD2024000007', 2, '说明书', 100, '张', 100)"));
         // A workstation that has kept no statement settings yet.

@@ -58,18 +58,18 @@ void seedOrder(db::Connection &con, const QString &customer = QStringLiteral("C0
                                "fdatJhDate) values (:y, :c, :n, 1, 'FK30', '2026-12-31')"),
                 {{"y", Ywd}, {"c", customer}, {"n", customer.isEmpty() ? QVariant() : QVariant(QStringLiteral("华彩包装有限公司"))}});
     for (int i = 1; i <= 3; ++i)
-        con.execute(QStringLiteral("insert into OperationDetail (YWD, fintOrder, FstrproductId, fstrPrintName, fstrPrintStyle, "
+        testsupport::executeOnAuditRoad(con, QStringLiteral("insert into OperationDetail (YWD, fintOrder, FstrproductId, fstrPrintName, fstrPrintStyle, "
                                    "fstrPrintQuantity, fstrPrintUnit, fdblPrintPrice, fdblMoney, fdblsl, fdblslMoney, fstr1, "
                                    "fstrgz, fstrdz, fstrgrrz) values (:y, :o, :p, :n, '10*20', :q, '个', 0.35, :m, 17, 5, 'PO-1', "
                                    "'胶装', '加急', 'T1')"),
                     {{"y", Ywd}, {"o", i}, {"p", QStringLiteral("CP%1").arg(i)}, {"n", QStringLiteral("印件%1").arg(i)},
                      {"q", 1000 * i}, {"m", 350 * i}});
-    con.execute(QStringLiteral("insert into Sale_YWDControlGx (YWD, fstrYWDXh, fstrBj, fdbl5, fstrMatNAME) "
+    testsupport::executeOnAuditRoad(con, QStringLiteral("insert into Sale_YWDControlGx (YWD, fstrYWDXh, fstrBj, fdbl5, fstrMatNAME) "
                                "values (:y, '1', '封面', 3, '铜版纸')"), {{"y", Ywd}});
     const char *rows[][2] = {{"制版", "印前"}, {"打样", ""}, {"四色", "印刷"}, {"覆膜", "印后"}, {"裱纸", ""}};
     int order = 0;
     for (const auto &r : rows)
-        con.execute(QStringLiteral("insert into Sale_YWDGx (YWD, fstrYWDXh, fintOrder, fstrBj, fstrGx, fstr4) "
+        testsupport::executeOnAuditRoad(con, QStringLiteral("insert into Sale_YWDGx (YWD, fstrYWDXh, fintOrder, fstrBj, fstrGx, fstr4) "
                                    "values (:y, '1', :o, '封面', :g, :t)"),
                     {{"y", Ywd}, {"o", ++order}, {"g", QString::fromUtf8(r[0])}, {"t", QString::fromUtf8(r[1])}});
 }
@@ -156,7 +156,7 @@ private slots:
         QVERIFY(w.master()->append());
         const QString no = w.ticketNo();
         // The ticket has a part of that name already: the copied one is numbered on.
-        con.execute(QStringLiteral("insert into WorkBillControlGx (GZD, fintOrder, fstrBj) values (:g, 1, '封面')"), {{"g", no}});
+        testsupport::executeOnAuditRoad(con, QStringLiteral("insert into WorkBillControlGx (GZD, fintOrder, fstrBj) values (:g, 1, '封面')"), {{"g", no}});
         w.CopyFromOrder(pickOf(con, {1, 3}));
         // The header was posted and is back in edit.
         QCOMPARE(count(con, QStringLiteral("select count(*) from WorkBillMaster where GZD = :g"), no), 1);
@@ -190,7 +190,7 @@ private slots:
         con.execute(QStringLiteral("insert into Product (fstrProductID, fstrProductName, fstrProductUnit, fstrProductInPrice, fdblXs) "
                                    "values ('Z157', '157克双铜纸', '张', 0.85, 0), ('T80', '80克不干胶', 'm2', 3.2, 0), "
                                    "('W3', '三层瓦楞', '张', 1.5, 0)"));
-        con.execute(QStringLiteral("insert into Sale_YWDControlGx (YWD, fstrYWDXh, fstrBj, Fbit1, fbit4, fstrMatId, fstrMatNAME, "
+        testsupport::executeOnAuditRoad(con, QStringLiteral("insert into Sale_YWDControlGx (YWD, fstrYWDXh, fstrBj, Fbit1, fbit4, fstrMatId, fstrMatNAME, "
                                    "fdblYsQty3, Fdbl2, fdblMatQty1, fdblMatQty2, fdblMatQty3, fdblMatQty4, fdblMatQty5, fdblMatQty6, "
                                    "fdblMatQty7, fstr6, fstr7, fdbl17, fdbl18, fdblMatQty8) values "
                                    "(:y, '2', '盒面', 1, 0, 'Z157', '157克双铜纸', 676, 20, 520, 740, 740, 1040, 338, 2, 4, "
@@ -248,7 +248,7 @@ private slots:
         QVERIFY(w.master()->append());
         const QString no = w.ticketNo();
         // Paper of 500 under the new number against line 1's sales of 350.
-        con.execute(QStringLiteral("insert into WorkBillControlGx (GZD, fintOrder, fstrBj, fdbl14) values (:g, 1, '内页', 500)"), {{"g", no}});
+        testsupport::executeOnAuditRoad(con, QStringLiteral("insert into WorkBillControlGx (GZD, fintOrder, fstrBj, fdbl14) values (:g, 1, '内页', 500)"), {{"g", no}});
         int shown = 0;
         dlg.onModal([&](QWidget *win) {
             auto *pop = qobject_cast<TUserDefine_CheckPopFrm *>(win);
@@ -340,7 +340,7 @@ private slots:
         FROM_ORDER_ENV;
         seedOrder(con);
         const auto figure = [](const QString &t) { return t.isEmpty() ? QVariant() : QVariant(t.toDouble()); };
-        con.execute(QStringLiteral("update Sale_YWDControlGx set fdblYsQty1 = :c, fdblYsQty2 = :k where YWD = :y"),
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update Sale_YWDControlGx set fdblYsQty1 = :c, fdblYsQty2 = :k where YWD = :y"),
                     {{"c", figure(colours)}, {"k", figure(spot)}, {"y", Ywd}});
         sys::setProgramFolder(testsupport::privateCopyOf(sourceFile(QStringLiteral("resources"))));
         TManu_Printing_DocuFrm w;

@@ -66,7 +66,7 @@ QVariant scalar(db::Connection &con, const QString &sql, const QVariantMap &para
 // one product line (1000 to make at 0.5, 200 delivered) and its materials.
 void seed(db::Connection &con)
 {
-    con.executeScript(QStringLiteral(
+    testsupport::executeScriptOnAuditRoad(con, QStringLiteral(
         "insert into Customer (fstrCustomerID, fstrCustomerName, fstrenglish, Fstrobligate2, Fstrfymc, fintDate, fdbl4, "
         "  fstrCWTaxGroup, fdbl5, fstrPaymentCondition, fstOfficePhotoNumber) values "
         "  ('C01', '华彩包装', '', '张业务', '按单据付款', 30, 0, 'VAT13', 13, 'P30', '0571-1');\n"
@@ -90,7 +90,7 @@ void seed(db::Connection &con)
 
 void addMaterials(db::Connection &con)
 {
-    con.executeScript(QStringLiteral(
+    testsupport::executeScriptOnAuditRoad(con, QStringLiteral(
         "insert into WorkBillDetail (GZD, fintOrder, Fstr2, fbitFwzd, fstrProductID, fstrProductName, fstrProductStyle, "
         "  fdblProductQuantity, fstrproductUnit) values "
         "  ('G1', 1, '盒身', 1, 'M1', '铜版纸', '787*1092', 1000, '张'), "
@@ -126,8 +126,8 @@ private slots:
         HANDOVER_ENV;
         Rights rights;
         testsupport::executeOnAuditRoad(con, QStringLiteral("update WorkBillMaster set fstrStatus = '未定', fbitIsCheck = 0 where GZD = 'G1'"));
-        con.execute(QStringLiteral("insert into WorkBillControlGx (GZD, fintOrder, fstrBj) values ('G1', 1, '封面'), ('G1', 2, '内页')"));
-        con.execute(QStringLiteral("insert into WorkBillDetail (GZD, fintOrder, fstrProductID, fstrProductName) "
+        testsupport::executeOnAuditRoad(con, QStringLiteral("insert into WorkBillControlGx (GZD, fintOrder, fstrBj) values ('G1', 1, '封面'), ('G1', 2, '内页')"));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("insert into WorkBillDetail (GZD, fintOrder, fstrProductID, fstrProductName) "
                                    "values ('G1', 7, 'M4', '胶水')"));
         RegisterWindow(QStringLiteral("TChoice_SelProductFrm"), WindowKind::Picker, [] { return new TChoice_SelProductFrm; });
         TManu_Printing_DocuFrm w;
@@ -382,7 +382,7 @@ private slots:
         QFETCH(double, price);
         HANDOVER_ENV;
         Rights rights;
-        con.execute(QStringLiteral("update WorkbillProduct set Fdbl3 = :d, FdblProductMoney = :m where GZD = 'G1'"),
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update WorkbillProduct set Fdbl3 = :d, FdblProductMoney = :m where GZD = 'G1'"),
                     {{"d", delivered}, {"m", lineMoney}});
         LoginDate = QDate(2024, 3, 10);
         // The note is audited at its save: the login day lies in an account period.

@@ -18,6 +18,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -155,7 +156,7 @@ private slots:
             OptionList.insert(o, QStringLiteral("-1"));
         OptionList.insert(QStringLiteral("YbszCbm20"), QStringLiteral("10"));
         // An audited work ticket of C1, finished long ago and not delivered.
-        con.executeScript(QStringLiteral(
+        testsupport::executeScriptOnAuditRoad(con, QStringLiteral(
             "insert into WorkBillMaster (GZD, fstrStatus, fstrbilltype, fbitIsCheck, fdatCheckDate, fstrCustomerid) "
             "  values ('G-OLD', '已审核', '工单', 1, '2020-01-01 00:00:00', 'C1');\n"
             "insert into WorkbillProduct (GZD, fintOrder, fstrCustomerID, fstrCustomerName, fdblProductQuantity) "

@@ -20,6 +20,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QLineEdit>
@@ -62,7 +63,7 @@ void insertTicket(db::Connection &con, const Ticket &t, double qty = 1000, doubl
                 {{QStringLiteral("g"), QString::fromUtf8(t.no)}, {QStringLiteral("t"), QString::fromUtf8(t.type)},
                  {QStringLiteral("p"), flag(con, t.printed)}, {QStringLiteral("c"), flag(con, t.finished)},
                  {QStringLiteral("d"), QDateTime::fromString(QString::fromUtf8(t.made), QStringLiteral("yyyy-MM-dd hh:mm"))}});
-    con.execute(QStringLiteral("insert into WorkbillProduct (GZD, fintOrder, fstrCustomerID, fstrProductName, "
+    testsupport::executeOnAuditRoad(con, QStringLiteral("insert into WorkbillProduct (GZD, fintOrder, fstrCustomerID, fstrProductName, "
                                "fdblProductQuantity, Fdbl1, Fdbl3, Fdbl7, fstrYWD) values (:g, 1, 'C1', '彩盒', :q, :i, :o, :f, :y)"),
                 {{QStringLiteral("g"), QString::fromUtf8(t.no)}, {QStringLiteral("q"), qty}, {QStringLiteral("i"), in},
                  {QStringLiteral("o"), out}, {QStringLiteral("f"), gift}, {QStringLiteral("y"), order}});
@@ -212,11 +213,11 @@ private slots:
         insertTicket(con, kTickets[0], 1000, 0, 0, 0, QStringLiteral("YWD1"));
         con.execute(QStringLiteral("insert into Customer (fstrCustomerID, fstrCustomerName, fstShoujiNumber) values ('C1', '甲印务', '13800000000')"));
         con.execute(QStringLiteral("insert into OperationMaster (YWD, fdatMakeDate) values ('YWD1', '2026-02-20 00:00:00')"));
-        con.execute(QStringLiteral("insert into WorkBillControlGx (GZD, fintOrder, fstrBj) values ('T1', 2, '内托'), ('T1', 1, '盒身')"));
-        con.execute(QStringLiteral("insert into WorkBillDMGx (GZD, fintOrder, fdblCostMoney) values ('T1', 1, 30)"));
-        con.execute(QStringLiteral("insert into WorkBillDetail (GZD, fintOrder, FdblMoney) values ('T1', 1, 200)"));
-        con.execute(QStringLiteral("insert into WorkBillPGx (GZD, fintOrder, fdblCostMoney) values ('T1', 1, 120), ('T1', 2, 5)"));
-        con.execute(QStringLiteral("insert into WorkbillGx (GZD, fintOrder, fdblCostMoney) values ('T1', 1, 45)"));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("insert into WorkBillControlGx (GZD, fintOrder, fstrBj) values ('T1', 2, '内托'), ('T1', 1, '盒身')"));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("insert into WorkBillDMGx (GZD, fintOrder, fdblCostMoney) values ('T1', 1, 30)"));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("insert into WorkBillDetail (GZD, fintOrder, FdblMoney) values ('T1', 1, 200)"));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("insert into WorkBillPGx (GZD, fintOrder, fdblCostMoney) values ('T1', 1, 120), ('T1', 2, 5)"));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("insert into WorkbillGx (GZD, fintOrder, fdblCostMoney) values ('T1', 1, 45)"));
         ScriptedDialogService dlg;
         auto *w = openList();
         QVERIFY(w);
@@ -266,13 +267,13 @@ private slots:
         insertTicket(con, kTickets[4]); // another ticket, never marked by T1's rows
         // Material lines inserted highest order first: the first line is the lowest order.
         for (int i = int(materialFlags.size()) - 1; i >= 0; --i)
-            con.execute(QStringLiteral("insert into WorkBillDetail (GZD, fintOrder, fbitFwzd) values ('T1', :o, :f)"),
+            testsupport::executeOnAuditRoad(con, QStringLiteral("insert into WorkBillDetail (GZD, fintOrder, fbitFwzd) values ('T1', :o, :f)"),
                         {{QStringLiteral("o"), i + 1}, {QStringLiteral("f"), materialFlags.at(i)}});
-        con.execute(QStringLiteral("insert into WorkBillDetail (GZD, fintOrder, fbitFwzd) values ('T5', 1, 1)"));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("insert into WorkBillDetail (GZD, fintOrder, fbitFwzd) values ('T5', 1, 1)"));
         if (!requisition.isEmpty()) {
             con.execute(QStringLiteral("insert into DrawMatMaster (LLD, fbitIsCheck) values ('L1', :c)"),
                         {{QStringLiteral("c"), requisition == QLatin1String("audited") ? 1 : 0}});
-            con.execute(QStringLiteral("insert into DrawMatDetail (LLD, fintOrder, fstr1) values ('L1', 1, 'T1')"));
+            testsupport::executeOnAuditRoad(con, QStringLiteral("insert into DrawMatDetail (LLD, fintOrder, fstr1) values ('L1', 1, 'T1')"));
         }
         ScriptedDialogService dlg;
         auto *w = openList();
@@ -282,7 +283,7 @@ private slots:
         QCOMPARE(shown(w->DBGridEh4, 1, QStringLiteral("fbitLl")), QString());
         // Read again with the next reading: the requisition is audited afterwards.
         con.execute(QStringLiteral("insert into DrawMatMaster (LLD, fbitIsCheck) values ('L2', 1)"));
-        con.execute(QStringLiteral("insert into DrawMatDetail (LLD, fintOrder, fstr1) values ('L2', 1, 'T5')"));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("insert into DrawMatDetail (LLD, fintOrder, fstr1) values ('L2', 1, 'T5')"));
         click(w->StateBtn[0]);
         QCOMPARE(tickets(*w->AllDbs), (QStringList{"T5", "T1"}));
         QCOMPARE(shown(w->DBGridEh4, 0, QStringLiteral("fbitLl")), QStringLiteral("√"));
@@ -333,7 +334,7 @@ private slots:
         LoginDate = QDate(2026, 3, 15);
         insertTicket(con, kTickets[0]);
         con.execute(QStringLiteral("update WorkBillMaster set fstrStatus = '未定' where GZD = 'T1'"));
-        con.execute(QStringLiteral("update WorkbillProduct set Fstrstatus = '返单' where GZD = 'T1'"));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update WorkbillProduct set Fstrstatus = '返单' where GZD = 'T1'"));
         auto r = con.exec(QStringLiteral("select Fstrstatus, fstrMstatus from View_Scgl_Gzd where GZD = 'T1'"));
         QVERIFY(r.next());
         QCOMPARE(r.value(0).toString().trimmed(), QStringLiteral("返单"));

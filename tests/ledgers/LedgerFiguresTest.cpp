@@ -3,6 +3,7 @@
 #include "tests/support/LedgerFigures.h"
 #include "tests/support/LedgerInvariants.h"
 #include "tests/support/SchemaRows.h"
+#include "tests/support/AuditRoadFixture.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QHash>
@@ -176,7 +177,8 @@ private slots:
                                           : QStringLiteral("datetime(coalesce(%1, '2020-01-01'), '+45 days')"))
                                     : QStringLiteral("coalesce(%1, 0) + 7.77");
         const QString row = pg ? QStringLiteral("ctid") : QStringLiteral("rowid");
-        const int n = db.con().execute(QStringLiteral("update %1 set %2 = %3 where %4 = (select %4 from %1 where %5 limit 1)")
+        // Planted past the guards, as a fault would write it: on the audit road.
+        const int n = testsupport::executeOnAuditRoad(db.con(), QStringLiteral("update %1 set %2 = %3 where %4 = (select %4 from %1 where %5 limit 1)")
                                            .arg(table, column, changed.arg(column), row, rows));
         QVERIFY2(n == 1, qPrintable(QStringLiteral("%1.%2: the demo books hold no row where %3").arg(table, column, rows)));
         QStringList added;

@@ -145,9 +145,10 @@ public:
             db::Transaction tx(m_con);
             for (const plant::KindInfo &k : m_kinds)
                 if (!simpleKinds().contains(k.code)) {
-                    m_con.execute(QStringLiteral("delete from %1").arg(k.detail));
-                    // An audited bill refuses a plain delete: these go as the fixture's, unmarked first.
+                    // An audited bill refuses a plain delete, of its lines too: these go as the
+                    // fixture's, unmarked first.
                     testsupport::executeOnAuditRoad(m_con, QStringLiteral("update %1 set fbitIsCheck = 0").arg(k.master));
+                    m_con.execute(QStringLiteral("delete from %1").arg(k.detail));
                     m_con.execute(QStringLiteral("delete from %1").arg(k.master));
                 }
             m_con.execute(QStringLiteral("delete from WasteBook"));
@@ -168,8 +169,8 @@ public:
         if (m_con.dialect() == db::Dialect::PostgreSQL) {
             // The plant's notes and receipts carry no tax rate: the invoice pushes take taxed lines
             // only, so the plant's lines carry the company's 13% as typed on them.
-            m_con.execute(QStringLiteral("update OWarehouseDetail set fdblsl = 13 where coalesce(fdblsl, 0) = 0"));
-            m_con.execute(QStringLiteral("update IWarehouseDetail set fdblsl = 13 where coalesce(fdblsl, 0) = 0"));
+            testsupport::executeOnAuditRoad(m_con, QStringLiteral("update OWarehouseDetail set fdblsl = 13 where coalesce(fdblsl, 0) = 0"));
+            testsupport::executeOnAuditRoad(m_con, QStringLiteral("update IWarehouseDetail set fdblsl = 13 where coalesce(fdblsl, 0) = 0"));
             m_kinds.push_back({QStringLiteral("BFD"), QStringLiteral("Kcgl_CpbfMaster"), QStringLiteral("Kcgl_CpbfDetail"),
                                QStringLiteral("fstrstatus"), QStringLiteral("BFD"), QString()});
             m_kinds.push_back({QStringLiteral("CCP"), QStringLiteral("Kcgl_CpPDMaster"), QStringLiteral("Kcgl_CpPDDetail"),

@@ -1,4 +1,6 @@
 #include "tests/production/DispatchFixture.h"
+#include "platform/data/AuditRoad.h"
+#include "tests/support/AuditRoadFixture.h"
 #include "platform/data/Connection.h"
 #include <QDateTime>
 
@@ -16,12 +18,12 @@ QString addTicket(db::Connection &con, const QString &no, bool inProduction, con
                  {QStringLiteral("zf"), closed ? 1 : 0},
                  {QStringLiteral("cus"), customer},
                  {QStringLiteral("hand"), QStringLiteral("H-") + no.right(2)}});
-    con.execute(QStringLiteral("insert into WorkbillProduct (GZD, fintOrder, fstrProductName, fstrProductStyle, "
+    testsupport::executeOnAuditRoad(con, QStringLiteral("insert into WorkbillProduct (GZD, fintOrder, fstrProductName, fstrProductStyle, "
                                "fdblProductQuantity, fdatJhdate) values (:no, 1, :item, '90*60', 1000, :due)"),
                 {{QStringLiteral("no"), no},
                  {QStringLiteral("item"), QStringLiteral("印件") + no.right(2)},
                  {QStringLiteral("due"), QDateTime::fromString(due, QStringLiteral("yyyy-MM-dd"))}});
-    con.execute(QStringLiteral("insert into WorkBillControlGx (GZD, fintOrder, fstrBj, fstrMatNAME) values (:no, 1, '封面', '铜版纸')"),
+    testsupport::executeOnAuditRoad(con, QStringLiteral("insert into WorkBillControlGx (GZD, fintOrder, fstrBj, fstrMatNAME) values (:no, 1, '封面', '铜版纸')"),
                 {{QStringLiteral("no"), no}});
     return no;
 }
@@ -54,6 +56,8 @@ QString addProcess(db::Connection &con, const QString &table, const QString &tic
                              "returning fintID")
                   .arg(next);
     }
+    // The ticket may stand audited: its process rows are written on the audit road.
+    db::AuditRoad road(con);
     auto r = con.exec(sql, {{QStringLiteral("t"), ticket},
                             {QStringLiteral("t2"), ticket},
                             {QStringLiteral("fw"), outsourced ? 1 : 0},
@@ -62,7 +66,10 @@ QString addProcess(db::Connection &con, const QString &table, const QString &tic
                             {QStringLiteral("bj"), part},
                             {QStringLiteral("q"), qty}});
     r.next();
-    return name + u':' + r.value(0).toString();
+    const QString id = r.value(0).toString();
+    r.finish();
+    road.finish();
+    return name + u':' + id;
 }
 
 QStringList listed(db::Connection &con, bool outsourced, const QString &gx)

@@ -18,6 +18,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
@@ -41,7 +42,7 @@ void note(db::Connection &con, const QString &swk, const QDateTime &at, bool aud
                                "fstrMakePerson) values (:no, '模切', '模切机一号', :c, :d, 'admin')"),
                 {{QStringLiteral("no"), swk}, {QStringLiteral("c"), audited ? 1 : 0}, {QStringLiteral("d"), at}});
     for (int i = 0; i < lines.size(); ++i)
-        con.execute(QStringLiteral("insert into Scgl_SendWorkerDetail (SWK, fintOrder, fstrBianHao, fstrOperator, fstr2, fstr4, "
+        testsupport::executeOnAuditRoad(con, QStringLiteral("insert into Scgl_SendWorkerDetail (SWK, fintOrder, fstrBianHao, fstrOperator, fstr2, fstr4, "
                                    "fstrIsSel, fdbl2, fstrSrcKey) values (:no, :l, 'T1', :w, '盒身', :gx, :sel, 30, :key)"),
                     {{QStringLiteral("no"), swk},
                      {QStringLiteral("l"), i + 1},
@@ -186,7 +187,7 @@ private slots:
         dispatchfixture::addTicket(con, QStringLiteral("T1"), true, QStringLiteral("甲印务"));
         const QString key = dispatchfixture::addProcess(con, QStringLiteral("gx"), QStringLiteral("T1"), QStringLiteral("模切"),
                                                         QStringLiteral("盒身"), quantity);
-        con.execute(QStringLiteral("update WorkbillGx set fdblSbQty = :r where fintID = :id"),
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update WorkbillGx set fdblSbQty = :r where fintID = :id"),
                     {{QStringLiteral("r"), reported}, {QStringLiteral("id"), key.section(u':', 1).toInt()}});
         con.execute(QStringLiteral("update CodeRuls set CodeRuls = :v where ProjName = 'XsCbm12'"), {{QStringLiteral("v"), shortPct}});
         note(con, QStringLiteral("SWK1"), at(3, 1), true, {{key, QStringLiteral("模切"), QStringLiteral("张三"), stored}});

@@ -154,7 +154,7 @@ private slots:
 
         // Another audited note names the lamination row too.
         con.execute(QStringLiteral("insert into Scgl_SendWorkerMaster (SWK, fstr1, fbitIsCheck) values ('SWKX', '已审核', 1)"));
-        con.execute(QStringLiteral("insert into Scgl_SendWorkerDetail (SWK, fintOrder, fstr4, fstrSrcKey) values ('SWKX', 1, '覆膜', :k)"),
+        testsupport::executeOnAuditRoad(con, QStringLiteral("insert into Scgl_SendWorkerDetail (SWK, fintOrder, fstr4, fstrSrcKey) values ('SWKX', 1, '覆膜', :k)"),
                     {{QStringLiteral("k"), film}});
 
         w.CheckActExecute();

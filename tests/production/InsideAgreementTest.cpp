@@ -23,6 +23,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
@@ -234,7 +235,7 @@ private slots:
             con.execute(QStringLiteral("insert into WorkBillMaster (GZD, fbitIsCheck, fstrbilltype, fdatMakeDate) values (:g, :c, '工单', :d)"),
                         {{QStringLiteral("g"), QLatin1String(gzd)}, {QStringLiteral("c"), checked},
                          {QStringLiteral("d"), QDateTime(LoginDate, QTime(0, 0))}});
-            con.execute(QStringLiteral("insert into WorkbillProduct (GZD, fintOrder, fstrProductName) values (:g, 1, '彩盒')"),
+            testsupport::executeOnAuditRoad(con, QStringLiteral("insert into WorkbillProduct (GZD, fintOrder, fstrProductName) values (:g, 1, '彩盒')"),
                         {{QStringLiteral("g"), QLatin1String(gzd)}});
         }
         RegisterMasterDataPickers();

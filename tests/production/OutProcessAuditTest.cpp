@@ -5,6 +5,7 @@
 #include "tests/support/SecondConnection.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QDateTime>
 #include <QTest>
 
@@ -110,11 +111,11 @@ private slots:
         insertTicket(con, G);
         insertOrder(con, QStringLiteral("WXD1"), G, {1});
         QCOMPARE(audit(QStringLiteral("WXD1"), true), QStringLiteral("0|"));
-        con.execute(QStringLiteral("update Scgl_WaixieDetail set fdbl3 = 500 where WXD = 'WXD1'"));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update Scgl_WaixieDetail set fdbl3 = 500 where WXD = 'WXD1'"));
         QCOMPARE(audit(QStringLiteral("WXD1"), false), QStringLiteral("1|单据已被调用,不能消审"));
         QCOMPARE(orderState(con, QStringLiteral("WXD1")), QStringLiteral("已审核:1"));
         QCOMPARE(outprocessfixture::marks(con, G), (QStringList{"1:1", "2:0", "3:0"}));
-        con.execute(QStringLiteral("update Scgl_WaixieDetail set fdbl3 = 0 where WXD = 'WXD1'"));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update Scgl_WaixieDetail set fdbl3 = 0 where WXD = 'WXD1'"));
         QCOMPARE(audit(QStringLiteral("WXD1"), false), QStringLiteral("0|"));
     }
 
@@ -166,7 +167,7 @@ private slots:
         QVERIFY(!HasOverdueOutsourcing());
         QCOMPARE(audit(QStringLiteral("WXD1"), true), QStringLiteral("0|"));
         QVERIFY(HasOverdueOutsourcing());
-        con.execute(QStringLiteral("update Scgl_WaixieDetail set fdbl3 = 1500 where WXD = 'WXD1'"));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update Scgl_WaixieDetail set fdbl3 = 1500 where WXD = 'WXD1'"));
         QVERIFY(!HasOverdueOutsourcing());
     }
 };

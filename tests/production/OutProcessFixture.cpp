@@ -1,4 +1,5 @@
 #include "tests/production/OutProcessFixture.h"
+#include "tests/support/AuditRoadFixture.h"
 #include "core/BillAudit.h"
 #include "core/CommonSql.h"
 #include "core/Edition.h"
@@ -41,26 +42,26 @@ void insertTicket(db::Connection &con, const QString &gzd)
                                "fstrMakePerson, fdatMakeDate, fstrCustomerid, fstrCustomerName, fstrManualID) values "
                                "(:g, '未定', '工单', 0, 0, '测试员', :d, 'KH0001', '美味食品', 'M-1')"),
                 p);
-    con.execute(QStringLiteral("insert into WorkbillProduct (GZD, fintOrder, fstrCustomerName, fstrProductName, "
+    testsupport::executeOnAuditRoad(con, QStringLiteral("insert into WorkbillProduct (GZD, fintOrder, fstrCustomerName, fstrProductName, "
                                "fstrProductStyle, fdblProductQuantity, fdatJhdate) values (:g, 1, '美味食品', '手提袋', "
                                "'320*250', 3000, :d)"),
                 p);
-    con.execute(QStringLiteral("insert into WorkBillControlGx (GZD, fintOrder, fstrBj, Fstr2, fstrMatNAME) values "
+    testsupport::executeOnAuditRoad(con, QStringLiteral("insert into WorkBillControlGx (GZD, fintOrder, fstrBj, Fstr2, fstrMatNAME) values "
                                "(:g, 1, '袋身', '60*90', '白卡纸')"),
                 p);
     const char *rows[][3] = {{"1", "覆膜", "1"}, {"2", "烫金", "1"}, {"3", "模切", "0"}};
     for (const auto &r : rows)
-        con.execute(QStringLiteral("insert into WorkbillGx (GZD, fintOrder, fbitFw, fbitPg, fstr3, fstrGx, fstrStyle, "
+        testsupport::executeOnAuditRoad(con, QStringLiteral("insert into WorkbillGx (GZD, fintOrder, fbitFw, fbitPg, fstr3, fstrGx, fstrStyle, "
                                    "fstrGxMemo1, fstrBj, fdblCostQty, fstrCostUnit, fdblCostMoney) values (:g, :o, :fw, 0, "
                                    "'袋身', :gx, '光膜', '单面', '袋身', 1500, '张', 450)"),
                     {{QStringLiteral("g"), gzd},
                      {QStringLiteral("o"), QString::fromLatin1(r[0]).toInt()},
                      {QStringLiteral("fw"), r[2][0] == '1' ? t : 0},
                      {QStringLiteral("gx"), QString::fromUtf8(r[1])}});
-    con.execute(QStringLiteral("insert into WorkBillDMGx (GZD, fintOrder, fbitFw, fbitPg, FstrGx, fstr1, fdblCostQty, "
+    testsupport::executeOnAuditRoad(con, QStringLiteral("insert into WorkBillDMGx (GZD, fintOrder, fbitFw, fbitPg, FstrGx, fstr1, fdblCostQty, "
                                "fstrCostUnit, fdblCostMoney, fstrBj) values (:g, 1, :t, 0, '刀模', '新刀', 1, '块', 80, '袋身')"),
                 p);
-    con.execute(QStringLiteral("insert into WorkBillPGx (GZD, fintOrder, fbitFw, fbitPg, fstrBj, Fstrgy, Fstrjt, fstr4, "
+    testsupport::executeOnAuditRoad(con, QStringLiteral("insert into WorkBillPGx (GZD, fintOrder, fbitFw, fbitPg, fstrBj, Fstrgy, Fstrjt, fstr4, "
                                "fdblCostQty, fstrCostUnit, fdblCostMoney) values (:g, 1, 0, 0, '袋身', '四色', '海德堡', "
                                "'追色', 1580, '张', 600)"),
                 p);
@@ -73,7 +74,7 @@ void insertOrder(db::Connection &con, const QString &wxd, const QString &gzd, co
                                "'WX0001', '精工刀模', :d, 1, 100, 100, '测试员')"),
                 {{QStringLiteral("no"), wxd}, {QStringLiteral("d"), QDateTime(LoginDate, QTime(0, 0))}});
     for (int i = 0; i < rows.size(); ++i)
-        con.execute(QStringLiteral("insert into Scgl_WaixieDetail (WXD, fintOrder, fstrProductId, fstrProductName, fstrSrcId, "
+        testsupport::executeOnAuditRoad(con, QStringLiteral("insert into Scgl_WaixieDetail (WXD, fintOrder, fstrProductId, fstrProductName, fstrSrcId, "
                                    "fstr2, fstrmemo, fdblProductQuantity, fdblProductMoney, fdblJiaoHuoTime, fintOrder1, fstrSrcKey) "
                                    "select :no, :line, GZD, '手提袋', GZD, fstrGx, fstrStyle, 1500, 50, :due, fintOrder, "
                                    "'WorkbillGx:' || fintID from WorkbillGx where GZD = :g and fintOrder = :o"),

@@ -82,7 +82,7 @@ private slots:
         QCOMPARE(received(con, QStringLiteral("WXD1")), (QStringList{QStringLiteral("1:30"), QStringLiteral("2:0")}));
         QCOMPARE(openAmounts(con, QStringLiteral("RKD1")), QStringLiteral("0/0"));
         // A received quantity set by hand is put right by the next audit.
-        con.execute(QStringLiteral("update Scgl_WaixieDetail set fdbl3 = 99 where WXD = 'WXD1'"));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update Scgl_WaixieDetail set fdbl3 = 99 where WXD = 'WXD1'"));
         QCOMPARE(audit(QStringLiteral("RKD1"), true), QStringLiteral("0|"));
         QCOMPARE(received(con, QStringLiteral("WXD1")), (QStringList{QStringLiteral("1:70"), QStringLiteral("2:50")}));
         QCOMPARE(openAmounts(con, QStringLiteral("RKD1")), QStringLiteral("150/150"));
@@ -136,7 +136,7 @@ private slots:
         con.execute(QStringLiteral("delete from CodeRuls where ProjName = 'YbszCbm13'"));
         con.execute(QStringLiteral("insert into CodeRuls (ProjName, CodeRuls) values ('YbszCbm13', '-1')"));
         con.execute(QStringLiteral("insert into DrawMatMaster (LLD, fstr1, fbitRedOrBlue, fbitIsCheck) values ('LLD1', '000001', 0, 0)"));
-        con.execute(QStringLiteral("insert into DrawMatDetail (LLD, fintOrder, fstr1) values ('LLD1', 1, :g)"), {{QStringLiteral("g"), G}});
+        testsupport::executeOnAuditRoad(con, QStringLiteral("insert into DrawMatDetail (LLD, fintOrder, fstr1) values ('LLD1', 1, :g)"), {{QStringLiteral("g"), G}});
         QCOMPARE(finish(), QStringLiteral("0|没有领料"));
         testsupport::executeOnAuditRoad(con, QStringLiteral("update DrawMatMaster set fbitIsCheck = 1 where LLD = 'LLD1'"));
         QCOMPARE(finish(), QStringLiteral("0|"));
@@ -153,7 +153,7 @@ private slots:
         con.execute(QStringLiteral("insert into CodeRuls (ProjName, CodeRuls) values ('YbszCbm13', '-1')"));
         // The ticket had its material: one issue row names it.
         con.execute(QStringLiteral("insert into DrawMatMaster (LLD, fstr1, fbitRedOrBlue, fbitIsCheck) values ('LLD1', '000001', 0, 1)"));
-        con.execute(QStringLiteral("insert into DrawMatDetail (LLD, fintOrder, fstr1) values ('LLD1', 1, :g)"), {{QStringLiteral("g"), G}});
+        testsupport::executeOnAuditRoad(con, QStringLiteral("insert into DrawMatDetail (LLD, fintOrder, fstr1) values ('LLD1', 1, :g)"), {{QStringLiteral("g"), G}});
         insertOrder(con, QStringLiteral("WXD1"), G, {{100, 2.5, 0}});
         // The ticket's finish through the program's audit.
         QCOMPARE(finish(), QStringLiteral("0|发外没有入库"));

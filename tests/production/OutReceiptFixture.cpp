@@ -1,4 +1,5 @@
 #include "tests/production/OutReceiptFixture.h"
+#include "tests/support/AuditRoadFixture.h"
 #include "core/BillAudit.h"
 #include "core/LoginContext.h"
 #include "platform/data/Connection.h"
@@ -22,7 +23,7 @@ void insertOrder(db::Connection &con, const QString &wxd, const QString &gzd, co
                  {QStringLiteral("d"), QDateTime(LoginDate, QTime(0, 0))},
                  {QStringLiteral("cd"), audited ? QVariant(QDateTime(LoginDate, QTime(0, 0))) : QVariant()}});
     for (int i = 0; i < lines.size(); ++i)
-        con.execute(QStringLiteral("insert into Scgl_WaixieDetail (WXD, fintOrder, fstrProductId, fstrProductName, fstrSrcId, "
+        testsupport::executeOnAuditRoad(con, QStringLiteral("insert into Scgl_WaixieDetail (WXD, fintOrder, fstrProductId, fstrProductName, fstrSrcId, "
                                    "fstrSrcType, fstr2, fstr5, fdblProductQuantity, fdblProductPrice, fdblProductMoney, fdbl3, "
                                    "fdbl4, fdblFaliaoQuantity, fdblJiaoHuoTime) values (:no, :line, :g, '手提袋', :g, '美味食品', "
                                    "'烫金', 'MW-1', :q, :p, :m, :r, 300, 0, :due)"),
@@ -47,7 +48,7 @@ void insertReceipt(db::Connection &con, const QString &rkd, const QString &wxd, 
                  {QStringLiteral("m"), billMoney},
                  {QStringLiteral("o"), wxd}});
     for (int i = 0; i < lines.size(); ++i)
-        con.execute(QStringLiteral("insert into IWarehouseDetail (RKD, fintOrder, fstrProductID, fstrProductName, "
+        testsupport::executeOnAuditRoad(con, QStringLiteral("insert into IWarehouseDetail (RKD, fintOrder, fstrProductID, fstrProductName, "
                                    "fstrProductBatch, fdblProductQuantity, fdblProductPrice, fdblWBMoney, fdblProductMoney, "
                                    "FstrSrcId, FstrSrcOrder) values (:no, :line, 'G1', '手提袋', 'MW-1', :q, 1, :q, :q, :o, :ol)"),
                     {{QStringLiteral("no"), rkd},

@@ -17,6 +17,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QCheckBox>
 #include <QTest>
 #include <QToolButton>
@@ -45,7 +46,7 @@ void receipt(db::Connection &con, const QString &rkd, const QString &kind, const
                  {QStringLiteral("d"), at},
                  {QStringLiteral("b"), buyer}});
     for (int i = 0; i < lines.size(); ++i)
-        con.execute(QStringLiteral("insert into IWarehouseDetail (RKD, fintOrder, fstrProductID, fstrProductName, "
+        testsupport::executeOnAuditRoad(con, QStringLiteral("insert into IWarehouseDetail (RKD, fintOrder, fstrProductID, fstrProductName, "
                                    "fstrProductBatch, fdblProductQuantity, fdblKpQuantity, fdblsl, FstrSrcId, FstrSrcOrder) "
                                    "values (:no, :l, 'G1', '手提袋', 'MW-1', :q, :kp, :sl, 'WXD9', '1')"),
                     {{QStringLiteral("no"), rkd},

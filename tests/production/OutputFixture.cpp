@@ -1,10 +1,13 @@
 #include "tests/production/OutputFixture.h"
+#include "platform/data/AuditRoad.h"
 #include "platform/data/Connection.h"
 
 namespace outputfixture {
 
 void createTicket(db::Connection &con)
 {
+    // The fixture stands bills audited with their lines: on the audit road.
+    db::AuditRoad road(con);
     const QString script = QString::fromUtf8(R"(
 insert into WorkBillMaster (GZD, fstrStatus, fstrbilltype, fbitIsCheck, fstrManualID, fstrPrintName) values ('T0001', '已审核', '工单', 1, 'M-1', '张三');
 insert into WorkbillProduct (GZD, fintOrder, fstrProductName, fdblProductQuantity) values ('T0001', 1, '彩盒', 1000);
@@ -30,6 +33,7 @@ insert into clerkinfo (fstrClerkID, fstrClerkName) values ('003', '赵三');
 )");
     for (const QString &st : script.split(u'\n', Qt::SkipEmptyParts))
         con.execute(st.trimmed().chopped(1));
+    road.finish();
 }
 
 double reported(db::Connection &con, const QString &table, int order)

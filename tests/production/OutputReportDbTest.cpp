@@ -4,6 +4,7 @@
 #include "tests/support/SecondConnection.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QTest>
 
 using namespace production;
@@ -112,7 +113,7 @@ private slots:
         QFETCH(QString, table);
         QFETCH(QList<double>, rows);
         NEED_PG();
-        con.execute(QStringLiteral("insert into WorkBillPGx (GZD, fintOrder, fbitFw, fstrBj, Fstrgy, fdblCostQty) "
+        testsupport::executeOnAuditRoad(con, QStringLiteral("insert into WorkBillPGx (GZD, fintOrder, fbitFw, fstrBj, Fstrgy, fdblCostQty) "
                                    "values ('T0001', 3, 0, :b, :g, 1000)"),
                     {{QStringLiteral("b"), u8("盒身")}, {QStringLiteral("g"), u8("印刷")}});
         OutputReport r = report(part, process, {"480"});
@@ -127,7 +128,7 @@ private slots:
     void outputCountsOnTheRowPicked()
     {
         NEED_PG();
-        con.execute(QStringLiteral("insert into WorkBillPGx (GZD, fintOrder, fbitFw, fstrBj, Fstrgy, fdblCostQty) "
+        testsupport::executeOnAuditRoad(con, QStringLiteral("insert into WorkBillPGx (GZD, fintOrder, fbitFw, fstrBj, Fstrgy, fdblCostQty) "
                                    "values ('T0001', 3, 0, :b, :g, 1000)"),
                     {{QStringLiteral("b"), u8("盒身")}, {QStringLiteral("g"), u8("四色")}});
         auto id = [&](int order) {
@@ -278,8 +279,8 @@ private slots:
         QFETCH(QString, part);
         QTEST(ProcessChoices(con, QStringLiteral("T0001"), part), "choices");
         // All rows outsourced: only printing is offered.
-        con.execute(QStringLiteral("update WorkBillDMGx set fbitFw = 1"));
-        con.execute(QStringLiteral("update WorkbillGx set fbitFw = 1"));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update WorkBillDMGx set fbitFw = 1"));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update WorkbillGx set fbitFw = 1"));
         QCOMPARE(ProcessChoices(con, QStringLiteral("T0001"), u8("盒身")), QStringList{u8("印刷")});
     }
 

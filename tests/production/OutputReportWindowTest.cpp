@@ -16,6 +16,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QDateEdit>
 #include <QDialog>
 #include <QFontMetrics>
@@ -131,7 +132,7 @@ private slots:
         con.execute(QStringLiteral("insert into WorkBillMaster (GZD, fstrStatus, fstrbilltype, fbitIsCheck, fstrManualID) "
                                    "values (:g, '已审核', '工单', 1, 'M-2')"),
                     {{QStringLiteral("g"), longNo}});
-        con.execute(QStringLiteral("insert into WorkbillProduct (GZD, fintOrder, fstrProductName, fdblProductQuantity) "
+        testsupport::executeOnAuditRoad(con, QStringLiteral("insert into WorkbillProduct (GZD, fintOrder, fstrProductName, fdblProductQuantity) "
                                    "values (:g, 1, '手提袋', 500)"),
                     {{QStringLiteral("g"), longNo}});
         QStringList numbers;
@@ -165,7 +166,7 @@ private slots:
     void onePartFilledAtOnce()
     {
         WINDOW_ON_PG();
-        con.execute(QStringLiteral("delete from WorkBillControlGx where fstrBj = :b"), {{QStringLiteral("b"), u8("内托")}});
+        testsupport::executeOnAuditRoad(con, QStringLiteral("delete from WorkBillControlGx where fstrBj = :b"), {{QStringLiteral("b"), u8("内托")}});
         w.chooseTicket(QStringLiteral("T0001"), QStringLiteral("M-1"), u8("彩盒"));
         QCOMPARE(w.BjEdt->text(), u8("盒身"));
         QVERIFY(w.WorkerQtyQry->isActive());
@@ -294,7 +295,7 @@ private slots:
         con.execute(QStringLiteral("insert into WorkBillMaster (GZD, fstrStatus, fstrbilltype, fbitIsCheck, fstrCustomerid, "
                                    "fstrCustomerName) values (:g, '未定', '工单', 0, 'KH0001', '深圳市美味食品有限公司')"),
                     {{QStringLiteral("g"), ticket}});
-        con.execute(QStringLiteral("insert into WorkbillProduct (GZD, fintOrder, fstrProductID, fstrProductName, "
+        testsupport::executeOnAuditRoad(con, QStringLiteral("insert into WorkbillProduct (GZD, fintOrder, fstrProductID, fstrProductName, "
                                    "fdblProductQuantity, fstrYWD, fstrYwdXh) values (:g, 1, :item, '月饼礼盒', "
                                    "5000, :o, '1')"),
                     {{QStringLiteral("g"), ticket}, {QStringLiteral("o"), order},

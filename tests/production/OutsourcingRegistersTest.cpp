@@ -25,6 +25,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -61,7 +62,7 @@ void order(db::Connection &con, const QString &wxd, const QString &supplier, con
                  {QStringLiteral("c"), audited ? db::dialect::trueFlag(con.dialect()) : 0},
                  {QStringLiteral("d"), at}});
     for (int i = 0; i < lines.size(); ++i)
-        con.execute(QStringLiteral("insert into Scgl_WaixieDetail (WXD, fintOrder, fstrProductId, fstrSrcId, fstrProductName, "
+        testsupport::executeOnAuditRoad(con, QStringLiteral("insert into Scgl_WaixieDetail (WXD, fintOrder, fstrProductId, fstrSrcId, fstrProductName, "
                                    "fstr2, fdblProductQuantity, fdbl3, fstrProductUnit) values (:no, :l, 'G1', 'G1', '手提袋', "
                                    "'烫金', :q, :r, '个')"),
                     {{QStringLiteral("no"), wxd},
@@ -331,7 +332,7 @@ private slots:
         db::Connection &con = sdb.con();
         outprocessfixture::Session session(con);
         order(con, QStringLiteral("WXD1"), QStringLiteral("甲"), QString(), at(2026, 3, 1), true, {{quantity, 0}});
-        con.execute(QStringLiteral("update Scgl_WaixieDetail set fdbl3 = :r"), {{QStringLiteral("r"), received}});
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update Scgl_WaixieDetail set fdbl3 = :r"), {{QStringLiteral("r"), received}});
         if (closed)
             wq::CloseLine(con, QStringLiteral("WXD"), QStringLiteral("WXD1"), 1, LoginUserName);
         prodlists::Context c = prodlists::SessionContext();

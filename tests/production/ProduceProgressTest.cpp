@@ -22,6 +22,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -76,7 +77,7 @@ private slots:
                     {{QStringLiteral("g"), kTicketB}});
         addOutput(con, kTicketA, u8("盒身"), u8("模切"), 500);
         // A delivery date written with the time of day it was typed.
-        con.execute(QStringLiteral("update WorkbillProduct set fdatJhdate = '2026-01-20 15:04:18' where GZD = :g"),
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update WorkbillProduct set fdatJhdate = '2026-01-20 15:04:18' where GZD = :g"),
                     {{QStringLiteral("g"), kTicketA}});
         PeriodStartDate = QDate(2026, 1, 1);
         PeriodEndDate = QDate(2026, 1, 31);

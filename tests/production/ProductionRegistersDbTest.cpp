@@ -118,7 +118,7 @@ private slots:
         QFETCH(bool, open);
         PG_DB;
         createTickets(con, QDate(2026, 1, 5));
-        con.execute(QStringLiteral("update WorkbillGx set fdblCostQty = :c where GZD = :g and fstrGx = :p"),
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update WorkbillGx set fdblCostQty = :c where GZD = :g and fstrGx = :p"),
                     {{QStringLiteral("c"), cost}, {QStringLiteral("g"), kTicketB}, {QStringLiteral("p"), u8("覆膜")}});
         if (reported > 0)
             addOutput(con, kTicketB, u8("封面"), u8("覆膜"), reported);

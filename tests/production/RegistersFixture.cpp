@@ -1,10 +1,13 @@
 #include "tests/production/RegistersFixture.h"
+#include "platform/data/AuditRoad.h"
 #include "platform/data/Connection.h"
 
 namespace registersfixture {
 
 void createTickets(db::Connection &con, const QDate &makeDay)
 {
+    // The fixture stands bills audited with their lines: on the audit road.
+    db::AuditRoad road(con);
     const QString script = QString::fromUtf8(R"(
 insert into WorkBillMaster (GZD, fstrStatus, fstrbilltype, fbitIsCheck, fstrCustomerid, fstrCustomerName, fstrManualID, fdatMakeDate, fstrMakePerson) values ('4202601000123', '未定', '工单', 0, 'C1', '甲', 'M-123', :day, '张三');
 insert into WorkbillProduct (GZD, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, fdblYwdQty, fdblProductQuantity, fstrproductUnit, fdatJhdate, Fdbl1, Fdbl3) values ('4202601000123', 1, 'P1', '彩盒', '10x10', 9000, 10000, '个', '2026-01-20 00:00:00', 3000, 1000);
@@ -32,6 +35,7 @@ insert into clerkinfo (fstrClerkID, fstrClerkName) values ('002', '李二');
             con.execute(s);
     }
     addOutput(con, kTicketA, QString::fromUtf8("盒身"), QString::fromUtf8("模切"), 6000);
+    road.finish();
 }
 
 void addOutput(db::Connection &con, const QString &ticket, const QString &part, const QString &process, double qty)

@@ -18,6 +18,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QDialog>
@@ -269,7 +270,7 @@ private slots:
         // Two open lines plan the lamination row, an audited one too.
         con.execute(QStringLiteral("insert into Scgl_SendWorkerMaster (SWK, fstr1, fbitIsCheck) values ('SWK1', '未定', 0), "
                                    "('SWK2', '已审核', 1)"));
-        con.execute(QStringLiteral("insert into Scgl_SendWorkerDetail (SWK, fintOrder, fstr4, fstrSrcKey, fdblPlanQuantity) "
+        testsupport::executeOnAuditRoad(con, QStringLiteral("insert into Scgl_SendWorkerDetail (SWK, fintOrder, fstr4, fstrSrcKey, fdblPlanQuantity) "
                                    "values ('SWK1', 1, '覆膜', :k, 30), ('SWK1', 2, '覆膜', :k, 20), ('SWK2', 1, '覆膜', :k, 70)"),
                     {{QStringLiteral("k"), film}});
         QStringList shown;

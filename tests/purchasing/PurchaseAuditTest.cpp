@@ -9,6 +9,7 @@
 #include "tests/support/DemoDays.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QDateTime>
 #include <QTest>
 #include <thread>
@@ -138,7 +139,7 @@ private slots:
         PURCHASE_ENV;
         insertOrder(con, QStringLiteral("SOD1"), {100, 20}, false);
         insertReceipt(con, QStringLiteral("RKD1"), QStringLiteral("SOD1"), {{1, 40}});
-        con.execute(QStringLiteral("update StockOrderDetail set fdblArriveQuantity = 15 where SOD = 'SOD1'"));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update StockOrderDetail set fdblArriveQuantity = 15 where SOD = 'SOD1'"));
         QCOMPARE(audit(QStringLiteral("SOD"), QStringLiteral("SOD1"), true), 0);
         QCOMPARE(arrivals(con, QStringLiteral("SOD1")), (QStringList{QStringLiteral("1:0"), QStringLiteral("2:0")}));
         QCOMPARE(audit(QStringLiteral("RKD"), QStringLiteral("RKD1"), true), 0);
@@ -160,7 +161,7 @@ private slots:
                  QStringLiteral("此采购订单已有入库单,单据号：RKD1 ,继续做入库单吗？"));
         QCOMPARE(audit(QStringLiteral("RKD"), QStringLiteral("RKD1"), true), 0);
         // Counted in the count unit: 100 sheets ordered, 100 arrived (the quantity 200 would not be).
-        con.execute(QStringLiteral("update StockOrderDetail set fdblProductQuantity = 200"));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update StockOrderDetail set fdblProductQuantity = 200"));
         QVERIFY(!HasOverduePurchases());
         OpenItemTolerance = 1.1;
         QVERIFY(HasOverduePurchases());

@@ -5,6 +5,7 @@
 #include "tests/purchasing/PurchaseFixture.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QTest>
 
 using testsupport::ScratchDb;
@@ -25,10 +26,10 @@ private slots:
         db::Connection &con = sdb.con();
         Session session(con);
         insertOrder(con, QStringLiteral("SOD1"), {100, 50, 100, 100}, true);
-        con.execute(QStringLiteral("update StockOrderDetail set fdblArriveQuantity = 40 where fintOrder = 1"));
-        con.execute(QStringLiteral("update StockOrderDetail set fdblProductQuantity = 75, fdblProductPrice = 3 where fintOrder = 2"));
-        con.execute(QStringLiteral("update StockOrderDetail set fdblArriveQuantity = 30, fstrProductUnit = 'm2' where fintOrder = 3"));
-        con.execute(QStringLiteral("update StockOrderDetail set fdblArriveQuantity = 10, fstrProductUnit = 'm2', "
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update StockOrderDetail set fdblArriveQuantity = 40 where fintOrder = 1"));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update StockOrderDetail set fdblProductQuantity = 75, fdblProductPrice = 3 where fintOrder = 2"));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update StockOrderDetail set fdblArriveQuantity = 30, fstrProductUnit = 'm2' where fintOrder = 3"));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update StockOrderDetail set fdblArriveQuantity = 10, fstrProductUnit = 'm2', "
                                    "fstrProductStyle = '787*' where fintOrder = 4"));
         con.execute(QStringLiteral("insert into StockInit (FSTRPRODUCTID, fstrOhID, fstrohname) values ('M2', 'CK2', '辅料仓')"));
         PurchaseLineModel model(DocKind::Receipt, QStringLiteral("mm"));
@@ -64,9 +65,9 @@ private slots:
         db::Connection &con = sdb.con();
         Session session(con);
         insertOrder(con, QStringLiteral("SOD1"), {100, 100, 100}, true);
-        con.execute(QStringLiteral("update StockOrderDetail set fdblArriveQuantity = 100 where fintOrder = 1"));
-        con.execute(QStringLiteral("update StockOrderDetail set fdblArriveQuantity = 120 where fintOrder = 2"));
-        con.execute(QStringLiteral("update StockOrderDetail set fdblArriveQuantity = 99.5 where fintOrder = 3"));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update StockOrderDetail set fdblArriveQuantity = 100 where fintOrder = 1"));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update StockOrderDetail set fdblArriveQuantity = 120 where fintOrder = 2"));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update StockOrderDetail set fdblArriveQuantity = 99.5 where fintOrder = 3"));
         PurchaseLineModel model(DocKind::Receipt, QStringLiteral("mm"));
         const QList<CarriedLine> carried = CarryOrderLines(con, QStringLiteral("SOD1"), {}, model, 1, con.dialect() == db::Dialect::SQLite);
         QCOMPARE(carried.size(), 1);
@@ -103,7 +104,7 @@ private slots:
         Session session(con);
         insertOrder(con, QStringLiteral("SOD1"), {100}, true);
         insertOrder(con, QStringLiteral("SOD2"), {100}, false);
-        con.execute(QStringLiteral("update StockOrderDetail set fdblArriveQuantity = :a"), {{QStringLiteral("a"), arrived}});
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update StockOrderDetail set fdblArriveQuantity = :a"), {{QStringLiteral("a"), arrived}});
         QStringList found;
         auto r = con.exec(OpenOrdersSql(con.dialect() == db::Dialect::SQLite),
                           {{QStringLiteral("supplier"), QStringLiteral("S001")}, {QStringLiteral("tolerance"), tolerance}});

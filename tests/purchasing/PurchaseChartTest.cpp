@@ -20,6 +20,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QApplication>
 #include <QChart>
 #include <QListWidget>
@@ -38,7 +39,8 @@ using namespace purchasefixture;
 
 namespace {
 QString u8(const char *s) { return QString::fromUtf8(s); }
-void run(db::Connection &con, const char *sql) { con.execute(QString::fromUtf8(sql)); }
+// The fixture stands bills audited with their lines: on the audit road.
+void run(db::Connection &con, const char *sql) { testsupport::executeOnAuditRoad(con, QString::fromUtf8(sql)); }
 
 // Material M1 (张): receipts RKD1 (1200 张 at 0.5, 2 件) and RKD2 (100 at 0.6) on 2026-03-05, RKD3
 // not audited, an outsourcing receipt naming M1 left out; return RIW1 of 100 at 0.6 on 03-08;

@@ -20,6 +20,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QAction>
 #include <QMenu>
 #include <QRegularExpression>
@@ -100,8 +101,9 @@ QString followUpNo(const QString &statements)
 
 void runAll(db::Connection &con, const QString &statements)
 {
+    // The fixture stands bills audited with their lines: on the audit road.
     for (const QString &st : statements.split(QStringLiteral("; "), Qt::SkipEmptyParts))
-        con.execute(st);
+        testsupport::executeOnAuditRoad(con, st);
 }
 
 int rowsOf(db::Connection &con, const Source &s)

@@ -1,4 +1,6 @@
 #include "tests/purchasing/PurchaseFixture.h"
+#include "platform/data/AuditRoad.h"
+#include "tests/support/AuditRoadFixture.h"
 #include "core/BillAudit.h"
 #include "core/CommonSql.h"
 #include "core/Edition.h"
@@ -37,6 +39,8 @@ QString countColumn(db::Connection &con)
 
 void insertOrder(db::Connection &con, const QString &no, const QList<double> &counts, bool audited)
 {
+    // The fixture stands bills audited with their lines: on the audit road.
+    db::AuditRoad road(con);
     const int t = db::dialect::trueFlag(con.dialect());
     con.execute(QStringLiteral("insert into StockOrderMaster (SOD, fstr4, fbitIsCheck, fstrSupplyID, fstrSupplyName, "
                                "fdatMakeDate, fdatCheckDate, fdatJHDate, fdblRMBHL, fstrMakePerson) values (:no, :s, :c, 'S001', '供应商一', :d, :d, :d, 1, '测试员')"),
@@ -45,7 +49,7 @@ void insertOrder(db::Connection &con, const QString &no, const QList<double> &co
                  {QStringLiteral("c"), audited ? t : 0},
                  {QStringLiteral("d"), QDateTime(LoginDate, QTime(0, 0))}});
     for (int i = 0; i < counts.size(); ++i)
-        con.execute(QStringLiteral("insert into StockOrderDetail (SOD, fintOrder, fstrProductID, fstrProductName, "
+        testsupport::executeOnAuditRoad(con, QStringLiteral("insert into StockOrderDetail (SOD, fintOrder, fstrProductID, fstrProductName, "
                                    "fstrProductStyle, fstrProductUnit, fdblProductQuantity, fdblProductPrice, %1, "
                                    "fdblArriveQuantity) values (:no, :o, :p, :n, '787*1092', '张', :q, 2, :q, 0)")
                         .arg(countColumn(con)),
@@ -54,10 +58,13 @@ void insertOrder(db::Connection &con, const QString &no, const QList<double> &co
                      {QStringLiteral("p"), QStringLiteral("M%1").arg(i + 1)},
                      {QStringLiteral("n"), QStringLiteral("材料%1").arg(i + 1)},
                      {QStringLiteral("q"), counts[i]}});
+    road.finish();
 }
 
 void insertReceipt(db::Connection &con, const QString &no, const QString &orderNo, const QList<ReceiptLine> &lines)
 {
+    // The fixture stands bills audited with their lines: on the audit road.
+    db::AuditRoad road(con);
     double money = 0;
     for (const ReceiptLine &l : lines)
         money += l.count * 2;
@@ -71,7 +78,7 @@ void insertReceipt(db::Connection &con, const QString &no, const QString &orderN
     for (int i = 0; i < lines.size(); ++i) {
         const ReceiptLine &l = lines[i];
         const double lineMoney = l.count * 2;
-        con.execute(QStringLiteral("insert into IWarehouseDetail (RKD, fintOrder, fstrProductID, fstrProductName, "
+        testsupport::executeOnAuditRoad(con, QStringLiteral("insert into IWarehouseDetail (RKD, fintOrder, fstrProductID, fstrProductName, "
                                    "fstrProductStyle, fstrckid, fstrckName, %1, fdblProductQuantity, fdbl4, fdblProductPrice, "
                                    "fdblProductMoney, fdblslRMBMoney, fdblsl, FstrSrcId, FstrSrcOrder) values (:no, :o, :p, '材料', "
                                    "'787*1092', 'CK1', '原料仓', :c, :c, :stock, 2, :m, :tax, 13, :src, :srcline)")
@@ -86,6 +93,7 @@ void insertReceipt(db::Connection &con, const QString &no, const QString &orderN
                      {QStringLiteral("src"), l.orderLine > 0 ? QVariant(orderNo) : QVariant()},
                      {QStringLiteral("srcline"), l.orderLine > 0 ? QVariant(QString::number(l.orderLine)) : QVariant()}});
     }
+    road.finish();
 }
 
 int audit(const QString &type, const QString &no, bool on)

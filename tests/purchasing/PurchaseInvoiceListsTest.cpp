@@ -19,6 +19,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QDialog>
@@ -77,7 +78,7 @@ void bills(db::Connection &con)
                                    "fbitIsCheck, fdatMakeDate, fstrMakePerson, fdblBillMoney, fstrRMBType) values "
                                    "(:no, 'S1', :s, :b, :k, '未定', :c, :d, :m, 100, 'RMB')"),
                     p);
-        con.execute(QStringLiteral("insert into Cggl_CgglFareDetail (CFD, fintOrder, fstrProductID, fstrProductName, fdbl5, fstr5, "
+        testsupport::executeOnAuditRoad(con, QStringLiteral("insert into Cggl_CgglFareDetail (CFD, fintOrder, fstrProductID, fstrProductName, fdbl5, fstr5, "
                                    "fdblproductquantity, fstrProductUnit, fdblProductPrice, fdblProductMoney) values "
                                    "(:no, 1, 'M1', '双胶纸', 4000, '张', 0.5, '吨', 200, 100)"),
                     p);
@@ -97,7 +98,7 @@ void bills(db::Connection &con)
                                    "fstrSupplyName, fstr1, fstrMakePerson, fdblBillMoney) values "
                                    "(:no, '未定', :c, :d, :d, 'S1', :s, :b, :m, 30)"),
                     p);
-        con.execute(QStringLiteral("insert into REIWarehouseDetail (RIW, fintOrder, fstrProductID, fstrProductName, fdbl5, fstr5, "
+        testsupport::executeOnAuditRoad(con, QStringLiteral("insert into REIWarehouseDetail (RIW, fintOrder, fstrProductID, fstrProductName, fdbl5, fstr5, "
                                    "fdblProductQuantity, fstrProductUnit, fdblProductPrice, fdblProductMoney) values "
                                    "(:no, 1, 'M1', '双胶纸', 100, '张', 0.1, '吨', 300, 30)"),
                     p);

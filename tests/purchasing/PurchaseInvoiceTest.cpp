@@ -92,7 +92,7 @@ void seedReceipt(db::Connection &con)
     con.execute(QStringLiteral("insert into SupplyINIT (fstrSupplyID, fdblbalancesys) values ('S001', 50)"));
     insertReceipt(con, QStringLiteral("RKD2026000105"), QString(), {{0, 10}, {0, 6}, {0, 8}});
     QCOMPARE(audit(QStringLiteral("RKD"), QStringLiteral("RKD2026000105"), true), 0);
-    con.executeScript(QStringLiteral(
+    testsupport::executeScriptOnAuditRoad(con, QStringLiteral(
         "update IWarehouseMaster set fstrMemo = '纸张' where RKD = 'RKD2026000105';\n"
         "update IWarehouseDetail set fdblKpQuantity = 4, fdblWkpQuantity = 4, fdblxs2 = 1, fdblxs1 = 1, fstrgrrz = 'J13' "
         "  where RKD = 'RKD2026000105' and fintOrder = 1;\n"
@@ -238,7 +238,7 @@ private slots:
         insertReceipt(con, QStringLiteral("RKD2026000001"), QString(), {{0, 100}});
         insertReceipt(con, QStringLiteral("RKD2026000002"), QString(), {{0, 100}});
         QCOMPARE(audit(QStringLiteral("RKD"), QStringLiteral("RKD2026000001"), true), 0);
-        con.execute(QStringLiteral("update IWarehouseDetail set fdblKpQuantity = 96 where RKD = 'RKD2026000001'"));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update IWarehouseDetail set fdblKpQuantity = 96 where RKD = 'RKD2026000001'"));
         TPurc_Invoice_EdtFrm w;
         QVERIFY(testsupport::activate(&w));
         QVERIFY(w.master()->append());
@@ -275,7 +275,7 @@ private slots:
         insertReceipt(con, QStringLiteral("RKD2026000002"), QString(), {{0, 5}});
         for (const QString &no : {QStringLiteral("RKD2026000001"), QStringLiteral("RKD2026000002")})
             QCOMPARE(audit(QStringLiteral("RKD"), no, true), 0);
-        con.executeScript(QStringLiteral(
+        testsupport::executeScriptOnAuditRoad(con, QStringLiteral(
             "update IWarehouseDetail set fdblWBMoney = fdblProductMoney;\n"
             "update IWarehouseMaster set fdbl3 = 5, fdbl4 = 1 where RKD = 'RKD2026000001';\n"
             "update IWarehouseMaster set fdbl3 = 10, fdbl4 = 1 where RKD = 'RKD2026000002';\n"));
@@ -387,7 +387,7 @@ private slots:
         INVOICE_ENV;
         RegisterWindow(QStringLiteral("TFinan_Payment_DocuFrm"), WindowKind::Document, [] { return new TStandIn_PaymentFrm; });
         PaymentSourceType = QStringLiteral("采购发票");
-        con.executeScript(QStringLiteral(
+        testsupport::executeScriptOnAuditRoad(con, QStringLiteral(
             "insert into Cggl_CgglFareMaster (CFD, fstrSupplyID, fstrSupplyName, fstr5, fbitIsCheck, fdatMakeDate, fdblRMBHL, "
             "  fdblWbMoney, fdblBillMoney) values ('CFD1', 'S001', '供应商一', '未定', 0, '2026-11-02', 1, 30, 30);\n"
             "insert into Cggl_CgglFareDetail (CFD, fintOrder, fstrProductID, fstr1, fstrSrcId, fdblproductquantity, "
@@ -418,7 +418,7 @@ private slots:
         QCOMPARE(lines, (QStringList{QStringLiteral("期初应付:QCYF:7"), QStringLiteral("预付款:P2:20"),
                                      QStringLiteral("预付款:P1:30"), QStringLiteral("采购发票:CFD1:30")}));
 
-        con.executeScript(QStringLiteral(
+        testsupport::executeScriptOnAuditRoad(con, QStringLiteral(
             "insert into StockSettleMaster (FKD, fstrSupplyID, fbitIsCheck, fbitFk, fdatMakeDate) values "
             "  ('FKD9', 'S001', 1, 0, '2026-11-03');\n"
             "insert into StockSettleDetail (FKD, fintOrder, fstr4, fstrSrcId) values ('FKD9', 1, '采购发票', 'CFD1');\n"));
@@ -445,7 +445,7 @@ private slots:
         Session session(con);
         insertReceipt(con, QStringLiteral("RKD1"), QString(), {{0, 10}});
         QCOMPARE(audit(QStringLiteral("RKD"), QStringLiteral("RKD1"), true), 0);
-        con.execute(QStringLiteral("update IWarehouseDetail set fdblProductQuantity = 10, fdblxs2 = 1 where RKD = 'RKD1'"));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update IWarehouseDetail set fdblProductQuantity = 10, fdblxs2 = 1 where RKD = 'RKD1'"));
         for (const auto &[no, quantity] : {std::pair{"CFD1", 5}, std::pair{"CFD2", 4}, std::pair{"CFD3", 1}, std::pair{"CFD4", 3},
                                            std::pair{"CFD5", 3}}) {
             const QVariantMap p{{QStringLiteral("no"), QString::fromLatin1(no)}, {QStringLiteral("q"), double(quantity)},
@@ -454,7 +454,7 @@ private slots:
                                        "fdatMakeDate, fdblRMBHL, fdblWbMoney, fdblBillMoney) values (:no, 'S001', '供应商一', '未定', 0, "
                                        ":d, 1, :m, :m)"),
                         p);
-            con.execute(QStringLiteral("insert into Cggl_CgglFareDetail (CFD, fintOrder, fstrProductID, fstr1, fstrSrcId, "
+            testsupport::executeOnAuditRoad(con, QStringLiteral("insert into Cggl_CgglFareDetail (CFD, fintOrder, fstrProductID, fstr1, fstrSrcId, "
                                        "fstrSrcOrder, fdblproductquantity, fdbl5, fdblProductMoney) values (:no, 1, 'M9', 'rkd', "
                                        "'RKD1', '1', :q, :q, :m)"),
                         p);

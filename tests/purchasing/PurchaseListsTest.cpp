@@ -77,7 +77,7 @@ void order(db::Connection &con, const QString &no, const QString &made, bool aud
                 {{QStringLiteral("d"), at(made)}, {QStringLiteral("s"), supplier}, {QStringLiteral("p"), purchaser},
                  {QStringLiteral("no"), no}});
     for (int i = 0; i < arrived.size(); ++i)
-        con.execute(QStringLiteral("update StockOrderDetail set fdblArriveQuantity = :a where SOD = :no and fintOrder = :o"),
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update StockOrderDetail set fdblArriveQuantity = :a where SOD = :no and fintOrder = :o"),
                     {{QStringLiteral("a"), arrived[i]}, {QStringLiteral("no"), no}, {QStringLiteral("o"), i + 1}});
 }
 
@@ -352,7 +352,7 @@ private slots:
         LIST_ENV;
         OpenItemTolerance = tolerance;
         insertOrder(con, QStringLiteral("SOD1"), {count}, true);
-        con.execute(QStringLiteral("update StockOrderDetail set fdblArriveQuantity = :a"), {{QStringLiteral("a"), arrived}});
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update StockOrderDetail set fdblArriveQuantity = :a"), {{QStringLiteral("a"), arrived}});
         billlists::Context c = billlists::SessionContext();
         const billlists::Statement s = purclists::OpenLineList(c);
         auto r = con.exec(s.sql, s.params);
@@ -441,7 +441,7 @@ private slots:
         PeriodEndDate = LoginDate;
         order(con, QStringLiteral("SOD1"), LoginDate.addDays(-3).toString(QStringLiteral("yyyy-MM-dd 09:00")), true,
               QStringLiteral("甲纸业"), QStringLiteral("王五"), {100, 40}, {20, 10});
-        con.execute(QStringLiteral("update StockOrderDetail set fstrProductUnit = :u where SOD = 'SOD1' and fintOrder = 2"),
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update StockOrderDetail set fstrProductUnit = :u where SOD = 'SOD1' and fintOrder = 2"),
                     {{QStringLiteral("u"), secondUnit}});
         TStockBillListFrm *w = openList(QStringLiteral("TPurc_NotArriveGoods_ListRepFrm"));
         QVERIFY(w);
@@ -618,7 +618,7 @@ private slots:
         testsupport::executeOnAuditRoad(con, QStringLiteral("update IWarehouseMaster set fbitIsCheck = :t, fdatMakeDate = :d, FstrStockDepartName = '王五' "
                                    "where RKD <> 'RKD202603000014'"),
                     {{QStringLiteral("t"), t}, {QStringLiteral("d"), QDateTime(QDate(2026, 3, 2), QTime(9, 0))}});
-        con.execute(QStringLiteral("update IWarehouseDetail set fdblKpQuantity = 100 where RKD = 'RKD202603000012'"));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update IWarehouseDetail set fdblKpQuantity = 100 where RKD = 'RKD202603000012'"));
         const QString cls = isServer(con) ? QStringLiteral("TPurc_InStorage_ListRepFrm") : QStringLiteral("TPurc_InStorage_ListDetailFrm");
         TStockBillListFrm *w = openList(cls);
         QVERIFY(w);

@@ -20,6 +20,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QAction>
 #include <QApplication>
 #include <QDateTime>
@@ -141,7 +142,7 @@ private slots:
     {
         WINDOW_ENV;
         insertOrder(con, QStringLiteral("SOD0000001"), {5}, false);
-        con.execute(QStringLiteral("update StockOrderDetail set FstrsrcID = 'GZD0000001', fstrxsdd = '客户甲', fstrcogm = '彩盒', "
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update StockOrderDetail set FstrsrcID = 'GZD0000001', fstrxsdd = '客户甲', fstrcogm = '彩盒', "
                                    "fstrslx = '100*200', fstrmbb = '1000个', fstrmbgjz = '250' where SOD = 'SOD0000001'"));
         // The buyer's stored choice, as the settings dialog writes it for such a column: shown, not typed in.
         const int t = db::dialect::trueFlag(con.dialect());
@@ -175,8 +176,8 @@ private slots:
     {
         WINDOW_ENV;
         insertReceipt(con, QStringLiteral("RKD1"), QString(), {{1, 5}, {2, 7}});
-        con.execute(QStringLiteral("update IWarehouseDetail set fintOrder = fintOrder + 10 where RKD = 'RKD1'"));
-        con.execute(QStringLiteral("update IWarehouseDetail set fintOrder = 13 - fintOrder where RKD = 'RKD1'"));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update IWarehouseDetail set fintOrder = fintOrder + 10 where RKD = 'RKD1'"));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update IWarehouseDetail set fintOrder = 13 - fintOrder where RKD = 'RKD1'"));
         TPurc_InStorage_DocuFrm w;
         QVERIFY(testsupport::activate(&w));
         w.OpenBill(QStringLiteral("RKD1"));

@@ -10,6 +10,7 @@
 #include "sales/Market_DeliverGoods_Rules.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QTest>
 
 using testsupport::ScratchDb;
@@ -152,7 +153,7 @@ private slots:
         Session session(con);
         const Kind &k = kinds[kind];
         const QString on = con.dialect() == db::Dialect::SQLite ? QStringLiteral("-1") : QStringLiteral("1");
-        con.executeScript(QString::fromUtf8(k.source).replace(QStringLiteral("{on}"), on).replace(u';', QStringLiteral(";\n")));
+        testsupport::executeScriptOnAuditRoad(con, QString::fromUtf8(k.source).replace(QStringLiteral("{on}"), on).replace(u';', QStringLiteral(";\n")));
         const QString master = QLatin1String(k.master), key = QLatin1String(k.key);
         for (const QVariant &v : rowValues(con, QLatin1String(k.followUps), QStringLiteral("X1")))
             QVERIFY2(v.toDouble() != 0, "the source carries what follow-ups wrote");

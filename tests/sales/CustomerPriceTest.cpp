@@ -13,6 +13,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,21 +39,21 @@ void seed(db::Connection &con)
                                    "fstrSalePerson) values (:k, :c, :d, '王制单', :cust, '张业务')"),
                     {{"k", ckd}, {"c", i == 6 ? 0 : 1}, {"d", QDateTime(QDate(2026, 1, i), QTime(8, 0))},
                      {"cust", QStringLiteral("C1")}});
-        con.execute(QStringLiteral("insert into OWarehouseDetail (CKD, fintOrder, fstrProductID, fstrProductStyle, fdblProductQuantity, "
+        testsupport::executeOnAuditRoad(con, QStringLiteral("insert into OWarehouseDetail (CKD, fintOrder, fstrProductID, fstrProductStyle, fdblProductQuantity, "
                                    "fdblProductPrice, fdblProductMoney) values (:k, 1, 'P1', '10*20', 100, :p, :m)"),
                     {{"k", ckd}, {"p", 1 + i / 10.0}, {"m", 100 * (1 + i / 10.0)}});
     }
     // Another customer's note of the same item.
     con.execute(QStringLiteral("insert into OWarehouseMaster (CKD, fbitIsCheck, fdatMakeDate, fstrCustomerID) "
                                "values ('CKD2026099', 1, '2026-02-01', 'C2')"));
-    con.execute(QStringLiteral("insert into OWarehouseDetail (CKD, fintOrder, fstrProductID, fdblProductPrice) "
+    testsupport::executeOnAuditRoad(con, QStringLiteral("insert into OWarehouseDetail (CKD, fintOrder, fstrProductID, fdblProductPrice) "
                                "values ('CKD2026099', 1, 'P1', 9.9)"));
     for (int i = 1; i <= 2; ++i) {
         const QString ywd = QStringLiteral("YWD20260%1").arg(i);
         con.execute(QStringLiteral("insert into OperationMaster (YWD, fbitIsCheck, fdatMakeDate, fstrCustomerID, fstr3) "
                                    "values (:y, 1, :d, 'C1', '李业务')"),
                     {{"y", ywd}, {"d", QDateTime(QDate(2026, 3, i), QTime(8, 0))}});
-        con.execute(QStringLiteral("insert into OperationDetail (YWD, fintOrder, FstrproductId, fstrPrintQuantity, fdblPrintPrice) "
+        testsupport::executeOnAuditRoad(con, QStringLiteral("insert into OperationDetail (YWD, fintOrder, FstrproductId, fstrPrintQuantity, fdblPrintPrice) "
                                    "values (:y, 1, 'P1', 50, :p)"),
                     {{"y", ywd}, {"p", 2 + i / 10.0}});
     }

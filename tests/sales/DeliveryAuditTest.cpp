@@ -427,7 +427,7 @@ private slots:
         QFETCH(double, gift);
         QFETCH(double, delivered);
         QFETCH(bool, passes);
-        con.execute(QStringLiteral("update WorkbillProduct set Fdbl3 = :d where GZD = 'G1'"), {{QStringLiteral("d"), delivered}});
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update WorkbillProduct set Fdbl3 = :d where GZD = 'G1'"), {{QStringLiteral("d"), delivered}});
         StockLine l;
         l.srcType = srcType;
         l.srcId = srcType == QLatin1String("GZD") ? QStringLiteral("G1") : srcType == QLatin1String("YWD") ? QStringLiteral("Y1") : QString();

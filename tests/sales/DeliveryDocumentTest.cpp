@@ -15,6 +15,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QApplication>
 #include <QDateTime>
 #include <QDialog>
@@ -428,7 +429,7 @@ private slots:
     {
         NOTE_ENV;
         OptionList.insert(QStringLiteral("YbszCbm43"), QStringLiteral("工单号码"));
-        con.execute(QStringLiteral("update WorkbillProduct set Fdbl3 = 40 where GZD = 'G1'"));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update WorkbillProduct set Fdbl3 = 40 where GZD = 'G1'"));
         TMarket_DeliverGoods_DocuFrm w;
         w.master()->append();
         QVERIFY(w.TakeCustomer(QStringLiteral("C1")));
@@ -461,7 +462,7 @@ private slots:
     void copyFromTicketDeliveredPast()
     {
         NOTE_ENV;
-        con.execute(QStringLiteral("update WorkbillProduct set Fdbl3 = 140 where GZD = 'G1'"));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update WorkbillProduct set Fdbl3 = 140 where GZD = 'G1'"));
         TMarket_DeliverGoods_DocuFrm w;
         w.master()->append();
         QVERIFY(w.TakeCustomer(QStringLiteral("C1")));
@@ -486,7 +487,7 @@ private slots:
         Session session(con);
         seed(con);
         ScriptedDialogService dlg;
-        con.execute(QStringLiteral("update OperationDetail set fdblsendSl = 400"));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update OperationDetail set fdblsendSl = 400"));
         auto rowOf = [&con](const QString &sql, const QStringList &fields) {
             QList<QVariantMap> out;
             auto r = con.exec(sql);
@@ -548,7 +549,7 @@ private slots:
         Session session(con);
         seed(con);
         ScriptedDialogService dlg;
-        con.execute(QStringLiteral("update OperationDetail set fdblsendSl = 400"));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update OperationDetail set fdblsendSl = 400"));
         con.execute(QStringLiteral("update OperationMaster set fdbl1 = 2000, fdbl5 = 230.09, fdblWbMoney = 2000, fdblBillMoney = 2000"));
         ClearWindowRegistry();
         RegisterWindow(QStringLiteral("TChoice_OrderFrm"), WindowKind::Picker, [] { return new TChoice_OrderFrm; });

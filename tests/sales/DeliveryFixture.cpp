@@ -1,4 +1,5 @@
 #include "tests/sales/DeliveryFixture.h"
+#include "tests/support/AuditRoadFixture.h"
 #include "core/BillAudit.h"
 #include "core/CommonSql.h"
 #include "core/Edition.h"
@@ -33,7 +34,7 @@ Session::~Session()
 void seed(db::Connection &con)
 {
     const QString on = con.dialect() == db::Dialect::SQLite ? QStringLiteral("-1") : QStringLiteral("1");
-    con.executeScript(QStringLiteral(
+    testsupport::executeScriptOnAuditRoad(con, QStringLiteral(
         "insert into Customer (fstrCustomerID, fstrCustomerName, Fstrobligate1, Fstrobligate2, fstrPaymentCondition, "
         "  Fstrfymc, fintDate, fdbl4, fstOfficePhotoNumber, fstrCWTaxGroup, fdbl5) values "
         "  ('C1', '甲印务', 'S1', '张三', '月结30天', '按单据付款', 30, 0, '123', 'VAT13', 13),"
@@ -75,7 +76,7 @@ void insertNote(db::Connection &con, const QString &no, const QList<Line> &lines
     int order = 0;
     for (const Line &l : lines) {
         ++order;
-        con.execute(QStringLiteral("insert into OWarehouseDetail (CKD, fintOrder, fstrProductID, fstrProductName, "
+        testsupport::executeOnAuditRoad(con, QStringLiteral("insert into OWarehouseDetail (CKD, fintOrder, fstrProductID, fstrProductName, "
                                    "fstrProductStyle, fdblProductQuantity, fstrobligate2, fdblProductPrice, fdblProductMoney, "
                                    "Fdbl1, Fddbl1, fstrSrcType, FstrSrcId, fstrDdId, FstrDdOrder, FstrSrcOrder) values "
                                    "(:no, :o, :item, '彩盒', '100*80', :q, :g, 1, :m, :m, :m, :t, :src, :dd, :ddo, :ddo)"),

@@ -18,6 +18,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QMenu>
 #include <QToolButton>
 #include <QTest>
@@ -48,7 +49,7 @@ const QString kNote = QStringLiteral("CKD202604000200");
 // amounts of their own. C1 still has 50 of its opening balance to invoice.
 void note(db::Connection &con)
 {
-    con.executeScript(QStringLiteral(
+    testsupport::executeScriptOnAuditRoad(con, QStringLiteral(
         "update CustomerINIT set fdblbalancesys = 50 where fstrCustomerID = 'C1';\n"
         "insert into OWarehouseMaster (CKD, fstr5, fbitIsCheck, fbitbillzf, fstrCustomerID, fstrCustomerName, fdatMakeDate, "
         "  fstrFkMode, fstrFkModeid, fdblFkMonth, fdblFkTs, fdatJsdate, fstrManualID, fdblRMBHL, fstrBaseRMBType, "
@@ -209,7 +210,7 @@ private slots:
         w.N3->trigger();
         QCOMPARE(dlg.texts(Kind::Message).last(), QStringLiteral("请先下查销售发票，然后从发票下查收款单"));
 
-        con.executeScript(QStringLiteral(
+        testsupport::executeScriptOnAuditRoad(con, QStringLiteral(
             "insert into ReOWarehouseMaster (ROW, fstr4, fbitIsCheck, fstrCustomerID) values ('5202604000002', '未定', 0, 'C1');\n"
             "insert into ReOWarehouseDetail (ROW, fintOrder, fstrProductID, fstrSrcId, fstrSrcIdOrder) "
             "  values ('5202604000002', 1, 'CP1', 'CKD202604000200', 1);\n"));

@@ -55,7 +55,7 @@ void auditedNote(db::Connection &con, const QString &no, const QDateTime &at, co
     insertNote(con, no, lines);
     testsupport::executeOnAuditRoad(con, QStringLiteral("update OWarehouseMaster set fbitIsCheck = 1, fdatMakeDate = :d where CKD = :no"),
                 {{QStringLiteral("d"), at}, {QStringLiteral("no"), no}});
-    con.execute(QStringLiteral("update OWarehouseDetail set fdblsl = 13 where CKD = :no"), {{QStringLiteral("no"), no}});
+    testsupport::executeOnAuditRoad(con, QStringLiteral("update OWarehouseDetail set fdblsl = 13 where CKD = :no"), {{QStringLiteral("no"), no}});
 }
 
 // An audited note of customer C1 delivering quantity of ticket G1's item by the road srcType:
@@ -66,7 +66,7 @@ void delivery(db::Connection &con, const QString &no, const QString &srcType, do
               int line = 0, bool runAudit = false)
 {
     insertNote(con, no, {Line{QStringLiteral("CP1"), quantity, 0, srcType, QStringLiteral("G1"), line ? QString::number(line) : QString()}});
-    con.execute(QStringLiteral("update OWarehouseDetail set fstrSrcKey = :pkd where CKD = :no"),
+    testsupport::executeOnAuditRoad(con, QStringLiteral("update OWarehouseDetail set fstrSrcKey = :pkd where CKD = :no"),
                 {{QStringLiteral("pkd"), pkd.isEmpty() ? QVariant() : QVariant(pkd)}, {QStringLiteral("no"), no}});
     if (runAudit)
         QCOMPARE(audit(no, true).returnValue, 0);
@@ -87,7 +87,7 @@ void auditedReceipt(db::Connection &con, const QString &no, const QList<ReceiptL
                 {{QStringLiteral("no"), no}, {QStringLiteral("d"), QDateTime(LoginDate, QTime(8, 0))}});
     int order = 0;
     for (const ReceiptLine &l : lines)
-        con.execute(QStringLiteral("insert into ProductIWDetail (PKD, fintOrder, fstr1, fstr2, fstr3, fstrProductID, fstrProductName, "
+        testsupport::executeOnAuditRoad(con, QStringLiteral("insert into ProductIWDetail (PKD, fintOrder, fstr1, fstr2, fstr3, fstrProductID, fstrProductName, "
                                    "fstrProductStyle, fstrProductUnit, fdblProductQuantity, fdbl5, fdblProductPrice, fdblProductMoney, "
                                    "Fdbllength, fstrgrrz, fdblxs1, fstrMemo) values (:no, :o, 'G1', :c, :n, 'CP1', '彩盒', '100*80', "
                                    "'个', :q, :d, :p, :m, 13, 'K9', 1000, '入库备注')"),
@@ -156,11 +156,11 @@ private slots:
         auditedNote(con, QStringLiteral("CKD1"), QDateTime(QDate(2026, 3, 1), QTime(0, 0)), {100, 50});
         auditedNote(con, QStringLiteral("CKD2"), QDateTime(QDate(2026, 2, 28), QTime(23, 59)), {30});
         auditedNote(con, QStringLiteral("CKD3"), QDateTime(QDate(2026, 3, 16), QTime(0, 0)), {10});
-        con.execute(QStringLiteral("update OWarehouseDetail set fstrobligate1 = 40 where CKD = 'CKD1' and fintOrder = 2"));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update OWarehouseDetail set fstrobligate1 = 40 where CKD = 'CKD1' and fintOrder = 2"));
         // Returned in full, or invoiced and the rest returned: waiting for no invoice.
         auditedNote(con, QStringLiteral("CKD4"), QDateTime(QDate(2026, 3, 2), QTime(0, 0)), {20, 30});
-        con.execute(QStringLiteral("update OWarehouseDetail set Fdblwidth = 20 where CKD = 'CKD4' and fintOrder = 1"));
-        con.execute(QStringLiteral("update OWarehouseDetail set fstrobligate1 = 10, Fdblwidth = 20 where CKD = 'CKD4' and fintOrder = 2"));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update OWarehouseDetail set Fdblwidth = 20 where CKD = 'CKD4' and fintOrder = 1"));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update OWarehouseDetail set fstrobligate1 = 10, Fdblwidth = 20 where CKD = 'CKD4' and fintOrder = 2"));
         QStringList log;
         SetOperationLogWriter([&log](const QString &t) { log << t; });
         ScriptedDialogService dlg;
@@ -216,7 +216,7 @@ private slots:
         auditedNote(con, QStringLiteral("CKD1"), QDateTime(QDate(2026, 3, 2), QTime(9, 0)), {10});
         insertNote(con, QStringLiteral("CKD2"), {{QStringLiteral("CP1"), 20}}, QStringLiteral("C2"));
         testsupport::executeOnAuditRoad(con, QStringLiteral("update OWarehouseMaster set fbitIsCheck = 1, fdatMakeDate = '2026-03-02 10:00:00' where CKD = 'CKD2'"));
-        con.execute(QStringLiteral("update OWarehouseDetail set fdblsl = 13 where CKD = 'CKD2'"));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update OWarehouseDetail set fdblsl = 13 where CKD = 'CKD2'"));
         con.execute(QStringLiteral("insert into CustomerPower (fstrUserid, fstrCPID) values ('7', 'C2')"));
         LoginUserId = QStringLiteral("7");
         IsSuperUser = false;
@@ -337,7 +337,7 @@ private slots:
         QFETCH(QStringList, open);
         SERVER_ENV;
         LoginDate = QDate::currentDate();
-        con.execute(QStringLiteral("update WorkbillProduct set Fdbl1 = 100 where GZD = 'G1'"));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update WorkbillProduct set Fdbl1 = 100 where GZD = 'G1'"));
         auditedReceipt(con, QStringLiteral("PKD1"), {{QStringLiteral("C1"), 60, 0, 1, 60}});
         auditedReceipt(con, QStringLiteral("PKD2"), {{QStringLiteral("C1"), 40, 0, 1, 40}});
         int n = 0;
@@ -365,7 +365,7 @@ private slots:
         LoginDate = QDate::currentDate();
         auditedReceipt(con, QStringLiteral("PKD1"), {{QStringLiteral("C1"), 60, 0, 1, 60}});
         insertNote(con, QStringLiteral("CKD1"), {{QStringLiteral("CP1"), 25, 0, QStringLiteral("PKD"), QStringLiteral("G1"), QStringLiteral("1")}});
-        con.execute(QStringLiteral("update OWarehouseDetail set fstrSrcKey = 'PKD1' where CKD = 'CKD1'"));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update OWarehouseDetail set fstrSrcKey = 'PKD1' where CKD = 'CKD1'"));
         wq::CloseLine(con, QStringLiteral("WSH"), QStringLiteral("PKD1"), 1, LoginUserName);
         const auto figures = [&con] {
             return scalar(con, QStringLiteral("select fdbl5 from ProductIWDetail where PKD = 'PKD1'")).toString().toDouble() * 1000

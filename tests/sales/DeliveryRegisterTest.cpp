@@ -63,7 +63,7 @@ void note(db::Connection &con, const QString &no, const QString &at, bool audite
                  {QStringLiteral("k"), kind},
                  {QStringLiteral("n"), customer == QLatin1String("C1") ? QStringLiteral("甲印务") : QStringLiteral("乙包装")},
                  {QStringLiteral("no"), no}});
-    con.execute(QStringLiteral("update OWarehouseDetail set fdblsl = :s, fstrobligate1 = :i where CKD = :no"),
+    testsupport::executeOnAuditRoad(con, QStringLiteral("update OWarehouseDetail set fdblsl = :s, fstrobligate1 = :i where CKD = :no"),
                 {{QStringLiteral("s"), taxRate}, {QStringLiteral("i"), invoiced}, {QStringLiteral("no"), no}});
 }
 
@@ -197,7 +197,7 @@ private slots:
         insertNote(con, QStringLiteral("CKD5"), {{QStringLiteral("CP1"), 5}, {QStringLiteral("CP2"), 6}});
         testsupport::executeOnAuditRoad(con, QStringLiteral("update OWarehouseMaster set fbitIsCheck = :a, fdatMakeDate = :d where CKD = 'CKD5'"),
                     {{QStringLiteral("a"), flagOn(con).toInt()}, {QStringLiteral("d"), QDateTime(QDate(2026, 3, 2), QTime(8, 0))}});
-        con.execute(QStringLiteral("update OWarehouseDetail set fstrProductName = '手提袋' where CKD = 'CKD5' and fintOrder = 2"));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update OWarehouseDetail set fstrProductName = '手提袋' where CKD = 'CKD5' and fintOrder = 2"));
         ClearWindowRegistry();
         RegisterSalesWindows();
         ScriptedDialogService dlg;
@@ -237,7 +237,7 @@ private slots:
         insertNote(con, QStringLiteral("CKD9"), {{QStringLiteral("CP1"), 10}});
         testsupport::executeOnAuditRoad(con, QStringLiteral("update OWarehouseMaster set fbitIsCheck = :a, fstrManualID = 'USD', fdblRMBHL = 2 where CKD = 'CKD9'"),
                     {{QStringLiteral("a"), flagOn(con).toInt()}});
-        con.execute(QStringLiteral("update OWarehouseDetail set fdblProductPrice = 20, fdblProductMoney = 100, Fdbl1 = 200, "
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update OWarehouseDetail set fdblProductPrice = 20, fdblProductMoney = 100, Fdbl1 = 200, "
                                    "Fddbl1 = 200 where CKD = 'CKD9'"));
         ClearWindowRegistry();
         RegisterSalesWindows();
@@ -266,8 +266,8 @@ private slots:
     {
         REGISTER_ENV;
         registerNotes(con);
-        con.execute(QStringLiteral("update OWarehouseDetail set FstrSrcId = 'Y100', fstrSrcType = 'YWD' where CKD = 'CKD1'"));
-        con.execute(QStringLiteral("update OWarehouseDetail set FstrSrcId = 'G200', fstrSrcType = 'GZD' where CKD = 'CKD2'"));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update OWarehouseDetail set FstrSrcId = 'Y100', fstrSrcType = 'YWD' where CKD = 'CKD1'"));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update OWarehouseDetail set FstrSrcId = 'G200', fstrSrcType = 'GZD' where CKD = 'CKD2'"));
         ClearWindowRegistry();
         RegisterSalesWindows();
         ScriptedDialogService dlg;
@@ -327,7 +327,7 @@ private slots:
         Session session(con);
         seed(con);
         insertNote(con, QStringLiteral("CKD1"), {{QStringLiteral("CP1"), quantity}});
-        con.execute(QStringLiteral("update OWarehouseDetail set fdblsl = :s, fstrobligate1 = :i, Fdblwidth = :r where CKD = 'CKD1'"),
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update OWarehouseDetail set fdblsl = :s, fstrobligate1 = :i, Fdblwidth = :r where CKD = 'CKD1'"),
                     {{QStringLiteral("s"), taxRate}, {QStringLiteral("i"), invoiced}, {QStringLiteral("r"), returned}});
         QStringList found;
         for (bool inv : {true, false}) {
@@ -351,7 +351,7 @@ private slots:
         REGISTER_ENV;
         LoginDate = QDate::currentDate();
         insertNote(con, QStringLiteral("CKD9"), {{QStringLiteral("CP1"), 30}});
-        con.execute(QStringLiteral("update OWarehouseDetail set fdblsl = 13, fstrobligate1 = 10 where CKD = 'CKD9'"));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update OWarehouseDetail set fdblsl = 13, fstrobligate1 = 10 where CKD = 'CKD9'"));
         QCOMPARE(audit(QStringLiteral("CKD9"), true).returnValue, 0);
         con.execute(QStringLiteral("update OWarehouseMaster set fdatMakeDate = :d where CKD = 'CKD9'"),
                     {{QStringLiteral("d"), QDateTime(LoginDate.addDays(-20), QTime(9, 0))}});
@@ -362,7 +362,7 @@ private slots:
         QCOMPARE(scalar(con, QStringLiteral("select fstrUser from Base_WqClose")).toString(), QStringLiteral("甲"));
         QVERIFY(!HasOverdueDeliveries(QStringLiteral("C1"), QStringLiteral("10")));
         // The invoiced figure stays; audits that recompute the line's figures cannot reopen it.
-        con.execute(QStringLiteral("update OWarehouseDetail set fstrobligate1 = 0 where CKD = 'CKD9'"));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update OWarehouseDetail set fstrobligate1 = 0 where CKD = 'CKD9'"));
         QCOMPARE(audit(QStringLiteral("CKD9"), false).returnValue, 0);
         QCOMPARE(audit(QStringLiteral("CKD9"), true).returnValue, 0);
         QVERIFY(wq::IsClosed(con, QStringLiteral("CKD"), QStringLiteral("CKD9"), 1));

@@ -65,7 +65,7 @@ namespace {
 // line closed by hand; N6 audited with one line done and one still open (offered).
 void dispatchFixture(db::Connection &con)
 {
-    con.executeScript(QStringLiteral(
+    testsupport::executeScriptOnAuditRoad(con, QStringLiteral(
         "insert into Driver (Drivers, DriverName, DriverCount, fstr1) values ('01', '周建国', '粤S·A1234', '13800138011'), "
         "  ('02', '吴海涛', '粤S·B5678', '13800138012');\n"
         "insert into OWarehouseMaster (CKD, fstr5, fbitIsCheck, fbitbillzf, fstrCustomerID, fstrCustomerName, "
@@ -175,7 +175,7 @@ void storedNote(db::Connection &con, const QString &no, const QString &driver, c
                  {QStringLiteral("k"), kind}, {QStringLiteral("m"), QDateTime::fromString(made, Qt::ISODate)},
                  {QStringLiteral("s"), audited ? QStringLiteral("已审核") : QStringLiteral("未定")},
                  {QStringLiteral("a"), audited ? 1 : 0}});
-    con.execute(QStringLiteral("insert into Logistics_DispatchCarDetail (LDC, fintorder, fstrSrcType, fstrSrcID, fstrCustomerName) "
+    testsupport::executeOnAuditRoad(con, QStringLiteral("insert into Logistics_DispatchCarDetail (LDC, fintorder, fstrSrcType, fstrSrcID, fstrCustomerName) "
                                "values (:n, 1, '送货单', 'N1', :c)"),
                 {{QStringLiteral("n"), no}, {QStringLiteral("c"), customer}});
 }

@@ -35,6 +35,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
@@ -208,7 +209,7 @@ void typeInto(QLineEdit *edit, const QString &text)
 // The seeded company on the scratch database, every window the pickers open registered.
 void startSession(ScratchDb &sdb, Edition edition)
 {
-    sdb.con().executeScript(QString::fromUtf8(kSeed));
+    testsupport::executeScriptOnAuditRoad(sdb.con(), QString::fromUtf8(kSeed));
     SetCommonConnection(&sdb.con());
     SetEdition(edition);
     RegisterSalesWindows();

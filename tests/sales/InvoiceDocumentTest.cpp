@@ -22,6 +22,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDateTime>
@@ -54,7 +55,7 @@ namespace {
 // discount, line 1) of customer C1, D3 of C2; all audited. Line D1/2 has tax rate 0.
 void deliveryNotes(db::Connection &con)
 {
-    con.executeScript(QStringLiteral(
+    testsupport::executeScriptOnAuditRoad(con, QStringLiteral(
         "insert into Bbtype (fstrBbCode, fstrBbName, fstrBbDh, fdblHl) values ('01', '人民币', 'RMB', 1);\n"
         "insert into OWarehouseMaster (CKD, fstrCustomerID, fstrCustomerName, fbitIsCheck, fbitbillzf, fdatMakeDate, fdbl3, "
         "  fstrFkMode, fstrFkModeid, fdblFkMonth, fdblFkTs, fdatJsdate, fstr5) values "
@@ -212,7 +213,7 @@ private slots:
         OptionList.insert(QStringLiteral("YbszCbm20"), QStringLiteral("10"));
         con.execute(QStringLiteral("insert into OperationMaster (YWD, fstr5, fbitIsCheck, fstrCustomerID, fdatCheckDate) "
                                    "values ('Y1', '已审核', 1, 'C1', '2020-01-01')"));
-        con.execute(QStringLiteral("insert into OperationDetail (YWD, fintOrder, fstrPrintQuantity, fdblsendSl, fdblxs2) "
+        testsupport::executeOnAuditRoad(con, QStringLiteral("insert into OperationDetail (YWD, fintOrder, fstrPrintQuantity, fdblsendSl, fdblxs2) "
                                    "values ('Y1', 1, 100, 0, 100)"));
         TMarket_Invoice_DocuFrm w;
         w.master()->append();
@@ -393,7 +394,7 @@ private slots:
     void carriedAmountKeepsItsCents()
     {
         INVOICE_ENV;
-        con.execute(QStringLiteral("update OWarehouseDetail set fdblProductQuantity = 1000, fdblproductprice = 0.5004, Fdbl1 = 500.43, "
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update OWarehouseDetail set fdblProductQuantity = 1000, fdblproductprice = 0.5004, Fdbl1 = 500.43, "
                                    "fstrobligate1 = 0 where CKD = 'D000000000002'"));
         TMarket_Invoice_DocuFrm w;
         w.master()->append();
@@ -522,7 +523,7 @@ private slots:
         INVOICE_ENV;
         con.execute(QStringLiteral("update CustomerINIT set fdblbalancesys = 50 where fstrCustomerID = 'C1'"));
         // An earlier audited invoice billed 4 of the second note's line.
-        con.executeScript(QStringLiteral(
+        testsupport::executeScriptOnAuditRoad(con, QStringLiteral(
             "insert into SaleBillMaster (SSD, fstr3, fbitIsCheck, fstrCustomerID, fdatMakeDate, fdatjsDate, fdblBillMoney) "
             "  values ('SSD0', '已审核', 1, 'C1', '2026-11-06', '2026-12-06', 8);\n"
             "insert into SaleBillDetail (SSD, fintOrder, fstrProductID, fstrSrcId, fstrSrcOrder, fdblProductQuantity) "
@@ -777,7 +778,7 @@ private slots:
 
         // A receipt names the invoice: the push asks first, the un-audit is refused.
         con.execute(QStringLiteral("insert into SaleSettleMaster (SKD, fbitIsCheck) values ('K9', 1)"));
-        con.execute(QStringLiteral("insert into SaleSettleDetail (SKD, fintOrder, fstrSrcid) values ('K9', 1, :n)"), {{"n", no}});
+        testsupport::executeOnAuditRoad(con, QStringLiteral("insert into SaleSettleDetail (SKD, fintOrder, fstrSrcid) values ('K9', 1, :n)"), {{"n", no}});
         dlg.answerYesNo(false);
         lines.clear();
         w.PushToReceipt();

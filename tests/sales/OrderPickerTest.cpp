@@ -14,6 +14,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QTest>
 
 using testsupport::ScratchDb;
@@ -44,7 +45,7 @@ void seedOrders(db::Connection &con)
         {"YWD2026000105", 1, 10, 0, 0},   {"YWD2026000106", 1, 100, 100, 95},
     };
     for (const auto &l : lines)
-        con.execute(QStringLiteral("insert into OperationDetail (YWD, fintOrder, FstrproductId, fstrPrintName, fstrPrintQuantity, "
+        testsupport::executeOnAuditRoad(con, QStringLiteral("insert into OperationDetail (YWD, fintOrder, FstrproductId, fstrPrintName, fstrPrintQuantity, "
                                    "fdblxs2, fdblsendSl, fdblPrintPrice, fdblMoney) values (:y, :o, :p, :n, :q, :m, :s, 2, :mo)"),
                     {{"y", l.ywd}, {"o", l.no}, {"p", QStringLiteral("CP%1").arg(l.no)}, {"n", QStringLiteral("印件%1").arg(l.no)},
                      {"q", l.qty}, {"m", l.made}, {"s", l.sent}, {"mo", l.qty * 2}});

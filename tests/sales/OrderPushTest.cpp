@@ -15,6 +15,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QMenu>
 #include <QTest>
 
@@ -111,7 +112,7 @@ private slots:
         QFETCH(bool, all);
         const QString no = savedOrder(w, dlg, 5);
         // Only line 3 has parts: only it calls the copy procedure.
-        con.execute(QStringLiteral("insert into Sale_YWDControlGx (YWD, fstrYWDXh, fstrBj) values (:n, '3', '封面')"), {{"n", no}});
+        testsupport::executeOnAuditRoad(con, QStringLiteral("insert into Sale_YWDControlGx (YWD, fstrYWDXh, fstrBj) values (:n, '3', '封面')"), {{"n", no}});
         w.OpenBill(no);
         w.detail()->first();
         w.detail()->next();
@@ -197,7 +198,7 @@ private slots:
         testsupport::ownScratchDbForNextRow();
         PUSH_ENV;
         const QString no = savedOrder(w, dlg, 2);
-        con.execute(QStringLiteral("insert into Sale_YWDControlGx (YWD, fstrYWDXh, fstrBj) values (:n, '1', '封面')"), {{"n", no}});
+        testsupport::executeOnAuditRoad(con, QStringLiteral("insert into Sale_YWDControlGx (YWD, fstrYWDXh, fstrBj) values (:n, '1', '封面')"), {{"n", no}});
         RefusingTicket::refuse = true;
         w.N_Manu_Printing_DocuFrm->trigger();
         RefusingTicket::refuse = false;
@@ -215,7 +216,7 @@ private slots:
         con.execute(QStringLiteral("update Base_BillCounter set fintSerial = 122 where fstrBillType = 'YWD'"));
         const QString no = savedOrder(w, dlg, 2);
         QVERIFY2(no.endsWith(QLatin1String("000123")), qPrintable(no));
-        con.execute(QStringLiteral("update OperationDetail set fdblsendSl = 300 where fintOrder = 1"));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update OperationDetail set fdblsendSl = 300 where fintOrder = 1"));
         w.OpenBill(no);
         TVazozodarir_OperationDocuFrm *note = nullptr;
         dlg.onModal([&note](QWidget *win) {

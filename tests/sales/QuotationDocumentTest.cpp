@@ -19,6 +19,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include "core/TextUtils.h"
 #include "platform/widgets/DataGridModel.h"
 #include "platform/widgets/GridView.h"
@@ -128,7 +129,7 @@ private slots:
         QVERIFY(!no.isEmpty());
         w.master()->cancel();
         // A new bill only shows its number, so the next new quotation shows the same one.
-        con.execute(QStringLiteral("insert into BJDYqGx (BGJ, fstrBjdXh, FintOrder) values (:n, '1', 1), (:d, '1', 99)"),
+        testsupport::executeOnAuditRoad(con, QStringLiteral("insert into BJDYqGx (BGJ, fstrBjdXh, FintOrder) values (:n, '1', 1), (:d, '1', 99)"),
                     {{"n", no}, {"d", kDemo}});
         w.master()->append();
         QCOMPARE(count(con, QStringLiteral("select count(*) from BJDYqGx where BGJ = :n"), {{"n", no}}), 0);
@@ -407,7 +408,7 @@ private slots:
         QVERIFY(!w.Label15->isVisible());
         w.close();
         // A quotation being entered never shows it.
-        con.execute(QStringLiteral("delete from OperationDetail"));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("delete from OperationDetail"));
         w.OpenBill(kDemo);
         w.show();
         QVERIFY(w.Label15->isVisible());
@@ -432,7 +433,7 @@ private slots:
         QCOMPARE(asked, (QStringList{"Market_Quotation_DocuFrm", "BGJMaster", "BGJDetail", "BGJ", kDemo}));
 
         // Copy: the answer is shown, the new quotation opens in edit with its parts and rows.
-        con.execute(QStringLiteral("update BGJDetail set Fdbl1 = 40 where BGJ = :n"), {{"n", kDemo}});
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update BGJDetail set Fdbl1 = 40 where BGJ = :n"), {{"n", kDemo}});
         w.CopyToNewQuotation();
         QVERIFY(dlg.texts(Kind::Message).last().startsWith(QStringLiteral("复制成功")));
         const QString copy = w.master()->value(QStringLiteral("BGJ")).toString().trimmed();
@@ -456,7 +457,7 @@ private slots:
         const QString order = auditedOrderNaming(con, dlg, copy, 100);
         w.DeleteQuotation();
         QCOMPARE(dlg.texts(Kind::Message).last(), QStringLiteral("已被订单调用,不好删除,详情:单号") + order.trimmed());
-        con.execute(QStringLiteral("delete from OperationDetail where YWD = :o"), {{"o", order}});
+        testsupport::executeOnAuditRoad(con, QStringLiteral("delete from OperationDetail where YWD = :o"), {{"o", order}});
         dlg.answerYesNo(false);
         w.DeleteQuotation();
         QCOMPARE(count(con, QStringLiteral("select count(*) from BJDYqGx where BGJ = :n"), {{"n", copy}}), 4);
@@ -473,7 +474,7 @@ private slots:
         TMarket_Quotation_DocuFrm w;
         fillQuotation(w, {150, 250});
         const QString no = save(w, dlg);
-        con.execute(QStringLiteral("update BGJDetail set fdblWqClose = 50 where BGJ = :n and fintOrder = 1"), {{"n", no}});
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update BGJDetail set fdblWqClose = 50 where BGJ = :n and fintOrder = 1"), {{"n", no}});
         const QString order = auditedOrderNaming(con, dlg, no, 1000);
         auto taken = [&](int line) {
             return scalar(con, QStringLiteral("select Fdbl1 from BGJDetail where BGJ = :n and fintOrder = :l"),

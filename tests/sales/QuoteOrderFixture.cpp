@@ -1,4 +1,5 @@
 #include "tests/sales/QuoteOrderFixture.h"
+#include "tests/support/AuditRoadFixture.h"
 #include "platform/data/Connection.h"
 
 namespace quotefixture {
@@ -22,7 +23,7 @@ void insertQuotation(db::Connection &con, const QString &no, const QString &cust
     int n = 0;
     for (const Line &l : lines) {
         ++n;
-        con.execute(QStringLiteral("insert into BGJDetail (BGJ, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, "
+        testsupport::executeOnAuditRoad(con, QStringLiteral("insert into BGJDetail (BGJ, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, "
                                    "fstrProductUnit, fdblProductQuantity, fdblProductPrice, fdblProductMonney, Fstr2, Fstr3, "
                                    "Fstrmemo, Fdbl1) values (:no, :n, :p, :name, '200*150', '个', :q, :price, :money, :content, "
                                    ":tpl, :memo, 0)"),
@@ -36,11 +37,11 @@ void insertQuotation(db::Connection &con, const QString &no, const QString &cust
 void insertContent(db::Connection &con, const QString &no, int line)
 {
     const QVariantMap key{{"no", no}, {"xh", QString::number(line)}};
-    con.execute(QStringLiteral("insert into BJDControlGx (BGJ, fstrBjdXh, fstrBj, fstrMatNAME, fdblYsQty3, Fdbl2, fdbl5, fstrMemo) "
+    testsupport::executeOnAuditRoad(con, QStringLiteral("insert into BJDControlGx (BGJ, fstrBjdXh, fstrBj, fstrMatNAME, fdblYsQty3, Fdbl2, fdbl5, fstrMemo) "
                                "values (:no, :xh, '封面', '250克白卡纸', 2600, 100, 120.5, '1付单面'), "
                                "(:no, :xh, '内页', '128克铜版纸', 1300, 50, 80.25, '1付双面')"),
                 key);
-    con.execute(QStringLiteral("insert into BJDYqGx (BGJ, fstrBjdXh, FintOrder, fstrBj, fstrGx, FstrStyle, fstr1, fstr2, fstrbz) "
+    testsupport::executeOnAuditRoad(con, QStringLiteral("insert into BJDYqGx (BGJ, fstrBjdXh, FintOrder, fstrBj, fstrGx, FstrStyle, fstr1, fstr2, fstrbz) "
                                "values (:no, :xh, 1, '封面-正面', '印刷', '四色印刷', '按印张数量', '印刷', '先打样'), "
                                "(:no, :xh, 2, '封面', '覆膜', '光膜', '按印张面积', '印后', ''), "
                                "(:no, :xh, 3, '内页', '装订', '骑马钉', '按产品数量', '印后', '')"),

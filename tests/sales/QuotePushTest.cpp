@@ -21,6 +21,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QMenu>
 #include <QTest>
 #include <QToolButton>
@@ -248,7 +249,7 @@ private slots:
         QCOMPARE(orderFigure("fdblsf"), 806.0);
 
         // As an order made by the push before stored it.
-        con.execute(QStringLiteral("update OperationDetail set fdblPrintPrice = 0.161, fdblbhsPrice = 0.161 where YWD = :n"), key);
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update OperationDetail set fdblPrintPrice = 0.161, fdblbhsPrice = 0.161 where YWD = :n"), key);
         TMarket_Order_DocuFrm &o = *s.order;
         o.show();
         o.OpenBill(no);

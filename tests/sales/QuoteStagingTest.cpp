@@ -7,6 +7,7 @@
 #include "tests/sales/QuoteOrderFixture.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QTest>
 
 using testsupport::ScratchDb;
@@ -84,7 +85,7 @@ private slots:
                                             "fstrMemo, ',' order by fstrBj) from Sale_YWDControlGx where YWD = ''")).toString(),
                  QStringLiteral("内页80.251300 1付双面,封面120.502600 1付单面").remove(u' '));
         // A remark longer than the order row's column is kept to its first 100 characters.
-        con.execute(QStringLiteral("update BJDYqGx set fstrbz = repeat('长', 150) where BGJ = :q and FintOrder = 1"), {{"q", kA}});
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update BJDYqGx set fstrbz = repeat('长', 150) where BGJ = :q and FintOrder = 1"), {{"q", kA}});
         stage(con, kA, QStringLiteral("1"), QStringLiteral("7"), QStringLiteral("1"));
         QCOMPARE(scalar(con, QStringLiteral("select FstrMemo from Sale_YWDGx where YWD = '' and fintOrder = 1")).toString(),
                  QString(100, QChar(u'长')));
@@ -105,7 +106,7 @@ private slots:
         QCOMPARE(staged(con, otherSession), kA + QStringLiteral("/1>1:2+3"));
         // This session's order is saved: its staging is bound, the other session's stays.
         con.execute(QStringLiteral("insert into OperationMaster (YWD, fstr5, fstrCustomerID) values ('T1', '未定', 'KH0001')"));
-        con.execute(QStringLiteral("insert into OperationDetail (YWD, fintOrder, fstr3, fdbl4) values ('T1', 1, :q, 1)"), {{"q", kA}});
+        testsupport::executeOnAuditRoad(con, QStringLiteral("insert into OperationDetail (YWD, fintOrder, fstr3, fdbl4) values ('T1', 1, :q, 1)"), {{"q", kA}});
         con.exec(QStringLiteral("select * from SP_Sale_Opr_UpYWDGx('', 'T1', '7')"));
         QCOMPARE(count(con, QStringLiteral("select count(*) from Sale_YWDControlGx where YWD = 'T1' and fstrYWDXh = '1'")), 2);
         QCOMPARE(count(con, QStringLiteral("select count(*) from Sale_YWDGx where YWD = 'T1' and fstrYWDXh = '1'")), 3);

@@ -5,6 +5,7 @@
 #include "platform/data/Connection.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QTest>
 
 using testsupport::ScratchDb;
@@ -24,7 +25,7 @@ void fixture(db::Connection &con)
 {
     // The audits run on 2026-04-10: its period is there, so an un-audit of that day is allowed.
     con.execute(QStringLiteral("select ensure_account_periods(date '2026-04-10')"));
-    con.executeScript(QStringLiteral(
+    testsupport::executeScriptOnAuditRoad(con, QStringLiteral(
         "insert into OWarehouseMaster (CKD, fstr5, fbitIsCheck, fstrCustomerID, fdatMakeDate, fdatJsdate, fdblBillMoney, fdblwq2, fdblwq3) "
         "  values ('N1', '已审核', 1, 'C1', '2026-04-01', '2026-05-01', 200, 200, 200);\n"
         "insert into OWarehouseDetail (CKD, fintOrder, fstrProductID, fstrProductStyle, fdblProductQuantity, fdblProductPrice, "
@@ -157,7 +158,7 @@ private slots:
                                    "values ('C1', '客户一', 100, 0)"));
         if (!basis.isEmpty())
             con.execute(QStringLiteral("insert into CodeRuls (ProjName, CodeRuls) values ('YbszCbm7', :b)"), {{"b", basis}});
-        con.execute(QStringLiteral("update ReOWarehouseDetail set fdblProductPrice = :p where ROW = 'R1'"), {{"p", price}});
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update ReOWarehouseDetail set fdblProductPrice = :p where ROW = 'R1'"), {{"p", price}});
         con.execute(QStringLiteral("insert into CheckMBMaster (MBD, fstrMBName, FbitJiHuo, FbitSellTuiHuo, FbitChoose1, FstrItem1, "
                                    "FstrCode1, FstrValue1) values ('M1', '退货审批', 1, 1, 1, :i, :o, :v)"),
                     {{"i", item}, {"o", comparison}, {"v", bound}});

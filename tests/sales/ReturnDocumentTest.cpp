@@ -56,7 +56,7 @@ const QString kNote = QStringLiteral("CKD202604000123");
 // amount is 21; its unaudited note and an audited note of C2 are not offered.
 void returnFixture(db::Connection &con)
 {
-    con.executeScript(QStringLiteral(
+    testsupport::executeScriptOnAuditRoad(con, QStringLiteral(
         "insert into Bbtype (fstrBbCode, fstrBbName, fstrBbDh, fdblHl) values ('01', '人民币', 'RMB', 1);\n"
         "update Customer set Fstrfymc = '月结', fdbl4 = 1, fintDate = 10, fstrBbtype = '人民币' where fstrCustomerID = 'C1';\n"
         "insert into OWarehouseMaster (CKD, fstr5, fbitIsCheck, fbitbillzf, fstrCustomerID, fstrCustomerName, fdatMakeDate, "

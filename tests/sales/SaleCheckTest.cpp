@@ -28,6 +28,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
@@ -54,7 +55,8 @@ using testsupport::ScratchDb;
 
 namespace {
 QString u8(const char *s) { return QString::fromUtf8(s); }
-void run(db::Connection &con, const char *sql) { con.execute(QString::fromUtf8(sql)); }
+// The fixture stands bills audited with their lines: on the audit road.
+void run(db::Connection &con, const char *sql) { testsupport::executeOnAuditRoad(con, QString::fromUtf8(sql)); }
 
 // C1 华南食品 (class 普通直接客户) and C2 康宁药业 (class VIP金卡).
 // Notes: CKD1 C1 03-01 00:00 (P1 10 × 10 = 100, P2 5 × 2 = 10), CKD2 C1 03-31 23:59 (P1 3 × 10 = 30),
@@ -136,7 +138,7 @@ void receipt(db::Connection &con, const QString &skd, const QString &kind, const
                                "fdblBillMoney, fbitIsCheck, fstrMakePerson, fdatMakeDate) values "
                                "(:skd, '客户', 'C1', '华南食品', 0, 0, 60, 0, '测试员', '2026-03-25 08:00')"),
                 {{QStringLiteral("skd"), skd}});
-    con.execute(QStringLiteral("insert into SaleSettleDetail (SKD, fintOrder, fstr4, fstrSrcId, fdblBillMoney, fdblBalanceMoney, "
+    testsupport::executeOnAuditRoad(con, QStringLiteral("insert into SaleSettleDetail (SKD, fintOrder, fstr4, fstrSrcId, fdblBillMoney, fdblBalanceMoney, "
                                "fdblSkMoney) values (:skd, 1, :kind, :bill, 100, 100, 60)"),
                 {{QStringLiteral("skd"), skd}, {QStringLiteral("kind"), kind}, {QStringLiteral("bill"), bill}});
     con.execute(QStringLiteral("insert into WasteBook (BillNo, FdatMakeDate, CwName, CwBankName, CwInMoney, CwOutMoney) values "

@@ -1,4 +1,5 @@
 #include "tests/sales/SaleFixture.h"
+#include "tests/support/AuditRoadFixture.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include <QTest>
@@ -22,7 +23,7 @@ void quotation(db::Connection &con, const QString &no, const QDateTime &at, bool
                  {QStringLiteral("m"), party.maker}});
     int order = 0;
     for (const QuoteLine &l : lines)
-        con.execute(QStringLiteral("insert into BGJDetail (BGJ, fintOrder, fstrProductID, fstrProductName, fdblProductQuantity, Fdbl1) "
+        testsupport::executeOnAuditRoad(con, QStringLiteral("insert into BGJDetail (BGJ, fintOrder, fstrProductID, fstrProductName, fdblProductQuantity, Fdbl1) "
                                    "values (:no, :o, :i, '彩盒', :q, :t)"),
                     {{QStringLiteral("no"), no},
                      {QStringLiteral("o"), ++order},
@@ -47,7 +48,7 @@ void order(db::Connection &con, const QString &no, const QDateTime &at, bool aud
                  {QStringLiteral("m"), party.maker}});
     int line = 0;
     for (const OrderLine &l : lines)
-        con.execute(QStringLiteral("insert into OperationDetail (YWD, fintOrder, FstrproductId, fstrPrintName, fstrPrintQuantity, "
+        testsupport::executeOnAuditRoad(con, QStringLiteral("insert into OperationDetail (YWD, fintOrder, FstrproductId, fstrPrintName, fstrPrintQuantity, "
                                    "fdblsendSl, fdblxs2, fdblMoney) values (:no, :o, :i, '彩盒', :q, :s, :p, 10)"),
                     {{QStringLiteral("no"), no},
                      {QStringLiteral("o"), ++line},

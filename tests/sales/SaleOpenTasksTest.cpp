@@ -9,6 +9,7 @@
 #include "core/MainWindowService.h"
 #include "core/WindowRegistry.h"
 #include "database/Schema.h"
+#include "platform/data/AuditRoad.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
@@ -21,6 +22,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QContextMenuEvent>
@@ -130,6 +132,8 @@ void rewriteLines(db::Connection &con, const QString &table, const QString &key,
 {
     const QVariantMap n{{QStringLiteral("n"), no}};
     con.begin();
+    // The bill stands audited in the fixture: its lines are rewritten on the audit road.
+    db::AuditRoad road(con);
     con.execute(QStringLiteral("create temporary table kept as select * from %1 where %2 = :n").arg(table, key), n);
     for (const auto &[from, to] : keptAs)
         con.execute(QStringLiteral("update kept set fintOrder = :t where fintOrder = :f"), {{QStringLiteral("f"), from}, {QStringLiteral("t"), -to}});
@@ -138,6 +142,7 @@ void rewriteLines(db::Connection &con, const QString &table, const QString &key,
     con.execute(QStringLiteral("delete from %1 where %2 = :n").arg(table, key), n);
     con.execute(QStringLiteral("insert into %1 select * from kept").arg(table));
     con.execute(QStringLiteral("drop table kept"));
+    road.finish();
     con.commit();
 }
 } // namespace
@@ -289,7 +294,7 @@ private slots:
         SERVER_ENV;
         quotation(con, QStringLiteral("BGJ202603000001"), kDay, true, {{1000, 0}, {1000, 0}});
         order(con, QStringLiteral("YWD2603000001"), kDay, false, {{300, 0, 0}, {200, 0, 0}});
-        con.execute(QStringLiteral("update OperationDetail set fstr3 = 'BGJ202603000001', fdbl4 = fintOrder where YWD = 'YWD2603000001'"));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update OperationDetail set fstr3 = 'BGJ202603000001', fdbl4 = fintOrder where YWD = 'YWD2603000001'"));
         wq::CloseLine(con, QStringLiteral("BGJ"), QStringLiteral("BGJ202603000001"), 1, LoginUserName);
         QCOMPARE(taken(con, QStringLiteral("BGJ202603000001"), 1), 1000.0);
         QCOMPARE(auditOrder(con, QStringLiteral("YWD2603000001"), true), 0);
@@ -298,7 +303,7 @@ private slots:
         QCOMPARE(auditOrder(con, QStringLiteral("YWD2603000001"), false), 0);
         QCOMPARE(taken(con, QStringLiteral("BGJ202603000001"), 1), 1000.0);
         QCOMPARE(taken(con, QStringLiteral("BGJ202603000001"), 2), 0.0);
-        con.execute(QStringLiteral("update BGJDetail set fdblProductQuantity = 1200 where BGJ = 'BGJ202603000001' and fintOrder = 1"));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update BGJDetail set fdblProductQuantity = 1200 where BGJ = 'BGJ202603000001' and fintOrder = 1"));
         QCOMPARE(taken(con, QStringLiteral("BGJ202603000001"), 1), 1200.0);
         wq::CloseLine(con, QStringLiteral("BGJ"), QStringLiteral("BGJ202603000001"), 1, LoginUserName);
         QCOMPARE(taken(con, QStringLiteral("BGJ202603000001"), 1), 1200.0);

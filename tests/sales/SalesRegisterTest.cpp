@@ -19,6 +19,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QCheckBox>
@@ -74,7 +75,7 @@ void insertInvoice(db::Connection &con, const Bill &b)
                  {QStringLiteral("c"), QString::fromLatin1(b.customer)},
                  {QStringLiteral("n"), first ? QStringLiteral("甲印务") : QStringLiteral("乙包装")},
                  {QStringLiteral("s"), QString::fromUtf8(b.salesman)}});
-    con.execute(QStringLiteral("insert into SaleBillDetail (SSD, fintOrder, fstrProductName, fdblProductQuantity, "
+    testsupport::executeOnAuditRoad(con, QStringLiteral("insert into SaleBillDetail (SSD, fintOrder, fstrProductName, fdblProductQuantity, "
                                "fstrproductUnit, fdblProductMoney) values (:no, 1, '彩盒', 1000, '个', :m)"),
                 {{QStringLiteral("no"), QString::fromLatin1(b.no)}, {QStringLiteral("m"), b.bill}});
 }
@@ -91,7 +92,7 @@ void salesReturn(db::Connection &con, const Bill &b)
                  {QStringLiteral("c"), QString::fromLatin1(b.customer)},
                  {QStringLiteral("n"), first ? QStringLiteral("甲印务") : QStringLiteral("乙包装")},
                  {QStringLiteral("s"), QString::fromUtf8(b.salesman)}});
-    con.execute(QStringLiteral("insert into ReOWarehouseDetail (ROW, fintOrder, fstrProductName, fdblProductQuantity, "
+    testsupport::executeOnAuditRoad(con, QStringLiteral("insert into ReOWarehouseDetail (ROW, fintOrder, fstrProductName, fdblProductQuantity, "
                                "fstrproductUnit, fdblProductMoney) values (:no, 1, '彩盒', 50, '个', :m)"),
                 {{QStringLiteral("no"), QString::fromLatin1(b.no)}, {QStringLiteral("m"), b.bill}});
 }

@@ -22,6 +22,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QMenu>
@@ -54,9 +55,9 @@ namespace {
 void tickets(db::Connection &con)
 {
     const QString on = con.dialect() == db::Dialect::SQLite ? QStringLiteral("-1") : QStringLiteral("1");
-    con.execute(QStringLiteral("update WorkbillProduct set fdblProductQuantity = 1000, Fdbl3 = 400, Fdbl1 = 300, "
+    testsupport::executeOnAuditRoad(con, QStringLiteral("update WorkbillProduct set fdblProductQuantity = 1000, Fdbl3 = 400, Fdbl1 = 300, "
                                "FdblProductMoney = 2000, fstr6 = 'VAT13', FstrMemo = '工单备注' where GZD = 'G1'"));
-    con.executeScript(QStringLiteral(
+    testsupport::executeScriptOnAuditRoad(con, QStringLiteral(
         "insert into WorkBillMaster (GZD, fstrStatus, fstrbilltype, fbitIsCheck, fstrCustomerid, fstrCustomerName) values "
         "  ('G2', '已审核', '工单', %1, 'C1', '甲印务'), ('G3', '已审核', '工单', %1, 'C1', '甲印务');\n"
         "insert into WorkbillProduct (GZD, fintOrder, fstrCustomerID, fstrCustomerName, fstrProductID, fstrProductName, "
@@ -223,7 +224,7 @@ private slots:
         QFETCH(int, dialect);
         TICKET_ENV(db::Dialect(dialect));
         const QString on = con.dialect() == db::Dialect::SQLite ? QStringLiteral("-1") : QStringLiteral("1");
-        con.executeScript(QStringLiteral(
+        testsupport::executeScriptOnAuditRoad(con, QStringLiteral(
             "insert into WorkBillMaster (GZD, fstrStatus, fstrbilltype, fbitIsCheck, fstrCustomerid, fstrCustomerName) values "
             "  ('G4', '已审核', '工单', %1, 'C2', '乙包装');\n"
             "insert into WorkbillProduct (GZD, fintOrder, fstrCustomerID, fstrCustomerName, fstrProductID, fstrProductName, "
@@ -271,7 +272,7 @@ private slots:
         TICKET_ENV(db::Dialect::PostgreSQL);
         LoginDate = QDate::currentDate();
         // The 400 delivered come from an audited note, as the server counts them.
-        con.execute(QStringLiteral("update WorkbillProduct set Fdbl1 = 1000 where GZD = 'G1'"));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update WorkbillProduct set Fdbl1 = 1000 where GZD = 'G1'"));
         insertNote(con, QStringLiteral("CKD0"), {{QStringLiteral("CP1"), 400, 0, QStringLiteral("GZD"), QStringLiteral("G1"), QStringLiteral("1")}});
         QCOMPARE(audit(QStringLiteral("CKD0"), true).returnValue, 0);
         QCOMPARE(scalar(con, QStringLiteral("select Fdbl3 from WorkbillProduct where GZD = 'G1'")).toDouble(), 400.0);
@@ -432,8 +433,8 @@ private slots:
     void deliveryDateNode()
     {
         TICKET_ENV(db::Dialect::PostgreSQL);
-        con.execute(QStringLiteral("update WorkbillProduct set fdatJhdate = '2026-03-20 15:30:00' where GZD = 'G1'"));
-        con.execute(QStringLiteral("update WorkbillProduct set fdatJhdate = '2026-03-21 00:00:00' where GZD = 'G2'"));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update WorkbillProduct set fdatJhdate = '2026-03-20 15:30:00' where GZD = 'G1'"));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update WorkbillProduct set fdatJhdate = '2026-03-21 00:00:00' where GZD = 'G2'"));
         ScriptedDialogService dlg;
         auto *w = openList("TManu_NotDeliverGoodsTechnologyBills_ListRepFrm");
         QVERIFY(w);

@@ -4,6 +4,7 @@
 #include "platform/data/DbError.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QRegularExpression>
 #include <QTest>
 
@@ -280,8 +281,9 @@ private slots:
         const bool pg = con.dialect() == db::Dialect::PostgreSQL;
         for (const QString &s : QString::fromUtf8(Customers).split(QStringLiteral(";\n")))
             con.execute(s);
+        // The fixture stands bills audited with their lines: on the audit road.
         for (const QString &s : QString::fromUtf8(c.rows).split(QStringLiteral(";\n"), Qt::SkipEmptyParts))
-            con.execute(s);
+            testsupport::executeOnAuditRoad(con, s);
         // One active model on the bill type with the one condition.
         auto k = con.exec(QStringLiteral("select fstrKindFlag from CheckBillKind where fstrBillCode = :c"),
                           {{QStringLiteral("c"), QString::fromLatin1(c.code)}});

@@ -15,6 +15,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QTest>
 
 using testsupport::ScratchDb;
@@ -42,10 +43,10 @@ void seed(db::Connection &con)
                 {{QStringLiteral("d"), QDateTime(QDate::currentDate(), QTime(9, 0))}});
     // Order lines still to make and deliver; delivery-note lines still to invoice.
     for (int i : {1, 2}) {
-        con.execute(QStringLiteral("insert into OperationDetail (YWD, fintOrder, fstrPrintQuantity, fdblxs2, fdblsendSl) "
+        testsupport::executeOnAuditRoad(con, QStringLiteral("insert into OperationDetail (YWD, fintOrder, fstrPrintQuantity, fdblxs2, fdblsendSl) "
                                    "values (:k, 1, 10, 0, 0)"),
                     {{QStringLiteral("k"), QStringLiteral("YWD%1").arg(i)}});
-        con.execute(QStringLiteral("insert into OWarehouseDetail (CKD, fintOrder, fdblProductQuantity, fdblsl) values (:k, 1, 10, 10)"),
+        testsupport::executeOnAuditRoad(con, QStringLiteral("insert into OWarehouseDetail (CKD, fintOrder, fdblProductQuantity, fdblsl) values (:k, 1, 10, 10)"),
                     {{QStringLiteral("k"), QStringLiteral("CKD%1").arg(i)}});
     }
     con.execute(QStringLiteral("insert into CustomerPower (fstrUserid, fstrCPID) values ('7', 'C1')"));

@@ -16,6 +16,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QAction>
 #include <QMap>
 #include <QMenu>
@@ -75,7 +76,7 @@ private slots:
         seed(con);
         OptionList.insert(QStringLiteral("YbszCbm12"), QStringLiteral("-1")); // delivery by job ticket
         storeTicket(con, QStringLiteral("T1"), false);
-        con.executeScript(QStringLiteral("insert into OWarehouseMaster (CKD, fbitIsCheck, fstrCustomerID) values ('CKD9', -1, 'C1');\n"
+        testsupport::executeScriptOnAuditRoad(con, QStringLiteral("insert into OWarehouseMaster (CKD, fbitIsCheck, fstrCustomerID) values ('CKD9', -1, 'C1');\n"
                                          "insert into OWarehouseDetail (CKD, fintOrder, FstrSrcId, fstrProductID, fdblProductPrice) "
                                          "values ('CKD9', 1, 'T1', 'P1', 0.5);\n"));
         ScriptedDialogService dlg;
@@ -133,7 +134,7 @@ private slots:
         Session session(con);
         seed(con);
         OptionList.insert(QStringLiteral("YbszCbm12"), QStringLiteral("-1")); // delivery by job ticket
-        con.executeScript(QStringLiteral("insert into OWarehouseMaster (CKD, fbitIsCheck, fstrCustomerID, fdatMakeDate) "
+        testsupport::executeScriptOnAuditRoad(con, QStringLiteral("insert into OWarehouseMaster (CKD, fbitIsCheck, fstrCustomerID, fdatMakeDate) "
                                          "values ('CKD8', -1, 'C1', '2026-01-05 08:00:00');\n"
                                          "insert into OWarehouseDetail (CKD, fintOrder, FstrSrcId, fstrProductID, fdblProductPrice) "
                                          "values ('CKD8', 1, 'OLD', 'P1', 0.5);\n"));
@@ -379,7 +380,7 @@ private slots:
         OptionList.insert(QStringLiteral("YbszCbm12"), QStringLiteral("-1")); // delivery by job ticket
         const auto options = qScopeGuard([] { OptionList.remove(QStringLiteral("YbszCbm12")); });
         storeTicket(con, QStringLiteral("T4"), true);
-        con.execute(QStringLiteral("update WorkbillProduct set Fdbl1 = 300 where GZD = 'T4' and fintOrder = 1"));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update WorkbillProduct set Fdbl1 = 300 where GZD = 'T4' and fintOrder = 1"));
         // What each target is to carry, per item, worked out from the stored ticket: a product
         // is its lowest line of the item and size (where the audits book it).
         const QString product = QStringLiteral(

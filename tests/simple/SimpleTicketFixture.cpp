@@ -21,6 +21,7 @@
 #include "platform/widgets/DbEdit.h"
 #include "tests/support/GridTyping.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QApplication>
 #include <QDateTime>
 #include <QDialog>
@@ -99,7 +100,7 @@ void storeTicket(db::Connection &con, const QString &no, bool finished)
                 p);
     // Line 1: 1000 of P1, 400 delivered at 0.5; line 2: 200 of P2 worth 90 without a price;
     // line 3: the customer's own paper for P1's inner part.
-    con.execute(QStringLiteral(
+    testsupport::executeOnAuditRoad(con, QStringLiteral(
                     "insert into WorkbillProduct (GZD, fintOrder, fstrCustomerID, fstrCustomerName, fstrProductID, fstrProductName, "
                     "fstrProductStyle, fstrproductUnit, fstrBj, fdblProductQuantity, fdbl3, fdblProductPrice, FdblProductMoney, "
                     "fdbl6, fstr6, fstr5, FstrMatId, FstrMatName, FstrMatWidth, FstrMatLength, fdblMatQty, fstrMatUnit, FstrThing) values "
@@ -110,7 +111,7 @@ void storeTicket(db::Connection &con, const QString &no, bool finished)
                     "(:no, 3, 'C1', '美味食品', 'P1', '彩盒', 'A4', '个', '内页', 1000, 0, 0.5, 500, 13, 'X13', 'K-1', "
                     " 'M1', '铜版纸128g', '787', '1092', 300, '张', '来料')"),
                 {{QStringLiteral("no"), no}});
-    con.execute(QStringLiteral("insert into WorkbillGx (GZD, fintOrder, fstr3, fstrBj, fstrGx, fdblCostMoney, fdblMoney) values "
+    testsupport::executeOnAuditRoad(con, QStringLiteral("insert into WorkbillGx (GZD, fintOrder, fstr3, fstrBj, fstrGx, fdblCostMoney, fdblMoney) values "
                                "(:no, 1, '封面', '封面', '覆膜', 40, 10)"),
                 {{QStringLiteral("no"), no}});
 }

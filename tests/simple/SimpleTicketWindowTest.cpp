@@ -14,6 +14,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QPushButton>
 #include <QApplication>
 #include <QTest>
@@ -331,7 +332,7 @@ private slots:
         QVERIFY(!w->master()->isEditing());
 
         con.execute(QStringLiteral("insert into OWarehouseMaster (CKD, fbitIsCheck, fstrCustomerID) values ('CKD0001', 1, 'C1')"));
-        con.execute(QStringLiteral("insert into OWarehouseDetail (CKD, fintOrder, FstrSrcId) values ('CKD0001', 1, 'GZD0001')"));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("insert into OWarehouseDetail (CKD, fintOrder, FstrSrcId) values ('CKD0001', 1, 'GZD0001')"));
         dlg.answerYesNo(true);
         QTest::mouseClick(w->CheckBtn, Qt::LeftButton);
         QCOMPARE(dlg.texts(Kind::YesNo).last(), QStringLiteral("确定 消审单据 操作吗?"));
@@ -387,7 +388,7 @@ private slots:
         Session session(con);
         seed(con);
         const QString next = PeekNextBillNo(QStringLiteral("GZD"));
-        con.execute(QStringLiteral("insert into WorkbillGx (GZD, fstr3, fstrGx) values (:no, '封面', '旧工序')"), {{QStringLiteral("no"), next}});
+        testsupport::executeOnAuditRoad(con, QStringLiteral("insert into WorkbillGx (GZD, fstr3, fstrGx) values (:no, '封面', '旧工序')"), {{QStringLiteral("no"), next}});
         ScriptedDialogService dlg;
         simple::TManu_Printing_DocuFrm *w = openTicket(QString());
         QVERIFY(testsupport::activate(w));
@@ -438,9 +439,9 @@ private slots:
         Session session(con);
         seed(con);
         storeTicket(con, QStringLiteral("GZD0003"), true);
-        con.execute(QStringLiteral("insert into WorkbillGx (GZD, fstr3, fstrBj, fstrGx) values ('GZD0003', 'A-1', 'A-1', 'P'), "
+        testsupport::executeOnAuditRoad(con, QStringLiteral("insert into WorkbillGx (GZD, fstr3, fstrBj, fstrGx) values ('GZD0003', 'A-1', 'A-1', 'P'), "
                                    "('GZD0003', 'A-2', 'A-2', 'Q'), ('GZD0003', 'B', 'B', 'R')"));
-        con.execute(QStringLiteral("update WorkbillGx set fstrBj = 'A-1', fstr3 = 'A-1' where fstrGx = '覆膜'"));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update WorkbillGx set fstrBj = 'A-1', fstr3 = 'A-1' where fstrGx = '覆膜'"));
         ScriptedDialogService dlg;
         simple::TManu_Printing_DocuFrm *w = openTicket(QStringLiteral("GZD0003"));
         QVERIFY(testsupport::activate(w));
@@ -490,13 +491,13 @@ private slots:
         QVERIFY(testsupport::activate(w));
         settle();
         if (situation == QLatin1String("delivered"))
-            con.executeScript(QStringLiteral("insert into OWarehouseMaster (CKD, fbitIsCheck, fstrCustomerID) values ('CKD0009', 0, 'C1');\n"
+            testsupport::executeScriptOnAuditRoad(con, QStringLiteral("insert into OWarehouseMaster (CKD, fbitIsCheck, fstrCustomerID) values ('CKD0009', 0, 'C1');\n"
                                              "insert into OWarehouseDetail (CKD, fintOrder, FstrSrcId) values ('CKD0009', 1, '%1');\n").arg(no));
         if (situation == QLatin1String("received"))
-            con.executeScript(QStringLiteral("insert into ProductIWMaster (PKD, fbitIsCheck) values ('PKD0009', 0);\n"
+            testsupport::executeScriptOnAuditRoad(con, QStringLiteral("insert into ProductIWMaster (PKD, fbitIsCheck) values ('PKD0009', 0);\n"
                                              "insert into ProductIWDetail (PKD, fintOrder, fstr1) values ('PKD0009', 1, '%1');\n").arg(no));
         if (situation == QLatin1String("requisitioned"))
-            con.executeScript(QStringLiteral("insert into DrawMatMaster (LLD, fbitRedOrBlue, fbitIsCheck) values ('LLD0009', 0, 0);\n"
+            testsupport::executeScriptOnAuditRoad(con, QStringLiteral("insert into DrawMatMaster (LLD, fbitRedOrBlue, fbitIsCheck) values ('LLD0009', 0, 0);\n"
                                              "insert into DrawMatDetail (LLD, fintOrder, fdstr1) values ('LLD0009', 1, '%1');\n").arg(no));
         if (situation == QLatin1String("gone"))
             con.execute(QStringLiteral("delete from WorkBillMaster where GZD = :no"), {{QStringLiteral("no"), no}});

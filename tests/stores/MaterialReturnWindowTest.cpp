@@ -20,6 +20,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QDateTime>
 #include <QPushButton>
 #include <QTest>
@@ -98,8 +99,8 @@ void seed(db::Connection &con, bool earlierReturn = true)
     con.execute(QStringLiteral("insert into WorkBillMaster (GZD, fbitIsCheck, fstrCustomerName, fstrManualID, fdatMakeDate) "
                                "values ('G1', 0, '美味食品', 'MW-1', :d)"),
                 {{QStringLiteral("d"), QDateTime(LoginDate, QTime(0, 0))}});
-    con.execute(QStringLiteral("insert into WorkbillProduct (GZD, fintOrder, fstrProductName) values ('G1', 1, '月饼礼盒')"));
-    con.execute(QStringLiteral("insert into WorkBillDetail (GZD, fintOrder, Fstr2, fstrProductID, fstrProductName, "
+    testsupport::executeOnAuditRoad(con, QStringLiteral("insert into WorkbillProduct (GZD, fintOrder, fstrProductName) values ('G1', 1, '月饼礼盒')"));
+    testsupport::executeOnAuditRoad(con, QStringLiteral("insert into WorkBillDetail (GZD, fintOrder, Fstr2, fstrProductID, fstrProductName, "
                                "fstrProductStyle, fdblProductQuantity, fstrproductUnit) values "
                                "('G1', 1, '盒身', 'M1', '铜版纸', '787*1092', 100, '张'), "
                                "('G1', 2, '盒身', 'M2', '胶水', '', 20, '个')"));
@@ -396,7 +397,7 @@ private slots:
                                    "('R1', '生产领料', 0, '已审核', :a, :d), ('R2', '材料报废', 0, '已审核', :a, :d), "
                                    "('T1', '生产退料', 1, '已审核', :a, :d)"),
                     {{QStringLiteral("a"), db::dialect::trueFlag(con.dialect())}, {QStringLiteral("d"), QDateTime(LoginDate, QTime(9, 0))}});
-        con.execute(QStringLiteral("insert into DrawMatDetail (LLD, fintOrder, fstrProductID, fdbl5) values "
+        testsupport::executeOnAuditRoad(con, QStringLiteral("insert into DrawMatDetail (LLD, fintOrder, fstrProductID, fdbl5) values "
                                    "('R1', 1, 'M1', 1), ('R2', 1, 'M1', 1), ('T1', 1, 'M1', 1), ('T1', 2, 'M2', 2)"));
         auto listed = [](const char *cls) {
             QStringList out;

@@ -8,6 +8,7 @@
 #include "stores/Stora_ProductInStorage_Rules.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QDateTime>
 #include <QTest>
 
@@ -42,7 +43,7 @@ void seedTicket(db::Connection &con)
 {
     con.execute(QStringLiteral("insert into WorkBillMaster (GZD, fbitIsCheck) values ('G1', 1)"));
     for (const auto &[order, product] : {std::pair{1, "P1"}, std::pair{2, "P2"}, std::pair{3, "P1"}})
-        con.execute(QStringLiteral("insert into WorkbillProduct (GZD, fintOrder, fstrProductID, fstrProductName, "
+        testsupport::executeOnAuditRoad(con, QStringLiteral("insert into WorkbillProduct (GZD, fintOrder, fstrProductID, fstrProductName, "
                                    "fstrProductStyle, fdblProductQuantity, Fdbl1, Fdbl3, Fdbl7) values "
                                    "('G1', :o, :p, '彩盒', 'A4', 1000, 0, 0, 0)"),
                     {{QStringLiteral("o"), order}, {QStringLiteral("p"), QString::fromLatin1(product)}});
@@ -56,7 +57,7 @@ void insertReceipt(db::Connection &con, const QString &no, const QList<double> &
                 {{QStringLiteral("no"), no}, {QStringLiteral("d"), QDateTime(LoginDate, QTime(0, 0))}});
     const bool simple = IsSimpleEdition();
     for (int i = 0; i < qty.size(); ++i)
-        con.execute(QStringLiteral("insert into ProductIWDetail (PKD, fintOrder, %1, %2, %3, fstrProductID, fstrProductName, "
+        testsupport::executeOnAuditRoad(con, QStringLiteral("insert into ProductIWDetail (PKD, fintOrder, %1, %2, %3, fstrProductID, fstrProductName, "
                                    "fstrProductStyle, fstrProductUnit, fdblProductPrice, fdblProductMoney, fstr1, "
                                    "fstrWarehouseID) values (:no, :o, 'C1', '客户一', :q, 'P1', '彩盒', 'A4', '个', 0.5, :m, "
                                    "'G1', '02')")
@@ -66,7 +67,7 @@ void insertReceipt(db::Connection &con, const QString &no, const QList<double> &
                     {{QStringLiteral("no"), no}, {QStringLiteral("o"), i + 1}, {QStringLiteral("q"), qty[i]},
                      {QStringLiteral("m"), qty[i] * 0.5}});
     // A line without a product books nothing.
-    con.execute(QStringLiteral("insert into ProductIWDetail (PKD, fintOrder) values (:no, :o)"),
+    testsupport::executeOnAuditRoad(con, QStringLiteral("insert into ProductIWDetail (PKD, fintOrder) values (:no, :o)"),
                 {{QStringLiteral("no"), no}, {QStringLiteral("o"), qty.size() + 1}});
 }
 
@@ -170,7 +171,7 @@ private slots:
                                                                     QStringLiteral("r"))),
                  0.0);
         con.execute(QStringLiteral("insert into OWarehouseMaster (CKD, fbitIsCheck) values ('N1', 1)"));
-        con.execute(QStringLiteral("insert into OWarehouseDetail (CKD, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, "
+        testsupport::executeOnAuditRoad(con, QStringLiteral("insert into OWarehouseDetail (CKD, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, "
                                    "fdblProductQuantity, fstrobligate2, fstrSrcType, FstrSrcId) "
                                    "values ('N1', 1, 'P1', '彩盒', 'A4', 1100, 100, 'GZD', 'G1')"));
         insertReceipt(con, QStringLiteral("K2"), {-400});

@@ -83,7 +83,7 @@ void seed(db::Connection &con, double received)
     con.execute(QStringLiteral("insert into WorkBillMaster (GZD, fbitIsCheck, fstrCustomerid, fstrCustomerName, fstrManualID, "
                                "fdatMakeDate) values ('G1', 1, 'C1', '美味食品', 'MW-1', :d)"),
                 {{QStringLiteral("d"), QDateTime(LoginDate, QTime(0, 0))}});
-    con.execute(QStringLiteral("insert into WorkbillProduct (GZD, fintOrder, fstrCustomerID, fstrCustomerName, fstrProductID, "
+    testsupport::executeOnAuditRoad(con, QStringLiteral("insert into WorkbillProduct (GZD, fintOrder, fstrCustomerID, fstrCustomerName, fstrProductID, "
                                "fstrProductName, fstrProductStyle, fdblYwdQty, fdblProductQuantity, fstrproductUnit, "
                                "fdblProductPrice, FdblProductMoney, Fdbl1, Fdbl3, Fdbl6, fstrYWD) values "
                                "('G1', 1, 'C1', '美味食品', 'P1', '彩盒', 'A4', 1000, 1000, '个', 0.5, 500, :r, 0, 13, 'Y1')"),
@@ -195,7 +195,7 @@ private slots:
     {
         WINDOW_ENV;
         seed(con, 200);
-        con.execute(QStringLiteral("update WorkbillProduct set fdblYwdQty = 5000, fdblProductQuantity = 5000, "
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update WorkbillProduct set fdblYwdQty = 5000, fdblProductQuantity = 5000, "
                                    "fdblProductPrice = 0.5289, FdblProductMoney = 2644.72, fdbl2 = 304.26 where GZD = 'G1'"));
         TStora_ProductInStorage_DocuFrm w;
         QVERIFY(testsupport::activate(&w));
@@ -217,7 +217,7 @@ private slots:
     {
         WINDOW_ENV;
         seed(con, 0);
-        con.execute(QStringLiteral("update WorkbillProduct set fstrProductID = '' where GZD = 'G1'"));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update WorkbillProduct set fstrProductID = '' where GZD = 'G1'"));
         TStora_ProductInStorage_DocuFrm w;
         QVERIFY(testsupport::activate(&w));
         w.master()->append();
@@ -242,9 +242,9 @@ private slots:
     {
         WINDOW_ENV;
         seed(con, 0);
-        con.execute(QStringLiteral("update WorkbillProduct set fstrProductID = '', fstrProductStyle = '', fstrYwdXh = '1' "
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update WorkbillProduct set fstrProductID = '', fstrProductStyle = '', fstrYwdXh = '1' "
                                    "where GZD = 'G1'"));
-        con.execute(QStringLiteral("insert into OperationDetail (YWD, fintOrder, fstrPrintName, FstrproductId) values ('Y1', 1, '彩盒', '')"));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("insert into OperationDetail (YWD, fintOrder, fstrPrintName, FstrproductId) values ('Y1', 1, '彩盒', '')"));
         con.execute(QStringLiteral("insert into Base_CpName (fstrCpid, fstrCpName, fstrCustomerid, fstrCpStyle, fstrCpUnit) "
                                    "values ('CP9', '彩盒', 'C1', '210*140', '个')"));
         RegisterPrintedItemWindows();
@@ -451,7 +451,7 @@ private slots:
         const QString customer = IsSimpleEdition() ? QStringLiteral("fdstr3") : QStringLiteral("fstr3");
         const QVariantMap no{{QStringLiteral("no"), QStringLiteral("B1")}, {QStringLiteral("d"), QDateTime(LoginDate, QTime(0, 0))}};
         con.execute(QStringLiteral("insert into ProductIWMaster (PKD, fbitIsCheck, fdatMakeDate, Fstr1) values (:no, 0, :d, 'S1')"), no);
-        con.execute(QStringLiteral("insert into ProductIWDetail (PKD, fintOrder, fstrProductID, fstrProductName, %1, %2, "
+        testsupport::executeOnAuditRoad(con, QStringLiteral("insert into ProductIWDetail (PKD, fintOrder, fstrProductID, fstrProductName, %1, %2, "
                                    "fdblProductMoney) values (:no, 1, 'P1', '彩盒', '美味食品', 10, 5), (:no, 2, 'P1', '彩盒', '美味食品', null, 9000)")
                         .arg(customer, quantityField()),
                     {{QStringLiteral("no"), QStringLiteral("B1")}});
@@ -462,7 +462,7 @@ private slots:
         BillAuditResult r = audit();
         QCOMPARE(r.answer, QStringLiteral("第2行(彩盒)'入库数量'不能为空"));
         QCOMPARE(r.returnValue, 1);
-        con.execute(QStringLiteral("update ProductIWDetail set %1 = 10, %2 = '' where fintOrder = 2").arg(quantityField(), customer));
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update ProductIWDetail set %1 = 10, %2 = '' where fintOrder = 2").arg(quantityField(), customer));
         r = audit();
         QCOMPARE(r.answer, QStringLiteral("第2行(彩盒)'客户名称'不能为空"));
         QCOMPARE(r.returnValue, 1);
@@ -521,11 +521,11 @@ private slots:
         con.execute(QStringLiteral("insert into ProductIWMaster (PKD, fstrWorkRatio, fbitIsCheck, fdatMakeDate, fdatCheckDate, "
                                    "fstrMakePerson, fstrMakePersonID) values ('PKD1', '未定', 0, :d, :d, '测试员', '1')"),
                     day);
-        con.execute(QStringLiteral("insert into ProductIWDetail (PKD, fintOrder, fstr1, fstrProductID, fstrProductName) "
+        testsupport::executeOnAuditRoad(con, QStringLiteral("insert into ProductIWDetail (PKD, fintOrder, fstr1, fstrProductID, fstrProductName) "
                                    "values ('PKD1', 1, 'G1', 'P1', '彩盒')"));
         con.execute(QStringLiteral("insert into OWarehouseMaster (CKD, fstr5, fbitIsCheck, fdatMakeDate) values ('CKD1', '未定', 0, :d)"),
                     day);
-        con.execute(QStringLiteral("insert into OWarehouseDetail (CKD, fintOrder, fstrSrcType, FstrSrcId, fstrSrcKey, fstrProductID) "
+        testsupport::executeOnAuditRoad(con, QStringLiteral("insert into OWarehouseDetail (CKD, fintOrder, fstrSrcType, FstrSrcId, fstrSrcKey, fstrProductID) "
                                    "values ('CKD1', 1, :t, 'G1', 'PKD1', 'P1')"),
                     {{QStringLiteral("t"), line}});
         TStora_ProductInStorage_DocuFrm w;
@@ -599,7 +599,7 @@ private slots:
         // A line amount typed in (500.43 for 1000, its price stored to four decimals as 0.5004)
         // goes onto the note whole, not as quantity × the stored price: the note's price is the
         // one that amount gives.
-        con.execute(QStringLiteral("update ProductIWDetail set fdblProductMoney = 500.43, fdblProductPrice = 0.5004 "
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update ProductIWDetail set fdblProductMoney = 500.43, fdblProductPrice = 0.5004 "
                                    "where PKD = :p and fintOrder = 1"),
                     {{QStringLiteral("p"), no}});
         w.OpenBill(no);
@@ -620,7 +620,7 @@ private slots:
 
         // A receipt line naming a customer no record bears (the customer's delete and a change of
         // its code are refused while the receipt names it: the line is written so by hand).
-        con.execute(QStringLiteral("update ProductIWDetail set FSTR2 = 'C1-gone' where PKD = :p"), {{QStringLiteral("p"), no}});
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update ProductIWDetail set FSTR2 = 'C1-gone' where PKD = :p"), {{QStringLiteral("p"), no}});
         w.OpenBill(no);
         w.detail()->moveTo(0);
         w.N_Market_DeliverGoods_DocuFrm->trigger();

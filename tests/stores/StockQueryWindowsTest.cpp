@@ -35,6 +35,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -631,7 +632,7 @@ private slots:
             con.execute(QStringLiteral("insert into OperationMaster (YWD, fbitIsCheck, fdatJhDate, fstrCustomerName, fdblBillMoney) "
                                        "values (:no, 1, :d, '甲印务', 1234.5)"),
                         {{QStringLiteral("no"), QLatin1String(o.no)}, {QStringLiteral("d"), o.due}});
-            con.execute(QStringLiteral("insert into OperationDetail (YWD, fintOrder, fstrPrintQuantity, fdblsendSl) values (:no, 1, 1000, :s)"),
+            testsupport::executeOnAuditRoad(con, QStringLiteral("insert into OperationDetail (YWD, fintOrder, fstrPrintQuantity, fdblsendSl) values (:no, 1, 1000, :s)"),
                         {{QStringLiteral("no"), QLatin1String(o.no)}, {QStringLiteral("s"), o.sent}});
         }
         struct Purchase
@@ -644,7 +645,7 @@ private slots:
                                   Purchase{"S4", yesterday, 10}}) {
             con.execute(QStringLiteral("insert into StockOrderMaster (SOD, fbitIsCheck, fdatJHDate) values (:no, 1, :d)"),
                         {{QStringLiteral("no"), QLatin1String(p.no)}, {QStringLiteral("d"), p.due}});
-            con.execute(QStringLiteral("insert into StockOrderDetail (SOD, fintOrder, fdblProductQuantity, fdblArriveQuantity) values (:no, 1, 10, :a)"),
+            testsupport::executeOnAuditRoad(con, QStringLiteral("insert into StockOrderDetail (SOD, fintOrder, fdblProductQuantity, fdblArriveQuantity) values (:no, 1, 10, :a)"),
                         {{QStringLiteral("no"), QLatin1String(p.no)}, {QStringLiteral("a"), p.arrived}});
         }
         con.execute(QStringLiteral("insert into Base_WqClose (fstrKind, fstrBill, fintLine) values ('YWD', 'YWD202603000002', 1), ('SOD', 'S3', 1)"));

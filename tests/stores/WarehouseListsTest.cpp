@@ -3,6 +3,7 @@
 // whole number and the new bill by its button (a case table over the lists and editions); the
 // requisition tree's roots and value nodes, and the tree hidden by its option.
 #include "core/LoginContext.h"
+#include "platform/data/AuditRoad.h"
 #include "core/MainWindowService.h"
 #include "core/OperationDocuFrm.h"
 #include "core/Syst_Filter_ListRepUnt.h"
@@ -22,6 +23,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/AuditRoadFixture.h"
 #include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
@@ -61,6 +63,8 @@ Bill billOf(const QString &list)
 void insertBill(db::Connection &con, const Bill &b, const QString &no, const QDateTime &made, bool audited,
                 const QString &material = QStringLiteral("双胶纸"), const QString &machine = {})
 {
+    // The fixture stands bills audited with their lines: on the audit road.
+    db::AuditRoad road(con);
     const QString extraCol = QLatin1String(b.extra);
     con.execute(QStringLiteral("insert into %1 (%2, fdatMakeDate, fbitIsCheck%3) values (:no, :d, :a%4)")
                     .arg(QLatin1String(b.master), QLatin1String(b.key), extraCol.isEmpty() ? QString() : QStringLiteral(", ") + extraCol,
@@ -74,6 +78,7 @@ void insertBill(db::Connection &con, const Bill &b, const QString &no, const QDa
                     .arg(QLatin1String(b.detail), QLatin1String(b.key), drawMat ? QStringLiteral(", fstrXh") : QString(),
                          drawMat ? QStringLiteral(", :m") : QString()),
                 {{QStringLiteral("no"), no}, {QStringLiteral("n"), material}, {QStringLiteral("m"), machine}});
+    road.finish();
 }
 
 // The tables behind a line view, and the master's values that put a bill into the lists over it
@@ -126,8 +131,9 @@ void insertRow(db::Connection &con, const QString &table, QVariantMap values)
         marks << QStringLiteral(":v%1").arg(i);
         params.insert(QStringLiteral("v%1").arg(i), it.value());
     }
-    con.execute(QStringLiteral("insert into %1 (%2) values (%3)").arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                params);
+    // The fixture stands bills audited with their lines: on the audit road.
+    testsupport::executeOnAuditRoad(con, QStringLiteral("insert into %1 (%2) values (%3)").arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                                    params);
 }
 
 // Per kind of the view, four bills of one line: audited and not, made in the lists' starting

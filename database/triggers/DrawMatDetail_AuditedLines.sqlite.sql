@@ -1,0 +1,10 @@
+-- The lines of an audited 领料单 (DrawMatMaster) stay as its audit booked them: a row of DrawMatDetail
+-- under an audited header is not added off the audit road (audit_road(), opened by the audits
+-- and the follow-ups that write back into a source bill's lines).
+create trigger DrawMatDetail_AuditedLines before insert on DrawMatDetail
+when not audit_road()
+begin
+    select raise_refusal('[BILL_LINES_AUDITED] 领料单:' || trim(h.LLD) || '已审核,不能增加明细')
+      from DrawMatMaster h
+     where h.LLD in (new.LLD, trim(new.LLD)) and coalesce(h.fbitIsCheck, 0) <> 0;
+end;

@@ -1,0 +1,10 @@
+-- The lines of an audited 入库单 (IWarehouseMaster) stay as its audit booked them: a row of IWarehouseDetail
+-- under an audited header is not deleted off the audit road (audit_road(), opened by the audits
+-- and the follow-ups that write back into a source bill's lines).
+create trigger IWarehouseDetail_AuditedLinesDelete before delete on IWarehouseDetail
+when not audit_road()
+begin
+    select raise_refusal('[BILL_LINES_AUDITED] 入库单:' || trim(h.RKD) || '已审核,不能删除明细')
+      from IWarehouseMaster h
+     where h.RKD in (old.RKD, trim(old.RKD)) and coalesce(h.fbitIsCheck, 0) <> 0;
+end;

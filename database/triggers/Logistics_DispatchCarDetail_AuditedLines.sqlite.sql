@@ -1,0 +1,10 @@
+-- The lines of an audited 派车单 (Logistics_DispatchCarMaster) stay as its audit booked them: a row of Logistics_DispatchCarDetail
+-- under an audited header is not added off the audit road (audit_road(), opened by the audits
+-- and the follow-ups that write back into a source bill's lines).
+create trigger Logistics_DispatchCarDetail_AuditedLines before insert on Logistics_DispatchCarDetail
+when not audit_road()
+begin
+    select raise_refusal('[BILL_LINES_AUDITED] 派车单:' || trim(h.LDC) || '已审核,不能增加明细')
+      from Logistics_DispatchCarMaster h
+     where h.LDC in (new.LDC, trim(new.LDC)) and coalesce(h.fbitIsCheck, 0) <> 0;
+end;

@@ -1,0 +1,10 @@
+-- The lines of an audited 送货单 (OWarehouseMaster) stay as its audit booked them: a row of OWarehouseDetail
+-- under an audited header is not deleted off the audit road (audit_road(), opened by the audits
+-- and the follow-ups that write back into a source bill's lines).
+create trigger OWarehouseDetail_AuditedLinesDelete before delete on OWarehouseDetail
+when not audit_road()
+begin
+    select raise_refusal('[BILL_LINES_AUDITED] 送货单:' || trim(h.CKD) || '已审核,不能删除明细')
+      from OWarehouseMaster h
+     where h.CKD in (old.CKD, trim(old.CKD)) and coalesce(h.fbitIsCheck, 0) <> 0;
+end;

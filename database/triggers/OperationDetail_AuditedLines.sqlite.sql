@@ -1,0 +1,10 @@
+-- The lines of an audited 销售订单 (OperationMaster) stay as its audit booked them: a row of OperationDetail
+-- under an audited header is not added off the audit road (audit_road(), opened by the audits
+-- and the follow-ups that write back into a source bill's lines).
+create trigger OperationDetail_AuditedLines before insert on OperationDetail
+when not audit_road()
+begin
+    select raise_refusal('[BILL_LINES_AUDITED] 销售订单:' || trim(h.YWD) || '已审核,不能增加明细')
+      from OperationMaster h
+     where h.YWD in (new.YWD, trim(new.YWD)) and coalesce(h.fbitIsCheck, 0) <> 0;
+end;

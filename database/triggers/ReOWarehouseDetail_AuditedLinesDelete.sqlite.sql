@@ -1,0 +1,10 @@
+-- The lines of an audited 退货单 (ReOWarehouseMaster) stay as its audit booked them: a row of ReOWarehouseDetail
+-- under an audited header is not deleted off the audit road (audit_road(), opened by the audits
+-- and the follow-ups that write back into a source bill's lines).
+create trigger ReOWarehouseDetail_AuditedLinesDelete before delete on ReOWarehouseDetail
+when not audit_road()
+begin
+    select raise_refusal('[BILL_LINES_AUDITED] 退货单:' || trim(h.ROW) || '已审核,不能删除明细')
+      from ReOWarehouseMaster h
+     where h.ROW in (old.ROW, trim(old.ROW)) and coalesce(h.fbitIsCheck, 0) <> 0;
+end;

@@ -1,0 +1,10 @@
+-- The lines of an audited 采购订单 (StockOrderMaster) stay as its audit booked them: a row of StockOrderDetail
+-- under an audited header is not added off the audit road (audit_road(), opened by the audits
+-- and the follow-ups that write back into a source bill's lines).
+create trigger StockOrderDetail_AuditedLines before insert on StockOrderDetail
+when not audit_road()
+begin
+    select raise_refusal('[BILL_LINES_AUDITED] 采购订单:' || trim(h.SOD) || '已审核,不能增加明细')
+      from StockOrderMaster h
+     where h.SOD in (new.SOD, trim(new.SOD)) and coalesce(h.fbitIsCheck, 0) <> 0;
+end;

@@ -1,0 +1,10 @@
+-- The lines of an audited 工单 (WorkBillMaster) stay as its audit booked them: a row of WorkbillGx
+-- under an audited header is not deleted off the audit road (audit_road(), opened by the audits
+-- and the follow-ups that write back into a source bill's lines).
+create trigger WorkbillGx_AuditedLinesDelete before delete on WorkbillGx
+when not audit_road()
+begin
+    select raise_refusal('[BILL_LINES_AUDITED] 工单:' || trim(h.GZD) || '已审核,不能删除明细')
+      from WorkBillMaster h
+     where h.GZD in (old.GZD, trim(old.GZD)) and coalesce(h.fbitIsCheck, 0) <> 0;
+end;

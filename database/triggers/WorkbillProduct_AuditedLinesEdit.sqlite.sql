@@ -1,0 +1,13 @@
+-- The lines of an audited 工单 (WorkBillMaster) stay as its audit booked them: a row of WorkbillProduct
+-- under an audited header is not changed off the audit road (audit_road(), opened by the audits
+-- and the follow-ups that write back into a source bill's lines).
+create trigger WorkbillProduct_AuditedLinesEdit before update on WorkbillProduct
+when not audit_road()
+begin
+    select raise_refusal('[BILL_LINES_AUDITED] 工单:' || trim(h.GZD) || '已审核,不能修改明细')
+      from WorkBillMaster h
+     where h.GZD in (old.GZD, trim(old.GZD)) and coalesce(h.fbitIsCheck, 0) <> 0;
+    select raise_refusal('[BILL_LINES_AUDITED] 工单:' || trim(h.GZD) || '已审核,不能修改明细')
+      from WorkBillMaster h
+     where h.GZD in (new.GZD, trim(new.GZD)) and coalesce(h.fbitIsCheck, 0) <> 0;
+end;
