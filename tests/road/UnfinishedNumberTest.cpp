@@ -3,22 +3,14 @@
 // fault is shown. Checked on every editable number column of every grid of every document window
 // each edition registers, on a demo bill with lines opened for change (its figures take typing
 // once its line names its item), else on a new bill.
-#include "core/BillAudit.h"
-#include "core/MasterDetailDataSet.h"
 #include "core/OperationDocuFrm.h"
-#include "core/SimpleAudit.h"
-#include "programs/PlantGenerator.h"
 #include "core/WindowRegistry.h"
-#include "login/DataModule.h"
-#include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
-#include "platform/data/DbError.h"
 #include "platform/data/Field.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DataGridModel.h"
 #include "platform/widgets/GridColumn.h"
 #include "tests/road/DemoProgram.h"
-#include "tests/support/AuditRoadFixture.h"
 #include "tests/support/GridTyping.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestRegistry.h"
@@ -27,63 +19,6 @@
 
 using namespace road;
 
-namespace {
-
-// Takes back the audit of a bill as its 消审 does (on this copy of the demo; nothing typed here is
-// saved): by its audit function, else by its flag.
-void unaudit(db::Connection &con, const TMasterDetailDataSet &md, const QString &no)
-{
-    BillAuditRequest req;
-    req.billType = md.KeyField;
-    req.billNo = no;
-    req.flag = QStringLiteral("0");
-    req.periodId = QDate::currentDate().toString(QStringLiteral("yyyyMM"));
-    req.checkPerson = QStringLiteral("Admin");
-    req.checkDate = QDate::currentDate();
-    if (const simpleaudit::BillType *t = simpleaudit::FindBillType(md.KeyField); t && con.dialect() != db::Dialect::PostgreSQL) {
-        req.masterTable = QLatin1String(t->masterTable);
-        req.stateField = QLatin1String(t->stateField);
-    }
-    try {
-        db::Transaction step(con);
-        const BillAuditResult res = plant::AuditBill(con, req);
-        step.commit();
-        if (res.returnValue == 0 && res.answer.isEmpty())
-            return;
-    } catch (const db::DbError &) {
-    }
-    try {
-        testsupport::executeOnAuditRoad(con, QStringLiteral("update %1 set fbitIsCheck = 0 where %2 = :no").arg(md.MasterTableName, md.KeyField),
-                                        {{QStringLiteral("no"), no}});
-    } catch (const db::DbError &) {
-    }
-}
-
-// Opens the first demo bill of the window with lines, unaudited first (an audited one's audit
-// taken back); typing into it opens it for change. False when the window's bills hold none.
-bool openBillWithLines(TVazozodarir_OperationDocuFrm &w)
-{
-    const TMasterDetailDataSet &md = *w.MasterDetailDataSet1;
-    db::Connection &con = DM->CON;
-    QStringList bills;
-    try {
-        auto r = con.exec(QStringLiteral("select %1 from %2 order by coalesce(fbitIsCheck, 0), %1").arg(md.KeyField, md.MasterTableName));
-        while (r.next() && bills.size() < 20)
-            bills << r.value(0).toString().trimmed();
-    } catch (const db::DbError &e) {
-        qInfo("%s: %s", qPrintable(md.MasterTableName), qPrintable(e.message()));
-        return false;
-    }
-    for (const QString &no : std::as_const(bills)) {
-        unaudit(con, md, no);
-        w.OpenBill(no);
-        if (w.detail()->recordCount() > 0)
-            return true;
-    }
-    return false;
-}
-
-} // namespace
 
 class UnfinishedNumberTest : public QObject
 {
@@ -112,7 +47,7 @@ private slots:
                 continue;
             }
             w->show();
-            if (!testsupport::activate(w) || !(openBillWithLines(*w) || newBill(*w))) {
+            if (!testsupport::activate(w) || !(openDemoBillWithLines(*w) || newBill(*w))) {
                 faults << name + QStringLiteral(": 新增 makes no bill (%1)").arg(dlg.texts(ScriptedDialogService::Kind::Message).join(u'|'));
                 continue;
             }
