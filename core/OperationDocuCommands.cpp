@@ -13,7 +13,6 @@
 #include "core/Edition.h"
 #include "core/LoginContext.h"
 #include "core/MainWindowService.h"
-#include "core/MoneyLineRules.h"
 #include "core/StockLineRules.h"
 #include "core/StockLines.h"
 #include "platform/data/Connection.h"
@@ -23,7 +22,6 @@
 #include "platform/widgets/PopupPlacement.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DataGridModel.h"
-#include "platform/widgets/GridColumn.h"
 #include "platform/widgets/GridLayoutStore.h"
 #include <QApplication>
 #include <QHBoxLayout>
@@ -532,24 +530,6 @@ void TVazozodarir_OperationDocuFrm::refuseLineMovingNothing(DataSet &ds)
         ShowMsg(LineMovingNothingMessage(order >= 0 ? d.valueAt(row, order).toInt() : row + 1,
                                          name >= 0 ? d.valueAt(row, name).toString() : QString()));
         d.moveTo(row);
-        QApplication::beep();
-        db::abort();
-    }
-    // So is a line whose money the bill takes as a fault (nothing, below nothing, or against its
-    // quantity's or balance's sign), the cursor on its money.
-    const moneylines::Refusal money =
-        moneylines::FirstRefusedLine(KeyField(), d, IsSimpleEdition(), [this](int r) { return lineHasKey(r); });
-    if (money.row >= 0) {
-        ShowMsg(money.message);
-        d.moveTo(money.row);
-        if (const moneylines::MoneyLine *l = moneylines::Find(KeyField())) {
-            const QString column = QLatin1String(IsSimpleEdition() && l->simpleMoney ? l->simpleMoney : l->money);
-            for (int c = 0; c < DBGridEh1->columnCount(); ++c)
-                if (DBGridEh1->column(c)->isVisible() && DBGridEh1->column(c)->fieldName().compare(column, Qt::CaseInsensitive) == 0) {
-                    DBGridEh1->setCurrentColumn(c);
-                    break;
-                }
-        }
         QApplication::beep();
         db::abort();
     }
