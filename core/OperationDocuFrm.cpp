@@ -8,6 +8,7 @@
 #include "core/ColumnControl.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
+#include "core/MoneyLineRules.h"
 #include "core/Edition.h"
 #include "core/LoginContext.h"
 #include "core/MainWindowService.h"
@@ -613,6 +614,25 @@ void TVazozodarir_OperationDocuFrm::MasterBeforePost(DataSet &ds)
     }
     refuseLineMovingNothing(ds);
     onSaveChecks(ds);
+    // A line whose money the bill takes as a fault (nothing, below nothing, or against its
+    // quantity's or balance's sign) is refused by its number, the cursor on its money, after the
+    // bill's own checks (a write-off of nothing dropped, an amount left empty refused as such).
+    const moneylines::Refusal money =
+        moneylines::FirstRefusedLine(KeyField(), *detail(), IsSimpleEdition(), [this](int r) { return lineHasKey(r); });
+    if (money.row >= 0) {
+        ShowMsg(money.message);
+        detail()->moveTo(money.row);
+        if (const moneylines::MoneyLine *l = moneylines::Find(KeyField())) {
+            const QString column = QLatin1String(IsSimpleEdition() && l->simpleMoney ? l->simpleMoney : l->money);
+            for (int c = 0; c < DBGridEh1->columnCount(); ++c)
+                if (DBGridEh1->column(c)->isVisible() && DBGridEh1->column(c)->fieldName().compare(column, Qt::CaseInsensitive) == 0) {
+                    DBGridEh1->setCurrentColumn(c);
+                    break;
+                }
+        }
+        QApplication::beep();
+        db::abort();
+    }
 }
 
 void TVazozodarir_OperationDocuFrm::MasterAfterPost(DataSet &ds)

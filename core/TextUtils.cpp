@@ -34,6 +34,8 @@ const QString Units = QStringLiteral("万仟佰拾亿仟佰拾万仟佰拾元");
 
 double TextToFloat(const QString &text)
 {
+    if (db::IsUnfinishedNumber(text))
+        return 0.0;
     bool ok = false;
     const double d = text.trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(d))

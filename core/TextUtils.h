@@ -23,7 +23,8 @@ private:
 
 // ---- numbers ----
 
-// Reads a text as a number (surrounding blanks allowed, "." as decimal point); anything else,
+// Reads a text as a number (surrounding blanks allowed, "." as decimal point); a sign or point
+// typed before the digits ("-", "+", ".", "-.") reads as 0, no figure yet. Anything else,
 // including an empty text, raises NumberTextError.
 double TextToFloat(const QString &text);
 

@@ -1,5 +1,6 @@
 #include "purchasing/PurchaseLineModel.h"
 #include "core/TextUtils.h"
+#include "platform/data/Decimal.h"
 #include <cmath>
 
 namespace purchase {
@@ -113,7 +114,8 @@ KeyOutcome PurchaseLineModel::keyUp(PurchaseLine &line, LineColumn column, const
     out.editorText = text;
     if (text.isEmpty())
         return out;
-    if (m_simple && m_kind == DocKind::Order && (text == QLatin1String("-") || text == QLatin1String("+")))
+    // A sign or point typed before the digits is no figure yet: nothing is worked out from it.
+    if (db::IsUnfinishedNumber(text))
         return out;
     text.replace(FullStop, QStringLiteral("."));
     out.editorText = text;

@@ -233,6 +233,8 @@ QVariant DataSet::coerce(int index, const QVariant &v) const
         return v.typeId() == QMetaType::QString ? v : QVariant(v.toString());
     if (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty())
         return QVariant(); // an emptied number or date edit means no value
+    if (f->isNumeric() && v.typeId() == QMetaType::QString && IsUnfinishedNumber(v.toString()))
+        return QVariant(); // a sign or point left alone: no digits typed, no value
     if (f->isDate()) {
         const QDateTime dt = Field::parseDateTime(v);
         if (!dt.isValid())

@@ -149,6 +149,19 @@ bool ReadNumber(const QString &text, double *out)
     return true;
 }
 
+bool IsUnfinishedNumber(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.size() > 2)
+        return false;
+    qsizetype i = 0;
+    if (t[i] == u'-' || t[i] == u'+')
+        ++i;
+    if (i < t.size() && (t[i] == u'.' || t[i] == QChar(0x3002)))
+        ++i;
+    return i == t.size();
+}
+
 bool IsNonFiniteNumber(double v)
 {
     return !std::isfinite(v);

@@ -18,6 +18,10 @@ int formatRoundedTo(double x, int decimals, char *out);
 // "-inf", "infinity" and overflowing exponents are refused like any other text that is no
 // number, so they never reach a stored amount (one NaN quantity makes every sum over it NaN).
 bool ReadNumber(const QString &text, double *out);
+// True for what a person types before the digits of a number: a sign, a decimal point, or both
+// ("-", "+", ".", "-."), blanks around allowed. Left so in a cell, it is no number yet: it holds
+// nothing, as an emptied cell does, instead of being refused as text.
+bool IsUnfinishedNumber(const QString &text);
 // True when v holds a number that is not finite (a NaN or an infinity of any numeric type).
 bool IsNonFiniteNumber(double v);
 

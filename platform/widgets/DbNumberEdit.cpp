@@ -39,7 +39,7 @@ bool DbNumberEdit::parseText(const QString &text, QVariant *out) const
 {
     QString t = text.trimmed();
     t.replace(QChar(0x3002), u'.');
-    if (t.isEmpty()) {
+    if (t.isEmpty() || db::IsUnfinishedNumber(t)) {
         *out = QVariant();
         return true;
     }

@@ -7,13 +7,18 @@
 // cast to numeric(p,s)) below its sources' places without a reason listed below. A write whose
 // columns and values cannot be paired fails too, so no flow goes unread.
 #include "platform/data/Connection.h"
+#include "core/BillAudit.h"
+#include "core/SimpleAudit.h"
 #include "platform/data/Dialect.h"
+#include "database/Schema.h"
+#include "programs/PlantGenerator.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -620,6 +625,79 @@ class FigurePlacesTest : public QObject
 {
     Q_OBJECT
 private slots:
+    void writtenBackFiguresKeepTheirPlaces_data() { testsupport::addEngineRows(); }
+    // A return of a six-place weight, audited, writes back to the receipt line it names the same
+    // weight and count; a material's purchase unit factor keeps six places as the lines it
+    // converts do.
+    void writtenBackFiguresKeepTheirPlaces()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Demo);
+        db::Connection &con = sdb.con();
+        const QDate day = QDate::currentDate();
+        schema::ensureAccountPeriods(con, day);
+        con.execute(QStringLiteral("update CheckMBMaster set FbitJiHuo = 0"));
+        const auto scalar = [&con](const QString &sql, const QVariantMap &p = {}) {
+            auto r = con.exec(sql, p);
+            return r.next() ? r.value(0) : QVariant();
+        };
+        const QString material = scalar(QStringLiteral("select min(fstrProductID) from Product")).toString();
+        con.execute(QStringLiteral("update Product set fdblCgBz = 0.034412 where fstrProductID = :p"), {{QStringLiteral("p"), material}});
+        QCOMPARE(scalar(QStringLiteral("select fdblCgBz from Product where fstrProductID = :p"), {{QStringLiteral("p"), material}})
+                     .toString()
+                     .toDouble(),
+                 0.034412);
+
+        auto r = con.exec(QStringLiteral("select d.RIW, d.fintOrder, trim(d.fstrSrcId), trim(d.fstrSrcIdOrder) from REIWarehouseDetail d "
+                                         "join IWarehouseDetail w on w.RKD = trim(d.fstrSrcId) and cast(w.fintOrder as varchar(10)) = "
+                                         "trim(d.fstrSrcIdOrder) where trim(coalesce(d.fstrProductID, '')) <> '' order by d.RIW, d.fintOrder"));
+        if (!r.next()) {
+            QVERIFY2(con.dialect() != db::Dialect::PostgreSQL, "the demo company holds no return naming its receipt line");
+            return; // the simple edition's demo returns nothing to a receipt line; its figures are real
+        }
+        const QVariantMap line{{QStringLiteral("riw"), r.value(0)}, {QStringLiteral("o"), r.value(1)}, {QStringLiteral("rkd"), r.value(2)},
+                               {QStringLiteral("ro"), r.value(3).toInt()}};
+        r.finish();
+        const QString riw = line.value(QStringLiteral("riw")).toString();
+        const auto audit = [&](const QString &flag) {
+            BillAuditRequest req;
+            req.billType = QStringLiteral("RIW");
+            req.billNo = riw;
+            req.flag = flag;
+            req.periodId = day.toString(QStringLiteral("yyyyMM"));
+            req.checkPerson = QStringLiteral("Admin");
+            req.checkDate = day;
+            if (const simpleaudit::BillType *t = simpleaudit::FindBillType(req.billType); t && con.dialect() != db::Dialect::PostgreSQL) {
+                req.masterTable = QLatin1String(t->masterTable);
+                req.stateField = QLatin1String(t->stateField);
+            }
+            return plant::AuditBill(con, req);
+        };
+        if (scalar(QStringLiteral("select coalesce(fbitIsCheck, 0) from REIWarehouseMaster where RIW = :riw"), line).toInt() != 0) {
+            const BillAuditResult undo = audit(QStringLiteral("0"));
+            QVERIFY2(undo.returnValue == 0, qPrintable(undo.answer));
+        }
+        // Only this line returns, a weight and a count of six places.
+        con.execute(QStringLiteral("delete from REIWarehouseDetail where RIW = :riw and fintOrder <> :o"), line);
+        con.execute(QStringLiteral("update REIWarehouseDetail set fdblProductQuantity = 0.012347, fdbl4 = 0.012347, fdbl5 = 0.654321 "
+                                   "where RIW = :riw and fintOrder = :o"),
+                    line);
+        const BillAuditResult res = audit(QStringLiteral("1"));
+        QVERIFY2(res.returnValue == 0 && res.answer.isEmpty(), qPrintable(res.answer));
+        // What the other audited returns naming the receipt line took back, beside this one.
+        auto o = con.exec(QStringLiteral("select coalesce(sum(d.fdblProductQuantity), 0), coalesce(sum(d.fdbl5), 0) from REIWarehouseDetail d "
+                                         "join REIWarehouseMaster m on m.RIW = d.RIW where coalesce(m.fbitIsCheck, 0) <> 0 and d.RIW <> :riw "
+                                         "and trim(d.fstrSrcId) = :rkd and trim(d.fstrSrcIdOrder) = :ro"),
+                          {{QStringLiteral("riw"), riw}, {QStringLiteral("rkd"), line.value(QStringLiteral("rkd"))},
+                           {QStringLiteral("ro"), QString::number(line.value(QStringLiteral("ro")).toInt())}});
+        QVERIFY(o.next());
+        const double otherWeight = o.value(0).toString().toDouble(), otherCount = o.value(1).toString().toDouble();
+        o.finish();
+        auto w = con.exec(QStringLiteral("select fdblxs2, fdblxs1 from IWarehouseDetail where RKD = :rkd and fintOrder = :ro"), line);
+        QVERIFY(w.next());
+        QVERIFY2(std::abs(w.value(0).toString().toDouble() - (0.012347 + otherWeight)) < 1e-9, qPrintable(w.value(0).toString()));
+        QVERIFY2(std::abs(w.value(1).toString().toDouble() - (0.654321 + otherCount)) < 1e-9, qPrintable(w.value(1).toString()));
+    }
+
     void figuresKeepTheirPlaces_data() { testsupport::addEngineRows(); }
     void figuresKeepTheirPlaces()
     {

@@ -182,14 +182,18 @@ private slots:
         QCOMPARE(s.line.quantity, 3.0);
     }
 
-    // The simple edition's order ignores a lone sign; the full edition reads it as no number.
+    // A lone sign or point is no figure yet, on every purchase bill of both editions: nothing is
+    // worked out from it and the line keeps its quantity.
     void simpleOrderSign()
     {
-        Setup s = parseSetup(QStringLiteral("unit=个;qty=3"));
-        PurchaseLineModel simple(DocKind::Order, QStringLiteral("cm"), true);
-        QVERIFY(!simple.keyUp(s.line, LineColumn::Quantity, QStringLiteral("-"), {}, s.totals).changed);
-        PurchaseLineModel full(DocKind::Order);
-        QVERIFY_THROWS_EXCEPTION(NumberTextError, full.keyUp(s.line, LineColumn::Quantity, QStringLiteral("-"), {}, s.totals));
+        for (const bool simpleEdition : {true, false})
+            for (const DocKind kind : {DocKind::Order, DocKind::Receipt, DocKind::Return, DocKind::Invoice})
+                for (const QString &typed : {QStringLiteral("-"), QStringLiteral("+"), QStringLiteral("."), QStringLiteral("-.")}) {
+                    Setup s = parseSetup(QStringLiteral("unit=个;qty=3"));
+                    PurchaseLineModel model(kind, QStringLiteral("cm"), simpleEdition);
+                    QVERIFY(!model.keyUp(s.line, LineColumn::Quantity, typed, {}, s.totals).changed);
+                    QCOMPARE(s.line.quantity, 3.0);
+                }
     }
 
     // The totals count lines with a material only, and the edited line once.

@@ -387,3 +387,70 @@ bool chooseComboItem(QComboBox *combo, int row)
     return combo->currentIndex() == row && !view->isVisible();
 }
 } // namespace road
+
+#include "core/BillAudit.h"
+#include "core/MasterDetailDataSet.h"
+#include "core/SimpleAudit.h"
+#include "login/DataModule.h"
+#include "platform/data/DbError.h"
+#include "programs/PlantGenerator.h"
+#include "tests/support/AuditRoadFixture.h"
+
+namespace road {
+// Takes back the audit of a bill as its 消审 does (on this copy of the demo; nothing typed here is
+// saved): by its audit function, else by its flag.
+static void unauditForTyping(db::Connection &con, const TMasterDetailDataSet &md, const QString &no)
+{
+    BillAuditRequest req;
+    req.billType = md.KeyField;
+    req.billNo = no;
+    req.flag = QStringLiteral("0");
+    req.periodId = QDate::currentDate().toString(QStringLiteral("yyyyMM"));
+    req.checkPerson = QStringLiteral("Admin");
+    req.checkDate = QDate::currentDate();
+    if (const simpleaudit::BillType *t = simpleaudit::FindBillType(md.KeyField); t && con.dialect() != db::Dialect::PostgreSQL) {
+        req.masterTable = QLatin1String(t->masterTable);
+        req.stateField = QLatin1String(t->stateField);
+    }
+    try {
+        db::Transaction step(con);
+        const BillAuditResult res = plant::AuditBill(con, req);
+        step.commit();
+        if (res.returnValue == 0 && res.answer.isEmpty())
+            return;
+    } catch (const db::DbError &) {
+    }
+    try {
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update %1 set fbitIsCheck = 0 where %2 = :no").arg(md.MasterTableName, md.KeyField),
+                                        {{QStringLiteral("no"), no}});
+    } catch (const db::DbError &) {
+    }
+}
+
+// Opens the first demo bill of the window with lines, unaudited first (an audited one's audit
+// taken back); typing into it opens it for change. False when the window's bills hold none.
+bool openDemoBillWithLines(TVazozodarir_OperationDocuFrm &w, const QString &preferred)
+{
+    const TMasterDetailDataSet &md = *w.MasterDetailDataSet1;
+    db::Connection &con = DM->CON;
+    QStringList bills;
+    try {
+        auto r = con.exec(QStringLiteral("select %1 from %2 order by coalesce(fbitIsCheck, 0), %1").arg(md.KeyField, md.MasterTableName));
+        while (r.next() && bills.size() < 20)
+            bills << r.value(0).toString().trimmed();
+    } catch (const db::DbError &) {
+        return false;
+    }
+    if (!preferred.isEmpty())
+        bills.prepend(preferred);
+    for (const QString &no : std::as_const(bills)) {
+        unauditForTyping(con, md, no);
+        w.OpenBill(no);
+        if (w.detail()->recordCount() > 0)
+            return true;
+    }
+    return false;
+}
+
+
+} // namespace road

@@ -48,6 +48,10 @@ bool clickMenuItem(QToolButton *button, QAction *item);
 bool saveBill(TVazozodarir_OperationDocuFrm &w, ScriptedDialogService &dlg);
 // The new-bill button; false when it is not there to click.
 bool newBill(TVazozodarir_OperationDocuFrm &w);
+// Opens the first demo bill of the window with lines, unaudited first (an audited one's audit
+// taken back, as its 消审 does); typing into it opens it for change. `preferred` is tried first.
+// False when there is none.
+bool openDemoBillWithLines(TVazozodarir_OperationDocuFrm &w, const QString &preferred = {});
 // Clicks into a line edit (or the edit of an editable combo) and types the text over what it held.
 void typeInto(QWidget *edit, const QString &text);
 // Picks in a picker shown modally: the find text typed, Enter into the grid, OK clicked.

@@ -1,0 +1,62 @@
+#pragma once
+// The lines of the bills that move money, at their edges: for every document whose lines carry a
+// money figure, which of its columns is the line's money, what a clerk types to set it, and
+// whether a line of nothing or below nothing is a fault there or means something (a credit, a
+// take-back, a line dropped at the save). The save of the document window, the server's audit
+// (money_line_guard) and the simple edition's audit judge the lines by this one table.
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace db {
+class DataSet;
+} // namespace db
+
+namespace moneylines {
+
+// What a line's money below nothing means on a bill.
+enum class Below {
+    Refused,     // a fault: the money of the line is never below nothing
+    Kept,        // a credit: the line takes money back
+    AgainstSign, // refused only against the sign of the line's `sign` column (a take-back of goods
+                 // below nothing is credited below nothing)
+};
+
+struct MoneyLine
+{
+    const char *billType;     // the bill's key column (the document code)
+    const char *detail;       // the lines' table
+    const char *money;        // the line's money, full edition
+    const char *simpleMoney;  // the simple edition's (nullptr: the edition has no such bill)
+    const char *typed;        // the column a clerk types to set the money (the money, or its quantity or price)
+    const char *sign;         // Below::AgainstSign: the column whose sign the money follows
+    const char *signCaption;  // its caption in the refusal
+    const char *name;         // the column that names the line in a refusal
+    bool nothingRefused;      // a line of nothing is a fault (else it is kept, or dropped)
+    Below below;
+    const char *reason;       // why the rule is what it is
+    QStringList others;       // further money columns a clerk may type that move nothing by themselves
+    const char *othersReason;
+};
+
+// Every bill whose lines move money.
+const QList<MoneyLine> &Registry();
+// The entry of a bill type, or nullptr.
+const MoneyLine *Find(const QString &billType);
+
+// The refusal of line number line (its fintOrder), named name.
+QString NothingMessage(int line, const QString &name);
+QString BelowMessage(int line, const QString &name);
+QString AgainstSignMessage(int line, const QString &name, const QString &signCaption);
+
+struct Refusal
+{
+    int row = -1;
+    QString message;
+};
+
+// The first line of `lines` (a bill of type billType) whose money the table refuses; row -1 when
+// none. hasKey tells a line that is filled in (the others are not stored).
+Refusal FirstRefusedLine(const QString &billType, const db::DataSet &lines, bool simpleEdition, const std::function<bool(int)> &hasKey);
+
+} // namespace moneylines
