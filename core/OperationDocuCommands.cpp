@@ -529,7 +529,10 @@ void TVazozodarir_OperationDocuFrm::refuseLineMovingNothing(DataSet &ds)
     // figure left at nothing is refused as empty first).
     DataSet &d = *detail();
     if (const int row = stocklines::FirstLineMovingNothing(KeyField(), ds, d, IsSimpleEdition()); row >= 0) {
-        const int order = d.fieldIndex(QStringLiteral("fintOrder")), name = d.fieldIndex(QStringLiteral("fstrProductName"));
+        const int order = d.fieldIndex(QStringLiteral("fintOrder"));
+        int name = d.fieldIndex(QStringLiteral("fstrProductName"));
+        if (name < 0)
+            name = d.fieldIndex(QStringLiteral("fstrPrintName")); // a sales order's printed item
         ShowMsg(LineMovingNothingMessage(order >= 0 ? d.valueAt(row, order).toInt() : row + 1,
                                          name >= 0 ? d.valueAt(row, name).toString() : QString()));
         d.moveTo(row);

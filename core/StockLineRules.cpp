@@ -18,6 +18,8 @@ struct LineKind
     const char *count;        // the full edition's count column, or nullptr
     const char *simpleCount;  // the simple edition's
     bool belowRefused;
+    const char *item = "fstrProductID"; // the column that makes a line one (a line without it is blank)
+    bool emptyIsNothing = false;        // an empty quantity orders nothing (else the bill's own refusal)
 };
 
 const LineKind *kindOf(const QString &billType)
@@ -30,6 +32,11 @@ const LineKind *kindOf(const QString &billType)
         {"CKD", {QStringLiteral("fdblProductQuantity")}, {QStringLiteral("fstrobligate2")}, nullptr, nullptr, false},
         {"ROW", {QStringLiteral("fdblProductQuantity")}, {}, nullptr, nullptr, true},
         {"BFD", {QStringLiteral("fdblProductQuantity")}, {}, nullptr, nullptr, true},
+        // Orders move no stock, but a line ordering nothing is one the receipt or the delivery
+        // taking it over would refuse: it is refused where it is typed. A sales order's line is
+        // made by its printed item's name (an item typed by name carries no code).
+        {"SOD", {QStringLiteral("fdblProductQuantity")}, {}, "fdbl5", "fddbl5", false, "fstrProductID", true},
+        {"YWD", {QStringLiteral("fstrPrintQuantity")}, {}, nullptr, nullptr, false, "fstrPrintName", true},
     };
     for (const LineKind &k : kinds)
         if (billType == QLatin1String(k.billType))
@@ -70,7 +77,7 @@ int FirstLineMovingNothing(const QString &billType, const db::DataSet &master, c
         if (!use.isEmpty() && use != QStringLiteral("采购入库"))
             return -1;
     }
-    const int item = lines.fieldIndex(QStringLiteral("fstrProductID"));
+    const int item = lines.fieldIndex(QLatin1String(kind->item));
     if (item < 0)
         return -1;
     const char *countColumn = simpleEdition ? kind->simpleCount : kind->count;
@@ -79,7 +86,7 @@ int FirstLineMovingNothing(const QString &billType, const db::DataSet &master, c
         if (lines.valueAt(r, item).toString().trimmed().isEmpty())
             continue;
         const QVariant q = firstValue(lines, r, kind->quantity);
-        if (q.isNull())
+        if (q.isNull() && !kind->emptyIsNothing)
             continue;
         double quantity = q.toDouble();
         for (const QString &c : kind->added)
@@ -87,7 +94,7 @@ int FirstLineMovingNothing(const QString &billType, const db::DataSet &master, c
         const double moved = count.isEmpty() ? 0.0 : firstValue(lines, r, count).toDouble();
         const bool refused = kind->belowRefused ? (quantity < 0 && !isNothing(quantity)) || (moved < 0 && !isNothing(moved))
                                                       || (isNothing(quantity) && isNothing(moved))
-                                                : isNothing(quantity);
+                                                : isNothing(quantity) && isNothing(moved);
         if (refused)
             return r;
     }

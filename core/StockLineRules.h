@@ -16,8 +16,9 @@ namespace stocklines {
 // quantity): refused when either is below nothing or both are nothing. A delivery note or a
 // finished-goods receipt below nothing takes goods back, as it is meant to; at nothing it moves
 // nothing. A count holds what was found and stands. A purchase receipt that is no purchase (an
-// outsourced part brought in) is judged by its own bill. An empty quantity is left to the
-// bill's own refusal.
+// outsourced part brought in) is judged by its own bill. An order (purchase or sales) moves no
+// stock but is refused a line ordering nothing, as its receipt or delivery would be. An empty
+// quantity is left to the bill's own refusal.
 int FirstLineMovingNothing(const QString &billType, const db::DataSet &master, const db::DataSet &lines, bool simpleEdition);
 
 } // namespace stocklines

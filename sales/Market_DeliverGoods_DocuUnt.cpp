@@ -31,6 +31,7 @@
 #include "sales/Market_Order_Rules.h"
 #include "sales/SalesDocumentPicks.h"
 #include <QApplication>
+#include <QKeyEvent>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -62,6 +63,7 @@ TMarket_DeliverGoods_DocuFrm::TMarket_DeliverGoods_DocuFrm(QWidget *parent) : TV
     // Every line as it is posted: the customer's list price for its quantity and the amount
     // without tax (full edition).
     md->DetailBeforePost = [this](DataSet &d) {
+        taxCodeLeft();
         if (!IsSimpleEdition())
             delivery::PriceLineAtPost(*master(), d);
     };
@@ -238,6 +240,30 @@ void TMarket_DeliverGoods_DocuFrm::buildColumns()
             ShowList(7);
     });
     connect(g, &widgets::DataGrid::editTextChanged, this, [this](int column, const QString &text) { LineTyped(column, text); });
+    // A key typed into the tax code marks it typed before the grid writes it into the line.
+    auto inTaxCode = [this](int column) {
+        const widgets::GridColumn *c = DBGridEh1->column(column);
+        return c && c->fieldName().compare(QLatin1String("fstrgrrz"), Qt::CaseInsensitive) == 0;
+    };
+    connect(g, &widgets::DataGrid::keyPressed, this, [this, inTaxCode](QKeyEvent *e) {
+        const bool typing = (!e->text().isEmpty() && e->text().at(0).isPrint()) || e->key() == Qt::Key_Backspace
+                            || e->key() == Qt::Key_Delete;
+        if (typing && inTaxCode(DBGridEh1->currentColumn()))
+            m_taxCodeTyped = true;
+    });
+    connect(g, &widgets::DataGrid::editTextChanged, this, [this, inTaxCode](int column, const QString &) {
+        if (inTaxCode(column))
+            m_taxCodeTyped = true;
+    });
+    connect(g, &widgets::DataGrid::currentColumnChanged, this, [this] { taxCodeLeft(); });
+    // The code a line holds before the clerk types over it: taken as the line goes into edit, and
+    // again whenever a pick or a rule writes it.
+    for (auto e : {DataSet::Event::AfterEdit, DataSet::Event::AfterInsert})
+        detail()->on(e, [this](DataSet &) { rememberTaxCode(); });
+    connect(detail(), &DataSet::fieldChanged, this, [this](db::Field *f) {
+        if (!m_taxCodeTyped && f->name().compare(QLatin1String("fstrgrrz"), Qt::CaseInsensitive) == 0)
+            rememberTaxCode();
+    });
     // F3 in the price column: the customer's earlier delivery prices of the line's item.
     if (!simple)
         sales::OfferPriceHistory(this, QStringLiteral("fdblProductPrice"), QStringLiteral("fstrProductID"),
@@ -456,6 +482,43 @@ void TMarket_DeliverGoods_DocuFrm::LineTyped(int column, const QString &text)
         return;
     delivery::TakeCustomerTax(*MasterDetailDataSet1->Connection, *master(), d, IsSimpleEdition());
     RecalcLine(delivery::TakeTypedFigure(d, col->fieldName(), typed.value));
+}
+
+void TMarket_DeliverGoods_DocuFrm::rememberTaxCode()
+{
+    DataSet &d = *detail();
+    m_taxCodeBefore = d.isActive() && !d.isEmpty() ? str(d, "fstrgrrz") : QString();
+}
+
+void TMarket_DeliverGoods_DocuFrm::taxCodeLeft()
+{
+    if (!m_taxCodeTyped)
+        return;
+    m_taxCodeTyped = false;
+    DataSet &d = *detail();
+    if (!d.isActive() || d.isEmpty() || !d.isEditing())
+        return;
+    const QString code = str(d, "fstrgrrz");
+    if (code == m_taxCodeBefore.trimmed())
+        return;
+    // Emptied: the line has no code, and the customer's is taken as the figures are typed.
+    if (code.isEmpty()) {
+        rememberTaxCode();
+        return;
+    }
+    const std::optional<double> rate = delivery::OutputTaxRate(*MasterDetailDataSet1->Connection, code);
+    if (!rate.has_value()) {
+        d.setValue(QStringLiteral("fstrgrrz"), m_taxCodeBefore);
+        ShowMsg(QStringLiteral("税收代码不存在,请重新选择税收代码"));
+        QApplication::beep();
+        return;
+    }
+    rememberTaxCode();
+    // As the pick from the list: the code's rate, the price without tax, then the price rule.
+    const double taxRate = rate.value_or(0.0);
+    d.setValue(QStringLiteral("fdblsl"), taxRate);
+    d.setValue(QStringLiteral("Fdbllength"), delivery::PriceWithoutTax(num(d, "fdblProductPrice"), taxRate));
+    RecalcLine(false);
 }
 
 void TMarket_DeliverGoods_DocuFrm::HeaderFigureTyped(int which, const QString &text)

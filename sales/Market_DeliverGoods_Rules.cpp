@@ -755,6 +755,16 @@ CopySources OfferedCopySources(bool simple)
     return out;
 }
 
+std::optional<double> OutputTaxRate(db::Connection &con, const QString &code)
+{
+    auto r = con.exec(QStringLiteral("select fdblRevenueRate from RevenueCode where fstrRevenueType = '销项税' and trim(fstr1) = :c "
+                                     "order by fstrRevenueId"),
+                      {{QStringLiteral("c"), code.trimmed()}});
+    if (!r.next())
+        return std::nullopt;
+    return r.value(0).toDouble();
+}
+
 void TakeCustomerTax(db::Connection &con, const db::DataSet &m, db::DataSet &d, bool simple)
 {
     if (simple || !d.value(QStringLiteral("fstrgrrz")).toString().trimmed().isEmpty())

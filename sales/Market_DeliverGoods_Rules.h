@@ -220,6 +220,9 @@ struct CopySources
 };
 CopySources OfferedCopySources(bool simple);
 
+// The rate of an output-tax code (the codes the tax-code list offers); none when the code is not one.
+std::optional<double> OutputTaxRate(db::Connection &con, const QString &code);
+
 // The customer's tax group and rate into the current line when it has no tax code (full edition).
 void TakeCustomerTax(db::Connection &con, const db::DataSet &header, db::DataSet &lines, bool simple);
 // A printed item into the current line (appended to empty lines): its name, size, unit and

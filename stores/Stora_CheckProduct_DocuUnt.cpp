@@ -1,5 +1,6 @@
 #include "stores/Stora_CheckProduct_DocuUnt.h"
 #include "core/DialogService.h"
+#include "core/DocumentFields.h"
 #include "core/LoginContext.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
@@ -9,8 +10,10 @@
 #include "stores/Stora_ProductStock_Rules.h"
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QScopeGuard>
 #include <QToolButton>
 
+using docfields::str;
 using namespace productstock;
 
 TStora_CheckProduct_DocuFrm::TStora_CheckProduct_DocuFrm(QWidget *parent) : TStora_ProductBill_DocuFrm(true, parent)
@@ -47,6 +50,16 @@ TStora_CheckProduct_DocuFrm::TStora_CheckProduct_DocuFrm(QWidget *parent) : TSto
         if (d.value(QStringLiteral("fdbl2")) != diff)
             d.setValue(QStringLiteral("fdbl2"), diff);
     });
+    // A line typed by hand counts against the book of what it names: once its customer, item,
+    // size or custom item changes it takes that item's book stock, as the load would have given
+    // it and as the confirmation checks it. Without it the line would count from 0 and the
+    // confirmation refuse a stock nobody moved.
+    connect(detail(), &db::DataSet::fieldChanged, this, [this](db::Field *f) {
+        static const QStringList keys{QStringLiteral("fstr1"), QStringLiteral("fstrProductID"), QStringLiteral("fstrProductStyle"),
+                                      QStringLiteral("fstr5")};
+        if (!Loading && keys.contains(f->name(), Qt::CaseInsensitive))
+            takeBookOfLine();
+    });
     connect(master(), &db::DataSet::stateChanged, this, [this] { updateButtons(); });
     connect(master(), &db::DataSet::rowChanged, this, [this] { updateButtons(); });
 }
@@ -78,6 +91,24 @@ void TStora_CheckProduct_DocuFrm::quantityTyped(const QVariant &quantity)
     detail()->setValue(QStringLiteral("fdbl2"), CountDifference(quantity, detail()->value(QStringLiteral("FDBL1"))));
 }
 
+void TStora_CheckProduct_DocuFrm::takeBookOfLine()
+{
+    db::DataSet &d = *detail();
+    if (!d.isEditing() || !master()->isEditing())
+        return;
+    const QString product = str(d, "fstrProductID");
+    // No book of the item leaves the cell empty, as on a line typed without one.
+    QVariant book;
+    if (!product.isEmpty()) {
+        const double qty = BookStockOf(*MasterDetailDataSet1->Connection, LoginDate, str(d, "fstr1"), product,
+                                       str(d, "fstrProductStyle"), str(d, "fstr5"));
+        if (qty != 0)
+            book = qty;
+    }
+    d.setValue(QStringLiteral("FDBL1"), book);
+    d.setValue(QStringLiteral("fdbl2"), CountDifference(d.value(QStringLiteral("fdblProductQuantity")), book));
+}
+
 void TStora_CheckProduct_DocuFrm::LoadBtnClick()
 {
     db::DataSet *m = master();
@@ -98,6 +129,8 @@ void TStora_CheckProduct_DocuFrm::LoadBtnClick()
     }
     DetailRowsDeleted = true;
     const QList<QVariantMap> rows = BookStock(*MasterDetailDataSet1->Connection, LoginDate);
+    Loading = true;
+    const QScopeGuard loaded([this] { Loading = false; });
     for (const QVariantMap &row : rows) {
         d.append();
         docform::ApplyColumnMap(BookStockToCountLine, row, d);

@@ -34,4 +34,6 @@ private:
     bool saveCount();
     void updateButtons();
     void browseAgain();
+    void takeBookOfLine();
+    bool Loading = false; // the load fills the book stock of its lines itself
 };

@@ -34,6 +34,22 @@ QList<QVariantMap> BookStock(db::Connection &con, const QDate &day)
     return rows;
 }
 
+double BookStockOf(db::Connection &con, const QDate &day, const QString &customerId, const QString &productId,
+                   const QString &size, const QString &define)
+{
+    db::Query q(&con, QStringLiteral("select coalesce(sum(qmsl), 0) as qty from SP_KC_CurrCpPdSet(:curdate, :ckid) "
+                                     "where fstrcustomerid = :c and fstrproductid = :p and fstrproductstyle = :s "
+                                     "and fstrdefine = :f"));
+    q.setParam(QStringLiteral("curdate"), QDateTime(day, QTime(0, 0)));
+    q.setParam(QStringLiteral("ckid"), QStringLiteral("0"));
+    q.setParam(QStringLiteral("c"), customerId.trimmed());
+    q.setParam(QStringLiteral("p"), productId.trimmed());
+    q.setParam(QStringLiteral("s"), size.trimmed());
+    q.setParam(QStringLiteral("f"), define.trimmed());
+    q.open();
+    return q.isEmpty() ? 0.0 : q.valueAt(0, 0).toDouble();
+}
+
 QVariant CountDifference(const QVariant &counted, const QVariant &book)
 {
     if (counted.isNull() || !counted.isValid())

@@ -24,6 +24,12 @@ QStringList ScrapLineTable();
 // the count takes them.
 QList<QVariantMap> BookStock(db::Connection &con, const QDate &day);
 
+// The book stock at the end of a day of one customer's product, size and custom item (summed
+// over the warehouses; 0 when there is none): what a loaded line holds for the same item, and what
+// the count's confirmation checks a line against.
+double BookStockOf(db::Connection &con, const QDate &day, const QString &customerId, const QString &productId,
+                   const QString &size, const QString &define);
+
 // A book-stock row into a count line (stock row -> count line). The counted quantity starts
 // empty: a line nobody counts books nothing.
 inline const docform::ColumnMap BookStockToCountLine{

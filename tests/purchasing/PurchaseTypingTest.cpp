@@ -236,11 +236,11 @@ private slots:
             QVERIFY2(messages.contains(ApplicationErrorText(QStringLiteral("'%1'不是有效的数值").arg(refused))),
                      qPrintable(messages.join(u'|')));
 
-        // The save button stores what the window shows; a receipt's line emptied to nothing
-        // would book a movement of nothing, and the save refuses it by its number.
+        // The save button stores what the window shows; a line emptied to nothing would book (or
+        // order) a movement of nothing, and the save refuses it by its number.
         dlg.answerYesNo(true);
         QTest::mouseClick(w->SpeedButton3, Qt::LeftButton);
-        if (receipt && num(d, QStringLiteral("fdblProductQuantity")) == 0) {
+        if (num(d, QStringLiteral("fdblProductQuantity")) == 0) {
             QVERIFY(m.isEditing());
             QVERIFY2(dlg.texts(Kind::Message).contains(QStringLiteral("第1行(胶水)数量必须大于0")),
                      qPrintable(dlg.texts(Kind::Message).join(u'|')));
@@ -510,12 +510,21 @@ private slots:
         QCOMPARE(m.value(QStringLiteral("fdbl4")).toDouble(), 15.0);
     }
 
-    void receiptLineOfNothingRefused_data() { testsupport::addEngineRows(); }
-    // A receipt line typed at nothing would book a movement of nothing (one below it, as a pull
-    // carried it before, would take stock away at its own money): the save refuses it, naming the
-    // line, and writes nothing.
-    void receiptLineOfNothingRefused()
+    void lineOfNothingRefused_data()
     {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<QString>("kind");
+        for (const auto &[engine, ename] : {std::pair{int(db::Dialect::SQLite), "sqlite"}, std::pair{int(db::Dialect::PostgreSQL), "postgres"}})
+            for (const char *kind : {"receipt", "order"})
+                QTest::addRow("%s/%s", ename, kind) << engine << QString::fromLatin1(kind);
+    }
+    // A receipt line typed at nothing would book a movement of nothing (one below it, as a pull
+    // carried it before, would take stock away at its own money); an order line of nothing is one
+    // its receipt would refuse. The save refuses it, naming the line, the cursor on it, and writes
+    // nothing; a line left wholly empty beside it is no line and refuses nothing.
+    void lineOfNothingRefused()
+    {
+        QFETCH(QString, kind);
         const QString count = QStringLiteral("0");
         TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         db::Connection &con = sdb.con();
@@ -523,18 +532,30 @@ private slots:
         ScriptedDialogService dlg;
         RegisterPurchasingWindows();
         seedMaterial(con);
-        std::unique_ptr<TPurc_DocuFrm> w = makeDocument(QStringLiteral("receipt"));
-        newBillWithLine(*w, QStringLiteral("receipt"));
+        std::unique_ptr<TPurc_DocuFrm> w = makeDocument(kind);
+        newBillWithLine(*w, kind);
         typeStep(*w, QStringLiteral("fdblProductPrice=10"));
         typeStep(*w, QStringLiteral("count=") + count);
         QCOMPARE(num(*w->detail(), QStringLiteral("fdblProductQuantity")), count.toDouble());
+        // A blank line after it, and the cursor left there.
+        w->detail()->append();
+        w->detail()->post();
+        QVERIFY(w->detail()->currentRow() != 0);
         dlg.answerYesNo(true);
         QTest::mouseClick(w->SpeedButton3, Qt::LeftButton);
         const QStringList shown = dlg.texts(Kind::Message);
         QVERIFY2(shown.contains(QStringLiteral("第1行(胶水)数量必须大于0")), qPrintable(shown.join(u'|')));
-        auto r = con.exec(QStringLiteral("select count(*) from IWarehouseDetail"));
+        QVERIFY(w->master()->isEditing());
+        QCOMPARE(w->detail()->currentRow(), 0);
+        auto r = con.exec(kind == QLatin1String("order") ? QStringLiteral("select count(*) from StockOrderDetail")
+                                                         : QStringLiteral("select count(*) from IWarehouseDetail"));
         QVERIFY(r.next());
         QCOMPARE(r.value(0).toInt(), 0);
+        // Counted after all, the bill saves, the blank line dropped or kept as the edition keeps it.
+        typeStep(*w, QStringLiteral("count=5"));
+        dlg.answerYesNo(true);
+        QTest::mouseClick(w->SpeedButton3, Qt::LeftButton);
+        QVERIFY2(!w->master()->isEditing(), qPrintable(dlg.texts(Kind::Message).join(u'|')));
     }
 
     void stockTakesTheBillsPlaces_data() { addDocumentRows(false, false); }

@@ -582,21 +582,25 @@ private slots:
 
     // Every picker's find box as a clerk uses it: the keys typed stand in the box and find their
     // row; then either Down goes into the list on that row and Enter there takes it, or Enter
-    // straight from the box takes the found row and closes the picker (or, either way, the
-    // picker says in words why it does not).
+    // straight from the box takes the found row and closes the picker; with nothing typed the
+    // clerk arrows from the box into the list and on to a row, and Enter takes that row (or,
+    // every way, the picker says in words why it does not).
     void everyPickerFindsWithTheKeys_data()
     {
         QTest::addColumn<int>("dialect");
         QTest::addColumn<bool>("downFirst");
+        QTest::addColumn<bool>("emptyBox"); // nothing typed: the clerk arrows to a row of the list
         for (const auto &[dialect, edition] : {std::pair{int(db::Dialect::PostgreSQL), "full"}, std::pair{int(db::Dialect::SQLite), "simple"}}) {
-            QTest::addRow("%s/Down, Enter", edition) << dialect << true;
-            QTest::addRow("%s/Enter", edition) << dialect << false;
+            QTest::addRow("%s/Down, Enter", edition) << dialect << true << false;
+            QTest::addRow("%s/Enter", edition) << dialect << false << false;
+            QTest::addRow("%s/empty box, Down, Down, Enter", edition) << dialect << true << true;
         }
     }
     void everyPickerFindsWithTheKeys()
     {
         QFETCH(int, dialect);
         QFETCH(bool, downFirst);
+        QFETCH(bool, emptyBox);
         if (db::Dialect(dialect) == db::Dialect::PostgreSQL && !testsupport::postgresAvailable())
             QSKIP("no PostgreSQL server in this run");
         DemoProgram *p = program(db::Dialect(dialect));
@@ -605,6 +609,7 @@ private slots:
         QStringList faults;
         int pickers = 0, taken = 0;
         QStringList notTaken; // pickers with no record to find, or that said why
+        QStringList ownPage;  // pickers that open on a page of their own
 
         for (const QString &name : RegisteredWindows()) {
             if (RegisteredWindowKind(name) != WindowKind::Picker)
@@ -631,6 +636,7 @@ private slots:
             // A picker that opens on a page of its own (the material picker's job tickets) is
             // searched there, not in its list.
             if (!box->isVisible() || !list->isVisible()) {
+                ownPage << name;
                 picker->close();
                 continue;
             }
@@ -660,11 +666,12 @@ private slots:
             const bool named = !find.isEmpty();
             if (!named)
                 find = QStringLiteral("1");
-            testsupport::typeKeys(find);
-            if (box->text() != find)
-                faults << QStringLiteral("%1: typed \"%2\", the find box shows \"%3\"").arg(name, find, box->text());
-            const bool found = named && rows->isActive() && !rows->isEmpty();
-            if (named && !found)
+            if (!emptyBox)
+                testsupport::typeKeys(find);
+            if (box->text() != (emptyBox ? QString() : find))
+                faults << QStringLiteral("%1: typed \"%2\", the find box shows \"%3\"").arg(name, emptyBox ? QString() : find, box->text());
+            const bool found = (named || emptyBox) && rows && rows->isActive() && !rows->isEmpty();
+            if (named && !found && !emptyBox)
                 faults << QStringLiteral("%1: \"%2\" from its list finds no row").arg(name, find);
             bool inList = true;
             if (downFirst) {
@@ -674,6 +681,11 @@ private slots:
                 if (!inList)
                     faults << QStringLiteral("%1: Down in the find box does not go into the list").arg(name);
             }
+            if (emptyBox && inList && found) {
+                // On into the list: the row the clerk stops on is the one Enter takes.
+                testsupport::pressKey(Qt::Key_Down);
+                find = at >= 0 ? rows->value(field).toString().trimmed() : QString();
+            }
             if (inList && found) {
                 const qsizetype said = dialogs.shown.size();
                 picker->setResult(QDialog::Rejected);
@@ -681,13 +693,15 @@ private slots:
                 QApplication::processEvents();
                 if (picker->isVisible() && dialogs.shown.size() == said)
                     faults << QStringLiteral("%1: Enter %2 neither takes the found row nor says why")
-                                  .arg(name, downFirst ? QStringLiteral("on a found row") : QStringLiteral("in the find box"));
+                                  .arg(name, emptyBox    ? QStringLiteral("on the row arrowed to")
+                                             : downFirst ? QStringLiteral("on a found row")
+                                                         : QStringLiteral("in the find box"));
                 else if (!picker->isVisible() && picker->result() == QDialog::Accepted) {
                     ++taken;
                     // The record the caller takes is the current one (PickRegistered): the found row.
                     const QString took = rows->isActive() && !rows->isEmpty() ? rows->fieldByName(field)->asString().trimmed()
                                                                              : QString();
-                    if (took != find)
+                    if (took != find && !(emptyBox && at < 0))
                         faults << QStringLiteral("%1: typed \"%2\", %3 takes \"%4\"")
                                       .arg(name, find, downFirst ? QStringLiteral("Down and Enter") : QStringLiteral("Enter"), took);
                 }
@@ -698,7 +712,8 @@ private slots:
                 picker->close();
             QApplication::processEvents();
         }
-        qInfo("%d pickers typed into, %d took the found record; not taken: %s", pickers, taken, qPrintable(notTaken.join(u' ')));
+        qInfo("%d pickers typed into, %d took the found record; not taken: %s; opening on a page of their own: %s", pickers, taken,
+              qPrintable(notTaken.join(u' ')), qPrintable(ownPage.join(u' ')));
         QVERIFY(pickers > 0);
         QVERIFY(taken > 0);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));

@@ -369,6 +369,52 @@ private slots:
         QCOMPARE(line("Fdbljs"), tax);
     }
 
+    void typedTaxCode_data() { testsupport::addEngineRows(); }
+    // 税收代码 takes a pick from the output-tax codes: a code typed there is looked up as the
+    // clerk leaves the cell; a text that is no output-tax code (a rate, an input-tax code) is
+    // refused and the line keeps its code and tax; an output-tax code gives its rate and the tax.
+    void typedTaxCode()
+    {
+        NOTE_ENV;
+        con.execute(QStringLiteral("insert into RevenueCode (fstrRevenueID, fstr1, fstrRevenueType, fstrRevenueName, "
+                                   "fdblRevenueRate) values ('0001', 'X1', '销项税', '销项税17%', 17), "
+                                   "('0004', 'J1', '进项税', '进项税17%', 17)"));
+        TMarket_DeliverGoods_DocuFrm w;
+        startTypedNote(w);
+        QVERIFY(testsupport::activate(&w));
+        QVERIFY2(linetyping::typeSteps(w.DBGridEh1, 0, {QStringLiteral("fdblProductPrice"), QStringLiteral("11.7")}),
+                 qPrintable(testsupport::focusName()));
+        db::DataSet &d = *w.detail();
+        const QString code = d.value(QStringLiteral("fstrgrrz")).toString();
+        const double rate = d.value(QStringLiteral("fdblsl")).toDouble();
+        const double tax = d.value(QStringLiteral("Fdbljs")).toDouble();
+        QCOMPARE(d.value(QStringLiteral("fdblProductMoney")).toDouble(), 117.0);
+        QVERIFY(rate != 17.0);
+        for (const QString &typed : {QStringLiteral("3.2"), QStringLiteral("J1")}) {
+            QVERIFY(testsupport::typeIntoCell(w.DBGridEh1, 0, QStringLiteral("fstrgrrz"), typed));
+            QCOMPARE(dlg.texts(Kind::Message).value(dlg.texts(Kind::Message).size() - 1),
+                     QStringLiteral("税收代码不存在,请重新选择税收代码"));
+            QCOMPARE(d.value(QStringLiteral("fstrgrrz")).toString(), code);
+            QCOMPARE(d.value(QStringLiteral("fdblsl")).toDouble(), rate);
+            QCOMPARE(d.value(QStringLiteral("Fdbljs")).toDouble(), tax);
+        }
+        const int said = dlg.texts(Kind::Message).size();
+        QVERIFY(testsupport::typeIntoCell(w.DBGridEh1, 0, QStringLiteral("fstrgrrz"), QStringLiteral("X1")));
+        QCOMPARE(dlg.texts(Kind::Message).size(), said);
+        QCOMPARE(d.value(QStringLiteral("fstrgrrz")).toString().trimmed(), QStringLiteral("X1"));
+        QCOMPARE(d.value(QStringLiteral("fdblsl")).toDouble(), 17.0);
+        QCOMPARE(d.value(QStringLiteral("Fdbljs")).toDouble(), 17.0);
+        QCOMPARE(d.value(QStringLiteral("fdblProductMoney")).toDouble(), 117.0);
+        const QString no = save(w, dlg);
+        QVERIFY2(!w.master()->isEditing(), qPrintable(dlg.texts(Kind::Message).join(u'|')));
+        QCOMPARE(stored(con, QStringLiteral("fdbl5"), no).toDouble(), 17.0);
+        QCOMPARE(scalar(con, QStringLiteral("select fstrgrrz from OWarehouseDetail where CKD = :no and fintOrder = 1"),
+                        {{QStringLiteral("no"), no}})
+                     .toString()
+                     .trimmed(),
+                 QStringLiteral("X1"));
+    }
+
     // The push into a receipt, and so the copy-to button, is offered only while receivables are
     // kept by delivery note; under the invoice basis the drill-down sends the user to the invoice.
     void receiptPushByBasis_data()

@@ -327,6 +327,32 @@ private slots:
         QCOMPARE(line("fdblMoney"), 700.0);
     }
 
+    // A line ordering nothing is one its delivery would refuse: the save refuses it by its number
+    // and name, the cursor on it, and stores nothing; counted after all, the order saves.
+    void lineOfNothingRefused()
+    {
+        ORDER_ENV;
+        TMarket_Order_DocuFrm w;
+        startTypedOrder(w);
+        widgets::DataGrid *g = w.DBGridEh1;
+        QVERIFY(testsupport::activate(&w));
+        QVERIFY(testsupport::typeIntoCell(g, 0, QStringLiteral("fstrPrintQuantity"), QStringLiteral("0")));
+        QCOMPARE(w.detail()->value(QStringLiteral("fstrPrintQuantity")).toDouble(), 0.0);
+        QVERIFY(testsupport::clickCell(g, 1, QStringLiteral("fstrdz")));
+        QVERIFY(w.detail()->currentRow() != 0);
+        dlg.answerYesNo(true);
+        QTest::mouseClick(w.SpeedButton3, Qt::LeftButton);
+        QCOMPARE(dlg.texts(Kind::Message), QStringList{QStringLiteral("第1行(彩盒)数量必须大于0")});
+        QCOMPARE(w.master()->state(), State::Insert);
+        QCOMPARE(w.detail()->currentRow(), 0);
+        QCOMPARE(count(con, QStringLiteral("select count(*) from OperationDetail")), 0);
+        QVERIFY(testsupport::typeIntoCell(g, 0, QStringLiteral("fstrPrintQuantity"), QStringLiteral("2000")));
+        dlg.answerYesNo(true);
+        QTest::mouseClick(w.SpeedButton3, Qt::LeftButton);
+        QCOMPARE(w.master()->state(), State::Browse);
+        QCOMPARE(count(con, QStringLiteral("select count(*) from OperationDetail where fstrPrintQuantity = 2000")), 1);
+    }
+
     // Without an exchange rate the amount cannot follow a typed price: "币别不为空", and the line
     // keeps its amount.
     void typedPriceWithoutRate()

@@ -2,6 +2,7 @@
 #include "core/CommonSql.h"
 #include "core/Edition.h"
 #include "core/LoginContext.h"
+#include "core/MainWindowService.h"
 #include "core/WindowRegistry.h"
 #include "database/Schema.h"
 #include "masterdata/Choice_Product.h"
@@ -20,7 +21,9 @@
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QDateTime>
+#include <QAction>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 
@@ -591,6 +594,69 @@ private slots:
         QCOMPARE(r.value(1).toString().trimmed(), QStringLiteral("外箱"));
         QCOMPARE(r.value(2).toString().trimmed(), QStringLiteral("400*300"));
         QCOMPARE(r.value(3).toString().trimmed(), QStringLiteral("个"));
+    }
+
+    // A line typed by hand (customer and item picked, then its custom item typed, then counted)
+    // takes the book stock of what it names, so a count saved with the current book confirms and
+    // leaves the stock at what was counted; once a bill moved that stock after the save the
+    // confirmation is refused.
+    void aTypedLineCountsFromItsBook_data()
+    {
+        QTest::addColumn<bool>("movedAfterSave");
+        QTest::newRow("book unchanged") << false;
+        QTest::newRow("book moved after the save") << true;
+    }
+    void aTypedLineCountsFromItsBook()
+    {
+        QFETCH(bool, movedAfterSave);
+        PG_WINDOW_ENV;
+        seed(con);
+        // The clerk holds the count's rights: 新增 is on the tool panel.
+        QWidget main;
+        for (const char *suffix : {"_AddAct", "_CheckAct", "_DelAct", "_PrintAct"})
+            (new QAction(&main))->setObjectName(QStringLiteral("Stora_CheckProduct_DocuFrm") + QLatin1String(suffix));
+        SetMainWindow(&main);
+        const auto noMain = qScopeGuard([] { SetMainWindow(nullptr); });
+        TStora_CheckProduct_DocuFrm w;
+        QVERIFY(testsupport::activate(&w));
+        QVERIFY(w.addBtn->isVisible());
+        QTest::mouseClick(w.addBtn, Qt::LeftButton); // 新增
+        QVERIFY(w.master()->state() == db::DataSet::State::Insert);
+        pickFirstRow(dlg);
+        QVERIFY(testsupport::clickCellButton(w.DBGridEh1, 0, QStringLiteral("fstr2")));
+        pickFirstProduct(dlg);
+        QVERIFY(testsupport::clickCellButton(w.DBGridEh1, 0, QStringLiteral("fstrProductName")));
+        QCOMPARE(lineValue(*w.detail(), 0, QStringLiteral("fstrProductID")).toString().trimmed(), QStringLiteral("P2"));
+        // The custom item column is shown by the clerk, then typed: P2's 500 are kept under G7.
+        w.DBGridEh1->columnByField(QStringLiteral("fstr5"))->setVisible(true);
+        QVERIFY(testsupport::typeIntoCell(w.DBGridEh1, 0, QStringLiteral("fstr5"), "G7"));
+        QVERIFY(testsupport::typeIntoCell(w.DBGridEh1, 0, QStringLiteral("fdblProductQuantity"), "480"));
+        QCOMPARE(lineValue(*w.detail(), 0, QStringLiteral("FDBL1")).toDouble(), 500.0);
+        QCOMPARE(lineValue(*w.detail(), 0, QStringLiteral("fdbl2")).toDouble(), -20.0);
+        dlg.answerYesNo(true);
+        QTest::mouseClick(w.SpeedButton3, Qt::LeftButton);
+        const QString no = w.master()->value(QStringLiteral("CCP")).toString().trimmed();
+        QVERIFY(!no.isEmpty());
+        QVERIFY(!w.master()->isEditing());
+        if (movedAfterSave)
+            con.execute(QStringLiteral("insert into Kcgl_CalcCPKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, "
+                                       "fstrProductStyle, fstrDefine, fstrCustomerID, fstrOhID, fdblSl) values "
+                                       "('CKD', 'K5', 1, :d, 'P2', '400*300', 'G7', 'C1', '', -50)"),
+                        {{QStringLiteral("d"), QDateTime(LoginDate, QTime(0, 0))}});
+        const int messages = dlg.texts(Kind::Message).size();
+        dlg.answerYesNo(true);
+        QTest::mouseClick(w.ConfirmBtn, Qt::LeftButton);
+        if (movedAfterSave) {
+            QCOMPARE(lastMessage(dlg), QStringLiteral("第1行的账面库存已变动,请重新导入库存"));
+            QVERIFY(!audited(*w.master()));
+            QCOMPARE(movements(QStringLiteral("CCP"), no), QStringList());
+            QCOMPARE(stockOf(QStringLiteral("P2")), 450.0);
+        } else {
+            QCOMPARE(dlg.texts(Kind::Message).mid(messages), QStringList());
+            QVERIFY(audited(*w.master()));
+            QCOMPARE(movements(QStringLiteral("CCP"), no), QStringList{QStringLiteral("C1/P2/G7:-20")});
+            QCOMPARE(stockOf(QStringLiteral("P2")), 480.0);
+        }
     }
 
     // A scrap line typed from the pickers is saved and audited at once, booked out for the
