@@ -5,6 +5,7 @@
 #include "core/TextUtils.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
+#include "platform/widgets/DataGridModel.h"
 #include "platform/widgets/GridView.h"
 #include <QAction>
 #include <QHeaderView>
