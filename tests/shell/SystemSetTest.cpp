@@ -410,6 +410,32 @@ private slots:
         w.close();
     }
 
+    // On every page, a click on "关闭" with nothing changed closes the window, and leaves the
+    // options as stored.
+    void closeButtonCloses_data() { testsupport::addEngineRows(); }
+    void closeButtonCloses()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Demo);
+        UseConnection use(sdb.con());
+        ScriptedDialogService dialogs;
+        TSyst_SystemSetFrm w;
+        const int pages = w.PageControl1->count();
+        qInfo("pages: %d", pages);
+        QVERIFY(pages >= 3);
+        for (int page = 0; page < pages; ++page) {
+            w.show();
+            QVERIFY(testsupport::activate(&w));
+            QTabBar *tabs = w.PageControl1->tabBar();
+            QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(page).center());
+            QCOMPARE(w.PageControl1->currentIndex(), page);
+            QVERIFY2(w.CloseBtn->isVisible() && w.SaveBtn->isHidden(), qPrintable(tabs->tabText(page)));
+            QTest::mouseClick(w.CloseBtn, Qt::LeftButton);
+            QVERIFY2(!w.isVisible(), qPrintable(QStringLiteral("关闭 left the window open on ") + tabs->tabText(page)));
+            QVERIFY2(w.SaveBtn->isHidden(), qPrintable(tabs->tabText(page)));
+        }
+        QVERIFY(dialogs.texts(ScriptedDialogService::Kind::YesNo).isEmpty());
+    }
+
     // A click on one of the three delivery boxes sets the two others to its opposite.
     void deliveryBoxesLinked()
     {
