@@ -173,6 +173,7 @@ private:
     void priceCurrentRow();
     void addDefaultProcesses();
     void manualPanelAt(int row, int column, const QPoint &at);
+    void openItemListFromMethod();
 
     costing::PriceList m_prices;
     costing::PartPanel m_filled;  // the panel as last filled by the program

@@ -14,6 +14,7 @@
 #include "platform/data/DbError.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/EditButtonKeys.h"
 #include "platform/widgets/GridColumn.h"
 #include "sales/Market_Quotation_Rules.h"
 
@@ -107,8 +108,37 @@ void Frm::wireProcessRows()
         if (SelectedPart().isEmpty())
             ShowMsg(QStringLiteral("请选择部件列表中的部件"));
     });
+    // The pricing-method text follows the row's price item: the keys that open a list (F2,
+    // Alt+Down) and a double click open the price-item list on the row's "规格" cell, so the
+    // clerk picks what the method comes from where he looked for it. A double click on "规格"
+    // opens the same list.
+    PGrdEh->setKeyFilter([this](int column, QKeyEvent *e) {
+        if (!widgets::isOpenKey(e->keyCombination()) || PGrdEh->column(column)->fieldName() != QLatin1String("fstr3"))
+            return false;
+        openItemListFromMethod();
+        return true;
+    });
+    connect(PGrdEh, &widgets::DataGrid::cellDoubleClicked, this, [this](int, int column) {
+        const QString field = PGrdEh->column(column)->fieldName();
+        if (field == QLatin1String("fstr3") || field == QLatin1String("FstrStyle"))
+            openItemListFromMethod();
+    });
     connect(Panel1OkBtn, &QPushButton::clicked, this, [this] { ManualPanelOk(); });
     connect(Panel1CancelBtn, &QPushButton::clicked, Panel1, &QWidget::hide);
+}
+
+void Frm::openItemListFromMethod()
+{
+    if (PGrdEh->isReadOnly() || PQry->isEmpty())
+        return;
+    if (textOf(*PQry, "fstrGx").isEmpty()) {
+        ShowMsg(QStringLiteral("请先选择工序"));
+        return;
+    }
+    for (int k = 0; k < PGrdEh->columnCount(); ++k)
+        if (PGrdEh->column(k)->fieldName() == QLatin1String("FstrStyle"))
+            PGrdEh->setCurrentColumn(k);
+    ShowItemList();
 }
 
 void Frm::cellPressedAt(int row, int column, const QPoint &pos)

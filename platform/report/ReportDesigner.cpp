@@ -12,6 +12,7 @@
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsView>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
@@ -196,6 +197,9 @@ void TReportDesignerFrm::build()
     SaveBtn = tool("SaveBtn", QStringLiteral("保存"), [this] { save(); });
     CloseBtn = tool("CloseBtn", QStringLiteral("关闭"), [this] { close(); });
     tools->addStretch();
+    StatusLbl = new QLabel(this);
+    StatusLbl->setObjectName(QStringLiteral("StatusLbl"));
+    tools->addWidget(StatusLbl);
 
     m_scene = new QGraphicsScene(this);
     m_view = new QGraphicsView(m_scene, this);
@@ -509,6 +513,8 @@ void TReportDesignerFrm::preview()
 void TReportDesignerFrm::markModified()
 {
     m_modified = true;
+    // A change after the save is not saved yet.
+    StatusLbl->clear();
 }
 
 bool TReportDesignerFrm::save()
@@ -531,6 +537,8 @@ bool TReportDesignerFrm::save()
     }
     m_modified = false;
     m_saved = true;
+    // The save is quiet otherwise: the designer sees on screen that the layout was written.
+    StatusLbl->setText(QStringLiteral("保存成功"));
     return true;
 }
 

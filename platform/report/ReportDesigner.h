@@ -14,6 +14,7 @@ class QDoubleSpinBox;
 class QFontComboBox;
 class QGraphicsScene;
 class QGraphicsView;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QToolButton;
@@ -33,6 +34,8 @@ public:
     QToolButton *AddBandBtn = nullptr, *AddTextBtn = nullptr, *AddLineBtn = nullptr, *AddRectBtn = nullptr,
                 *AddPictureBtn = nullptr, *AddBarcodeBtn = nullptr, *DeleteBtn = nullptr, *PreviewBtn = nullptr,
                 *SaveBtn = nullptr, *CloseBtn = nullptr;
+    // The line beside the tools that tells the designer his layout was saved.
+    QLabel *StatusLbl = nullptr;
     QLineEdit *NameEdt = nullptr;
     QPlainTextEdit *TextEdt = nullptr;
     QDoubleSpinBox *XSpin = nullptr, *YSpin = nullptr, *WSpin = nullptr, *HSpin = nullptr, *BandHeightSpin = nullptr;

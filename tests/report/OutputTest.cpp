@@ -333,6 +333,40 @@ private slots:
         }
     }
 
+    // A click on "保存" tells the designer on screen that the layout was written ("保存成功"),
+    // and a change typed after it takes the word away again; a failed save never shows it.
+    void designerSaysSaved()
+    {
+        QTemporaryDir dir;
+        rpt::TReportDesignerFrm d(rpt::ReportTemplate::blank(QStringLiteral("p")));
+        d.setFileName(dir.filePath(QStringLiteral("d.rmf")));
+        QVERIFY(d.addObject(rpt::ObjectType::Text, rpt::BandType::ReportTitle));
+        QVERIFY(activate(&d));
+        const auto shownSaved = [&d] {
+            for (const QLabel *l : d.findChildren<QLabel *>())
+                if (l->isVisible() && l->text() == QStringLiteral("保存成功"))
+                    return true;
+            return false;
+        };
+        QVERIFY(!shownSaved());
+        QTest::mouseClick(d.SaveBtn, Qt::LeftButton);
+        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("d.rmf"))));
+        QVERIFY2(shownSaved(), "no confirmation of the save on screen");
+        d.TextEdt->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        typeText(QStringLiteral("标题"));
+        QVERIFY(d.isModified());
+        QVERIFY(!shownSaved());
+
+        // A save that cannot write says why, and never that it saved.
+        QString error;
+        d.setErrorHandler([&error](const QString &text) { error = text; });
+        d.setFileName(dir.filePath(QStringLiteral("none/d.rmf")));
+        QTest::mouseClick(d.SaveBtn, Qt::LeftButton);
+        QVERIFY(!error.isEmpty());
+        QVERIFY(!shownSaved());
+    }
+
     void designerPreviewsTheEditedTemplate()
     {
         rpt::TReportDesignerFrm d(rpt::ReportTemplate::blank(QStringLiteral("p")));

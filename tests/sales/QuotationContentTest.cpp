@@ -1033,6 +1033,61 @@ private slots:
                  1);
     }
 
+    // An automatic process comes without a price item: the keys that open a list and a double
+    // click on its "报价方式" cell (the method follows the item) open the price-item list on its
+    // "规格" cell, and the picked item prices the row. Tab from the process cell lands on "规格".
+    void methodCellOpensPriceItems_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("F2") << QStringLiteral("F2");
+        QTest::newRow("Alt+Down") << QStringLiteral("AltDown");
+        QTest::newRow("double-click") << QStringLiteral("dclick");
+        QTest::newRow("double-click 规格") << QStringLiteral("dclickItem");
+    }
+    void methodCellOpensPriceItems()
+    {
+        QFETCH(QString, how);
+        CONTENT_ENV;
+        automaticProcesses(con);
+        TMarket_Quotation_DocuFrm w;
+        w.OpenBill(kOpen);
+        QVERIFY(testsupport::activate(&w));
+        QString method;
+        inEditor(w, dlg, [&](Editor &e) {
+            addPart(e, QStringLiteral("面纸"));
+            fillOffset(e);
+            QTest::mouseClick(e.Button5, Qt::LeftButton);
+            const int row = rowOf(e, QStringLiteral("自动乙"));
+            QVERIFY(row >= 0);
+            QVERIFY(e.PQry->valueAt(row, e.PQry->fieldIndex(QStringLiteral("FstrStyle"))).toString().isEmpty());
+            QVERIFY(testsupport::clickCell(e.PGrdEh, row, QStringLiteral("fstrGx")));
+            testsupport::pressKey(Qt::Key_Tab);
+            QCOMPARE(e.PGrdEh->column(e.PGrdEh->currentColumn())->fieldName(), QStringLiteral("FstrStyle"));
+            QVERIFY(!e.ItemLst->isVisible());
+            if (how == QLatin1String("dclickItem")) {
+                QVERIFY(testsupport::doubleClickCell(e.PGrdEh, row, QStringLiteral("FstrStyle")));
+            } else if (how == QLatin1String("dclick")) {
+                QVERIFY(testsupport::doubleClickCell(e.PGrdEh, row, QStringLiteral("fstr3")));
+            } else {
+                QVERIFY(testsupport::clickCell(e.PGrdEh, row, QStringLiteral("fstr3")));
+                if (how == QLatin1String("F2"))
+                    testsupport::pressKey(Qt::Key_F2);
+                else
+                    testsupport::pressKey(Qt::Key_Down, Qt::AltModifier);
+            }
+            QVERIFY2(e.ItemLst->isVisible(), "no price-item list");
+            QCOMPARE(e.PGrdEh->column(e.PGrdEh->currentColumn())->fieldName(), QStringLiteral("FstrStyle"));
+            clickItem(e, QStringLiteral("自动乙一"));
+            method = e.PQry->valueAt(row, e.PQry->fieldIndex(QStringLiteral("fstr3"))).toString();
+        });
+        QVERIFY2(!method.isEmpty(), "the row was not priced");
+        // 1000 press sheets at 1, the customer's class at 90 %.
+        QCOMPARE(rows(con, QStringLiteral("BGJ = :b and fstrGx = '自动乙' and FstrStyle = '自动乙一' and fdblMoney = 900"),
+                      {{"b", kOpen}}),
+                 1);
+        QVERIFY(dlg.texts(Kind::Message).isEmpty());
+    }
+
     // "客户类型不正确" once per walk of rows (a part save prices its rows together), and every
     // time a row is posted on its own, also after the editor was shown again.
     void wrongClassOncePerWalk()

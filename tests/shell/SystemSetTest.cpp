@@ -18,6 +18,7 @@
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -408,6 +409,60 @@ private slots:
             QVERIFY2(box && box->title().isEmpty(), key);
         }
         w.close();
+    }
+
+    // On every page, a click on "关闭" with nothing changed closes the window without a question.
+    void closeButtonCloses_data() { testsupport::addEngineRows(); }
+    void closeButtonCloses()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Demo);
+        UseConnection use(sdb.con());
+        ScriptedDialogService dialogs;
+        TSyst_SystemSetFrm w;
+        const int pages = w.PageControl1->count();
+        qInfo("pages: %d", pages);
+        QVERIFY(pages >= 3);
+        for (int page = 0; page < pages; ++page) {
+            w.show();
+            QVERIFY(testsupport::activate(&w));
+            QTabBar *tabs = w.PageControl1->tabBar();
+            QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(page).center());
+            QCOMPARE(w.PageControl1->currentIndex(), page);
+            QVERIFY2(w.CloseBtn->isVisible() && w.SaveBtn->isHidden(), qPrintable(tabs->tabText(page)));
+            QTest::mouseClick(w.CloseBtn, Qt::LeftButton);
+            QVERIFY2(!w.isVisible(), qPrintable(QStringLiteral("关闭 left the window open on ") + tabs->tabText(page)));
+            QVERIFY2(w.SaveBtn->isHidden(), qPrintable(tabs->tabText(page)));
+        }
+        QVERIFY(dialogs.texts(ScriptedDialogService::Kind::YesNo).isEmpty());
+
+        // A box ticked: "保存" comes beside "关闭", which stays where it was and closes after
+        // asking whether to save: no leaves the option as stored, yes stores it.
+        const QString before = stored(sdb.con(), QStringLiteral("YbszCbm4"));
+        for (const bool save : {false, true}) {
+            w.show();
+            QVERIFY(testsupport::activate(&w));
+            auto *box = qobject_cast<QCheckBox *>(w.optionControl(QStringLiteral("YbszCbm4")));
+            QTabBar *tabs = w.PageControl1->tabBar();
+            for (int i = 0; i < w.PageControl1->count(); ++i)
+                if (w.PageControl1->widget(i)->isAncestorOf(box))
+                    QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(i).center());
+            const QPoint closeAt = w.CloseBtn->mapTo(&w, QPoint(0, 0));
+            QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2));
+            QApplication::processEvents();
+            QVERIFY(w.SaveBtn->isVisible());
+            QVERIFY(w.CloseBtn->isVisible());
+            QCOMPARE(w.CloseBtn->mapTo(&w, QPoint(0, 0)), closeAt);
+            const qsizetype asked = dialogs.texts(ScriptedDialogService::Kind::YesNo).size();
+            dialogs.answerYesNo(save);
+            QTest::mouseClick(w.CloseBtn, Qt::LeftButton);
+            QCOMPARE(dialogs.texts(ScriptedDialogService::Kind::YesNo).size(), asked + 1);
+            QVERIFY(dialogs.texts(ScriptedDialogService::Kind::YesNo).last().startsWith(QStringLiteral("系统设定操作一般在软件启用时已经设定")));
+            QVERIFY(!w.isVisible());
+            if (save)
+                QVERIFY(stored(sdb.con(), QStringLiteral("YbszCbm4")) != before);
+            else
+                QCOMPARE(stored(sdb.con(), QStringLiteral("YbszCbm4")), before);
+        }
     }
 
     // A click on one of the three delivery boxes sets the two others to its opposite.
