@@ -254,28 +254,13 @@ TSyst_SystemSetFrm::TSyst_SystemSetFrm(QWidget *parent)
     CloseBtn->setObjectName(QStringLiteral("CloseBtn"));
     ExitBtn = new QPushButton(QStringLiteral("退出"));
     ExitBtn->setObjectName(QStringLiteral("ExitBtn"));
-    const auto askToSave = [] {
-        return AskYesNo(QStringLiteral("系统设定操作一般在软件启用时已经设定,请不要做任何更改,") + QChar(13) + QChar(10)
-                        + QStringLiteral("除非软件供应商同意,确定修改吗？"));
-    };
-    connect(SaveBtn, &QPushButton::clicked, this, [this, askToSave] {
-        if (askToSave())
+    connect(SaveBtn, &QPushButton::clicked, this, [this] {
+        if (AskYesNo(QStringLiteral("系统设定操作一般在软件启用时已经设定,请不要做任何更改,") + QChar(13) + QChar(10)
+                     + QStringLiteral("除非软件供应商同意,确定修改吗？")))
             widgets::guarded([&] { saveOptions(); });
         setSaveVisible(false);
     });
-    // "关闭" keeps its place and closes; with options changed it asks first whether to save them
-    // (no closes without saving: the next showing reloads the stored options).
-    connect(CloseBtn, &QPushButton::clicked, this, [this, askToSave] {
-        if (!SaveBtn->isHidden()) {
-            bool saved = true;
-            if (askToSave())
-                saved = widgets::guarded([&] { saveOptions(); });
-            if (!saved)
-                return;
-            setSaveVisible(false);
-        }
-        close();
-    });
+    connect(CloseBtn, &QPushButton::clicked, this, &QDialog::close);
     connect(ExitBtn, &QPushButton::clicked, this, &QDialog::close);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -430,9 +415,8 @@ void TSyst_SystemSetFrm::markChanged()
 
 void TSyst_SystemSetFrm::setSaveVisible(bool on)
 {
-    // The save button comes beside "关闭", which stays where the clerk found it: a click meant to
-    // leave the window never lands on the save.
     SaveBtn->setVisible(on);
+    CloseBtn->setVisible(!on);
 }
 
 void TSyst_SystemSetFrm::linkDeliveryBoxes(QCheckBox *clicked)
