@@ -21,6 +21,14 @@ void Hand(QWidget *window, const QVariantMap &values, const QMap<QString, QStrin
 // with the typed-code look-up's words ("客户不存在,请重新选择客户"), the code box and its name box
 // cleared; true then, and the dialog goes no further. False for an empty or visible code.
 bool RefusedHiddenCustomer(QLineEdit *code, QLineEdit *name = nullptr);
+// A code typed into a report condition's code box names its party as the picker's choice would:
+// leaving the box (Tab, Enter, a click elsewhere) looks the code up and fills the name box with
+// the party's name; typing into the code box empties the name box, so a name never stands beside
+// another party's code. An unknown code, or a customer the user may not see, is said ("客户不存在,
+// 请重新选择客户"), the code box emptied for the correction. `party` is 客户 (table Customer) or
+// 供应商 (table Supply).
+enum class Party { Customer, Supplier };
+void FillNameOnTypedCode(QLineEdit *code, QLineEdit *name, Party party = Party::Customer);
 // The date as the program writes dates in texts (its short date form).
 QString DateText(const class QDate &d);
 

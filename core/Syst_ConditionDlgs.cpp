@@ -401,6 +401,7 @@ TSyst_CustomerFrm::TSyst_CustomerFrm(const QString &name, const QString &stateme
     // F2 and Alt+Down in the customer's boxes press the picker button, as its click does.
     widgets::openWithKeys(CidEdt, SpeedButton2);
     widgets::openWithKeys(DBEditEh1, SpeedButton2);
+    reportinputs::FillNameOnTypedCode(CidEdt, DBEditEh1);
     connect(ConfirmBtn, &QPushButton::clicked, this, [this] { confirm(); });
     connect(cancelBtn, &QPushButton::clicked, this, [this] { done(Rejected); });
 }

@@ -432,6 +432,7 @@ TChoice_Customer2Frm::TChoice_Customer2Frm(QWidget *parent) : TVazozodarir_Forma
             DBEditEh1->setText(row->value(QStringLiteral("fstrCustomerName")).toString().trimmed());
         }
     });
+    reportinputs::FillNameOnTypedCode(CidEdt, DBEditEh1);
     connect(ConfirmBtn, &QPushButton::clicked, this, [this] { confirm(); });
     connect(cancelBtn, &QPushButton::clicked, this, [this] { done(Rejected); });
     FormCreate();

@@ -15,7 +15,8 @@ namespace widgets {
 // A clerk who clicks into the box and types a day types the whole of it: the first digit after
 // a click starts at the date's first part, as after Tab, and the parts follow as they fill. A
 // plain date edit kept the part the click fell on, so the year's digits went into the month or
-// the day and were refused, and the date stayed as it was.
+// the day and were refused, and the date stayed as it was. The same holds for digits typed over
+// the whole date selected (Ctrl+A).
 class DateBox : public QDateEdit
 {
 public:
@@ -34,7 +35,10 @@ protected:
                 QWidget::focusNextPrevChild(k->key() == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier));
                 return true;
             }
-            if (clicked && k->text().size() == 1 && k->text().at(0).isDigit() && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            // Ctrl+A selects the whole date: digits typed over it fill it from its first part too.
+            const bool whole = lineEdit() && lineEdit()->hasSelectedText()
+                               && lineEdit()->selectedText() == lineEdit()->text();
+            if ((clicked || whole) && k->text().size() == 1 && k->text().at(0).isDigit() && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
                 setSelectedSection(sectionAt(0));
         } else if (e->type() == QEvent::FocusOut) {
             m_clicked = false;
