@@ -23,6 +23,7 @@
 #include <QDateTime>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QApplication>
 #include <QTest>
 #include <QToolButton>
@@ -868,8 +869,10 @@ private slots:
                 return int(QDialog::Rejected);
             picker->show();
             testsupport::activate(picker);
-            if (!testsupport::clickCell(picker->SelGrd, 0, QStringLiteral("SOD")))
+            if (!testsupport::clickCell(picker->SelGrd, 0, QStringLiteral("SOD")) || !picker->LineGrd
+                || !testsupport::clickCell(picker->LineGrd, 0, QStringLiteral("fintOrder")))
                 return int(QDialog::Rejected);
+            testsupport::pressKey(Qt::Key_Space); // the line ticked
             QTest::mouseClick(picker->BtnOk, Qt::LeftButton);
             picker->hide();
             return int(QDialog::Accepted);

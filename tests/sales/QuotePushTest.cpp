@@ -261,7 +261,8 @@ private slots:
         o.N_Manu_Printing_DocuFrm->trigger();
         QCOMPARE(dlg.texts(Kind::Message), QStringList());
         QCOMPARE(scalar(con, QStringLiteral("select string_agg(fstrBj || ':' || round(fdbl3) || ':' || round(fdblYsQty3) || ':' || "
-                                            "round(Fdbl2) || ':' || round(fdblMatQty5), ',') from WorkBillControlGx")).toString(),
+                                            "round(Fdbl2) || ':' || round(fdblMatQty5), ',') from WorkBillControlGx "
+                                            "where GZD in (select GZD from WorkbillProduct where fstrYWD = :n)"), {{"n", no}}).toString(),
                  QStringLiteral("盒面:6000:1500:100:400"));
         QCOMPARE(scalar(con, QStringLiteral("select string_agg(fstrProductName || ':' || round(fdblProductQuantity) || ':' || "
                                             "round(fdblActiveQuantity) || ':' || round(fdblSfQuantity) || ':' || "
