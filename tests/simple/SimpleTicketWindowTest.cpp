@@ -232,20 +232,23 @@ private slots:
         QVERIFY(testsupport::activate(w));
         QVERIFY(testsupport::typeIntoCell(w->DBGridEh1, 0, QStringLiteral("FstrGx"), QStringLiteral("CTP")));
         QCOMPARE(w->detail()->value(QStringLiteral("FstrGx")).toString().trimmed(), QStringLiteral("CTP"));
-        // The picker closes as a modal dialog does: the ticket is active again before the pick
-        // is written.
-        dlg.onModal([w](QWidget *picker) {
+        // The picker confirmed as a window manager leaves it: the picker's window still holds
+        // the activation while the pick is written, the ticket is activated again after.
+        QWidget *shown = nullptr;
+        dlg.onModal([&shown](QWidget *picker) {
             auto *ok = picker->findChild<QPushButton *>(QStringLiteral("BtnOk"));
             if (!ok)
                 return int(QDialog::Rejected);
-            picker->show();
+            shown = picker;
+            testsupport::activate(picker);
             QTest::mouseClick(ok, Qt::LeftButton);
-            picker->hide();
-            testsupport::activate(w);
             return int(QDialog::Accepted);
         });
         QVERIFY(testsupport::clickCell(w->DBGridEh1, 0, QStringLiteral("FstrMatName")));
         testsupport::pressKey(Qt::Key_F2);
+        QVERIFY(shown);
+        shown->hide();
+        QVERIFY(testsupport::activate(w));
         QCOMPARE(w->detail()->value(QStringLiteral("FstrMatName")).toString().trimmed(), QStringLiteral("铜版纸128g"));
         QVERIFY2(w->DBGridEh1->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == w->DBGridEh1,
                  qPrintable(testsupport::focusName()));
