@@ -137,6 +137,7 @@ void TManu_Printing_DocuFrm::LineItemPick()
     picker->CustomerId = customer;
     picker->CustomerName = d.value(QStringLiteral("fstrCustomerName")).toString().trimmed();
     picker->openCustomerItems();
+    picker->offerLine(d.value(QStringLiteral("fstrProductName")).toString(), d.value(QStringLiteral("fstrProductStyle")).toString());
     if (DialogService::current().execModal(picker) != QDialog::Accepted || !picker->SelQry || !picker->SelQry->isActive()
         || picker->SelQry->isEmpty())
         return;

@@ -565,4 +565,74 @@ QString DieSearchPattern(const QString &text)
     return u'%' + t + u'%';
 }
 
+void ReworkPartsForQuantity(db::Connection &con, const QString &ticket, int afterPart, double quantity,
+                            const costing::SpoilageSettings &spoilage, bool autoCalc, bool adhesiveMm)
+{
+    QStringList names;
+    auto r = con.exec(QStringLiteral("select fstrBj from WorkBillControlGx where GZD = :g and fintOrder > :a "
+                                     "and coalesce(fdbl3, 0) > 0 and fdbl3 <> :q order by fintOrder"),
+                      {{QStringLiteral("g"), ticket.trimmed()}, {QStringLiteral("a"), afterPart}, {QStringLiteral("q"), quantity}});
+    while (r.next())
+        names << r.value(0).toString().trimmed();
+    r.finish();
+    for (const QString &name : names) {
+        const QVariantMap record = ReadPartRecord(con, ticket, name);
+        PartBoxes b = BoxesFromRecord(record);
+        costing::TicketPanel p;
+        p.partName = name;
+        p.quantity = costing::NumText(quantity);
+        p.pagesPerCopy = b.pagesPerCopy;
+        p.pCount = b.pCount;
+        p.ups = b.ups;
+        p.pressSheets = b.pressSheets;
+        p.spoilage = b.spoilage;
+        p.cuts = b.cuts;
+        p.paperSheets = b.cutSheets;
+        p.booklet = b.booklet;
+        p.web = !b.offset;
+        p.sheetwiseTicked = b.sheetwise;
+        p.workAndTurnTicked = b.workAndTurn;
+        p.sheetwiseSets = b.sheetwiseSets;
+        p.workAndTurnSets = b.wtSets;
+        p.sheetwiseColours = b.sheetwiseColours;
+        p.workAndTurnColours = b.wtColours;
+        costing::ApplyTicketTrigger(p, costing::TicketTrigger::Quantity, autoCalc, spoilage);
+        b.quantity = p.quantity;
+        b.pressSheets = p.pressSheets;
+        b.spoilage = p.spoilage;
+        b.cutSheets = p.paperSheets;
+        const QVariantMap part{{QStringLiteral("g"), ticket.trimmed()},
+                               {QStringLiteral("b"), name},
+                               {QStringLiteral("q"), quantity},
+                               {QStringLiteral("ps"), BoxNumber(b.pressSheets, QStringLiteral("印张数"))},
+                               {QStringLiteral("sf"), BoxNumber(b.spoilage, QStringLiteral("伸放"))},
+                               {QStringLiteral("ks"), BoxNumber(b.cutSheets, QStringLiteral("开料数"))}};
+        con.execute(QStringLiteral("update WorkBillControlGx set fdbl3 = :q, fdblYsQty3 = :ps, Fdbl2 = :sf, fdblMatQty5 = :ks "
+                                   "where GZD = :g and trim(fstrBj) = :b"),
+                    part);
+        if (b.paperName.trimmed().isEmpty())
+            continue;
+        const PaperInfo paper = ReadPaperInfo(con, b.paperId);
+        b.paperUnit = paper.unit;
+        b.paperFactor = paper.factor;
+        auto rows = con.exec(QStringLiteral("select fintID, fstrproductUnit, fdblProductPrice from WorkBillDetail "
+                                            "where GZD = :g and trim(Fstr2) = :b and trim(fstrProductID) = :p"),
+                             {{QStringLiteral("g"), ticket.trimmed()}, {QStringLiteral("b"), name}, {QStringLiteral("p"), b.paperId.trimmed()}});
+        QList<QVariantMap> updates;
+        while (rows.next()) {
+            PartBoxes row = b;
+            row.cutSheetUnit = rows.value(1).toString().trimmed();
+            QVariantMap u{{QStringLiteral("id"), rows.value(0)}, {QStringLiteral("ps"), part.value(QStringLiteral("ps"))},
+                          {QStringLiteral("sf"), part.value(QStringLiteral("sf"))}, {QStringLiteral("ks"), part.value(QStringLiteral("ks"))}};
+            u.insert(QStringLiteral("m"), PaperRowMoney(row, rows.value(2).toDouble(), adhesiveMm));
+            updates << u;
+        }
+        rows.finish();
+        for (const QVariantMap &u : updates)
+            con.execute(QStringLiteral("update WorkBillDetail set fdblProductQuantity = :ks, fdblSfQuantity = :sf, "
+                                       "fdblActiveQuantity = :ps, FdblMoney = :m where fintID = :id"),
+                        u);
+    }
+}
+
 } // namespace jobticket

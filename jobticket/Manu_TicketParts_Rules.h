@@ -120,6 +120,13 @@ inline const QString QuotationCostText =
 // Refuses with PartRefused; database errors propagate with nothing written.
 void SavePart(db::Connection &con, const PartSave &save);
 
+// Works the ticket's parts after part row afterPart out for the quantity the ticket makes, as the
+// part panel does when that quantity is typed (its quantity trigger: press sheets, spoilage, cut
+// sheets), and their paper rows with them (sheets, spoilage, press sheets, amount at the row's
+// price). A part without a quantity of its own, or with this one, is left as it is.
+void ReworkPartsForQuantity(db::Connection &con, const QString &ticket, int afterPart, double quantity,
+                            const costing::SpoilageSettings &spoilage, bool autoCalc, bool adhesiveMm);
+
 // Why a new name cannot be given to a renamed or copied part: partwords' refusals against the
 // listed names and the stored part records.
 QString PartNameRefusal(db::Connection &con, const QString &ticket, const QString &name, const QStringList &listed);

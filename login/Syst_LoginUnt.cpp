@@ -192,8 +192,14 @@ void TSyst_LoginFrm::btn_loginClick()
         reject();
         return;
     }
-    if (outcome == LoginOutcome::LoggedIn)
+    if (outcome == LoginOutcome::LoggedIn) {
         accept();
+    } else if (outcome == LoginOutcome::WrongUser) {
+        // A refused password is typed again from nothing: what the clerk types next is not added
+        // to (or sent as) the refused one.
+        edt_PASS->clear();
+        edt_PASS->setFocus();
+    }
 }
 
 void TSyst_LoginFrm::endProgram()

@@ -514,8 +514,8 @@ void TChoice_PrintedItemFrm::NewBtnClick()
     }
     const QString customerId = property("CustomerId").toString();
     CodeEdt->setText(printed::NewItemCode(CON(), m_catalogue, customerId, LoginDate));
-    NameEdt->setText(newItemName());
-    SizeEdt->clear();
+    NameEdt->setText(LineName.isEmpty() ? newItemName() : LineName);
+    SizeEdt->setText(LineSize);
     UnitEdt->clear();
     RemarkEdt->clear();
     SizeNameLbl->clear();
@@ -706,9 +706,17 @@ QString TChoice_Product1Frm::reopenSql(QVariantMap &params) const
 
 void TChoice_Product1Frm::openCustomerItems()
 {
+    LineName.clear();
+    LineSize.clear();
     QVariantMap params;
     const QString sql = reopenSql(params);
     openItems(sql, params);
+}
+
+void TChoice_Product1Frm::offerLine(const QString &name, const QString &size)
+{
+    LineName = name.trimmed();
+    LineSize = size.trimmed();
 }
 
 void TChoice_Product1Frm::afterItemsShown()

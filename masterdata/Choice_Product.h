@@ -83,6 +83,7 @@ public:
     QLineEdit *CodeEdt = nullptr;
     QLineEdit *NameEdt = nullptr;
     QLineEdit *SizeEdt = nullptr;          // "规格(可直接输入)"
+    QString LineName, LineSize;            // the line the picker was opened from (offerLine)
     QPushButton *SizeBtn = nullptr;
     QLabel *SizeNameLbl = nullptr;
     QLineEdit *UnitEdt = nullptr;
@@ -155,8 +156,11 @@ public:
     TDataSource *StockSrc = nullptr;
     widgets::DataGrid *StockGrd = nullptr;
 
-    // Opens the customer's items as the callers do.
+    // Opens the customer's items as the callers do. The line it is opened from is forgotten.
     void openCustomerItems();
+    // The line the picker is opened from, by its name and size (after openCustomerItems): a new
+    // item made with 新增 starts with them, so the clerk does not type them again.
+    void offerLine(const QString &name, const QString &size);
     void ItemClick();
     void LoadPicture(const QString &fileName);
     void LoadPicClick();

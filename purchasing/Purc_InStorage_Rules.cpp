@@ -1,4 +1,5 @@
 #include "purchasing/Purc_InStorage_Rules.h"
+#include "core/CommonSql.h"
 #include "core/SettlementDates.h"
 #include "core/TextUtils.h"
 #include "platform/data/DataSet.h"
@@ -72,7 +73,19 @@ void TakeOrderHeader(const db::DataSet &order, int row, db::DataSet &m, bool pus
     const QString orderNo = o("SOD").toString().trimmed();
     docform::ApplyHeldColumns(OrderToReceipt, order, m, row);
     m.setValue(QStringLiteral("fstr3"), orderNo);
-    const double months = RoundQty(o("fdblFkMonth").toDouble()), day = RoundQty(o("fdblFkTs").toDouble());
+    const double months = RoundQty(o("fdblFkMonth").toDouble());
+    double day = RoundQty(o("fdblFkTs").toDouble());
+    if (day == 0) {
+        // An order that holds no payment day (the simple edition's order keeps none) leaves the
+        // day to the supplier's terms, as the supplier's pick on the receipt reads them: the
+        // copy gives the same settlement date the supplier gave.
+        if (db::Connection *con = CommonConnection()) {
+            auto r = con->exec(QStringLiteral("select fdbl4 from Supply where fstrSupplyID = :s"),
+                               {{QStringLiteral("s"), o("fstrSupplyID").toString().trimmed()}});
+            if (r.next())
+                day = RoundQty(r.value(0).toDouble());
+        }
+    }
     m.setValue(QStringLiteral("fdblFkMonth"), months);
     if (!(simple && push)) {
         m.setValue(QStringLiteral("fdblFkTs"), day);

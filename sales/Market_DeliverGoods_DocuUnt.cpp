@@ -626,6 +626,8 @@ void TMarket_DeliverGoods_DocuFrm::PrintedItemPick()
     picker->CustomerId = customer;
     picker->CustomerName = str(*master(), "fstrCustomerName");
     picker->openCustomerItems();
+    if (!detail()->isEmpty())
+        picker->offerLine(str(*detail(), "fstrProductName"), str(*detail(), "fstrProductStyle"));
     if (DialogService::current().execModal(picker) != QDialog::Accepted || !picker->SelQry || !picker->SelQry->isActive()
         || picker->SelQry->isEmpty())
         return;

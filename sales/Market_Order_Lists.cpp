@@ -142,6 +142,8 @@ void TMarket_Order_DocuFrm::PrintedItemPick()
         return;
     }
     picker->openCustomerItems();
+    if (!detail()->isEmpty())
+        picker->offerLine(str(*detail(), "fstrPrintName"), str(*detail(), "fstrPrintStyle"));
     if (DialogService::current().execModal(picker) != QDialog::Accepted || !picker->SelQry || !picker->SelQry->isActive()
         || picker->SelQry->isEmpty())
         return;

@@ -204,6 +204,14 @@ QString FirstDeliveryOfOrder(db::Connection &con, const QString &orderNo)
     return r.next() ? r.value(0).toString().trimmed() : QString();
 }
 
+namespace {
+TicketPartRework &ticketPartRework()
+{
+    static TicketPartRework rework;
+    return rework;
+}
+} // namespace
+
 void CopyLineContentToTicket(db::Connection &con, const QString &orderNo, const QString &line, const QString &ticketNo)
 {
     auto has = con.exec(QStringLiteral("select 1 from Sale_YWDControlGx where YWD = :ywd and fstrYWDXh = :xh"),
@@ -211,8 +219,25 @@ void CopyLineContentToTicket(db::Connection &con, const QString &orderNo, const 
     if (!has.next())
         return;
     has.finish();
+    auto before = con.exec(QStringLiteral("select coalesce(max(fintOrder), 0) from WorkBillControlGx where GZD = :g"),
+                           {{QStringLiteral("g"), ticketNo}});
+    const int afterPart = before.next() ? before.value(0).toInt() : 0;
+    before.finish();
     con.exec(QStringLiteral("select * from SP_Scgl_Opr_CopyGZDFromOrder(YWD => :ywd, YWDXH => :xh, DJH => :djh)"),
              {{QStringLiteral("ywd"), orderNo}, {QStringLiteral("xh"), line}, {QStringLiteral("djh"), ticketNo}});
+    if (!ticketPartRework())
+        return;
+    auto qty = con.exec(QStringLiteral("select fstrPrintQuantity from OperationDetail where YWD = :ywd and cast(fintOrder as varchar) = :xh"),
+                        {{QStringLiteral("ywd"), orderNo}, {QStringLiteral("xh"), line}});
+    const double quantity = qty.next() ? qty.value(0).toDouble() : 0;
+    qty.finish();
+    if (quantity > 0)
+        ticketPartRework()(con, ticketNo, afterPart, quantity);
+}
+
+void SetTicketPartRework(TicketPartRework rework)
+{
+    ticketPartRework() = std::move(rework);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // and the order totals. The order window, the job-ticket pushes and the quotation push use them.
 #include "core/ColumnMap.h"
 #include <QDate>
+#include <functional>
 #include <QSet>
 #include <QStringList>
 #include <QVariantMap>
@@ -117,6 +118,11 @@ QString FirstTicketOfOrder(db::Connection &con, const QString &orderNo);
 QString FirstDeliveryOfOrder(db::Connection &con, const QString &orderNo);
 // Copies an order line's content to the ticket, when the line has content.
 void CopyLineContentToTicket(db::Connection &con, const QString &orderNo, const QString &line, const QString &ticketNo);
+// The copied parts were costed for the quotation's quantity; the ticket makes the order line's.
+// The job ticket's rules work the parts out again for it (its part rows after `afterPart`), as the
+// ticket's part panel does when the quantity is typed. Set once by the job ticket's windows.
+using TicketPartRework = std::function<void(db::Connection &con, const QString &ticketNo, int afterPart, double quantity)>;
+void SetTicketPartRework(TicketPartRework rework);
 
 // ---------------------------------------------------------------- copy maps (source -> target)
 

@@ -477,6 +477,9 @@ void TManu_Printing_DocuFrm::PickPrintedItem(const QString &typed)
     picker->CustomerName = m.value(QStringLiteral("fstrCustomerName")).toString().trimmed();
     picker->setProperty("StartFind", typed);
     picker->openCustomerItems();
+    if (!detail()->isEmpty())
+        picker->offerLine(detail()->value(QStringLiteral("fstrProductName")).toString(),
+                          detail()->value(QStringLiteral("fstrProductStyle")).toString());
     if (DialogService::current().execModal(picker) != QDialog::Accepted || !picker->SelQry || !picker->SelQry->isActive()
         || picker->SelQry->isEmpty())
         return;
@@ -531,6 +534,9 @@ void TManu_Printing_DocuFrm::PickMaterial()
     // 材料用量 counts sheets whatever unit the material is stocked in (tons of paper, say): the
     // unit beside it is the sheets' unit, and the requisition converts to the stock unit itself.
     d.setValue(QStringLiteral("fstrMatUnit"), QStringLiteral("张"));
+    // As after the product's pick: the grid takes the focus back, so Tab and the next figure go
+    // on in the line.
+    DBGridEh1->setFocus();
 }
 
 // ---------------------------------------------------------------- post-press rows

@@ -287,6 +287,7 @@ void TStora_ProductInStorage_DocuFrm::ProductBtnClick()
     picker->CustomerId = customer;
     picker->CustomerName = str(d, m_fields.customerName.toLatin1().constData());
     picker->openCustomerItems();
+    picker->offerLine(str(d, "fstrProductName"), str(d, "fstrProductStyle"));
     if (DialogService::current().execModal(picker) != QDialog::Accepted || !picker->SelQry || !picker->SelQry->isActive()
         || picker->SelQry->isEmpty())
         return;

@@ -15,7 +15,8 @@ namespace widgets {
 // A clerk who clicks into the box and types a day types the whole of it: the first digit after
 // a click starts at the date's first part, as after Tab, and the parts follow as they fill. A
 // plain date edit kept the part the click fell on, so the year's digits went into the month or
-// the day and were refused, and the date stayed as it was.
+// the day and were refused, and the date stayed as it was. The same holds for digits typed over
+// the whole date selected (Ctrl+A).
 class DateBox : public QDateEdit
 {
 public:
@@ -34,10 +35,30 @@ protected:
                 QWidget::focusNextPrevChild(k->key() == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier));
                 return true;
             }
-            if (clicked && k->text().size() == 1 && k->text().at(0).isDigit() && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            const bool plain = k->text().size() == 1 && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+            const bool digit = plain && k->text().at(0).isDigit();
+            // A part filled by its last digit moves on by itself: the separator typed after it
+            // (as in "2026-12-01") is not a second move.
+            const bool advanced = m_advanced;
+            m_advanced = false;
+            if (advanced && plain && !digit && !k->text().at(0).isLetter() && !k->text().at(0).isSpace()) {
+                k->accept();
+                return true;
+            }
+            // Ctrl+A selects the whole date: digits typed over it fill it from its first part too.
+            const bool whole = lineEdit() && lineEdit()->hasSelectedText()
+                               && lineEdit()->selectedText() == lineEdit()->text();
+            if ((clicked || whole) && digit)
                 setSelectedSection(sectionAt(0));
+            if (digit) {
+                const Section before = currentSection();
+                const bool handled = QDateEdit::event(e);
+                m_advanced = currentSection() != before;
+                return handled;
+            }
         } else if (e->type() == QEvent::FocusOut) {
             m_clicked = false;
+            m_advanced = false;
         }
         return QDateEdit::event(e);
     }
@@ -56,6 +77,7 @@ private:
             line->installEventFilter(this);
     }
     bool m_clicked = false;
+    bool m_advanced = false; // the last digit filled its part and moved on to the next
 };
 
 } // namespace widgets

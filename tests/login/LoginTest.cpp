@@ -419,6 +419,52 @@ private slots:
                               "用户名或密码错误!", "登录次数过多，系统将退出！"}));
     }
 
+    // A refused login empties the password box and puts the caret there: the next password
+    // typed is the one sent.
+    void refusedLoginClearsThePassword_data() { testsupport::addEngineRows(); }
+    void refusedLoginClearsThePassword()
+    {
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        UseConnection use(sdb.con());
+        setPeriods(sdb.con(), {QDate::currentDate().month()});
+        sdb.con().execute(QStringLiteral("update AccountPeriod set fstrPeriodID = :p, fdatStart = :s, fdatEnd = :e "
+                                         "where fstrIsUsed = 0"),
+                          {{QStringLiteral("p"), QDate::currentDate().toString(QStringLiteral("yyyyMM"))},
+                           {QStringLiteral("s"), QDate::currentDate().addDays(-1)},
+                           {QStringLiteral("e"), QDate::currentDate().addDays(1)}});
+        addUser(sdb.con(), 2, QStringLiteral("zhao"), QStringLiteral("pw"));
+        Menus menus;
+        LoginSession session({menus.xtgl, menus.jsgl, menus.xgmm, menus.czrz});
+        session.UserPowSetAUC->Connection = &sdb.con();
+        ScriptedDialogService dialogs;
+        QString afterRefusal, focusAfterRefusal;
+        dialogs.onModal([&](QWidget *w) {
+            auto *f = qobject_cast<TSyst_LoginFrm *>(w);
+            f->show();
+            f->activateWindow();
+            if (!QTest::qWaitForWindowActive(f))
+                return int(QDialog::Rejected);
+            f->EDT_USER->setEditText(QStringLiteral("zhao"));
+            f->edt_PASS->setFocus();
+            QTest::keyClicks(f->edt_PASS, QStringLiteral("bad"));
+            QTest::keyClick(f->edt_PASS, Qt::Key_Return);
+            afterRefusal = f->edt_PASS->text();
+            focusAfterRefusal = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+            // Typed as the clerk does, into whatever holds the focus.
+            QWidget *typed = QApplication::focusWidget() ? QApplication::focusWidget() : f->edt_PASS;
+            QTest::keyClick(typed, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(typed, Qt::Key_Backspace);
+            QTest::keyClicks(typed, QStringLiteral("pw"));
+            QTest::keyClick(typed, Qt::Key_Return);
+            return f->result();
+        });
+        QVERIFY(session.runLogin());
+        QCOMPARE(afterRefusal, QString());
+        QCOMPARE(focusAfterRefusal, QStringLiteral("edt_PASS"));
+        QCOMPARE(dialogs.texts(Kind::Message), QStringList{QStringLiteral("用户名或密码错误!")});
+        QCOMPARE(LoginUserName, QStringLiteral("用户zhao"));
+    }
+
     void optionLoading_data()
     {
         QTest::addColumn<QString>("key");

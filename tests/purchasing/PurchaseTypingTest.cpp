@@ -12,6 +12,7 @@
 #include "purchasing/Purc_ReturnGoods_DocuUnt.h"
 #include "purchasing/Purc_Order_DocuUnt.h"
 #include "purchasing/PurchasingWindows.h"
+#include "core/Choice_DocumentFrm.h"
 #include "stores/Stora_QuitMater_DocuUnt.h"
 #include "stores/Stora_RecMater_DocuUnt.h"
 #include "tests/purchasing/PurchaseFixture.h"
@@ -22,6 +23,7 @@
 #include <QDateTime>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QApplication>
 #include <QTest>
 #include <QToolButton>
@@ -920,6 +922,59 @@ private slots:
         type(QStringLiteral("G8"));
         QCOMPARE(w->master()->value(QStringLiteral("fstrSupplyName")).toString().trimmed(), QStringLiteral("八方纸业"));
         w->master()->cancel();
+    }
+
+    // The supplier's terms "月结1个月,付款日期25号/月" give the receipt its settlement date when
+    // the supplier is typed; copying an order of that supplier into the receipt (复制从 采购订单)
+    // leaves the date as the same terms give it, in both editions (the simple edition's order
+    // keeps no payment day of its own).
+    void pulledOrderKeepsTheSettlementDate_data() { testsupport::addEngineRows(); }
+    void pulledOrderKeepsTheSettlementDate()
+    {
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        db::Connection &con = sdb.con();
+        Session session(con);
+        RegisterPurchasingWindows();
+        con.execute(QStringLiteral("insert into Supply (fstrSupplyID, fstrSupplyName, fstrPayDate, fdbl5, fdbl4) values "
+                                   "('S001', '供应商一', '月结', 1, 25)"));
+        purchasefixture::insertOrder(con, QStringLiteral("SOD0001"), {100}, true);
+        con.execute(QStringLiteral("update StockOrderMaster set fstrFkMode = '月结', fdblFkMonth = 1 where SOD = 'SOD0001'"));
+        if (con.dialect() == db::Dialect::PostgreSQL)
+            con.execute(QStringLiteral("update StockOrderMaster set fdblFkTs = 25 where SOD = 'SOD0001'"));
+        ScriptedDialogService dlg;
+        TPurc_InStorage_DocuFrm w;
+        w.resize(1000, 700);
+        QVERIFY(testsupport::activate(&w));
+        QVERIFY(w.master()->append());
+        auto *box = w.findChild<widgets::DbEdit *>(QStringLiteral("fstrSupplyIDEdt"));
+        QVERIFY(box);
+        QTest::mouseClick(box, Qt::LeftButton);
+        testsupport::pressKey(Qt::Key_A, Qt::ControlModifier);
+        testsupport::typeKeys(QStringLiteral("S001"));
+        testsupport::pressKey(Qt::Key_Tab);
+        const QDate bySupplier = w.master()->value(QStringLiteral("fdatJsdate")).toDate();
+        QVERIFY(bySupplier.isValid());
+        QCOMPARE(bySupplier.day(), 25);
+        dlg.onModal([](QWidget *shown) {
+            auto *picker = qobject_cast<TChoice_DocumentFrm *>(shown);
+            if (!picker)
+                return int(QDialog::Rejected);
+            picker->show();
+            testsupport::activate(picker);
+            if (!testsupport::clickCell(picker->SelGrd, 0, QStringLiteral("SOD")) || !picker->LineGrd
+                || !testsupport::clickCell(picker->LineGrd, 0, QStringLiteral("fintOrder")))
+                return int(QDialog::Rejected);
+            testsupport::pressKey(Qt::Key_Space); // the line ticked
+            QTest::mouseClick(picker->BtnOk, Qt::LeftButton);
+            picker->hide();
+            return int(QDialog::Accepted);
+        });
+        emit w.CopyFrmPop->aboutToShow();
+        w.OrderItm->trigger();
+        QCOMPARE(w.master()->value(QStringLiteral("fstr3")).toString().trimmed(), QStringLiteral("SOD0001"));
+        QCOMPARE(w.master()->value(QStringLiteral("fdatJsdate")).toDate(), bySupplier);
+        QCOMPARE(w.master()->value(QStringLiteral("fdblFkTs")).toDouble(), 25.0);
+        w.master()->cancel();
     }
 };
 

@@ -220,6 +220,57 @@ private slots:
         QCOMPARE(dlg.texts(Kind::Message), QStringList());
     }
 
+    // Quoted for 5,000 (4 up, 4 cuts: 1,250 press sheets, 100 spoilage, 338 paper sheets); the
+    // order is un-audited and typed to 6,000: the ticket pushed from it makes 6,000 and its part
+    // and paper row are worked out for them (1,500 press sheets, (1,500 + 100) / 4 = 400 sheets).
+    void pushedTicketPartsFollowTheOrderedQuantity()
+    {
+        QPUSH_ENV;
+        con.execute(QStringLiteral("delete from Base_FzSet")); // the spoilage stays as quoted
+        con.execute(QStringLiteral("insert into Product (fstrProductID, fstrProductName, fstrProductUnit, fstrProductInPrice, fdblXs) "
+                                   "values ('TZ157', '157克双铜纸测试', '张', 0.85, 0)"));
+        quotefixture::insertQuotation(con, kQuote, QStringLiteral("KH0001"), {{5000, 0.161, 806}});
+        con.execute(QStringLiteral("insert into BJDControlGx (BGJ, fstrBjdXh, fstrBj, Fbit1, fstrMatId, fstrMatNAME, fdbl3, "
+                                   "fdblYsQty3, Fdbl2, fdblMatQty1, fdblMatQty2, fdblMatQty3, fdblMatQty4, fdblMatQty5, "
+                                   "fdblMatQty6, fdblMatQty7) values (:no, '1', '盒面', 1, 'TZ157', '157克双铜纸测试', 5000, "
+                                   "1250, 100, 520, 740, 740, 1040, 338, 4, 4)"),
+                    {{"no", kQuote}});
+        RegisterJobTicketWindows();
+        TMarket_Quotation_DocuFrm q;
+        q.show();
+        q.OpenBill(kQuote);
+        Shown s;
+        onOrderShown(dlg, con, q, s, true);
+        push(q);
+        const QString no = s.saved;
+        QVERIFY2(!no.isEmpty(), qPrintable(dlg.texts(Kind::Message).join(u'|')));
+        TMarket_Order_DocuFrm &o = *s.order;
+        QVERIFY(testsupport::activate(&o));
+        o.OpenBill(no);
+        dlg.answerYesNo(true);
+        o.CheckItm->trigger();
+        QCOMPARE(int(o.master()->state()), int(State::Edit));
+        QVERIFY(testsupport::typeIntoCell(o.DBGridEh1, 0, QStringLiteral("fstrPrintQuantity"), QStringLiteral("6000")));
+        dlg.answerYesNo(true);
+        QTest::mouseClick(o.SpeedButton3, Qt::LeftButton);
+        QCOMPARE(int(o.master()->state()), int(State::Browse));
+        QCOMPARE(scalar(con, QStringLiteral("select round(fstrPrintQuantity) from OperationDetail where YWD = :n"), {{"n", no}}).toInt(),
+                 6000);
+
+        dlg.onModal([](QWidget *) { return 0; });
+        emit o.CopyToPop->aboutToShow();
+        o.N_Manu_Printing_DocuFrm->trigger();
+        QCOMPARE(dlg.texts(Kind::Message), QStringList());
+        QCOMPARE(scalar(con, QStringLiteral("select string_agg(fstrBj || ':' || round(fdbl3) || ':' || round(fdblYsQty3) || ':' || "
+                                            "round(Fdbl2) || ':' || round(fdblMatQty5), ',') from WorkBillControlGx "
+                                            "where GZD in (select GZD from WorkbillProduct where fstrYWD = :n)"), {{"n", no}}).toString(),
+                 QStringLiteral("盒面:6000:1500:100:400"));
+        QCOMPARE(scalar(con, QStringLiteral("select string_agg(fstrProductName || ':' || round(fdblProductQuantity) || ':' || "
+                                            "round(fdblActiveQuantity) || ':' || round(fdblSfQuantity) || ':' || "
+                                            "round(FdblMoney, 2), ',') from WorkBillDetail where fstrProductID = 'TZ157'")).toString(),
+                 QStringLiteral("157克双铜纸测试:400:1500:100:340.00"));
+    }
+
     // 806.00 for 5,000 is stored on the quotation as 0.161 a piece: the order keeps the price the
     // amount gives (0.1612) and works out the price without tax from the rate; a note made from an
     // order saved with the price with tax in its tax-free column still works it out from the rate,

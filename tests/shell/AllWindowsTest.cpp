@@ -249,7 +249,9 @@ private slots:
                 QString digits = day.toString(e->displayFormat());
                 digits.removeIf([](QChar c) { return !c.isDigit(); });
                 bool reached = true;
-                for (const double across : {0.5, 0.9}) {
+                // Clicked at the middle or the end, or clicked and the whole date selected
+                // with Ctrl+A before the digits.
+                for (const auto &[across, selectAll] : {std::pair{0.5, false}, std::pair{0.9, false}, std::pair{0.5, true}}) {
                     e->setDate(day.addYears(-3));
                     QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(int(line->width() * across), line->height() / 2));
                     if (QApplication::focusWidget() != e && QApplication::focusWidget() != line) {
@@ -257,14 +259,17 @@ private slots:
                         reached = false;
                         break;
                     }
+                    if (selectAll)
+                        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
                     for (const QChar c : std::as_const(digits))
                         QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
                     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
                     if (e->date() != day)
-                        missed << QStringLiteral("%1/%2 clicked at %3%: typed %4, holds %5")
+                        missed << QStringLiteral("%1/%2 clicked at %3%%6: typed %4, holds %5")
                                       .arg(name, e->objectName())
                                       .arg(int(across * 100))
-                                      .arg(digits, e->date().toString(Qt::ISODate));
+                                      .arg(digits, e->date().toString(Qt::ISODate))
+                                      .arg(selectAll ? QStringLiteral(" and Ctrl+A") : QString());
                 }
                 boxes.reached += reached ? 1 : 0;
             }
@@ -274,6 +279,64 @@ private slots:
         QVERIFY2(boxes.refused.isEmpty(), qPrintable(QStringLiteral("the click gives no focus: ") + boxes.refused.join(QStringLiteral(", "))));
         QCOMPARE(boxes.reached + boxes.skippedCount(), boxes.total);
         QVERIFY2(missed.isEmpty(), qPrintable(missed.join(u'\n')));
+    }
+
+    // A customer code typed into a window's customer code box (CidEdt, its name beside it in
+    // DBEditEh1) and left with Tab fills the name, as the picker's choice does; the report then
+    // heads its page with that name. A box that takes no typing (its picker only) is counted as
+    // such, a hidden one as out of reach.
+    void everyTypedCustomerCodeFillsItsName()
+    {
+        QStringList unnamed;
+        int boxes = 0, filled = 0;
+        QMap<QString, int> skipped;
+        bool seeded = false;
+        forEveryRegisteredWindow([&](const QString &name, QWidget *w) {
+            if (!seeded) {
+                CommonConnection()->execute(QStringLiteral("insert into Customer (fstrCustomerID, fstrCustomerName) "
+                                                           "values ('KH9001', '星辰测试包装')"));
+                seeded = true;
+            }
+            auto *code = w->findChild<QLineEdit *>(QStringLiteral("CidEdt"));
+            auto *nameBox = w->findChild<QLineEdit *>(QStringLiteral("DBEditEh1"));
+            if (!code || !nameBox || qobject_cast<QDialog *>(w) == nullptr)
+                return;
+            ++boxes;
+            w->show();
+            QApplication::setActiveWindow(w);
+            if (!code->isVisibleTo(w)) {
+                ++skipped[QStringLiteral("hidden")];
+                return;
+            }
+            if (code->isReadOnly()) {
+                ++skipped[QStringLiteral("read-only")];
+                return;
+            }
+            code->clear();
+            nameBox->clear();
+            code->setFocus(Qt::OtherFocusReason);
+            QTest::keyClicks(code, QStringLiteral("KH9001"));
+            if (code->text().trimmed() != QStringLiteral("KH9001")) {
+                ++skipped[QStringLiteral("takes only a pick")];
+                return;
+            }
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : code, Qt::Key_Tab);
+            if (nameBox->text().trimmed() == QStringLiteral("星辰测试包装"))
+                ++filled;
+            else
+                unnamed << QStringLiteral("%1: typed KH9001, the name box holds \"%2\"").arg(name, nameBox->text());
+        });
+        int skippedCount = 0;
+        QStringList why;
+        for (auto it = skipped.cbegin(); it != skipped.cend(); ++it) {
+            skippedCount += it.value();
+            why << QStringLiteral("%1 %2").arg(it.key()).arg(it.value());
+        }
+        qInfo("AllWindowsTest: %d of %d customer code boxes filled their name on a typed code (%d skipped: %s)", filled,
+              boxes, skippedCount, qPrintable(why.join(QStringLiteral(", "))));
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u'\n')));
+        QCOMPARE(filled + skippedCount, boxes);
+        QVERIFY(filled >= 3);
     }
 
     // Every window shown modally comes up owned by the window it was opened from: a window

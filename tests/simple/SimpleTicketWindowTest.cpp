@@ -216,6 +216,51 @@ private slots:
         w->close();
     }
 
+    // The material picked from 材料名称 (F2, the picker confirmed): the line has the focus back,
+    // so Tab and the width typed next land in 材料规格/宽 without a click.
+    void materialPickGivesTheLineBack()
+    {
+        ScratchDb sdb(db::Dialect::SQLite, ScratchDb::Schema::Migrated);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        db::Connection &con = sdb.con();
+        Session session(con);
+        seed(con);
+        ScriptedDialogService dlg;
+        simple::TManu_Printing_DocuFrm *w = openTicket(QString());
+        QVERIFY(testsupport::activate(w));
+        pickFirstRow(dlg);
+        clickEditButton(w->CustomerEdt);
+        QVERIFY(testsupport::activate(w));
+        QVERIFY(testsupport::typeIntoCell(w->DBGridEh1, 0, QStringLiteral("FstrGx"), QStringLiteral("CTP")));
+        QCOMPARE(w->detail()->value(QStringLiteral("FstrGx")).toString().trimmed(), QStringLiteral("CTP"));
+        // The picker confirmed as a window manager leaves it: the picker's window still holds
+        // the activation while the pick is written, the ticket is activated again after.
+        QWidget *shown = nullptr;
+        dlg.onModal([&shown](QWidget *picker) {
+            auto *ok = picker->findChild<QPushButton *>(QStringLiteral("BtnOk"));
+            if (!ok)
+                return int(QDialog::Rejected);
+            shown = picker;
+            testsupport::activate(picker);
+            QTest::mouseClick(ok, Qt::LeftButton);
+            return int(QDialog::Accepted);
+        });
+        QVERIFY(testsupport::clickCell(w->DBGridEh1, 0, QStringLiteral("FstrMatName")));
+        testsupport::pressKey(Qt::Key_F2);
+        QVERIFY(shown);
+        shown->hide();
+        QVERIFY(testsupport::activate(w));
+        QCOMPARE(w->detail()->value(QStringLiteral("FstrMatName")).toString().trimmed(), QStringLiteral("铜版纸128g"));
+        QVERIFY2(w->DBGridEh1->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == w->DBGridEh1,
+                 qPrintable(testsupport::focusName()));
+        testsupport::pressKey(Qt::Key_Tab);
+        testsupport::typeKeys(QStringLiteral("787"));
+        testsupport::pressKey(Qt::Key_Tab);
+        QCOMPARE(w->detail()->value(QStringLiteral("FstrMatWidth")).toString().trimmed(), QStringLiteral("787"));
+        dlg.answerYesNoCancel(AnswerNo);
+        w->close();
+    }
+
     // A name typed into 印件名称 opens the item picker searching by the whole of it: the first
     // key starts the search, the keys that follow go on into the picker's search box.
     void typedNameStartsTheItemSearch()

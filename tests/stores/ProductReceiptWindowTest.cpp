@@ -8,6 +8,7 @@
 #include "core/WindowRegistry.h"
 #include "database/Schema.h"
 #include "masterdata/Choice_Product.h"
+#include "platform/widgets/CategoryTree.h"
 #include "masterdata/MasterDataPickers.h"
 #include "masterdata/MasterDataWindows.h"
 #include "platform/data/Connection.h"
@@ -29,6 +30,8 @@
 #include <QDateTime>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QToolButton>
 
 using testsupport::ScratchDb;
@@ -284,6 +287,52 @@ private slots:
         if (!IsSimpleEdition())
             QCOMPARE(QueryString(QStringLiteral("select FstrproductId as s from OperationDetail where YWD = 'Y1'"), QStringLiteral("s")),
                      QStringLiteral("CP9"));
+    }
+
+    void newItemStartsWithTheLine_data() { testsupport::addEngineRows(); }
+    // The item picker opened from a line typed by name (彩盒, 200*150): 新增 in a category starts
+    // the new item with the line's name and size, and its code is made for the line's customer.
+    void newItemStartsWithTheLine()
+    {
+        WINDOW_ENV;
+        seed(con, 0);
+        con.execute(QStringLiteral("update WorkbillProduct set fstrProductID = '', fstrProductStyle = '200*150' where GZD = 'G1'"));
+        con.execute(QStringLiteral("insert into Psort (PsortID, PsortName) values ('Z9', '测试类')"));
+        RegisterPrintedItemWindows();
+        TStora_ProductInStorage_DocuFrm w;
+        QVERIFY(testsupport::activate(&w));
+        w.master()->append();
+        pickTicketLine(dlg);
+        w.N2->trigger();
+        QCOMPARE(w.detail()->value(QStringLiteral("fstrProductID")).toString(), QString());
+        QString name, size, code;
+        dlg.onModal([&](QWidget *win) {
+            auto *p = qobject_cast<TChoice_Product1Frm *>(win);
+            if (!p)
+                return int(QDialog::Rejected);
+            p->show();
+            if (!testsupport::activate(p))
+                return int(QDialog::Rejected);
+            QTreeWidgetItem *leaf = nullptr;
+            for (QTreeWidgetItemIterator it(p->SortTree); *it && !leaf; ++it)
+                if ((*it)->childCount() == 0)
+                    leaf = *it;
+            if (!leaf)
+                return int(QDialog::Rejected);
+            p->SortTree->scrollToItem(leaf);
+            QTest::mouseClick(p->SortTree->viewport(), Qt::LeftButton, {}, p->SortTree->visualItemRect(leaf).center());
+            QTest::mouseClick(p->NewBtn, Qt::LeftButton);
+            name = p->NameEdt->text();
+            size = p->SizeEdt->text();
+            code = p->CodeEdt->text();
+            p->hide();
+            return int(QDialog::Rejected);
+        });
+        QVERIFY(testsupport::clickCellButton(w.DBGridEh1, 0, QStringLiteral("fstrProductName")));
+        QCOMPARE(name, QStringLiteral("彩盒"));
+        QCOMPARE(size, QStringLiteral("200*150"));
+        QVERIFY2(code.startsWith(QStringLiteral("C1")), qPrintable(code));
+        w.master()->cancel();
     }
 
     void auditRefusesALineWithoutItemCode_data()
