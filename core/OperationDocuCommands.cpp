@@ -540,3 +540,75 @@ void TVazozodarir_OperationDocuFrm::refuseLineMovingNothing(DataSet &ds)
         db::abort();
     }
 }
+
+void TVazozodarir_OperationDocuFrm::CheckActExecute()
+{
+    DataSet &m = *master();
+    if (!m.isActive() || m.isEmpty())
+        return;
+    const QString bill = m.fieldByName(KeyField())->asString().trimmed();
+    const bool audited = m.fieldByName(QStringLiteral("fbitIsCheck"))->asBoolean();
+    if (IsPeriodClosed()) {
+        ShowMsg(QStringLiteral("本月已经结帐,请重新选择登录日期"));
+        return;
+    }
+    if (!OptionOn(QStringLiteral("YbszCbm29")) && audited
+        && !IsInCurrentPeriod(m.fieldByName(QStringLiteral("fdatCHECKDate"))->asDate())) {
+        ShowMsg(UnauditPeriodRefusal(CON(), m.fieldByName(QStringLiteral("fdatCHECKDate"))->asDate(), LoginDate));
+        m.cancel();
+        return;
+    }
+    if (audited && !IsSimpleEdition()) {
+        QString message;
+        if (GetUncheckBlocker(message, KeyField(), bill)) {
+            ShowMsg(message);
+            m.cancel();
+            return;
+        }
+    }
+    try {
+        onBeforeAudit(audited);
+    } catch (const db::Abort &) {
+        return;
+    }
+
+    BillAuditRequest req;
+    req.billType = KeyField();
+    req.billNo = bill;
+    req.flag = audited ? QStringLiteral("0") : QStringLiteral("1");
+    req.periodId = CurrentPeriodId;
+    req.checkPerson = LoginUserName;
+    req.checkDate = LoginDate;
+    req.masterTable = MasterDetailDataSet1->MasterTableName;
+    req.stateField = StateField;
+    req.lineKeyField = lineKeyField();
+    const BillAuditResult result = RunBillAudit(req);
+
+    if (result.returnValue != 0) {
+        // A refusal that names its reason (a blocker, short stock) is shown as it is.
+        const QString reason = result.answer.trimmed();
+        ShowMsg(reason.isEmpty() ? QStringLiteral("=====操作失败,请检查数据输入是否正确=====") : reason);
+    } else {
+        const QString answer = result.answer.trimmed();
+        if (answer.isEmpty()) {
+            ReloadBill(bill);
+        } else if (!answer.contains(u'|')) {
+            const QString refusal = AuditRefusalText(answer);
+            if (!refusal.isEmpty()) {
+                ShowMsg(refusal);
+                return;
+            }
+            ReloadBill(bill);
+        } else {
+            WriteApprovalModels(*MasterDetailDataSet1->Connection, bill, answer);
+            const int tag = RunApprovalHandOff(bill);
+            ReloadBill(bill);
+            // Not handed over: the bill stays open for change as stored and, until something is
+            // typed into it, offers what the bill opened again offers (审核单据, 删除单据, 新增).
+            if (tag != 1)
+                openAsStoredForChange();
+        }
+    }
+    openUnauditedForChange();
+    ApplyBillState(stateText());
+}

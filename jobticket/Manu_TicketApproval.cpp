@@ -240,7 +240,7 @@ void TManu_Printing_DocuFrm::PrintFormat(int format)
     r.addDataSet(QStringLiteral("Printing"), PrintQry);
     r.addDataSet(QStringLiteral("PostPress"), PostQry);
     // Every part with its press size, cuts, sheets, spoilage and colours (the part panel shows one).
-    r.addDataSet(QStringLiteral("Parts"), query("PrintPartsQry", TicketSetSql(TicketSet::Parts), {{QStringLiteral("gzd"), no}}));
+    r.addDataSet(QStringLiteral("Parts"), query("PrintPartsQry", TicketPartsPrintSql(), {{QStringLiteral("bill"), no}}));
     r.addDataSet(QStringLiteral("Materials"), MatQry);
     r.addDataSet(QStringLiteral("PostMaterials"), postMaterials);
     AddReportFunctions(r);

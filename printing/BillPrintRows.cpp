@@ -15,6 +15,18 @@ QString PartPrefixPattern(const QString &part)
     return p + QStringLiteral("-%");
 }
 
+QString TicketPartsPrintSql()
+{
+    // A part's colours: its sheetwise / work-and-turn counts where it prints one of those ways
+    // (the only time they are kept), otherwise the colours its press row runs.
+    return QStringLiteral("select c.*, case when coalesce(c.fdbl6, 0) <> 0 or coalesce(c.fdbl8, 0) <> 0 "
+                          "then cast(cast(coalesce(c.fdbl6, 0) as integer) as varchar(10)) || '/' "
+                          "|| cast(cast(coalesce(c.fdbl8, 0) as integer) as varchar(10)) "
+                          "else coalesce((select g.Fstrys from WorkBillPGx g where g.GZD = c.GZD and g.fstrBj = c.fstrBj "
+                          "and trim(coalesce(g.Fstrys, '')) <> '' order by g.fintOrder, g.fintID limit 1), '') end as fstrPressColours "
+                          "from WorkBillControlGx c where c.GZD = :bill order by c.fintOrder, c.fintID");
+}
+
 LineRowsPrint LineRowsOf(const QString &keyField)
 {
     const QString key = keyField.trimmed().toUpper();
@@ -42,12 +54,7 @@ LineRowsPrint LineRowsOf(const QString &keyField)
                     "where GZD = :bill) s order by s.fintStage, s.fintOrder, s.fintID"),
                 {},
                 // The ticket's own sets as its window shows them, each by part.
-                // A part's colours are those its press row runs; the sheetwise and work-and-turn
-                // counts are kept only for those two ways of printing.
-                {{QStringLiteral("Parts"),
-                  QStringLiteral("select c.*, coalesce((select g.Fstrys from WorkBillPGx g where g.GZD = c.GZD and g.fstrBj = c.fstrBj "
-                                 "and trim(coalesce(g.Fstrys, '')) <> '' order by g.fintOrder, g.fintID limit 1), '') as fstrPressColours "
-                                 "from WorkBillControlGx c where c.GZD = :bill order by c.fintOrder, c.fintID")},
+                {{QStringLiteral("Parts"), TicketPartsPrintSql()},
                  {QStringLiteral("Prepress"), QStringLiteral("select * from WorkBillDMGx where GZD = :bill order by fstrBj, fintOrder, fintID")},
                  {QStringLiteral("Printing"), QStringLiteral("select * from WorkBillPGx where GZD = :bill order by fstrBj, fintOrder, fintID")},
                  {QStringLiteral("PostPress"), QStringLiteral("select * from WorkbillGx where GZD = :bill order by fstrBj, fintOrder, fintID")},

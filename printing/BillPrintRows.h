@@ -23,3 +23,7 @@ LineRowsPrint LineRowsOf(const QString &keyField);
 // as :part with :partPrefix (PartPrefixPattern) (a row's part is its part text up to the first "-").
 QString PostPressMaterialsSql(bool onePart);
 QString PartPrefixPattern(const QString &part);
+
+// A job ticket's parts as they print (the ticket's number bound as :bill), each with the colours
+// it prints in (fstrPressColours).
+QString TicketPartsPrintSql();

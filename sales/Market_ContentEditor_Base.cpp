@@ -32,7 +32,7 @@
 #include <QVBoxLayout>
 
 using db::DataSet;
-using Frm = TMarket_ContentEditor_BaseFrm;
+using EditorFrm = TMarket_ContentEditor_BaseFrm;
 
 namespace {
 QString textOf(const DataSet &d, const QString &field)
@@ -63,7 +63,7 @@ private:
 };
 } // namespace
 
-Frm::TMarket_ContentEditor_BaseFrm(const sales::ContentEditorTables &tables, QWidget *parent)
+EditorFrm::TMarket_ContentEditor_BaseFrm(const sales::ContentEditorTables &tables, QWidget *parent)
     : TVazozodarir_FormatAllBillEdtFrm(parent), m_tables(tables)
 {
     setWindowTitle(QStringLiteral("具体内容"));
@@ -71,7 +71,7 @@ Frm::TMarket_ContentEditor_BaseFrm(const sales::ContentEditorTables &tables, QWi
 
 // ---------------------------------------------------------------- the window
 
-void Frm::buildEditor(int partStretch)
+void EditorFrm::buildEditor(int partStretch)
 {
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(6, 6, 6, 6);
@@ -143,14 +143,14 @@ void Frm::buildEditor(int partStretch)
     ForgetItm = named(NamePop->addAction(QStringLiteral("删除")), "ForgetItm");
 }
 
-widgets::GridColumn *Frm::addRowColumn(const char *field, const char *title, int width, bool readOnly)
+widgets::GridColumn *EditorFrm::addRowColumn(const char *field, const char *title, int width, bool readOnly)
 {
     widgets::GridColumn *c = PGrdEh->addColumn(QLatin1String(field), QString::fromUtf8(title), width);
     c->setReadOnly(readOnly);
     return c;
 }
 
-void Frm::addPickerButton(widgets::GridColumn *c)
+void EditorFrm::addPickerButton(widgets::GridColumn *c)
 {
     widgets::EditButton plus;
     plus.style = widgets::EditButtonStyle::Plus;
@@ -158,14 +158,14 @@ void Frm::addPickerButton(widgets::GridColumn *c)
     c->addEditButton(plus);
 }
 
-void Frm::addListButton(widgets::GridColumn *c)
+void EditorFrm::addListButton(widgets::GridColumn *c)
 {
     widgets::EditButton list;
     list.shortcut = QKeySequence(Qt::Key_F2);
     c->addEditButton(list);
 }
 
-void Frm::onFormCreate()
+void EditorFrm::onFormCreate()
 {
     connect(SpeedButton3, &QToolButton::clicked, this, [this] { AddPart(); });
     // A click on a name ticks it alone; a click on the tick box sets or clears that tick.
@@ -238,7 +238,7 @@ void Frm::onFormCreate()
     wireEditor();
 }
 
-bool Frm::write(const std::function<void()> &fn)
+bool EditorFrm::write(const std::function<void()> &fn)
 {
     try {
         fn();
@@ -257,12 +257,12 @@ bool Frm::write(const std::function<void()> &fn)
 
 // ---------------------------------------------------------------- the part list
 
-QVariantMap Frm::partRecord(const QString &part)
+QVariantMap EditorFrm::partRecord(const QString &part)
 {
     return m_tables.partRecord(CON(), key(), part);
 }
 
-void Frm::fillNamesAndParts(const QString &text)
+void EditorFrm::fillNamesAndParts(const QString &text)
 {
     ComboBox18->clear();
     ComboBox18->addItems(partwords::Words());
@@ -277,7 +277,7 @@ void Frm::fillNamesAndParts(const QString &text)
     m_filling = false;
 }
 
-QString Frm::SelectedPart() const
+QString EditorFrm::SelectedPart() const
 {
     for (int i = 0; i < CheckListBox1->count(); ++i)
         if (CheckListBox1->item(i)->checkState() == Qt::Checked)
@@ -285,7 +285,7 @@ QString Frm::SelectedPart() const
     return {};
 }
 
-QStringList Frm::ListedParts() const
+QStringList EditorFrm::ListedParts() const
 {
     QStringList names;
     for (int i = 0; i < CheckListBox1->count(); ++i)
@@ -293,7 +293,7 @@ QStringList Frm::ListedParts() const
     return names;
 }
 
-void Frm::tickOnly(QListWidgetItem *item)
+void EditorFrm::tickOnly(QListWidgetItem *item)
 {
     m_filling = true;
     for (int i = 0; i < CheckListBox1->count(); ++i)
@@ -303,7 +303,7 @@ void Frm::tickOnly(QListWidgetItem *item)
     m_filling = false;
 }
 
-void Frm::keepOneTicked()
+void EditorFrm::keepOneTicked()
 {
     int ticked = 0;
     for (int i = 0; i < CheckListBox1->count(); ++i)
@@ -312,7 +312,7 @@ void Frm::keepOneTicked()
         tickOnly(CheckListBox1->currentItem());
 }
 
-bool Frm::listTypedName()
+bool EditorFrm::listTypedName()
 {
     const QString name = ComboBox18->currentText().trimmed();
     if (name.isEmpty())
@@ -339,7 +339,7 @@ bool Frm::listTypedName()
     return true;
 }
 
-void Frm::RenamePart()
+void EditorFrm::RenamePart()
 {
     const QString part = SelectedPart();
     if (part.isEmpty()) {
@@ -365,7 +365,7 @@ void Frm::RenamePart()
     partRenamed();
 }
 
-void Frm::DeletePart()
+void EditorFrm::DeletePart()
 {
     const QString part = SelectedPart();
     if (part.isEmpty()) {
@@ -380,7 +380,7 @@ void Frm::DeletePart()
     partDeleted();
 }
 
-void Frm::ForgetName()
+void EditorFrm::ForgetName()
 {
     write([this] { partwords::Forget(ComboBox18->currentText()); });
     const int at = ComboBox18->findText(ComboBox18->currentText().trimmed());
@@ -391,14 +391,14 @@ void Frm::ForgetName()
 
 // ---------------------------------------------------------------- process rows
 
-QString Frm::partKeyWithSides(const QString &sides) const
+QString EditorFrm::partKeyWithSides(const QString &sides) const
 {
     const QString part = SelectedPart();
     const QString s = sides.trimmed();
     return s.isEmpty() ? part : part + QLatin1Char('-') + s;
 }
 
-void Frm::openRows()
+void EditorFrm::openRows()
 {
     PQry->close();
     // The program's connection of this showing (a new login reconnects).
@@ -410,7 +410,7 @@ void Frm::openRows()
     m_catalogue = sales::LoadProcessCatalogue(CON());
 }
 
-void Frm::filterRowsToPart()
+void EditorFrm::filterRowsToPart()
 {
     if (!PQry || !PQry->isActive())
         return;
@@ -425,7 +425,7 @@ void Frm::filterRowsToPart()
     ItemLst->hide();
 }
 
-bool Frm::rowCommandAllowed(bool needsRecord)
+bool EditorFrm::rowCommandAllowed(bool needsRecord)
 {
     const QString part = SelectedPart();
     if (part.isEmpty()) {
@@ -439,7 +439,7 @@ bool Frm::rowCommandAllowed(bool needsRecord)
     return true;
 }
 
-void Frm::storeRows()
+void EditorFrm::storeRows()
 {
     try {
         db::Transaction tx(CON());
@@ -455,7 +455,7 @@ void Frm::storeRows()
     }
 }
 
-void Frm::reloadRows()
+void EditorFrm::reloadRows()
 {
     PQry->cancelUpdates();
     PQry->refresh();
@@ -463,7 +463,7 @@ void Frm::reloadRows()
     processRowsChanged();
 }
 
-void Frm::PickProcesses()
+void EditorFrm::PickProcesses()
 {
     if (!rowCommandAllowed())
         return;
@@ -520,7 +520,7 @@ void Frm::PickProcesses()
     storeRows();
 }
 
-void Frm::ShowItemList()
+void EditorFrm::ShowItemList()
 {
     if (!rowCommandAllowed() || PQry->isEmpty())
         return;
@@ -538,7 +538,7 @@ void Frm::ShowItemList()
     ItemLst->show();
 }
 
-void Frm::TakeItem(const QString &item)
+void EditorFrm::TakeItem(const QString &item)
 {
     ItemLst->hide();
     if (PQry->isEmpty())

@@ -484,43 +484,6 @@ void TMarket_DeliverGoods_DocuFrm::LineTyped(int column, const QString &text)
     RecalcLine(delivery::TakeTypedFigure(d, col->fieldName(), typed.value));
 }
 
-void TMarket_DeliverGoods_DocuFrm::rememberTaxCode()
-{
-    DataSet &d = *detail();
-    m_taxCodeBefore = d.isActive() && !d.isEmpty() ? str(d, "fstrgrrz") : QString();
-}
-
-void TMarket_DeliverGoods_DocuFrm::taxCodeLeft()
-{
-    if (!m_taxCodeTyped)
-        return;
-    m_taxCodeTyped = false;
-    DataSet &d = *detail();
-    if (!d.isActive() || d.isEmpty() || !d.isEditing())
-        return;
-    const QString code = str(d, "fstrgrrz");
-    if (code == m_taxCodeBefore.trimmed())
-        return;
-    // Emptied: the line has no code, and the customer's is taken as the figures are typed.
-    if (code.isEmpty()) {
-        rememberTaxCode();
-        return;
-    }
-    const std::optional<double> rate = delivery::OutputTaxRate(*MasterDetailDataSet1->Connection, code);
-    if (!rate.has_value()) {
-        d.setValue(QStringLiteral("fstrgrrz"), m_taxCodeBefore);
-        ShowMsg(QStringLiteral("税收代码不存在,请重新选择税收代码"));
-        QApplication::beep();
-        return;
-    }
-    rememberTaxCode();
-    // As the pick from the list: the code's rate, the price without tax, then the price rule.
-    const double taxRate = rate.value_or(0.0);
-    d.setValue(QStringLiteral("fdblsl"), taxRate);
-    d.setValue(QStringLiteral("Fdbllength"), delivery::PriceWithoutTax(num(d, "fdblProductPrice"), taxRate));
-    RecalcLine(false);
-}
-
 void TMarket_DeliverGoods_DocuFrm::HeaderFigureTyped(int which, const QString &text)
 {
     if (!master()->isActive() || master()->isEmpty() || text.trimmed().isEmpty()
@@ -670,59 +633,6 @@ void TMarket_DeliverGoods_DocuFrm::FillReceivables()
 }
 
 // ---------------------------------------------------------------- copy-from
-
-void TMarket_DeliverGoods_DocuFrm::CopyFromTickets()
-{
-    if (!requireOpen() || !requireCustomer())
-        return;
-    // The job-ticket picker belongs to the job-ticket folder; it is reached by its class name.
-    auto *picker = qobject_cast<TVazozodarir_FormatSelFrm *>(EnsureRegisteredWindow(QStringLiteral("TChoice_DocuOfManuFrm")));
-    if (!picker)
-        return;
-    const QString customer = str(*master(), "fstrCustomerID");
-    picker->setProperty("CustomerId", customer);
-    picker->PickerSQL = delivery::OpenTicketsStatement();
-    picker->PickerParams = {{QStringLiteral("customer"), customer}};
-    if (DialogService::current().execModal(picker) != QDialog::Accepted)
-        return;
-    QVariantList ticked;
-    QMetaObject::invokeMethod(picker, "TickedRowList", Q_RETURN_ARG(QVariantList, ticked));
-    QList<QVariantMap> rows;
-    for (const QVariant &v : ticked)
-        rows << v.toMap();
-    if (rows.isEmpty())
-        return;
-    TakeTicketRows(rows);
-}
-
-void TMarket_DeliverGoods_DocuFrm::TakeTicketRows(const QList<QVariantMap> &rows)
-{
-    if (rows.isEmpty() || !requireOpen())
-        return;
-    db::Connection &con = *MasterDetailDataSet1->Connection;
-    DataSet &m = *master();
-    const delivery::TicketCopy copy = delivery::AppendTicketLines(con, *detail(), rows, rate(), IsSimpleEdition(),
-                                                                  Option(QStringLiteral("YbszCbm43")).trimmed());
-    if (m.state() == DataSet::State::Browse)
-        m.edit();
-    m.setValue(QStringLiteral("fstr2"), copy.lastTicket);
-    m.setValue(QStringLiteral("fstr3"), QStringLiteral("GZD"));
-    m.setValue(QStringLiteral("fstr4"), copy.remark);
-    const QVariantMap order = copy.orderNo.isEmpty() ? QVariantMap() : delivery::OrderRow(con, copy.orderNo);
-    if (!order.isEmpty()) {
-        docform::ApplyColumnMap(delivery::OrderTermsToNote, order, m);
-        ApplySettlementDate(true);
-        // The note's source number then holds the order while its type stays "GZD".
-        m.setValue(QStringLiteral("fstr2"), copy.orderNo);
-        // A saved note keeps its per-customer number.
-        if (m.state() == DataSet::State::Insert)
-            m.setValue(QStringLiteral("fstr8"), order.value(QStringLiteral("fstrcustomersh")));
-    }
-    DBGridEh1->invalidateFooters();
-    delivery::TakeCopiedSums(m, DBGridEh1->footerSum(QStringLiteral("fdblProductMoney")), DBGridEh1->footerSum(QStringLiteral("Fdbljs")));
-    setMoneyTitles();
-    updateWindowState();
-}
 
 void TMarket_DeliverGoods_DocuFrm::CopyFromOrders()
 {

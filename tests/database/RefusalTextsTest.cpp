@@ -101,6 +101,8 @@ const struct
     // The partner's openings as a whole: the partner is the one on the window.
     {"客户期初已经设定", "the record at hand"},
     {"供应商期初已经设定", "the record at hand"},
+    // A typed code refused in the box that holds it: the clerk sees the code beside the words.
+    {"客户不存在,请重新选择客户", "the code typed in its box"},
     // An absence: there is no bill to name.
     {"没有领料", "absence"},
     {"边角料没退", "absence"},

@@ -26,6 +26,15 @@ QString printedField(const QString &source)
     return m.hasMatch() ? m.captured(1).toLower() : QString();
 }
 
+// The first field of "[a|b]", the alternatives an expression prints the first filled of (a
+// figure one edition keeps in one column and the other in another).
+QString firstOfAlternatives(const QString &source)
+{
+    static const QRegularExpression alternatives(QStringLiteral("^\\[(\\w+)(?:\\|\\w+)+(?::[^\\]]*)?\\]$"));
+    const QRegularExpressionMatch m = alternatives.match(source.trimmed());
+    return m.hasMatch() ? m.captured(1).toLower() : QString();
+}
+
 // A printed figure as a person reads it: group separators and the currency sign left out.
 double printedNumber(QString text, bool *ok)
 {
@@ -156,7 +165,7 @@ QList<const rpt::RenderObject *> columnCells(const rpt::PreparedReport &printed,
         for (const rpt::Band &band : tp.bands)
             if (band.type == rpt::BandType::DetailData || band.type == rpt::BandType::DetailDetailData)
                 for (const rpt::ReportObject &o : band.objects)
-                    if (printedField(o.text) == field.toLower() || o.text.trimmed() == field)
+                    if (printedField(o.text) == field.toLower() || o.text.trimmed() == field || firstOfAlternatives(o.text) == field.toLower())
                         for (const rpt::RenderPage &page : printed.pages)
                             for (const rpt::RenderObject &p : page.objects)
                                 if (p.type == rpt::ObjectType::Text && p.source == o.text

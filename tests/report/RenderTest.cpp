@@ -299,8 +299,10 @@ private slots:
         QTest::addColumn<int>("lines");
         const QString name = QStringLiteral("深圳市美味食品有限公司");
         QTest::newRow("one line") << name << 40.0 << 6.0 << true << 1;
-        QTest::newRow("wrapped past the height") << name << 36.0 << 6.0 << false << 2;
-        QTest::newRow("wrapped within the height") << name << 36.0 << 9.0 << true << 2;
+        // A word a little wider than its box prints narrowed on one line; a wider one wraps.
+        QTest::newRow("narrowed on one line") << name << 36.0 << 6.0 << true << 1;
+        QTest::newRow("wrapped past the height") << name << 24.0 << 6.0 << false << 2;
+        QTest::newRow("wrapped within the height") << name << 24.0 << 9.0 << true << 2;
         QTest::newRow("a word wider than the box, one line high") << QStringLiteral("CKD202511000001") << 20.0 << 6.0 << false << 2;
         QTest::newRow("a word wider than the box, broken inside it") << QStringLiteral("CKD202511000001") << 20.0 << 9.0 << true << 2;
         QTest::newRow("words wrap at their spaces") << QStringLiteral("210x140 x60mm") << 15.0 << 9.0 << true << 2;
