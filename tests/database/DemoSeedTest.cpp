@@ -95,18 +95,26 @@ QHash<QString, double> productBook(db::Connection &con, const QDate &day)
     return out;
 }
 
-// A material's cost price now: the full edition's cost-price function; the simple edition's newest
-// audited receipt price, else the purchase price.
+// A material's cost price now: the full edition's cost-price function; the simple edition, once
+// the material has come in by a receipt, its stock's value over its quantity (a receipt brings in
+// its money without tax), with nothing held the newest receipt line's money without tax over the
+// stock it brought in; never received, the purchase price.
 double costPrice(db::Connection &con, const QString &material)
 {
+    const QVariantMap m{{QStringLiteral("m"), material}};
     if (con.dialect() == db::Dialect::PostgreSQL)
-        return scalar(con, QStringLiteral("select Price from SP_Final_Opr_GetMatCostPrice(:m)"), {{QStringLiteral("m"), material}}).toDouble();
-    const QVariant receipt = scalar(con, QStringLiteral("select fdblPrice from Kcgl_CalcKc where fstrProductID = :m and fstrBillType = 'RKD' "
-                                                        "and fdblSl > 0 order by fdatDate desc, fintID desc limit 1"),
-                                    {{QStringLiteral("m"), material}});
-    if (receipt.isValid() && receipt.toDouble() != 0)
-        return receipt.toDouble();
-    return scalar(con, QStringLiteral("select fstrProductInPrice from Product where fstrProductID = :m"), {{QStringLiteral("m"), material}})
+        return scalar(con, QStringLiteral("select Price from SP_Final_Opr_GetMatCostPrice(:m)"), m).toDouble();
+    if (!scalar(con, QStringLiteral("select count(*) from Kcgl_CalcKc where fstrProductID = :m and fstrBillType = 'RKD' and fdblSl > 0"), m)
+             .toInt())
+        return scalar(con, QStringLiteral("select fstrProductInPrice from Product where fstrProductID = :m"), m).toDouble();
+    auto held = con.exec(QStringLiteral("select sum(fdblSl), sum(fdblMoney) from Kcgl_StockLedger_View where fstrProductID = :m"), m);
+    if (held.next() && held.value(0).toDouble() > 0)
+        return std::round(held.value(1).toDouble() / held.value(0).toDouble() * 1e6) / 1e6;
+    return scalar(con, QStringLiteral("select (d.fdblProductMoney - d.fdblslRMBMoney) / d.fdbl4 from Kcgl_CalcKc k "
+                                      "join IWarehouseDetail d on d.RKD = k.fstrBillNo and d.fintOrder = k.fintOrder "
+                                      "where k.fstrProductID = :m and k.fstrBillType = 'RKD' and k.fdblSl > 0 "
+                                      "order by k.fdatDate desc, k.fintID desc limit 1"),
+                  m)
         .toDouble();
 }
 

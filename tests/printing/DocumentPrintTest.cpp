@@ -238,7 +238,7 @@ QList<DemoPrint> demoPrints()
         {"RKD simple", lite, "TPurc_InStorage_DocuFrm", N("RKD", -13, "000001"),
          {paper, S("铜版不干胶"), "224.00", "2.8000", "2,355.33", S("贰仟叁佰伍拾伍元叁角叁分"), S("辅助数量"), S("联系人：")}, 0,
          "Purc_InStorage_DocuFrm", "RKD", receiptReference, simpleReceiptCount, {"45.0000", S("手工单号")}},
-        {"LLD simple", lite, "TStora_RecMater_DocuFrm", N("LLD", -13, "000001"), {S("张师傅"), S("四色油墨(黑)"), "438.13"}, 0,
+        {"LLD simple", lite, "TStora_RecMater_DocuFrm", N("LLD", -13, "000001"), {S("张师傅"), S("四色油墨(黑)"), "428.52"}, 0,
          "Stora_RecMater_DocuFrm", "LLD", {}, requisitionFigures},
         // The simple edition keeps a line's job ticket in a column of its own; the slip prints it.
         {"LLD simple from a ticket", lite, "TStora_RecMater_DocuFrm", N("LLD", -13, "000001"), {N("4", -23, "000001")}, 0,
@@ -283,7 +283,11 @@ QStringList printedForms(const QVariant &v)
     QLocale c(QLocale::C);
     QLocale grouped = c;
     grouped.setNumberOptions({});
-    QStringList forms{c.toString(d, 'f', 2), grouped.toString(d, 'f', 2), c.toString(d, 'f', 4), QString::number(d)};
+    // A price prints to six places where its layout asks for them ("0.00####").
+    QString six = c.toString(d, 'f', 6);
+    while (six.endsWith(u'0') && six.indexOf(u'.') < six.size() - 3)
+        six.chop(1);
+    QStringList forms{c.toString(d, 'f', 2), grouped.toString(d, 'f', 2), c.toString(d, 'f', 4), QString::number(d), six};
     if (d == std::floor(d))
         forms << QString::number(qint64(d));
     return forms;

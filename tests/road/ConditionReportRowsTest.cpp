@@ -470,8 +470,9 @@ private slots:
             for (const QString &option : QStringList{QString()} + first.options) {
                 clerk.seeAll();
                 Run admin = option.isEmpty() ? first : walker.run(name, option);
-                // A report that shows nothing without a customer: the clerk's own typed.
-                const bool typeCustomer = admin.customerBoxes && admin.rows.isEmpty();
+                // A report that shows nothing without a customer: the clerk's own typed (a summary
+                // whose rows name no customer still shows rows, and runs as it opens).
+                const bool typeCustomer = admin.customerBoxes && admin.rows.isEmpty() && admin.reportRows == 0;
                 if (typeCustomer)
                     admin = walker.run(name, option, true);
                 limitToClerksCustomers();
@@ -489,7 +490,8 @@ private slots:
                 hidden = hidden || adminHidden;
                 leaking += adminHidden ? 1 : 0;
                 rows += int(run.rows.size());
-                if (!admin.reportNaming && !run.reportNaming && admin.total != 0 && admin.reportRows == run.reportRows
+                // Both runs narrowed to the clerk's own typed customer total alike by right.
+                if (!typeCustomer && !admin.reportNaming && !run.reportNaming && admin.total != 0 && admin.reportRows == run.reportRows
                     && qFuzzyCompare(admin.total, run.total))
                     sameTotals << member + QStringLiteral(" → ") + run.report;
                 const QStringList shown = hiddenIn(run);

@@ -2,6 +2,7 @@
 // refusals, billing units, audit, un-audit and audit again with what they move in the database,
 // the audited invoice's number, drill-downs and the push into a receipt (a stand-in window).
 #include "core/LoginContext.h"
+#include "core/MoneyLineRules.h"
 #include "core/WindowRegistry.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
@@ -343,9 +344,17 @@ private slots:
         QCOMPARE(m.value(QStringLiteral("fdbl5")).toDouble(), tax);
         QCOMPARE(m.value(QStringLiteral("fdblWbMoney")).toDouble(), money);
 
+        const int billsBefore = scalar(con, QStringLiteral("select count(*) from SaleBillMaster")).toInt();
         dlg.answerYesNo(true);
         QTest::mouseClick(w.SpeedButton3, Qt::LeftButton);
         QCOMPARE(dlg.texts(Kind::Error), QStringList());
+        if (money == 0) {
+            // A line that invoices nothing is refused at the save by its number; nothing is stored.
+            QVERIFY2(dlg.texts(Kind::Message).contains(moneylines::NothingMessage(1, QStringLiteral("彩盒"))),
+                     qPrintable(dlg.texts(Kind::Message).join(u'|')));
+            QCOMPARE(scalar(con, QStringLiteral("select count(*) from SaleBillMaster")).toInt(), billsBefore);
+            return;
+        }
         const QString no = m.value(QStringLiteral("SSD")).toString().trimmed();
         QVERIFY(!no.isEmpty());
         auto stored = [&](const QString &sql) { return scalar(con, sql, {{"n", no}}).toDouble(); };

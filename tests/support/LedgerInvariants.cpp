@@ -1365,6 +1365,8 @@ std::vector<LedgerRule> makeRules()
     // line's money without tax, so an issue priced at a receipt's price with tax (where that
     // differs from the receipt's own basis, and no movement brought the material in at that
     // price) takes out more than came in. The issue's movement carries the price it was taken at.
+    // Only a receipt that came in before the issue can have priced it: an issue of a material not
+    // yet received is priced at its purchase price, which a later receipt may well repeat.
     addBoth(QStringLiteral("issue-cost-basis"),
             QStringLiteral("select distinct 'LLD ' || k.fstrBillNo || '/' || cast(k.fintOrder as varchar), trim(k.fstrProductID), "
                            "round(k.fdblPrice, 6), r.RKD, round((coalesce(r.fdblProductMoney, 0) - coalesce(r.fdblslRMBMoney, 0)) "
@@ -1373,7 +1375,9 @@ std::vector<LedgerRule> makeRules()
                            "and coalesce(r.fdblslRMBMoney, 0) > 0.005 and abs(k.fdblPrice - r.fdblProductPrice) < 0.0000005 "
                            "and abs(k.fdblPrice - (coalesce(r.fdblProductMoney, 0) - coalesce(r.fdblslRMBMoney, 0)) / r.fdbl4) > 0.000001 "
                            "and not exists (select 1 from Kcgl_CalcKc x where x.fstrProductID = k.fstrProductID and x.fdblSl > 0 "
-                           "and abs(x.fdblMoney / x.fdblSl - k.fdblPrice) < 0.000001) order by 1, 4"),
+                           "and abs(x.fdblMoney / x.fdblSl - k.fdblPrice) < 0.000001) "
+                           "and exists (select 1 from Kcgl_CalcKc rk where rk.fstrBillType = 'RKD' and rk.fstrBillNo = r.RKD "
+                           "and rk.fdblSl > 0 and rk.fintID < k.fintID) order by 1, 4"),
             QStringLiteral("issue %1 of material %2 was taken out at %3 a unit, receipt %4's price with tax; it came in at %5"));
     return rules;
 }
