@@ -147,8 +147,13 @@ void fill(db::Connection &con, int tickets)
         QStringLiteral("insert into CwBalance (CwName, CwMoney) values ('现金', 1000)"),
         QStringLiteral("analyze"),
     };
-    for (const QString &s : steps)
-        con.execute(s);
+    {
+        // The bills stand audited as they are written, lines and all: on the audit road.
+        db::AuditRoad road(con);
+        for (const QString &s : steps)
+            con.execute(s);
+        road.finish();
+    }
     con.execute(QStringLiteral("delete from Cwgl_CommonFeeBills"));
     con.execute(QStringLiteral("insert into Cwgl_CommonFeeBills (DJH, FstrFeeName, FDBLMONEY, fstrMemo, fstrMakePerson, fdatMakeDate) "
                                "select f.* from cwgl_common_fee_bills_worked('-infinity', 'infinity') f"));
