@@ -8,6 +8,7 @@
 #include "core/LoginContext.h"
 #include "core/MasterDetailDataSet.h"
 #include "database/Schema.h"
+#include "platform/data/AuditRoad.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "sales/Market_DeliverGoods_DocuUnt.h"
@@ -54,6 +55,8 @@ QString series(bool pg, int n)
 
 void fill(db::Connection &con, int historyLines)
 {
+    // The bills stand audited as they are written, lines and all: on the audit road.
+    db::AuditRoad road(con);
     const bool pg = con.dialect() == db::Dialect::PostgreSQL;
     const QString on = pg ? QStringLiteral("1") : QStringLiteral("-1");
     con.executeScript(QStringLiteral(
@@ -74,6 +77,7 @@ void fill(db::Connection &con, int historyLines)
                                "'Q' || (g % 2000), '100*80', 10, 1.5, 15, '个' from (%1) x").arg(series(pg, notes * 10 - 1)));
     if (pg)
         con.execute(QStringLiteral("analyze"));
+    road.finish();
 }
 
 Figures run(db::Connection &con)

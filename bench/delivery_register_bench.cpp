@@ -7,6 +7,7 @@
 #include "core/CommonSql.h"
 #include "core/Edition.h"
 #include "core/LoginContext.h"
+#include "platform/data/AuditRoad.h"
 #include "platform/data/Query.h"
 #include "platform/system/ProgramFolder.h"
 #include "production/ProduceFilterTree.h"
@@ -25,6 +26,8 @@ const int Runs = bench::scale(3, 1);
 
 void generate(db::Connection &con)
 {
+    // The bills stand audited as they are written, lines and all: on the audit road.
+    db::AuditRoad road(con);
     // Notes dated back from today, one every ~10 minutes over two years; a tenth of the lines
     // untaxed, half of the taxed ones invoiced in full.
     con.executeScript(QStringLiteral(
@@ -39,6 +42,7 @@ void generate(db::Connection &con)
         "    case when l = 10 then 0 else 13 end, case when g % 2 = 0 then 100 else 0 end, 0 "
         "  from generate_series(1, %1) g, generate_series(1, 10) l;\n"
         "analyze;\n").arg(bench::scale(100000, 300)));
+    road.finish();
 }
 
 qint64 best(const std::function<void()> &step)

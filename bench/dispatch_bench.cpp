@@ -15,6 +15,7 @@
 #include "core/LoginContext.h"
 #include "core/WindowRegistry.h"
 #include "database/Schema.h"
+#include "platform/data/AuditRoad.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
@@ -66,6 +67,8 @@ double ms(const QElapsedTimer &t)
 
 void fillTickets(db::Connection &con, int tickets)
 {
+    // The bills stand audited as they are written, lines and all: on the audit road.
+    db::AuditRoad road(con);
     const QString gen = QStringLiteral("select g from generate_series(1, %1) g").arg(tickets);
     con.execute(QStringLiteral("insert into WorkBillMaster (GZD, fstrStatus, fbitIsCheck, fbitbillzf, fstrMakePerson, fdatMakeDate, "
                                "fstrCustomerName, fstrManualID) select 'B' || g, case when g % 10 = 0 then '已审核' else '未定' end, case when g % 10 = 0 then 1 else 0 end, 0, "
@@ -94,12 +97,15 @@ void fillTickets(db::Connection &con, int tickets)
                                "select 'B' || g, 4, g % 2, '装订', '内页-1', null, case when g % 9 = 0 then 1 else 0 end "
                                "from (%1) x where g % 4 = 0").arg(gen));
     con.execute(QStringLiteral("analyze"));
+    road.finish();
 }
 
 // Finished (audited) tickets with a product line, a part and a row of each kind, none dispatched:
 // the years of history beside the open work.
 void fillFinished(db::Connection &con, int tickets)
 {
+    // The bills stand audited as they are written, lines and all: on the audit road.
+    db::AuditRoad road(con);
     const QString gen = QStringLiteral("select g from generate_series(1, %1) g").arg(tickets);
     con.execute(QStringLiteral("insert into WorkBillMaster (GZD, fstrStatus, fbitIsCheck, fbitbillzf, fstrMakePerson, fdatMakeDate, "
                                "fstrCustomerName, fstrManualID) select 'F' || g, '已审核', 1, 0, 'admin', '2020-01-01', "
@@ -117,6 +123,7 @@ void fillFinished(db::Connection &con, int tickets)
                                "select 'F' || g, k, case when k = 3 then 1 else 0 end, "
                                "(array['覆膜', '模切', '烫金'])[k], '封面', 1000 from (%1) x, generate_series(1, 3) k").arg(gen));
     con.execute(QStringLiteral("analyze"));
+    road.finish();
 }
 
 // The list as its first definition had it: every waiting row of every ticket, kept when its ticket

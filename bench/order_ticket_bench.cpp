@@ -13,6 +13,7 @@
 #include "core/WindowRegistry.h"
 #include "database/Schema.h"
 #include "jobticket/JobTicketWindows.h"
+#include "platform/data/AuditRoad.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
@@ -52,19 +53,24 @@ int scalar(db::Connection &con, const QString &sql)
 
 void pushBench(db::Connection &con, QuietDialogs &dlg)
 {
-    con.executeScript(QStringLiteral(
-        "insert into Customer (fstrCustomerID, fstrCustomerName, fdblwarningMoney) values ('B1', '基准客户', 1000000000);\n"
-        "insert into gxb (fstrGxId, fstrGxName, fstr1) values ('01', '印前类', '印前'), ('0101', '制版', null), "
-        "('02', '印后类', '印后'), ('0201', '覆膜', null);\n"
-        "insert into OperationMaster (YWD, fstr5, fbitIsCheck, fstrCustomerID, fstrCustomerName, fstrFkModeid, fdatJhDate) "
-        "values ('BENCH00001', '已审核', 1, 'B1', '基准客户', '现结', localtimestamp(0));\n"
-        "insert into OperationDetail (YWD, fintOrder, FstrproductId, fstrPrintName, fstrPrintQuantity, fdblPrintPrice, fdblMoney) "
-        "select 'BENCH00001', i, 'P' || i, '印件' || i, 1000 + i, 0.35, 0.35 * (1000 + i) from generate_series(1, 200) i;\n"
-        "insert into Sale_YWDControlGx (YWD, fstrYWDXh, fstrBj, fdbl5, fstrMatNAME) "
-        "select 'BENCH00001', i::text, b, 2, '铜版纸' from generate_series(1, 200) i, unnest(array['封面', '内页']) b;\n"
-        "insert into Sale_YWDGx (YWD, fstrYWDXh, fintOrder, fstrBj, fstrGx, fstr4) "
-        "select 'BENCH00001', i::text, k, b, g, t from generate_series(1, 200) i, unnest(array['封面', '内页']) b, "
-        "(values (1, '制版', ''), (2, '四色', '印刷'), (3, '覆膜', '')) as x(k, g, t);\n"));
+    {
+        // The order stands audited as it is written, lines and all: on the audit road.
+        db::AuditRoad road(con);
+        con.executeScript(QStringLiteral(
+            "insert into Customer (fstrCustomerID, fstrCustomerName, fdblwarningMoney) values ('B1', '基准客户', 1000000000);\n"
+            "insert into gxb (fstrGxId, fstrGxName, fstr1) values ('01', '印前类', '印前'), ('0101', '制版', null), "
+            "('02', '印后类', '印后'), ('0201', '覆膜', null);\n"
+            "insert into OperationMaster (YWD, fstr5, fbitIsCheck, fstrCustomerID, fstrCustomerName, fstrFkModeid, fdatJhDate) "
+            "values ('BENCH00001', '已审核', 1, 'B1', '基准客户', '现结', localtimestamp(0));\n"
+            "insert into OperationDetail (YWD, fintOrder, FstrproductId, fstrPrintName, fstrPrintQuantity, fdblPrintPrice, fdblMoney) "
+            "select 'BENCH00001', i, 'P' || i, '印件' || i, 1000 + i, 0.35, 0.35 * (1000 + i) from generate_series(1, 200) i;\n"
+            "insert into Sale_YWDControlGx (YWD, fstrYWDXh, fstrBj, fdbl5, fstrMatNAME) "
+            "select 'BENCH00001', i::text, b, 2, '铜版纸' from generate_series(1, 200) i, unnest(array['封面', '内页']) b;\n"
+            "insert into Sale_YWDGx (YWD, fstrYWDXh, fintOrder, fstrBj, fstrGx, fstr4) "
+            "select 'BENCH00001', i::text, k, b, g, t from generate_series(1, 200) i, unnest(array['封面', '内页']) b, "
+            "(values (1, '制版', ''), (2, '四色', '印刷'), (3, '覆膜', '')) as x(k, g, t);\n"));
+        road.finish();
+    }
     qint64 best = INT64_MAX;
     int tickets = 0;
     for (int run = 0; run < Runs; ++run) {
@@ -95,7 +101,8 @@ void pushBench(db::Connection &con, QuietDialogs &dlg)
 
 void priceBench(db::Connection &con)
 {
-    // 100,000 audited notes of 2,000 customers, ten lines each over 5,000 items.
+    // 100,000 audited notes of 2,000 customers, ten lines each over 5,000 items, written on the audit road.
+    db::AuditRoad road(con);
     con.executeScript(QStringLiteral(
         "insert into OWarehouseMaster (CKD, fbitIsCheck, fdatMakeDate, fstrCustomerID, fstrMakePerson, fstrSalePerson) "
         "select 'K' || lpad(i::text, 9, '0'), 1, timestamp '2020-01-01' + i * interval '15 minutes', 'C' || (i % 2000), "
@@ -104,6 +111,7 @@ void priceBench(db::Connection &con)
         "fdblProductMoney) select 'K' || lpad(i::text, 9, '0'), j, 'P' || ((i * 7 + j * 13) % 5000), '10*20', 100, "
         "1 + (i % 100) / 100.0, 100 + (i % 100) from generate_series(1, %1) i, generate_series(1, 10) j;\n"
         "analyze OWarehouseMaster;\n analyze OWarehouseDetail;\n").arg(bench::scale(100000, 300)));
+    road.finish();
     // A pair with history: the item of the newest note's first line, and its customer.
     auto r = con.exec(QStringLiteral("select m.fstrCustomerID, d.fstrProductID from OWarehouseMaster m join OWarehouseDetail d "
                                      "on d.CKD = m.CKD order by m.CKD desc, d.fintOrder limit 1"));

@@ -5,6 +5,7 @@
 // Prints the best of five runs.
 #include "bench_scale.h"
 #include "database/Schema.h"
+#include "platform/data/AuditRoad.h"
 #include "platform/data/Connection.h"
 #include "production/Manu_QualityReport2_Rules.h"
 #include <QCoreApplication>
@@ -20,6 +21,8 @@ double ms(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
 
 void fill(db::Connection &con, int rows)
 {
+    // The bills stand audited as they are written, lines and all: on the audit road.
+    db::AuditRoad road(con);
     con.execute(QStringLiteral(
         "insert into WorkBillMaster (GZD, fstrStatus, fstrbilltype, fbitIsCheck) "
         "select 'B' || lpad(g::text, 8, '0'), '已审核', '工单', 1 from generate_series(1, 20000) g"));
@@ -38,6 +41,7 @@ void fill(db::Connection &con, int rows)
                     "'工', date '2025-01-01' + (g % 365), case g % 3 when 0 then '覆膜' when 1 then '印刷' else '模切' end, "
                     "5000, 10, 0.01, 0.1, '盒身', '光膜' from generate_series(1, %1) g").arg(rows));
     con.execute(QStringLiteral("analyze"));
+    road.finish();
 }
 
 OutputReport fourOperators()

@@ -7,6 +7,7 @@
 #include "core/Edition.h"
 #include "core/LoginContext.h"
 #include "database/Schema.h"
+#include "platform/data/AuditRoad.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "production/Manu_OutProcessInStorage_DocuUnt.h"
@@ -78,6 +79,8 @@ int main(int argc, char **argv)
     RegisterProductionWindows();
     con.execute(QStringLiteral("insert into supply (fstrSupplyID, fstrSupplyName, fstrCWTaxGroup, fstrCWsl) values "
                                "('WX1', '加工一', 'J1', 17)"));
+    // The orders stand audited as they are written, lines and all: on the audit road.
+    db::AuditRoad road(con);
     con.execute(QStringLiteral("insert into Scgl_WaixieMaster (WXD, fstr4, fbitIsCheck, fbitbillzf, fstrSupplyID, fstrSupplyName, "
                                "fdatMakeDate, fdblRMBHL) select 'B' || g, '已审核', 1, 0, 'WX' || (g % 50), '加工', "
                                "'2025-06-01 00:00:00', 1 from generate_series(1, %1) g").arg(bench::scale(20000, 100)));
@@ -91,6 +94,7 @@ int main(int argc, char **argv)
     con.execute(QStringLiteral("insert into Scgl_WaixieDetail (WXD, fintOrder, fstrProductId, fstrProductName, fstr2, fstr5, "
                                "fdblProductQuantity, fdblProductPrice, fdblProductMoney, fdbl3) select 'WBIG', g, 'G' || g, '印件', "
                                "'覆膜', 'M' || g, 100, 2.5, 250, 40 from generate_series(1, %1) g").arg(Lines));
+    road.finish();
     con.execute(QStringLiteral("analyze"));
     double list = 1e18, fill = 1e18, save = 1e18, auditOnly = 1e18;
     for (int r = 0; r < Runs; ++r) {

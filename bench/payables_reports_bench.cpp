@@ -17,18 +17,25 @@
 #include "bench_postgres.h"
 #include "core/ListStreaming.h"
 #include "finance/Finan_AP_Rules.h"
+#include "platform/data/AuditRoad.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 namespace {
 const int Runs = bench::scale(3, 1);
 // The schema the plant is filled on and the streamed lists are first read on.
 constexpr int OldSchema = 100;
 
-void fill(db::Connection &con, int receipts)
+// The bills stand audited as they are written, lines and all: on today's schema on the audit road.
+// The older schema the first fill runs on has neither the road nor the guard of audited lines.
+void fill(db::Connection &con, int receipts, bool onRoad)
 {
+    std::optional<db::AuditRoad> road;
+    if (onRoad)
+        road.emplace(con);
     const QString n = QString::number(receipts);
     auto run = [&con](const QString &sql) { con.execute(sql); };
     run(QStringLiteral("insert into Supply (fstrSupplyID, fstrSupplyName, fstrCgName) select 'S' || g, '供应商' || g, "
@@ -77,6 +84,8 @@ void fill(db::Connection &con, int receipts)
                        "case when g % 2 = 0 then '应收票据' else '应付票据' end, 1000, timestamp '2025-01-01' + g * interval '1 day' "
                        "from generate_series(1, 2000) g"));
     run(QStringLiteral("analyze"));
+    if (road)
+        road->finish();
 }
 
 struct Case
@@ -101,7 +110,7 @@ int main(int argc, char **argv)
     db::Connection &con = sdb.connection();
     QElapsedTimer fillTimer;
     fillTimer.start();
-    fill(con, receipts);
+    fill(con, receipts, false);
     std::printf("filled %d receipts in %.1f s\n", receipts, fillTimer.nsecsElapsed() / 1e9);
     std::printf("newer migrations applied in %.1f s\n", sdb.migrateRest() / 1000);
     con.execute(QStringLiteral("vacuum analyze"));
@@ -109,7 +118,7 @@ int main(int argc, char **argv)
     if (!fresh.ready())
         return 1;
     fillTimer.restart();
-    fill(fresh.connection(), receipts);
+    fill(fresh.connection(), receipts, true);
     std::printf("filled the same on today's schema in %.1f s\n", fillTimer.nsecsElapsed() / 1e9);
     const QDate c(2024, 12, 26);
     const QList<Case> cases{

@@ -147,8 +147,13 @@ void fill(db::Connection &con, int tickets)
         QStringLiteral("insert into CwBalance (CwName, CwMoney) values ('现金', 1000)"),
         QStringLiteral("analyze"),
     };
-    for (const QString &s : steps)
-        con.execute(s);
+    {
+        // The bills stand audited as they are written, lines and all: on the audit road.
+        db::AuditRoad road(con);
+        for (const QString &s : steps)
+            con.execute(s);
+        road.finish();
+    }
     con.execute(QStringLiteral("delete from Cwgl_CommonFeeBills"));
     con.execute(QStringLiteral("insert into Cwgl_CommonFeeBills (DJH, FstrFeeName, FDBLMONEY, fstrMemo, fstrMakePerson, fdatMakeDate) "
                                "select f.* from cwgl_common_fee_bills_worked('-infinity', 'infinity') f"));
@@ -269,9 +274,7 @@ bool auditCosts(db::Connection &con, int tickets)
     // numbers) and a staff payment (one in 20) around ticket m.
     const int m = (tickets / 20 * 19 + 20) / 60 * 60 - 20;
     const auto no = [](const char *prefix, int g) { return QLatin1String(prefix) + QStringLiteral("%1").arg(g, 12, 10, QLatin1Char('0')); };
-    // The note's ticket has the stock to deliver again; the staff payment its cash line.
-    con.execute(QStringLiteral("update WorkbillProduct set fstrProductID = 'CP', Fdbl1 = 100000 where GZD = :t"),
-                {{QStringLiteral("t"), no("4", m + 2)}});
+    // The staff payment has its cash line.
     con.execute(QStringLiteral("insert into WasteBook (BillNo, CwName, CwOutMoney) values (:b, '现金', 80)"),
                 {{QStringLiteral("b"), no("FKD", m)}});
     const auto call = [](const char *fn, const QString &bill) {
@@ -292,8 +295,11 @@ bool auditCosts(db::Connection &con, int tickets)
     };
     {
         // Bills standing audited without their audits' effects: the check date is written on the
-        // audit road, the only way an audited bill's audit fields change.
+        // audit road, the only way an audited bill's audit fields change; so is the line of the
+        // note's audited ticket that gives it the stock to deliver again.
         db::AuditRoad road(con);
+        con.execute(QStringLiteral("update WorkbillProduct set fstrProductID = 'CP', Fdbl1 = 100000 where GZD = :t"),
+                    {{QStringLiteral("t"), no("4", m + 2)}});
         for (const auto &[set, bill] : audited)
             con.execute(QStringLiteral("update %1 = :b").arg(QLatin1String(set)), {{QStringLiteral("b"), bill}});
         road.finish();

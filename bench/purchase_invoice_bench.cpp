@@ -8,6 +8,7 @@
 #include "core/LoginContext.h"
 #include "core/WindowRegistry.h"
 #include "database/Schema.h"
+#include "platform/data/AuditRoad.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "purchasing/Purc_Invoice_EdtUnt.h"
@@ -48,6 +49,8 @@ double ms(const QElapsedTimer &t)
 // Audited receipts of supplier S001 (and, around them, many of other suppliers), 10 lines each.
 void fillReceipts(db::Connection &con)
 {
+    // The bills stand audited as they are written, lines and all: on the audit road.
+    db::AuditRoad road(con);
     con.execute(QStringLiteral(
         "insert into IWarehouseMaster (RKD, fstr4, fstrFk, fbitIsCheck, fbitbillzf, fstrSupplyID, fstrSupplyName, fdatMakeDate, "
         "fdblRMBHL) select 'RKD' || lpad(g::text, 12, '0'), '采购入库', '已审核', 1, 0, "
@@ -58,6 +61,7 @@ void fillReceipts(db::Connection &con)
         "fdblProductPrice, fdblProductMoney, fdblWBMoney, fdblslMoney, fdblslRMBMoney, fdblsl, fstrgrrz, fdblKpQuantity, "
         "fdblxs2) select 'RKD' || lpad((g / %1 + 1)::text, 12, '0'), g % %1 + 1, 'M' || (g % 500), '材料', 100, 100, 2.5, 250, "
         "250, 28.76, 28.76, 13, 'J13', 0, 0 from generate_series(0, %2 * %1 - 1) g").arg(LinesPerReceipt).arg(bench::scale(20000, 100)));
+    road.finish();
 }
 
 Figures run(db::Connection &con)

@@ -10,6 +10,7 @@
 #include "core/LoginContext.h"
 #include "core/OperationDocuFrm.h"
 #include "core/WindowRegistry.h"
+#include "platform/data/AuditRoad.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
 #include "platform/system/ProgramFolder.h"
@@ -50,6 +51,8 @@ public:
 
 void generate(db::Connection &con)
 {
+    // The bills stand audited as they are written, lines and all: on the audit road.
+    db::AuditRoad road(con);
     con.executeScript(QStringLiteral(
         "insert into Supply (fstrSupplyID, fstrSupplyName, fstrhb, fstrCgid, fstrCgName, fdbl4, fdbl5, fstrCWTaxGroup, fstrCWsl) "
         "  select 'S' || s, '供应商' || s, '', '005', '陈静', 30, 1, 'J1', 13 from generate_series(1, 50) s;\n"
@@ -76,6 +79,7 @@ void generate(db::Connection &con)
         "  select 'G' || lpad(g::text, 9, '0'), 1, '糊盒', '盒身', 'M' || ((g * 7) % 500 + 1), '胶水', '', '个', 10 "
         "  from generate_series(1, %1) g;\n"
         "analyze;\n").arg(bench::scale(20000, 400)));
+    road.finish();
 }
 
 qint64 best(const std::function<void()> &step)

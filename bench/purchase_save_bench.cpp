@@ -8,6 +8,7 @@
 #include "core/LoginContext.h"
 #include "core/WindowRegistry.h"
 #include "database/Schema.h"
+#include "platform/data/AuditRoad.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
@@ -63,6 +64,8 @@ void fillLedger(db::Connection &con, int rows)
 
 void fillOrders(db::Connection &con, int orders, int lines)
 {
+    // The bills stand audited as they are written, lines and all: on the audit road.
+    db::AuditRoad road(con);
     const bool pg = con.dialect() == db::Dialect::PostgreSQL;
     const QString flag = pg ? QStringLiteral("1") : QStringLiteral("-1");
     const QString count = pg ? QStringLiteral("fdbl5") : QStringLiteral("fddbl5");
@@ -77,6 +80,7 @@ void fillOrders(db::Connection &con, int orders, int lines)
                                "fdblArriveQuantity) select 'B' || (g / %2 + 1), g % %2 + 1, 'M' || (g % 500), 100, 100, "
                                "case when g % 3 = 0 then 100 else 40 end from (%3) x")
                     .arg(count).arg(lines).arg(gen(orders * lines - 1)));
+    road.finish();
 }
 
 Figures run(db::Connection &con)

@@ -11,6 +11,7 @@
 #include "core/MainWindowService.h"
 #include "core/WindowRegistry.h"
 #include "database/Schema.h"
+#include "platform/data/AuditRoad.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "platform/system/ProgramFolder.h"
@@ -65,6 +66,8 @@ void run(db::Connection &con)
     LoginUserId = QStringLiteral("1");
     LoginDate = QDate::currentDate();
     CurrentPeriodId = LoginDate.toString(QStringLiteral("yyyyMM"));
+    // The quotation stands audited as it is written, lines and all: on the audit road.
+    db::AuditRoad road(con);
     con.executeScript(QStringLiteral(
         "insert into BGJMaster (BGJ, fstr4, fbitIsCheck, fbitbillzf, fstrCustomerID, fstrCustomerName, fstrywyid, fstrywyName, "
         "fstrFkModeid, fstrFkMode, fstrRMBType, fdblRMBHL, fstrBaseRMBType, fdblBaseRMBHL, fdblBillMoney) "
@@ -80,6 +83,7 @@ void run(db::Connection &con)
         "select 'BGJBENCH000001', i::text, k, case when k <= 3 then '封面' when k <= 6 then '内页' else '内衬' end, "
         "'工序' || k, '项目' || k, '按印张数量', '印后', 1000, 0.1, 100 from generate_series(1, 50) i, "
         "generate_series(1, 8) k;\n"));
+    road.finish();
     SavingDialogs dlg;
     DialogService::install(&dlg);
     RegisterSalesWindows();

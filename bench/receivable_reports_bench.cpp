@@ -13,6 +13,7 @@
 // TAVREL_TEST_PGHOST, TAVREL_TEST_PGPORT, TAVREL_TEST_PGUSER.
 #include "bench_postgres.h"
 #include "finance/Finan_AR_Rules.h"
+#include "platform/data/AuditRoad.h"
 #include <QCoreApplication>
 #include <QDate>
 #include <QElapsedTimer>
@@ -26,6 +27,8 @@ const int Runs = bench::scale(3, 1);
 
 void fill(db::Connection &con, int notes)
 {
+    // The bills stand audited as they are written, lines and all: on the audit road.
+    db::AuditRoad road(con);
     con.execute(QStringLiteral("insert into Customer (fstrCustomerID, fstrCustomerName, fstrCustomerParentID, Fstrobligate2, fstrProperty1) "
                                "select 'K' || g, '客户' || g, '0' || (g % 5), '业务' || (g % 12), '属性' || (g % 3) "
                                "from generate_series(0, 499) g"));
@@ -61,6 +64,7 @@ void fill(db::Connection &con, int notes)
                                "('201501', '2015-01-01', '2015-01-31', 1, '2015-01-01') on conflict (fstrPeriodID) do update "
                                "set fbitIsYSK = 1, fdatYSK = excluded.fdatYSK"));
     con.execute(QStringLiteral("analyze"));
+    road.finish();
 }
 
 // The statement of a shipped definition file (functions/<name>.sql, a schema resource) that

@@ -8,6 +8,7 @@
 #include "core/CommonSql.h"
 #include "core/Edition.h"
 #include "core/LoginContext.h"
+#include "platform/data/AuditRoad.h"
 #include "platform/data/Query.h"
 #include "platform/system/ProgramFolder.h"
 #include "production/ProduceFilterTree.h"
@@ -25,6 +26,8 @@ const int Runs = bench::scale(3, 1);
 
 void generate(db::Connection &con)
 {
+    // The bills stand audited as they are written, lines and all: on the audit road.
+    db::AuditRoad road(con);
     con.executeScript(QStringLiteral(
         "insert into OperationMaster (YWD, fstr5, fbitIsCheck, fbitPrint, fbitbillzf, fstrCustomerID, fstrCustomerName, fstr3, "
         "  fdatMakeDate, fstrMakePerson, fdblBillMoney) "
@@ -36,6 +39,7 @@ void generate(db::Connection &con)
         "    case when (g + l) % 2 = 0 then 100 else 0 end, case (g + l) % 3 when 0 then 100 when 1 then 40 else 0 end "
         "  from generate_series(1, %1) g, generate_series(1, 10) l;\n"
         "analyze;\n").arg(bench::scale(100000, 300)));
+    road.finish();
 }
 
 qint64 best(const std::function<void()> &step)

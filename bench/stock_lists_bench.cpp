@@ -11,6 +11,7 @@
 #include "core/CommonSql.h"
 #include "core/Edition.h"
 #include "core/LoginContext.h"
+#include "platform/data/AuditRoad.h"
 #include "platform/data/DbError.h"
 #include "platform/data/Query.h"
 #include "platform/system/ProgramFolder.h"
@@ -45,6 +46,8 @@ void step(db::Connection &con, const char *what, const QString &sql)
 
 void generate(db::Connection &con)
 {
+    // The bills stand audited as they are written, lines and all: on the audit road.
+    db::AuditRoad road(con);
     // 20,000 materials in 20 categories, four warehouses, one opening row each dated before the bills.
     step(con, "20,000 materials with their opening rows", QStringLiteral(
         "insert into Product (fstrProductID, fstrProductName, fstrParentProduct, fstrparentproductname, fstrProductUnit) "
@@ -126,6 +129,7 @@ void generate(db::Connection &con)
         "    1.13, 100, 113, 100, '张', case when g % 3 = 0 then 0 else 100 end, case when g % 3 = 0 then 100 else 0 end "
         "  from generate_series(1, %4) g, generate_series(1, 3) l;\n").arg(Materials).arg(Notes));
     step(con, "statistics", QStringLiteral("analyze;\n"));
+    road.finish();
 }
 
 qint64 best(const std::function<void()> &step)

@@ -8,6 +8,7 @@
 #include "core/Edition.h"
 #include "core/LoginContext.h"
 #include "jobticket/Manu_Bill_PrintingTechnique_ListUnt.h"
+#include "platform/data/AuditRoad.h"
 #include "platform/data/Query.h"
 #include "platform/system/ProgramFolder.h"
 #include <QApplication>
@@ -23,6 +24,8 @@ const int Runs = bench::scale(3, 1);
 
 void generate(db::Connection &con)
 {
+    // The bills stand audited as they are written, lines and all: on the audit road.
+    db::AuditRoad road(con);
     con.executeScript(QStringLiteral(
         "insert into WorkBillMaster (GZD, fstrStatus, fstrbilltype, fbitIsCheck, fbitPrint, fbitbillzf, fstrMakePerson, "
         "  fdatMakeDate, fstrManualID, fdatFinishDate, fstrPrintName) "
@@ -50,6 +53,7 @@ void generate(db::Connection &con)
         "  select 'LLD' || lpad(g::text, 9, '0'), 1, 'M' || (g % 500), '材料' || (g % 500), 2000, 'G' || lpad(g::text, 9, '0') "
         "  from generate_series(1, %1, 2) g;\n"
         "analyze;\n").arg(bench::scale(50000, 300)));
+    road.finish();
 }
 
 qint64 best(const std::function<void()> &step)

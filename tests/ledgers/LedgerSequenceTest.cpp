@@ -160,10 +160,11 @@ public:
         std::sort(m_bills.begin(), m_bills.end(), [](const Bill &a, const Bill &b) { return a.no < b.no; });
         // The simple edition's plant orders carry no tax rate either: its orders, and the receipts
         // pulled from them, carry the company's 13% as typed on them, so a receipt brings its
-        // money without tax into stock and an issue is judged against that basis.
+        // money without tax into stock and an issue is judged against that basis (lines of
+        // audited bills: on the audit road).
         if (m_con.dialect() == db::Dialect::SQLite) {
-            m_con.execute(QStringLiteral("update StockOrderDetail set fdblsl = 13 where coalesce(fdblsl, 0) = 0"));
-            m_con.execute(QStringLiteral("update IWarehouseDetail set fdblsl = 13 where coalesce(fdblsl, 0) = 0"));
+            testsupport::executeOnAuditRoad(m_con, QStringLiteral("update StockOrderDetail set fdblsl = 13 where coalesce(fdblsl, 0) = 0"));
+            testsupport::executeOnAuditRoad(m_con, QStringLiteral("update IWarehouseDetail set fdblsl = 13 where coalesce(fdblsl, 0) = 0"));
         }
         // The finished-goods scraps and counts the walk makes (the full edition's only).
         if (m_con.dialect() == db::Dialect::PostgreSQL) {

@@ -20,6 +20,7 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DbEdit.h"
 #include "platform/widgets/GridView.h"
+#include "tests/support/AuditRoadFixture.h"
 #include "tests/support/DemoDays.h"
 #include "tests/support/GridTyping.h"
 #include "tests/support/ModalDriver.h"
@@ -141,10 +142,11 @@ int stored(db::Connection &con, What what, const QString &key)
     return count(con, QString::fromUtf8(kStoredSql[int(what)]), {{QStringLiteral("k"), key}});
 }
 
+// The outsourced ticket stands audited: a row planted under it goes on the audit road.
 void plantUse(db::Connection &con, const QString &plant)
 {
     if (!plant.isEmpty())
-        con.execute(plant);
+        testsupport::executeOnAuditRoad(con, plant);
 }
 
 // The base-settings editor on its machine list, the machine's row clicked, then 删除.

@@ -5,6 +5,7 @@
 #include "core/DisplayParameters.h"
 #include "login/SimpleData.h"
 #include "core/LoginContext.h"
+#include "core/MainWindowService.h"
 #include "core/WindowRegistry.h"
 #include "platform/data/DbError.h"
 #include "platform/data/Dialect.h"
@@ -16,6 +17,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -141,15 +143,20 @@ QString requestOf(db::Connection &con, const QString &user, const QString &bill)
 }
 
 // The audit command as the user gives it: the simple edition's button, the full edition's
-// function-menu item (its action); an un-audit's question is answered yes.
+// function-menu item (its action); an un-audit's question is answered yes. The window's commands
+// are brought up to its bill first, as they stand by the time a person clicks (a reloaded bill's
+// update waits for the event loop): the button must then be there to click.
 void auditCommand(TTest_Bill_DocuFrm &w, ScriptedDialogService &dlg)
 {
+    QCoreApplication::sendPostedEvents();
     if (w.master()->value(QStringLiteral("fbitIsCheck")).toInt() != 0)
         dlg.answerYesNo(true);
-    if (w.CheckBtn)
+    if (w.CheckBtn) {
+        QVERIFY2(w.CheckBtn->isEnabled(), qPrintable(w.CheckBtn->text()));
         QTest::mouseClick(w.CheckBtn, Qt::LeftButton);
-    else
+    } else {
         w.CheckAct->trigger();
+    }
 }
 
 QString userIdOf(const QString &user)
@@ -212,6 +219,19 @@ void growFirstLineAndSave(TTest_Bill_DocuFrm &w, ScriptedDialogService &dlg, con
 }
 } // namespace
 
+// The requester holds the audit right of the fixture's bill window, which the simple edition's
+// button asks before an un-audit.
+struct AuditRight
+{
+    QWidget main;
+    AuditRight()
+    {
+        (new QAction(QStringLiteral("Test_Bill_DocuFrm_CheckAct"), &main))->setObjectName(QStringLiteral("Test_Bill_DocuFrm_CheckAct"));
+        SetMainWindow(&main);
+    }
+    ~AuditRight() { SetMainWindow(nullptr); }
+};
+
 // The function's work on the program's database of the engine, its test tables included, rolled
 // back when it ends.
 #define APPROVAL_ENV(need)                                                                                             \
@@ -221,6 +241,7 @@ void growFirstLineAndSave(TTest_Bill_DocuFrm &w, ScriptedDialogService &dlg, con
     Session session(con);                                                                                              \
     World world(con, need);                                                                                            \
     ScriptedDialogService dlg;                                                                                         \
+    AuditRight auditRight;                                                                                             \
     TTest_Bill_DocuFrm w
 
 class ApprovalsTest : public QObject
