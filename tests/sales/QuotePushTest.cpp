@@ -230,7 +230,8 @@ private slots:
         con.execute(QStringLiteral("insert into Product (fstrProductID, fstrProductName, fstrProductUnit, fstrProductInPrice, fdblXs) "
                                    "values ('TZ157', '157克双铜纸测试', '张', 0.85, 0)"));
         quotefixture::insertQuotation(con, kQuote, QStringLiteral("KH0001"), {{5000, 0.161, 806}});
-        con.execute(QStringLiteral("insert into BJDControlGx (BGJ, fstrBjdXh, fstrBj, Fbit1, fstrMatId, fstrMatNAME, fdbl3, "
+        // The audited quotation's part, as its content editor stored it before the audit.
+        testsupport::executeOnAuditRoad(con, QStringLiteral("insert into BJDControlGx (BGJ, fstrBjdXh, fstrBj, Fbit1, fstrMatId, fstrMatNAME, fdbl3, "
                                    "fdblYsQty3, Fdbl2, fdblMatQty1, fdblMatQty2, fdblMatQty3, fdblMatQty4, fdblMatQty5, "
                                    "fdblMatQty6, fdblMatQty7) values (:no, '1', '盒面', 1, 'TZ157', '157克双铜纸测试', 5000, "
                                    "1250, 100, 520, 740, 740, 1040, 338, 4, 4)"),

@@ -296,7 +296,8 @@ private slots:
     {
         WINDOW_ENV;
         seed(con, 0);
-        con.execute(QStringLiteral("update WorkbillProduct set fstrProductID = '', fstrProductStyle = '200*150' where GZD = 'G1'"));
+        // The audited ticket's line as a ticket typed by name holds it: no item code yet.
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update WorkbillProduct set fstrProductID = '', fstrProductStyle = '200*150' where GZD = 'G1'"));
         con.execute(QStringLiteral("insert into Psort (PsortID, PsortName) values ('Z9', '测试类')"));
         RegisterPrintedItemWindows();
         TStora_ProductInStorage_DocuFrm w;

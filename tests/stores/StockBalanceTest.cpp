@@ -52,9 +52,11 @@ QStringList table(db::Connection &con, const QString &sql, const QVariantMap &pa
         for (int i = 0; i < r.columnCount(); ++i) {
             const QVariant v = r.value(i);
             const bool number = v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int;
-            QString text = v.isNull() ? QStringLiteral("∅") : number ? QString::number(v.toDouble(), 'f', 4) : v.toString();
-            if (text == QLatin1String("-0.0000"))
-                text = QStringLiteral("0.0000");
+            // Figures at the ledger's six places: a sum and a running balance of the same
+            // six-place amounts may round apart at four, half a unit of the fifth place away.
+            QString text = v.isNull() ? QStringLiteral("∅") : number ? QString::number(v.toDouble(), 'f', 6) : v.toString();
+            if (text == QLatin1String("-0.000000"))
+                text = QStringLiteral("0.000000");
             cells << text;
         }
         out << cells.join(u'|');
@@ -380,7 +382,7 @@ private slots:
         con.commit();
         QCOMPARE(other.join(), QString());
         QCOMPARE(table(con, QStringLiteral("select count(*) from Kcgl_CalcKc where fstrProductStyle = 'RACE'")).value(0),
-                 QStringLiteral("2.0000"));
+                 QStringLiteral("2.000000"));
         QVERIFY2(disagreement(con).isEmpty(), qPrintable(disagreement(con)));
     }
 };
