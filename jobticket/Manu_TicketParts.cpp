@@ -22,6 +22,7 @@
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridColumn.h"
+#include "platform/widgets/PickOnlyBox.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -672,8 +673,10 @@ bool TManu_TicketParts::eventFilter(QObject *watched, QEvent *event)
         // paper only while the customer brings it.
         const auto *k = static_cast<QKeyEvent *>(event);
         const bool typing = !k->text().isEmpty() && k->text().at(0).isPrint();
-        if (typing && (watched == p->WlNameEdt || !p->CheckBox5->isChecked()))
+        if (typing && (watched == p->WlNameEdt || !p->CheckBox5->isChecked())) {
+            widgets::sayPickOnlyBox(static_cast<QWidget *>(watched), k);
             return true;
+        }
     }
     if (event->type() == QEvent::KeyRelease && !static_cast<QKeyEvent *>(event)->isAutoRepeat()) {
         const std::pair<QObject *, TicketTrigger> triggers[] = {

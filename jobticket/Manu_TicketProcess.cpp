@@ -14,6 +14,7 @@
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/EditButtonKeys.h"
+#include "platform/widgets/PickOnlyBox.h"
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -103,6 +104,8 @@ protected:
             if (k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab
                 || widgets::isOpenKey(k->keyCombination()))
                 return QObject::eventFilter(o, e);
+            if (o->isWidgetType())
+                widgets::sayPickOnlyBox(static_cast<QWidget *>(o), k, widgets::PickOnlyWay::List);
             return true;
         }
         return QObject::eventFilter(o, e);

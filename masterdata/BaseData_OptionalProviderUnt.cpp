@@ -14,6 +14,7 @@
 #include "platform/data/Query.h"
 #include "platform/data/StoredProc.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/PickOnlyBox.h"
 
 #include <QAction>
 #include <QDoubleValidator>
@@ -133,6 +134,7 @@ bool TBaseData_OptionalProviderFrm::eventFilter(QObject *watched, QEvent *event)
         // F1 is the window's help, not typing: it passes on.
         if (key != Qt::Key_Tab && key != Qt::Key_Backtab && key != Qt::Key_Return && key != Qt::Key_Enter
             && key != Qt::Key_F1) {
+            widgets::sayPickOnlyBox(SupplyEdt, static_cast<QKeyEvent *>(event));
             SupplyEdt->clear();
             m_supplyId.clear();
             m_supplyName.clear();

@@ -149,7 +149,7 @@ bool TManu_OutputStatistics_DocuFrm::eventFilter(QObject *watched, QEvent *event
 {
     if (event->type() == QEvent::KeyPress && qobject_cast<QLineEdit *>(watched)) {
         // Filled from the drop-downs only: backspace may clear a box, nothing is typed.
-        if (!PickerBoxPassesKey(static_cast<QKeyEvent *>(event)))
+        if (!PickerBoxPassesKey(static_cast<QKeyEvent *>(event), watched))
             return true;
     }
     return TVazozodarir_FormatAllBillEdtFrm::eventFilter(watched, event);

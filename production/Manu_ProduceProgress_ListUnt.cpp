@@ -302,7 +302,7 @@ bool TManu_PoduceProgress_DocuFrm::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress && qobject_cast<QLineEdit *>(watched)) {
         // The name and ticket boxes are filled by the pickers only: backspace may clear them,
         // nothing is typed.
-        if (!PickerBoxPassesKey(static_cast<QKeyEvent *>(event)))
+        if (!PickerBoxPassesKey(static_cast<QKeyEvent *>(event), watched))
             return true;
     }
     return TVazozodarir_FormatAllBillEdtFrm::eventFilter(watched, event);

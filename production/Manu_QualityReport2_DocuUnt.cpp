@@ -15,6 +15,7 @@
 #include "platform/widgets/DbDateEdit.h"
 #include "platform/widgets/GridColumn.h"
 #include "platform/widgets/EditButtonKeys.h"
+#include "platform/widgets/PickOnlyBox.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -22,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QScopeGuard>
 #include <QKeyEvent>
+#include <algorithm>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -311,8 +313,14 @@ bool TManu_QualityReport2_DocuFrm::eventFilter(QObject *watched, QEvent *event)
     if (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Return || key == Qt::Key_Enter
         || key == Qt::Key_Escape || key == Qt::Key_F1 || widgets::isOpenKey(static_cast<QKeyEvent *>(event)->keyCombination()))
         return TVazozodarir_FormatAllBillEdtFrm::eventFilter(watched, event);
-    // The boxes filled by pickers and lists: backspace empties the box, nothing is typed.
+    // The boxes filled by pickers and lists: backspace empties the box, nothing is typed, and a
+    // character typed is answered with how the box is filled.
     const bool erase = key == Qt::Key_Backspace;
+    const bool pickOnly = watched == GhEdt || watched == BjEdt || watched == GxEdt
+                          || std::find(WorkerIdEdts.begin(), WorkerIdEdts.end(), watched) != WorkerIdEdts.end()
+                          || std::find(MachineEdts.begin(), MachineEdts.end(), watched) != MachineEdts.end();
+    if (pickOnly && !erase)
+        widgets::sayPickOnlyBox(static_cast<QWidget *>(watched), static_cast<QKeyEvent *>(event));
     if (watched == GhEdt) {
         if (erase)
             chooseTicket(QString(), QString(), QString());

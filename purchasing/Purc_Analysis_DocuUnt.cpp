@@ -460,7 +460,7 @@ bool TPurc_Analysis_DocuFrm::eventFilter(QObject *watched, QEvent *event)
             SupplierIdEdt->clear();
             SupplierNameEdt->clear();
         }
-        return !PickerBoxPassesKey(static_cast<QKeyEvent *>(event));
+        return !PickerBoxPassesKey(static_cast<QKeyEvent *>(event), watched);
     }
     return TVazozodarir_FormatAllBillEdtFrm::eventFilter(watched, event);
 }

@@ -240,7 +240,7 @@ bool TFinan_MarketAnalysisFrm::eventFilter(QObject *watched, QEvent *event)
         if (watched == DBEditEh3 && key != Qt::Key_Tab && key != Qt::Key_Backtab && key != Qt::Key_Return
             && key != Qt::Key_Enter && key != Qt::Key_F1)
             return true;
-        if (!PickerBoxPassesKey(static_cast<QKeyEvent *>(event)))
+        if (!PickerBoxPassesKey(static_cast<QKeyEvent *>(event), watched))
             return true;
     }
     return TVazozodarir_FormatAllBillEdtFrm::eventFilter(watched, event);

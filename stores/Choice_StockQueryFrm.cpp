@@ -189,7 +189,7 @@ bool TStockChoiceFrm::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress && m_names.contains(watched) && !watched->property("typedCustomerCondition").toBool()) {
         const auto *k = static_cast<QKeyEvent *>(event);
         const int key = k->key();
-        if (!PickerBoxPassesKey(k))
+        if (!PickerBoxPassesKey(k, watched))
             return true;
         if (key == Qt::Key_Backspace)
             m_names.value(watched)->clear();

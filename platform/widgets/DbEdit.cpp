@@ -1,10 +1,12 @@
 #include "platform/widgets/DbEdit.h"
 #include "platform/widgets/EditButtonKeys.h"
+#include "platform/widgets/PickOnlyBox.h"
 #include "platform/data/Decimal.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
 #include <QAction>
 #include <QKeyEvent>
+#include <algorithm>
 
 namespace widgets {
 
@@ -148,6 +150,13 @@ void DbEditBase::keyPressEvent(QKeyEvent *e)
         const int k = e->key();
         if (k != Qt::Key_Tab && k != Qt::Key_Backtab && k != Qt::Key_Escape && k != Qt::Key_Return && k != Qt::Key_Enter) {
             e->accept();
+            // A box that shows the bill as it stands (an audited one) is read-only and keeps quiet.
+            if (!isReadOnly()) {
+                const bool list = std::any_of(m_buttons.begin(), m_buttons.end(), [](const EditButton &b) {
+                    return b.visible && b.style == EditButtonStyle::DropDown;
+                });
+                sayPickOnlyBox(this, e, list ? PickOnlyWay::List : PickOnlyWay::Picker);
+            }
             return;
         }
     }

@@ -1,9 +1,11 @@
 #include "platform/widgets/EditButtons.h"
 #include "platform/widgets/EditButtonKeys.h"
 #include "platform/widgets/DbEdit.h"
+#include "platform/widgets/PickOnlyBox.h"
 #include "platform/system/SkinImages.h"
 #include <QAbstractButton>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
 #include <QPixmap>
@@ -60,8 +62,13 @@ public:
             || !m_button->isEnabled())
             return false;
         const QKeyCombination key = static_cast<QKeyEvent *>(e)->keyCombination();
-        if (!isOpenKey(key))
+        if (!isOpenKey(key)) {
+            // A read-only box its button fills (the bill's customer, say): a character typed
+            // there is told how the box is filled rather than lost without a word.
+            if (auto *line = qobject_cast<QLineEdit *>(parent()); press && line && line->isReadOnly())
+                sayPickOnlyBox(line, static_cast<QKeyEvent *>(e));
             return false;
+        }
         // The edit goes before a shortcut another button of the window holds on the same key
         // (the ticket's paper picker on F2): the key press then comes to the edit.
         if (!press) {
@@ -83,6 +90,7 @@ private:
 
 void openWithKeys(QWidget *edit, QAbstractButton *button)
 {
+    edit->setProperty("sidePicker", QVariant::fromValue(static_cast<QObject *>(button)));
     edit->installEventFilter(new SideButtonKeys(edit, button));
 }
 
