@@ -82,12 +82,13 @@ BillAuditResult ServerBillAudit(const BillAuditRequest &request)
         // The server refuses a closed period, an audit on no day, a follow-up over a source not
         // audited, and the un-audit of a stock bill a later count took in, a later issue was
         // valued by, a later receipt lifted from below nothing or a later bill took in over the
-        // stock it made, and the audit of a line moving nothing or less, by raising, which takes
-        // back all the function wrote.
+        // stock it made, the audit of a line moving nothing or less and of a line whose money the
+        // bill takes as a fault, by raising, which takes back all the function wrote.
         if (e.key() != QLatin1String("PERIOD_CLOSED") && e.key() != QLatin1String("AUDIT_DATE")
             && e.key() != QLatin1String("STOCK_COUNTED") && e.key() != QLatin1String("STOCK_ISSUED")
             && e.key() != QLatin1String("STOCK_LIFTED") && e.key() != QLatin1String("STOCK_LATER")
-            && e.key() != QLatin1String("SOURCE_UNAUDITED") && e.key() != QLatin1String("LINE_QUANTITY"))
+            && e.key() != QLatin1String("SOURCE_UNAUDITED") && e.key() != QLatin1String("LINE_QUANTITY")
+            && e.key() != QLatin1String("MONEY_LINE"))
             throw;
         BillAuditResult refused;
         refused.returnValue = 1;
@@ -130,6 +131,10 @@ BillAuditResult LocalBillAudit(db::Connection &con, const BillAuditRequest &requ
         if (audited && !MayUnauditCheckedOn(con, stored, request.checkDate))
             return {1, UnauditPeriodRefusal(con, stored, request.checkDate)};
     }
+    // A line whose money the bill takes as a fault is refused before the bill is handed to approval
+    // or anything is written, as the server refuses it.
+    if (const QString money = simpleaudit::MoneyLineRefusal(con, request); !money.isEmpty())
+        return {1, money};
     if (audit) {
         // The approval models that apply stop the audit: the caller hands the bill to approval.
         const approval::Bill bill{request.billType, request.billNo, request.checkPerson, request.periodId,

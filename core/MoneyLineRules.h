@@ -3,7 +3,8 @@
 // money figure, which of its columns is the line's money, what a clerk types to set it, and
 // whether a line of nothing or below nothing is a fault there or means something (a credit, a
 // take-back, a line dropped at the save). The save of the document window, the server's audit
-// (money_line_guard) and the simple edition's audit judge the lines by this one table.
+// (money_line_guard, reading money_line_rules(), which a test holds to this table row for row) and
+// the simple edition's audit (simpleaudit::MoneyLineRefusal) judge the lines by this one table.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -37,6 +38,7 @@ struct MoneyLine
     const char *reason;       // why the rule is what it is
     QStringList others;       // further money columns a clerk may type that move nothing by themselves
     const char *othersReason;
+    const char *kind;         // the bill's name as its window gives it, naming the bill in the audit's refusal
 };
 
 // Every bill whose lines move money.
@@ -48,6 +50,14 @@ const MoneyLine *Find(const QString &billType);
 QString NothingMessage(int line, const QString &name);
 QString BelowMessage(int line, const QString &name);
 QString AgainstSignMessage(int line, const QString &name, const QString &signCaption);
+
+// The refusal of a line whose money is `money` (its sign column holding `sign`, 0 where the bill
+// has none), numbered line and named name; empty where the bill takes the money as it is.
+QString LineRefusal(const MoneyLine &l, double money, double sign, int line, const QString &name);
+
+// The audit's refusal: the bill by its kind and number before the line's refusal
+// ("销售发票:XS0001 第2行(彩盒)金额不能为0").
+QString AuditRefusal(const MoneyLine &l, const QString &billNo, const QString &lineRefusal);
 
 struct Refusal
 {

@@ -1,4 +1,5 @@
 #include "core/SimpleAudit.h"
+#include "core/MoneyLineRules.h"
 #include "core/SimpleStockValue.h"
 #include "core/StockLines.h"
 #include "core/CommonSql.h"
@@ -770,6 +771,39 @@ QString LineQuantityRefusal(db::Connection &con, const BillAuditRequest &request
         auto r = con.exec(QString::fromUtf8(sql), billOnly(request));
         if (r.next())
             return StockLineRefusalText(r.value(0).toInt(), r.value(1).toString());
+    }
+    return {};
+}
+
+QString MoneyLineRefusal(db::Connection &con, const BillAuditRequest &request)
+{
+    const moneylines::MoneyLine *l = moneylines::Find(request.billType);
+    if (request.flag != QLatin1String("1") || !l || !l->simpleMoney)
+        return {};
+    const BillType *type = FindBillType(request.billType);
+    const QString key = !request.lineKeyField.isEmpty() ? request.lineKeyField : type ? QString::fromLatin1(type->lineKey) : QString();
+    if (!key.isEmpty() && !IsPlainIdentifier(key))
+        throw db::DbError(QStringLiteral("无效的字段名: %1").arg(key));
+    // An audited bill's lines were judged by its audit.
+    if (type) {
+        auto m = con.exec(QStringLiteral("select coalesce(fbitIsCheck, 0) from %1 where %2 = :no").arg(QLatin1String(type->masterTable),
+                                                                                                      QLatin1String(type->code)),
+                          billOnly(request));
+        if (m.next() && m.value(0).toInt() != 0)
+            return {};
+    }
+    // The table's names are the program's own, never a caller's.
+    auto r = con.exec(QStringLiteral("select fintOrder, %1, %2, %3 from %4 where %5 = :no %6 order by fintOrder")
+                          .arg(QLatin1String(l->name), QLatin1String(l->simpleMoney),
+                               l->sign ? QLatin1String(l->sign) : QLatin1String("0"), QLatin1String(l->detail),
+                               QLatin1String(l->billType),
+                               key.isEmpty() ? QString() : QStringLiteral("and trim(coalesce(cast(%1 as text), '')) <> ''").arg(key)),
+                      billOnly(request));
+    while (r.next()) {
+        const QString refusal = moneylines::LineRefusal(*l, r.value(2).toDouble(), r.value(3).toDouble(), r.value(0).toInt(),
+                                                        r.value(1).toString());
+        if (!refusal.isEmpty())
+            return moneylines::AuditRefusal(*l, request.billNo, refusal);
     }
     return {};
 }

@@ -70,6 +70,12 @@ inline QString StockLineRefusalText(int line, const QString &name)
 // receipt, delivery note). Empty otherwise.
 QString LineQuantityRefusal(db::Connection &con, const BillAuditRequest &request);
 
+// Why the audit of a bill cannot go for the money of a stored line (a line written past the
+// window: an import, a copy, another program): the first line the money lines' table
+// (core/MoneyLineRules) refuses, named by the bill's kind and number and the line's number and name
+// in the window's words. Blank lines (the audit removes them) are not judged. Empty otherwise.
+QString MoneyLineRefusal(db::Connection &con, const BillAuditRequest &request);
+
 // Books the effects of the audit (request.flag "1") or un-audit ("0") of one bill whose state has
 // just been changed in the caller's transaction: deletes its blank lines, then runs its type's
 // effects. A type outside the table books nothing.

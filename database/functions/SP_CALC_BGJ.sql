@@ -15,6 +15,10 @@ begin
         return_value := 1;
         return;
     end if;
+    -- A line whose money the bill takes as a fault is refused before anything is asked or booked.
+    if flag = '1' and coalesce(m.fbitIsCheck, 0) = 0 then
+        perform money_line_guard('BGJ', m.BGJ);
+    end if;
     perform audit_period_guard('BGJMaster', 'BGJ', flag, m.BGJ, checkdate);
     if flag = '1' then
         returnstr := approval_models('BGJ', m.BGJ, checkperson, kjqj,

@@ -19,6 +19,10 @@ begin
         return;
     end if;
     source := cfd_lock_receipts(djh);
+    -- A line whose money the bill takes as a fault is refused before anything is asked or booked.
+    if flag = '1' and coalesce(m.fbitIsCheck, 0) = 0 then
+        perform money_line_guard('CFD', djh);
+    end if;
     perform audit_period_guard('Cggl_CgglFareMaster', 'CFD', flag, djh, checkdate);
     if flag = '1' then
         if coalesce(m.fbitIsCheck, 0) <> 0 then

@@ -23,6 +23,10 @@ begin
     if flag = '1' then
         perform stock_line_guard('CKD', djh);
     end if;
+    -- A line whose money the bill takes as a fault is refused before anything is asked or booked.
+    if flag = '1' and coalesce(m.fbitIsCheck, 0) = 0 then
+        perform money_line_guard('CKD', djh);
+    end if;
     perform audit_period_guard('OWarehouseMaster', 'CKD', flag, djh, checkdate);
     if flag = '1' then
         if coalesce(m.fbitwq3, 0) <> 0 then

@@ -19,6 +19,10 @@ begin
         return_value := 1;
         return;
     end if;
+    -- A line whose money the bill takes as a fault is refused before anything is asked or booked.
+    if flag = '1' and coalesce(m.fbitIsCheck, 0) = 0 then
+        perform money_line_guard('GZD', m.GZD);
+    end if;
     perform audit_period_guard('WorkBillMaster', 'GZD', flag, m.GZD, checkdate);
     if flag = '1' and coalesce(m.fbitIsCheck, 0) = 0 then
         perform follow_up_sources_unaudited('GZD', m.GZD);

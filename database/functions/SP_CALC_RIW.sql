@@ -29,6 +29,10 @@ begin
     if flag = '1' then
         perform stock_line_guard('RIW', djh);
     end if;
+    -- A line whose money the bill takes as a fault is refused before anything is asked or booked.
+    if flag = '1' and coalesce(m.fbitIsCheck, 0) = 0 then
+        perform money_line_guard('RIW', djh);
+    end if;
     perform audit_period_guard('REIWarehouseMaster', 'RIW', flag, djh, checkdate);
     if flag <> '1' then
         perform stock_count_guard('RIW', djh);

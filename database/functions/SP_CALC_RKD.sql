@@ -35,6 +35,10 @@ begin
     end if;
     purchase := coalesce(nullif(trim(m.fstr4), ''), '采购入库') = '采购入库';
     source := rkd_lock_sources(djh, purchase);
+    -- A line whose money the bill takes as a fault is refused before anything is asked or booked.
+    if flag = '1' and coalesce(m.fbitIsCheck, 0) = 0 then
+        perform money_line_guard('RKD', djh);
+    end if;
     perform audit_period_guard('IWarehouseMaster', 'RKD', flag, djh, checkdate);
     if flag <> '1' then
         perform stock_count_guard('RKD', djh);

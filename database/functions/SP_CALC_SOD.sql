@@ -14,6 +14,10 @@ begin
         return_value := 1;
         return;
     end if;
+    -- A line whose money the bill takes as a fault is refused before anything is asked or booked.
+    if flag = '1' and coalesce(m.fbitIsCheck, 0) = 0 then
+        perform money_line_guard('SOD', djh);
+    end if;
     perform audit_period_guard('StockOrderMaster', 'SOD', flag, djh, checkdate);
     if flag = '1' then
         returnstr := approval_models('SOD', djh, checkperson, kjqj,

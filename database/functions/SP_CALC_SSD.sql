@@ -13,6 +13,10 @@ begin
         return_value := 1;
         return;
     end if;
+    -- A line whose money the bill takes as a fault is refused before anything is asked or booked.
+    if flag = '1' and coalesce(m.fbitIsCheck, 0) = 0 then
+        perform money_line_guard('SSD', djh);
+    end if;
     perform audit_period_guard('SaleBillMaster', 'SSD', flag, djh, checkdate);
     if flag = '1' then
         if coalesce(m.fbitIsCheck, 0) <> 0 then

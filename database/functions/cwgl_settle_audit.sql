@@ -15,6 +15,8 @@ begin
         perform audit_period_guard('StockSettleMaster', 'FKD', flag, djh, checkdate);
     end if;
     if flag = '1' and not coalesce(checked, true) then
+        -- A write-off whose money is against its bill's balance is refused before anything is written.
+        perform money_line_guard(side, djh);
         returnstr := cwgl_other_basis_line(side, djh,
                                            case when side = 'SKD' then cwgl_receipt_basis() else cwgl_payment_basis() end);
         if returnstr is not null then

@@ -67,8 +67,9 @@ void runScript(db::Connection &con, const QString &script)
         testsupport::executeOnAuditRoad(con, sql);
 }
 
-// Rows naming source X1 in follow-up F1.
-const char *const kInvoiceOverNote = "insert into SaleBillDetail (SSD, fintOrder, fstrSrcId, fstrSrcOrder) values ('F1', 1, 'X1', '1')";
+// Rows naming source X1 in follow-up F1 (an invoice line invoices something: one of nothing is
+// refused before its source is read).
+const char *const kInvoiceOverNote = "insert into SaleBillDetail (SSD, fintOrder, fstrSrcId, fstrSrcOrder, fdblWBMoney) values ('F1', 1, 'X1', '1', 10)";
 const char *const kReturnOverNote = "insert into ReOWarehouseDetail (ROW, fintOrder, fstrSrcId, fstrSrcIdOrder) values ('F1', 1, 'X1', 1)";
 const char *const kReceiptOverTicket = "insert into ProductIWDetail (PKD, fintOrder, fstr1) values ('F1', 1, 'X1')";
 const char *const kNoteOverReceipt =
@@ -540,7 +541,7 @@ private slots:
             << u8("单据已被采购入库调用,不能消审,请先消审入库单号：F1");
         QTest::newRow("purchase receipt beside an invoice")
             << "RKD" << "CFD"
-            << "insert into Cggl_CgglFareDetail (CFD, fintOrder, fstr1, fstrSrcId, fstrSrcOrder) values ('F1', 1, 'rkd', 'X1', '1')"
+            << "insert into Cggl_CgglFareDetail (CFD, fintOrder, fstr1, fstrSrcId, fstrSrcOrder, fdblWBMoney) values ('F1', 1, 'rkd', 'X1', '1', 10)"
             << u8("单据已被发票调用,不能消审,请先消审采购发票单号：F1");
         QTest::newRow("delivery note beside an invoice")
             << "CKD" << "SSD" << kInvoiceOverNote << u8("单据已被发票调用,不能消审,请先消审销售发票单号：F1");
@@ -654,8 +655,8 @@ private slots:
         QTest::addColumn<QString>("link");
         QTest::addColumn<QString>("message");
         const QString invoiceLine =
-            QStringLiteral("insert into Cggl_CgglFareDetail (CFD, fintOrder, fstr1, fstrSrcId, fstrSrcOrder, fdblProductQuantity) "
-                           "values ('F1', 1, 'rkd', 'X1', '1', 4);\n"
+            QStringLiteral("insert into Cggl_CgglFareDetail (CFD, fintOrder, fstr1, fstrSrcId, fstrSrcOrder, fdblProductQuantity, fdblWBMoney) "
+                           "values ('F1', 1, 'rkd', 'X1', '1', 4, 10);\n"
                            "insert into IWarehouseDetail (RKD, fintOrder, fdblProductQuantity) values ('X1', 1, 10)");
         // A line that moves something: a line of nothing is refused before its source is read.
         const QString receiptOfOrder = QStringLiteral("insert into IWarehouseDetail (RKD, fintOrder, fstrProductID, FstrSrcId, "
@@ -717,7 +718,7 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("invoice over a receipt")
             << "RKD" << "CFD"
-            << "insert into Cggl_CgglFareDetail (CFD, fintOrder, fstr1, fstrSrcId, fstrSrcOrder) values ('F1', 1, 'rkd', 'X1', '1')"
+            << "insert into Cggl_CgglFareDetail (CFD, fintOrder, fstr1, fstrSrcId, fstrSrcOrder, fdblWBMoney) values ('F1', 1, 'rkd', 'X1', '1', 10)"
             << u8("入库单未审核,不能审核,请先审核入库单号：X1");
         QTest::newRow("purchase receipt over an order")
             << "SOD" << "RKD" << "insert into IWarehouseDetail (RKD, fintOrder, FstrSrcId, FstrSrcOrder) values ('F1', 1, 'X1', '1')"

@@ -79,7 +79,7 @@ void bill(db::Connection &con, const QString &type, const QString &no, const QSt
                                    "fdatMakeDate, fstrMakePerson, fdblBillMoney) values (:no, :s, :n, :b, '未定', 0, :d, '测试员', :m)"),
                     p);
         con.execute(QStringLiteral("insert into Cggl_CgglFareDetail (CFD, fintOrder, fstrProductID, fstrProductName, "
-                                   "fdblproductquantity, fdblProductMoney) values (:no, 1, :p, :p, :q, :m)"),
+                                   "fdblproductquantity, fdblWBMoney, fdblProductMoney) values (:no, 1, :p, :p, :q, :m, :m)"),
                     p);
         if (audited)
             QCOMPARE(auditBill(type, QStringLiteral("Cggl_CgglFareMaster"), QStringLiteral("fstr5"), no).returnValue, 0);

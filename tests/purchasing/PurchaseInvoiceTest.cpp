@@ -391,7 +391,7 @@ private slots:
             "insert into Cggl_CgglFareMaster (CFD, fstrSupplyID, fstrSupplyName, fstr5, fbitIsCheck, fdatMakeDate, fdblRMBHL, "
             "  fdblWbMoney, fdblBillMoney) values ('CFD1', 'S001', '供应商一', '未定', 0, '2026-11-02', 1, 30, 30);\n"
             "insert into Cggl_CgglFareDetail (CFD, fintOrder, fstrProductID, fstr1, fstrSrcId, fdblproductquantity, "
-            "  fdblProductMoney) values ('CFD1', 1, 'M1', 'rkd', 'RKD9', 3, 30);\n"
+            "  fdblWBMoney, fdblProductMoney) values ('CFD1', 1, 'M1', 'rkd', 'RKD9', 3, 30, 30);\n"
             "insert into IWarehouseMaster (RKD, fstr4, fstrFk, fbitIsCheck, fstrSupplyID) values ('RKD9', '采购入库', '已审核', 1, 'S001');\n"
             "insert into SupplyINIT (fstrSupplyID, fdblQmsl, Fdbl1, fdblbalancewai) values ('S001', 10, 7, 12);\n"
             "insert into StockSettleMaster (FKD, fstrSupplyID, fbitIsCheck, fbitFk, fdatMakeDate, fdblBillMoney, fdbl4) values "
@@ -455,8 +455,8 @@ private slots:
                                        ":d, 1, :m, :m)"),
                         p);
             testsupport::executeOnAuditRoad(con, QStringLiteral("insert into Cggl_CgglFareDetail (CFD, fintOrder, fstrProductID, fstr1, fstrSrcId, "
-                                       "fstrSrcOrder, fdblproductquantity, fdbl5, fdblProductMoney) values (:no, 1, 'M9', 'rkd', "
-                                       "'RKD1', '1', :q, :q, :m)"),
+                                       "fstrSrcOrder, fdblproductquantity, fdbl5, fdblWBMoney, fdblProductMoney) values (:no, 1, 'M9', 'rkd', "
+                                       "'RKD1', '1', :q, :q, :m, :m)"),
                         p);
         }
         auto answer = [](db::Connection &c, const QString &no) {

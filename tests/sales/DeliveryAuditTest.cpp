@@ -160,7 +160,7 @@ private slots:
         Session session(con);
         seed(con);
         insertNote(con, QStringLiteral("CKD1"), {{QStringLiteral("CP1"), 100, 0, QStringLiteral("GZD"), QStringLiteral("G1")}});
-        insertNote(con, QStringLiteral("CKD2"), {{QStringLiteral("CP1"), -40, 0, QStringLiteral("GZD"), QStringLiteral("G1")}});
+        insertNote(con, QStringLiteral("CKD2"), {{QStringLiteral("CP1"), -40, 0, QStringLiteral("GZD"), QStringLiteral("G1"), {}, -4}});
         insertNote(con, QStringLiteral("CKD3"), {{QStringLiteral("CP1"), 40, 0, QStringLiteral("GZD"), QStringLiteral("G1")}});
         for (const char *no : {"CKD1", "CKD2", "CKD3"})
             QCOMPARE(audit(QLatin1String(no), true).returnValue, 0);
