@@ -821,6 +821,11 @@ private slots:
         QTest::newRow("area cm") << none << "个" << "30*20" << "cm" << "内页" << "" << "PMjLbl=0.06";
         QTest::newRow("area mm") << none << "个" << "30*20" << "mm" << "内页" << "" << "PMjLbl=0.0006";
         QTest::newRow("three figures") << none << "个" << "30*20*10" << "cm" << "内页" << "" << "PMjLbl=0";
+        // The press sheet's boxes name the unit their figures are in.
+        QTest::newRow("press size in cm") << none << "个" << "40*30" << "cm" << "内页" << "PwidEdt=52;PlenEdt=37"
+                                          << "shown:PwidUnitLbl;PwidUnitLbl=cm;shown:PlenUnitLbl;PlenUnitLbl=cm";
+        QTest::newRow("press size in mm") << none << "个" << "400*300" << "mm" << "内页" << "PwidEdt=520;PlenEdt=370"
+                                          << "shown:PwidUnitLbl;PwidUnitLbl=mm;shown:PlenUnitLbl;PlenUnitLbl=mm";
         QTest::newRow("web") << none << "个" << "40*30" << "cm" << "内页" << "click:RadioButton5"
                              << "shown:LzPnl;hidden:SheetRows;hidden:MaterialCountRow;PaperCaptionLbl=材料名称;FzUnitLbl=m;"
                                 "KlWidUnitLbl=cm;KlLenUnitLbl=m;hidden:CheckBox1";
