@@ -1135,7 +1135,8 @@ private slots:
         QCOMPARE(seen, (QList<qsizetype>{1, 2, 3, 4, 5}));
     }
 
-    // The press-size row: each caption beside its box, the sizes' button beside the width.
+    // The press-size row: each caption beside its box, the sizes' button beside the width, each
+    // size's unit after it.
     void pressSizeRowEven()
     {
         CONTENT_ENV;
@@ -1151,8 +1152,13 @@ private slots:
             auto rightOf = [&](QWidget *w) { return w->mapTo(&e, QPoint(w->width(), 0)).x(); };
             QVERIFY2(leftOf(e.PwidEdt) - rightOf(wide) <= 8, "宽 away from its box");
             QVERIFY2(leftOf(e.PwidBtn) - rightOf(e.PwidEdt) <= 2, "the button away from the width");
-            QVERIFY2(leftOf(len) - rightOf(e.PwidBtn) <= 8, "长 away from the width");
+            auto *wideUnit = e.findChild<QLabel *>(QStringLiteral("PwidUnitLbl"));
+            auto *lenUnit = e.findChild<QLabel *>(QStringLiteral("PlenUnitLbl"));
+            QVERIFY(wideUnit && lenUnit);
+            QVERIFY2(leftOf(wideUnit) - rightOf(e.PwidBtn) <= 8, "the width's unit away from the width");
+            QVERIFY2(leftOf(len) - rightOf(wideUnit) <= 8, "长 away from the width's unit");
             QVERIFY2(leftOf(e.PlenEdt) - rightOf(len) <= 8, "长 away from its box");
+            QVERIFY2(leftOf(lenUnit) - rightOf(e.PlenEdt) <= 8, "the length's unit away from its box");
             for (QLabel *l : e.SheetRows->findChildren<QLabel *>())
                 QVERIFY2(l->fontMetrics().horizontalAdvance(l->text()) <= l->width(), qPrintable(l->text()));
         });
