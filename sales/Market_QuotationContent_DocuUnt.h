@@ -58,7 +58,8 @@ public:
     QLabel *PMjLbl = nullptr, *PsLbl = nullptr, *Zf1Lbl = nullptr, *Zf2Lbl = nullptr, *MemoLbl = nullptr,
            *WlIdLbl = nullptr, *PagesBeforeLbl = nullptr, *PagesAfterLbl = nullptr, *PaperCaptionLbl = nullptr,
            *UpsCaptionLbl = nullptr, *PsCaptionLbl = nullptr, *CostCaptionLbl = nullptr, *KlWidUnitLbl = nullptr,
-           *KlLenUnitLbl = nullptr, *KlQtyUnitLbl = nullptr, *FzUnitLbl = nullptr;
+           *KlLenUnitLbl = nullptr, *KlQtyUnitLbl = nullptr, *FzUnitLbl = nullptr, *PwidUnitLbl = nullptr,
+           *PlenUnitLbl = nullptr;
     QWidget *MaterialCountRow = nullptr; // material sheets and cuts
     QCheckBox *CheckBox1 = nullptr;      // "样本"
     QCheckBox *CheckBox3 = nullptr;      // "自翻"

@@ -221,8 +221,13 @@ void Frm::buildPartBoxes(QWidget *host)
     PwidBtn->setText(QStringLiteral("..."));
     pw->addWidget(PwidBtn);
     g->addWidget(pwid);
+    // The press sheet is measured in the press-size unit, which its labels name.
+    PwidUnitLbl = named(label(QStringLiteral("cm")), "PwidUnitLbl");
+    g->addWidget(PwidUnitLbl);
     g->addWidget(named(label(QStringLiteral("长")), "PlenCaptionLbl"));
     g->addWidget(edit(PlenEdt, "PlenEdt"));
+    PlenUnitLbl = named(label(QStringLiteral("cm")), "PlenUnitLbl");
+    g->addWidget(PlenUnitLbl);
     g->addWidget(edit(PqtyEdt, "PqtyEdt", 70));
     g->addWidget(label(QStringLiteral("张")));
     UpsCaptionLbl = named(label(QStringLiteral("排版数")), "UpsCaptionLbl");
@@ -585,6 +590,9 @@ void Frm::updateModeDisplay()
     }
     KlWidUnitLbl->setText(widthUnit);
     KlLenUnitLbl->setText(lengthUnit);
+    const QString pressUnit = sales::QuoteCostingOptions().pressSizeUnit;
+    PwidUnitLbl->setText(pressUnit);
+    PlenUnitLbl->setText(pressUnit);
     // Pages per copy: not for a booklet; otherwise only for a line counted in "本".
     const bool pagesShown = !web && !booklet && PagesBeforeLbl->text().trimmed() == QStringLiteral("本*");
     for (QWidget *w : {static_cast<QWidget *>(PagesBeforeLbl), static_cast<QWidget *>(DBNumberEditEh5),

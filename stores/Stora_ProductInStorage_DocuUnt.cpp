@@ -379,7 +379,10 @@ void TStora_ProductInStorage_DocuFrm::PushToDelivery()
     db::DataSet &nl = *note->detail();
     nm.append();
     put(nm, QStringLiteral("fstrCustomerId"), customerId);
-    put(nm, QStringLiteral("fstrCustomername"), str(d, m_fields.customerName.toLatin1().constData()));
+    // The note goes to the customer: it names the customer as the card does, not by the short
+    // name the job ticket (and so the receipt line) carries.
+    const QString cardName = txt(c, "fstrcustomername");
+    put(nm, QStringLiteral("fstrCustomername"), cardName.isEmpty() ? str(d, m_fields.customerName.toLatin1().constData()) : cardName);
     docform::ApplyHeldColumns(CustomerToDelivery, c, nm);
     put(nm, QStringLiteral("fdatJsdate"),
                 QDateTime(SettlementDate(txt(c, "fstrfymc"), dbl(c, "fdbl4"), dbl(c, "fintdate"), true), QTime(0, 0)));

@@ -13,6 +13,10 @@ values ('00001', '华彩印务有限公司', '广东省东莞市南城区宏图�
 -- refuses.
 insert into CodeRuls (ProjName, CodeRuls) values ('YbszCbm29', '-1');
 
+-- The plant measures its press sheets and product sizes in mm (上机规格计量单位), as its job
+-- tickets, sizes and quotations hold them; saved as the settings window saves an option.
+update CodeRuls set CodeRuls = 'mm' where ProjName = 'XsCbm15';
+
 insert into customersort (CustomerSortID, CustomerSortName, CustomerSortDh) values ('0001', '直接客户', 'KH');
 insert into customersort (CustomerSortID, CustomerSortName, CustomerSortDh) values ('0002', '广告代理', 'DL');
 insert into supplysort (SupplySortID, SupplySortName, SupplySortDh) values ('0001', '纸张供应商', 'ZZ');
@@ -130,8 +134,8 @@ insert into Base_Style (fstrStyleName, fstr1, fstr2, fdblwidth, fdbllength, fdbl
 insert into Base_Style (fstrStyleName, fstr1, fstr2, fdblwidth, fdbllength, fdbl3, fdblKlwidth, fdblKllength, fdblPs, fdblKs, fdbl2, fdbl1) values ('大度全开', '采购', '', 889, 1194, 0, 0, 0, 0, 0, 0, 0);
 insert into Base_Style (fstrStyleName, fstr1, fstr2, fdblwidth, fdbllength, fdbl3, fdblKlwidth, fdblKllength, fdblPs, fdblKs, fdbl2, fdbl1) values ('正度对开', '生产', '', 546, 787, 0, 787, 1092, 0, 2, 0, 0);
 insert into Base_Style (fstrStyleName, fstr1, fstr2, fdblwidth, fdbllength, fdbl3, fdblKlwidth, fdblKllength, fdblPs, fdblKs, fdbl2, fdbl1) values ('大度四开', '生产', '', 444, 597, 0, 889, 1194, 0, 4, 0, 0);
-insert into Base_Style (fstrStyleName, fstr1, fstr2, fdblwidth, fdbllength, fdbl3, fdblKlwidth, fdblKllength, fdblPs, fdblKs, fdbl2, fdbl1) values ('A4彩页', '销售', '', 210, 297, 0, 889, 1194, 4, 4, 44.4, 59.7);
-insert into Base_Style (fstrStyleName, fstr1, fstr2, fdblwidth, fdbllength, fdbl3, fdblKlwidth, fdblKllength, fdblPs, fdblKs, fdbl2, fdbl1) values ('茶叶礼盒', '销售', '', 200, 150, 80, 787, 1092, 1, 2, 54.6, 78.7);
+insert into Base_Style (fstrStyleName, fstr1, fstr2, fdblwidth, fdbllength, fdbl3, fdblKlwidth, fdblKllength, fdblPs, fdblKs, fdbl2, fdbl1) values ('A4彩页', '销售', '', 210, 297, 0, 889, 1194, 4, 4, 444, 597);
+insert into Base_Style (fstrStyleName, fstr1, fstr2, fdblwidth, fdbllength, fdbl3, fdblKlwidth, fdblKllength, fdblPs, fdblKs, fdbl2, fdbl1) values ('茶叶礼盒', '销售', '', 200, 150, 80, 787, 1092, 1, 2, 546, 787);
 
 -- A die made for a customer.
 insert into Dminfo (Dmid, fstrType, fstrGA, fstr1, fstrSupplyid, fstrSupplyName, fstrlength, fstrwidth, fstrMemo, fstrGzd, fstr2) values ('KH0002-0001', '刀版', '广州绿源茶业有限公司', 'KH0002', 'KH0002-' || {yymmdd:-22/10} || '-00002', '茶叶礼盒', '200*150*80', '', '天地盖盒型', '', '副');

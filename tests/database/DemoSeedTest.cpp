@@ -67,6 +67,26 @@ QStringList auditedBillTables(db::Connection &con)
     return out;
 }
 
+// The tables of the schema that hold every one of `columns` (lower case).
+QStringList tablesWith(db::Connection &con, const QStringList &columns)
+{
+    QString list;
+    for (const QString &c : columns)
+        list += (list.isEmpty() ? QString() : QStringLiteral(", ")) + u'\'' + c + u'\'';
+    const QString sql = con.dialect() == db::Dialect::PostgreSQL
+        ? QStringLiteral("select c.table_name from information_schema.columns c"
+                         "  join information_schema.tables t on t.table_schema = c.table_schema and t.table_name = c.table_name"
+                         " where c.table_schema = current_schema() and t.table_type = 'BASE TABLE'"
+                         "   and lower(c.column_name) in (%1) group by c.table_name having count(*) = %2 order by 1")
+        : QStringLiteral("select m.name from sqlite_master m, pragma_table_info(m.name) p"
+                         " where m.type = 'table' and lower(p.name) in (%1) group by m.name having count(*) = %2 order by 1");
+    auto r = con.exec(sql.arg(list).arg(columns.size()));
+    QStringList out;
+    while (r.next())
+        out << r.value(0).toString();
+    return out;
+}
+
 QString key3(const QVariant &a, const QVariant &b, const QVariant &c)
 {
     return a.toString().trimmed() + QLatin1Char('|') + b.toString().trimmed() + QLatin1Char('|') + c.toString().trimmed();
@@ -752,6 +772,64 @@ private slots:
         while (r.next())
             wrong << r.value(0).toString().trimmed();
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", "))));
+    }
+
+    // The press sheets the demo stores are in its press-size unit (上机规格计量单位): converted
+    // to mm by it, a press sheet times the cuts its material sheet gives fits that sheet (whose
+    // sizes are always mm) and covers at least a third of it. Checked on every table that keeps
+    // a part's press and material sheets (found in the schema), the simple ticket's lines, and
+    // the sales sizes that carry a press sheet.
+    void pressSheetsInThePressSizeUnit_data() { testsupport::addEngineRows(); }
+    void pressSheetsInThePressSizeUnit()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Demo);
+        auto &con = sdb.con();
+        const QString unit = scalar(con, QStringLiteral("select CodeRuls from CodeRuls where ProjName = 'XsCbm15'")).toString().trimmed();
+        QVERIFY2(unit == QLatin1String("cm") || unit == QLatin1String("mm"), qPrintable(unit));
+        const double toMm = unit == QLatin1String("cm") ? 10 : 1;
+        QStringList wrong;
+        int rows = 0;
+        // press width, press length, material width, material length, cuts; a name for the row
+        const auto check = [&](const QString &name, double pw, double pl, double mw, double ml, double cuts) {
+            if (pw <= 0 || pl <= 0 || mw <= 0 || ml <= 0 || cuts <= 0)
+                return;
+            ++rows;
+            const double press = pw * toMm * pl * toMm * cuts, material = mw * ml;
+            if (press > material * 1.001 || press < material / 3)
+                wrong << QStringLiteral("%1: %2*%3 %4 x %5 on %6*%7 mm").arg(name).arg(pw).arg(pl).arg(unit).arg(cuts).arg(mw).arg(ml);
+        };
+        const QStringList parts = tablesWith(con, {QStringLiteral("fbit1"), QStringLiteral("fdblmatqty1"), QStringLiteral("fdblmatqty2"),
+                                                   QStringLiteral("fdblmatqty3"), QStringLiteral("fdblmatqty4"), QStringLiteral("fdblmatqty6")});
+        QVERIFY2(parts.size() >= 3, qPrintable(parts.join(QLatin1Char(','))));
+        for (const QString &table : parts) {
+            // Offset parts only: a web part's sizes are its web's, in cm.
+            auto r = con.exec(QStringLiteral("select fstrBj, fdblMatQty2, fdblMatQty1, fdblMatQty3, fdblMatQty4, fdblMatQty6 from %1 "
+                                             "where coalesce(Fbit1, 0) <> 0").arg(table));
+            while (r.next())
+                check(table + u' ' + r.value(0).toString().trimmed(), r.value(1).toDouble(), r.value(2).toDouble(),
+                      r.value(3).toDouble(), r.value(4).toDouble(), r.value(5).toDouble());
+        }
+        const QStringList lines = tablesWith(con, {QStringLiteral("fstrmacstyle"), QStringLiteral("fstrmatwidth"),
+                                                   QStringLiteral("fstrmatlength"), QStringLiteral("fdblmaterialskqty")});
+        for (const QString &table : lines) {
+            auto r = con.exec(QStringLiteral("select fstrProductName, FstrMacStyle, FstrMatWidth, FstrMatLength, fdblMaterialsKQty from %1")
+                                  .arg(table));
+            while (r.next()) {
+                const QStringList press = r.value(1).toString().split(QLatin1Char('*'));
+                if (press.size() == 2)
+                    check(table + u' ' + r.value(0).toString().trimmed(), press[0].toDouble(), press[1].toDouble(),
+                          r.value(2).toDouble(), r.value(3).toDouble(), r.value(4).toDouble());
+            }
+        }
+        auto sizes = con.exec(QStringLiteral("select fstrStyleName, fdbl2, fdbl1, fdblKlwidth, fdblKllength, fdblKs from Base_Style "
+                                             "where trim(fstr1) = '销售'"));
+        while (sizes.next())
+            check(QStringLiteral("Base_Style ") + sizes.value(0).toString().trimmed(), sizes.value(1).toDouble(), sizes.value(2).toDouble(),
+                  sizes.value(3).toDouble(), sizes.value(4).toDouble(), sizes.value(5).toDouble());
+        qInfo("press sheets in %s: %d rows of %d part tables and %d line tables", qPrintable(unit), rows, int(parts.size()),
+              int(lines.size()));
+        QVERIFY(rows >= 3);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
     }
 
     // Every demo ticket part is stored as the part panel stores it: offset or web set (an unset

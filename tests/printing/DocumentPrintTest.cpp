@@ -144,6 +144,20 @@ QList<DemoPrint> demoPrints()
           S("材料：250克白卡纸"), "1,890.00"},
          0,
          "Market_Quotation_DocuFrm", "BGJ"},
+        // A line whose costs come to a fraction of a yuan under its standard amount (rounded to
+        // whole yuan), and whose amount a discount took below that: the rounding and the discount
+        // print under it as rows of their own, so its rows add up to its amount (3,776.00 of
+        // materials and processes less 0.33, then 0.33 rounding and 50.00 off).
+        {"BGJ rounded and discounted", pg, "TMarket_Quotation_DocuFrm", N("BGJ", -13, "000004"),
+         {S("企业画册"), S("取整：金额取整到元"), "0.33", "599.67", S("折扣：实际金额与标准金额之差"), "-50.00", "3,726.00"},
+         0, "Market_Quotation_DocuFrm", "BGJ",
+         S("with cut as (update BJDYqGx set fdblMoney = fdblMoney - 0.33 where BGJ = '%1' and fstrBjdXh = '1' and FintOrder = 1 "
+           "returning 1) update BGJDetail set fdblProductMonney = fdblProductMonney - 50, "
+           "fdblProductPrice = round((fdblProductMonney - 50) / fdblProductQuantity, 4), "
+           "Fdbl4 = round((1 - (fdblProductMonney - 50) / Fdbl3) * 100, 2) where BGJ = '%1' and fintOrder = 1 "
+           "and exists (select 1 from cut)")
+             .arg(N("BGJ", -13, "000004")),
+         {}, {S("调整：")}},
         {"CKD", pg, "TMarket_DeliverGoods_DocuFrm", N("CKD", -13, "000001"),
          {meiwei, S("月饼礼盒"), "1000.00", "1,350.00", S("壹仟叁佰伍拾元整")}, 0, "Market_DeliverGoods_DocuFrm", "CKD"},
         // A price carried with more decimals than the price format shows prints them: its line

@@ -821,6 +821,11 @@ private slots:
         QTest::newRow("area cm") << none << "个" << "30*20" << "cm" << "内页" << "" << "PMjLbl=0.06";
         QTest::newRow("area mm") << none << "个" << "30*20" << "mm" << "内页" << "" << "PMjLbl=0.0006";
         QTest::newRow("three figures") << none << "个" << "30*20*10" << "cm" << "内页" << "" << "PMjLbl=0";
+        // The press sheet's boxes name the unit their figures are in.
+        QTest::newRow("press size in cm") << none << "个" << "40*30" << "cm" << "内页" << "PwidEdt=52;PlenEdt=37"
+                                          << "shown:PwidUnitLbl;PwidUnitLbl=cm;shown:PlenUnitLbl;PlenUnitLbl=cm";
+        QTest::newRow("press size in mm") << none << "个" << "400*300" << "mm" << "内页" << "PwidEdt=520;PlenEdt=370"
+                                          << "shown:PwidUnitLbl;PwidUnitLbl=mm;shown:PlenUnitLbl;PlenUnitLbl=mm";
         QTest::newRow("web") << none << "个" << "40*30" << "cm" << "内页" << "click:RadioButton5"
                              << "shown:LzPnl;hidden:SheetRows;hidden:MaterialCountRow;PaperCaptionLbl=材料名称;FzUnitLbl=m;"
                                 "KlWidUnitLbl=cm;KlLenUnitLbl=m;hidden:CheckBox1";
@@ -1130,7 +1135,8 @@ private slots:
         QCOMPARE(seen, (QList<qsizetype>{1, 2, 3, 4, 5}));
     }
 
-    // The press-size row: each caption beside its box, the sizes' button beside the width.
+    // The press-size row: each caption beside its box, the sizes' button beside the width, each
+    // size's unit after it.
     void pressSizeRowEven()
     {
         CONTENT_ENV;
@@ -1146,8 +1152,13 @@ private slots:
             auto rightOf = [&](QWidget *w) { return w->mapTo(&e, QPoint(w->width(), 0)).x(); };
             QVERIFY2(leftOf(e.PwidEdt) - rightOf(wide) <= 8, "宽 away from its box");
             QVERIFY2(leftOf(e.PwidBtn) - rightOf(e.PwidEdt) <= 2, "the button away from the width");
-            QVERIFY2(leftOf(len) - rightOf(e.PwidBtn) <= 8, "长 away from the width");
+            auto *wideUnit = e.findChild<QLabel *>(QStringLiteral("PwidUnitLbl"));
+            auto *lenUnit = e.findChild<QLabel *>(QStringLiteral("PlenUnitLbl"));
+            QVERIFY(wideUnit && lenUnit);
+            QVERIFY2(leftOf(wideUnit) - rightOf(e.PwidBtn) <= 8, "the width's unit away from the width");
+            QVERIFY2(leftOf(len) - rightOf(wideUnit) <= 8, "长 away from the width's unit");
             QVERIFY2(leftOf(e.PlenEdt) - rightOf(len) <= 8, "长 away from its box");
+            QVERIFY2(leftOf(lenUnit) - rightOf(e.PlenEdt) <= 8, "the length's unit away from its box");
             for (QLabel *l : e.SheetRows->findChildren<QLabel *>())
                 QVERIFY2(l->fontMetrics().horizontalAdvance(l->text()) <= l->width(), qPrintable(l->text()));
         });

@@ -76,12 +76,13 @@ QString lastMessage(const ScriptedDialogService &dlg)
     return t.isEmpty() ? QString() : t.last();
 }
 
-// Customer C1 and audited job ticket G1 for it: 1000 of 彩盒 (A4) at 0.5, of which `received`
-// are in stock already; staff S1 张三 and S2 李四.
+// Customer C1 (full name 深圳市美味食品有限公司, short name 美味食品) and audited job ticket G1
+// for it, which carries the short name as the push from an order writes it: 1000 of 彩盒 (A4) at
+// 0.5, of which `received` are in stock already; staff S1 张三 and S2 李四.
 void seed(db::Connection &con, double received)
 {
-    con.execute(QStringLiteral("insert into Customer (fstrCustomerID, fstrCustomerName, fdbl5, fstrfymc, fdbl4, fintdate) "
-                               "values ('C1', '美味食品', 13, '月结', 1, 10)"));
+    con.execute(QStringLiteral("insert into Customer (fstrCustomerID, fstrCustomerName, fstrenglish, fdbl5, fstrfymc, fdbl4, fintdate) "
+                               "values ('C1', '深圳市美味食品有限公司', '美味食品', 13, '月结', 1, 10)"));
     con.execute(QStringLiteral("insert into clerkinfo (fstrClerkID, fstrClerkName) values ('S1', '张三'), ('S2', '李四')"));
     con.execute(QStringLiteral("insert into WorkBillMaster (GZD, fbitIsCheck, fstrCustomerid, fstrCustomerName, fstrManualID, "
                                "fdatMakeDate) values ('G1', 1, 'C1', '美味食品', 'MW-1', :d)"),
@@ -601,7 +602,8 @@ private slots:
     }
 
     // The push to a delivery note, from the saved and audited receipt: a missing customer stops
-    // it; otherwise the note gets the current line only, with the customer's tax rate.
+    // it; otherwise the note gets the current line only, with the customer's tax rate, and the
+    // customer's full name from the card, though the receipt line holds the ticket's short name.
     void pushToDelivery()
     {
         if (!testsupport::postgresAvailable())
@@ -643,6 +645,8 @@ private slots:
         QCOMPARE(shown->detail()->value(QStringLiteral("fdblsl")).toDouble(), 13.0);
         QCOMPARE(shown->detail()->value(QStringLiteral("fdblProductQuantity")).toDouble(), 1000.0);
         QCOMPARE(shown->master()->value(QStringLiteral("fstrCustomerId")).toString(), QStringLiteral("C1"));
+        QCOMPARE(w.detail()->value(QStringLiteral("fstr3")).toString().trimmed(), QStringLiteral("美味食品"));
+        QCOMPARE(shown->master()->value(QStringLiteral("fstrCustomerName")).toString().trimmed(), QStringLiteral("深圳市美味食品有限公司"));
         QCOMPARE(shown->master()->value(QStringLiteral("fdblWbMoney")).toDouble(), 500.0);
         shown->master()->cancel();
 

@@ -42,7 +42,7 @@ values ('BGJ' || {ym:-13} || '000001', 1, '250101-00001', '彩盒', '200*150*80'
 insert into BJDControlGx (BGJ, fstrBjdXh, fstrBj, Fstr1, fstrMatNAME, Fbit1, fbitYb, fbit2, fstr5, fdbl3, fdblYsQty4,
     fdblMatQty1, fdblMatQty2, fdblYsQty3, fdblMatQty7, fdblMatQty3, fdblMatQty4, fdblMatQty5, fdblMatQty6, fdblYsQty1,
     fdblYsQty2, fdbl5, Fdbl2, fdbl4, Fdbl1, fstrMemo)
-values ('BGJ' || {ym:-13} || '000001', '1', '盒身', '200*150*80', '250克白卡纸', 1, 0, 0, '正面', 5000, 1, 52, 37, 2600, 2, 787, 1092,
+values ('BGJ' || {ym:-13} || '000001', '1', '盒身', '200*150*80', '250克白卡纸', 1, 0, 0, '正面', 5000, 1, 520, 370, 2600, 2, 787, 1092,
     1350, 2, 4, 0, 1890, 100, 0.05, 1, '1付单面');
 
 insert into BJDYqGx (BGJ, fstrBjdXh, FintOrder, fstrBj, fstrGx, FstrStyle, fstr1, fstr2, fdbl3)

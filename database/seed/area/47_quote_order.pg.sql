@@ -29,7 +29,7 @@ values ('BGJ' || {ym:-13} || '000003', 1, 'KH0002-' || {yymmdd:-22/10} || '-0000
 insert into BJDControlGx (BGJ, fstrBjdXh, fstrBj, Fstr1, fstrMatNAME, Fbit1, fbitYb, fbit2, fstr5, fdbl3, fdblYsQty4,
     fdblMatQty1, fdblMatQty2, fdblYsQty3, fdblMatQty7, fdblMatQty3, fdblMatQty4, fdblMatQty5, fdblMatQty6, fdblYsQty1,
     fdblYsQty2, fdbl5, Fdbl2, fdbl4, Fdbl1, fstrMemo)
-values ('BGJ' || {ym:-13} || '000003', '1', '盒身', '200*150*80', '300克白卡纸', 1, 0, 0, '正面', 3000, 1, 52, 37, 1500, 2, 787, 1092,
+values ('BGJ' || {ym:-13} || '000003', '1', '盒身', '200*150*80', '300克白卡纸', 1, 0, 0, '正面', 3000, 1, 520, 370, 1500, 2, 787, 1092,
     800, 2, 4, 0, 1440, 100, 0.07, 1, '1付单面'),
        ('BGJ' || {ym:-13} || '000003', '1', '内衬', '250*170', '', 1, 0, 0, '', 3000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
     '发外加工');
