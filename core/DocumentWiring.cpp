@@ -6,9 +6,12 @@
 #include "platform/data/DataSet.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DbEdit.h"
+#include "platform/widgets/GridColumn.h"
+#include "platform/data/Field.h"
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTabWidget>
@@ -151,6 +154,97 @@ void TakeTypedCode(widgets::DbEdit *box, TypedCode how)
                     box->selectAll();
                 }
             });
+    });
+}
+
+namespace {
+// What a code cell held before the clerk typed over it, and whether he did.
+class HeldCellCode : public QObject
+{
+public:
+    HeldCellCode(widgets::DataGrid *grid, db::DataSet *lines, const QString &field, TypedCode how)
+        : QObject(grid), m_grid(grid), m_lines(lines), m_field(field), m_how(std::move(how))
+    {
+    }
+
+    bool inCell(int column) const
+    {
+        const widgets::GridColumn *c = m_grid->column(column);
+        return c && c->fieldName().compare(m_field, Qt::CaseInsensitive) == 0;
+    }
+
+    void remember()
+    {
+        m_held = m_lines->isActive() && !m_lines->isEmpty() ? m_lines->value(m_field).toString().trimmed() : QString();
+    }
+
+    void left()
+    {
+        if (!typed)
+            return;
+        typed = false;
+        db::DataSet &d = *m_lines;
+        if (!d.isActive() || d.isEmpty() || !d.isEditing())
+            return;
+        const QString code = d.value(m_field).toString().trimmed();
+        if (code == m_held)
+            return;
+        // Emptied: the line has no code.
+        if (code.isEmpty()) {
+            remember();
+            return;
+        }
+        if (!m_how.known(code)) {
+            d.setValue(m_field, m_held);
+            const QString who = m_how.who();
+            ShowMsg(who + QStringLiteral("不存在,请重新选择") + who);
+            QApplication::beep();
+            return;
+        }
+        remember();
+        m_how.take(code);
+    }
+
+    bool typed = false;
+
+private:
+    widgets::DataGrid *m_grid;
+    db::DataSet *m_lines;
+    QString m_field;
+    TypedCode m_how;
+    QString m_held;
+};
+} // namespace
+
+void TakeTypedCellCode(widgets::DataGrid *grid, db::DataSet *lines, const QString &field, TypedCode how)
+{
+    auto *cell = new HeldCellCode(grid, lines, field, std::move(how));
+    // A key typed into the cell marks it typed before the grid writes it into the line.
+    QObject::connect(grid, &widgets::DataGrid::keyPressed, cell, [grid, cell](QKeyEvent *e) {
+        const bool typing = (!e->text().isEmpty() && e->text().at(0).isPrint()) || e->key() == Qt::Key_Backspace
+                            || e->key() == Qt::Key_Delete;
+        if (typing && cell->inCell(grid->currentColumn()))
+            cell->typed = true;
+    });
+    QObject::connect(grid, &widgets::DataGrid::editTextChanged, cell, [cell](int column, const QString &) {
+        if (cell->inCell(column))
+            cell->typed = true;
+    });
+    QObject::connect(grid, &widgets::DataGrid::currentColumnChanged, cell, [cell] { cell->left(); });
+    // The lines may outlive the grid: their handlers ask whether the cell's record is still there.
+    const QPointer<HeldCellCode> held(cell);
+    lines->on(db::DataSet::Event::BeforePost, [held](db::DataSet &) {
+        if (held)
+            held->left();
+    });
+    for (auto e : {db::DataSet::Event::AfterEdit, db::DataSet::Event::AfterInsert})
+        lines->on(e, [held](db::DataSet &) {
+            if (held)
+                held->remember();
+        });
+    QObject::connect(lines, &db::DataSet::fieldChanged, cell, [cell, field](db::Field *f) {
+        if (!cell->typed && f->name().compare(field, Qt::CaseInsensitive) == 0)
+            cell->remember();
     });
 }
 

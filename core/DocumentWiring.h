@@ -54,4 +54,13 @@ void TakeTypedCode(widgets::DbEdit *box, TypedCode how);
 TypedCode CustomerCode(std::function<bool(const QString &)> take);
 TypedCode SupplierCode(std::function<bool(const QString &)> take);
 
+// The same for a code typed into a line cell whose pick is a list of codes (a line's tax code):
+// typed, not picked, it is taken once the clerk leaves the cell (another column, Tab, Return) or
+// the line is posted, before the line's own rules at the post. An emptied cell leaves the line
+// without a code; a code that names nothing (`known` false) is said with a beep
+// (who + "不存在,请重新选择" + who) and the line keeps the code it held before; a known one goes to
+// `take`, the list's own path (the figures its pick fills and the rules after them). The code held
+// before is the line's as it goes into edit, and again whenever a pick or a rule writes it.
+void TakeTypedCellCode(widgets::DataGrid *grid, db::DataSet *lines, const QString &field, TypedCode how);
+
 } // namespace docform

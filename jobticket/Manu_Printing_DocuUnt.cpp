@@ -16,8 +16,6 @@
 #include "jobticket/Manu_Printing_Rules.h"
 #include "sales/Market_Order_Rules.h"
 #include "jobticket/Manu_TicketParts.h"
-#include "jobticket/Manu_TicketParts_Rules.h"
-#include "core/costing/PriceListLoader.h"
 #include "jobticket/Manu_TicketProcess.h"
 #include "jobticket/Manu_TicketSets.h"
 #include "platform/data/Connection.h"
@@ -100,13 +98,6 @@ TManu_Printing_DocuFrm::TManu_Printing_DocuFrm(QWidget *parent) : TVazozodarir_O
 {
     setObjectName(QStringLiteral("Manu_Printing_DocuFrm"));
     setWindowTitle(QStringLiteral("印刷工单"));
-    // Parts copied from an order (its push, or this window's copy-from) are worked out for the
-    // quantity the ticket makes, as the part panel does when that quantity is typed.
-    sales::SetTicketPartRework([](db::Connection &con, const QString &ticket, int afterPart, double quantity) {
-        jobticket::ReworkPartsForQuantity(con, ticket, afterPart, quantity, costing::LoadSpoilageSettings(con),
-                                          Option(QStringLiteral("YbszCbm6")).trimmed() != QLatin1String("-1"),
-                                          AdhesiveMaterialUnit == QLatin1String("mm"));
-    });
     resize(960, 660);
     auto *md = MasterDetailDataSet1;
     md->KeyField = QStringLiteral("GZD");

@@ -31,7 +31,6 @@
 #include "sales/Market_Order_Rules.h"
 #include "sales/SalesDocumentPicks.h"
 #include <QApplication>
-#include <QKeyEvent>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -63,7 +62,6 @@ TMarket_DeliverGoods_DocuFrm::TMarket_DeliverGoods_DocuFrm(QWidget *parent) : TV
     // Every line as it is posted: the customer's list price for its quantity and the amount
     // without tax (full edition).
     md->DetailBeforePost = [this](DataSet &d) {
-        taxCodeLeft();
         if (!IsSimpleEdition())
             delivery::PriceLineAtPost(*master(), d);
     };
@@ -240,30 +238,21 @@ void TMarket_DeliverGoods_DocuFrm::buildColumns()
             ShowList(7);
     });
     connect(g, &widgets::DataGrid::editTextChanged, this, [this](int column, const QString &text) { LineTyped(column, text); });
-    // A key typed into the tax code marks it typed before the grid writes it into the line.
-    auto inTaxCode = [this](int column) {
-        const widgets::GridColumn *c = DBGridEh1->column(column);
-        return c && c->fieldName().compare(QLatin1String("fstrgrrz"), Qt::CaseInsensitive) == 0;
-    };
-    connect(g, &widgets::DataGrid::keyPressed, this, [this, inTaxCode](QKeyEvent *e) {
-        const bool typing = (!e->text().isEmpty() && e->text().at(0).isPrint()) || e->key() == Qt::Key_Backspace
-                            || e->key() == Qt::Key_Delete;
-        if (typing && inTaxCode(DBGridEh1->currentColumn()))
-            m_taxCodeTyped = true;
-    });
-    connect(g, &widgets::DataGrid::editTextChanged, this, [this, inTaxCode](int column, const QString &) {
-        if (inTaxCode(column))
-            m_taxCodeTyped = true;
-    });
-    connect(g, &widgets::DataGrid::currentColumnChanged, this, [this] { taxCodeLeft(); });
-    // The code a line holds before the clerk types over it: taken as the line goes into edit, and
-    // again whenever a pick or a rule writes it.
-    for (auto e : {DataSet::Event::AfterEdit, DataSet::Event::AfterInsert})
-        detail()->on(e, [this](DataSet &) { rememberTaxCode(); });
-    connect(detail(), &DataSet::fieldChanged, this, [this](db::Field *f) {
-        if (!m_taxCodeTyped && f->name().compare(QLatin1String("fstrgrrz"), Qt::CaseInsensitive) == 0)
-            rememberTaxCode();
-    });
+    // A tax code typed into the line (not picked from its list) is looked up among the output-tax
+    // codes as the clerk leaves the cell, and taken as the pick from the list takes it: the code's
+    // rate, the price without tax, then the price rule.
+    docform::TakeTypedCellCode(
+        g, detail(), QStringLiteral("fstrgrrz"),
+        {[] { return QStringLiteral("税收代码"); },
+         [this](const QString &code) { return delivery::OutputTaxRate(*MasterDetailDataSet1->Connection, code).has_value(); },
+         [this](const QString &code) {
+             DataSet &d = *detail();
+             const double taxRate = delivery::OutputTaxRate(*MasterDetailDataSet1->Connection, code).value_or(0.0);
+             d.setValue(QStringLiteral("fdblsl"), taxRate);
+             d.setValue(QStringLiteral("Fdbllength"), delivery::PriceWithoutTax(num(d, "fdblProductPrice"), taxRate));
+             RecalcLine(false);
+             return true;
+         }});
     // F3 in the price column: the customer's earlier delivery prices of the line's item.
     if (!simple)
         sales::OfferPriceHistory(this, QStringLiteral("fdblProductPrice"), QStringLiteral("fstrProductID"),

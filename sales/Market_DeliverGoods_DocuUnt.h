@@ -138,11 +138,4 @@ private:
     QWidget *m_otherPage = nullptr; // the second page's panel
     bool m_voiding = false;
     bool m_drawCustomerNumber = false;
-    // A tax code typed into the line (not picked from its list) is looked up once the clerk leaves
-    // the cell or the line: a code of the list gives its rate, any other text is refused and the
-    // line keeps the code it had.
-    void taxCodeLeft();
-    void rememberTaxCode();
-    bool m_taxCodeTyped = false;
-    QString m_taxCodeBefore;
 };

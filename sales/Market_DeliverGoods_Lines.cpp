@@ -1,4 +1,4 @@
-// The delivery note's lines taken from job tickets, and a tax code typed into a line.
+// The delivery note's lines taken from job tickets.
 #include "sales/Market_DeliverGoods_DocuUnt.h"
 #include "core/StockLines.h"
 #include "core/DocumentFields.h"
@@ -31,8 +31,6 @@
 #include "sales/Market_DeliverGoods_Lists.h"
 #include "sales/Market_Order_Rules.h"
 #include "sales/SalesDocumentPicks.h"
-#include <QApplication>
-#include <QKeyEvent>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -49,43 +47,6 @@ namespace {
 using docfields::num;
 using docfields::str;
 } // namespace
-
-void TMarket_DeliverGoods_DocuFrm::rememberTaxCode()
-{
-    DataSet &d = *detail();
-    m_taxCodeBefore = d.isActive() && !d.isEmpty() ? str(d, "fstrgrrz") : QString();
-}
-
-void TMarket_DeliverGoods_DocuFrm::taxCodeLeft()
-{
-    if (!m_taxCodeTyped)
-        return;
-    m_taxCodeTyped = false;
-    DataSet &d = *detail();
-    if (!d.isActive() || d.isEmpty() || !d.isEditing())
-        return;
-    const QString code = str(d, "fstrgrrz");
-    if (code == m_taxCodeBefore.trimmed())
-        return;
-    // Emptied: the line has no code, and the customer's is taken as the figures are typed.
-    if (code.isEmpty()) {
-        rememberTaxCode();
-        return;
-    }
-    const std::optional<double> rate = delivery::OutputTaxRate(*MasterDetailDataSet1->Connection, code);
-    if (!rate.has_value()) {
-        d.setValue(QStringLiteral("fstrgrrz"), m_taxCodeBefore);
-        ShowMsg(QStringLiteral("税收代码不存在,请重新选择税收代码"));
-        QApplication::beep();
-        return;
-    }
-    rememberTaxCode();
-    // As the pick from the list: the code's rate, the price without tax, then the price rule.
-    const double taxRate = rate.value_or(0.0);
-    d.setValue(QStringLiteral("fdblsl"), taxRate);
-    d.setValue(QStringLiteral("Fdbllength"), delivery::PriceWithoutTax(num(d, "fdblProductPrice"), taxRate));
-    RecalcLine(false);
-}
 
 void TMarket_DeliverGoods_DocuFrm::CopyFromTickets()
 {

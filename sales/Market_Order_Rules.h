@@ -120,7 +120,8 @@ QString FirstDeliveryOfOrder(db::Connection &con, const QString &orderNo);
 void CopyLineContentToTicket(db::Connection &con, const QString &orderNo, const QString &line, const QString &ticketNo);
 // The copied parts were costed for the quotation's quantity; the ticket makes the order line's.
 // The job ticket's rules work the parts out again for it (its part rows after `afterPart`), as the
-// ticket's part panel does when the quantity is typed. Set once by the job ticket's windows.
+// ticket's part panel does when the quantity is typed. Set by the job ticket module as the program
+// registers it (RegisterJobTicketWindows), so it never waits for a ticket window to be made.
 using TicketPartRework = std::function<void(db::Connection &con, const QString &ticketNo, int afterPart, double quantity)>;
 void SetTicketPartRework(TicketPartRework rework);
 

@@ -1,5 +1,5 @@
 -- The lines of an audited 领料单 (DrawMatMaster) stay as its audit booked them: a row of DrawMatDetail
 -- under an audited header is neither added, changed nor deleted off the audit road
--- (bill_lines_guard).
+-- (DrawMatDetail_AuditedLines, bill_lines_guard).
 create trigger DrawMatDetail_AuditedLines before insert or update or delete on DrawMatDetail
-    for each row execute function bill_lines_guard('DrawMatMaster', 'LLD', 'LLD');
+    for each row execute function DrawMatDetail_AuditedLines();

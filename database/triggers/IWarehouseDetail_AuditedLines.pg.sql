@@ -1,5 +1,5 @@
 -- The lines of an audited 入库单 (IWarehouseMaster) stay as its audit booked them: a row of IWarehouseDetail
 -- under an audited header is neither added, changed nor deleted off the audit road
--- (bill_lines_guard).
+-- (IWarehouseDetail_AuditedLines, bill_lines_guard).
 create trigger IWarehouseDetail_AuditedLines before insert or update or delete on IWarehouseDetail
-    for each row execute function bill_lines_guard('IWarehouseMaster', 'RKD', 'RKD');
+    for each row execute function IWarehouseDetail_AuditedLines();

@@ -1,5 +1,5 @@
 -- The lines of an audited 成品入库单 (ProductIWMaster) stay as its audit booked them: a row of ProductIWDetail
 -- under an audited header is neither added, changed nor deleted off the audit road
--- (bill_lines_guard).
+-- (ProductIWDetail_AuditedLines, bill_lines_guard).
 create trigger ProductIWDetail_AuditedLines before insert or update or delete on ProductIWDetail
-    for each row execute function bill_lines_guard('ProductIWMaster', 'PKD', 'PKD');
+    for each row execute function ProductIWDetail_AuditedLines();

@@ -1,5 +1,5 @@
 -- The lines of an audited 采购退货单 (REIWarehouseMaster) stay as its audit booked them: a row of REIWarehouseDetail
 -- under an audited header is neither added, changed nor deleted off the audit road
--- (bill_lines_guard).
+-- (REIWarehouseDetail_AuditedLines, bill_lines_guard).
 create trigger REIWarehouseDetail_AuditedLines before insert or update or delete on REIWarehouseDetail
-    for each row execute function bill_lines_guard('REIWarehouseMaster', 'RIW', 'RIW');
+    for each row execute function REIWarehouseDetail_AuditedLines();

@@ -1,5 +1,5 @@
 -- The lines of an audited 采购订单 (StockOrderMaster) stay as its audit booked them: a row of StockOrderDetail
 -- under an audited header is neither added, changed nor deleted off the audit road
--- (bill_lines_guard).
+-- (StockOrderDetail_AuditedLines, bill_lines_guard).
 create trigger StockOrderDetail_AuditedLines before insert or update or delete on StockOrderDetail
-    for each row execute function bill_lines_guard('StockOrderMaster', 'SOD', 'SOD');
+    for each row execute function StockOrderDetail_AuditedLines();

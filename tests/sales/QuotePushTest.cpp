@@ -9,6 +9,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "sales/Market_Order_DocuUnt.h"
+#include "sales/Market_Order_Rules.h"
 #include "sales/Market_Quotation_DocuUnt.h"
 #include "sales/SalesWindows.h"
 #include "tests/core/DocFixture.h"
@@ -22,6 +23,7 @@
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/AuditRoadFixture.h"
+#include <QApplication>
 #include <QMenu>
 #include <QTest>
 #include <QToolButton>
@@ -222,10 +224,23 @@ private slots:
 
     // Quoted for 5,000 (4 up, 4 cuts: 1,250 press sheets, 100 spoilage, 338 paper sheets); the
     // order is un-audited and typed to 6,000: the ticket pushed from it makes 6,000 and its part
-    // and paper row are worked out for them (1,500 press sheets, (1,500 + 100) / 4 = 400 sheets).
+    // and paper row are worked out for them (1,500 press sheets, (1,500 + 100) / 4 = 400 sheets),
+    // whether the order's copy-to pushes it or its content is copied to a ticket with no ticket
+    // window ever made (as the plant's walk does): the rule comes with the module's registration
+    // at the program's start, not with a window.
+    void pushedTicketPartsFollowTheOrderedQuantity_data()
+    {
+        QTest::addColumn<bool>("copyTo");
+        QTest::newRow("the order's copy-to") << true;
+        QTest::newRow("no ticket window") << false;
+    }
     void pushedTicketPartsFollowTheOrderedQuantity()
     {
+        QFETCH(bool, copyTo);
         QPUSH_ENV;
+        // A program just started: nothing set by an earlier test's windows, then the modules
+        // registered as the program registers them.
+        sales::SetTicketPartRework({});
         con.execute(QStringLiteral("delete from Base_FzSet")); // the spoilage stays as quoted
         con.execute(QStringLiteral("insert into Product (fstrProductID, fstrProductName, fstrProductUnit, fstrProductInPrice, fdblXs) "
                                    "values ('TZ157', '157克双铜纸测试', '张', 0.85, 0)"));
@@ -258,13 +273,25 @@ private slots:
         QCOMPARE(scalar(con, QStringLiteral("select round(fstrPrintQuantity) from OperationDetail where YWD = :n"), {{"n", no}}).toInt(),
                  6000);
 
-        dlg.onModal([](QWidget *) { return 0; });
-        emit o.CopyToPop->aboutToShow();
-        o.N_Manu_Printing_DocuFrm->trigger();
-        QCOMPARE(dlg.texts(Kind::Message), QStringList());
+        QString ticket;
+        if (copyTo) {
+            dlg.onModal([](QWidget *) { return 0; });
+            emit o.CopyToPop->aboutToShow();
+            o.N_Manu_Printing_DocuFrm->trigger();
+            QCOMPARE(dlg.texts(Kind::Message), QStringList());
+            ticket = scalar(con, QStringLiteral("select GZD from WorkbillProduct where fstrYWD = :n"), {{"n", no}}).toString();
+        } else {
+            ticket = QStringLiteral("4202612009902");
+            con.execute(QStringLiteral("insert into WorkBillMaster (GZD, fstrStatus, fstrbilltype, fbitIsCheck, fstrCustomerid) "
+                                       "values (:g, '未定', '工单', 0, 'KH0001')"),
+                        {{"g", ticket}});
+            sales::CopyLineContentToTicket(con, no, QStringLiteral("1"), ticket);
+            for (QWidget *w : QApplication::allWidgets())
+                QVERIFY2(!qobject_cast<TManu_Printing_DocuFrm *>(w), "a ticket window was made");
+        }
         QCOMPARE(scalar(con, QStringLiteral("select string_agg(fstrBj || ':' || round(fdbl3) || ':' || round(fdblYsQty3) || ':' || "
                                             "round(Fdbl2) || ':' || round(fdblMatQty5), ',') from WorkBillControlGx "
-                                            "where GZD in (select GZD from WorkbillProduct where fstrYWD = :n)"), {{"n", no}}).toString(),
+                                            "where GZD = :g"), {{"g", ticket}}).toString(),
                  QStringLiteral("盒面:6000:1500:100:400"));
         QCOMPARE(scalar(con, QStringLiteral("select string_agg(fstrProductName || ':' || round(fdblProductQuantity) || ':' || "
                                             "round(fdblActiveQuantity) || ':' || round(fdblSfQuantity) || ':' || "

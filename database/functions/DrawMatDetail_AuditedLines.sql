@@ -1,0 +1,32 @@
+-- The trigger function of DrawMatDetail_AuditedLines, the guard of the lines of a 领料单
+-- (DrawMatMaster): a row of DrawMatDetail under an audited header is neither added, changed nor deleted
+-- off the audit road; a changed row is checked under its old header and, moved, under its new
+-- one (bill_lines_guard says the refusal). The row's LLD is read as a column and the header
+-- is asked by a statement planned once, so a statement writing many lines pays for neither a
+-- conversion of each row nor a statement made for it. Made from database/tables/bill_lines.txt
+-- by scripts/bill_line_guards.py.
+create or replace function DrawMatDetail_AuditedLines() returns trigger as $$
+declare
+    old_bill DrawMatDetail.LLD%type;
+    new_bill DrawMatDetail.LLD%type;
+begin
+    if audit_road() then
+        return case when TG_OP = 'DELETE' then old else new end;
+    end if;
+    if TG_OP <> 'INSERT' then
+        old_bill := old.LLD;
+    end if;
+    if TG_OP <> 'DELETE' then
+        new_bill := new.LLD;
+    end if;
+    if trim(coalesce(old_bill, '')) <> ''
+       and exists (select 1 from DrawMatMaster h where h.LLD in (old_bill, trim(old_bill)) and coalesce(h.fbitIsCheck, 0) <> 0) then
+        perform bill_lines_guard('LLD', old_bill, TG_OP);
+    end if;
+    if trim(coalesce(new_bill, '')) <> '' and new_bill is distinct from old_bill
+       and exists (select 1 from DrawMatMaster h where h.LLD in (new_bill, trim(new_bill)) and coalesce(h.fbitIsCheck, 0) <> 0) then
+        perform bill_lines_guard('LLD', new_bill, TG_OP);
+    end if;
+    return case when TG_OP = 'DELETE' then old else new end;
+end
+$$ language plpgsql;
