@@ -310,8 +310,15 @@ void sweepDateBoxes(const QString &window, QWidget *w, SweepDialogs &dialogs, Sw
         if (QApplication::activeWindow() != w)
             testsupport::activate(w);
         QTest::mouseClick(box, Qt::LeftButton);
-        if (QApplication::focusWidget() != box)
+        if (QApplication::focusWidget() != box) {
+            // A date box of the bill being written that a click does not reach takes no day: a
+            // fault named, not a box passed over (a window that answered the click in words
+            // sent the clerk elsewhere on purpose).
+            out.faults << QStringLiteral("%1 %2: a click does not put the clerk in the date box (the focus is in %3)")
+                              .arg(window, box->objectName(),
+                                   QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("nothing"));
             continue;
+        }
         ++out.dates;
         out.dateBoxes << window + u'/' + box->objectName();
         const qsizetype said = dialogs.shown.size();
