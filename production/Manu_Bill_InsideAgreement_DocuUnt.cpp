@@ -271,7 +271,10 @@ void TManu_Bill_InsideAgreement_DocuFrm::auditClick()
     r.masterTable = QStringLiteral("Scgl_XzDMaster");
     const BillAuditResult result = RunBillAudit(r);
     if (result.returnValue != 0) {
-        ShowMsg(QStringLiteral("=====操作失败,请检查数据输入是否正确====="));
+        // The audit's own reason (the line or figure at fault) is shown; the general text only
+        // when it gave none.
+        const QString reason = result.answer.trimmed();
+        ShowMsg(reason.isEmpty() ? QStringLiteral("=====操作失败,请检查数据输入是否正确=====") : HashToLines(reason));
         return;
     }
     if (!result.answer.isEmpty())

@@ -38,6 +38,9 @@ const struct
 {
     const char *text;
     const char *reason;
+    // Where the text is let off (file paths, from the tree's root), when only there: a text that
+    // names nothing said anywhere else is a fault again.
+    std::initializer_list<const char *> places = {};
 } Listed[] = {
     // SQLite's RAISE takes a fixed text: the engine's guards are the last line behind the windows,
     // which refuse first naming the record's use (MasterDataUse) or the follow-up bill.
@@ -125,8 +128,11 @@ const struct
     {"单据已退货,不能消审", "fall-back"},
     {"单据已收款,不能消审", "fall-back"},
     {"单据已被调用,不能消审", "fall-back"},
-    // The fall-back of an approval's audit when the audit answered no text of its own.
-    {"=====操作失败,请检查数据输入是否正确=====", "fall-back"},
+    // The fall-back of an audit that answered no text of its own: only where the audit's answer
+    // is shown whenever it has one (never as an audit's own refusal, which names its line).
+    {"=====操作失败,请检查数据输入是否正确=====", "fall-back",
+     {"functions/follow_up_refusal.sql", "core/Approvals.cpp", "core/OperationDocuCommands.cpp",
+      "finance/Finan_Qathering_DocuUnt.cpp", "finance/Finan_Transfer_Rules.cpp", "production/Manu_Bill_InsideAgreement_DocuUnt.cpp"}},
     // The rules code's own: the windows' copies of the prompts, limits and states above (without
     // the server's key), and what is about the program rather than a record.
     {"不能输入\"-\"", "prompt"},
@@ -528,8 +534,21 @@ private slots:
     void everyRefusalSaysWhatIsAtFault()
     {
         QHash<QString, QString> listed;
-        for (const auto &l : Listed)
+        QHash<QString, QStringList> listedPlaces;
+        for (const auto &l : Listed) {
             listed.insert(QString::fromUtf8(l.text), QString::fromUtf8(l.reason));
+            for (const char *place : l.places)
+                listedPlaces[QString::fromUtf8(l.text)] << QString::fromUtf8(place);
+        }
+        const auto letOffHere = [&listedPlaces](const Refusal &r) {
+            const QStringList places = listedPlaces.value(r.text);
+            if (places.isEmpty())
+                return true;
+            for (const QString &p : places)
+                if (r.where == p || r.where.endsWith(u'/' + p))
+                    return true;
+            return false;
+        };
         ServerRead server;
         serverRefusals(db::Dialect::PostgreSQL, server);
         serverRefusals(db::Dialect::SQLite, server);
@@ -546,9 +565,21 @@ private slots:
         for (const auto &[where, why] : std::as_const(server.keyGuardFaults))
             faults << QStringLiteral("%1: a key's change refused without its own text: %2").arg(where, why);
         int carrying = 0, atHand = 0, fields = 0, waived = 0;
-        static const QRegularExpression codeWord(QStringLiteral("(^|[^A-Za-z])[A-Z]{2,4} 单号"));
+        // A bill's table code standing where its name belongs ("LLD 单号", "LLD单号"), in the text or
+        // in any literal the expression joins to it (a use's message joins its bill's words after
+        // its first literal).
+        static const QRegularExpression codeWord(QStringLiteral("(^|[^A-Za-z])[A-Z]{2,4}\\s*单号"));
+        static const QRegularExpression anyLiteral(QStringLiteral("'((?:[^']|'')*)'|\"((?:[^\"\\\\]|\\\\.)*)\""));
+        const auto codeInLiterals = [](const QString &expr) {
+            for (auto it = anyLiteral.globalMatch(expr); it.hasNext();) {
+                const auto m = it.next();
+                if (codeWord.match(withoutKey(m.captured(1) + m.captured(2))).hasMatch())
+                    return true;
+            }
+            return false;
+        };
         for (const Refusal &r : std::as_const(all)) {
-            if (r.rawCode || codeWord.match(r.text).hasMatch())
+            if (r.rawCode || codeWord.match(withoutKey(r.text)).hasMatch() || codeInLiterals(r.expression))
                 faults << QStringLiteral("%1: a table code where the document's name belongs: %2").arg(r.where, r.expression.simplified());
             const QString text = withoutKey(r.text);
             if (r.carriesValue) {
@@ -559,7 +590,8 @@ private slots:
                 ++fields;
             } else if (listed.contains(r.text)
                        // What SQLite's fixed texts are let off, only SQLite's guards are.
-                       && (!listed.value(r.text).startsWith(QLatin1String("sqlite")) || r.where.endsWith(QLatin1String(".sqlite.sql")))) {
+                       && (!listed.value(r.text).startsWith(QLatin1String("sqlite")) || r.where.endsWith(QLatin1String(".sqlite.sql")))
+                       && letOffHere(r)) {
                 ++waived;
                 met.insert(r.text);
             } else {

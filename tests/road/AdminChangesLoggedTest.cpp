@@ -23,6 +23,7 @@
 #include "shell/MainUnt.h"
 #include "shell/UserDefine_CheckModelUnt.h"
 #include "tests/road/DemoProgram.h"
+#include "tests/support/AuditRoadFixture.h"
 #include "tests/support/GridTyping.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
@@ -216,9 +217,11 @@ private slots:
                                                              sysStep = 1;
                                                              ExecuteMainAction(QStringLiteral("Base_SysSetAct"));
                                                          }};
-        // The openings: a figure typed on the first row and the row left.
-        // Openings already set take no change (the grid is read-only, 设定 disabled): that entry
-        // is counted as reached with nothing an administrator could save.
+        // The openings: a figure typed on the first row and the row left. The demo company has
+        // set its customers' and suppliers' openings (the grid read-only, 设定 off), so this
+        // test's copy of it is taken back to before the setting, as a new company stands, for the
+        // saves to be typed; an entry still found set is a fault, not a pass.
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update AccountPeriod set fbitIsYSK = 0, fbitIsYFK = 0"));
         QStringList settled;
         auto openings = [&](const QString &action, const QString &cls, const QString &grid, const QString &expected) {
             dialogs.drivers.insert(cls, [grid, action, &settled](QWidget *w) {
@@ -240,32 +243,81 @@ private slots:
                  QStringLiteral("保存供应商期初："));
         openings(QStringLiteral("Base_QcCwAct"), QStringLiteral("TSyst_PrimeReceiveAndPayOutFrm"), QStringLiteral("DBGridEh3"),
                  QStringLiteral("保存出纳期初："));
-        // 审核阶段 and 审核模板: a new one typed in its card (增加 in the list) and saved.
-        dialogs.drivers.insert(QStringLiteral("TUserDefine_CheckPhaseFrm"), [](QWidget *w) {
+        // 审核阶段 and 审核模板: a new one typed in its card (增加 in the list) and saved; then the new
+        // model opened from its list row and 激活 ticked and saved; then each opened again from its
+        // row and deleted (删除, the question answered yes).
+        enum class Card { New, Activate, Delete };
+        Card phaseStep = Card::New, modelStep = Card::New;
+        // The list's row of the record named `name`, double-clicked as the administrator opens it.
+        const auto openRow = [](TVazozodarir_BaseDataListFrm *list, const QString &field, const QString &name) {
+            db::DataSet *rows = list->DBGridEh1->dataSet();
+            for (int r = 0; rows && r < rows->recordCount(); ++r)
+                if (rows->valueAt(r, rows->fieldIndex(field)).toString().trimmed() == name) {
+                    testsupport::doubleClickCell(list->DBGridEh1, r, field);
+                    return;
+                }
+        };
+        dialogs.drivers.insert(QStringLiteral("TUserDefine_CheckPhaseFrm"), [&phaseStep, openRow](QWidget *w) {
             auto *list = static_cast<TVazozodarir_BaseDataListFrm *>(w);
-            list->actNew->trigger();
+            if (phaseStep == Card::New)
+                list->actNew->trigger();
+            else
+                openRow(list, QStringLiteral("fstrProcessName"), QStringLiteral("复核阶段"));
         });
-        dialogs.drivers.insert(QStringLiteral("TUserDefine_CheckPhaseListFrm"), [](QWidget *w) {
+        dialogs.drivers.insert(QStringLiteral("TUserDefine_CheckPhaseListFrm"), [&phaseStep](QWidget *w) {
             auto *card = static_cast<TUserDefine_CheckPhaseListFrm *>(w);
+            if (phaseStep == Card::Delete) {
+                QTest::mouseClick(card->DelBtn, Qt::LeftButton);
+                return;
+            }
             typeAndLeave(card->fstrProcessName, QStringLiteral("复核阶段"));
             typeAndLeave(card->FstrProcessDescribe, QStringLiteral("复核"));
             typeAndLeave(card->FdblNeedPeople, QStringLiteral("1"));
             QTest::mouseClick(card->SaveBtn, Qt::LeftButton);
         });
-        steps[QStringLiteral("Base_Rpt_ShjdAct")] << Step{QStringLiteral("new phase"), QStringLiteral("保存审核阶段："),
-                                                        [] { ExecuteMainAction(QStringLiteral("Base_Rpt_ShjdAct")); }};
-        dialogs.drivers.insert(QStringLiteral("TUserDefine_CheckModelListFrm"), [](QWidget *w) {
-            static_cast<TVazozodarir_BaseDataListFrm *>(w)->actNew->trigger();
+        const auto phase = [&phaseStep](Card step) {
+            return [&phaseStep, step] {
+                phaseStep = step;
+                ExecuteMainAction(QStringLiteral("Base_Rpt_ShjdAct"));
+            };
+        };
+        steps[QStringLiteral("Base_Rpt_ShjdAct")] << Step{QStringLiteral("new phase"), QStringLiteral("保存审核阶段："), phase(Card::New)}
+                                                  << Step{QStringLiteral("phase deleted"), QStringLiteral("删除审核阶段："),
+                                                          phase(Card::Delete)};
+        dialogs.drivers.insert(QStringLiteral("TUserDefine_CheckModelListFrm"), [&modelStep, openRow](QWidget *w) {
+            auto *list = static_cast<TVazozodarir_BaseDataListFrm *>(w);
+            if (modelStep == Card::New)
+                list->actNew->trigger();
+            else
+                openRow(list, QStringLiteral("fstrMBName"), QStringLiteral("复核模板"));
         });
-        dialogs.drivers.insert(QStringLiteral("TUserDefine_CheckModelFrm"), [](QWidget *w) {
+        dialogs.drivers.insert(QStringLiteral("TUserDefine_CheckModelFrm"), [&modelStep](QWidget *w) {
             auto *card = static_cast<TUserDefine_CheckModelFrm *>(w);
+            if (modelStep == Card::Delete) {
+                QTest::mouseClick(card->DelBtn, Qt::LeftButton);
+                return;
+            }
+            if (modelStep == Card::Activate) {
+                QTest::mouseClick(card->FbitJiHuo, Qt::LeftButton, {}, QPoint(6, card->FbitJiHuo->height() / 2));
+                QTest::mouseClick(card->SaveBtn, Qt::LeftButton);
+                return;
+            }
             typeAndLeave(card->fstrMBName, QStringLiteral("复核模板"));
             QTest::mouseClick(card->PageControl1->tabBar(), Qt::LeftButton, {}, card->PageControl1->tabBar()->tabRect(1).center());
             QTest::mouseClick(card->KindBoxes[4], Qt::LeftButton, {}, QPoint(8, card->KindBoxes[4]->height() / 2));
             QTest::mouseClick(card->SaveBtn, Qt::LeftButton);
         });
-        steps[QStringLiteral("Base_Rpt_ShmbAct")] << Step{QStringLiteral("new model"), QStringLiteral("保存审核模板："),
-                                                        [] { ExecuteMainAction(QStringLiteral("Base_Rpt_ShmbAct")); }};
+        const auto model = [&modelStep](Card step) {
+            return [&modelStep, step] {
+                modelStep = step;
+                ExecuteMainAction(QStringLiteral("Base_Rpt_ShmbAct"));
+            };
+        };
+        steps[QStringLiteral("Base_Rpt_ShmbAct")] << Step{QStringLiteral("new model"), QStringLiteral("保存审核模板："), model(Card::New)}
+                                                  << Step{QStringLiteral("model activated"), QStringLiteral("激活审核模板："),
+                                                          model(Card::Activate)}
+                                                  << Step{QStringLiteral("model deleted"), QStringLiteral("删除审核模板："),
+                                                          model(Card::Delete)};
         // 报表设计: a text added to the delivery note's layout and saved.
         dialogs.drivers.insert(QStringLiteral("rpt::TReportDesignerFrm"), [](QWidget *w) {
             auto *d = static_cast<rpt::TReportDesignerFrm *>(w);
@@ -297,15 +349,17 @@ private slots:
                 s.act();
                 QApplication::processEvents();
                 const QStringList lines = linesAfter(before);
-                if (settled.contains(member) && lines.isEmpty())
+                if (settled.contains(member)) {
+                    faults << member + QStringLiteral(": its openings stand set, nothing to type");
                     continue;
+                }
                 if (lines.size() != 1 || !lines.first().startsWith(s.expected))
                     faults << QStringLiteral("%1 (%2): log %3, expected one line \"%4…\"; said %5")
                                   .arg(member, s.what, lines.join(u'|'), s.expected, dialogs.shown.mid(said).join(u'|'));
             }
         }
-        qInfo("%d administration entries reached (%d driven, %d listed; set before, taking no change: %s): %s", reached, driven,
-              reached - driven, qPrintable(settled.join(QStringLiteral(", "))), qPrintable(members.join(QStringLiteral(", "))));
+        qInfo("%d administration entries reached (%d driven, %d listed): %s", reached, driven, reached - driven,
+              qPrintable(members.join(QStringLiteral(", "))));
         // The menu's three groups hold at least the administrator's known entries.
         QVERIFY(members.size() >= 12);
         for (const QString &f : std::as_const(faults))

@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QPointer>
+#include <QSet>
 #include <QTest>
 #include <algorithm>
 #include <functional>
@@ -309,8 +310,15 @@ void sweepDateBoxes(const QString &window, QWidget *w, SweepDialogs &dialogs, Sw
         if (QApplication::activeWindow() != w)
             testsupport::activate(w);
         QTest::mouseClick(box, Qt::LeftButton);
-        if (QApplication::focusWidget() != box)
+        if (QApplication::focusWidget() != box) {
+            // A date box of the bill being written that a click does not reach takes no day: a
+            // fault named, not a box passed over (a window that answered the click in words
+            // sent the clerk elsewhere on purpose).
+            out.faults << QStringLiteral("%1 %2: a click does not put the clerk in the date box (the focus is in %3)")
+                              .arg(window, box->objectName(),
+                                   QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("nothing"));
             continue;
+        }
         ++out.dates;
         out.dateBoxes << window + u'/' + box->objectName();
         const qsizetype said = dialogs.shown.size();
@@ -372,6 +380,32 @@ void forEachNewBill(const std::function<void(const QString &, TVazozodarir_Opera
     }
 }
 
+// A column of a bill's lines holding a quantity or a price: marked so by its display format, or
+// titled for one (数量, 辅助数量, 单价, 价格, 含税价, 不含税价 …).
+bool quantityOrPrice(const widgets::GridColumn &col)
+{
+    if (col.formatMarker() == widgets::FormatMarker::Quantity || col.formatMarker() == widgets::FormatMarker::Price)
+        return true;
+    const QString t = col.lowerTitle().trimmed();
+    return t.endsWith(QStringLiteral("数量")) || t.endsWith(QStringLiteral("单价")) || t.endsWith(QStringLiteral("价格"))
+           || t.endsWith(QStringLiteral("含税价"));
+}
+
+// The quantity and price columns of a new bill's lines that take no typing on purpose
+// ("window.field"), with why.
+const QHash<QString, QString> &readOnlyFigures()
+{
+    static const QHash<QString, QString> h{
+        {QStringLiteral("TStora_CheckProduct_DocuFrm.fdbl1"), QStringLiteral("理论库存: the book stock, read from the stock ledger")},
+        {QStringLiteral("TStora_CheckProduct_DocuFrm.fdbl2"), QStringLiteral("盈亏: the count less the book stock, worked out")},
+        {QStringLiteral("TStora_CheckMaterial_DocuFrm.fdbljs"), QStringLiteral("理论库存|辅助数量: the book stock, read from the stock ledger")},
+        {QStringLiteral("TStora_CheckMaterial_DocuFrm.fdblstockquantity"), QStringLiteral("理论库存|数量: the book stock, read from the stock ledger")},
+        {QStringLiteral("TStora_CheckMaterial_DocuFrm.fdblykquantity"), QStringLiteral("盈亏: the count less the book stock, worked out")},
+        {QStringLiteral("TStora_ProductInStorage_DocuFrm.fdbl1"), QStringLiteral("生产数量: the ticket's quantity, filled by its pick")},
+    };
+    return h;
+}
+
 } // namespace
 
 class CellMoveKeysTest : public QObject
@@ -419,9 +453,12 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, the first: %2").arg(faults.size()).arg(faults.value(0))));
     }
 
-    // A bill written by hand needs its quantity and price: on every document's new bill, the
-    // shown "数量" and price columns of its lines take typing (the sweep above types into every
-    // cell that does, so one left read-only would pass it unseen).
+    // A bill written by hand needs its quantity and price: on every document's new bill, every
+    // shown column of its lines that holds a quantity or a price takes typing. The members are
+    // the columns the window itself marks as a quantity or a price (their display format), and
+    // those whose title names one (数量, 单价, 价格, 含税价, 不含税价, …); the sweep above types into
+    // every cell that takes typing, so a column left read-only would pass it unseen. A read-only
+    // one is a fault unless it is listed below with why; every listed one must still be met.
     void quantityAndPriceTakeTypingOnANewBill_data() { addEditions(); }
     void quantityAndPriceTakeTypingOnANewBill()
     {
@@ -431,24 +468,48 @@ private slots:
         DemoProgram *p = program(db::Dialect(dialect));
         QVERIFY2(p->error.isEmpty(), qPrintable(p->error));
         SweepDialogs dialogs;
-        QStringList faults;
-        int columns = 0;
-        static const QStringList titles{QStringLiteral("数量"), QStringLiteral("单价"), QStringLiteral("含税价")};
+        QStringList faults, members, noLines;
+        QSet<QString> listedMet, windows;
+        int columns = 0, documents = 0, withLines = 0, shownMarked = 0;
+        const QHash<QString, QString> &listed = readOnlyFigures();
         forEachNewBill([&](const QString &name, TVazozodarir_OperationDocuFrm *doc) {
+            ++documents;
             widgets::DataGrid *g = doc->DBGridEh1;
-            if (!g || !g->isVisible() || g->isReadOnly() || g->model()->rowCount() == 0)
+            // A new bill whose lines come only from a pick or a push shows none yet: its columns
+            // are judged all the same (a cell's taking typing is its column's).
+            if (!g || !g->isVisible() || g->isReadOnly()) {
+                noLines << name;
                 return;
+            }
+            ++withLines;
+            windows.insert(name);
             for (int c = 0; c < g->columnCount(); ++c) {
                 const widgets::GridColumn *col = g->column(c);
-                if (!col->isVisible() || !titles.contains(col->lowerTitle().trimmed()))
+                if (!col->isVisible() || !quantityOrPrice(*col))
                     continue;
                 ++columns;
-                if (!g->model()->isCellEditable(c))
-                    faults << QStringLiteral("%1: %2 (%3) is read-only").arg(name, col->lowerTitle(), col->fieldName());
+                shownMarked += col->formatMarker() == widgets::FormatMarker::Quantity || col->formatMarker() == widgets::FormatMarker::Price;
+                const QString key = name + u'.' + col->fieldName().toLower();
+                members << QStringLiteral("%1 %2").arg(name, col->lowerTitle().trimmed());
+                if (g->model()->isCellEditable(c))
+                    continue;
+                if (listed.contains(key))
+                    listedMet.insert(key);
+                else
+                    faults << QStringLiteral("%1: %2 (%3) is read-only on a new bill").arg(name, col->title(), col->fieldName());
             }
         });
-        qInfo("%d quantity and price columns", columns);
-        QVERIFY(columns > 0);
+        // A listed column of a window this edition has is still read-only, or the entry goes.
+        for (auto i = listed.cbegin(); i != listed.cend(); ++i)
+            if (windows.contains(i.key().section(u'.', 0, 0)) && !listedMet.contains(i.key()))
+                faults << QStringLiteral("%1: listed as read-only (%2), but takes typing or is not shown").arg(i.key(), i.value());
+        qInfo("documents whose new bill shows no line grid taking typing: %s", qPrintable(noLines.join(QStringLiteral(", "))));
+        qInfo("%d document windows opened a new bill, %d with lines: %d quantity and price columns (%d marked by their format), "
+              "%lld read-only as listed: %s",
+              documents, withLines, columns, shownMarked, qlonglong(listedMet.size()), qPrintable(members.join(QStringLiteral(", "))));
+        QVERIFY(withLines > 0);
+        // Every document with lines shows at least its quantity or its price.
+        QVERIFY2(columns >= withLines, qPrintable(QStringLiteral("%1 columns over %2 documents").arg(columns).arg(withLines)));
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
 

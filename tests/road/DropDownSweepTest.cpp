@@ -16,6 +16,7 @@
 #include "platform/widgets/DataGridModel.h"
 #include "platform/widgets/DbEdit.h"
 #include "platform/widgets/GridColumn.h"
+#include "platform/widgets/GridView.h"
 #include "tests/road/DemoProgram.h"
 #include "tests/road/RoadFixture.h"
 #include "tests/road/WindowSweep.h"
@@ -92,10 +93,9 @@ const QStringList NotReached = {
     // The delivery note's delivery-mode list box sits on the bill's second page; the simple
     // edition shows the modes in its grid list and never shows the box.
     QStringLiteral("full TMarket_DeliverGoods_DocuFrm/sListBox"), QStringLiteral("simple TMarket_DeliverGoods_DocuFrm/sListBox"),
-    // The simple size card's grid list opens from the cutting and press sizes, shown for a
-    // production or sales size only (the category is the full edition's); the demo's first
-    // size is a purchased one.
-    QStringLiteral("simple TSyst_DailyStyleEdtFrm/DropGrd"),
+    // (The simple size card's grid list opens from the cutting and press sizes, shown for a
+    // production or sales size only: the demo's first size is a purchased one, and the sweep
+    // reaches the list once a click has picked the first kind of size from the card's list.)
 };
 
 // Faults the sweep finds that are still open, each to be mended and taken out of this list: the
@@ -176,6 +176,7 @@ struct Behind
     widgets::DataGrid *grid = nullptr;
     widgets::DbEditBase *edit = nullptr;
     QWidget *window = nullptr;
+    QWidget *origin = nullptr; // where the clerk opened the list: the grid, the edit typed into or beside its button
 
     QStringList texts() const
     {
@@ -197,6 +198,7 @@ struct Sweep
     QStringList faults;
     int opened = 0;   // drop-downs opened and typed into
     int refused = 0;  // a choice the window refused with a message (a closed bill, say)
+    int clicked = 0;  // lists whose first entry was clicked
     QSet<QString> shown;      // lists seen open, by window/list
     QSet<QString> candidates; // lists the windows keep
     QSet<QString> windows;    // windows a list was opened in
@@ -221,6 +223,44 @@ QWidget *openList(QWidget *w, const Trigger &trigger, const QKeySequence &key, c
         out.faults << QStringLiteral("%1 (%2): %3 does not open the list its button opens")
                           .arg(at, list->objectName(), typed ? key.toString() : QStringLiteral("the edit takes no focus and"));
     return list;
+}
+
+// Clicks the list's first entry (a list box's first enabled line, the grid's first row) where it
+// shows; false when the list has none to click.
+bool clickFirstEntry(QWidget *list)
+{
+    if (auto *box = qobject_cast<QListWidget *>(list)) {
+        for (int i = 0; i < box->count(); ++i) {
+            QListWidgetItem *item = box->item(i);
+            if (!(item->flags() & Qt::ItemIsEnabled) || item->text().trimmed() == NewRowMarker)
+                continue;
+            box->scrollToItem(item);
+            const QRect r = box->visualItemRect(item);
+            if (!r.isValid())
+                return false;
+            QTest::mouseClick(box->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+            return true;
+        }
+        return false;
+    }
+    auto *grid = static_cast<widgets::DataGrid *>(list);
+    db::DataSet *rows = grid->dataSet();
+    if (!rows || !rows->isActive() || rows->isEmpty())
+        return false;
+    const int first = grid->firstVisibleColumn();
+    for (widgets::GridView *v : {grid->frozenView(), grid->view()}) {
+        if (first < 0 || !v || !v->isVisible() || v->isColumnHidden(first))
+            continue;
+        const QModelIndex idx = v->model()->index(0, first);
+        const QRect r = v->visualRect(idx);
+        if (!r.isValid() || r.width() <= 0)
+            continue;
+        if (rowTexts(rows).value(0) == NewRowMarker)
+            return false;
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+        return true;
+    }
+    return false;
 }
 
 void tryTrigger(const QString &window, QWidget *w, const Behind &behind, const QString &where, const Trigger &trigger,
@@ -295,6 +335,40 @@ void tryTrigger(const QString &window, QWidget *w, const Behind &behind, const Q
         out.faults << QStringLiteral("%1: Escape changed the line or the edit").arg(at);
     if (behind.grid && behind.grid->isEditorOpen())
         testsupport::pressKey(Qt::Key_Escape);
+
+    // A third opening, its first entry clicked as a person picks with the mouse: the list
+    // closes (or the window says why it takes nothing), and the clerk is back where he typed,
+    // the line's cell or the edit, not moved on to the window's next control.
+    // (Not from a box of no width, the edit a document keeps for its read-only cells: no clerk
+    // clicks into it, and the list it opens is another box's.)
+    if (behind.origin && behind.origin->width() <= 1)
+        return;
+    if (QApplication::activeWindow() != w && !testsupport::activate(w))
+        return;
+    if (!openList(w, trigger, QKeySequence(Qt::Key_F2), window + u' ' + where, out) || !list->isVisible())
+        return;
+    QPointer<QWidget> typedIn = list->isAncestorOf(QApplication::focusWidget()) ? nullptr : QApplication::focusWidget();
+    const qsizetype saidBefore = dialogs.shown.size();
+    if (!clickFirstEntry(list)) {
+        list->hide();
+        return;
+    }
+    ++out.clicked;
+    QApplication::processEvents();
+    const bool saidWhy = dialogs.shown.size() > saidBefore;
+    if (list->isVisible() && !saidWhy)
+        out.faults << QStringLiteral("%1: a click on an entry leaves the list open").arg(at);
+    if (!list->isVisible() && QApplication::activeWindow() == w) {
+        QWidget *f = QApplication::focusWidget();
+        const auto inside = [f](QWidget *w) { return w && (f == w || w->isAncestorOf(f)); };
+        const bool back = f && (inside(behind.grid) || inside(typedIn) || inside(behind.edit) || inside(behind.origin));
+        if (!back && !saidWhy)
+            out.faults << QStringLiteral("%1: after a click on an entry the focus is in %2").arg(at, testsupport::focusName());
+    }
+    if (list->isVisible())
+        list->hide();
+    if (behind.grid && behind.grid->isEditorOpen())
+        testsupport::pressKey(Qt::Key_Escape);
 }
 
 // The edit a side button belongs to: a tool button outside the tool bars, right beside a line
@@ -365,7 +439,7 @@ void sweepWindow(const QString &name, QWidget *w, SweepDialogs &dialogs, Sweep &
                 QApplication::processEvents();
                 return true;
             };
-            tryTrigger(name, w, Behind{g, nullptr, w}, g->objectName() + u' ' + col->lowerTitle(), trigger, dialogs, out);
+            tryTrigger(name, w, Behind{g, nullptr, w, g}, g->objectName() + u' ' + col->lowerTitle(), trigger, dialogs, out);
             if (g->isEditorOpen())
                 testsupport::pressKey(Qt::Key_Escape);
         }
@@ -383,7 +457,7 @@ void sweepWindow(const QString &name, QWidget *w, SweepDialogs &dialogs, Sweep &
         auto trigger = [edit](const QKeySequence &key) {
             return key.isEmpty() ? edit && edit->isVisible() && clickEditButton(edit) : typeOpenKey(edit, key);
         };
-        tryTrigger(name, w, Behind{nullptr, e, w}, e->objectName(), trigger, dialogs, out);
+        tryTrigger(name, w, Behind{nullptr, e, w, e}, e->objectName(), trigger, dialogs, out);
     }
     // F2 in every other edit, the key a clerk opens an edit's list with where it has no button.
     for (QLineEdit *e : w->findChildren<QLineEdit *>()) {
@@ -405,7 +479,7 @@ void sweepWindow(const QString &name, QWidget *w, SweepDialogs &dialogs, Sweep &
             QApplication::processEvents();
             return true;
         };
-        tryTrigger(name, w, Behind{nullptr, withButtons, w}, e->objectName() + QStringLiteral(" F2"), trigger, dialogs, out);
+        tryTrigger(name, w, Behind{nullptr, withButtons, w, e}, e->objectName() + QStringLiteral(" F2"), trigger, dialogs, out);
     }
     // The edits with a side button beside them.
     for (QToolButton *b : w->findChildren<QToolButton *>()) {
@@ -423,7 +497,7 @@ void sweepWindow(const QString &name, QWidget *w, SweepDialogs &dialogs, Sweep &
             QApplication::processEvents();
             return true;
         };
-        tryTrigger(name, w, Behind{nullptr, nullptr, w}, b->objectName(), trigger, dialogs, out);
+        tryTrigger(name, w, Behind{nullptr, nullptr, w, beside}, b->objectName(), trigger, dialogs, out);
     }
 }
 
@@ -499,8 +573,8 @@ private slots:
         const QString edition = QLatin1String(dialect == int(db::Dialect::SQLite) ? "simple" : "full");
         QStringList windows(sweep.windows.cbegin(), sweep.windows.cend());
         windows.sort();
-        qInfo("%s: %d drop-downs opened in %d windows (%d choices refused): %s", qPrintable(edition), sweep.opened,
-              int(windows.size()), sweep.refused, qPrintable(windows.join(QStringLiteral(", "))));
+        qInfo("%s: %d drop-downs opened in %d windows (%d choices refused, %d picked with a click): %s", qPrintable(edition), sweep.opened,
+              int(windows.size()), sweep.refused, sweep.clicked, qPrintable(windows.join(QStringLiteral(", "))));
         QVERIFY(sweep.opened > 0);
         QStringList unreached;
         qInfo("%s", qPrintable(reach.report(edition + QStringLiteral(" drop-downs"), {kPanel, kClosesItself}, unreached)));

@@ -242,8 +242,20 @@ QList<Drill> drillsOf(QWidget *w)
             seen.insert(a);
             out.push_back({a, nullptr, a->text()});
         }
+    QSet<QAbstractButton *> buttons;
     for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
-        if (isDrillTitle(b->text()))
+        if (isDrillTitle(b->text())) {
+            buttons.insert(b);
+            out.push_back({nullptr, b, b->text() + QStringLiteral("(按钮)")});
+        }
+    // Every command wired as a drill (it names the window it opens), whatever its caption says.
+    for (QAction *a : w->findChildren<QAction *>())
+        if (a->property("drillTarget").isValid() && !a->menu() && !seen.contains(a)) {
+            seen.insert(a);
+            out.push_back({a, nullptr, a->text()});
+        }
+    for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
+        if (b->property("drillTarget").isValid() && !buttons.contains(b))
             out.push_back({nullptr, b, b->text() + QStringLiteral("(按钮)")});
     return out;
 }

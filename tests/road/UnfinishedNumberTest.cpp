@@ -68,7 +68,15 @@ private slots:
                     const qsizetype shown = dlg.shown().size();
                     const QVariant before = ds->valueAt(0, f);
                     if (!testsupport::clickCell(g, 0, col->fieldName()) || g->currentColumn() != c) {
-                        ++untyped; // the line takes its figures once its item is chosen
+                        // The line takes its figures once its item is chosen: a bill's line that
+                        // names its item (the lines' key column) and still keeps the clerk out of
+                        // a figure it shows as taking typing is a fault, not a cell passed over.
+                        const widgets::GridColumn *key = g == w->DBGridEh1 && g->columnCount() > 2 ? g->column(2) : nullptr;
+                        const int k = key ? ds->fieldIndex(key->fieldName()) : -1;
+                        if (k >= 0 && !ds->valueAt(0, k).toString().trimmed().isEmpty())
+                            faults << what + QStringLiteral(": a click does not reach the cell of a line that names its item (%1)")
+                                                 .arg(ds->valueAt(0, k).toString().trimmed());
+                        ++untyped;
                         continue;
                     }
                     ++columns;
