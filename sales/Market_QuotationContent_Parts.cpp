@@ -689,11 +689,18 @@ bool Frm::partPanelEvent(QObject *watched, QEvent *event)
     } else if (const auto pk = panelKeys().constFind(name); pk != panelKeys().constEnd()) {
         PartPanel p = panelFromBoxes();
         QString message;
+        auto *typedBox = qobject_cast<QLineEdit *>(watched);
+        const bool wasEmpty = typedBox && typedBox->text().trimmed().isEmpty();
         if (write([&] { message = costing::ApplyPanelKey(p, *pk, m_spoilage, materialContext()); })) {
-            if (message.isEmpty())
+            if (message.isEmpty()) {
                 boxesFromPanel(p);
-            else
+                // An emptied box the rule fills with 0 keeps it selected, so the figure the clerk
+                // types next replaces it rather than following it ("0100").
+                if (wasEmpty && typedBox->hasFocus() && !typedBox->text().isEmpty())
+                    typedBox->selectAll();
+            } else {
                 ShowMsg(message);
+            }
         }
     }
     m_keyBusy = false;

@@ -1240,14 +1240,18 @@ private slots:
     {
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("typed");
-        QTest::newRow("spoilage") << "FzEdt" << "50";
-        QTest::newRow("quantity") << "ProductEdt" << "2000";
-        QTest::newRow("material width") << "KlLenEdt" << "889";
+        QTest::addColumn<bool>("emptiedFirst");
+        QTest::newRow("spoilage") << "FzEdt" << "50" << false;
+        QTest::newRow("quantity") << "ProductEdt" << "2000" << false;
+        QTest::newRow("material width") << "KlLenEdt" << "889" << false;
+        // The emptied spoilage comes back as 0 at once; what is typed next replaces that 0.
+        QTest::newRow("spoilage emptied, then typed") << "FzEdt" << "100" << true;
     }
     void typedFigureReplacesTheBox()
     {
         QFETCH(QString, box);
         QFETCH(QString, typed);
+        QFETCH(bool, emptiedFirst);
         CONTENT_ENV;
         TMarket_Quotation_DocuFrm w;
         w.OpenBill(kOpen);
@@ -1263,6 +1267,11 @@ private slots:
             e.ComboBox18->setFocus(Qt::MouseFocusReason);
             QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(b->width() - 4, b->height() / 2));
             QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(b));
+            if (emptiedFirst) {
+                b->end(false);
+                while (!b->text().isEmpty() && b->text() != u"0")
+                    testsupport::pressKey(Qt::Key_Backspace);
+            }
             testsupport::typeKeys(typed);
             shown = b->text();
         });
