@@ -119,6 +119,11 @@ public:
         o.seed = int(m_rng() % 1000) + 1;
         o.end = QDate(2024, 12, 31);
         o.openDays = 1200;
+        // The simple edition's plant orders carry the company's 13% as typed on them, and the
+        // receipts pulled from them with it: a receipt brings its money without tax into stock and
+        // the plant's requisitions are priced at that cost, so an issue is judged against that basis.
+        if (m_con.dialect() == db::Dialect::SQLite)
+            o.purchaseTax = 13;
         const plant::Summary s = plant::Generate(m_con, o);
         if (s.refused != 0)
             return QStringLiteral("the plant's audits refused %1 bills: %2").arg(s.refused).arg(s.firstRefusal);
@@ -158,17 +163,6 @@ public:
                           m_bills.end());
         }
         std::sort(m_bills.begin(), m_bills.end(), [](const Bill &a, const Bill &b) { return a.no < b.no; });
-        // The simple edition's plant orders carry no tax rate either: the orders nothing was
-        // received on yet carry the company's 13% as typed on them, so a receipt pulled from them
-        // brings its money without tax into stock and an issue is judged against that basis
-        // (lines of audited bills: on the audit road). An order the plant received on keeps the
-        // basis it was received and its material issued at: a tax typed on it afterwards would
-        // bring the same line in again at its price less tax while the plant's requisitions stay
-        // priced at its price, and no clerk changes an order once goods came in on it.
-        if (m_con.dialect() == db::Dialect::SQLite)
-            testsupport::executeOnAuditRoad(m_con, QStringLiteral("update StockOrderDetail set fdblsl = 13 where coalesce(fdblsl, 0) = 0 "
-                                                                  "and not exists (select 1 from IWarehouseDetail d "
-                                                                  "where trim(d.FstrSrcId) = trim(StockOrderDetail.SOD))"));
         // The finished-goods scraps and counts the walk makes (the full edition's only).
         if (m_con.dialect() == db::Dialect::PostgreSQL) {
             // The plant's notes and receipts carry no tax rate: the invoice pushes take taxed lines
