@@ -228,7 +228,8 @@ Summary Generate(db::Connection &con, const Options &o, const std::function<void
                      {QStringLiteral("whname"), whName},
                      {QStringLiteral("nc"), c.customers},
                      {QStringLiteral("ns"), c.suppliers},
-                     {QStringLiteral("nm"), c.materials}};
+                     {QStringLiteral("nm"), c.materials},
+                     {QStringLiteral("tax"), o.purchaseTax}};
     for (int k = 0; k < KindCount; ++k)
         base.insert(Sql::countName(Kind(k)), c.bills[k]);
     auto params = [&](std::initializer_list<const char *> names) {
@@ -275,7 +276,9 @@ Summary Generate(db::Connection &con, const Options &o, const std::function<void
     const QString qty = QStringLiteral("(50 + %1 % 200)");
     const QString price = QStringLiteral("((100 + %1 % 4900) / 100.0)");
 
-    // Purchase orders, each from one supplier.
+    // Purchase orders, each from one supplier; their lines' tax, when they carry one, as the
+    // order's line rules work it out of the amount with tax.
+    const bool taxed = o.purchaseTax != 0;
     say(QStringLiteral("purchase orders"));
     const QString sodDate = sql.date(sql.day(SOD, QStringLiteral("i"), QStringLiteral(":nsod")));
     con.execute(QStringLiteral("with recursive %1 insert into StockOrderMaster (SOD, fstr4, fbitIsCheck, fbitPrint, fbitbillzf, "
@@ -287,15 +290,22 @@ Summary Generate(db::Connection &con, const Options &o, const std::function<void
     const QString sodLineKey = QStringLiteral("(s.i * 100 + ln.j)");
     con.execute(QStringLiteral("with recursive %1, %2 insert into StockOrderDetail (SOD, fintOrder, fstrProductID, fstrProductName, "
                                "fstrProductStyle, fstrProductUnit, fdblProductPrice, fdblhsPrice, fdblProductQuantity, fdbl5, fddbl5, "
-                               "fdblProductMoney, fdblWBMoney, fdblArriveQuantity, fdblNotArriveQuantity, fdatJhdate) "
-                               "select %3, ln.j, %4, '材料' || %4, '', '张', %5, %5, %6, %6, %6, round(%6 * %5, 2), round(%6 * %5, 2), 0, %6, %7 "
+                               "fdblProductMoney, fdblWBMoney, fdblArriveQuantity, fdblNotArriveQuantity, fdatJhdate%9) "
+                               "select %3, ln.j, %4, '材料' || %4, '', '张', %5, %5, %6, %6, %6, round(%6 * %5, 2), round(%6 * %5, 2), 0, %6, %7%10 "
                                "from s join ln on ln.j <= %8")
                     .arg(Sql::series(QStringLiteral(":nsod")), lines,
                          sql.number(SOD, QStringLiteral("s.i"), QStringLiteral(":nsod")), materialOf(sodLineKey, 13),
                          price.arg(Sql::rnd(sodLineKey, 17)), qty.arg(Sql::rnd(sodLineKey, 19)),
                          sql.date(sql.day(SOD, QStringLiteral("s.i"), QStringLiteral(":nsod"))),
-                         Sql::lineCount(QStringLiteral("s.i"), kinds[SOD].salt)),
-                params({"nsod", "seed", "start", "nm"}));
+                         Sql::lineCount(QStringLiteral("s.i"), kinds[SOD].salt))
+                    .arg(taxed ? QStringLiteral(", fdblsl, fdblslMoney, fdblslRMBMoney") : QString(),
+                         taxed ? QStringLiteral(", cast(:tax as numeric), %1, %1").arg(QStringLiteral("round(round(%2 * %1, 2) * cast(:tax as numeric) "
+                                                                                                    "/ (100 + cast(:tax as numeric)), 2)")
+                                                                                         .arg(price.arg(Sql::rnd(sodLineKey, 17)),
+                                                                                              qty.arg(Sql::rnd(sodLineKey, 19))))
+                               : QString()),
+                params(taxed ? std::initializer_list<const char *>{"nsod", "seed", "start", "nm", "tax"}
+                             : std::initializer_list<const char *>{"nsod", "seed", "start", "nm"}));
 
     analyzeAll(con);
     // Purchase receipts: one per order, its lines as ordered, a few days later (in yuan at rate 1:
@@ -314,13 +324,15 @@ Summary Generate(db::Connection &con, const Options &o, const std::function<void
     con.execute(QStringLiteral("with recursive %1 insert into IWarehouseDetail (RKD, fintOrder, fstrProductID, fstrProductName, "
                                "fstrProductStyle, fstrmlbh, fdblProductQuantity, fdbl4, fdbl5, fddbl5, fstrProductUnit, fstrjcdw, "
                                "fdblProductPrice, fdblhsPrice, fdblProductMoney, fdblWBMoney, fdblslRMBMoney, fstrckid, fstrckName, FstrSrcId, "
-                               "FstrSrcOrder, fdblKpQuantity, fdblWkpQuantity) "
+                               "FstrSrcOrder, fdblKpQuantity, fdblWkpQuantity%4) "
                                "select %2, o.fintOrder, o.fstrProductID, o.fstrProductName, '', '', o.fdblProductQuantity, "
                                "o.fdblProductQuantity, o.fdblProductQuantity, o.fdblProductQuantity, o.fstrProductUnit, o.fstrProductUnit, "
-                               "o.fdblProductPrice, o.fdblProductPrice, o.fdblProductMoney, o.fdblProductMoney, 0, :wh, :whname, o.SOD, "
-                               "cast(o.fintOrder as text), 0, 0 from s cross join StockOrderDetail o where o.SOD = %3")
+                               "o.fdblProductPrice, o.fdblProductPrice, o.fdblProductMoney, o.fdblProductMoney, %5, :wh, :whname, o.SOD, "
+                               "cast(o.fintOrder as text), 0, 0%6 from s cross join StockOrderDetail o where o.SOD = %3")
                     .arg(Sql::series(QStringLiteral(":nrkd")), sql.number(RKD, QStringLiteral("s.i"), QStringLiteral(":nrkd")),
-                         rkdSrc),
+                         rkdSrc, taxed ? QStringLiteral(", fdblsl, fdblslMoney") : QString(),
+                         taxed ? QStringLiteral("o.fdblslRMBMoney") : QStringLiteral("0"),
+                         taxed ? QStringLiteral(", o.fdblsl, o.fdblslMoney") : QString()),
                 params({"nrkd", "start", "wh", "whname"}));
 
     analyzeAll(con);
@@ -375,16 +387,20 @@ Summary Generate(db::Connection &con, const Options &o, const std::function<void
     con.execute(QStringLiteral("insert into DrawMatSerial (fstrManualID, fintNext) values ('', :next) "
                                "on conflict (fstrManualID) do update set fintNext = excluded.fintNext"),
                 {{QStringLiteral("next"), serialBase + c.bills[LLD]}});
+    // A requisition is priced at the cost its receipt brought the material in at: the line's money
+    // without tax over the quantity it brought into stock (its price, where it carries no tax).
+    const QString issuePrice = !taxed ? QStringLiteral("d.fdblProductPrice")
+                                      : QStringLiteral("round((d.fdblProductMoney - coalesce(d.fdblslRMBMoney, 0)) / d.fdbl4, 6)");
     const QString drawn = QStringLiteral("(1 + %1 % (cast(d.fdblProductQuantity as integer) / 50))")
                               .arg(Sql::rnd(QStringLiteral("(s.i * 100 + d.fintOrder)"), 41));
     con.execute(QStringLiteral("with recursive %1 insert into DrawMatDetail (LLD, fintOrder, fstrProductID, fstrProductName, "
                                "fstrProductStyle, fstrmlbh, fdblProductQuantity, fdbl5, fstrProductUnit, fstrWarehouseID, "
                                "fstrWarehouseName, fdblProductPrice, fdblProductMoney) "
                                "select %2, d.fintOrder, d.fstrProductID, d.fstrProductName, '', '', %3, %3, d.fstrProductUnit, "
-                               ":wh, :whname, d.fdblProductPrice, round(%3 * d.fdblProductPrice, 2) "
+                               ":wh, :whname, %5, round(%3 * %5, 2) "
                                "from s cross join IWarehouseDetail d where d.RKD = %4")
                     .arg(Sql::series(QStringLiteral(":nlld")), sql.number(LLD, QStringLiteral("s.i"), QStringLiteral(":nlld")),
-                         drawn, lldSrc),
+                         drawn, lldSrc, issuePrice),
                 params({"nlld", "nrkd", "start", "seed", "wh", "whname"}));
 
     analyzeAll(con);

@@ -24,6 +24,10 @@ struct Options
     QDate end = QDate(2026, 11, 30); // the last day of the ten years
     int years = 10;
     int openDays = 30;       // bills of the last days stay unaudited, as in a working plant
+    // The tax rate (percent) typed on the purchase orders' lines and carried into the receipts
+    // pulled from them: a receipt then brings its money without tax into stock, and a
+    // requisition drawing from it is priced at that cost. 0: the purchases carry no tax.
+    double purchaseTax = 0;
 };
 
 struct Summary

@@ -778,17 +778,29 @@ private slots:
     }
 
     // A small generated plant, its bills audited through the real audit path, keeps every
-    // invariant.
-    void aGeneratedPlantAgrees_data() { testsupport::addEngineRows(); }
+    // invariant: with purchases free of tax, and with the company's 13% on its purchase lines
+    // (receipts then bring their money without tax into stock, and the requisitions drawing on
+    // them are judged against that basis).
+    void aGeneratedPlantAgrees_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<double>("tax");
+        for (const auto &[name, d] : {std::pair{"sqlite", db::Dialect::SQLite}, std::pair{"postgres", db::Dialect::PostgreSQL}}) {
+            QTest::addRow("%s", name) << int(d) << 0.0;
+            QTest::addRow("%s, purchases taxed", name) << int(d) << 13.0;
+        }
+    }
     void aGeneratedPlantAgrees()
     {
         TAVREL_SCRATCH_DB(db, ScratchDb::Schema::Demo);
+        QFETCH(double, tax);
         // Only the plant's own bills and partners are judged here; the demo company's figures
         // are the demo test's.
         const QStringList before = testsupport::checkLedgerInvariants(db.con());
         plant::Options o;
         o.scale = 0.001;
         o.seed = 7;
+        o.purchaseTax = tax;
         const plant::Summary s = plant::Generate(db.con(), o);
         QVERIFY2(s.refused == 0, qPrintable(s.firstRefusal));
         QStringList added;

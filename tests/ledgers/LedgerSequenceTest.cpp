@@ -119,6 +119,11 @@ public:
         o.seed = int(m_rng() % 1000) + 1;
         o.end = QDate(2024, 12, 31);
         o.openDays = 1200;
+        // The simple edition's plant orders carry the company's 13% as typed on them, and the
+        // receipts pulled from them with it: a receipt brings its money without tax into stock and
+        // the plant's requisitions are priced at that cost, so an issue is judged against that basis.
+        if (m_con.dialect() == db::Dialect::SQLite)
+            o.purchaseTax = 13;
         const plant::Summary s = plant::Generate(m_con, o);
         if (s.refused != 0)
             return QStringLiteral("the plant's audits refused %1 bills: %2").arg(s.refused).arg(s.firstRefusal);
@@ -158,14 +163,6 @@ public:
                           m_bills.end());
         }
         std::sort(m_bills.begin(), m_bills.end(), [](const Bill &a, const Bill &b) { return a.no < b.no; });
-        // The simple edition's plant orders carry no tax rate either: its orders, and the receipts
-        // pulled from them, carry the company's 13% as typed on them, so a receipt brings its
-        // money without tax into stock and an issue is judged against that basis (lines of
-        // audited bills: on the audit road).
-        if (m_con.dialect() == db::Dialect::SQLite) {
-            testsupport::executeOnAuditRoad(m_con, QStringLiteral("update StockOrderDetail set fdblsl = 13 where coalesce(fdblsl, 0) = 0"));
-            testsupport::executeOnAuditRoad(m_con, QStringLiteral("update IWarehouseDetail set fdblsl = 13 where coalesce(fdblsl, 0) = 0"));
-        }
         // The finished-goods scraps and counts the walk makes (the full edition's only).
         if (m_con.dialect() == db::Dialect::PostgreSQL) {
             // The plant's notes and receipts carry no tax rate: the invoice pushes take taxed lines
