@@ -115,6 +115,12 @@ void PlaceOpeningFocus(TVazozodarir_OperationDocuFrm &doc)
     widgets::DataGrid *grid = doc.DBGridEh1;
     const DataSet *m = doc.master();
     const bool newBill = m && m->state() == DataSet::State::Insert;
+    // A window shown on no bill yet (its bill comes after it shows) has nothing to type into:
+    // the window holds the focus until the bill does.
+    if (!newBill && (!m || !m->isActive() || m->isEmpty())) {
+        doc.setFocus(Qt::OtherFocusReason);
+        return;
+    }
     // Lines shown to type into: a stored bill without any offers the grid no cell.
     const bool gridTakesKeys = grid->isVisibleTo(&doc) && grid->isEnabled() && grid->model()->rowCount() > 0;
     QWidget *box = newBill || !gridTakesKeys ? FirstHeaderBox(doc) : nullptr;
