@@ -9,6 +9,7 @@
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
 #include "core/MoneyLineRules.h"
+#include "core/OpeningFocus.h"
 #include "core/Edition.h"
 #include "core/LoginContext.h"
 #include "core/MainWindowService.h"
@@ -114,9 +115,12 @@ void TVazozodarir_OperationDocuFrm::buildComponents()
     DBGridEh1->setCancelOnExit(true);
     DBGridEh1->setFooterVisible(true);
     sheet1->addWidget(DBGridEh1);
-    // Outside the layout: it takes the focus without taking room.
+    // Outside the layout and of no width: a key it took would vanish unseen, so it never takes
+    // the focus (the window opens where the clerk types, and a read-only cell keeps the focus in
+    // the grid, which answers a key typed there).
     ctralEdt = named(new QLineEdit(TabSheet1), "ctralEdt");
     ctralEdt->setGeometry(0, 0, 0, 20);
+    ctralEdt->setFocusPolicy(Qt::NoFocus);
 
     ToolPnl = named(new QFrame(this), "ToolPnl");
     auto *tools = new QHBoxLayout(ToolPnl);
@@ -205,6 +209,13 @@ void TVazozodarir_OperationDocuFrm::buildComponents()
     });
     installFirstKeyFilter();
     connect(DBGridEh1, &widgets::DataGrid::keyPressed, this, [this](QKeyEvent *e) {
+        // A character typed into the lines of a stored bill no longer open is refused in words:
+        // the grid takes no typing at all then, and would drop it unseen.
+        const bool typed = !e->text().isEmpty() && e->text().at(0).isPrint()
+                           && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        if (typed && DBGridEh1->isReadOnly() && master()->isActive() && !master()->isEmpty()
+            && master()->state() != DataSet::State::Insert && !isOpenBill())
+            ShowMsg(QStringLiteral("不能修改，请先消审单据"));
         DBGridEh1->setProperty(keyDown, e->key());
         EditedByUser = true;
         if (detail() && detail()->isActive() && !detail()->isEmpty())
@@ -319,7 +330,6 @@ void TVazozodarir_OperationDocuFrm::FormShow()
         first->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         first->setColor(IndicatorColumnColor);
     }
-    ctralEdt->setFocus();
     const QString base = objectName();
     PrintItm->setVisible(MainActionEnabled(base + QStringLiteral("_PrintAct")));
     addBtn->setVisible(MainActionEnabled(base + QStringLiteral("_AddAct")));
@@ -327,6 +337,7 @@ void TVazozodarir_OperationDocuFrm::FormShow()
     showStateInCaption(); // a window that names itself anew when shown still shows its bill's state
     ActionList1Update();
     keepFilledIn();
+    PlaceOpeningFocus(*this);
 }
 
 void TVazozodarir_OperationDocuFrm::showEvent(QShowEvent *event)
@@ -713,6 +724,20 @@ void TVazozodarir_OperationDocuFrm::keyPressEvent(QKeyEvent *event)
     // Enter in a header edit or combo box moves on as Tab does, as in every dialog.
     if (HandleFormHelpKeys(this, event, true) || HandleEnterMovesOn(this, event, DBGridEh1))
         return;
+    // A character that no box took, on a stored bill that takes no typing (closed, or locked whole
+    // as a voided or printed note), is answered with the reason rather than dropped unseen.
+    const bool typed = !event->text().isEmpty() && event->text().at(0).isPrint()
+                       && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    const DataSet *m = master();
+    if (typed && m && m->isActive() && !m->isEmpty() && m->state() == DataSet::State::Browse
+        && (!DBGridEh1->isEnabled() || DBGridEh1->isReadOnly())) {
+        const bool voided = m->findField(QStringLiteral("fbitwq3")) && m->value(QStringLiteral("fbitwq3")).toInt() != 0;
+        const bool printed = m->findField(QStringLiteral("fbitPrint")) && m->value(QStringLiteral("fbitPrint")).toInt() != 0;
+        ShowMsg(voided                          ? QStringLiteral("单据已作废,不能修改")
+                : isOpenBill() && printed        ? QStringLiteral("单据已打印,不能修改")
+                                                 : QStringLiteral("不能修改，请先消审单据"));
+        return;
+    }
     QWidget::keyPressEvent(event);
 }
 

@@ -1,13 +1,19 @@
-// The document base's handling of the first key typed into a saved, still-open bill, for every
-// document window's line grid.
+// The document base's keys: where the clerk types first as the window opens, and the first key
+// typed into a saved, still-open bill, for every document window's line grid.
 #include "core/OperationDocuFrm.h"
+#include "core/OpeningFocus.h"
+#include "core/DialogService.h"
 #include "platform/data/DataSet.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DataGridModel.h"
+#include "platform/widgets/DbEdit.h"
 #include "platform/widgets/EditButtonKeys.h"
 #include "platform/widgets/GridColumn.h"
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QLineEdit>
 
 using db::DataSet;
@@ -51,7 +57,99 @@ bool TVazozodarir_OperationDocuFrm::firstKeyOpensBill(QKeyEvent *e)
         editor->setFocus();
         QKeyEvent again(e->type(), e->key(), e->modifiers(), e->text(), e->isAutoRepeat(), e->count());
         QCoreApplication::sendEvent(editor, &again);
+        return true;
     }
-    return true;
+    // The window opened no editor on the cell as the bill went into edit state (it sets its cells
+    // as it reloads the lines): the grid takes the key on its own way now that the bill is open
+    // for change, rather than it being lost.
+    return false;
 }
 
+namespace {
+// A box a clerk types into: shown on the page in front, enabled, not read-only, reached by Tab.
+bool typeableBox(QWidget *w, const QWidget *window)
+{
+    if (!(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() || !w->isVisibleTo(window) || w->window() != window)
+        return false;
+    // The line edit inside a combo or a date box is typed through its owner.
+    if (qobject_cast<QComboBox *>(w->parentWidget()) || qobject_cast<QAbstractSpinBox *>(w->parentWidget()))
+        return false;
+    for (QWidget *p = w->parentWidget(); p && p != window; p = p->parentWidget())
+        if (qobject_cast<widgets::DataGrid *>(p) || qobject_cast<QAbstractItemView *>(p))
+            return false;
+    // A box filled only from its list or picker drops what is typed into it.
+    if (auto *d = qobject_cast<widgets::DbEditBase *>(w); d && !d->canInput())
+        return false;
+    if (auto *e = qobject_cast<QLineEdit *>(w))
+        return !e->isReadOnly() && e->width() > 0;
+    if (auto *b = qobject_cast<QAbstractSpinBox *>(w))
+        return !b->isReadOnly();
+    // A list that takes no typing is chosen from, not typed into.
+    if (auto *c = qobject_cast<QComboBox *>(w))
+        return c->isEditable();
+    return false;
+}
+
+// The first box a clerk meets going through the header with Tab: above the lines when the
+// header stands there, else the first anywhere on the page in front.
+QWidget *FirstHeaderBox(const TVazozodarir_OperationDocuFrm &doc)
+{
+    const widgets::DataGrid *grid = doc.DBGridEh1;
+    const bool gridShown = grid->isVisibleTo(&doc);
+    const int gridTop = grid->mapTo(&doc, QPoint(0, 0)).y();
+    QWidget *first = nullptr;
+    for (QWidget *w = doc.nextInFocusChain(); w && w != &doc; w = w->nextInFocusChain()) {
+        if (!typeableBox(w, &doc))
+            continue;
+        if (!gridShown || w->mapTo(&doc, QPoint(0, w->height())).y() <= gridTop)
+            return w;
+        if (!first)
+            first = w;
+    }
+    return first;
+}
+} // namespace
+
+void PlaceOpeningFocus(TVazozodarir_OperationDocuFrm &doc)
+{
+    widgets::DataGrid *grid = doc.DBGridEh1;
+    const DataSet *m = doc.master();
+    const bool newBill = m && m->state() == DataSet::State::Insert;
+    // A window shown on no bill yet (its bill comes after it shows) has nothing to type into:
+    // the window holds the focus until the bill does.
+    if (!newBill && (!m || !m->isActive() || m->isEmpty())) {
+        doc.setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    // Lines shown to type into: a stored bill without any offers the grid no cell.
+    const bool gridTakesKeys = grid->isVisibleTo(&doc) && grid->isEnabled() && grid->model()->rowCount() > 0;
+    QWidget *box = newBill || !gridTakesKeys ? FirstHeaderBox(doc) : nullptr;
+    if (box) {
+        box->setFocus(Qt::OtherFocusReason);
+        if (auto *e = qobject_cast<QLineEdit *>(box))
+            e->selectAll();
+        return;
+    }
+    if (!gridTakesKeys) {
+        // Nothing on the bill takes typing (a bill locked whole): the window answers the keys.
+        doc.setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    // On the first cell that takes typing when the lines take any: not the line number's or a
+    // tick box.
+    auto typedInto = [grid](int c) {
+        const widgets::GridColumn *col = grid->column(c);
+        return col && col->isVisible() && col->kind() == widgets::ColumnKind::Data && !col->checkBoxes() && col->canInput()
+               && grid->model()->isCellEditable(c);
+    };
+    const int current = grid->currentColumn();
+    if (!(current >= 0 && typedInto(current))) {
+        for (int c = 0; c < grid->columnCount(); ++c) {
+            if (typedInto(c)) {
+                grid->setCurrentColumn(c);
+                break;
+            }
+        }
+    }
+    grid->setFocus(Qt::OtherFocusReason);
+}

@@ -25,7 +25,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTimer>
 #include <QToolButton>
+#include <memory>
 
 namespace {
 
@@ -60,6 +62,9 @@ QHBoxLayout *buttonRow(std::initializer_list<QWidget *> buttons)
         row->addWidget(b);
     return row;
 }
+
+// Set on the partner box while the code typed there was just refused as the focus left it.
+constexpr char kRefusedOnLeaving[] = "tavrelRefusedOnLeaving";
 
 QString pickedText(const db::DataSet *row, const QString &field)
 {
@@ -122,8 +127,26 @@ TSyst_PartnerConditionFrm::TSyst_PartnerConditionFrm(const QString &picker, cons
     BtnOk = button(this, "BtnOk", QStringLiteral("确定"));
     CancelBtn = button(this, "CancelBtn", QStringLiteral("取消"));
     connect(Edit2Btn, &QToolButton::clicked, this, [this] { pickPartner(); });
-    connect(BtnOk, &QPushButton::clicked, this, [this] { done(Accepted); });
+    connect(BtnOk, &QPushButton::clicked, this, [this] {
+        // The click that took the focus from a refused code confirms nothing: the clerk is back
+        // in the box to correct it.
+        if (Edit2->property(kRefusedOnLeaving).toBool()) {
+            Edit2->setProperty(kRefusedOnLeaving, false);
+            return;
+        }
+        done(Accepted);
+    });
     connect(CancelBtn, &QPushButton::clicked, this, [this] { done(Rejected); });
+    takeTypedCode();
+}
+
+// The name box is emptied at each show, and the partner with it: the statements read the code
+// as they find it, and an empty box means every partner, never the one picked at an earlier showing.
+void TSyst_PartnerConditionFrm::clearPartner()
+{
+    Edit2->clear();
+    m_id.clear();
+    Edit2->setProperty(kRefusedOnLeaving, false);
 }
 
 void TSyst_PartnerConditionFrm::pickPartner()
@@ -133,6 +156,63 @@ void TSyst_PartnerConditionFrm::pickPartner()
         return;
     Edit2->setText(pickedText(row, m_nameField));
     m_id = pickedText(row, m_idField);
+    Edit2->setProperty(kRefusedOnLeaving, false);
+}
+
+// The partner box shows a name, and takes a code typed in it as the picker's choice would: left
+// with Tab, Return or a click elsewhere after typing, the code (or a partner's whole name) of a
+// partner the clerk may choose stands, the box showing its name; another is refused in words, the
+// box emptied and the clerk back in it. What was typed never stands for the partner picked before.
+void TSyst_PartnerConditionFrm::takeTypedCode()
+{
+    const bool customers = m_picker == QLatin1String("TChoice_CustomerFrm");
+    if (customers)
+        Edit2->setProperty("typedCustomerCondition", true);
+    auto typed = std::make_shared<bool>(false);
+    connect(Edit2, &QLineEdit::textEdited, this, [this, typed] {
+        *typed = true;
+        m_id.clear();
+        Edit2->setProperty(kRefusedOnLeaving, false);
+    });
+    connect(Edit2, &QLineEdit::editingFinished, this, [this, typed, customers] {
+        if (!*typed) {
+            // Left again untouched after a refusal: the next click on 确定 confirms.
+            Edit2->setProperty(kRefusedOnLeaving, false);
+            return;
+        }
+        *typed = false;
+        const QString text = Edit2->text().trimmed();
+        if (text.isEmpty()) {
+            m_id.clear();
+            return;
+        }
+        const QString id = conditiondlgs::PartnerCode(customers, text);
+        if (customers) {
+            // Refused as every customer condition box refuses: unknown, or not the clerk's to see.
+            Edit2->setText(id.isEmpty() ? text : id);
+            if (reportinputs::RefusedHiddenCustomer(Edit2)) {
+                backToBox();
+                return;
+            }
+        } else if (id.isEmpty()) {
+            Edit2->clear();
+            ShowMsg(QStringLiteral("供应商不存在,请重新选择供应商"));
+            backToBox();
+            return;
+        }
+        m_id = id;
+        Edit2->setText(conditiondlgs::PartnerName(customers, id));
+    });
+}
+
+void TSyst_PartnerConditionFrm::backToBox()
+{
+    m_id.clear();
+    Edit2->setProperty(kRefusedOnLeaving, true);
+    QTimer::singleShot(0, Edit2, [box = Edit2] {
+        if (box->isVisible() && box->isEnabled())
+            box->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 // ---- customer statement and sales check ----
@@ -175,7 +255,7 @@ void TSyst_ConditionFiltrate1Frm::onFormShow()
     else
         startDtp->setDate(PeriodStartDate);
     endDtp->setDate(PeriodEndDate);
-    Edit2->clear();
+    clearPartner();
     startDtp->setFocus();
 }
 
@@ -224,6 +304,7 @@ void TSyst_ConditionFiltrate2Frm::onFormShow()
     ComboBox1->setCurrentIndex(-1);
     ComboBox1->setEditText(QString());
     startDtp->setDate(LoginDate);
+    // The name only: the list that asks reads the code only with a name shown.
     Edit2->clear();
     startDtp->setFocus();
 }
@@ -257,7 +338,7 @@ TSyst_ConditionFiltrate7Frm::TSyst_ConditionFiltrate7Frm(QWidget *parent)
 void TSyst_ConditionFiltrate7Frm::onFormShow()
 {
     endDtp->setDate(PeriodEndDate);
-    Edit2->clear();
+    clearPartner();
     startDtp->setFocus();
 }
 

@@ -41,10 +41,13 @@ protected:
     TSyst_PartnerConditionFrm(const QString &picker, const QString &idField, const QString &nameField, QWidget *parent);
     // Opens the picker; only a confirmed pick changes the name and the code.
     void pickPartner();
+    void clearPartner();
     QString &partnerId() { return m_id; }
     QString m_id;
 
 private:
+    void takeTypedCode();
+    void backToBox();
     QString m_picker, m_idField, m_nameField;
 };
 

@@ -649,13 +649,7 @@ void TFinan_SettleDocuFrm::wireLineGrid(std::function<void()> showMatch, std::fu
                 break;
             }
     });
-    // A closed bill's grid takes no typing at all; a figure typed into it is refused in words.
-    connect(DBGridEh1, &widgets::DataGrid::keyPressed, this, [this](QKeyEvent *e) {
-        const bool typed = !e->text().isEmpty() && e->text().at(0).isPrint()
-                           && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-        if (typed && hasBill() && DBGridEh1->isReadOnly())
-            closedForChange();
-    });
+    // A closed bill's grid refuses a typed figure in words: the document base says it.
 }
 
 TFinan_SettleDocuFrm::AdvancePanel TFinan_SettleDocuFrm::buildAdvancePanel(QWidget *parent, const char *amountName,

@@ -275,16 +275,8 @@ void TManu_Printing_DocuFrm::onFormCreate()
     connect(DBGridEh1, &widgets::DataGrid::editTextChanged, this, [this](int column, const QString &text) {
         guarded([&] { LineTyped(column, text); });
     });
-    connect(DBGridEh1, &widgets::DataGrid::keyPressed, this, [this](QKeyEvent *e) {
-        takeLineSnapshot();
-        // A finished ticket's grid takes no typing at all; a figure typed into it is refused in
-        // words.
-        const bool typed = !e->text().isEmpty() && e->text().at(0).isPrint()
-                           && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-        if (typed && DBGridEh1->isReadOnly() && master()->isActive() && !master()->isEmpty()
-            && master()->state() != DataSet::State::Insert && !isOpenBill())
-            ShowMsg(kClosedText);
-    });
+    // A finished ticket's grid refuses a typed figure in words: the document base says it.
+    connect(DBGridEh1, &widgets::DataGrid::keyPressed, this, [this](QKeyEvent *) { takeLineSnapshot(); });
 }
 
 void TManu_Printing_DocuFrm::takeLineSnapshot()

@@ -179,15 +179,8 @@ TManu_OutProcess_DocuFrm::TManu_OutProcess_DocuFrm(QWidget *parent)
         }
         LineTyped(column, text);
     });
-    connect(DBGridEh1, &widgets::DataGrid::keyPressed, this, [this](QKeyEvent *e) {
-        takeSnapshot();
-        // A closed order's grid takes no typing at all; a figure typed into it is refused in words.
-        const bool typed = !e->text().isEmpty() && e->text().at(0).isPrint()
-                           && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-        if (typed && DBGridEh1->isReadOnly() && master()->isActive() && !master()->isEmpty()
-            && master()->state() != db::DataSet::State::Insert && !isOpenBill())
-            ShowMsg(kClosedMsg);
-    });
+    // A closed order's grid refuses a typed figure in words: the document base says it.
+    connect(DBGridEh1, &widgets::DataGrid::keyPressed, this, [this](QKeyEvent *) { takeSnapshot(); });
     connect(DBGridEh1, &widgets::DataGrid::currentColumnChanged, this, [this](int) {
         columnLeft();
         takeSnapshot();

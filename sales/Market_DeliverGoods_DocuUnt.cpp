@@ -264,10 +264,10 @@ void TMarket_DeliverGoods_DocuFrm::buildMenus()
 {
     N5 = named(CopyFrmPop->addAction(QStringLiteral("销售订单")), "N5");
     N2 = named(CopyFrmPop->addAction(QStringLiteral("工艺单")), "N2");
-    N16 = named(CopyFrmPop->addAction(QStringLiteral("成品入库")), "N16");
     connect(N5, &QAction::triggered, this, [this] { CopyFromOrders(); });
     connect(N2, &QAction::triggered, this, [this] { CopyFromTickets(); });
-    // "成品入库" has no command: receipts reach a note through the open-task list's push.
+    // Finished-goods receipts reach a note through the push of the open-task list of receipts
+    // not delivered: the menu offers no copy from them.
     connect(CopyFrmPop, &QMenu::aboutToShow, this, [this] { UpdateCopyFromItems(); });
     N_Market_ReturnGoods_DocuFrm = named(CopyToPop->addAction(QStringLiteral("退货单")), "N_Market_ReturnGoods_DocuFrm");
     N_Finan_Gathering_DocuFrm = named(CopyToPop->addAction(QStringLiteral("收款单")), "N_Finan_Gathering_DocuFrm");
@@ -290,7 +290,7 @@ void TMarket_DeliverGoods_DocuFrm::buildMenus()
     // decide the items, so they are read again each time the base turns it on).
     sales::KeepOffWhileEmpty(CopyFromBtn, [this] {
         UpdateCopyFromItems();
-        return N5->isVisible() || N2->isVisible() || N16->isVisible();
+        return N5->isVisible() || N2->isVisible();
     }, CopyFrmPop);
 }
 
@@ -300,8 +300,6 @@ void TMarket_DeliverGoods_DocuFrm::UpdateCopyFromItems()
     N5->setVisible(offered.orders);
     // The ticket picker exists only where job tickets are kept.
     N2->setVisible(offered.tickets && (!IsSimpleEdition() || IsWindowRegistered(QStringLiteral("TChoice_DocuOfManuFrm"))));
-    // The finished-goods receipt is not built: its copy has nothing to read.
-    N16->setVisible(false);
 }
 
 void TMarket_DeliverGoods_DocuFrm::onFormCreate()

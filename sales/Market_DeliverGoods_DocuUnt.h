@@ -64,7 +64,6 @@ public:
     // ---- copy-from, function and copy-to items ----
     QAction *N5 = nullptr;  // "销售订单"
     QAction *N2 = nullptr;  // "工艺单"
-    QAction *N16 = nullptr; // "成品入库"
     QAction *N_Market_ReturnGoods_DocuFrm = nullptr; // "退货单"
     QAction *N_Finan_Gathering_DocuFrm = nullptr;    // "收款单"
     QAction *N_Market_Invoice_DocuFrm = nullptr;     // "销售发票"

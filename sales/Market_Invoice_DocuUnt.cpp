@@ -239,8 +239,6 @@ void TMarket_Invoice_DocuFrm::buildColumns()
 void TMarket_Invoice_DocuFrm::buildMenus()
 {
     N5 = named(CopyFrmPop->addAction(QStringLiteral("送货单")), "N5");
-    N6 = named(CopyFrmPop->addAction(QStringLiteral("销售订单")), "N6");
-    N6->setVisible(false);
     connect(N5, &QAction::triggered, this, [this] { PullFromDelivery(); });
     N2 = named(new QAction(QStringLiteral("上查"), this), "N2");
     N3 = named(new QAction(QStringLiteral("下查"), this), "N3");

@@ -60,7 +60,6 @@ public:
     widgets::DataGrid *ListGrd = nullptr;       // the shared drop-down grid
     // ---- menus ----
     QAction *N5 = nullptr;                      // copy-from "送货单"
-    QAction *N6 = nullptr;                      // copy-from "销售订单", hidden
     QAction *N2 = nullptr;                      // "上查"
     QAction *N3 = nullptr;                      // "下查"
     QAction *N_Finan_Gathering_DocuFrm = nullptr; // copy-to "收款单"

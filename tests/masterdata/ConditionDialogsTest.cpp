@@ -12,6 +12,7 @@
 #include "tests/masterdata/ReportSessionFixture.h"
 #include "tests/support/GridTyping.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 
@@ -311,6 +312,77 @@ private slots:
         QCOMPARE(nameAfter, QString());
         QCOMPARE(idAfter, id);
         QCOMPARE(kinds, QStringList({QStringLiteral("普通直接客户"), QStringLiteral("普通间接客户"), QStringLiteral("VIP间接客户")}) + vip);
+    }
+
+    // A supplier typed into the supplier box (its code, or its whole name) and left with Tab is
+    // taken as the picker's choice would be: the box shows the name and the code goes to the
+    // statement; an unknown one is refused in words, the box emptied, no supplier kept.
+    void supplierTypedIntoTheBox_data()
+    {
+        QTest::addColumn<QString>("typed"); // "code", "name" (of the demo's first supplier) or a text
+        QTest::addColumn<bool>("known");
+        QTest::newRow("code") << "code" << true;
+        QTest::newRow("whole name") << "name" << true;
+        QTest::newRow("unknown") << "ZZ9不存在" << false;
+    }
+    void supplierTypedIntoTheBox()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, known);
+        testsupport::ClassScratchRow sdbRow(db::Dialect::SQLite, ScratchDb::Schema::Demo);
+        QVERIFY2(sdbRow.ok(), qPrintable(sdbRow.error()));
+        testsupport::ScratchDb &sdb = sdbRow.db();
+        Fixture fx(sdb.con());
+        db::Result r = sdb.con().exec(QStringLiteral("select fstrSupplyID, fstrSupplyName from Supply order by fstrSupplyID"));
+        QVERIFY(r.next());
+        const QString code = r.value(0).toString().trimmed(), name = r.value(1).toString().trimmed();
+        const QString keys = typed == u"code" ? code : typed == u"name" ? name : typed;
+        ScriptedDialogService said;
+        TSyst_ConditionFiltrate7Frm dlg;
+        dlg.OpensReport = false;
+        QVERIFY(testsupport::activate(&dlg));
+        QTest::mouseClick(dlg.Edit2, Qt::LeftButton);
+        testsupport::typeKeys(keys);
+        testsupport::pressKey(Qt::Key_Tab);
+        QApplication::processEvents();
+        if (known) {
+            QCOMPARE(said.texts(ScriptedDialogService::Kind::Message), QStringList());
+            QCOMPARE(dlg.Edit2->text(), name);
+            QCOMPARE(dlg.SupplierId, code);
+        } else {
+            QCOMPARE(said.texts(ScriptedDialogService::Kind::Message), QStringList{QStringLiteral("供应商不存在,请重新选择供应商")});
+            QCOMPARE(dlg.Edit2->text(), QString());
+            QCOMPARE(dlg.SupplierId, QString());
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(dlg.Edit2));
+        }
+        QTest::mouseClick(dlg.CancelBtn, Qt::LeftButton);
+    }
+
+    // The customer statement's condition opened again shows no customer and holds none: the
+    // statement reads the code as it finds it, so the customer picked at the last showing would
+    // stand behind an empty box.
+    void customerConditionReopenedHoldsNoCustomer()
+    {
+        testsupport::ClassScratchRow sdbRow(db::Dialect::SQLite, ScratchDb::Schema::Demo);
+        QVERIFY2(sdbRow.ok(), qPrintable(sdbRow.error()));
+        testsupport::ScratchDb &sdb = sdbRow.db();
+        Fixture fx(sdb.con());
+        db::Result r = sdb.con().exec(QStringLiteral("select min(fstrCustomerID) from Customer"));
+        QVERIFY(r.next());
+        const QString code = r.value(0).toString().trimmed();
+        QVERIFY(!code.isEmpty());
+        ScriptedDialogService said;
+        TSyst_ConditionFiltrate1Frm dlg;
+        QVERIFY(testsupport::activate(&dlg));
+        QTest::mouseClick(dlg.Edit2, Qt::LeftButton);
+        testsupport::typeKeys(code);
+        testsupport::pressKey(Qt::Key_Tab);
+        QCOMPARE(dlg.CustomerId, code);
+        QTest::mouseClick(dlg.BtnOk, Qt::LeftButton);
+        QVERIFY(testsupport::activate(&dlg));
+        QCOMPARE(dlg.Edit2->text(), QString());
+        QCOMPARE(dlg.CustomerId, QString());
+        QTest::mouseClick(dlg.CancelBtn, Qt::LeftButton);
     }
 
     // The supplier condition keeps its start date across showings and sessions.

@@ -153,6 +153,14 @@ QStringList hiddenBills(const TVazozodarir_OperationDocuFrm &doc)
     return hidden;
 }
 
+// The customer's name as the picker shows it.
+QString customerName(const QString &code)
+{
+    return scalar(DM->CON, QStringLiteral("select fstrCustomerName from Customer where fstrCustomerID = :c"), {{QStringLiteral("c"), code}})
+        .toString()
+        .trimmed();
+}
+
 // The confirm button of a window as the person reads it.
 QPushButton *confirmButton(QWidget *w)
 {
@@ -1030,7 +1038,9 @@ private slots:
     // left with Tab is looked up as the picker's choice would be. The clerk's own customer stands;
     // the other salesman's customer is refused with the reason ("您没有查看该客户单据的权限"), an
     // unknown code as unknown, the box emptied either way; the other's customer typed and confirmed
-    // at once (a click on 确定) is refused too. Every box that looks typed codes up is reached.
+    // at once (a click on 确定) is refused too. A customer name box a clerk types into (a filter
+    // dialog's 客户名称 with its picker button beside it) takes a typed code the same way and then
+    // shows the customer's name. Every box that looks typed codes up is reached.
     void conditionsRefuseHiddenCustomerCode_data() { addEditions(); }
     void conditionsRefuseHiddenCustomerCode()
     {
@@ -1045,6 +1055,7 @@ private slots:
         });
         limitToClerksCustomers();
         const QStringList customerLabels{QStringLiteral("客户"), QStringLiteral("客户编号"), QStringLiteral("客户代码")};
+        const QString nameLabel = QStringLiteral("客户名称");
         const QString unknownWords = QStringLiteral("客户不存在,请重新选择客户");
         // A code that names no customer of the demo.
         QString unknown = QStringLiteral("KH9901");
@@ -1063,7 +1074,7 @@ private slots:
                                    .trimmed();
         QVERIFY2(!hidden.isEmpty(), "the demo has no customer of another salesman");
         const QList<Case> cases{{hidden, kHiddenBill}, {unknown, unknownWords}, {clerksCustomers().value(1), {}}};
-        int windows = 0, boxes = 0, checked = 0, marked = 0;
+        int windows = 0, boxes = 0, checked = 0, marked = 0, named = 0;
         QStringList skipped, failures;
         for (const QString &name : RegisteredWindows()) {
             const WindowKind kind = RegisteredWindowKind(name);
@@ -1078,10 +1089,23 @@ private slots:
             w->show();
             QApplication::processEvents();
             QList<QLineEdit *> found;
-            for (QLabel *l : w->findChildren<QLabel *>())
-                if (l->isVisible() && customerLabels.contains(l->text().remove(u'&').remove(u'：').remove(u':').trimmed()))
+            QSet<QLineEdit *> nameBoxes; // boxes that show the customer's name once his code is taken
+            for (QLabel *l : w->findChildren<QLabel *>()) {
+                const QString label = l->text().remove(u'&').remove(u'：').remove(u':').trimmed();
+                if (l->isVisible() && customerLabels.contains(label))
                     if (QLineEdit *box = boxBeside(l); box && !found.contains(box))
                         found << box;
+            }
+            // A name box counts in a condition dialog confirmed with 确定 that has no code box of its
+            // own to type into.
+            if (found.isEmpty() && confirmButton(w))
+                for (QLabel *l : w->findChildren<QLabel *>())
+                    if (l->isVisible() && l->text().remove(u'&').remove(u'：').remove(u':').trimmed() == nameLabel)
+                        if (QLineEdit *box = boxBeside(l); box && !found.contains(box)) {
+                            found << box;
+                            nameBoxes.insert(box);
+                            ++named;
+                        }
             // The boxes the window marks as looking typed customer codes up, shown to the clerk.
             for (QLineEdit *e : w->findChildren<QLineEdit *>())
                 if (e->isVisible() && e->property("typedCustomerCondition").toBool()) {
@@ -1117,7 +1141,8 @@ private slots:
                         if (!clerkSees(shownCustomer))
                             failures << member + QStringLiteral(": showed a bill of ") + shownCustomer;
                     const QString held = box ? box->text().trimmed() : QString();
-                    if (c.refusal.isEmpty() && (!dlg.shown.isEmpty() || held != c.code)) {
+                    const QString shows = nameBoxes.contains(box) ? customerName(c.code) : c.code;
+                    if (c.refusal.isEmpty() && (!dlg.shown.isEmpty() || held != shows)) {
                         failures << member + QStringLiteral(": did not keep the clerk's own customer ") + c.code
                                         + QStringLiteral(", holds \"") + held + QStringLiteral("\", said: ") + dlg.shown.join(u'|');
                         whole = false;
@@ -1152,9 +1177,9 @@ private slots:
             }
             closeWindowsBut(before);
         }
-        qInfo("%d windows, %d customer condition boxes (%d marked as looking typed codes up): %d kept the clerk's own and refused "
-              "the hidden and the unknown, %d skipped: %s",
-              windows, boxes, marked, checked, int(skipped.size()), qPrintable(skipped.join(QStringLiteral("; "))));
+        qInfo("%d windows, %d customer condition boxes (%d of them name boxes; %d marked as looking typed codes up): %d kept the "
+              "clerk's own and refused the hidden and the unknown, %d skipped: %s",
+              windows, boxes, named, marked, checked, int(skipped.size()), qPrintable(skipped.join(QStringLiteral("; "))));
         QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
         QVERIFY2(checked > 0, "no customer condition box took typing");
         QCOMPARE(checked + int(skipped.size()), boxes);

@@ -255,8 +255,6 @@ const Unreached kUnreached[] = {
     {"full", "TPurc_Invoice_EdtFrm", "→付款单", kSettles},
     {"full", "TMarket_DeliverGoods_DocuFrm", "→收款单", "the demo's receipts are made from invoices: the note offers no receipt"},
     {"full", "TPurc_InStorage_DocuFrm", "→付款单", "the demo's payments are made from invoices: the stock-in offers no payment"},
-    {"full", "TMarket_Invoice_DocuFrm", "←销售订单", "never offered: an invoice is made from its delivery notes"},
-    {"full", "TMarket_DeliverGoods_DocuFrm", "←成品入库", "never offered: the finished-goods receipt's copy is not built"},
     {"full", "TMarket_DeliverGoods_DocuFrm", "←工艺单", "the demo's options offer no job ticket as a delivery's source"},
     {"full", "TManu_OutProcess_DocuFrm", "←未发外列表", "the demo's tickets leave no process to send out: the list picks nothing"},
     {"full", "TPurc_Invoice_EdtFrm", "←采购入库", "the demo's open purchase invoice takes no typing; a new one asks for its supplier first"},
@@ -266,7 +264,6 @@ const Unreached kUnreached[] = {
     {"simple", "TMarket_DeliverGoods_DocuFrm", "→销售发票", kNoFollowUpInSimple},
     {"simple", "TMarket_DeliverGoods_DocuFrm", "←销售订单", kNoDeliverySource},
     {"simple", "TMarket_DeliverGoods_DocuFrm", "←工艺单", kNoDeliverySource},
-    {"simple", "TMarket_DeliverGoods_DocuFrm", "←成品入库", kNoDeliverySource},
 };
 
 const char *reasonOf(const QString &edition, const QString &window, const QString &command)

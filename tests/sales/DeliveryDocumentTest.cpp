@@ -632,18 +632,17 @@ private slots:
         QTest::addColumn<bool>("simple");
         QTest::addColumn<bool>("tickets");    // the job-ticket picker is registered
         QTest::addColumn<QString>("options"); // YbszCbm11, 12, 40 as 0/1
-        QTest::addColumn<QString>("shown");   // 销售订单, 工艺单, 成品入库 as 0/1
+        QTest::addColumn<QString>("shown");   // 销售订单, 工艺单 as 0/1 (the menu offers no copy from receipts)
         // Before any row registers the job-ticket picker.
-        QTest::newRow("simple, no job tickets") << true << false << "000" << "000";
-        // The finished-goods receipt is not built, so its item never shows.
-        QTest::newRow("full, none") << false << true << "000" << "110";
-        QTest::newRow("full, orders") << false << true << "100" << "100";
-        QTest::newRow("full, tickets win") << false << true << "110" << "010";
-        QTest::newRow("full, receipts win") << false << true << "111" << "000";
-        QTest::newRow("simple, none") << true << true << "000" << "010";
-        QTest::newRow("simple, 11 hides") << true << true << "100" << "000";
-        QTest::newRow("simple, 12 shows again") << true << true << "110" << "010";
-        QTest::newRow("simple, 40 hides") << true << true << "011" << "000";
+        QTest::newRow("simple, no job tickets") << true << false << "000" << "00";
+        QTest::newRow("full, none") << false << true << "000" << "11";
+        QTest::newRow("full, orders") << false << true << "100" << "10";
+        QTest::newRow("full, tickets win") << false << true << "110" << "01";
+        QTest::newRow("full, receipts win") << false << true << "111" << "00";
+        QTest::newRow("simple, none") << true << true << "000" << "01";
+        QTest::newRow("simple, 11 hides") << true << true << "100" << "00";
+        QTest::newRow("simple, 12 shows again") << true << true << "110" << "01";
+        QTest::newRow("simple, 40 hides") << true << true << "011" << "00";
     }
     // Which sources the copy-from menu offers, by the three options read in order.
     void copyFromItems()
@@ -663,8 +662,7 @@ private slots:
             QSKIP("the job-ticket picker is registered in this run");
         TMarket_DeliverGoods_DocuFrm w;
         w.UpdateCopyFromItems();
-        const QString got = QString(w.N5->isVisible() ? u'1' : u'0') + (w.N2->isVisible() ? u'1' : u'0')
-                            + (w.N16->isVisible() ? u'1' : u'0');
+        const QString got = QString(w.N5->isVisible() ? u'1' : u'0') + (w.N2->isVisible() ? u'1' : u'0');
         QCOMPARE(got, shown);
         // A new note: the button opens its menu only when the menu has an item.
         w.master()->append();

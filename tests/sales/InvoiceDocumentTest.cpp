@@ -817,7 +817,6 @@ private slots:
         QVERIFY(!w.N_Finan_Gathering_DocuFrm->isVisible());
         QVERIFY(!w.N3->isVisible());
         ReceiptSourceType = QStringLiteral("销售发票");
-        QVERIFY(!w.N6->isVisible());
         // With the receipt installed, an option never chosen or saved empty ("0") keeps the
         // invoice basis: the invoice offers the receipt.
         const bool registered = IsWindowRegistered(QStringLiteral("TFinan_Gathering_DocuFrm"));
