@@ -248,7 +248,10 @@ void TManu_Printing_DocuFrm::PrintFormat(int format)
     r.setVariable(QStringLiteral("BillNo"), no);
     const QString folder = sys::programFolder();
     r.setBaseFolder(folder);
-    r.onLoadSettings = [](rpt::Report &rep) { FillReportHeading(rep); };
+    r.onLoadSettings = [head](rpt::Report &rep) {
+        FillReportHeading(rep);
+        HideUnauditedChecker(rep, *head);
+    };
     r.onPrint = [this](rpt::Report &) {
         Sets->untickParts();
         RMReport1PrintReport();

@@ -341,6 +341,9 @@ void TManu_TicketParts::AddPart()
         m->edit();
     }
     QListWidget *list = m_window->PartChk;
+    // Figures typed while the panel showed no listed part are for the part named now.
+    const bool typedForIt = m_panelPart.isEmpty() || !listedNames().contains(m_panelPart);
+    const PartBoxes typed = p->boxes(name);
     holdTyped();
     m_window->Sets->untickParts();
     QListWidgetItem *item = nullptr;
@@ -360,8 +363,21 @@ void TManu_TicketParts::AddPart()
     if (name == m_panelPart)
         m_typed.remove(name);
     p->clearFigures();
+    const PartBoxes blank = p->boxes(name);
     applyNewPartDefaults();
     showPanelPart(name);
+    // Over the defaults, and held as typed (the defaults stay the panel's baseline), so showing
+    // another part and this one again keeps them until the part is saved.
+    if (typedForIt && typed != blank) {
+        const PartBoxes kept = KeepTypedBoxes(p->boxes(name), typed, blank);
+        const QString styleName = p->GgNameEdt->text();
+        p->setBoxes(kept);
+        p->GgNameEdt->setText(styleName);
+        p->DBNumberEditEh5->setText(kept.pagesPerCopy);
+        p->paperUnit = kept.paperUnit;
+        p->paperPrice = kept.paperPrice;
+        p->paperFactor = kept.paperFactor;
+    }
     m_window->PageControl1->setCurrentIndex(0);
     reopenPartGrid(name);
     DropGrd->hide();

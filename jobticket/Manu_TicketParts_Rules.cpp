@@ -327,6 +327,34 @@ QList<QVariantMap> PartMaterialRows(const PartBoxes &b, bool adhesiveMm)
     return rows;
 }
 
+PartBoxes KeepTypedBoxes(PartBoxes over, const PartBoxes &typed, const PartBoxes &blank)
+{
+    using T = QString PartBoxes::*;
+    for (T f : {&PartBoxes::sides, &PartBoxes::quantity, &PartBoxes::pagesPerCopy, &PartBoxes::pCount, &PartBoxes::note,
+                &PartBoxes::area, &PartBoxes::sizeText, &PartBoxes::corrId, &PartBoxes::corrName, &PartBoxes::corrWidth,
+                &PartBoxes::corrLength, &PartBoxes::corrQty, &PartBoxes::pressWidth, &PartBoxes::pressLength,
+                &PartBoxes::pressSheets, &PartBoxes::ups, &PartBoxes::sheetwiseColours, &PartBoxes::sheetwiseSets,
+                &PartBoxes::spotColours, &PartBoxes::spotName, &PartBoxes::cutWidth, &PartBoxes::cutLength,
+                &PartBoxes::cutSheets, &PartBoxes::cuts, &PartBoxes::cutSheetUnit, &PartBoxes::turnMethod,
+                &PartBoxes::wtColours, &PartBoxes::wtSets, &PartBoxes::spoilage})
+        if (typed.*f != blank.*f)
+            over.*f = typed.*f;
+    using B = bool PartBoxes::*;
+    for (B f : {&PartBoxes::booklet, &PartBoxes::offset, &PartBoxes::customerSupplied, &PartBoxes::outsourced,
+                &PartBoxes::sheetwise, &PartBoxes::spot, &PartBoxes::workAndTurn})
+        if (typed.*f != blank.*f)
+            over.*f = typed.*f;
+    // The paper goes with its name, unit, price and factor as the picker gave them.
+    if (typed.paperId != blank.paperId || typed.paperName != blank.paperName) {
+        over.paperId = typed.paperId;
+        over.paperName = typed.paperName;
+        over.paperUnit = typed.paperUnit;
+        over.paperPrice = typed.paperPrice;
+        over.paperFactor = typed.paperFactor;
+    }
+    return over;
+}
+
 PartBoxes BoxesFromRecord(const QVariantMap &rec)
 {
     auto t = [&rec](const char *c) { return textOf(rec.value(QString::fromLatin1(c).toLower())); };

@@ -82,6 +82,10 @@ struct PartBoxes
     bool operator==(const PartBoxes &) const = default;
 };
 
+// The boxes over, with every box that typed holds differently from blank (the panel as it stood
+// empty) taken from typed: figures typed before a part was named stay over its defaults.
+PartBoxes KeepTypedBoxes(PartBoxes over, const PartBoxes &typed, const PartBoxes &blank);
+
 // The value of a box: an empty box reads 0, a text that is no number is refused ("<caption>不是
 // 有效的数字").
 double BoxNumber(const QString &text, const QString &caption);

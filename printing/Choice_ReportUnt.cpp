@@ -12,6 +12,7 @@
 #include "core/MainWindowService.h"
 #include "core/TextUtils.h"
 #include "platform/data/Connection.h"
+#include "platform/data/Field.h"
 #include "platform/data/Query.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportDesigner.h"
@@ -325,6 +326,15 @@ void FillReportHeading(rpt::Report &r)
         r.setObjectPicture(QStringLiteral("titleicon"), skin.LogoBitmap);
 }
 
+void HideUnauditedChecker(rpt::Report &r, const db::DataSet &master)
+{
+    const db::Field *flag = master.isActive() && !master.isEmpty() ? master.findField(QStringLiteral("fbitIsCheck")) : nullptr;
+    // An empty text stands over the field for an unaudited bill; an invalid one lets the field print.
+    const QVariant checker = flag && !flag->asBoolean() ? QVariant(QString()) : QVariant();
+    r.setVariable(QStringLiteral("Master.fstrCheckPerson"), checker);
+    r.setVariable(QStringLiteral("fstrCheckPerson"), checker);
+}
+
 void TChoice_ReportFrm::markPrinted()
 {
     ExecCommand(reportchoice::MarkPrintedSql().arg(TemplateMasterTable, TemplateKeyField),
@@ -387,6 +397,7 @@ void TChoice_ReportFrm::printCurrent()
     r.onLoadSettings = [this](rpt::Report &rep) {
         openPrintData();
         fillHeading(rep);
+        HideUnauditedChecker(rep, *MasterPrintQry);
     };
     r.onPrint = [this](rpt::Report &) { markPrinted(); };
     QString err;

@@ -125,6 +125,10 @@ bool DesignReportRow(int id);
 // "RptTel", "RptFax" and the logo "titleicon".
 void FillReportHeading(rpt::Report &report);
 
+// A bill not audited prints no checker: the name its new row holds in fstrCheckPerson (its maker)
+// is nobody's audit. master is the bill's header row as the layout reads it ("Master").
+void HideUnauditedChecker(rpt::Report &report, const db::DataSet &master);
+
 // Registers what templates may compute beyond the engine: Capital(amount), the amount in
 // Chinese capitals.
 void AddReportFunctions(rpt::Report &report);

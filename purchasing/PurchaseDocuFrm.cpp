@@ -249,8 +249,8 @@ void TPurc_DocuFrm::addLineColumns(bool withCustomItem)
     add(QStringLiteral("fdblbhsPrice"), QStringLiteral("不含税价"), 60, 1)->setFormatMarker(widgets::FormatMarker::Price);
     add(QStringLiteral("fdblProductPrice"), QStringLiteral("价格"), 60, 1)->setFormatMarker(widgets::FormatMarker::Price);
     add(QStringLiteral("fstrgrrz"), QStringLiteral("税收代码"), 60, 1);
-    // The amount is typed on a receipt or return line (the price stays); the order's follows
-    // its quantity and price only.
+    // The amount is typed on a receipt or return line (its price and tax are worked back from
+    // it); the order's follows its quantity and price only.
     widgets::GridColumn *amount = add(names.amount, QStringLiteral("含税总计"), 80, m_model.kind() == DocKind::Order ? 2 : 1);
     amount->setFormatMarker(widgets::FormatMarker::Money);
     amount->setFooterKind(widgets::FooterKind::Sum);

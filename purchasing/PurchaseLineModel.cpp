@@ -227,11 +227,16 @@ KeyOutcome PurchaseLineModel::keyUp(PurchaseLine &line, LineColumn column, const
             return out;
         line.amount = RoundPrice(v);
         line.baseMoney = RoundMoney(effectiveRate(totals.rate) * line.amount);
-        if (m_kind == DocKind::Order && line.quantity > 0) {
+        // A typed amount is what the line costs: its price and tax are worked back from it in
+        // every document, or the bill would print, book and total quantity x price instead.
+        if (line.quantity > 0) {
             line.price = RoundPrice(line.amount / line.quantity);
             line.priceExTax = RoundPrice(line.price / (line.taxRate / 100 + 1));
         }
+        lineTax(line, totals.rate);
+        sumWith(line, others, totals);
         out.changed = true;
+        out.moneyRan = true;
         return out;
     }
     case LineColumn::PriceExTax: {
@@ -255,13 +260,23 @@ void PurchaseLineModel::lineMoney(PurchaseLine &line, double rate) const
         line.quantity = RoundToDecimals(line.quantity, 6);
     line.baseMoney = RoundMoney(line.quantity * line.price);
     line.amount = RoundMoney(line.baseMoney / r);
+    lineTax(line, rate);
+}
+
+void PurchaseLineModel::lineTax(PurchaseLine &line, double rate) const
+{
     line.tax = line.taxRate + 100 == 0 ? 0 : RoundMoney(line.taxRate * line.amount / (line.taxRate + 100));
-    line.taxBase = RoundMoney(r * line.tax);
+    line.taxBase = RoundMoney(effectiveRate(rate) * line.tax);
 }
 
 void PurchaseLineModel::countMoney(PurchaseLine &line, const QList<PurchaseLine> &others, DocumentTotals &totals) const
 {
     lineMoney(line, totals.rate);
+    sumWith(line, others, totals);
+}
+
+void PurchaseLineModel::sumWith(const PurchaseLine &line, const QList<PurchaseLine> &others, DocumentTotals &totals)
+{
     double amount = 0, tax = 0;
     for (const PurchaseLine &o : others) {
         if (o.productId.trimmed().isEmpty() || o.order == line.order)

@@ -104,6 +104,10 @@ public:
     void lineMoney(PurchaseLine &line, double rate) const;
     // lineMoney, then the document totals over the other lines with a material and this one.
     void countMoney(PurchaseLine &line, const QList<PurchaseLine> &others, DocumentTotals &totals) const;
+    // The line's tax from its tax-inclusive amount, and that tax in the base currency.
+    void lineTax(PurchaseLine &line, double rate) const;
+    // The document totals over the other lines with a material and this one.
+    static void sumWith(const PurchaseLine &line, const QList<PurchaseLine> &others, DocumentTotals &totals);
     // The totals alone, over all lines with a material.
     static void sumTotals(const QList<PurchaseLine> &lines, DocumentTotals &totals);
 

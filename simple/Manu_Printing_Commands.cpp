@@ -17,6 +17,7 @@
 #include "platform/data/DbError.h"
 #include "platform/data/Query.h"
 #include "platform/report/Report.h"
+#include "printing/Choice_ReportUnt.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/report/TemplatePaths.h"
 #include "platform/system/ProgramFolder.h"
@@ -412,6 +413,7 @@ void TManu_Printing_DocuFrm::PrintTicket()
         r.addDataSet(QStringLiteral("Detail"), lines);
         r.addDataSet(QStringLiteral("PostPress"), post);
         r.setObjectText(QStringLiteral("RptTitle"), PrintHeading);
+        HideUnauditedChecker(r, *head);
     };
     const QString folder = sys::programFolder();
     m_report->setBaseFolder(folder);

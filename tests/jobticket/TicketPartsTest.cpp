@@ -501,6 +501,36 @@ private slots:
         QCOMPARE(p->DBEditEh3->text(), QStringLiteral("157克铜版纸"));
     }
 
+    // Figures typed into the panel before the first part is added (its name typed, then the
+    // boxes, then 增加部件) are that part's: they stay over its defaults, and stay with it when
+    // another part is added and it is shown again.
+    void figuresTypedBeforeTheAdd()
+    {
+        PARTS_ENV;
+        const auto shown = [p] {
+            QStringList texts;
+            for (QLineEdit *box : {p->DBEditEh3, p->KlLenEdt, p->KlWidEdt, p->PwidEdt, p->PlenEdt, p->Pedt, p->KsEdt, p->FzEdt})
+                texts << box->objectName() + u'=' + box->text();
+            return texts;
+        };
+        typeInto(p->ComboBox18, QStringLiteral("封面"));
+        pickMaterial(dlg, QStringLiteral("P1"));
+        QTest::mouseClick(p->PaperBtn, Qt::LeftButton);
+        QVERIFY(testsupport::activate(&w));
+        for (auto [box, text] : {std::pair{p->KlLenEdt, "787"}, {p->KlWidEdt, "1092"}, {p->PwidEdt, "546"}, {p->PlenEdt, "787"},
+                                 {p->Pedt, "2"}, {p->KsEdt, "2"}, {p->FzEdt, "100"}})
+            typeInto(box, QString::fromLatin1(text));
+        const QStringList typed = shown();
+        QTest::mouseClick(p->SpeedButton7, Qt::LeftButton);
+        QCOMPARE(w.Parts->GetCheckedPart(), QStringLiteral("封面"));
+        QCOMPARE(shown(), typed);
+        QCOMPARE(p->ProductEdt->text(), QStringLiteral("1000"));
+        typePart(w, QStringLiteral("内页"));
+        QCOMPARE(p->KlLenEdt->text(), QString());
+        clickPart(w, QStringLiteral("封面"));
+        QCOMPARE(shown(), typed);
+    }
+
     // The colours and sets of a sheetwise form take typing only while it is ticked; unticked,
     // its boxes hold nothing (the save stores them only for a ticked form).
     void sheetwiseBoxesFollowTheirTick()

@@ -198,6 +198,10 @@ QList<DemoPrint> demoPrints()
         // prints each figure beside its own unit.
         {"PDD open", pg, "TStora_CheckMaterial_DocuFrm", N("PDD", -12, "000001"), {S("原料仓"), S("E瓦楞纸板"), "1200*900", "1795", "-5", S("\"吨\"")},
          0, "Stora_CheckMaterial_DocuFrm", "PDD", S("update CheckBillDetail set fstrproductUnit = '吨' where PDD = '%1' and fintorder = 1").arg(N("PDD", -12, "000001"))},
+        // An unaudited count whose row holds its maker as checker, as every new bill's row does.
+        {"PDD open, made", pg, "TStora_CheckMaterial_DocuFrm", N("PDD", -12, "000001"), {S("原料仓"), S("E瓦楞纸板")}, 0,
+         "Stora_CheckMaterial_DocuFrm", "PDD",
+         S("update CheckBillMaster set fstrCheckPerson = 'Admin', fstrMakePerson = 'Admin' where PDD = '%1'").arg(N("PDD", -12, "000001"))},
         {"FKD", pg, "TFinan_Payment_DocuFrm", N("FKD", -12, "000001"), {paper, N("RKD", -13, "000002"), "1,000.00", S("壹仟元整")}, 0,
          "Finan_Payment_DocuFrm", "FKD"},
         {"RIW", pg, "TPurc_ReturnGoods_DocuFrm", adhesiveReturn, {paper, S("铜版不干胶"), "16.00", "44.80", S("肆拾肆元捌角"), returnedReceipt},
@@ -364,8 +368,11 @@ void verifyFiguresPrinted(const QList<QStringList> &figures, const QString &dump
     }
 }
 
+// The bills printed unaudited where their layout prints a checker (those that show no name there).
+int uncheckedPrinted = 0;
+
 // Every "审核：" a layout prints names the field that holds the checker, and on an audited bill
-// the page shows who checked it.
+// the page shows who checked it; an unaudited one shows nobody there, whatever its row holds.
 void verifyChecker(db::Connection &con, const QString &layout, const QString &table, const QString &key, const QString &bill,
                    const QString &dump)
 {
@@ -383,6 +390,13 @@ void verifyChecker(db::Connection &con, const QString &layout, const QString &ta
         if (r.value(0).toInt() != 0) {
             QVERIFY2(!r.value(1).toString().trimmed().isEmpty(), qPrintable(m.captured(0) + QStringLiteral(" holds no checker of ") + bill));
             QVERIFY2(dump.contains(QStringLiteral("审核：") + r.value(1).toString().trimmed()), qPrintable(m.captured(0) + QLatin1Char('\n') + dump));
+        } else {
+            static const QRegularExpression shown(QStringLiteral("(?<!生产)审核：([^\"\\s]*)"));
+            for (auto at = shown.globalMatch(dump); at.hasNext();) {
+                const QString name = at.next().captured(1);
+                QVERIFY2(name.isEmpty(), qPrintable(QStringLiteral("unaudited %1 prints 审核：%2 (%3)").arg(bill, name, layout)));
+            }
+            ++uncheckedPrinted;
         }
     }
 }

@@ -140,12 +140,15 @@ private slots:
         QTest::newRow("rate 7") << O << cm << "unit=个;price=10;rate=7;tax=13" << Qty << "10"
                                 << "base=100;amount=14.29;taxamount=1.64;taxbase=11.48";
         QTest::newRow("rate 0 counts as 1") << O << cm << "unit=个;price=10;rate=0" << Qty << "10" << "base=100;amount=100";
+        // A typed amount is the line's: its tax follows it and so do the document's totals.
         QTest::newRow("amount order qty 0") << O << cm << "unit=个;price=4;tax=13;rate=2" << Amt << "50"
-                                            << "amount=50;base=100;price=4;money=0";
+                                            << "amount=50;base=100;price=4;taxamount=5.75;taxbase=11.5;money=1";
         QTest::newRow("amount order sets prices") << O << cm << "unit=个;qty=10;tax=13" << Amt << "113"
-                                                  << "amount=113;base=113;price=11.3;ex=10;money=0";
-        QTest::newRow("amount receipt keeps prices") << R << cm << "unit=个;qty=10;price=4;tax=13" << Amt << "113"
-                                                     << "amount=113;price=4";
+                                                  << "amount=113;base=113;price=11.3;ex=10;taxamount=13;money=1";
+        QTest::newRow("amount receipt works back prices") << R << cm << "unit=个;qty=10;price=4;tax=13" << Amt << "113"
+                                                          << "amount=113;price=11.3;ex=10;taxamount=13;money=1";
+        QTest::newRow("amount return works back prices") << T << cm << "unit=个;qty=4;price=4;tax=13" << Amt << "22.6"
+                                                         << "amount=22.6;price=5.65;ex=5;taxamount=2.6;money=1";
         QTest::newRow("amount invoice no step") << I << cm << "unit=个;qty=10;price=4;amount=40" << Amt << "113"
                                                 << "amount=40;money=0";
     }

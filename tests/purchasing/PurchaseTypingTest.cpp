@@ -23,6 +23,7 @@
 #include <QDateTime>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QMenu>
 #include <QApplication>
 #include <QTest>
@@ -688,8 +689,9 @@ private slots:
     }
 
     void amountTyped_data() { addDocumentRows(false, false); }
-    // In a receipt and a return the tax-inclusive amount is typed too: it takes the amount and
-    // its base money and leaves the price.
+    // A typed tax-inclusive amount is what the line costs, in every purchase document that takes
+    // one (the receipt and the return; the order's amount follows its price, the invoice's its
+    // lines): the price and the tax are worked back from it and the footer follows at once.
     void amountTyped()
     {
         QFETCH(QString, kind);
@@ -701,16 +703,16 @@ private slots:
         seedMaterial(con);
         std::unique_ptr<TPurc_DocuFrm> w = makeDocument(kind);
         newBillWithLine(*w, kind);
-        typeStep(*w, QStringLiteral("count=2"));
-        typeStep(*w, QStringLiteral("fdblProductPrice=10"));
+        typeStep(*w, QStringLiteral("count=2.5"));
+        typeStep(*w, QStringLiteral("fdblProductPrice=5900"));
         db::DataSet &d = *w->detail();
         d.moveTo(0);
-        QCOMPARE(num(d, w->names.amount), 20.0);
-        typeStep(*w, w->names.amount + QStringLiteral("=25.5"));
+        QCOMPARE(num(d, w->names.amount), 14750.0);
+        typeStep(*w, w->names.amount + QStringLiteral("=14800"));
         d.moveTo(0);
-        QCOMPARE(num(d, w->names.amount), 25.5);
-        QCOMPARE(num(d, QStringLiteral("fdblProductMoney")), 25.5);
-        QCOMPARE(num(d, QStringLiteral("fdblProductPrice")), 10.0);
+        QCOMPARE(figures(d, *w), QStringLiteral("count=2.50 qty=2.50 price=5920.00 amount=14800.00 tax=1702.65"));
+        QCOMPARE(num(d, QStringLiteral("fdblProductMoney")), 14800.0);
+        QCOMPARE(totals(*w->master()), QStringLiteral("before=14800.00 tax=1702.65 total=14800.00"));
         QVERIFY2(dlg.texts(Kind::Message).isEmpty(), qPrintable(dlg.texts(Kind::Message).join(u'|')));
     }
 

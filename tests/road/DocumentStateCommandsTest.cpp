@@ -904,6 +904,97 @@ private slots:
         QCOMPARE(following, reopened);
     }
 
+    // The job ticket has no 新增 of its own (the sweep of new bills leaves it so): it is made by a
+    // sales order's push (拷贝到, 印刷工艺单(全部)), which stores it. Shown so, then with a figure typed
+    // and saved by the clerk, it offers at once what its state allows (单据完工, 删除单据), no 保存 on
+    // the stored ticket, and it closes without asking to save.
+    void ticketMadeFromAnOrder()
+    {
+        if (!testsupport::postgresAvailable())
+            QSKIP("no PostgreSQL server in this run");
+        QVERIFY(program(db::Dialect::PostgreSQL)->error.isEmpty());
+        auto *order = qobject_cast<TMarket_Order_DocuFrm *>(RegisteredDocumentWindow(QStringLiteral("TMarket_Order_DocuFrm")));
+        TVazozodarir_OperationDocuFrm *ticket = RegisteredDocumentWindow(QStringLiteral("TManu_Printing_DocuFrm"));
+        QVERIFY(order && ticket);
+        const TMasterDetailDataSet &md = *order->MasterDetailDataSet1;
+        const QString orderNo = scalar(DM->CON, QStringLiteral("select max(m.%1) from %2 m where coalesce(m.fbitIsCheck, 0) <> 0 and exists (select 1 from %3 d where d.%1 = m.%1 "
+                                                               "and trim(coalesce(d.fstrPrintName, '')) <> '')")
+                                                    .arg(md.KeyField, md.MasterTableName, md.DTTableName))
+                                    .toString()
+                                    .trimmed();
+        QVERIFY(!orderNo.isEmpty());
+        YesDialogs dlg(HandOff::None);
+        QStringList faults;
+        QString made;
+        const auto check = [&](const QString &step) {
+            QApplication::processEvents();
+            const QStringList shown = commandsShown(*ticket);
+            for (const QString &fault : stateFaults(QStringLiteral("TManu_Printing_DocuFrm"), *ticket, shown))
+                faults << QStringLiteral("after %1 of the ticket %2: %3 (shown: %4)").arg(step, made, fault, shown.join(QStringLiteral(", ")));
+            if (ticket->master()->state() != db::DataSet::State::Browse)
+                faults << QStringLiteral("after %1 of the ticket %2: the stored ticket is left being edited").arg(step, made);
+            else if (!ticket->SaveWhileOpen && ticket->SpeedButton3->isVisible())
+                faults << QStringLiteral("after %1 of the ticket %2: 保存 offered on a stored ticket").arg(step, made);
+        };
+        bool shown = false;
+        dlg.pickers << [&](QWidget *w) {
+            if (w != ticket) {
+                dlg.others << QLatin1String(w->metaObject()->className());
+                return 0;
+            }
+            shown = true;
+            ticket->show();
+            if (!testsupport::activate(ticket))
+                return 0;
+            made = billNo(*ticket);
+            check(QStringLiteral("the push"));
+            // A part named and added, as the clerk goes on with the ticket.
+            auto *partName = ticket->findChild<QLineEdit *>(QStringLiteral("ComboBox18"));
+            auto *addPart = ticket->findChild<QAbstractButton *>(QStringLiteral("SpeedButton7"));
+            if (partName && addPart && partName->isVisible()) {
+                typeInto(partName, QStringLiteral("封面"));
+                QTest::mouseClick(addPart, Qt::LeftButton);
+                QApplication::processEvents();
+                if (clickSave(*ticket))
+                    check(QStringLiteral("the save after 增加部件"));
+                else
+                    faults << QStringLiteral("the ticket %1 with a part added is not saved: %2").arg(made, dlg.shown.join(u'|'));
+            } else {
+                faults << QStringLiteral("the ticket %1 shows no part name box and 增加部件").arg(made);
+            }
+            if (typeFigure(*ticket)) {
+                if (clickSave(*ticket))
+                    check(QStringLiteral("the save"));
+                else
+                    faults << QStringLiteral("the ticket %1 with a figure typed is not saved: %2").arg(made, dlg.shown.join(u'|'));
+            }
+            const qsizetype said = dlg.shown.size();
+            ticket->close();
+            QApplication::processEvents();
+            for (const QString &t : dlg.shown.mid(said))
+                faults << QStringLiteral("closing the stored ticket %1 asks: %2").arg(made, t);
+            return 0;
+        };
+        QVERIFY(order->OpenBill(orderNo));
+        QVERIFY(testsupport::activate(order));
+        if (order->master()->isEditing() && order->isUntouchedEdit())
+            order->master()->cancel();
+        QApplication::processEvents();
+        QVERIFY2(clickMenuItem(order->CopyToBtn, order->N_Manu_Printing_DocuFrm),
+                 qPrintable(QStringLiteral("%1: 拷贝到 %2 %3, 印刷工艺单(全部) %4 %5")
+                                .arg(orderNo)
+                                .arg(order->CopyToBtn->isVisible())
+                                .arg(order->CopyToBtn->isEnabled())
+                                .arg(order->N_Manu_Printing_DocuFrm->isVisible())
+                                .arg(order->N_Manu_Printing_DocuFrm->isEnabled())
+                                + QStringLiteral(" state %1").arg(int(order->master()->state()))));
+        QApplication::processEvents();
+        QVERIFY2(shown && !made.isEmpty(), qPrintable(orderNo + QStringLiteral(": no ticket made; ") + dlg.shown.join(u'|')));
+        qInfo("ticket %s made from the order %s", qPrintable(made), qPrintable(orderNo));
+        QVERIFY2(dlg.others.isEmpty(), qPrintable(dlg.others.join(u',')));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    }
+
     // The sweep above reached every registered document window, or left it for a listed reason.
     void commandsSweepReachedEveryWindow_data() { AddEditionRows(); }
     void commandsSweepReachedEveryWindow()
