@@ -40,18 +40,27 @@ begin
         end if;
         -- No delivery line takes back more than it delivered: this return with the audited ones
         -- (the notes are locked above, so two returns audited at once count each other).
-        select '第' || min(r.fintOrder) || '行的退货数量超出送货单' || l.ckd || '第' || l.line || '行的送货数量'
+        -- The refusal names the line, what it takes back (with the audited returns where they
+        -- add to it) and what the note delivered, as the purchase return's does.
+        select '第' || min(r.fintOrder) || '行的退货数量'
+                   || rtrim(to_char(sum(coalesce(r.fdblProductQuantity, 0)), 'FM999999999990.999999'), '.')
+                   || case when round(sum(coalesce(r.fdblProductQuantity, 0)), 6) <> round(q.returned, 6)
+                           then '(连同已审核的退货共' || rtrim(to_char(q.returned, 'FM999999999990.999999'), '.') || ')'
+                           else '' end
+                   || '超出送货单' || l.ckd || '第' || l.line || '行的送货数量'
+                   || rtrim(to_char(coalesce(w.fdblProductQuantity, 0), 'FM999999999990.999999'), '.')
           into returnstr
           from row_delivery_lines(djh) l
           join ReOWarehouseDetail r on r.ROW = djh and r.fstrSrcId = l.ckd and r.fstrSrcIdOrder = l.line
+                                   and trim(coalesce(r.fstrProductID, '')) <> ''
           left join OWarehouseDetail w on w.CKD = l.ckd and w.fintOrder = l.line
-         where round(coalesce((select sum(coalesce(d.fdblProductQuantity, 0))
-                                 from ReOWarehouseDetail d join ReOWarehouseMaster o on o.ROW = d.ROW
-                                where (coalesce(o.fbitIsCheck, 0) <> 0 or o.ROW = djh)
-                                  and d.fstrSrcId = l.ckd and d.fstrSrcIdOrder = l.line
-                                  and trim(coalesce(d.fstrProductID, '')) <> ''), 0), 6)
-               > round(coalesce(w.fdblProductQuantity, 0), 6)
-         group by l.ckd, l.line
+          cross join lateral (select coalesce(sum(coalesce(d.fdblProductQuantity, 0)), 0) as returned
+                                from ReOWarehouseDetail d join ReOWarehouseMaster o on o.ROW = d.ROW
+                               where (coalesce(o.fbitIsCheck, 0) <> 0 or o.ROW = djh)
+                                 and d.fstrSrcId = l.ckd and d.fstrSrcIdOrder = l.line
+                                 and trim(coalesce(d.fstrProductID, '')) <> '') q
+         where round(q.returned, 6) > round(coalesce(w.fdblProductQuantity, 0), 6)
+         group by l.ckd, l.line, q.returned, w.fdblProductQuantity
          order by min(r.fintOrder) limit 1;
         if coalesce(returnstr, '') <> '' then
             return_value := 1;

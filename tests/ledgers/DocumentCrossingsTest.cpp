@@ -286,7 +286,7 @@ private slots:
         QTest::addColumn<double>("quantity");
         QTest::addColumn<QString>("answer");
         // The note's line delivered 2000; an audited return took 100 of them back.
-        QTest::newRow("beyond what is left") << 1950.0 << u8("第1行的退货数量超出送货单%1第1行的送货数量");
+        QTest::newRow("beyond what is left") << 1950.0 << u8("第1行的退货数量1950(连同已审核的退货共2050)超出送货单%1第1行的送货数量2000");
         QTest::newRow("all that is left") << 1900.0 << "done";
     }
     // A sales return takes back no more of a delivery line than it delivered less what audited
