@@ -282,11 +282,17 @@ bool DataGrid::handleKey(QKeyEvent *e, bool inEditor)
         moveToPriorCell();
         return true;
     case Qt::Key_Escape:
+        // Escape takes back the cell being typed, never the rest of the line: figures typed or
+        // picked into its other cells stay. Only a line nothing was written into (one just
+        // appended, or an edit that changed nothing) is let go as a whole.
         if (inEditor && revertEditor())
             return true;
         if (dataSet() && dataSet()->isEditing()) {
             db::DataSet *ds = dataSet();
-            guarded([&] { ds->cancel(); });
+            if (!ds->isModified())
+                guarded([&] { ds->cancel(); });
+            else if (inEditor)
+                closeEditor();
             return true;
         }
         return false;

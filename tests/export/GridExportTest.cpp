@@ -659,6 +659,45 @@ private slots:
             QCOMPARE(parseCsv(content).value(2).value(0), bills[1]);
     }
 
+    // Figures stored at six places go out as stored, in every format: a spreadsheet cell held
+    // -0.07251199999999999 for a stored -0.072512 (the nearest double written to sixteen digits).
+    void sixPlaceFiguresGoOutAsStored_data()
+    {
+        QTest::addColumn<int>("format");
+        for (int f = int(Format::Xlsx); f <= int(Format::Csv); ++f)
+            QTest::addRow("%s", qPrintable(formatExtension(Format(f)))) << f;
+    }
+    void sixPlaceFiguresGoOutAsStored()
+    {
+        QFETCH(int, format);
+        const Format f = Format(format);
+        const QStringList stored{QStringLiteral("-0.072512"), QStringLiteral("0.072512"), QStringLiteral("1234.567891"),
+                                 QStringLiteral("-0.000001")};
+        db::DataSet ds;
+        ds.addField(QStringLiteral("fstrName"), QMetaType::QString);
+        ds.addField(QStringLiteral("fdblRate"), QMetaType::Double);
+        ds.addField(QStringLiteral("fdblShown"), QMetaType::Double);
+        ds.open();
+        for (const QString &v : stored)
+            ds.appendRecord({QStringLiteral("纸") + v, v.toDouble(), v.toDouble()});
+        ds.first();
+        widgets::DataGrid grid;
+        grid.setDataSet(&ds);
+        grid.addColumn(QStringLiteral("fstrName"), QStringLiteral("名称"), 80);
+        grid.addColumn(QStringLiteral("fdblRate"), QStringLiteral("比率"), 80);
+        grid.addColumn(QStringLiteral("fdblShown"), QStringLiteral("单价"), 80)->setDisplayFormat(QStringLiteral("0.######"));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("rates.") + formatExtension(f));
+        QString error;
+        QVERIFY2(exportGridTo(grid, f, path, &error), qPrintable(error));
+        const QByteArray content = f == Format::Xlsx ? unzip(path, QStringLiteral("xl/worksheets/sheet1.xml")) : readAll(path);
+        QVERIFY(!content.isEmpty());
+        for (const QString &v : stored)
+            QVERIFY2(content.count(v.toUtf8()) >= 2, qPrintable(v + QStringLiteral(" not written as stored: ") + QString::fromUtf8(content.left(3000))));
+        for (const char *noise : {"0.0725119", "1234.5678909", "-0.00000099", "0.07251200000"})
+            QVERIFY2(!content.contains(noise), qPrintable(QString::fromUtf8(content.left(3000))));
+    }
+
     // A column shown in a format of its own with the time of day (the stock journal's 日期) holds
     // days and times: a day goes to the sheet as the grid shows it, the day alone, and a time
     // with its time.
