@@ -13,7 +13,6 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <string_view>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -64,28 +63,17 @@ double excelWidth(int pixels)
     return qBound(4.0, pixels / 7.0, 100.0);
 }
 
-// The figure to hand the library for a number cell. The library writes a number with sixteen
-// significant digits, so a figure stored at six places such as -0.072512 went into the file as
-// -0.07251199999999999 (the nearest double's sixteenth digit). The figure is taken at the fifteen
-// digits a spreadsheet shows, and of that double and its two neighbours the one whose sixteen
-// digits end in a zero is handed on: the file says -0.072512, and a reader reading it gets the
-// stored figure back.
+// The figure to hand the library for a number cell: taken at the fifteen significant digits a
+// spreadsheet shows, so a figure a list worked out a hair off its stored places (-0.0725119999999999
+// for a stored -0.072512) goes into the sheet as the stored figure, the one a reader reads back.
 double writtenNumber(double v)
 {
     if (!std::isfinite(v) || v == 0)
         return v;
-    char shown[40], written[40];
+    char shown[40];
     auto *end = std::to_chars(shown, shown + sizeof shown, v, std::chars_format::general, 15).ptr;
-    double target = v;
-    if (std::from_chars(shown, end, target).ec != std::errc())
-        return v;
-    for (const double c : {target, std::nextafter(target, HUGE_VAL), std::nextafter(target, -HUGE_VAL)}) {
-        auto *a = std::to_chars(shown, shown + sizeof shown, c, std::chars_format::general, 15).ptr;
-        auto *b = std::to_chars(written, written + sizeof written, c, std::chars_format::general, 16).ptr;
-        if (std::string_view(shown, size_t(a - shown)) == std::string_view(written, size_t(b - written)))
-            return c;
-    }
-    return target;
+    double stored = v;
+    return std::from_chars(shown, end, stored).ec == std::errc() ? stored : v;
 }
 
 // A Qt date format ("yyyy-MM-dd hh:mm", "MM月dd日") as Excel's number format: months are m

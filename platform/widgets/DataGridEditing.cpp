@@ -247,6 +247,9 @@ bool DataGrid::handleKey(QKeyEvent *e, bool inEditor)
                 sayPickOnly(col);
             else if (readOnlyTyped && m_buttonPresses == pressed)
                 sayReadOnly(col);
+            else if (printable && m_buttonPresses == pressed && !e->text().at(0).isDigit() && c && !c->checkBoxes()
+                     && m_model->isCellEditable(col) && m_model->fieldOf(col) && m_model->fieldOf(col)->isNumeric())
+                notify(this, QStringLiteral("“%1”只能输入数字").arg(columnTitle(c))); // said, not silently lost
             return true;
         }
     }
@@ -291,8 +294,6 @@ bool DataGrid::handleKey(QKeyEvent *e, bool inEditor)
             db::DataSet *ds = dataSet();
             if (!ds->isModified())
                 guarded([&] { ds->cancel(); });
-            else if (inEditor)
-                closeEditor();
             return true;
         }
         return false;
@@ -482,6 +483,10 @@ void DataGrid::moveToNextCell()
         db::DataSet *ds = dataSet();
         if (guarded([&] { ds->append(); }))
             setCurrentCell(ds->currentRow(), first);
+    } else {
+        // Past the last cell of a grid that adds no line: what was typed is written (or refused
+        // in words) all the same, not left in an editor Escape then takes back unsaid.
+        viewFor(currentColumn())->commitOpenEditor();
     }
 }
 

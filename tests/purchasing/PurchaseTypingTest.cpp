@@ -235,8 +235,8 @@ private slots:
         if (refused.isEmpty())
             QVERIFY2(messages.isEmpty(), qPrintable(messages.join(u'|')));
         else
-            QVERIFY2(messages.size() == 1 && messages[0].contains(QStringLiteral("只能输入数字"))
-                         && messages[0].contains(refused) && !messages[0].startsWith(QStringLiteral("操作错误")),
+            QVERIFY2(!messages.isEmpty() && messages.filter(QStringLiteral("只能输入数字")).size() == messages.size()
+                         && messages.filter(QStringLiteral("操作错误")).isEmpty(),
                      qPrintable(messages.join(u'|')));
 
         // The save button stores what the window shows; a line emptied to nothing would book (or

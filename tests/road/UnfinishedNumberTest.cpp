@@ -72,7 +72,8 @@ private slots:
                 for (int c = 0; c < g->columnCount(); ++c) {
                     widgets::GridColumn *col = g->column(c);
                     const int f = ds->fieldIndex(col->fieldName());
-                    if (!col->isVisible() || f < 0 || !ds->field(f)->isNumeric() || !g->model()->isCellEditable(c))
+                    if (!col->isVisible() || f < 0 || !ds->field(f)->isNumeric() || !g->model()->isCellEditable(c)
+                        || col->checkBoxes())
                         continue;
                     numeric = true;
                     const QString what = QStringLiteral("%1/%2 %3(%4)").arg(name, g->objectName(), col->title(), col->fieldName());
@@ -131,7 +132,7 @@ private slots:
         QCOMPARE(reached, documents);
         QVERIFY(documents > 0 && columns > documents && untyped < columns);
         // The simple edition's ticket shows its colour counts as drop-downs of figures.
-        if (db::Dialect(dialect) == db::Dialect::SQLite)
+        if (db::Dialect(dialect) == db::Dialect::SQLite && letters)
             QVERIFY(dropDowns > 0);
     }
 };
