@@ -193,7 +193,7 @@ private slots:
         QVERIFY2(program->error.isEmpty(), qPrintable(program->error));
         const bool simple = db::Dialect(dialect) != db::Dialect::PostgreSQL;
         QStringList failures;
-        int documents = 0, withCosts = 0, typed = 0;
+        int documents = 0, withCosts = 0, typed = 0, refusedAtTyping = 0;
         for (const QString &name : RegisteredWindows()) {
             if (RegisteredWindowKind(name) != WindowKind::Document)
                 continue;
@@ -243,13 +243,21 @@ private slots:
                     continue;
                 }
                 ++typed;
-                const double now = d.valueAt(0, d.fieldIndex(QLatin1String(k->field))).toDouble();
+                // The line typed into (the first key into a stored bill reloads its lines, where the
+                // clicked line may stand elsewhere).
+                const double now = d.value(QLatin1String(k->field)).toDouble();
+                if (now >= 0) {
+                    // Refused as it was typed: the figure below nothing never reached the line.
+                    ++refusedAtTyping;
+                    qInfo("%s: holds %g after -1 and Tab (%s)", qPrintable(what), now,
+                          qPrintable(dlg.texts(ScriptedDialogService::Kind::Message).join(u'|')));
+                }
                 dlg.answerYesNo(true);
                 dlg.answerYesNo(true);
                 const bool saved = saveBill(*doc, dlg);
                 const QStringList texts = dlg.texts(ScriptedDialogService::Kind::Message);
                 const QString last = texts.isEmpty() ? QString() : texts.constLast();
-                if (now < 0 && (saved || !last.startsWith(QStringLiteral("第1行(")) || !last.contains(QString::fromUtf8(k->caption) + QStringLiteral("不能小于0"))))
+                if (now < 0 && (saved || !last.startsWith(QStringLiteral("第")) || !last.contains(QString::fromUtf8(k->caption) + QStringLiteral("不能小于0"))))
                     failures << what + QStringLiteral(": not refused naming its line and column (saved %1: %2)").arg(saved).arg(texts.join(u'|'));
                 else if (now < 0 && g->currentColumn() != columnOf(g, QLatin1String(k->field)))
                     failures << what + QStringLiteral(": the cursor is not on the cost");
@@ -261,9 +269,9 @@ private slots:
         int listed = 0;
         for (const moneylines::CostColumn &k : moneylines::Costs())
             listed += k.billType ? 1 : 0;
-        qInfo("%s: %d of %d document windows show typed costs on their lines, %d cost cells typed below nothing (the cost table "
-              "lists %d)",
-              simple ? "simple" : "full", withCosts, documents, typed, listed);
+        qInfo("%s: %d of %d document windows show typed costs on their lines, %d cost cells typed below nothing, %d of them "
+              "refused as typed (the cost table lists %d)",
+              simple ? "simple" : "full", withCosts, documents, typed, refusedAtTyping, listed);
         for (const QString &f : std::as_const(failures))
             qWarning("%s", qPrintable(f));
         QVERIFY(failures.isEmpty());
