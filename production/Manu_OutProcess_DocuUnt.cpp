@@ -646,8 +646,8 @@ void TManu_OutProcess_DocuFrm::LineTyped(int gridColumn, const QString &typed)
     }
     // Letters in a figure change nothing of the line: the clerk is told which column takes only
     // figures (a sign or point alone is a figure still being typed).
-    if (column != Column::Style && !db::ReadNumber(text.trimmed(), nullptr) && !db::IsUnfinishedNumber(text.trimmed())
-        && !text.trimmed().endsWith(u'.')) {
+    const QString figure = QString(text).replace(QChar(0x3002), u'.').trimmed();
+    if (column != Column::Style && !db::ReadNumber(figure, nullptr) && !db::IsUnfinishedNumber(figure) && !figure.endsWith(u'.')) {
         ShowMsg(QStringLiteral("“%1”只能输入数字").arg(c->lowerTitle().trimmed()));
         return;
     }
