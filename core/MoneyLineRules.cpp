@@ -148,4 +148,46 @@ Refusal FirstRefusedLine(const QString &billType, const db::DataSet &lines, bool
     return {};
 }
 
+const QList<CostColumn> &Costs()
+{
+    static const QList<CostColumn> costs{
+        {"GZD", "fdblflty", "菲林(元)"},
+        {"GZD", "fdblzzty", "纸张(元)"},
+        {"GZD", "fdblygty", "印工(元)"},
+        {"GZD", "fdblgyty", "过油(元)"},
+    };
+    return costs;
+}
+
+QString CostBelowMessage(int line, const QString &name, const QString &caption)
+{
+    return QStringLiteral("第%1行(%2)%3不能小于0").arg(line).arg(name.trimmed(), caption);
+}
+
+CostRefusal FirstCostBelowNothing(const QString &billType, const db::DataSet &lines, const std::function<bool(int)> &hasKey)
+{
+    const QString code = billType.trimmed().toUpper();
+    const MoneyLine *l = Find(code);
+    const int order = lines.fieldIndex(QStringLiteral("fintOrder"));
+    const int name = lines.fieldIndex(l ? QLatin1String(l->name) : QLatin1String("fstrProductName"));
+    for (int r = 0; r < lines.recordCount(); ++r) {
+        if (hasKey && !hasKey(r))
+            continue;
+        for (const CostColumn &c : Costs()) {
+            if (code != QLatin1String(c.billType))
+                continue;
+            const int f = lines.fieldIndex(QLatin1String(c.field));
+            if (f < 0)
+                continue;
+            const double v = lines.valueAt(r, f).toDouble();
+            if (v >= 0 || isNothing(v))
+                continue;
+            const int n = order >= 0 ? lines.valueAt(r, order).toInt() : r + 1;
+            return {r, QLatin1String(c.field),
+                    CostBelowMessage(n, name >= 0 ? lines.valueAt(r, name).toString() : QString(), QString::fromUtf8(c.caption))};
+        }
+    }
+    return {};
+}
+
 } // namespace moneylines

@@ -69,4 +69,27 @@ struct Refusal
 // none. hasKey tells a line that is filled in (the others are not stored).
 Refusal FirstRefusedLine(const QString &billType, const db::DataSet &lines, bool simpleEdition, const std::function<bool(int)> &hasKey);
 
+// A line's cost a clerk types (a job ticket's film, paper, printing and varnish): what the work
+// costs is something or nothing, never below nothing; a cost below nothing would lower the bill's
+// cost and its costing behind the clerk's back.
+struct CostColumn
+{
+    const char *billType; // the bill's key column (the document code)
+    const char *field;    // the line's cost column
+    const char *caption;  // its caption in the refusal
+};
+const QList<CostColumn> &Costs();
+QString CostBelowMessage(int line, const QString &name, const QString &caption);
+
+struct CostRefusal
+{
+    int row = -1;
+    QString field;
+    QString message;
+};
+
+// The first line of `lines` (a bill of type billType) with a cost below nothing; row -1 when
+// none. hasKey tells a line that is filled in (the others are not stored).
+CostRefusal FirstCostBelowNothing(const QString &billType, const db::DataSet &lines, const std::function<bool(int)> &hasKey);
+
 } // namespace moneylines

@@ -644,6 +644,20 @@ void TVazozodarir_OperationDocuFrm::MasterBeforePost(DataSet &ds)
         QApplication::beep();
         db::abort();
     }
+    // A cost typed below nothing (a ticket's film or paper) is refused by its line and column.
+    const moneylines::CostRefusal cost =
+        moneylines::FirstCostBelowNothing(KeyField(), *detail(), [this](int r) { return lineHasKey(r); });
+    if (cost.row >= 0) {
+        ShowMsg(cost.message);
+        detail()->moveTo(cost.row);
+        for (int c = 0; c < DBGridEh1->columnCount(); ++c)
+            if (DBGridEh1->column(c)->isVisible() && DBGridEh1->column(c)->fieldName().compare(cost.field, Qt::CaseInsensitive) == 0) {
+                DBGridEh1->setCurrentColumn(c);
+                break;
+            }
+        QApplication::beep();
+        db::abort();
+    }
 }
 
 void TVazozodarir_OperationDocuFrm::MasterAfterPost(DataSet &ds)

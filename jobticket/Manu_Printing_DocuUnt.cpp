@@ -311,7 +311,8 @@ void TManu_Printing_DocuFrm::LineTyped(int gridColumn, const QString &text)
     const jobticket::ProductTyping o = jobticket::TypeProductLine(line, column, text);
     if (o.refused) {
         // As on the sales order: refused in words, the cell back to the value it holds.
-        ShowMsg(QStringLiteral("请输入数字"));
+        const widgets::GridColumn *typedColumn = DBGridEh1->column(gridColumn);
+        ShowMsg(typedColumn ? QStringLiteral("“%1”只能输入数字").arg(typedColumn->lowerTitle().trimmed()) : QStringLiteral("请输入数字"));
         const double kept = column == jobticket::ProductColumn::Quantity ? line.quantity
                             : column == jobticket::ProductColumn::Price  ? line.price
                                                                          : line.amount;
@@ -327,6 +328,9 @@ void TManu_Printing_DocuFrm::LineTyped(int gridColumn, const QString &text)
     if (!d->isEditing())
         d->edit();
     WriteProductLine(*d, line);
+    // The header's money is its lines' sum as the clerk types, not only at the save: an Escape
+    // or a look at the header before the save shows what the lines add up to.
+    master()->setValue(QStringLiteral("fdblBillMoney"), TicketLinesMoney(*d));
     m_lineSnap = line;
     m_lineSnapRow = d->currentRow();
     m_lineSnapColumn = gridColumn;

@@ -255,6 +255,11 @@ void TManu_TicketProcessPnl::AddDie()
         dmQtyEdt->setFocus();
         return;
     }
+    if (money < 0) {
+        ShowMsg(QStringLiteral("成本金额不能小于0"));
+        dmQtyEdt->setFocus();
+        return;
+    }
     TicketDie d;
     d.newOld = ComboBox15->text();
     d.number = Edit1->text().trimmed();

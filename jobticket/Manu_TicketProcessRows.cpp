@@ -231,6 +231,16 @@ void TManu_TicketProcessPnl::AddPostPress()
         YhCostQtyEdt->setText(QStringLiteral("0"));
     if (YhCostPriceEdt->text().isEmpty())
         YhCostPriceEdt->setText(QStringLiteral("0"));
+    // The cost's quantity and price are figures of nothing or more: a word would be costed as
+    // nothing, and a figure below nothing would lower the ticket's cost unseen.
+    for (const auto &[edit, caption] : {std::pair{YhCostQtyEdt, QStringLiteral("成本数量")}, std::pair{YhCostPriceEdt, QStringLiteral("成本单价")}}) {
+        bool ok = false;
+        const double v = edit->text().trimmed().toDouble(&ok);
+        if (!ok)
+            return refuse(QStringLiteral("“%1”只能输入数字").arg(caption), edit);
+        if (v < 0)
+            return refuse(QStringLiteral("%1不能小于0").arg(caption), edit);
+    }
     const bool materialShown = MatNameEdt->isVisibleTo(YhCPnl);
     if (materialShown && MatNameEdt->text().isEmpty())
         return refuse(GetRequiredMsg(QStringLiteral("材料")), MatNameEdt);

@@ -5,6 +5,7 @@
 #include "core/PopupHelpers.h"
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
+#include "platform/data/Decimal.h"
 #include "core/Dialogs.h"
 #include "core/Edition.h"
 #include "core/GridHelpers.h"
@@ -635,6 +636,13 @@ void TManu_OutProcess_DocuFrm::LineTyped(int gridColumn, const QString &typed)
         if (column == Column::Style)
             return;
         text = QStringLiteral("0");
+    }
+    // Letters in a figure change nothing of the line: the clerk is told which column takes only
+    // figures (a sign or point alone is a figure still being typed).
+    const QString figure = QString(text).replace(QChar(0x3002), u'.').trimmed();
+    if (column != Column::Style && !db::ReadNumber(figure, nullptr) && !db::IsUnfinishedNumber(figure) && !figure.endsWith(u'.')) {
+        ShowMsg(QStringLiteral("“%1”只能输入数字").arg(c->lowerTitle().trimmed()));
+        return;
     }
     // The bill goes into edit state first (that posts the line the grid began to edit), then
     // the line.

@@ -386,9 +386,10 @@ void TPurc_DocuFrm::LineTextChanged(int gridColumn, const QString &text)
     try {
         o = m_model.keyUp(line, column, input, others, totals);
     } catch (const NumberTextError &) {
-        // A text that is no number: the application's error message; the line keeps its figures.
+        // A text that is no number: the clerk is told which column takes only figures; the line
+        // keeps its figures.
         m_beforeKeyRow = -1;
-        ReportApplicationException(std::current_exception());
+        ShowMsg(QStringLiteral("“%1”只能输入数字").arg(c->lowerTitle().trimmed()));
         return;
     }
     m_beforeKeyRow = -1;

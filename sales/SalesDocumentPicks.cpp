@@ -132,7 +132,10 @@ TypedFigure ReadTypedFigure(widgets::DataGrid *grid, const QString &typed, const
     }
     out.kind = TypedFigure::Kind::Refused;
     out.value = 0;
-    ShowMsg(QStringLiteral("请输入数字"));
+    {
+        const widgets::GridColumn *c = grid->column(grid->currentColumn());
+        ShowMsg(c ? QStringLiteral("“%1”只能输入数字").arg(c->lowerTitle().trimmed()) : QStringLiteral("请输入数字"));
+    }
     const bool keptEmpty = !kept.isValid() || kept.isNull() || kept.toString().trimmed().isEmpty();
     grid->setEditorText(keptEmpty ? QString() : QString::number(kept.toDouble(), 'g', 15));
     return out;

@@ -205,7 +205,8 @@ TypedFigure ReadTypedFigure(const QString &editorText)
         return out;
     bool ok = false;
     const double v = t.toDouble(&ok);
-    out.value = ok ? v : 0.0;
+    if (ok)
+        out.value = v; // letters are no figure: the line keeps its own, and the grid says so
     return out;
 }
 

@@ -243,8 +243,8 @@ void TStora_ProductInStorage_DocuFrm::lineTyped(int column, const QString &text)
     bool ok = false;
     if (!ReadTypedNumber(text, m_simple, &value, &ok))
         return; // still being typed
-    if (!ok && !m_simple) {
-        ShowMsg(QStringLiteral("请输入数字"));
+    if (!ok) {
+        ShowMsg(QStringLiteral("“%1”只能输入数字").arg(c->lowerTitle().trimmed()));
         return;
     }
     ApplyTypedFigure(*detail(), quantity ? TypedFigure::Quantity : price ? TypedFigure::Price : TypedFigure::Money, value, m_simple);

@@ -651,8 +651,10 @@ void TStora_RecMater_DocuFrm::LineTextChanged(int gridColumn, const QString &typ
         d->setValue(QStringLiteral("fstr5"), line.auxUnit);
         d->setValue(QStringLiteral("fdblProductQuantity"), line.quantity);
     } catch (const NumberTextError &) {
-        // A text that is no number: the application's error message; the line keeps its figures.
-        ReportApplicationException(std::current_exception());
+        // A text that is no number: the clerk is told which column takes only figures; the line
+        // keeps its figures.
+        if (const widgets::GridColumn *typedColumn = DBGridEh1->column(DBGridEh1->currentColumn()))
+            ShowMsg(QStringLiteral("“%1”只能输入数字").arg(typedColumn->lowerTitle().trimmed()));
     }
 }
 

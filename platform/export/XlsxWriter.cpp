@@ -11,6 +11,8 @@
 #include <QStringEncoder>
 #include <QTemporaryFile>
 #include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -59,6 +61,19 @@ QByteArray utf8(const QString &s)
 double excelWidth(int pixels)
 {
     return qBound(4.0, pixels / 7.0, 100.0);
+}
+
+// The figure to hand the library for a number cell: taken at the fifteen significant digits a
+// spreadsheet shows, so a figure a list worked out a hair off its stored places (-0.0725119999999999
+// for a stored -0.072512) goes into the sheet as the stored figure, the one a reader reads back.
+double writtenNumber(double v)
+{
+    if (!std::isfinite(v) || v == 0)
+        return v;
+    char shown[40];
+    auto *end = std::to_chars(shown, shown + sizeof shown, v, std::chars_format::general, 15).ptr;
+    double stored = v;
+    return std::from_chars(shown, end, stored).ec == std::errc() ? stored : v;
 }
 
 // A Qt date format ("yyyy-MM-dd hh:mm", "MM月dd日") as Excel's number format: months are m
@@ -352,7 +367,7 @@ bool writeXlsxBlocks(RowBlocks &rows, const QString &target, QString *error)
             const Cell &cell = cells[c];
             const auto col = lxw_col_t(c);
             if (cell.kind == Cell::Number) {
-                lib.worksheet_write_number(ws, row, col, cell.number, numberFormatOf(c, footer));
+                lib.worksheet_write_number(ws, row, col, writtenNumber(cell.number), numberFormatOf(c, footer));
             } else if ((cell.kind == Cell::Date || cell.kind == Cell::DateTime) && !footer) {
                 constexpr qint64 DayMs = 86400000;
                 lxw_datetime when{};

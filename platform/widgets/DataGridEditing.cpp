@@ -247,6 +247,9 @@ bool DataGrid::handleKey(QKeyEvent *e, bool inEditor)
                 sayPickOnly(col);
             else if (readOnlyTyped && m_buttonPresses == pressed)
                 sayReadOnly(col);
+            else if (printable && m_buttonPresses == pressed && !e->text().at(0).isDigit() && c && !c->checkBoxes()
+                     && m_model->isCellEditable(col) && m_model->fieldOf(col) && m_model->fieldOf(col)->isNumeric())
+                notify(this, QStringLiteral("“%1”只能输入数字").arg(columnTitle(c))); // said, not silently lost
             return true;
         }
     }
@@ -282,11 +285,15 @@ bool DataGrid::handleKey(QKeyEvent *e, bool inEditor)
         moveToPriorCell();
         return true;
     case Qt::Key_Escape:
+        // Escape takes back the cell being typed, never the rest of the line: figures typed or
+        // picked into its other cells stay. Only a line nothing was written into (one just
+        // appended, or an edit that changed nothing) is let go as a whole.
         if (inEditor && revertEditor())
             return true;
         if (dataSet() && dataSet()->isEditing()) {
             db::DataSet *ds = dataSet();
-            guarded([&] { ds->cancel(); });
+            if (!ds->isModified())
+                guarded([&] { ds->cancel(); });
             return true;
         }
         return false;
@@ -476,6 +483,10 @@ void DataGrid::moveToNextCell()
         db::DataSet *ds = dataSet();
         if (guarded([&] { ds->append(); }))
             setCurrentCell(ds->currentRow(), first);
+    } else {
+        // Past the last cell of a grid that adds no line: what was typed is written (or refused
+        // in words) all the same, not left in an editor Escape then takes back unsaid.
+        viewFor(currentColumn())->commitOpenEditor();
     }
 }
 

@@ -261,8 +261,17 @@ bool DataGridModel::writeCell(int row, int col, const QString &text, bool live)
         // A text that is no finite number is not written while it is typed; on leaving the cell
         // the field refuses it with its message.
         const QString t = text.trimmed();
-        if (live && !t.isEmpty() && !db::ReadNumber(t, nullptr))
-            return false;
+        if (!t.isEmpty() && !db::ReadNumber(t, nullptr)) {
+            if (live)
+                return false;
+            // Left with letters (a drop-down of figures takes any text while it is typed): the
+            // clerk is told which column takes only figures, and the bill goes on.
+            if (!db::IsUnfinishedNumber(t)) {
+                const QString title = c->lowerTitle().trimmed().isEmpty() ? f->label() : c->lowerTitle().trimmed();
+                reportError(QStringLiteral("[NOT_A_NUMBER] “%1”只能输入数字，“%2”不是数字").arg(title, t));
+                return false;
+            }
+        }
     } else if (f->isDate()) {
         const QString t = text.trimmed();
         if (live && !t.isEmpty() && (t.size() < 10 || !db::Field::parseDateTime(t).isValid()))

@@ -659,6 +659,62 @@ private slots:
             QCOMPARE(parseCsv(content).value(2).value(0), bills[1]);
     }
 
+    // Figures stored at six places go out as stored, in every format, also where the list worked
+    // them out a hair off (the nearest figures to -0.072512 on either side, as a difference of two
+    // stored figures gives): a list exported -0.07251199999999999. A sheet holds the stored figure
+    // (its cell reads back as the stored -0.072512; the writer spells every number to sixteen
+    // digits), a text file its digits.
+    void sixPlaceFiguresGoOutAsStored_data()
+    {
+        QTest::addColumn<int>("format");
+        for (int f = int(Format::Xlsx); f <= int(Format::Csv); ++f)
+            QTest::addRow("%s", qPrintable(formatExtension(Format(f)))) << f;
+    }
+    void sixPlaceFiguresGoOutAsStored()
+    {
+        QFETCH(int, format);
+        const Format f = Format(format);
+        const QStringList stored{QStringLiteral("-0.072512"), QStringLiteral("0.072512"), QStringLiteral("1234.567891"),
+                                 QStringLiteral("-0.000512")};
+        db::DataSet ds;
+        ds.addField(QStringLiteral("fstrName"), QMetaType::QString);
+        ds.addField(QStringLiteral("fdblRate"), QMetaType::Double);
+        ds.addField(QStringLiteral("fdblShown"), QMetaType::Double);
+        ds.open();
+        for (const QString &v : stored) {
+            const double exact = v.toDouble();
+            const double off = std::nextafter(std::nextafter(exact, 0.0), 0.0);
+            ds.appendRecord({QStringLiteral("纸") + v, off, std::nextafter(exact, -1e9)});
+        }
+        ds.first();
+        widgets::DataGrid grid;
+        grid.setDataSet(&ds);
+        grid.addColumn(QStringLiteral("fstrName"), QStringLiteral("名称"), 80);
+        grid.addColumn(QStringLiteral("fdblRate"), QStringLiteral("比率"), 80);
+        grid.addColumn(QStringLiteral("fdblShown"), QStringLiteral("单价"), 80)->setDisplayFormat(QStringLiteral("0.######"));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("rates.") + formatExtension(f));
+        QString error;
+        QVERIFY2(exportGridTo(grid, f, path, &error), qPrintable(error));
+        if (f == Format::Xlsx) {
+            QStringList merges;
+            const QHash<QString, SheetCell> cells = readSheet(unzip(path, QStringLiteral("xl/worksheets/sheet1.xml")), &merges);
+            for (int r = 0; r < stored.size(); ++r)
+                for (const char *col : {"B", "C"}) {
+                    const QString ref = QLatin1String(col) + QString::number(r + 2);
+                    QVERIFY2(cells.value(ref).value.toDouble() == stored[r].toDouble(),
+                             qPrintable(ref + u' ' + cells.value(ref).value + QStringLiteral(" for ") + stored[r]));
+                }
+            return;
+        }
+        const QByteArray content = readAll(path);
+        QVERIFY(!content.isEmpty());
+        for (const QString &v : stored)
+            QVERIFY2(content.count(v.toUtf8()) >= 3, qPrintable(v + QStringLiteral(" not written as stored: ") + QString::fromUtf8(content.left(3000))));
+        for (const char *noise : {"0.0725119", "1234.5678909", "0.00051199", "0.07251200000"})
+            QVERIFY2(!content.contains(noise), qPrintable(QString::fromUtf8(content.left(3000))));
+    }
+
     // A column shown in a format of its own with the time of day (the stock journal's 日期) holds
     // days and times: a day goes to the sheet as the grid shows it, the day alone, and a time
     // with its time.

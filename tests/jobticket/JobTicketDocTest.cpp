@@ -279,7 +279,7 @@ private slots:
         }
         QVERIFY2(w.DBGridEh1->editor(), qPrintable(testsupport::focusName()));
         QCOMPARE(w.DBGridEh1->editorText(), shown);
-        QCOMPARE(dlg.texts(Kind::Message).contains(QStringLiteral("请输入数字")), steps.join(QString()).contains(u','));
+        QCOMPARE(dlg.texts(Kind::Message).filter(QStringLiteral("只能输入数字")).size() > 0, steps.join(QString()).contains(u','));
         testsupport::pressKey(Qt::Key_Tab);
         db::DataSet &d = *w.detail();
         QCOMPARE(d.value(QStringLiteral("fdblProductQuantity")).toDouble(), quantity);

@@ -236,7 +236,7 @@ private slots:
         // A letter is no number: refused in words, the cell keeps its number.
         QVERIFY(testsupport::clickCell(w.DBGridEh1, 0, QStringLiteral("fdblProductPrice")));
         testsupport::typeKeys(QStringLiteral("x"));
-        QCOMPARE(dlg.texts(Kind::Message).last(), QStringLiteral("请输入数字"));
+        QCOMPARE(dlg.texts(Kind::Message).last(), QStringLiteral("“单价”只能输入数字"));
         testsupport::pressKey(Qt::Key_Tab);
         QCOMPARE(d.value(QStringLiteral("fdblProductPrice")).toDouble(), 0.42);
         QCOMPARE(d.value(QStringLiteral("FdblProductMoney")).toDouble(), 5.25);

@@ -83,14 +83,10 @@ private slots:
                                     << 12.5 << 1500.0 << 18750.0 << QString();
             *row("trailing stop waits") << int(dialect) << QStringList{"fdblProductPrice=0.3", "fdblProductPrice=2."}
                                         << QStringLiteral("2.") << 2.0 << 1500.0 << 3000.0 << QString();
-            // A comma makes no number: the full edition keeps the last number read, the simple
-            // one counts the text as 0.
-            if (dialect == db::Dialect::PostgreSQL)
-                *row("comma") << int(dialect) << QStringList{"fdblProductPrice=1,5"} << QStringLiteral("1,5") << 1.0 << 1500.0
-                              << 1500.0 << QString();
-            else
-                *row("comma") << int(dialect) << QStringList{"fdblProductPrice=1,5"} << QStringLiteral("1,5") << 0.0 << 1500.0
-                              << 0.0 << QString();
+            // A comma makes no number: both editions keep the last number read (the simple one
+            // once counted the text as 0 without a word).
+            *row("comma") << int(dialect) << QStringList{"fdblProductPrice=1,5"} << QStringLiteral("1,5") << 1.0 << 1500.0
+                          << 1500.0 << QString();
             *row("emptied price") << int(dialect) << QStringList{"fdblProductPrice=0.3", "fdblProductPrice="} << QString() << 0.0
                                   << 1500.0 << 0.0 << QString();
             *row("amount") << int(dialect) << QStringList{"fdblProductMoney=600"} << QStringLiteral("600") << 0.4 << 1500.0 << 600.0

@@ -195,8 +195,8 @@ private slots:
     // Quantity, price and count typed with real keys into the line grid of an order and of a
     // receipt (the material counted in its own unit, so a typed quantity is its count too): the
     // line's amount and tax and the document totals follow at once, in the window
-    // and in the database after the save button; a text that is no number is refused with the
-    // application's error message and the line keeps the figures of the last number.
+    // and in the database after the save button; a text that is no number is refused naming the
+    // column that takes only figures, and the line keeps the figures of the last number.
     void typing()
     {
         QFETCH(bool, receipt);
@@ -236,7 +236,8 @@ private slots:
         if (refused.isEmpty())
             QVERIFY2(messages.isEmpty(), qPrintable(messages.join(u'|')));
         else
-            QVERIFY2(messages.contains(ApplicationErrorText(QStringLiteral("'%1'不是有效的数值").arg(refused))),
+            QVERIFY2(!messages.isEmpty() && messages.filter(QStringLiteral("只能输入数字")).size() == messages.size()
+                         && messages.filter(QStringLiteral("操作错误")).isEmpty(),
                      qPrintable(messages.join(u'|')));
 
         // The save button stores what the window shows; a line emptied to nothing would book (or

@@ -458,6 +458,105 @@ private slots:
         qInfo("%lld rules compared", qlonglong(moneylines::Registry().size()));
         QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
     }
+
+    // A cost a clerk types on a line (a ticket's 菲林(元), 纸张(元)...) is never below nothing:
+    // -1 typed into every line column that shows a cost, of every document window, is refused at
+    // the save by its line, its column named and the cursor on it. A column showing a cost that
+    // the cost table does not list fails.
+    void aCostBelowNothingIsRefusedAtSave_data() { AddEditionRows(); }
+    void aCostBelowNothingIsRefusedAtSave()
+    {
+        QFETCH(int, dialect);
+        DemoProgram *program = m_programs.get(db::Dialect(dialect));
+        QVERIFY2(program->error.isEmpty(), qPrintable(program->error));
+        const bool simple = db::Dialect(dialect) != db::Dialect::PostgreSQL;
+        QStringList failures;
+        int documents = 0, withCosts = 0, typed = 0, refusedAtTyping = 0;
+        for (const QString &name : RegisteredWindows()) {
+            if (RegisteredWindowKind(name) != WindowKind::Document)
+                continue;
+            ++documents;
+            TVazozodarir_OperationDocuFrm *doc = RegisteredDocumentWindow(name);
+            if (!doc)
+                continue;
+            const QString code = doc->MasterDetailDataSet1->KeyField.trimmed().toUpper();
+            widgets::DataGrid *g = doc->DBGridEh1;
+            db::DataSet &d = *doc->detail();
+            QList<const moneylines::CostColumn *> costs;
+            for (int c = 0; c < g->columnCount(); ++c) {
+                widgets::GridColumn *col = g->column(c);
+                const int f = d.fieldIndex(col->fieldName());
+                const QString title = col->lowerTitle();
+                if (!col->isVisible() || col->isReadOnly() || f < 0 || !d.field(f)->isNumeric()
+                    || !(title.contains(QStringLiteral("(元)")) || title.contains(QStringLiteral("成本"))))
+                    continue;
+                const moneylines::CostColumn *listed = nullptr;
+                for (const moneylines::CostColumn &k : moneylines::Costs())
+                    if (code == QLatin1String(k.billType) && col->fieldName().compare(QLatin1String(k.field), Qt::CaseInsensitive) == 0)
+                        listed = &k;
+                if (!listed)
+                    failures << QStringLiteral("%1 (%2): cost column %3 (%4) takes typing, the cost table does not list it")
+                                    .arg(name, code, col->fieldName(), title);
+                else
+                    costs << listed;
+            }
+            if (costs.isEmpty())
+                continue;
+            ++withCosts;
+            doc->show();
+            if (!testsupport::activate(doc) || !openDemoBillWithLines(*doc)) {
+                failures << QStringLiteral("%1 (%2): no demo bill with a line to type into").arg(name, code);
+                continue;
+            }
+            const QString no = billNo(*doc);
+            for (const moneylines::CostColumn *k : std::as_const(costs)) {
+                const QString what = QStringLiteral("%1 %2 line 1 %3 at -1").arg(name, no, QString::fromUtf8(k->caption));
+                ScriptedDialogService dlg;
+                if (!openDemoBillWithLines(*doc, no) || !testsupport::activate(doc) || d.recordCount() == 0) {
+                    failures << what + QStringLiteral(": the bill does not show its lines");
+                    continue;
+                }
+                if (!typeCell(g, 0, QLatin1String(k->field), QStringLiteral("-1"))) {
+                    failures << what + QStringLiteral(": the cell takes no typing");
+                    continue;
+                }
+                ++typed;
+                // The line typed into (the first key into a stored bill reloads its lines, where the
+                // clicked line may stand elsewhere).
+                const double now = d.value(QLatin1String(k->field)).toDouble();
+                if (now >= 0) {
+                    // Refused as it was typed: the figure below nothing never reached the line.
+                    ++refusedAtTyping;
+                    qInfo("%s: holds %g after -1 and Tab (%s)", qPrintable(what), now,
+                          qPrintable(dlg.texts(ScriptedDialogService::Kind::Message).join(u'|')));
+                }
+                dlg.answerYesNo(true);
+                dlg.answerYesNo(true);
+                const bool saved = saveBill(*doc, dlg);
+                const QStringList texts = dlg.texts(ScriptedDialogService::Kind::Message);
+                const QString last = texts.isEmpty() ? QString() : texts.constLast();
+                if (now < 0 && (saved || !last.startsWith(QStringLiteral("第")) || !last.contains(QString::fromUtf8(k->caption) + QStringLiteral("不能小于0"))))
+                    failures << what + QStringLiteral(": not refused naming its line and column (saved %1: %2)").arg(saved).arg(texts.join(u'|'));
+                else if (now < 0 && g->currentColumn() != columnOf(g, QLatin1String(k->field)))
+                    failures << what + QStringLiteral(": the cursor is not on the cost");
+                if (doc->master()->isEditing())
+                    doc->master()->cancel();
+            }
+            doc->close();
+        }
+        int listed = 0;
+        for (const moneylines::CostColumn &k : moneylines::Costs())
+            listed += k.billType ? 1 : 0;
+        qInfo("%s: %d of %d document windows show typed costs on their lines, %d cost cells typed below nothing, %d of them "
+              "refused as typed (the cost table lists %d)",
+              simple ? "simple" : "full", withCosts, documents, typed, refusedAtTyping, listed);
+        for (const QString &f : std::as_const(failures))
+            qWarning("%s", qPrintable(f));
+        QVERIFY(failures.isEmpty());
+        // The simple ticket shows every cost the table lists.
+        if (simple)
+            QCOMPARE(typed, listed);
+    }
 };
 
 TAVREL_TEST(MoneyLineFiguresTest);

@@ -37,78 +37,10 @@ using road::DemoProgram;
 
 namespace {
 
-// What a document's header adds up from its lines: header = the lines' sum of `line` (plus the
-// header's `extra`, the fees' tax), as the document's save works it out.
-struct Total
-{
-    const char *master, *header, *line, *simpleLine, *extra;
-};
-const Total kTotals[] = {
-    {"SaleBillMaster", "fdbl1", "fdblWBMoney", "fdblWBMoney", nullptr},
-    {"SaleBillMaster", "fdbl5", "fdblslMoney", "fdblslMoney", "fdblFyS"},
-    {"OWarehouseMaster", "fdbl1", "fdblProductMoney", "fdblProductMoney", nullptr},
-    {"OWarehouseMaster", "fdbl5", "Fdbljs", "Fdbljs", "fdblFyS"},
-    {"ReOWarehouseMaster", "fdbl1", "fdblProductMoney", "fdblProductMoney", nullptr},
-    {"ReOWarehouseMaster", "fdbl5", "fdblslMoney", "fdblslMoney", "fdblFyS"},
-    {"OperationMaster", "fdbl1", "fdblMoney", "fdblMoney", nullptr},
-    {"StockOrderMaster", "fdbl1", "fdblWBMoney", "fddblWBMoney", nullptr},
-    {"IWarehouseMaster", "fdbl1", "fdblWBMoney", "fddblWBMoney", nullptr},
-    {"REIWarehouseMaster", "fdbl1", "fdblWBMoney", "fddblWBMoney", nullptr},
-    {"Cggl_CgglFareMaster", "fdbl1", "fdblWbMoney", "fdblWbMoney", nullptr},
-    {"Cggl_CgglFareMaster", "fdbl5", "fdblslMoney", "fdblslMoney", "fdblFyS"},
-    {"Scgl_WaixieMaster", "fdbl1", "fdblProductMoney", "fdblProductMoney", nullptr},
-    {"WorkBillMaster", "fdblBillMoney", "FdblProductMoney", "FdblProductMoney", nullptr},
-};
-
-double at(const db::DataSet &d, int row, const QString &field)
-{
-    const int i = d.fieldIndex(field);
-    if (i < 0)
-        return 0;
-    return row == d.currentRow() ? d.value(field).toDouble() : d.valueAt(row, i).toDouble();
-}
-
-// The header figures of a document window that differ from its lines' sums, as text; empty when
-// they agree or the document has no header total. *checked counts the figures compared.
+// The header figures that differ from the lines' sums (shared with the other road tests).
 QStringList disagreements(TVazozodarir_OperationDocuFrm *doc, bool simple, int *checked)
 {
-    QStringList out;
-    db::DataSet &m = *doc->master();
-    db::DataSet &d = *doc->detail();
-    if (!m.isActive() || !d.isActive() || d.isEmpty())
-        return out;
-    if (d.isEditing())
-        d.post();
-    const QString table = doc->MasterDetailDataSet1->MasterTableName;
-    for (const Total &t : kTotals) {
-        if (table.compare(QLatin1String(t.master), Qt::CaseInsensitive) != 0 || m.fieldIndex(QLatin1String(t.header)) < 0)
-            continue;
-        const QString line = QLatin1String(simple ? t.simpleLine : t.line);
-        double sum = t.extra ? m.value(QLatin1String(t.extra)).toDouble() : 0.0;
-        for (int r = 0; r < d.recordCount(); ++r)
-            sum += at(d, r, line);
-        const double header = m.value(QLatin1String(t.header)).toDouble();
-        ++*checked;
-        if (std::abs(header - sum) > 0.005)
-            out << QStringLiteral("%1 %2 = %3, its lines' %4 add up to %5")
-                       .arg(table, QLatin1String(t.header))
-                       .arg(header, 0, 'f', 2)
-                       .arg(line)
-                       .arg(sum, 0, 'f', 2);
-    }
-    // The total is the header's own arithmetic on them, on the bills whose totals are listed above
-    // (another bill's fdbl columns hold other figures).
-    const bool listed = std::any_of(std::begin(kTotals), std::end(kTotals), [&table](const Total &t) {
-        return table.compare(QLatin1String(t.master), Qt::CaseInsensitive) == 0;
-    });
-    if (listed && m.fieldIndex(QStringLiteral("fdblWbMoney")) >= 0 && m.fieldIndex(QStringLiteral("fdbl4")) >= 0) {
-        auto v = [&m](const char *f) { return m.value(QLatin1String(f)).toDouble(); };
-        const double total = v("fdbl2") + v("fdbl1") - v("fdbl4");
-        ++*checked;
-        if (std::abs(v("fdblWbMoney") - total) > 0.005)
-            out << QStringLiteral("%1 fdblWbMoney = %2, fdbl2 + fdbl1 - fdbl4 = %3").arg(table).arg(v("fdblWbMoney"), 0, 'f', 2).arg(total, 0, 'f', 2);
-    }
-    return out;
+    return road::HeaderTotalsDisagreements(doc, simple, checked);
 }
 
 // Answers as a person in front of the program: every question yes, every message read, every

@@ -72,6 +72,10 @@ bool typeCell(widgets::DataGrid *grid, int row, const QString &field, const QStr
 QVariant scalar(db::Connection &con, const QString &sql, const QVariantMap &params = {});
 double number(db::Connection &con, const QString &sql, const QVariantMap &params = {});
 QString billNo(const TVazozodarir_OperationDocuFrm &w);
+// The header figures of a document window that differ from its lines' sums (合计, 税额 and the
+// bill's total from them), as text; empty when they agree or the document has no header total.
+// A line being written is posted first. *checked counts the figures compared.
+QStringList HeaderTotalsDisagreements(TVazozodarir_OperationDocuFrm *doc, bool simple, int *checked);
 // The messages shown since the last call, for a step's failure text.
 QString shownSince(const ScriptedDialogService &dlg, qsizetype &seen);
 

@@ -298,7 +298,7 @@ private slots:
             {"Backspace corrects the quantity", {"fdblProductQuantity", "200\b", "fdblProductPrice", "11.3"}, 20, 11.3, 226, 26, {}},
             {"full-width stop", {"fdblProductQuantity", "12。5", "fdblProductPrice", "2"}, 12.5, 2, 25, 2.88, {}},
             // The comma is refused, not read as 0; the typing goes on from "1".
-            {"comma refused", {"fdblProductQuantity", "1,5", "fdblProductPrice", "2"}, 15, 2, 30, 3.45, {QStringLiteral("请输入数字")}},
+            {"comma refused", {"fdblProductQuantity", "1,5", "fdblProductPrice", "2"}, 15, 2, 30, 3.45, {QStringLiteral("“数量”只能输入数字")}},
             {"emptied quantity counts 0", {"fdblProductPrice", "11.3", "fdblProductQuantity", ""}, 0, 11.3, 0, 0, {}},
         };
         for (const auto &[dialect, engine] : {std::pair{db::Dialect::SQLite, "simple"}, std::pair{db::Dialect::PostgreSQL, "full"}})

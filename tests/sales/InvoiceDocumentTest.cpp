@@ -295,7 +295,7 @@ private slots:
                                          << 12.5 << 2.34 << 29.25 << 4.25 << QStringList();
         // The comma is refused; the typing goes on from "1".
         QTest::newRow("comma refused") << false << QStringList{"fdblProductPrice", "1,5"} << 10.0 << 15.0 << 150.0 << 21.79
-                                       << QStringList{QStringLiteral("请输入数字")};
+                                       << QStringList{QStringLiteral("“含税价”只能输入数字")};
         QTest::newRow("emptied quantity counts 0") << false << QStringList{"fdblProductPrice", "11.7", "fdblProductQuantity", ""}
                                                    << 0.0 << 11.7 << 0.0 << 0.0 << QStringList();
     }

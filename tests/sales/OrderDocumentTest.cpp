@@ -206,7 +206,7 @@ private slots:
                                          << 2.0 << 25.0 << 3.63 << QStringList();
         // The comma is no decimal sign here: refused, and the typing goes on from "1".
         QTest::newRow("comma refused") << false << QStringList{"fdblMoney", "1,5"} << 1000.0 << 0.015 << 15.0 << 2.18
-                                       << QStringList{QStringLiteral("请输入数字")};
+                                       << QStringList{QStringLiteral("“总计”只能输入数字")};
         QTest::newRow("emptied amount counts 0") << false << QStringList{"fdblMoney", "350", "fdblMoney", ""} << 1000.0
                                                  << 0.0 << 0.0 << 0.0 << QStringList();
     }

@@ -166,7 +166,7 @@ private slots:
                                          << 97.5 << 2.0 << 25.0 << QStringList() << 1000.0;
         // The comma is refused; the typing goes on from "1".
         QTest::newRow("comma refused") << QStringList{"fdblProductPrice", "1,5"} << 500.0 << -650.0 << 15.0 << 7500.0
-                                       << QStringList{QStringLiteral("请输入数字")} << 1000.0;
+                                       << QStringList{QStringLiteral("“实际单价”只能输入数字")} << 1000.0;
         QTest::newRow("emptied amount counts 0") << QStringList{"fdblProductMonney", "750", "fdblProductMonney", ""} << 500.0
                                                  << 100.0 << 0.0 << 0.0 << QStringList() << 1000.0;
     }

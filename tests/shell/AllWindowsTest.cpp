@@ -218,6 +218,7 @@ private slots:
     void everyDateBoxTakesADayTypedAfterAClick()
     {
         QStringList missed;
+        QSet<QString> windowsWithBoxes;
         BoxTally boxes;
         forEveryRegisteredWindow([&](const QString &name, QWidget *w) {
             const QList<QDateTimeEdit *> edits = w->findChildren<QDateTimeEdit *>();
@@ -249,6 +250,17 @@ private slots:
                 QString digits = day.toString(e->displayFormat());
                 digits.removeIf([](QChar c) { return !c.isDigit(); });
                 bool reached = true;
+                // Reached with Tab, as a clerk tabs through a dialog (the operation log's 从 and
+                // 到 once dropped a day typed so): the digits fill the date from its first part.
+                e->setDate(day.addYears(-3));
+                e->setFocus(Qt::TabFocusReason);
+                for (const QChar c : std::as_const(digits))
+                    QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                if (e->date() != day)
+                    missed << QStringLiteral("%1/%2 reached with Tab: typed %3, holds %4")
+                                  .arg(name, e->objectName(), digits, e->date().toString(Qt::ISODate));
+                windowsWithBoxes.insert(name);
                 // Clicked at the middle or the end, or clicked and the whole date selected
                 // with Ctrl+A before the digits.
                 for (const auto &[across, selectAll] : {std::pair{0.5, false}, std::pair{0.9, false}, std::pair{0.5, true}}) {
@@ -275,6 +287,10 @@ private slots:
             }
         });
         boxes.report("date boxes typed into after a click");
+        qInfo("AllWindowsTest: date boxes typed into in %d windows: %s", int(windowsWithBoxes.size()),
+              qPrintable(QStringList(windowsWithBoxes.begin(), windowsWithBoxes.end()).join(QStringLiteral(", "))));
+        // The windows the action tables open besides the documents: the operation log among them.
+        QVERIFY2(windowsWithBoxes.contains(QStringLiteral("TLogForm")), "the operation log's date boxes were not reached");
         QVERIFY(boxes.reached >= 10);
         QVERIFY2(boxes.refused.isEmpty(), qPrintable(QStringLiteral("the click gives no focus: ") + boxes.refused.join(QStringLiteral(", "))));
         QCOMPARE(boxes.reached + boxes.skippedCount(), boxes.total);

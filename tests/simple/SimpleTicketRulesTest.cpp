@@ -67,7 +67,8 @@ private slots:
         QTest::newRow("full-width stop") << QStringLiteral("12。5") << QStringLiteral("12.5") << true << 12.5;
         QTest::newRow("trailing stop") << QStringLiteral("12。") << QStringLiteral("12.") << false << 0.0;
         QTest::newRow("lone minus") << QStringLiteral("-") << QStringLiteral("-") << false << 0.0;
-        QTest::newRow("no number") << QStringLiteral("1x") << QStringLiteral("1x") << true << 0.0;
+        // Letters are no figure: the line keeps its own (it once took them as 0).
+        QTest::newRow("no number") << QStringLiteral("1x") << QStringLiteral("1x") << false << 0.0;
     }
     void typedFigure()
     {

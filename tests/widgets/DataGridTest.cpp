@@ -1,5 +1,6 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/DbError.h"
+#include "platform/data/Refusal.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DataGridModel.h"
 #include "platform/widgets/DropDowns.h"
@@ -665,7 +666,11 @@ private slots:
         const double sumBefore = m_grid->footerValue(4).toDouble();
         QVERIFY(testsupport::activate(m_win.get()));
         QVERIFY(testsupport::typeIntoCell(m_grid, 0, QStringLiteral("price"), keys, Qt::Key_Return));
-        QCOMPARE(reported, QStringList{QStringLiteral("'%1'不是有效的数值").arg(keys)});
+        QCOMPARE(reported.size(), 1);
+        const QString title = m_grid->column(3)->lowerTitle().trimmed();
+        QCOMPARE(db::RefusalText(reported[0]),
+                 QStringLiteral("“%1”只能输入数字，“%2”不是数字").arg(title.isEmpty() ? QStringLiteral("price") : title, keys));
+        QVERIFY(!db::RefusalKey(reported[0]).isEmpty());
         const double price = m_ds->value(QStringLiteral("price")).toDouble();
         QVERIFY(std::isfinite(price));
         QCOMPARE(price, 1.5);
@@ -705,7 +710,9 @@ private slots:
         QCOMPARE(m_ds->currentRow(), 2);
     }
 
-    void escapeRevertsTheCellThenCancelsTheRow()
+    // Escape takes back the cell being typed and nothing else of the line: a second Escape in
+    // the unchanged cell keeps what the line's other cells were given.
+    void escapeRevertsOnlyTheCell()
     {
         makeGrid(3);
         show();
@@ -718,9 +725,25 @@ private slots:
         QCOMPARE(editor()->text(), before);
         QCOMPARE(m_ds->value(QStringLiteral("name")).toString(), before);
         QVERIFY(m_ds->isEditing());
-        QTest::keyClick(editor(), Qt::Key_Escape);
+        QTest::keyClick(m_grid->view()->focusWidget(), Qt::Key_Escape);
+        QCOMPARE(m_ds->value(QStringLiteral("memo")).toString(), QStringLiteral("改了"));
+        QTest::keyClick(m_grid->view()->focusWidget(), Qt::Key_Escape);
+        QCOMPARE(m_ds->value(QStringLiteral("memo")).toString(), QStringLiteral("改了"));
+        QVERIFY(m_ds->post());
+        QCOMPARE(m_ds->value(QStringLiteral("memo")).toString(), QStringLiteral("改了"));
+    }
+
+    // A line just appended that nothing was written into goes on Escape.
+    void escapeDropsAnUntouchedNewRow()
+    {
+        makeGrid(3);
+        show();
+        selectCell(2, 1);
+        QTest::keyClick(editor(), Qt::Key_Down); // past the last row: a new row
+        QCOMPARE(m_ds->recordCount(), 4);
+        QTest::keyClick(m_grid->view()->focusWidget(), Qt::Key_Escape);
+        QCOMPARE(m_ds->recordCount(), 3);
         QVERIFY(!m_ds->isEditing());
-        QCOMPARE(m_ds->value(QStringLiteral("memo")).toString(), QString());
     }
 
     void untouchedNewRowGoesWhenTheFocusLeaves_data()
