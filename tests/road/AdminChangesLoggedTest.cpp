@@ -1,14 +1,17 @@
 // Every save and delete an administrator makes writes one line of the operation log once it is
-// stored: over every window the full edition's administration menu reaches (系统设置, 系统初始化
-// and 审核流程 under 期初设置) and the layout designer of 报表设计, on the demo company. Each window
-// is opened through its menu entry, as the administrator opens it, a change is typed and saved
+// stored: over every entry of each edition's administration menu (the full edition's 期初设置 with
+// 系统设置, 系统初始化 and 审核流程; the simple edition's system menu) and 报表设计 beside it (the
+// full edition's layout designer, the simple edition's layout list), on the demo company. Each
+// window is opened through its entry, as the administrator opens it, a change is typed and saved
 // (and, where the window deletes, deleted again), and the log is read on a second session: one
-// committed line for each, saying what changed. A window the test does not drive here is listed
-// with why.
+// committed line for each, saying what changed. An entry the test does not drive is listed with
+// why; every entry found is one or the other.
 #include "core/CommonSql.h"
 #include "core/MainWindowService.h"
 #include "core/Syst_SystemSetUnt.h"
 #include "finance/Syst_Openings.h"
+#include "finance/Syst_Openings_Rules.h"
+#include "login/DataModule.h"
 #include "login/SimpleData.h"
 #include "masterdata/BaseData_Staff.h"
 #include "platform/data/Connection.h"
@@ -22,6 +25,9 @@
 #include "platform/widgets/GridColumn.h"
 #include "shell/MainUnt.h"
 #include "shell/UserDefine_CheckModelUnt.h"
+#include "simple/Choice_EditReportUnt.h"
+#include "simple/SimArtwork.h"
+#include "simple/SimMainUnt.h"
 #include "tests/road/DemoProgram.h"
 #include "tests/support/AuditRoadFixture.h"
 #include "tests/support/GridTyping.h"
@@ -29,6 +35,7 @@
 #include "tests/support/TestRegistry.h"
 #include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -44,17 +51,38 @@ using namespace road;
 
 namespace {
 
-// Entries the test does not drive, with why.
-const QHash<QString, QString> &notDriven()
+// Entries of an edition's menu the test does not drive, with why.
+QHash<QString, QString> notDriven(bool simple)
 {
-    static const QHash<QString, QString> h{
+    QHash<QString, QString> h{
         {QStringLiteral("Base_YhglAct"), QStringLiteral("users and roles: login.UserAdminTest reads their log lines")},
         {QStringLiteral("Base_MmxgAct"), QStringLiteral("the password: login.UserAdminTest reads its log line")},
-        {QStringLiteral("Base_SaleManQxAct"), QStringLiteral("customer rights: masterdata's customer-rights test reads their log lines")},
         {QStringLiteral("Base_BackupAct"), QStringLiteral("writes a file and changes no record")},
         {QStringLiteral("Base_OpLogAct"), QStringLiteral("reads the log")},
     };
+    if (simple) {
+        h.insert(QStringLiteral("Base_SaleManQxAct"), QStringLiteral("customer rights: hidden and without a window in this edition"));
+        h.insert(QStringLiteral("Base_BackAct"), QStringLiteral("puts a backup file in the database's place, the log with it"));
+    } else {
+        h.insert(QStringLiteral("Base_SaleManQxAct"), QStringLiteral("customer rights: masterdata's customer-rights test reads their log lines"));
+        h.insert(QStringLiteral("Base_SendMsgAct"), QStringLiteral("a message to other users, no setting of the company"));
+        h.insert(QStringLiteral("Base_Rpt_MsgListAct"), QStringLiteral("the user's own messages, no setting of the company"));
+    }
     return h;
+}
+
+// The function action a menu entry stands for: the action itself, or the one of the same caption
+// that the entry mirrors.
+QString actionNameOf(QAction *entry, QObject *functions)
+{
+    const auto actions = functions->findChildren<QAction *>(Qt::FindDirectChildrenOnly);
+    for (QAction *a : actions)
+        if (a == entry)
+            return a->objectName();
+    for (QAction *a : actions)
+        if (a->text() == entry->text())
+            return a->objectName();
+    return entry->objectName();
 }
 
 // Questions answered yes (the saves go on), messages kept, each modal window given to the driver
@@ -121,23 +149,30 @@ QString firstFigureColumn(widgets::DataGrid *g)
 class AdminChangesLoggedTest : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<DemoProgram> m_program;
+    DemoProgramKeeper m_programs{true};
 
 private slots:
-    void cleanupTestCase() { m_program.reset(); }
+    void cleanupTestCase() { m_programs.reset(); }
 
+    void everyAdministratorChangeIsLogged_data() { AddEditionRows(); }
     void everyAdministratorChangeIsLogged()
     {
-        if (!testsupport::postgresAvailable())
+        QFETCH(int, dialect);
+        const bool simple = db::Dialect(dialect) != db::Dialect::PostgreSQL;
+        if (!simple && !testsupport::postgresAvailable())
             QSKIP("no PostgreSQL server in this run");
-        m_program = std::make_unique<DemoProgram>(db::Dialect::PostgreSQL, true);
-        QVERIFY2(m_program->error.isEmpty(), qPrintable(m_program->error));
-        db::Connection &con = m_program->sdb->con();
+        DemoProgram *program = m_programs.get(db::Dialect(dialect));
+        QVERIFY2(program->error.isEmpty(), qPrintable(program->error));
         // As the program's start does.
         InstallSimpleOperationLog();
         const auto restoreLog = qScopeGuard([] { SetOperationLogWriter({}); });
+        // The log is read on a session of its own: the full edition's database, the simple
+        // edition's file in its folder.
+        db::ConnectionSettings readerSettings = program->sdb->settings();
+        if (simple)
+            readerSettings.database = TDM::simpleDatabasePath(program->folder.path());
         db::Connection reader;
-        QVERIFY(reader.open(con.settings()));
+        QVERIFY(reader.open(readerSettings));
         auto lastLine = [&reader] {
             auto r = reader.exec(QStringLiteral("select coalesce(max(fintID), 0) from UCLog"));
             return r.next() ? r.value(0).toLongLong() : 0;
@@ -150,25 +185,26 @@ private slots:
             return out;
         };
 
-        // The members: the entries of the administration menu's three groups, and the designer.
-        TMainFrm *main = m_program->full.get();
+        // The members: every entry of the administration menu and its groups, hidden ones too
+        // (a hidden entry still opens its window elsewhere), each by the action it stands for,
+        // and 报表设计 beside the menu.
+        TMainFrm *main = program->full.get();
+        QMenu *adminMenu = simple ? program->simple->jcPop : main->jcPop;
+        QObject *functions = simple ? program->simple->ActionList1 : main->ActionList1;
         QStringList members;
-        for (QAction *group : main->jcPop->actions()) {
-            if (!group->menu())
-                continue;
-            for (QAction *a : group->menu()->actions()) {
+        std::function<void(QMenu *)> collect = [&](QMenu *menu) {
+            for (QAction *a : menu->actions()) {
                 if (a->isSeparator())
                     continue;
-                QString name = a->objectName();
-                // The menu's own items stand for the actions they trigger.
-                if (name == QLatin1String("YwyItm"))
-                    name = QStringLiteral("Base_SaleManQxAct");
-                else if (name == QLatin1String("CzrzMm"))
-                    name = QStringLiteral("Base_OpLogAct");
-                members << name;
+                if (a->menu())
+                    collect(a->menu());
+                else
+                    members << actionNameOf(a, functions);
             }
-        }
+        };
+        collect(adminMenu);
         members << QStringLiteral("Base_ReportDesignAct");
+        const QHash<QString, QString> listed = notDriven(simple);
 
         AdminDialogs dialogs;
         struct Step
@@ -193,7 +229,17 @@ private slots:
         dialogs.drivers.insert(QStringLiteral("TSyst_SystemSetFrm"), [&sysStep, year](QWidget *w) {
             auto *f = static_cast<TSyst_SystemSetFrm *>(w);
             if (sysStep == 0) {
-                auto *box = qobject_cast<QCheckBox *>(f->optionControl("YbszCbm4"));
+                // 库存不足限制领料 where the edition has it, else its first ticked option.
+                QString key = QStringLiteral("YbszCbm4");
+                if (!f->optionControl(key))
+                    for (const SystemOptionDef &d : SystemOptions(Edition::Simple))
+                        if (d.kind == 'c') {
+                            key = d.key;
+                            break;
+                        }
+                auto *box = qobject_cast<QCheckBox *>(f->optionControl(key));
+                if (!box)
+                    return;
                 QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
                 QTest::mouseClick(f->SaveBtn, Qt::LeftButton);
             } else {
@@ -211,17 +257,21 @@ private slots:
                                                       [&sysStep] {
                                                           sysStep = 0;
                                                           ExecuteMainAction(QStringLiteral("Base_SysSetAct"));
-                                                      }}
-                                                 << Step{QStringLiteral("periods saved"), QStringLiteral("保存会计期间：") + year,
-                                                         [&sysStep] {
-                                                             sysStep = 1;
-                                                             ExecuteMainAction(QStringLiteral("Base_SysSetAct"));
-                                                         }};
+                                                      }};
+        // The simple edition keeps no account periods, nor openings nor an approval flow: their
+        // steps are the full edition's.
+        if (!simple)
+            steps[QStringLiteral("Base_SysSetAct")] << Step{QStringLiteral("periods saved"), QStringLiteral("保存会计期间：") + year,
+                                                          [&sysStep] {
+                                                              sysStep = 1;
+                                                              ExecuteMainAction(QStringLiteral("Base_SysSetAct"));
+                                                          }};
         // The openings: a figure typed on the first row and the row left. The demo company has
         // set its customers' and suppliers' openings (the grid read-only, 设定 off), so this
         // test's copy of it is taken back to before the setting, as a new company stands, for the
         // saves to be typed; an entry still found set is a fault, not a pass.
-        testsupport::executeOnAuditRoad(con, QStringLiteral("update AccountPeriod set fbitIsYSK = 0, fbitIsYFK = 0"));
+        if (!simple)
+            testsupport::executeOnAuditRoad(program->sdb->con(), QStringLiteral("update AccountPeriod set fbitIsYSK = 0, fbitIsYFK = 0"));
         QStringList settled;
         auto openings = [&](const QString &action, const QString &cls, const QString &grid, const QString &expected) {
             dialogs.drivers.insert(cls, [grid, action, &settled](QWidget *w) {
@@ -235,7 +285,8 @@ private slots:
                     return;
                 testsupport::typeIntoCell(g, 0, field, QStringLiteral("12"), Qt::Key_Down);
             });
-            steps[action] << Step{QStringLiteral("first row's figure"), expected, [action] { ExecuteMainAction(action); }};
+            if (!simple)
+                steps[action] << Step{QStringLiteral("first row's figure"), expected, [action] { ExecuteMainAction(action); }};
         };
         openings(QStringLiteral("Base_QcYskAct"), QStringLiteral("TSyst_CusOriginallyFrm"), QStringLiteral("DBGridEh1"),
                  QStringLiteral("保存客户期初："));
@@ -243,6 +294,33 @@ private slots:
                  QStringLiteral("保存供应商期初："));
         openings(QStringLiteral("Base_QcCwAct"), QStringLiteral("TSyst_PrimeReceiveAndPayOutFrm"), QStringLiteral("DBGridEh3"),
                  QStringLiteral("保存出纳期初："));
+        // Then a bank account's row chosen and deleted through the grid's menu (删除); the fixed
+        // accounts (现金, the notes) are never deleted, so the row is one of the others.
+        bool cashDelete = false;
+        const auto typeCash = dialogs.drivers.value(QStringLiteral("TSyst_PrimeReceiveAndPayOutFrm"));
+        dialogs.drivers.insert(QStringLiteral("TSyst_PrimeReceiveAndPayOutFrm"), [&cashDelete, typeCash](QWidget *w) {
+            if (!cashDelete)
+                return typeCash(w);
+            auto *f = static_cast<TSyst_PrimeReceiveAndPayOutFrm *>(w);
+            db::DataSet *rows = f->DBGridEh3->dataSet();
+            for (int r = 0; r < rows->recordCount(); ++r) {
+                if (openings::IsFixedCashAccount(rows->valueAt(r, rows->fieldIndex(QStringLiteral("CwName"))).toString()))
+                    continue;
+                testsupport::clickCell(f->DBGridEh3, r, QStringLiteral("CwName"));
+                const QPoint at(40, 40);
+                QContextMenuEvent ev(QContextMenuEvent::Mouse, at, f->DBGridEh3->mapToGlobal(at));
+                QApplication::sendEvent(f->DBGridEh3, &ev);
+                if (!f->PopupMenu1->isVisible())
+                    return;
+                QTest::mouseClick(f->PopupMenu1, Qt::LeftButton, {}, f->PopupMenu1->actionGeometry(f->N1).center());
+                return;
+            }
+        });
+        if (!simple)
+            steps[QStringLiteral("Base_QcCwAct")] << Step{QStringLiteral("bank account deleted"), QStringLiteral("删除出纳期初："), [&cashDelete] {
+            cashDelete = true;
+            ExecuteMainAction(QStringLiteral("Base_QcCwAct"));
+        }};
         // 审核阶段 and 审核模板: a new one typed in its card (增加 in the list) and saved; then the new
         // model opened from its list row and 激活 ticked and saved; then each opened again from its
         // row and deleted (删除, the question answered yes).
@@ -281,7 +359,8 @@ private slots:
                 ExecuteMainAction(QStringLiteral("Base_Rpt_ShjdAct"));
             };
         };
-        steps[QStringLiteral("Base_Rpt_ShjdAct")] << Step{QStringLiteral("new phase"), QStringLiteral("保存审核阶段："), phase(Card::New)}
+        if (!simple)
+            steps[QStringLiteral("Base_Rpt_ShjdAct")] << Step{QStringLiteral("new phase"), QStringLiteral("保存审核阶段："), phase(Card::New)}
                                                   << Step{QStringLiteral("phase deleted"), QStringLiteral("删除审核阶段："),
                                                           phase(Card::Delete)};
         dialogs.drivers.insert(QStringLiteral("TUserDefine_CheckModelListFrm"), [&modelStep, openRow](QWidget *w) {
@@ -313,7 +392,8 @@ private slots:
                 ExecuteMainAction(QStringLiteral("Base_Rpt_ShmbAct"));
             };
         };
-        steps[QStringLiteral("Base_Rpt_ShmbAct")] << Step{QStringLiteral("new model"), QStringLiteral("保存审核模板："), model(Card::New)}
+        if (!simple)
+            steps[QStringLiteral("Base_Rpt_ShmbAct")] << Step{QStringLiteral("new model"), QStringLiteral("保存审核模板："), model(Card::New)}
                                                   << Step{QStringLiteral("model activated"), QStringLiteral("激活审核模板："),
                                                           model(Card::Activate)}
                                                   << Step{QStringLiteral("model deleted"), QStringLiteral("删除审核模板："),
@@ -326,18 +406,41 @@ private slots:
             testsupport::typeKeys(QStringLiteral("客户签字"));
             d->save();
         });
-        steps[QStringLiteral("Base_ReportDesignAct")] << Step{QStringLiteral("layout saved"), QStringLiteral("保存报表模板："), [main] {
+        // The simple edition's 报表设计 is the layout list: the delivery note's layout double-clicked
+        // opens the designer, whose save stores it as the print-template chooser does.
+        dialogs.drivers.insert(QStringLiteral("TChoice_EditReportFrm"), [](QWidget *w) {
+            auto *list = static_cast<TChoice_EditReportFrm *>(w);
+            db::DataSet *rows = list->ReportQry;
+            for (int r = 0; rows && r < rows->recordCount(); ++r)
+                if (rows->valueAt(r, rows->fieldIndex(QStringLiteral("fstrFileName"))).toString().trimmed() == QLatin1String("CKD")) {
+                    testsupport::doubleClickCell(list->ReportGrd, r, QStringLiteral("fstrRepotrName"));
+                    return;
+                }
+        });
+        steps[QStringLiteral("Base_ReportDesignAct")] << Step{QStringLiteral("layout saved"), QStringLiteral("保存报表模板："), [program, main] {
+            if (program->simple) {
+                QTest::mouseClick(program->simple->Image4, Qt::LeftButton);
+                return;
+            }
             for (QAction *a : main->BbPop->findChildren<QAction *>())
                 if (a->property("templateFile").toString() == QLatin1String("CKD.rmf"))
                     return a->trigger();
         }};
 
-        int reached = 0, driven = 0;
+        int driven = 0, nListed = 0;
         QStringList faults;
+        // A reason or a driver kept for an entry the menu no longer holds hides a change of it.
+        for (const QString &name : listed.keys())
+            if (!members.contains(name))
+                faults << name + QStringLiteral(": listed as not driven, but the menu holds no such entry");
+        for (const QString &name : steps.keys())
+            if (!members.contains(name))
+                faults << name + QStringLiteral(": has steps, but the menu holds no such entry");
         for (const QString &member : std::as_const(members)) {
-            ++reached;
-            if (notDriven().contains(member))
+            if (listed.contains(member)) {
+                ++nListed;
                 continue;
+            }
             if (!steps.contains(member)) {
                 faults << member + QStringLiteral(": no step drives it and none is listed");
                 continue;
@@ -358,10 +461,11 @@ private slots:
                                   .arg(member, s.what, lines.join(u'|'), s.expected, dialogs.shown.mid(said).join(u'|'));
             }
         }
-        qInfo("%d administration entries reached (%d driven, %d listed): %s", reached, driven, reached - driven,
+        qInfo("%lld administration entries found (%d driven, %d listed): %s", qlonglong(members.size()), driven, nListed,
               qPrintable(members.join(QStringLiteral(", "))));
-        // The menu's three groups hold at least the administrator's known entries.
-        QVERIFY(members.size() >= 12);
+        // Every entry found is either driven or listed with its reason, none twice.
+        QCOMPARE(int(QSet<QString>(members.begin(), members.end()).size()), int(members.size()));
+        QCOMPARE(driven + nListed, int(members.size()));
         for (const QString &f : std::as_const(faults))
             qWarning("%s", qPrintable(f));
         QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 entries not logged as they should be").arg(faults.size())));
