@@ -463,11 +463,11 @@ private slots:
         }
         qInfo("%lld administration entries found (%d driven, %d listed): %s", qlonglong(members.size()), driven, nListed,
               qPrintable(members.join(QStringLiteral(", "))));
+        for (const QString &f : std::as_const(faults))
+            qWarning("%s", qPrintable(f));
         // Every entry found is either driven or listed with its reason, none twice.
         QCOMPARE(int(QSet<QString>(members.begin(), members.end()).size()), int(members.size()));
         QCOMPARE(driven + nListed, int(members.size()));
-        for (const QString &f : std::as_const(faults))
-            qWarning("%s", qPrintable(f));
         QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 entries not logged as they should be").arg(faults.size())));
     }
 };
