@@ -384,6 +384,9 @@ private:
     int m_editorRow = -1;
     int m_editorColumn = -1;
     QString m_editorOriginal;
+    // The line's values when the editor opened: Escape puts back every figure the typing moved
+    // (the window works some out as the clerk types), not only the cell's own.
+    QList<QVariant> m_editorLine;
     bool m_editorTyped = false;
     KeyFilter m_keyFilter;
     KeyFilter m_baseKeyFilter;

@@ -79,6 +79,10 @@ void DataGrid::editorCreated(QLineEdit *editor, int row, int column)
     m_editorRow = row;
     m_editorColumn = column;
     m_editorOriginal = m_model->editText(row, column);
+    m_editorLine.clear();
+    if (const db::DataSet *ds = dataSet(); ds && row >= 0)
+        for (int i = 0; i < ds->fieldCount(); ++i)
+            m_editorLine.append(ds->valueAt(row, i));
     m_editorTyped = false;
     if (GridColumn *c = this->column(column); c && !c->canInput())
         editor->setContextMenuPolicy(Qt::NoContextMenu);
@@ -116,6 +120,23 @@ bool DataGrid::revertEditor()
     e->typed = false;
     e->hasWritten = false;
     m_model->writeCell(m_editorRow, m_editorColumn, m_editorOriginal, false);
+    // The figures the window worked out from the typing go back with the cell, so the line
+    // stands as it stood (a price taken back with its amount and tax, not beside them).
+    db::DataSet *ds = dataSet();
+    if (ds && ds->isEditing() && ds->currentRow() == m_editorRow && m_editorLine.size() == ds->fieldCount()) {
+        // A field's own change rules may work another out again from the rest half put back: a
+        // second pass sets what they moved.
+        guarded([&] {
+            for (int pass = 0; pass < 2; ++pass)
+                for (int i = 0; i < ds->fieldCount(); ++i) {
+                    db::Field *f = ds->field(i);
+                    if (f->kind() == db::Field::Kind::Data && !f->readOnly() && f->value() != m_editorLine.at(i))
+                        f->setValue(m_editorLine.at(i));
+                }
+        });
+    }
+    // The window hears the cell's text as typed back, and works its totals out from it.
+    emit editTextChanged(m_editorColumn, m_editorOriginal);
     return true;
 }
 

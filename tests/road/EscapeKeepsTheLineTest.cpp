@@ -2,8 +2,10 @@
 // every grid of every document window each edition registers, on a demo bill with lines opened for
 // change (else a new bill), figures are typed into two cells of a line and left with Tab, and
 // Escape is pressed in the cell Tab lands on. The two figures stay, the line stays, and the
-// header's totals agree with the lines. (A clerk lost a whole ticket line of typed and picked
-// cells, and an order's four typed figures, to one Escape in a cell he had not changed.)
+// header's totals agree with the lines. Then a figure is typed into the first of them and Escape
+// pressed before leaving it: the whole line stands as it stood, worked-out figures included. (A
+// clerk lost a whole ticket line of typed and picked cells, and an order's four typed figures, to
+// one Escape in a cell he had not changed.)
 #include "core/OperationDocuFrm.h"
 #include "core/WindowRegistry.h"
 #include "platform/data/DataSet.h"
@@ -59,7 +61,7 @@ private slots:
         QStringList faults;
         QMap<QString, int> left;
         QStringList untyped; // documents none of whose grids took two typed figures
-        int documents = 0, reached = 0, grids = 0, escapes = 0, totals = 0;
+        int documents = 0, reached = 0, grids = 0, escapes = 0, typedEscapes = 0, totals = 0;
         for (const QString &name : RegisteredWindows()) {
             if (RegisteredWindowKind(name) != WindowKind::Document)
                 continue;
@@ -136,6 +138,33 @@ private slots:
                         faults << QStringLiteral("%1: after Escape %2").arg(where, d);
                     totals += checked;
                 }
+                // A figure typed into the first typed cell and taken back by Escape before leaving
+                // it: the whole line stands as before, the figures the window worked out from the
+                // typing included (a price taken back beside its amount and tax is a bill at fault).
+                if (clickGridColumn(g, 0, typed.first().column) && g->currentColumn() == typed.first().column) {
+                    QList<QVariant> before;
+                    for (int i = 0; i < ds->fieldCount(); ++i)
+                        before << ds->valueAt(0, i);
+                    const double now = ds->value(typed.first().field).toDouble();
+                    testsupport::typeKeys(now == 7.0 ? QStringLiteral("8") : QStringLiteral("7"));
+                    QApplication::processEvents();
+                    testsupport::pressKey(Qt::Key_Escape);
+                    QApplication::processEvents();
+                    ++typedEscapes;
+                    ds->moveTo(0);
+                    for (int i = 0; i < ds->fieldCount(); ++i) {
+                        const db::Field *f = ds->field(i);
+                        if (f->kind() == db::Field::Kind::Data && ds->valueAt(0, i) != before.at(i))
+                            faults << QStringLiteral("%1: a figure typed into %2 and taken back by Escape leaves %3 at %4 (was %5)")
+                                          .arg(where, typed.first().field, f->name(), ds->valueAt(0, i).toString(),
+                                               before.at(i).toString());
+                    }
+                    if (g == w->DBGridEh1) {
+                        int checked = 0;
+                        for (const QString &d : HeaderTotalsDisagreements(w, simple, &checked))
+                            faults << QStringLiteral("%1: after a typed figure's Escape %2").arg(where, d);
+                    }
+                }
             }
             if (gridsHere == 0)
                 untyped << name;
@@ -148,14 +177,16 @@ private slots:
         for (auto i = left.cbegin(); i != left.cend(); ++i)
             why << QStringLiteral("%1: %2").arg(i.key()).arg(i.value());
         qInfo("EscapeKeepsTheLineTest (%s): %d of %d registered document windows reached, %d grids typed into and Escape "
-              "pressed %d times, %d header totals compared; grids left: %s; documents with no such grid (%s): %s",
-              simple ? "simple" : "full", reached, documents, grids, escapes, totals, qPrintable(why.join(QStringLiteral(", "))),
+              "pressed %d times, %d of them over a typed figure, %d header totals compared; grids left: %s; documents with no "
+              "such grid (%s): %s",
+              simple ? "simple" : "full", reached, documents, grids, escapes, typedEscapes, totals, qPrintable(why.join(QStringLiteral(", "))),
               qPrintable(kFewerThanTwo), qPrintable(untyped.join(QStringLiteral(", "))));
         for (const QString &f : std::as_const(faults))
             qWarning("%s", qPrintable(f));
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
         QCOMPARE(reached, documents);
         QVERIFY(documents > 0 && grids > 0 && totals > 0);
+        QCOMPARE(typedEscapes, escapes);
         QVERIFY2(untyped.size() * 2 < documents, qPrintable(untyped.join(u',')));
     }
 };
