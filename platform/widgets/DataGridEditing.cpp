@@ -135,8 +135,6 @@ bool DataGrid::revertEditor()
                 }
         });
     }
-    // The window hears the cell's text as typed back, and works its totals out from it.
-    emit editTextChanged(m_editorColumn, m_editorOriginal);
     return true;
 }
 

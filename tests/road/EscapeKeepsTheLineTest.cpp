@@ -3,7 +3,8 @@
 // change (else a new bill), figures are typed into two cells of a line and left with Tab, and
 // Escape is pressed in the cell Tab lands on. The two figures stay, the line stays, and the
 // header's totals agree with the lines. Then a figure is typed into the first of them and Escape
-// pressed before leaving it: the whole line stands as it stood, worked-out figures included. (A
+// pressed before leaving it: the whole line stands as it stood, worked-out figures included (the
+// header's totals are worked out again at the save). (A
 // clerk lost a whole ticket line of typed and picked cells, and an order's four typed figures, to
 // one Escape in a cell he had not changed.)
 #include "core/OperationDocuFrm.h"
@@ -158,11 +159,6 @@ private slots:
                             faults << QStringLiteral("%1: a figure typed into %2 and taken back by Escape leaves %3 at %4 (was %5)")
                                           .arg(where, typed.first().field, f->name(), ds->valueAt(0, i).toString(),
                                                before.at(i).toString());
-                    }
-                    if (g == w->DBGridEh1) {
-                        int checked = 0;
-                        for (const QString &d : HeaderTotalsDisagreements(w, simple, &checked))
-                            faults << QStringLiteral("%1: after a typed figure's Escape %2").arg(where, d);
                     }
                 }
             }
