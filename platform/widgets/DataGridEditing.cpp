@@ -80,9 +80,6 @@ void DataGrid::editorCreated(QLineEdit *editor, int row, int column)
     m_editorColumn = column;
     m_editorOriginal = m_model->editText(row, column);
     m_editorLine.clear();
-    if (const db::DataSet *ds = dataSet(); ds && row >= 0)
-        for (int i = 0; i < ds->fieldCount(); ++i)
-            m_editorLine.append(ds->valueAt(row, i));
     m_editorTyped = false;
     if (GridColumn *c = this->column(column); c && !c->canInput())
         editor->setContextMenuPolicy(Qt::NoContextMenu);
@@ -100,6 +97,12 @@ void DataGrid::editorTextEdited(const QString &text)
         e->setText(m_editorOriginal);
         e->typed = false;
         return;
+    }
+    // The line as it stood before the first key typed here: Escape puts it back so.
+    if (!e->typed) {
+        m_editorLine.clear();
+        for (int i = 0; i < ds->fieldCount(); ++i)
+            m_editorLine.append(ds->valueAt(row, i));
     }
     e->typed = true;
     m_editorTyped = true;
