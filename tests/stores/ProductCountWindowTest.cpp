@@ -1,5 +1,6 @@
 #include "core/BillAudit.h"
 #include "core/CommonSql.h"
+#include "core/CustomerFilter.h"
 #include "core/Edition.h"
 #include "core/LoginContext.h"
 #include "core/MainWindowService.h"
@@ -222,6 +223,41 @@ private slots:
         QVERIFY(lineValue(d, p1, QStringLiteral("fdblProductQuantity")).isNull());
         QCOMPARE(lineValue(d, p2, QStringLiteral("FDBL1")).toDouble(), 500.0);
         QCOMPARE(lineValue(d, p2, QStringLiteral("fstr5")).toString(), QStringLiteral("G7"));
+    }
+
+    void loadKeepsToVisibleCustomers_data()
+    {
+        QTest::addColumn<bool>("filterOn");
+        QTest::addColumn<QStringList>("loaded");
+        QTest::newRow("clerk of C1") << true << QStringList{QStringLiteral("P1"), QStringLiteral("P2")};
+        QTest::newRow("filter off") << false << QStringList{QStringLiteral("P1"), QStringLiteral("P2"), QStringLiteral("P4")};
+    }
+    // A clerk who may see only some customers loads only their goods: another customer's items,
+    // names and stock are not offered, and confirming the count books nothing of theirs.
+    void loadKeepsToVisibleCustomers()
+    {
+        QFETCH(bool, filterOn);
+        QFETCH(QStringList, loaded);
+        PG_WINDOW_ENV;
+        seed(con);
+        con.execute(QStringLiteral("insert into Base_CpName (fstrCpid, fstrCpName, fstrCustomerid, fstrCpStyle, fstrCpUnit) values "
+                                   "('P4', '茶盒', 'C2', '200*100', '个')"));
+        con.execute(QStringLiteral("insert into CpStockInit (fstrProductID, fstrproductname, fstrproductstyle, fstrProductunit, "
+                                   "fstrCustomerid, fstrdefine, Fdblqcsl) values ('P4', '茶盒', '200*100', '个', 'C2', '', 40)"));
+        con.execute(QStringLiteral("insert into CustomerPower (fstrUserid, fstrCPID) values ('1', 'C1')"));
+        IsSuperUser = false;
+        CustomerFilterOn = filterOn;
+        BuildCustomerFilter();
+        TStora_CheckProduct_DocuFrm w;
+        QVERIFY(testsupport::activate(&w));
+        w.master()->append();
+        QTest::mouseClick(w.LoadBtn, Qt::LeftButton);
+        db::DataSet &d = *w.detail();
+        QStringList got;
+        for (int r = 0; r < d.recordCount(); ++r)
+            got << lineValue(d, r, QStringLiteral("fstrProductID")).toString().trimmed();
+        got.sort();
+        QCOMPARE(got, loaded);
     }
 
     // An item of the general catalogue, in stock by its receipts alone (no opening names it),
