@@ -429,6 +429,11 @@ void TPurc_Order_DocuFrm::PushToReceipt()
     if (no.isEmpty() || master()->state() != db::DataSet::State::Browse
         || !master()->value(QStringLiteral("fbitIsCheck")).toBool())
         return;
+    // An order received in full gives a receipt with no line: say so instead of opening one.
+    if (!OrderHasLinesToReceive(CON(), no, IsSimpleEdition())) {
+        ShowMsg(QStringLiteral("此采购订单已全部入库,没有可入库的物料"));
+        return;
+    }
     const QString warning = GetFollowUpWarning(QStringLiteral("SOD"), no, QStringLiteral("RKD"));
     if (!warning.isEmpty() && !AskYesNo(warning))
         return;

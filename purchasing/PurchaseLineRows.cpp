@@ -188,6 +188,16 @@ QList<CarriedLine> CarryOrderLines(db::Connection &con, const QString &orderNo, 
     return out;
 }
 
+bool OrderHasLinesToReceive(db::Connection &con, const QString &orderNo, bool simple)
+{
+    const LineFieldNames n = LineFieldNames::forEdition(simple);
+    // The count column is one of the two names the editions give it, never outside input.
+    auto r = con.exec(QStringLiteral("select 1 from StockOrderDetail where SOD = :no and coalesce(%1, 0) - "
+                                     "coalesce(fdblArriveQuantity, 0) > :left limit 1").arg(n.count),
+                      {{QStringLiteral("no"), orderNo}, {QStringLiteral("left"), kLeftToReceive}});
+    return r.next();
+}
+
 void CompleteLineRow(db::Connection &con, db::DataSet &ds, const PurchaseLineModel &model, const LineFieldNames &names, bool simple)
 {
     const QString id = ds.value(QStringLiteral("fstrProductID")).toString().trimmed();

@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 
@@ -486,6 +487,39 @@ private slots:
             order->CheckActExecute();
             QVERIFY(lastMessage(dlg).startsWith(QStringLiteral("单据已被采购入库调用,不能消审,请先消审入库单号：")));
         }
+    }
+
+    void pushOfAnOrderReceivedInFull_data() { testsupport::addEngineRows(); }
+    // An order whose every line came in opens no receipt: the clerk is told nothing is left,
+    // not shown an empty bill after a question about the receipts it already has.
+    void pushOfAnOrderReceivedInFull()
+    {
+        WINDOW_ENV;
+        insertOrder(con, QStringLiteral("SOD1"), {100, 10}, true);
+        insertReceipt(con, QStringLiteral("RKD0"), QStringLiteral("SOD1"), {{1, 100}, {2, 10}});
+        QCOMPARE(audit(QStringLiteral("RKD"), QStringLiteral("RKD0"), true), 0);
+        QWidget main;
+        auto *add = new QAction(&main);
+        add->setObjectName(QStringLiteral("Purc_InStorage_DocuFrm_AddAct"));
+        SetMainWindow(&main);
+        const auto unset = qScopeGuard([] { SetMainWindow(nullptr); });
+        auto *order = qobject_cast<TPurc_Order_DocuFrm *>(EnsureRegisteredWindow(QStringLiteral("TPurc_Order_DocuFrm")));
+        QVERIFY(order);
+        QVERIFY(order->OpenBill(QStringLiteral("SOD1")));
+        dlg.answerYesNo(true);
+        QWidget *opened = nullptr;
+        dlg.onModal([&](QWidget *w) {
+            opened = w;
+            return 0;
+        });
+        QVERIFY(testsupport::activate(order));
+        QTest::mouseClick(order->CopyToBtn, Qt::LeftButton);
+        QVERIFY(order->N_Purc_InStorage_DocuFrm->isVisible() && order->N_Purc_InStorage_DocuFrm->isEnabled());
+        order->N_Purc_InStorage_DocuFrm->trigger();
+        order->CopyToPop->hide();
+        QCOMPARE(opened, nullptr);
+        QVERIFY(dlg.texts(Kind::YesNo).isEmpty());
+        QCOMPARE(lastMessage(dlg), QStringLiteral("此采购订单已全部入库,没有可入库的物料"));
     }
 
     void receiptLineWarehouse_data() { testsupport::addEngineRows(); }
