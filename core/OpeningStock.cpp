@@ -2,7 +2,9 @@
 #include "core/CommonSql.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
+#include <QDateTime>
 #include <QStringList>
+#include <cmath>
 
 namespace openingstock {
 
@@ -24,11 +26,18 @@ QString warehouseCode(db::Connection &con, const QString &name)
     return r.next() ? r.value(0).toString().trimmed() : QString();
 }
 
-// What the key's audited movements add up to (quantity and sheets).
-QPair<double, double> materialMovements(db::Connection &con, const QString &material, const QString &style,
-                                        const QString &whCode, const QString &warehouse)
+// What the key's audited movements add up to: quantity, sheets, money and the first day.
+struct Movements
 {
-    auto r = con.exec(QStringLiteral("select coalesce(sum(fdblSl), 0), coalesce(sum(fdblJs), 0) from Kcgl_CalcKc "
+    double quantity = 0, sheets = 0, money = 0;
+    QDateTime first;
+};
+
+Movements materialMovements(db::Connection &con, const QString &material, const QString &style, const QString &whCode,
+                            const QString &warehouse)
+{
+    auto r = con.exec(QStringLiteral("select coalesce(sum(fdblSl), 0), coalesce(sum(fdblJs), 0), coalesce(sum(fdblMoney), 0), "
+                                     "min(fdatDate) from Kcgl_CalcKc "
                                      "where fstrProductID = :p and coalesce(fstrProductStyle, '') = :s "
                                      "and coalesce(fstrDefine, '') = '' "
                                      "and ((:oh <> '' and coalesce(fstrOhID, '') = :oh) or (:oh = '' and fstrOhName = :w))"),
@@ -36,7 +45,41 @@ QPair<double, double> materialMovements(db::Connection &con, const QString &mate
                        {QStringLiteral("s"), style.trimmed()},
                        {QStringLiteral("oh"), whCode},
                        {QStringLiteral("w"), warehouse}});
-    return r.next() ? qMakePair(r.value(0).toDouble(), r.value(1).toDouble()) : qMakePair(0.0, 0.0);
+    Movements m;
+    if (r.next()) {
+        m.quantity = r.value(0).toDouble();
+        m.sheets = r.value(1).toDouble();
+        m.money = r.value(2).toDouble();
+        m.first = r.value(3).toDateTime();
+    }
+    return m;
+}
+
+// The opening rows a key holds now: quantity, money and the earliest day.
+struct Opening
+{
+    double quantity = 0, money = 0;
+    QDateTime day;
+    bool any = false;
+};
+
+Opening openingOf(db::Connection &con, const QString &where, const QVariantMap &key)
+{
+    auto r = con.exec(QStringLiteral("select count(*), coalesce(sum(fdblQcsl), 0), coalesce(sum(fdblQcje), 0), min(fdatPdDate) "
+                                     "from StockInit where ") + where, key);
+    Opening o;
+    if (r.next()) {
+        o.any = r.value(0).toInt() > 0;
+        o.quantity = r.value(1).toDouble();
+        o.money = r.value(2).toDouble();
+        o.day = r.value(3).toDateTime();
+    }
+    return o;
+}
+
+double fen(double v)
+{
+    return std::round(v * 100.0) / 100.0;
 }
 
 double productMovements(db::Connection &con, const QString &customerId, const QString &product, const QString &style)
@@ -102,18 +145,38 @@ void WriteMaterial(db::Connection &con, Operation op, const MaterialRow &row, co
     {
         db::Transaction tx(con);
         const QString whCode = warehouseCode(con, warehouse);
-        const auto moved = materialMovements(con, material, style, whCode, warehouse);
+        const Movements moved = materialMovements(con, material, style, whCode, warehouse);
+        const Opening opening = openingOf(con, where, key);
+        // The typed figure is what the store holds now; its worth is that quantity at what the
+        // key's goods cost on average (the opening's own price where nothing is held), so a count
+        // that finds what the books say changes no money, and a changed count moves the worth by
+        // the change. The opening row carries the difference to what the movements are worth.
+        const double heldQuantity = opening.quantity + moved.quantity;
+        const double heldMoney = opening.money + moved.money;
+        double cost = 0;
+        if (std::abs(heldQuantity) > 1e-9 && heldMoney / heldQuantity > 0)
+            cost = heldMoney / heldQuantity;
+        else if (std::abs(opening.quantity) > 1e-9 && opening.money / opening.quantity > 0)
+            cost = opening.money / opening.quantity;
+        const double worth = row.quantity > 0 ? fen(row.quantity * cost) : 0.0;
+        const double openingMoney = cost > 0 || row.quantity <= 0 ? fen(worth - moved.money) : opening.money;
+        // The opening stands before the key's movements: it keeps its day, and a new one takes the
+        // first movement's day when that is earlier than today, so no earlier day's stock loses it.
+        QDateTime day = opening.day.isValid() ? opening.day : now;
+        if (!opening.day.isValid() && moved.first.isValid() && moved.first < day)
+            day = moved.first;
         QVariantMap values = key;
         values.insert(QStringLiteral("n"), row.name.trimmed());
         values.insert(QStringLiteral("oh"), whCode.isEmpty() ? QVariant() : QVariant(whCode));
-        values.insert(QStringLiteral("js"), row.sheets - moved.second);
-        values.insert(QStringLiteral("q"), row.quantity - moved.first);
+        values.insert(QStringLiteral("js"), row.sheets - moved.sheets);
+        values.insert(QStringLiteral("q"), row.quantity - moved.quantity);
         values.insert(QStringLiteral("bu"), row.sheetUnit);
         values.insert(QStringLiteral("u"), row.unit);
-        values.insert(QStringLiteral("d"), now);
+        values.insert(QStringLiteral("d"), day);
+        values.insert(QStringLiteral("je"), openingMoney);
         const QString insert = QStringLiteral(
             "insert into StockInit (FSTRPRODUCTID, FSTRPRODUCTNAME, fstrproductstyle, fstrOhID, fstrohname, fdbljs, fdblQcsl, "
-            "fstrBatch, fstrproductunit, fdatPdDate, fdblQcje) values (:p, :n, :s, :oh, :w, :js, :q, :bu, :u, :d, 0)");
+            "fstrBatch, fstrproductunit, fdatPdDate, fdblQcje) values (:p, :n, :s, :oh, :w, :js, :q, :bu, :u, :d, :je)");
         if (op == Operation::Add || op == Operation::Delete)
             con.execute(QStringLiteral("delete from StockInit where ") + where, key);
         if (op == Operation::Add) {
@@ -125,12 +188,11 @@ void WriteMaterial(db::Connection &con, Operation op, const MaterialRow &row, co
             if (id.isNull()) {
                 con.execute(insert, values);
             } else {
-                con.execute(QStringLiteral("update StockInit set fdbljs = 0, fdblQcsl = 0 where ") + where, key);
-                values.insert(QStringLiteral("id"), id);
-                con.execute(QStringLiteral("update StockInit set fdbljs = :js, fdblQcsl = :q, fdatPdDate = :d where fintID = :id"),
+                con.execute(QStringLiteral("update StockInit set fdbljs = 0, fdblQcsl = 0, fdblQcje = 0 where ") + where, key);
+                con.execute(QStringLiteral("update StockInit set fdbljs = :js, fdblQcsl = :q, fdblQcje = :je where fintID = :id"),
                             {{QStringLiteral("js"), values.value(QStringLiteral("js"))},
                              {QStringLiteral("q"), values.value(QStringLiteral("q"))},
-                             {QStringLiteral("d"), now},
+                             {QStringLiteral("je"), openingMoney},
                              {QStringLiteral("id"), id}});
             }
         }
@@ -202,8 +264,8 @@ double MaterialStock(db::Connection &con, const QString &material, const QString
     r.finish();
     const auto moved = materialMovements(con, material, style, warehouseCode(con, warehouse.trimmed()), warehouse.trimmed());
     if (sheets)
-        *sheets = js + moved.second;
-    return q + moved.first;
+        *sheets = js + moved.sheets;
+    return q + moved.quantity;
 }
 
 double ProductStock(db::Connection &con, const QString &customerId, const QString &product, const QString &style)

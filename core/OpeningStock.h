@@ -54,7 +54,10 @@ struct ProductRow
 // Add: replaces every opening row of the key by one; Change: sets the key's figures (one row
 // carries them, others of the key are set to 0; a key without a row gets one); Delete: removes
 // the key's opening rows. The stored opening figures are the typed ones less what the key's
-// audited movements add up to, so the stock queries show the typed figures. The operation log
+// audited movements add up to, so the stock queries show the typed figures. The key's worth becomes
+// the typed quantity at the key's average cost (its opening's price where nothing is held), the
+// opening money carrying the difference, and an opening keeps its day (a new one stands no later
+// than the key's first movement). The operation log
 // gets its line. A refused key (empty material, warehouse, product or customer) throws.
 void WriteMaterial(db::Connection &con, Operation op, const MaterialRow &row, const QDateTime &now);
 void WriteProduct(db::Connection &con, Operation op, const ProductRow &row, const QDateTime &now);

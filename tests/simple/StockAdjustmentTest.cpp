@@ -198,6 +198,48 @@ private slots:
         f->close();
     }
 
+    void countKeepsTheWorth_data()
+    {
+        QTest::addColumn<bool>("adding");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("worth");
+        QTest::addColumn<QString>("openingMoney");
+        // 0.3 t held worth 1,500.00 (0.2 t opening at 1,000.00, 0.1 t received at 500.00).
+        QTest::newRow("增加 what is held") << true << "0.3" << "1500" << "1000";
+        QTest::newRow("修改 what is held") << false << "0.3" << "1500" << "1000";
+        QTest::newRow("修改 to half") << false << "0.15" << "750" << "250";
+        QTest::newRow("修改 to nothing") << false << "0" << "0" << "-500";
+    }
+    // A count typed into the adjustment moves the key's worth with its quantity at the key's
+    // average cost: a count that finds what the books hold changes no money, and the opening
+    // keeps its day, so no earlier day's stock loses it.
+    void countKeepsTheWorth()
+    {
+        QFETCH(bool, adding);
+        QFETCH(QString, typed);
+        QFETCH(QString, worth);
+        QFETCH(QString, openingMoney);
+        con().execute(u8("update StockInit set fdblQcje = 1000, fdatPdDate = '2026-01-01 00:00:00' where FSTRPRODUCTID = 'M1'"));
+        con().execute(u8("update Kcgl_CalcKc set fdblMoney = 500 where fstrBillNo = 'R0'"));
+        ScriptedDialogService dialogs;
+        auto *f = qobject_cast<TStora_MatStorQtyCheckFrm *>(EnsureRegisteredWindow(QStringLiteral("TStora_MatStorQtyCheckFrm")));
+        QVERIFY(f);
+        f->fillFrom({{QStringLiteral("fstrProductID"), QStringLiteral("M1")}, {QStringLiteral("fstrproductstyle"), u8("787*1092")},
+                     {QStringLiteral("fstrOhName"), u8("主仓")}, {QStringLiteral("qmjs"), 3000}, {QStringLiteral("qmsl"), 0.3},
+                     {QStringLiteral("fstrBatch"), u8("张")}, {QStringLiteral("fstrProductUnit"), u8("吨")}});
+        f->show();
+        QTest::mouseClick(adding ? f->AddRb : f->EditRb, Qt::LeftButton);
+        retype(f->SlEdt, typed);
+        QTest::mouseClick(f->OkBtn, Qt::LeftButton);
+        QCOMPARE(read(con(), u8("select round(qmsl, 6) from Stor_Mat_View where fstrProductID = 'M1'")), typed == QLatin1String("0") ? u8("0") : typed);
+        QCOMPARE(read(con(), u8("select round((select sum(fdblQcje) from StockInit where FSTRPRODUCTID = 'M1') + "
+                                "(select sum(fdblMoney) from Kcgl_CalcKc where fstrProductID = 'M1'), 2)")),
+                 worth);
+        QCOMPARE(read(con(), u8("select round(sum(fdblQcje), 2) from StockInit where FSTRPRODUCTID = 'M1'")), openingMoney);
+        QCOMPARE(read(con(), u8("select min(substr(fdatPdDate, 1, 10)) from StockInit where FSTRPRODUCTID = 'M1'")), u8("2026-01-01"));
+        f->close();
+    }
+
     void productFigureChangedAndDeleted()
     {
         con().execute(u8("insert into CpStockInit (fstrProductID, fstrproductstyle, fstrCustomerid, fstrproductname, Fdblqcsl) "
