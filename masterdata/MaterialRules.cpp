@@ -361,6 +361,22 @@ QString StockRowHoldsStockMessage()
     return QStringLiteral("该规格在此仓库还有库存,不能删除");
 }
 
+QString StockRowHasMovementsMessage()
+{
+    return QStringLiteral("该规格在此仓库已有出入库单据,期初库存不能删除");
+}
+
+bool KeyHasMovements(const QString &materialId, const QString &style, const QString &define, const QString &warehouseId)
+{
+    auto r = CON().exec(QStringLiteral("select 1 from Kcgl_CalcKc where fstrProductID = :p and coalesce(trim(fstrProductStyle), '') = :s "
+                                       "and coalesce(trim(fstrDefine), '') = :d and coalesce(trim(fstrOhID), '') = :w limit 1"),
+                        {{QStringLiteral("p"), materialId.trimmed()},
+                         {QStringLiteral("s"), style.trimmed()},
+                         {QStringLiteral("d"), define.trimmed()},
+                         {QStringLiteral("w"), warehouseId.trimmed()}});
+    return r.next();
+}
+
 QString StockRowQuestion()
 {
     return QStringLiteral("此操作会影响库存计算，确定操作吗");
@@ -415,6 +431,17 @@ bool DeleteStockRow(db::DataSet &stock)
                                        LoginDate);
         if (RoundQty(q) != 0) {
             ShowMsg(StockRowHoldsStockMessage());
+            return false;
+        }
+        // An opening that bills have since taken from (or added to) is part of every stock figure
+        // after it: deleting it would leave those movements standing on nothing, though the
+        // balance shows 0 today.
+        const bool holds = std::abs(stock.value(QStringLiteral("fdblQcsl")).toDouble()) > 1e-9
+                           || std::abs(stock.value(QStringLiteral("Fdbljs")).toDouble()) > 1e-9
+                           || std::abs(stock.value(QStringLiteral("fdblQcje")).toDouble()) > 1e-9;
+        if (holds && KeyHasMovements(text(stock, QStringLiteral("FSTRPRODUCTID")), text(stock, QStringLiteral("fstrproductstyle")),
+                                     text(stock, QStringLiteral("fstr1")), wh)) {
+            ShowMsg(StockRowHasMovementsMessage());
             return false;
         }
     }

@@ -74,6 +74,10 @@ double StockQuantity(const QString &materialId, const QString &style, const QStr
 // The stock column's text of the current stock row: empty without a warehouse, negative as 0.
 QString StockRowText(const db::DataSet &stock);
 QString StockRowHoldsStockMessage();
+// Refused deletion of an opening row that holds figures while bills have moved its key.
+QString StockRowHasMovementsMessage();
+// Whether any audited movement names the key (material, size, custom item, warehouse).
+bool KeyHasMovements(const QString &materialId, const QString &style, const QString &define, const QString &warehouseId);
 QString StockRowQuestion();
 
 // Rules of the stock-row dataset of one material: defaults of a new row and the checks before a

@@ -513,6 +513,19 @@ private slots:
         dialogs.answerYesNo(true);
         QVERIFY(materials::DeleteStockRow(*q));
         QCOMPARE(one(con, QStringLiteral("select count(*) from StockInit")), QStringLiteral("1"));
+        // An opening all issued since shows 0, but its row is what the issue took from: kept.
+        con.execute(QStringLiteral("update StockInit set fdblQcsl = 400, Fdbljs = 400, fdblQcje = 1120 where fstrproductstyle = '1000*5000'"));
+        con.execute(QStringLiteral("insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, "
+                                   "fstrProductStyle, fstrDefine, fstrOhID, fdblSl, fdblJs, fdblMoney) values ('LLD', 'L1', 1, "
+                                   "'2026-12-01 00:00:00', 'FL0001', '1000*5000', '', '01', -400, -400, -1120)"));
+        q->close();
+        q->open();
+        QVERIFY(q->locate(QStringLiteral("fstrproductstyle"), QStringLiteral("1000*5000")));
+        QCOMPARE(materials::StockRowText(*q), QStringLiteral("0"));
+        dialogs.answerYesNo(true);
+        QVERIFY(!materials::DeleteStockRow(*q));
+        QCOMPARE(dialogs.texts(ScriptedDialogService::Kind::Message).last(), materials::StockRowHasMovementsMessage());
+        QCOMPARE(one(con, QStringLiteral("select count(*) from StockInit")), QStringLiteral("1"));
     }
 
     // The copy takes the category's next code, every column and the optional suppliers, not the
