@@ -361,6 +361,11 @@ QString StockRowHoldsStockMessage()
     return QStringLiteral("该规格在此仓库还有库存,不能删除");
 }
 
+QString StockRowDateMovedMessage()
+{
+    return QStringLiteral("该规格在此仓库已有出入库单据,期初日期不能修改");
+}
+
 QString StockRowHasMovementsMessage()
 {
     return QStringLiteral("该规格在此仓库已有出入库单据,期初库存不能删除");
@@ -406,6 +411,19 @@ void InstallStockRowRules(db::DataSet &stock, std::function<MaterialOfRows()> ma
             d.setValue(QStringLiteral("fstrBatch"), m.baseUnit);
         if (trimmed(d, QStringLiteral("fstrOhID")).isEmpty())
             refuse(GetRequiredMsg(QStringLiteral("仓库")));
+        // The opening stands before the bills that moved its key: a new day would take it out of
+        // (or put it into) every stock figure between the two days, closed months included.
+        if (d.state() == db::DataSet::State::Edit && d.findField(QStringLiteral("fintID"))) {
+            auto r = CON().exec(QStringLiteral("select fdatPdDate from StockInit where fintID = :id"),
+                                {{QStringLiteral("id"), d.value(QStringLiteral("fintID"))}});
+            const QDateTime stored = r.next() ? r.value(0).toDateTime() : QDateTime();
+            r.finish();
+            const QDateTime typed = d.value(QStringLiteral("fdatPdDate")).toDateTime();
+            if (stored.date() != typed.date()
+                && KeyHasMovements(text(d, QStringLiteral("FSTRPRODUCTID")), text(d, QStringLiteral("fstrproductstyle")),
+                                   text(d, QStringLiteral("fstr1")), trimmed(d, QStringLiteral("fstrOhID"))))
+                refuse(StockRowDateMovedMessage());
+        }
     });
 }
 

@@ -76,6 +76,8 @@ QString StockRowText(const db::DataSet &stock);
 QString StockRowHoldsStockMessage();
 // Refused deletion of an opening row that holds figures while bills have moved its key.
 QString StockRowHasMovementsMessage();
+// Refused change of the day of an opening row while bills have moved its key.
+QString StockRowDateMovedMessage();
 // Whether any audited movement names the key (material, size, custom item, warehouse).
 bool KeyHasMovements(const QString &materialId, const QString &style, const QString &define, const QString &warehouseId);
 QString StockRowQuestion();

@@ -526,6 +526,14 @@ private slots:
         QVERIFY(!materials::DeleteStockRow(*q));
         QCOMPARE(dialogs.texts(ScriptedDialogService::Kind::Message).last(), materials::StockRowHasMovementsMessage());
         QCOMPARE(one(con, QStringLiteral("select count(*) from StockInit")), QStringLiteral("1"));
+        // Nor does it move to another day: the issue of 12-01 would stand before it.
+        const QString day = one(con, QStringLiteral("select fdatPdDate from StockInit"));
+        q->edit();
+        q->setValue(QStringLiteral("fdatPdDate"), QDateTime(QDate(2026, 12, 10), QTime(0, 0)));
+        QVERIFY(!q->post());
+        QCOMPARE(dialogs.texts(ScriptedDialogService::Kind::Message).last(), materials::StockRowDateMovedMessage());
+        q->cancel();
+        QCOMPARE(one(con, QStringLiteral("select fdatPdDate from StockInit")), day);
     }
 
     // The copy takes the category's next code, every column and the optional suppliers, not the
