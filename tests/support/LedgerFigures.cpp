@@ -47,6 +47,10 @@ constexpr const char *kSimpleTicketCosts = "the simple ticket's costs of film, p
                                            "from its lines at the save and shown on the ticket; the books read each line's cost "
                                            "(simple-ticket-line-cost)";
 constexpr const char *kWindowDay = "the day the window stamps on the bill: the day it is made, or its audit's day as given";
+constexpr const char *kStockQuantity = "the line's quantity in the stock's unit, its quantity by the material's purchase factor, shown "
+                                       "with the line; an order or an invoice moves no stock";
+constexpr const char *kLineDiscount = "the line's discount against the material's reference price, shown beside its price";
+constexpr const char *kNoSimpleReturnStock = "the simple edition books no stock for a return to the supplier";
 constexpr const char *kTicketRows = "the count of the ticket's named process rows, no figure of the books";
 
 const std::vector<LedgerFigure> &table()
@@ -194,14 +198,18 @@ const std::vector<LedgerFigure> &table()
         {"BGJDetail", "fdblproductquantity", nullptr, kLineInput, nullptr},
         {"BGJMaster", "fdbl6", nullptr, kHeaderWorking, nullptr},
         {"BGJMaster", "fdblwbmoney", nullptr, kHeaderWorking, nullptr},
+        {"Cggl_CgglFareDetail", "fdbl4", nullptr, kStockQuantity, nullptr},
         {"Cggl_CgglFareDetail", "fdblbhsprice", nullptr, kLineInput, nullptr},
         {"Cggl_CgglFareDetail", "fdblhsprice", nullptr, kLineInput, nullptr},
         {"Cggl_CgglFareDetail", "fdblkcz", nullptr, kLineInput, nullptr},
+        {"Cggl_CgglFareDetail", "fdblproductmoney", "total-purchase-invoice", nullptr, "CFD in (select CFD from Cggl_CgglFareMaster where trim(coalesce(fstr1, '')) <> '费用')", kNoSimpleBills},
         {"Cggl_CgglFareDetail", "fdblproductprice", nullptr, kLineInput, nullptr},
+        {"Cggl_CgglFareDetail", "fdblproductprice2", nullptr, kLineInput, nullptr},
         {"Cggl_CgglFareDetail", "fdblproductquantity", nullptr, kLineInput, nullptr},
         {"Cggl_CgglFareDetail", "fdblsl", nullptr, kTaxRate, nullptr},
         {"Cggl_CgglFareDetail", "fdblslmoney", nullptr, kLineTax, nullptr},
         {"Cggl_CgglFareDetail", "fdblslrmbmoney", nullptr, kLineTax, nullptr},
+        {"Cggl_CgglFareDetail", "fdblzkl", nullptr, kLineDiscount, nullptr},
         {"Cggl_CgglFareMaster", "fdbl1", nullptr, kHeaderWorking, nullptr},
         {"Cggl_CgglFareMaster", "fdbl3", nullptr, kHeaderWorking, nullptr},
         {"Cggl_CgglFareMaster", "fdbl4", nullptr, kHeaderWorking, nullptr},
@@ -217,14 +225,18 @@ const std::vector<LedgerFigure> &table()
         {"DrawMatDetail", "fdblproductprice", nullptr, kLineInput, nullptr},
         {"DrawMatDetail", "fdblproductquantity", nullptr, kLineInput, nullptr},
         {"DrawMatDetail", "fdblxs1", nullptr, kLineInput, nullptr},
+        {"IWarehouseDetail", "fdbl4", "stock-movement-of-line", nullptr, "RKD in (select RKD from IWarehouseMaster where coalesce(fbitIsCheck, 0) <> 0 and coalesce(nullif(trim(fstr4), ''), '采购入库') = '采购入库') and trim(coalesce(fstrProductID, '')) <> ''"},
         {"IWarehouseDetail", "fdblbhsprice", nullptr, kLineInput, nullptr},
         {"IWarehouseDetail", "fdblhsprice", nullptr, kLineInput, nullptr},
         {"IWarehouseDetail", "fdblkcz", nullptr, kLineInput, nullptr},
+        {"IWarehouseDetail", "fdblproductmoney", "total-purchase-receipt", nullptr, "1 = 1"},
         {"IWarehouseDetail", "fdblproductprice", nullptr, kLineInput, nullptr},
+        {"IWarehouseDetail", "fdblproductprice2", nullptr, kLineInput, nullptr},
         {"IWarehouseDetail", "fdblproductquantity", nullptr, kLineInput, nullptr},
         {"IWarehouseDetail", "fdblsl", nullptr, kTaxRate, nullptr},
         {"IWarehouseDetail", "fdblslmoney", nullptr, kLineTax, nullptr},
         {"IWarehouseDetail", "fdblslrmbmoney", "stock-movement-of-line", nullptr, "RKD in (select RKD from IWarehouseMaster where coalesce(fbitIsCheck, 0) <> 0 and coalesce(nullif(trim(fstr4), ''), '采购入库') = '采购入库') and trim(coalesce(fstrProductID, '')) <> ''"},
+        {"IWarehouseDetail", "fdblzkl", nullptr, kLineDiscount, nullptr},
         {"IWarehouseMaster", "fdbl1", nullptr, kHeaderWorking, nullptr},
         {"IWarehouseMaster", "fdbl3", nullptr, kHeaderWorking, nullptr},
         {"IWarehouseMaster", "fdbl4", nullptr, kHeaderWorking, nullptr},
@@ -270,12 +282,18 @@ const std::vector<LedgerFigure> &table()
         {"OWarehouseMaster", "fdblwbmoney", nullptr, kHeaderWorking, nullptr},
         {"ProductIWDetail", "fdblproductprice", nullptr, kLineInput, nullptr},
         {"ProductIWDetail", "fdblslmoney", nullptr, kLineTax, nullptr},
+        {"REIWarehouseDetail", "fdbl4", "stock-movement-of-line", nullptr, "RIW in (select RIW from REIWarehouseMaster where coalesce(fbitIsCheck, 0) <> 0) and trim(coalesce(fstrProductID, '')) <> ''", kNoSimpleReturnStock},
         {"REIWarehouseDetail", "fdblbhsprice", nullptr, kLineInput, nullptr},
         {"REIWarehouseDetail", "fdblhsprice", nullptr, kLineInput, nullptr},
         {"REIWarehouseDetail", "fdblkcz", nullptr, kLineInput, nullptr},
+        {"REIWarehouseDetail", "fdblproductmoney", "total-purchase-return", nullptr, "1 = 1", kNoSimpleBills},
         {"REIWarehouseDetail", "fdblproductprice", nullptr, kLineInput, nullptr},
+        {"REIWarehouseDetail", "fdblproductprice2", nullptr, kLineInput, nullptr},
         {"REIWarehouseDetail", "fdblproductquantity", nullptr, kLineInput, nullptr},
         {"REIWarehouseDetail", "fdblsl", nullptr, kTaxRate, nullptr},
+        {"REIWarehouseDetail", "fdblslmoney", nullptr, kLineTax, nullptr},
+        {"REIWarehouseDetail", "fdblslrmbmoney", "stock-movement-of-line", nullptr, "RIW in (select RIW from REIWarehouseMaster where coalesce(fbitIsCheck, 0) <> 0) and trim(coalesce(fstrProductID, '')) <> ''", kNoSimpleReturnStock},
+        {"REIWarehouseDetail", "fdblzkl", nullptr, kLineDiscount, nullptr},
         {"REIWarehouseMaster", "fdbl1", nullptr, kHeaderWorking, nullptr},
         {"REIWarehouseMaster", "fdbl3", nullptr, kHeaderWorking, nullptr},
         {"REIWarehouseMaster", "fdbl4", nullptr, kHeaderWorking, nullptr},
@@ -337,14 +355,18 @@ const std::vector<LedgerFigure> &table()
         {"Scgl_WaixieMaster", "fdblfkts", nullptr, kTerms, nullptr},
         {"Scgl_WaixieMaster", "fdblwbmoney", nullptr, kHeaderWorking, nullptr},
         {"StockOrderDetail", "fdbl1", nullptr, kLineInput, nullptr},
+        {"StockOrderDetail", "fdbl4", nullptr, kStockQuantity, nullptr},
         {"StockOrderDetail", "fdblbhsprice", nullptr, kLineInput, nullptr},
         {"StockOrderDetail", "fdblhsprice", nullptr, kLineInput, nullptr},
         {"StockOrderDetail", "fdblkcz", nullptr, kLineInput, nullptr},
+        {"StockOrderDetail", "fdblproductmoney", "total-purchase-order", nullptr, "1 = 1"},
         {"StockOrderDetail", "fdblproductprice", nullptr, kLineInput, nullptr},
+        {"StockOrderDetail", "fdblproductprice2", nullptr, kLineInput, nullptr},
         {"StockOrderDetail", "fdblproductquantity", nullptr, kLineInput, nullptr},
         {"StockOrderDetail", "fdblsl", nullptr, kTaxRate, nullptr},
         {"StockOrderDetail", "fdblslmoney", nullptr, kLineTax, nullptr},
         {"StockOrderDetail", "fdblslrmbmoney", nullptr, kLineTax, nullptr},
+        {"StockOrderDetail", "fdblzkl", nullptr, kLineDiscount, nullptr},
         {"StockOrderMaster", "fdbl1", nullptr, kHeaderWorking, nullptr},
         {"StockOrderMaster", "fdbl3", nullptr, kHeaderWorking, nullptr},
         {"StockOrderMaster", "fdbl4", nullptr, kHeaderWorking, nullptr},
@@ -731,7 +753,7 @@ QList<WrittenFigure> windowFigures(const QString &sourceRoot, QHash<QString, QSt
     // The names the rules code gives a bill's header and its lines.
     static const QStringList header{QStringLiteral("m"),      QStringLiteral("master"), QStringLiteral("header"), QStringLiteral("om"),
                                     QStringLiteral("h"),      QStringLiteral("mh"),     QStringLiteral("head"),   QStringLiteral("pm"),
-                                    QStringLiteral("order"),  QStringLiteral("ticket"), QStringLiteral("ds"),     QStringLiteral("note")};
+                                    QStringLiteral("order"),  QStringLiteral("ticket"), QStringLiteral("note")};
     static const QStringList lines{QStringLiteral("d"),    QStringLiteral("lines"), QStringLiteral("detail"), QStringLiteral("rl"),
                                    QStringLiteral("line"), QStringLiteral("dl"),    QStringLiteral("l"),      QStringLiteral("ln"),
                                    QStringLiteral("det"),  QStringLiteral("nl"),    QStringLiteral("tl")};
@@ -758,7 +780,10 @@ QList<WrittenFigure> windowFigures(const QString &sourceRoot, QHash<QString, QSt
                 if (!workedOut(value))
                     continue;
                 const QString receiver = m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
-                const bool toHeader = !lines.contains(receiver), toLines = !header.contains(receiver);
+                // `ds`: the header, as the save's hooks pass it; the lines in a file of line rules
+                const bool ds = receiver == QLatin1String("ds"), lineFile = file.section(u'/', -1).contains(QLatin1String("Line"));
+                const bool toHeader = ds ? !lineFile : !lines.contains(receiver);
+                const bool toLines = ds ? lineFile : !header.contains(receiver);
                 if (toHeader)
                     found[{QString::fromLatin1(doc.master).toLower(), m.captured(3).toLower()}].insert(file);
                 if (toLines)

@@ -56,8 +56,9 @@ const std::vector<FigureDocument> &figureDocuments();
 // Every column of a document's header or lines that its window or rules code gives a value worked
 // out from others (an arithmetic expression, a rounding, a member of the figures a recalculation
 // returns, or a figure map's entry), with the files that do; lower case. The data set written
-// tells the table: a header's (m, master, header, ds: the save's hooks pass the header) or the
-// lines' (d, lines, line, ...); a figure map's struct of a line or of totals. `sources` answers
+// tells the table: a header's (m, master, header, ds as the save's hooks pass it, ...) or the
+// lines' (d, lines, line, ds in a file of line rules, ...), either where the name does not tell;
+// a figure map's struct of a line or of totals. `sources` answers
 // the files read per document.
 QList<WrittenFigure> windowFigures(const QString &sourceRoot, QHash<QString, QStringList> *sources = nullptr);
 
