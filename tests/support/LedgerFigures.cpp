@@ -51,6 +51,9 @@ constexpr const char *kStockQuantity = "the line's quantity in the stock's unit,
                                        "with the line; an order or an invoice moves no stock";
 constexpr const char *kLineDiscount = "the line's discount against the material's reference price, shown beside its price";
 constexpr const char *kNoSimpleReturnStock = "the simple edition books no stock for a return to the supplier";
+constexpr const char *kSimpleCount = "the simple edition keeps a line's count in fddbl5, which its rule reads there";
+constexpr const char *kSimpleCountColumn = "the simple edition's count of the line, which its rules read in its place (fdbl5, ruled, on the "
+                                           "server)";
 constexpr const char *kTicketRows = "the count of the ticket's named process rows, no figure of the books";
 
 const std::vector<LedgerFigure> &table()
@@ -199,6 +202,7 @@ const std::vector<LedgerFigure> &table()
         {"BGJMaster", "fdbl6", nullptr, kHeaderWorking, nullptr},
         {"BGJMaster", "fdblwbmoney", nullptr, kHeaderWorking, nullptr},
         {"Cggl_CgglFareDetail", "fdbl4", nullptr, kStockQuantity, nullptr},
+        {"Cggl_CgglFareDetail", "fdbl5", nullptr, kLineInput, nullptr},
         {"Cggl_CgglFareDetail", "fdblbhsprice", nullptr, kLineInput, nullptr},
         {"Cggl_CgglFareDetail", "fdblhsprice", nullptr, kLineInput, nullptr},
         {"Cggl_CgglFareDetail", "fdblkcz", nullptr, kLineInput, nullptr},
@@ -209,6 +213,7 @@ const std::vector<LedgerFigure> &table()
         {"Cggl_CgglFareDetail", "fdblsl", nullptr, kTaxRate, nullptr},
         {"Cggl_CgglFareDetail", "fdblslmoney", nullptr, kLineTax, nullptr},
         {"Cggl_CgglFareDetail", "fdblslrmbmoney", nullptr, kLineTax, nullptr},
+        {"Cggl_CgglFareDetail", "fdblwbmoney", nullptr, kLineTax, nullptr},
         {"Cggl_CgglFareDetail", "fdblzkl", nullptr, kLineDiscount, nullptr},
         {"Cggl_CgglFareMaster", "fdbl1", nullptr, kHeaderWorking, nullptr},
         {"Cggl_CgglFareMaster", "fdbl3", nullptr, kHeaderWorking, nullptr},
@@ -226,6 +231,7 @@ const std::vector<LedgerFigure> &table()
         {"DrawMatDetail", "fdblproductquantity", nullptr, kLineInput, nullptr},
         {"DrawMatDetail", "fdblxs1", nullptr, kLineInput, nullptr},
         {"IWarehouseDetail", "fdbl4", "stock-movement-of-line", nullptr, "RKD in (select RKD from IWarehouseMaster where coalesce(fbitIsCheck, 0) <> 0 and coalesce(nullif(trim(fstr4), ''), '采购入库') = '采购入库') and trim(coalesce(fstrProductID, '')) <> ''"},
+        {"IWarehouseDetail", "fdbl5", "stock-movement-of-line", nullptr, "RKD in (select RKD from IWarehouseMaster where coalesce(fbitIsCheck, 0) <> 0 and coalesce(nullif(trim(fstr4), ''), '采购入库') = '采购入库') and trim(coalesce(fstrProductID, '')) <> ''", kSimpleCount},
         {"IWarehouseDetail", "fdblbhsprice", nullptr, kLineInput, nullptr},
         {"IWarehouseDetail", "fdblhsprice", nullptr, kLineInput, nullptr},
         {"IWarehouseDetail", "fdblkcz", nullptr, kLineInput, nullptr},
@@ -236,7 +242,10 @@ const std::vector<LedgerFigure> &table()
         {"IWarehouseDetail", "fdblsl", nullptr, kTaxRate, nullptr},
         {"IWarehouseDetail", "fdblslmoney", nullptr, kLineTax, nullptr},
         {"IWarehouseDetail", "fdblslrmbmoney", "stock-movement-of-line", nullptr, "RKD in (select RKD from IWarehouseMaster where coalesce(fbitIsCheck, 0) <> 0 and coalesce(nullif(trim(fstr4), ''), '采购入库') = '采购入库') and trim(coalesce(fstrProductID, '')) <> ''"},
+        {"IWarehouseDetail", "fdblwbmoney", nullptr, kLineTax, nullptr},
         {"IWarehouseDetail", "fdblzkl", nullptr, kLineDiscount, nullptr},
+        {"IWarehouseDetail", "fddbl5", nullptr, kSimpleCountColumn, nullptr},
+        {"IWarehouseDetail", "fddblwbmoney", nullptr, kLineTax, nullptr},
         {"IWarehouseMaster", "fdbl1", nullptr, kHeaderWorking, nullptr},
         {"IWarehouseMaster", "fdbl3", nullptr, kHeaderWorking, nullptr},
         {"IWarehouseMaster", "fdbl4", nullptr, kHeaderWorking, nullptr},
@@ -283,6 +292,7 @@ const std::vector<LedgerFigure> &table()
         {"ProductIWDetail", "fdblproductprice", nullptr, kLineInput, nullptr},
         {"ProductIWDetail", "fdblslmoney", nullptr, kLineTax, nullptr},
         {"REIWarehouseDetail", "fdbl4", "stock-movement-of-line", nullptr, "RIW in (select RIW from REIWarehouseMaster where coalesce(fbitIsCheck, 0) <> 0) and trim(coalesce(fstrProductID, '')) <> ''", kNoSimpleReturnStock},
+        {"REIWarehouseDetail", "fdbl5", "stock-movement-of-line", nullptr, "RIW in (select RIW from REIWarehouseMaster where coalesce(fbitIsCheck, 0) <> 0) and trim(coalesce(fstrProductID, '')) <> ''", kNoSimpleReturnStock},
         {"REIWarehouseDetail", "fdblbhsprice", nullptr, kLineInput, nullptr},
         {"REIWarehouseDetail", "fdblhsprice", nullptr, kLineInput, nullptr},
         {"REIWarehouseDetail", "fdblkcz", nullptr, kLineInput, nullptr},
@@ -293,6 +303,7 @@ const std::vector<LedgerFigure> &table()
         {"REIWarehouseDetail", "fdblsl", nullptr, kTaxRate, nullptr},
         {"REIWarehouseDetail", "fdblslmoney", nullptr, kLineTax, nullptr},
         {"REIWarehouseDetail", "fdblslrmbmoney", "stock-movement-of-line", nullptr, "RIW in (select RIW from REIWarehouseMaster where coalesce(fbitIsCheck, 0) <> 0) and trim(coalesce(fstrProductID, '')) <> ''", kNoSimpleReturnStock},
+        {"REIWarehouseDetail", "fdblwbmoney", nullptr, kLineTax, nullptr},
         {"REIWarehouseDetail", "fdblzkl", nullptr, kLineDiscount, nullptr},
         {"REIWarehouseMaster", "fdbl1", nullptr, kHeaderWorking, nullptr},
         {"REIWarehouseMaster", "fdbl3", nullptr, kHeaderWorking, nullptr},
@@ -356,6 +367,7 @@ const std::vector<LedgerFigure> &table()
         {"Scgl_WaixieMaster", "fdblwbmoney", nullptr, kHeaderWorking, nullptr},
         {"StockOrderDetail", "fdbl1", nullptr, kLineInput, nullptr},
         {"StockOrderDetail", "fdbl4", nullptr, kStockQuantity, nullptr},
+        {"StockOrderDetail", "fdbl5", "not-arrived-on-purchase-order-line", nullptr, "SOD in (select SOD from StockOrderMaster where coalesce(fbitIsCheck, 0) <> 0)", kSimpleCount},
         {"StockOrderDetail", "fdblbhsprice", nullptr, kLineInput, nullptr},
         {"StockOrderDetail", "fdblhsprice", nullptr, kLineInput, nullptr},
         {"StockOrderDetail", "fdblkcz", nullptr, kLineInput, nullptr},
@@ -366,7 +378,10 @@ const std::vector<LedgerFigure> &table()
         {"StockOrderDetail", "fdblsl", nullptr, kTaxRate, nullptr},
         {"StockOrderDetail", "fdblslmoney", nullptr, kLineTax, nullptr},
         {"StockOrderDetail", "fdblslrmbmoney", nullptr, kLineTax, nullptr},
+        {"StockOrderDetail", "fdblwbmoney", nullptr, kLineTax, nullptr},
         {"StockOrderDetail", "fdblzkl", nullptr, kLineDiscount, nullptr},
+        {"StockOrderDetail", "fddbl5", nullptr, kSimpleCountColumn, nullptr},
+        {"StockOrderDetail", "fddblwbmoney", nullptr, kLineTax, nullptr},
         {"StockOrderMaster", "fdbl1", nullptr, kHeaderWorking, nullptr},
         {"StockOrderMaster", "fdbl3", nullptr, kHeaderWorking, nullptr},
         {"StockOrderMaster", "fdbl4", nullptr, kHeaderWorking, nullptr},
@@ -759,6 +774,8 @@ QList<WrittenFigure> windowFigures(const QString &sourceRoot, QHash<QString, QSt
                                    QStringLiteral("det"),  QStringLiteral("nl"),    QStringLiteral("tl")};
     // `x.setValue("f...", ...)`, or a helper's `set(x, "f...", ...)`
     static const QRegularExpression set(QStringLiteral("\\b(?:(\\w+)\\s*(?:\\.|->)\\s*setValue\\(|set\\(\\s*(\\w+)\\s*,)\\s*(?:QStringLiteral|QLatin1String)?\\(?\\s*\"(f\\w+)\"\\s*\\)?\\s*,"));
+    static const QRegularExpression setNamed(QStringLiteral("\\b(?:(\\w+)\\s*(?:\\.|->)\\s*setValue\\(|set\\(\\s*(\\w+)\\s*,)\\s*\\w+\\.(\\w+)\\s*,"));
+    static const QRegularExpression nameOf(QStringLiteral("\\b(?:QString\\s+|\\w+\\.)(\\w+)\\s*=\\s*QStringLiteral\\(\\s*\"(f\\w+)\"\\s*\\)"));
     static const QRegularExpression mapEntry(QStringLiteral("\\{\\s*\"(f\\w+)\"\\s*,\\s*&(\\w+)::\\w+\\s*\\}"));
     Found found;
     const QDir root(sourceRoot);
@@ -788,6 +805,31 @@ QList<WrittenFigure> windowFigures(const QString &sourceRoot, QHash<QString, QSt
                     found[{QString::fromLatin1(doc.master).toLower(), m.captured(3).toLower()}].insert(file);
                 if (toLines)
                     found[{QString::fromLatin1(doc.detail).toLower(), m.captured(3).toLower()}].insert(file);
+            }
+            // A field named by a member of a names struct (`set(ds, n.amount, ...)`): the names its
+            // declaration (in the file or its header) and the file give that member.
+            QString declared = t;
+            if (const QString h = root.filePath(file.chopped(4) + QStringLiteral(".h")); QFile::exists(h))
+                declared += readText(h);
+            QHash<QString, QStringList> named;
+            for (auto it = nameOf.globalMatch(declared); it.hasNext();) {
+                const auto m = it.next();
+                named[m.captured(1)] << m.captured(2);
+            }
+            for (auto it = setNamed.globalMatch(t); it.hasNext();) {
+                const auto m = it.next();
+                if (!workedOut(argumentsFrom(t, m.capturedEnd(0))))
+                    continue;
+                const QString receiver = m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
+                const bool ds = receiver == QLatin1String("ds"), lineFile = file.section(u'/', -1).contains(QLatin1String("Line"));
+                const bool toHeader = ds ? !lineFile : !lines.contains(receiver);
+                const bool toLines = ds ? lineFile : !header.contains(receiver);
+                for (const QString &field : named.value(m.captured(3))) {
+                    if (toHeader)
+                        found[{QString::fromLatin1(doc.master).toLower(), field.toLower()}].insert(file);
+                    if (toLines)
+                        found[{QString::fromLatin1(doc.detail).toLower(), field.toLower()}].insert(file);
+                }
             }
             for (auto it = mapEntry.globalMatch(t); it.hasNext();) {
                 const auto m = it.next();
