@@ -682,8 +682,9 @@ QString argumentsFrom(const QString &t, qsizetype from)
     return t.mid(from);
 }
 
-// A value worked out from others: arithmetic, a rounding, or a member of a figures struct (a
-// recalculation's result); not a literal, nor a value read as it stands.
+// A value worked out from others: arithmetic, a rounding, a member of a figures struct (a
+// recalculation's result) or a value held in a variable; not a literal, nor a call reading a
+// value as it stands.
 bool workedOut(const QString &value)
 {
     static const QRegularExpression literal(QStringLiteral("^\\s*-?\\d+(?:\\.\\d+)?\\s*$"));

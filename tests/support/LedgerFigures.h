@@ -5,8 +5,8 @@
 // triggers; a view stores nothing) and the programs' SQL, and what a window works out on its data
 // set before posting it (an invoice's tax, a bill's total) from the documents' rules code, not
 // listed by hand.
-#include <QString>
 #include <QHash>
+#include <QString>
 #include <QStringList>
 #include <vector>
 
@@ -55,11 +55,12 @@ const std::vector<FigureDocument> &figureDocuments();
 
 // Every column of a document's header or lines that its window or rules code gives a value worked
 // out from others (an arithmetic expression, a rounding, a member of the figures a recalculation
-// returns, or a figure map's entry), with the files that do; lower case. The data set written
-// tells the table: a header's (m, master, header, ds as the save's hooks pass it, ...) or the
-// lines' (d, lines, line, ds in a file of line rules, ...), either where the name does not tell;
-// a figure map's struct of a line or of totals. `sources` answers
-// the files read per document.
+// returns, a value held in a variable, or a figure map's entry; a column named by a member of a
+// names struct is followed to the names its declaration gives), with the files that do; lower
+// case. The data set written tells the table: a header's (m, master, header, ds as the save's hooks
+// pass it, ...) or the lines' (d, lines, line, ds in a file of line rules, ...), either where the
+// name does not tell; a figure map's struct of a line or of totals. `sources` answers the files
+// read per document.
 QList<WrittenFigure> windowFigures(const QString &sourceRoot, QHash<QString, QStringList> *sources = nullptr);
 
 } // namespace testsupport
