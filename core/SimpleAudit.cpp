@@ -353,7 +353,23 @@ void requisitionEffects(db::Connection &con, const BillAuditRequest &request, bo
                               {{QStringLiteral("p"), l.material}});
             const double held = s.next() ? s.value(0).toDouble() : 0, worth = s.value(1).toDouble();
             s.finish();
-            if (worth - taken < -0.005) {
+            // A line priced at its material's purchase price (the cost price of a material not yet
+            // received: a price with tax) whose material has come in by a receipt since, at no
+            // movement of that price, takes the stock's cost of its quantity where that is lower:
+            // the stock holds what came in without tax, and the purchase price would take out
+            // more than came in.
+            bool cardPriced = false;
+            if (held > 0.00005 && l.quantity > 0 && !l.price.isNull()
+                && std::round(worth / held * 1000000) / 1000000 < l.price.toDouble()) {
+                auto c = con.exec(QStringLiteral(
+                                      "select 1 from Product p where trim(p.fstrProductID) = :p and abs(p.fstrProductInPrice - :pr) < 0.0000005 "
+                                      "and exists (select 1 from Kcgl_CalcKc r where r.fstrProductID = :p and r.fstrBillType = 'RKD' "
+                                      "and r.fdblSl > 0) and not exists (select 1 from Kcgl_CalcKc x where x.fstrProductID = :p "
+                                      "and x.fdblSl > 0 and abs(x.fdblMoney / x.fdblSl - :pr) < 0.000001)"),
+                                  {{QStringLiteral("p"), l.material}, {QStringLiteral("pr"), l.price}});
+                cardPriced = c.next();
+            }
+            if (worth - taken < -0.005 || cardPriced) {
                 // Within a rounding of the stock the line takes all there is.
                 taken = held - l.quantity >= -0.005
                             ? std::max(held - l.quantity > 0.005 ? std::round(worth * l.quantity / held * 10000) / 10000 : worth, 0.0)

@@ -12,6 +12,7 @@ declare
     worth numeric;
     at_price numeric;
     taken numeric;
+    card_priced boolean;
 begin
     returnstr := '';
     select * into m from DrawMatMaster where LLD = djh for update;
@@ -94,6 +95,11 @@ begin
         -- the pieces it issues past the stock at the line's price: a balance below nothing keeps
         -- its value). The materials are locked in order, as the stock check locks them, so that
         -- two issues judge the stock one after the other.
+        -- A line priced at its material's purchase price (the cost price of a material not yet
+        -- received: a price with tax) whose material has come in by a receipt since, at no
+        -- movement of that price, takes the stock's cost of its quantity in the same way where
+        -- that cost is lower: the stock holds what came in without tax, and the purchase price
+        -- would take out more than came in.
         -- A return brings its money in, or, where it lifts its material from below nothing, what
         -- leaves the pieces held at its price (kcgl_inbound_money); it locks its materials too.
         for pid in select distinct trim(fstrProductID) from DrawMatDetail
@@ -112,7 +118,18 @@ begin
             if sign < 0 then
                 select coalesce(sum(v.fdblSl), 0), coalesce(sum(v.fdblMoney), 0) into held, worth
                   from Kcgl_StockLedger_View v where v.fstrProductID = rl.pid;
-                if taken > 0 and worth - taken < -0.005 then
+                -- priced at the purchase price of a material since received at a lower basis
+                card_priced := taken > 0 and held > 0.00005 and rl.q > 0 and rl.price is not null
+                    and abs(rl.price - (select p.fstrProductInPrice from Product p where trim(p.fstrProductID) = rl.pid limit 1))
+                        < 0.0000005;
+                if coalesce(card_priced, false) then
+                    card_priced := round(worth / held, 6) < rl.price
+                        and exists (select 1 from Kcgl_CalcKc r where r.fstrProductID = rl.pid and r.fstrBillType = 'RKD'
+                                       and r.fdblSl > 0)
+                        and not exists (select 1 from Kcgl_CalcKc x where x.fstrProductID = rl.pid and x.fdblSl > 0
+                                           and abs(x.fdblMoney / x.fdblSl - rl.price) < 0.000001);
+                end if;
+                if taken > 0 and (worth - taken < -0.005 or coalesce(card_priced, false)) then
                     taken := case when held - rl.q >= -0.005
                                   then greatest(case when held - rl.q > 0.005 then round(worth * rl.q / held, 4) else worth end, 0)
                                   else least(greatest(worth, 0) + case when rl.q > 0 then round(rl.money * (rl.q - greatest(held, 0)) / rl.q, 4) else 0 end, rl.money) end;

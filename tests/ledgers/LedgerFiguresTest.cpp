@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QSet>
 #include <QTest>
+#include <algorithm>
 
 using testsupport::ScratchDb;
 
@@ -63,8 +64,8 @@ class LedgerFiguresTest : public QObject
 private slots:
     // The figures the definitions and the programs' statements write, read from them: each of
     // the schema's figure columns among them is listed, each line of the table names a figure of
-    // the schema, a rule the check has or a reason, and (but for what a save writes from its data
-    // set) a figure some statement writes.
+    // the schema, a rule the check has or a reason, and a figure some statement writes or a
+    // window works out.
     void everyFigureWrittenIsListed_data() { testsupport::addEngineRows(); }
     void everyFigureWrittenIsListed()
     {
@@ -77,6 +78,9 @@ private slots:
             tables.insert(c.table.toLower());
         }
         const QList<testsupport::WrittenFigure> written = testsupport::writtenFigures(sourceRoot());
+        QSet<QString> windowKeys;
+        for (const auto &w : testsupport::windowFigures(sourceRoot()))
+            windowKeys.insert(w.table + u'.' + w.column);
         QVERIFY2(written.size() > 100, qPrintable(QStringLiteral("only %1 columns written found").arg(written.size())));
         QSet<QString> writtenKeys;
         QStringList unlisted;
@@ -118,13 +122,73 @@ private slots:
                 if (r.next() && r.value(0).toInt() != 0)
                     wrong << key + QStringLiteral(": the simple edition's demo books hold %1 rows of it").arg(r.value(0).toInt());
             }
-            if (!whole && !f.bySave && !writtenKeys.contains(key))
-                wrong << key + QStringLiteral(": no statement writes it (a save's own figure is marked so)");
+            if (!whole && !writtenKeys.contains(key) && !windowKeys.contains(key))
+                wrong << key + QStringLiteral(": no statement writes it, nor does a window work it out");
         }
         qInfo("%d figure columns among the %d columns the statements write; %zu lines listed: %d with a rule, %d with a reason",
               figures, int(written.size()), testsupport::ledgerFigures().size(), ruled, reasoned);
         QVERIFY2(unlisted.isEmpty(), qPrintable(QStringLiteral("figures written but not listed:\n") + unlisted.join(u'\n')));
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
+    }
+
+    // The figures a document window works out on its bill before the save (a line's money from its
+    // quantity and price, its tax, the header's totals from the lines), read from the documents'
+    // window and rules code: each document's sources are found, and every figure of its header or
+    // lines they work out is listed with a rule or a reason.
+    void everyFigureAWindowWorksOutIsListed_data() { testsupport::addEngineRows(); }
+    void everyFigureAWindowWorksOutIsListed()
+    {
+        TAVREL_SHARED_SCRATCH_ROW(db, m_demo);
+        QVERIFY2(!sourceRoot().isEmpty(), "TAVREL_SOURCE_DIR names no source tree");
+        QHash<QString, QString> types;
+        for (const testsupport::SchemaColumn &c : testsupport::schemaColumns(db.con()))
+            types.insert(c.table.toLower() + u'.' + c.name.toLower(), c.type.toLower());
+        QHash<QString, QStringList> sources;
+        const QList<testsupport::WrittenFigure> found = testsupport::windowFigures(sourceRoot(), &sources);
+        QStringList faults;
+        int files = 0;
+        for (const auto &doc : testsupport::figureDocuments()) {
+            const QStringList read = sources.value(QLatin1String(doc.key));
+            files += int(read.size());
+            if (read.isEmpty())
+                faults << QStringLiteral("%1: no source of its window or rules found").arg(QLatin1String(doc.key));
+            for (const char *table : {doc.master, doc.detail})
+                if (std::none_of(types.keyBegin(), types.keyEnd(),
+                                 [&](const QString &k) { return k.startsWith(QString::fromLatin1(table).toLower() + u'.'); }))
+                    faults << QStringLiteral("%1: %2 is no table of the schema").arg(QLatin1String(doc.key), QLatin1String(table));
+        }
+        int reached = 0, ruled = 0, reasoned = 0;
+        for (const auto &w : found) {
+            const QString key = w.table + u'.' + w.column;
+            if (!figureType(types.value(key)))
+                continue;
+            ++reached;
+            const testsupport::LedgerFigure *f = listed(w.table, w.column);
+            if (!f)
+                faults << QStringLiteral("%1 (worked out by %2): neither a rule nor a reason").arg(key, w.writers.join(QStringLiteral(", ")));
+            else if (f->rule && *f->rule)
+                ++ruled;
+            else
+                ++reasoned;
+        }
+        qInfo("%d figures the windows work out, in %zu documents read from %d source files: %d with a rule, %d with a reason",
+              reached, testsupport::figureDocuments().size(), files, ruled, reasoned);
+        // one line each: a long message is cut
+        for (const QString &f : faults)
+            qWarning("%s", qPrintable(f));
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, named above").arg(faults.size())));
+        // Reached: every figure found has its own line in the table (none only under a whole table's).
+        QSet<QString> foundKeys, lineKeys;
+        for (const auto &w : found)
+            if (figureType(types.value(w.table + u'.' + w.column)))
+                foundKeys.insert(w.table + u'.' + w.column);
+        for (const auto &f : testsupport::ledgerFigures()) {
+            const QString key = QString::fromLatin1(f.table).toLower() + u'.' + QString::fromLatin1(f.column).toLower();
+            if (foundKeys.contains(key))
+                lineKeys.insert(key);
+        }
+        QCOMPARE(int(lineKeys.size()), reached);
+        QCOMPARE(ruled + reasoned, reached);
     }
 
     // Each listed figure with a rule, changed on one row its rule reads, on each engine whose

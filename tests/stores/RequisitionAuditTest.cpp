@@ -7,6 +7,8 @@
 #include "platform/data/DbError.h"
 #include "stores/Stora_RecMater_Rules.h"
 #include "stores/Stora_StockQuery_Rules.h"
+#include "masterdata/PriceStockLookups.h"
+#include "tests/support/LedgerInvariants.h"
 #include "tests/support/SecondConnection.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
@@ -254,6 +256,48 @@ private slots:
         r = con.exec(QStringLiteral("select fdblProductMoney from DrawMatDetail where LLD = 'L2' and fintOrder = 1"));
         QVERIFY(r.next());
         QCOMPARE(r.value(0).toDouble(), quantity * price);
+    }
+
+    void issuePricedBeforeItsMaterialCameInTakesTheStocksCost_data() { testsupport::addEngineRows(); }
+    // A material never received is priced at its card's purchase price, 11.30, a price with tax.
+    // An issue of 5 is saved at that price; then 10 pieces come in at 11.30 with 13 % tax, worth
+    // 100.00 in stock, before the issue is audited. The issue takes the stock's cost of its 5
+    // pieces (50.00), not 56.50: the 5 left stay worth their cost, and the check finds the issue
+    // on the stock's basis. The line keeps what it was priced at.
+    void issuePricedBeforeItsMaterialCameInTakesTheStocksCost()
+    {
+        TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        db::Connection &con = sdb.con();
+        Session session(con);
+        setLimit(con, false);
+        con.execute(QStringLiteral("insert into Product (fstrProductID, fstrProductName, fstrProductUnit, fstrProductInPrice) "
+                                   "values ('M1', '铜版纸', '张', 11.3)"));
+        const double price = GetMaterialCostPrice(QStringLiteral("M1"), 5);
+        QCOMPARE(price, 11.3);
+        insertBill(con, QStringLiteral("L1"), requisition::TypeIssue, {5});
+        con.execute(QStringLiteral("update DrawMatDetail set fdblProductPrice = :p, fdblProductMoney = :m where LLD = 'L1' and fintOrder = 1"),
+                    {{QStringLiteral("p"), price}, {QStringLiteral("m"), 5 * price}});
+        con.execute(QStringLiteral("insert into IWarehouseMaster (RKD, fstr4, fstrFk, fbitIsCheck, fstrSupplyID, fstrSupplyName, "
+                                   "fdatMakeDate, fdblRMBHL, fdblWbMoney, fdblBillMoney, fstrMakePerson) values ('R1', '采购入库', '未定', 0, "
+                                   "'S001', '供应商一', :d, 1, 113, 113, '测试员')"),
+                    {{QStringLiteral("d"), QDateTime(LoginDate, QTime(0, 0))}});
+        con.execute(QStringLiteral("insert into IWarehouseDetail (RKD, fintOrder, fstrProductID, fstrProductName, fstrProductStyle, "
+                                   "fstrckid, fstrckName, fdbl5, fdblProductQuantity, fdbl4, fdblProductPrice, fdblProductMoney, "
+                                   "fdblWBMoney, fdblsl, fdblslMoney, fdblslRMBMoney) "
+                                   "values ('R1', 1, 'M1', '铜版纸', '787*1092', '01', '原料仓', 10, 10, 10, 11.3, 113, 113, 13, 13, 13)"));
+        QCOMPARE(answerOf(QStringLiteral("RKD"), QStringLiteral("R1"), true), QStringLiteral("done"));
+        QCOMPARE(audit(QStringLiteral("L1"), true), 0);
+        const QStringList found = testsupport::checkLedgerInvariants(con, {QStringLiteral("issue-cost-basis"),
+                                                                          QStringLiteral("stock-movement-of-line"),
+                                                                          QStringLiteral("stock-value")});
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+        QCOMPARE(movements(con, QStringLiteral("L1")), QStringList{QStringLiteral("1:-5:-5:-50:01")});
+        QCOMPARE(QueryFloat(QStringLiteral("select sum(fdblMoney) as v from Kcgl_StockLedger_View where fstrProductID = 'M1'"),
+                            QStringLiteral("v")),
+                 50.0);
+        QCOMPARE(QueryFloat(QStringLiteral("select fdblProductMoney as v from DrawMatDetail where LLD = 'L1' and fintOrder = 1"),
+                            QStringLiteral("v")),
+                 56.5);
     }
 
     void inboundLiftsStockFromBelowNothing_data()

@@ -1366,7 +1366,8 @@ std::vector<LedgerRule> makeRules()
     // differs from the receipt's own basis, and no movement brought the material in at that
     // price) takes out more than came in. The issue's movement carries the price it was taken at.
     // Only a receipt that came in before the issue can have priced it: an issue of a material not
-    // yet received is priced at its purchase price, which a later receipt may well repeat.
+    // yet received is priced at its purchase price, which a later receipt may well repeat (one
+    // audited after such a receipt takes the stock's cost at its audit, and carries that price).
     addBoth(QStringLiteral("issue-cost-basis"),
             QStringLiteral("select distinct 'LLD ' || k.fstrBillNo || '/' || cast(k.fintOrder as varchar), trim(k.fstrProductID), "
                            "round(k.fdblPrice, 6), r.RKD, round((coalesce(r.fdblProductMoney, 0) - coalesce(r.fdblslRMBMoney, 0)) "
