@@ -15,6 +15,7 @@
 #include "core/WindowRegistry.h"
 #include "masterdata/BaseData_Partners.h"
 #include "masterdata/PriceStockLookups.h"
+#include "platform/widgets/FigureBox.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DbError.h"
@@ -368,8 +369,11 @@ bool TManu_OutProcessInStorage_DocuFrm::eventFilter(QObject *watched, QEvent *ev
         auto *k = static_cast<QKeyEvent *>(event);
         const QString t = k->text();
         const bool printable = !t.isEmpty() && t.at(0).isPrint();
-        if (watched == DiscountRateEdt && printable && !t.at(0).isDigit())
+        if (watched == DiscountRateEdt && printable && !t.at(0).isDigit()) {
+            // A letter is told, naming the box; a point or a sign is only not taken.
+            widgets::refuseNoFigureKey(DiscountRateEdt, k);
             return true;
+        }
     }
     return TVazozodarir_OperationDocuFrm::eventFilter(watched, event);
 }
