@@ -193,6 +193,8 @@ void TManu_OutProcessInStorage_DocuFrm::buildHeader()
     FooterPnl = f.panel;
     DiscountRateEdt = f.edit("fdbl3Edt");
     DiscountEdt = f.edit("fdbl4Edt");
+    // The "%" before the amount belongs to the rate: the amount is named for the clerk.
+    DiscountEdt->setAccessibleName(QStringLiteral("折扣额"));
     if (auto *sheet = qobject_cast<QVBoxLayout *>(TabSheet1->layout()))
         sheet->addWidget(FooterPnl);
     for (const docform::Header *part : {&h, &f})

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QMap>
 #include <QTest>
+#include <algorithm>
 
 using namespace road;
 
@@ -65,8 +66,9 @@ void sweepFigureBoxes(const QString &window, QWidget *w, SweepDialogs &dialogs, 
             continue;
         }
         const QString caption = widgets::boxCaption(e);
-        if (caption.isEmpty()) {
-            out.faults << where + QStringLiteral(": a figure box without a caption to name it by");
+        // A caption that is only a sign ("%" beside a rate) names no box.
+        if (std::none_of(caption.cbegin(), caption.cend(), [](QChar c) { return c.isLetter(); })) {
+            out.faults << where + QStringLiteral(": a figure box without a caption to name it by (\"%1\")").arg(caption);
             continue;
         }
         ++out.typed;
