@@ -1,4 +1,5 @@
 #include "core/ListFormSupport.h"
+#include "core/ListRowReader.h"
 #include <algorithm>
 #include "core/DialogService.h"
 #include "core/GridHelpers.h"
@@ -90,8 +91,43 @@ void FitPanelHeight(QWidget *panel)
         panel->setFixedHeight(need);
 }
 
+namespace {
+bool isCheckerColumn(const GridColumn &c)
+{
+    return c.fieldName().compare(QLatin1String("fstrCheckPerson"), Qt::CaseInsensitive) == 0;
+}
+const QString kAuditFlag = QStringLiteral("fbitIsCheck");
+} // namespace
+
+// A checker column (fstrCheckPerson) shows nobody on a row whose audit flag (fbitIsCheck) says the
+// bill is not audited: a bill's row holds its maker there from its save (and who took an audit
+// back after an un-audit), and that is nobody's audit.
+QString CheckerFlagField(const DataGrid &grid)
+{
+    for (int i = 0; i < grid.columnCount(); ++i)
+        if (isCheckerColumn(*grid.column(i)))
+            return kAuditFlag;
+    return {};
+}
+
 void NameFlagColumns(DataGrid &grid)
 {
+    for (int i = 0; i < grid.columnCount(); ++i) {
+        GridColumn *c = grid.column(i);
+        if (!isCheckerColumn(*c) || c->hasTextHook())
+            continue;
+        // The grid's rows are read at painting: the flag is looked up on the row shown.
+        c->setTextHook([g = &grid](int row, const QVariant &v) {
+            const db::DataSet *ds = g->dataSet();
+            const int f = ds ? ds->fieldIndex(kAuditFlag) : -1;
+            if (f >= 0) {
+                const QVariant flag = ds->valueAt(row, f);
+                if (flag.isNull() || flag.toString().trimmed().isEmpty() || flag.toInt() == 0)
+                    return QString();
+            }
+            return v.isNull() ? QString() : v.toString().trimmed();
+        });
+    }
     for (int i = 0; i < grid.columnCount(); ++i) {
         GridColumn *c = grid.column(i);
         const QString field = c->fieldName().toLower();

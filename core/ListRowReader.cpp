@@ -18,6 +18,8 @@ QStringList ListReadColumns(const QObject *window, const widgets::DataGrid *grid
     }
     for (const QString &f : more)
         add(f);
+    // A checker column is shown only on an audited row: the audit flag comes along.
+    add(listform::CheckerFlagField(*grid));
     for (QObject *part : window->findChildren<QObject *>())
         if (const auto *reader = dynamic_cast<const ListRowReader *>(part))
             for (const QString &f : reader->columnsRead())

@@ -15,6 +15,7 @@
 #include "core/WindowRegistry.h"
 #include "masterdata/BaseData_Partners.h"
 #include "masterdata/PriceStockLookups.h"
+#include "platform/widgets/FigureBox.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DbError.h"
@@ -192,6 +193,8 @@ void TManu_OutProcessInStorage_DocuFrm::buildHeader()
     FooterPnl = f.panel;
     DiscountRateEdt = f.edit("fdbl3Edt");
     DiscountEdt = f.edit("fdbl4Edt");
+    // The "%" before the amount belongs to the rate: the amount is named for the clerk.
+    DiscountEdt->setAccessibleName(QStringLiteral("折扣额"));
     if (auto *sheet = qobject_cast<QVBoxLayout *>(TabSheet1->layout()))
         sheet->addWidget(FooterPnl);
     for (const docform::Header *part : {&h, &f})
@@ -368,8 +371,11 @@ bool TManu_OutProcessInStorage_DocuFrm::eventFilter(QObject *watched, QEvent *ev
         auto *k = static_cast<QKeyEvent *>(event);
         const QString t = k->text();
         const bool printable = !t.isEmpty() && t.at(0).isPrint();
-        if (watched == DiscountRateEdt && printable && !t.at(0).isDigit())
+        if (watched == DiscountRateEdt && printable && !t.at(0).isDigit()) {
+            // A letter is told, naming the box; a point or a sign is only not taken.
+            widgets::refuseNoFigureKey(DiscountRateEdt, k);
             return true;
+        }
     }
     return TVazozodarir_OperationDocuFrm::eventFilter(watched, event);
 }

@@ -111,6 +111,9 @@ TPurc_InStorage_DocuFrm::TPurc_InStorage_DocuFrm(QWidget *parent) : TPurc_DocuFr
     requireSupplierOnEntry(DBGridEh1, supplierName);
     for (const char *name : {"fstrManualIDEdt", "fstr11Edt", "FstrStockDepartNameEdt", "fstrMemoEdt"})
         requireSupplierOnEntry(header.control(QLatin1String(name)), supplierName);
+    // The discount amount stands beside its rate without a caption of its own: named for the
+    // words that refuse what is no figure there.
+    footer.control(QStringLiteral("fdbl4Edt"))->setAccessibleName(QStringLiteral("折扣额"));
     for (const char *name : {"fdbl3Edt", "fdbl4Edt", "fdblWbMoneyEdt"})
         requireSupplierOnEntry(footer.control(QLatin1String(name)), supplierName);
     PayTermsEdt = header.edit("fstrFkModeidEdt");

@@ -42,6 +42,7 @@ inline const docform::ColumnMap OrderToReceipt{
     {"FstrStockDepartID", "FstrStockDepartID"},
     {"fstrStockPerson", "FstrStockDepartName"},
     {"fstr9", "fstr7"},
+    {"fstr8", "fstr10"},
     {"fstrFkMode", "fstrFkMode"},
     {"fstrFkModeid", "fstrFkModeid"},
     {"fstr2", "fstr2"},

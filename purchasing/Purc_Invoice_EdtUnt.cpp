@@ -126,6 +126,9 @@ TPurc_Invoice_EdtFrm::TPurc_Invoice_EdtFrm(QWidget *parent) : TPurc_DocuFrm(DocK
             {"税额",        "fdbl5Edt",          "fdbl5",           0, 2, 1, Kind::Text,     Tag::Never},
             {"总计",        "fdblWbMoneyEdt",    "fdblWbMoney",     0, 3, 1, Kind::Text,     Tag::WhileOpen},
         });
+    // The discount amount stands beside its rate without a caption of its own: named for the
+    // words that refuse what is no figure there.
+    footer.control(QStringLiteral("fdbl4Edt"))->setAccessibleName(QStringLiteral("折扣额"));
     connect(header.button("SupplierBtn"), &QToolButton::clicked, this, [this] { SupplierBtnClick(); });
     // Lines and the other page need the supplier first.
     requireSupplierOnEntry(DBGridEh1, header.edit("fstrSupplyIDEdt"));

@@ -112,6 +112,10 @@ TPurc_Order_DocuFrm::TPurc_Order_DocuFrm(QWidget *parent) : TPurc_DocuFrm(DocKin
     ShipperEdt = other.edit("fstr9Edt");
     DiscountRateEdt = footer.edit("fdbl3Edt");
     DiscountEdt = footer.edit("fdbl4Edt");
+    // The discount amount and the further amount stand beside its rate without captions of their own: named for the
+    // words that refuse what is no figure there.
+    DiscountEdt->setAccessibleName(QStringLiteral("折扣额"));
+    footer.control(QStringLiteral("fdbl2Edt"))->setAccessibleName(QStringLiteral("其它费用"));
     // The discount rate is a whole percent: digits only.
     takeDigitsOnly(DiscountRateEdt);
     connect(header.button("SupplierBtn"), &QToolButton::clicked, this, [this] { SupplierBtnClick(); });

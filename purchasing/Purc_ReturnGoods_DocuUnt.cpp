@@ -12,6 +12,7 @@
 #include "core/TextUtils.h"
 #include "core/WindowRegistry.h"
 #include "masterdata/PriceStockLookups.h"
+#include "platform/widgets/FigureBox.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DbError.h"
 #include "platform/widgets/DataGrid.h"
@@ -28,6 +29,7 @@
 #include <QMenu>
 #include <QTabWidget>
 #include <QToolButton>
+#include <iterator>
 
 using namespace purchase;
 
@@ -115,6 +117,9 @@ TPurc_ReturnGoods_DocuFrm::TPurc_ReturnGoods_DocuFrm(QWidget *parent) : TPurc_Do
     ConsigneeEdt = other.edit("fstr8Edt");
     DiscountRateEdt = footer.edit("fdbl3Edt");
     DiscountEdt = footer.edit("fdbl4Edt");
+    // The discount amount stands beside its rate without a caption of its own: named for the
+    // words that refuse what is no figure there.
+    DiscountEdt->setAccessibleName(QStringLiteral("折扣额"));
     connect(header.button("SupplierBtn"), &QToolButton::clicked, this, [this] { SupplierBtnClick(); });
     // The rate takes digits, Backspace and one decimal point.
     DiscountRateEdt->installEventFilter(this);
@@ -206,8 +211,11 @@ bool TPurc_ReturnGoods_DocuFrm::eventFilter(QObject *watched, QEvent *event)
         if (plain && !t.isEmpty() && t.at(0).isPrint()) {
             const QChar c = t.at(0);
             const bool point = c == u'.' && !DiscountRateEdt->text().contains(u'.');
-            if (!c.isDigit() && !point)
+            if (!c.isDigit() && !point) {
+                // A letter is told, naming the box; a second point or a sign is only not taken.
+                widgets::refuseNoFigureKey(DiscountRateEdt, k);
                 return true;
+            }
         }
     }
     return TPurc_DocuFrm::eventFilter(watched, event);
@@ -330,8 +338,14 @@ void TPurc_ReturnGoods_DocuFrm::takeReceipt(const QVariantMap &r, const QList<QV
     }
     const QString receiptNo = r.value(QStringLiteral("rkd")).toString();
     docform::ApplyColumnMap(ReceiptToReturn, r, m);
-    if (!push)
-        docform::ApplyColumnMap(ReceiptToPulledReturn, r, m);
+    if (!push) {
+        // What the receipt leaves blank keeps what the return holds (its supplier's): the pull
+        // carries the receipt's delivery mode and reference, not their absence.
+        QVariantMap filled = r;
+        for (auto i = filled.begin(); i != filled.end();)
+            i = i.value().toString().trimmed().isEmpty() ? filled.erase(i) : std::next(i);
+        docform::ApplyHeldColumns(ReceiptToPulledReturn, filled, m);
+    }
     m.setValue(QStringLiteral("fstrSrcId"), receiptNo);
     const double months = RoundQty(r.value(QStringLiteral("fdblfkmonth")).toDouble());
     const double day = RoundQty(r.value(QStringLiteral("fdblfkts")).toDouble());

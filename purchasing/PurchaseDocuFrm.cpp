@@ -19,6 +19,7 @@
 #include "masterdata/Choice_SelProductFrm.h"
 #include "masterdata/MasterDataPickers.h"
 #include "masterdata/PriceStockLookups.h"
+#include "platform/widgets/FigureBox.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DbError.h"
@@ -561,8 +562,11 @@ bool TPurc_DocuFrm::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress && m_digitBoxes.contains(watched)) {
         const auto *k = static_cast<QKeyEvent *>(event);
         const bool plain = (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0;
-        if (plain && !k->text().isEmpty() && k->text().at(0).isPrint() && !k->text().at(0).isDigit())
+        if (plain && !k->text().isEmpty() && k->text().at(0).isPrint() && !k->text().at(0).isDigit()) {
+            // A letter is told, naming the box; a point or a sign is only not taken (whole percents).
+            widgets::refuseNoFigureKey(qobject_cast<QWidget *>(watched), k);
             return true;
+        }
     }
     // The kind is known only once the window is made, after its line columns.
     if (event->type() == QEvent::MouseButtonRelease && watched == DBGridEh1->view()->viewport() && m_model.kind() != DocKind::Return)

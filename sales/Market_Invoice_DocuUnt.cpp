@@ -138,6 +138,8 @@ void TMarket_Invoice_DocuFrm::buildHeader()
     PreDiscountEdt = f.edit("PreDiscountEdt");
     DiscountRateEdt = f.edit("DiscountRateEdt");
     DiscountEdt = f.edit("DiscountEdt");
+    // The "%" before the amount belongs to the rate: the amount is named for the clerk.
+    DiscountEdt->setAccessibleName(QStringLiteral("折扣额"));
     TaxEdt = f.edit("TaxEdt");
     TotalEdt = f.edit("TotalEdt");
     DiscountRateEdt->setFixedWidth(50);

@@ -330,7 +330,10 @@ void PullDeliveryNotes(db::Connection &con, db::DataSet &m, db::DataSet &d, cons
         }
     }
     const QVariantMap terms = ReadDeliveryNote(con, termsNote);
-    if (!terms.isEmpty())
+    // A note that names no terms leaves the invoice the terms its customer gave: a copy carries
+    // the note's terms, not their absence.
+    auto named = [&terms](const char *f) { return !terms.value(QLatin1String(f)).toString().trimmed().isEmpty(); };
+    if (!terms.isEmpty() && (named("fstrfkmode") || named("fstrfkmodeid")))
         docform::ApplyColumnMap(DeliveryNoteTermsToInvoice(), terms, m);
     m.setValue(QStringLiteral("fstrStockPerson"), memo);
     // The totals from all lines, the discount rate driving the amount.

@@ -28,6 +28,10 @@
 #include "platform/widgets/DbDateEdit.h"
 #include "platform/widgets/DbEdit.h"
 #include "platform/widgets/GridColumn.h"
+#include "platform/widgets/PickOnlyBox.h"
+#include "platform/widgets/FigureBox.h"
+#include "platform/data/Decimal.h"
+#include <initializer_list>
 #include <QApplication>
 #include <QDateTime>
 #include <QDialog>
@@ -440,6 +444,22 @@ void TMarket_Quotation_DocuFrm::LineTyped(int column, const QString &text)
 
 // ---------------------------------------------------------------- alternative quantities
 
+namespace {
+// Names the first of the boxes whose text is no figure, as a number cell names its column.
+void sayNoFigure(std::initializer_list<widgets::DbEdit *> boxes)
+{
+    widgets::DbEdit *at = *boxes.begin();
+    for (widgets::DbEdit *b : boxes) {
+        const QString t = b->text().trimmed();
+        if (!t.isEmpty() && !db::ReadNumber(t, nullptr)) {
+            at = b;
+            break;
+        }
+    }
+    ShowMsg(widgets::onlyFiguresText(widgets::boxCaption(at)));
+}
+} // namespace
+
 bool TMarket_Quotation_DocuFrm::requireOpen()
 {
     if (!lineAreaOpen()) {
@@ -464,7 +484,7 @@ void TMarket_Quotation_DocuFrm::AltPriceKeyUp(int n)
             MoneyEdt[n]->reload();
         }
     } catch (const NumberTextError &) {
-        ShowMsg(QStringLiteral("请输入数字"));
+        sayNoFigure({QtyEdt[n], PriceEdt[n]});
     }
 }
 
@@ -481,7 +501,7 @@ void TMarket_Quotation_DocuFrm::AltMoneyKeyUp(int n)
             PriceEdt[n]->reload();
         }
     } catch (const NumberTextError &) {
-        ShowMsg(QStringLiteral("请输入数字"));
+        sayNoFigure({QtyEdt[n], MoneyEdt[n]});
     }
 }
 
@@ -493,7 +513,7 @@ void TMarket_Quotation_DocuFrm::AltMoneyEnter(int n)
     try {
         x = QtyEdt[n]->text().trimmed().isEmpty() ? 0.0 : TextToFloat(QtyEdt[n]->text());
     } catch (const NumberTextError &) {
-        ShowMsg(QStringLiteral("请输入数字"));
+        sayNoFigure({QtyEdt[n]});
         return;
     }
     const std::optional<double> amount = RecalcQuotation(x);

@@ -118,6 +118,8 @@ void TMarket_ReturnGoods_DocuFrm::buildHeader()
     PreDiscountEdt = f.edit("PreDiscountEdt");
     ZklEdt = f.edit("ZklEdt");
     ZkMoneyEdt = f.edit("ZkMoneyEdt");
+    // The "%" before the amount belongs to the rate: the amount is named for the clerk.
+    ZkMoneyEdt->setAccessibleName(QStringLiteral("折扣额"));
     TaxEdt = f.edit("TaxEdt");
     ZjeEdt = f.edit("ZjeEdt");
     ZklEdt->setFixedWidth(50);

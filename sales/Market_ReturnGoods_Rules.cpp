@@ -212,6 +212,7 @@ const docform::ColumnMap &NoteHeaderToReturn()
         {"fstrCustomerAddressName", "fstr7"},
         {"fstrCustomerContactName", "fstrCustomerContactName"},
         {"FstrCustometel",          "FstrCustometel"},
+        {"fstrRevPersonTel",        "fstrCustomerTel"},
         {"fstrSalePerson",          "fstrSalePerson"},
         {"fstr6",                   "fstrywyid"},
         {"CKD",                     "fstrSrcId"},
@@ -263,6 +264,37 @@ QList<QVariantMap> ReadNoteLines(db::Connection &con, const QString &noteNo)
     return docform::ReadRows(con, NoteLinesSql(), {{QStringLiteral("ckd"), noteNo}});
 }
 
+namespace {
+bool blank(const QVariant &v)
+{
+    return v.isNull() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty());
+}
+
+// The note's header over the return's: what the note leaves blank keeps what the return holds
+// (its customer's, taken when the customer was chosen), so a copy carries the note's values and
+// never its gaps. The terms and the currency go as a whole or not at all: a note without terms
+// or currency leaves the return's months, days and rates with the terms and currency they belong to.
+void takeNoteHeader(const QVariantMap &note, DataSet &m, bool currencyPart)
+{
+    auto noted = [&note](const char *f) { return note.value(QString::fromLatin1(f).toLower()); };
+    const bool terms = !blank(noted("fstrFkMode")) || !blank(noted("fstrFkModeid"));
+    const bool currency = !blank(noted("fstrManualID"));
+    auto apply = [&](const docform::ColumnMap &map) {
+        for (const docform::ColumnPair &p : map) {
+            const QString source = QString::fromLatin1(p.source);
+            const QVariant v = noted(p.source);
+            if (blank(v) || (!terms && source.startsWith(QLatin1String("fdblFk"), Qt::CaseInsensitive)))
+                continue;
+            m.setValue(QLatin1String(p.target), v.typeId() == QMetaType::QString ? QVariant(v.toString().trimmed()) : v);
+        }
+    };
+    if (!currencyPart)
+        apply(NoteHeaderToReturn());
+    else if (currency)
+        apply(NoteCurrencyToReturn());
+}
+} // namespace
+
 void TakeNote(db::Connection &con, DataSet &m, DataSet &d, const QString &noteNo, const QList<int> &lineNos, bool push,
               const QDate &loginDate)
 {
@@ -277,7 +309,7 @@ void TakeNote(db::Connection &con, DataSet &m, DataSet &d, const QString &noteNo
         d.last();
         d.deleteRecord();
     }
-    docform::ApplyColumnMap(NoteCurrencyToReturn(), note, m);
+    takeNoteHeader(note, m, true);
     const double rate = num(m, "fdblRMBHL");
     for (const QVariantMap &row : ReadNoteLines(con, noteNo)) {
         if (!lineNos.isEmpty() && !lineNos.contains(row.value(QStringLiteral("fintorder")).toInt()))
@@ -306,7 +338,7 @@ void TakeNote(db::Connection &con, DataSet &m, DataSet &d, const QString &noteNo
         d.post();
     }
     d.first();
-    docform::ApplyColumnMap(NoteHeaderToReturn(), note, m);
+    takeNoteHeader(note, m, false);
     m.setValue(QStringLiteral("fstrType"), QStringLiteral("CKD"));
     m.setValue(QStringLiteral("fstrmemo"), MemoFromNote(note.value(QStringLiteral("fstr4")).toString(), noteNo));
     ApplySettlementDate(m, loginDate, push);

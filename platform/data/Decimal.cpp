@@ -1,4 +1,5 @@
 #include "platform/data/Decimal.h"
+#include "platform/data/PlainNumber.h"
 #include "platform/data/Driver.h"
 #include <QDateTime>
 #include <QLocale>
@@ -99,6 +100,24 @@ QString formatRounded(double x, int decimals)
     const QString plain = QString::number(std::fabs(x), 'f', QLocale::FloatingPointShortest);
     const QString r = roundDecimalText(plain, decimals);
     return (x < 0 && !allZero(r)) ? u'-' + r : r;
+}
+
+QString PlainNumberText(double x)
+{
+    if (!std::isfinite(x))
+        return QString::number(x);
+    // The 15 digits a double keeps, as the shortest text has them, then written in places.
+    const QString g = QString::number(x, 'g', 15);
+    if (!g.contains(u'e'))
+        return g == QLatin1String("-0") ? QStringLiteral("0") : g;
+    QString s = formatRounded(g.toDouble(), 15);
+    if (s.contains(u'.')) {
+        while (s.endsWith(u'0'))
+            s.chop(1);
+        if (s.endsWith(u'.'))
+            s.chop(1);
+    }
+    return s == QLatin1String("-0") ? QStringLiteral("0") : s;
 }
 
 namespace detail {

@@ -1,6 +1,7 @@
 #include "platform/widgets/DbEdit.h"
 #include "platform/widgets/EditButtonKeys.h"
 #include "platform/widgets/PickOnlyBox.h"
+#include "platform/widgets/FigureBox.h"
 #include "platform/data/Decimal.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
@@ -159,6 +160,11 @@ void DbEditBase::keyPressEvent(QKeyEvent *e)
             }
             return;
         }
+    }
+    // A box over a figure takes no letter: the clerk is told which box takes only figures.
+    if (const db::Field *f = field(); f && f->isNumeric() && !isReadOnly() && refuseNoFigureKey(this, e)) {
+        e->accept();
+        return;
     }
     QLineEdit::keyPressEvent(e);
 }

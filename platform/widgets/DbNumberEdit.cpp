@@ -1,6 +1,8 @@
 #include "platform/widgets/DbNumberEdit.h"
 #include "platform/data/Decimal.h"
+#include "platform/data/PlainNumber.h"
 #include "platform/data/Field.h"
+#include "platform/widgets/FigureBox.h"
 #include <QKeyEvent>
 
 namespace widgets {
@@ -30,9 +32,9 @@ QString DbNumberEdit::fieldText(bool editing) const
     if (!ok)
         return v.toString();
     if (editing)
-        return QString::number(d, 'g', 15);
+        return db::PlainNumberText(d);
     const QString fmt = m_format.isEmpty() ? f->displayFormat() : m_format;
-    return fmt.isEmpty() ? QString::number(d, 'g', 15) : db::Field::formatNumber(d, fmt);
+    return fmt.isEmpty() ? db::PlainNumberText(d) : db::Field::formatNumber(d, fmt);
 }
 
 bool DbNumberEdit::parseText(const QString &text, QVariant *out) const
@@ -60,8 +62,12 @@ void DbNumberEdit::keyPressEvent(QKeyEvent *e)
         const bool digit = ch.isDigit() && ch.unicode() < 128;
         const bool point = ch == u'.' && !text().contains(u'.');
         const bool minus = ch == u'-' && cursorPosition() == 0 && !text().contains(u'-');
-        if (!digit && !point && !minus)
+        if (!digit && !point && !minus) {
+            // A character no figure has is told, naming the box; a second point or a sign
+            // inside the figure is only not taken.
+            refuseNoFigureKey(this, e);
             return;
+        }
         if (ch != t.at(0)) { // full-width stop typed: insert the plain one
             insert(QString(ch));
             emit textEdited(text());
@@ -88,7 +94,7 @@ void DbNumberEdit::setValue(double v)
         link()->write(v);
         reload();
     } else {
-        setText(m_format.isEmpty() ? QString::number(v, 'g', 15) : db::Field::formatNumber(v, m_format));
+        setText(m_format.isEmpty() ? db::PlainNumberText(v) : db::Field::formatNumber(v, m_format));
     }
 }
 

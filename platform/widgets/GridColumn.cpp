@@ -1,6 +1,7 @@
 #include "platform/widgets/GridColumn.h"
 #include "platform/widgets/DayFormat.h"
 #include "platform/data/Decimal.h"
+#include "platform/data/PlainNumber.h"
 #include "platform/data/ShownTail.h"
 #include "platform/data/Field.h"
 #include "platform/widgets/DataGrid.h"
@@ -36,7 +37,7 @@ bool isNull(const QVariant &v)
 QString plainNumber(const QVariant &v)
 {
     if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
-        return QString::number(v.toDouble(), 'g', 15);
+        return db::PlainNumberText(v.toDouble());
     return v.toString();
 }
 
@@ -557,7 +558,7 @@ bool GridColumn::formatCell(const db::RowValues::Cell &cell, const db::Field *fi
         if (!fmt.isEmpty())
             *out = db::Field::formatNumber(d, fmt);
         else
-            *out = cell.type == RowValues::Double ? QString::number(d, 'g', 15) : QString::number(cell.i);
+            *out = cell.type == RowValues::Double ? db::PlainNumberText(d) : QString::number(cell.i);
         return true;
     }
     case RowValues::Date:

@@ -1,4 +1,5 @@
 #include "platform/widgets/GridFooter.h"
+#include "platform/data/PlainNumber.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
 #include "platform/widgets/DataGrid.h"
@@ -268,7 +269,7 @@ QString GridFooter::textOf(const GridColumn &col, const QVariant &v)
             fmt = col.numberFormatFor(g ? g->model()->fieldOf(g->columnIndex(&col)) : nullptr);
         }
         if (fmt.isEmpty())
-            return QString::number(v.toDouble(), 'g', 15);
+            return db::PlainNumberText(v.toDouble());
         return db::Field::formatNumber(v.toDouble(), fmt);
     }
     case FooterKind::Count:

@@ -1,4 +1,5 @@
 #include "platform/widgets/PickOnlyBox.h"
+#include "platform/widgets/FigureBox.h"
 #include "platform/widgets/UiErrors.h"
 #include <QEvent>
 #include <QGridLayout>
@@ -61,6 +62,9 @@ QString boxCaption(const QWidget *box)
 {
     if (!box)
         return {};
+    // A box without a label of its own (beside another under one caption) is named for the clerk.
+    if (!box->accessibleName().isEmpty())
+        return box->accessibleName();
     for (const QLabel *l : box->window()->findChildren<QLabel *>())
         if (l->buddy() == box)
             return l->text().remove(u'&').remove(u':').remove(u'：').trimmed();
@@ -69,12 +73,40 @@ QString boxCaption(const QWidget *box)
     if (QGridLayout *grid = parent ? gridHolding(parent->layout(), box, &index) : nullptr) {
         int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
         grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
-        if (column > 0)
-            if (QLayoutItem *left = grid->itemAtPosition(row, column - 1))
-                if (auto *l = qobject_cast<QLabel *>(left->widget()))
-                    return l->text().remove(u'&').remove(u':').remove(u'：').trimmed();
+        for (int c : {column - 1, 0})
+            if (c >= 0 && c < column)
+                if (QLayoutItem *left = grid->itemAtPosition(row, c))
+                    if (auto *l = qobject_cast<QLabel *>(left->widget()))
+                        return l->text().remove(u'&').remove(u':').remove(u'：').trimmed();
     }
     return {};
+}
+
+QString onlyFiguresText(const QString &caption)
+{
+    return caption.isEmpty() ? QStringLiteral("此处只能输入数字") : QStringLiteral("“%1”只能输入数字").arg(caption);
+}
+
+bool refuseNoFigureKey(QWidget *box, const QKeyEvent *key)
+{
+    if (!box || !key || key->text().size() != 1 || !key->text().at(0).isPrint())
+        return false;
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    // What a figure is typed with: digits (full-width ones too), its point (the full-width stop),
+    // its sign, and the blanks and commas of a figure pasted or grouped.
+    const QChar c = key->text().at(0);
+    if (c.isDigit() || c.isSpace() || QStringLiteral(".-+,。，．－＋").contains(c))
+        return false;
+    if (!box->property(saidProperty).toBool()) {
+        box->setProperty(saidProperty, true);
+        if (!box->property("pickOnlyWatched").toBool()) {
+            box->setProperty("pickOnlyWatched", true);
+            box->installEventFilter(forgetter());
+        }
+        notify(box, onlyFiguresText(boxCaption(box)));
+    }
+    return true;
 }
 
 void sayPickOnlyBox(QWidget *box, const QKeyEvent *key, PickOnlyWay way)
