@@ -75,6 +75,8 @@ const QHash<QString, QString> &roundingReasons()
         {QStringLiteral("sp_cwgl_rpt_lrfx1:*"), QStringLiteral("the profit analysis shows money in yuan and fen")},
         {QStringLiteral("sp_sale_rpt_integrallist:*"), QStringLiteral("payments and the points they earn in yuan and fen")},
         {QStringLiteral("sp_scgl_rpt_performance:*"), QStringLiteral("the performance report shows pay and profit in yuan and fen")},
+        {QStringLiteral("sp_scgl_opr_copygzdfromorder:workbilldetail.fdblmoney"),
+         QStringLiteral("a paper line's money in yuan and fen, as the ticket's part panel works it out")},
         {QStringLiteral("cggl_analysis_by_buyer:*"),
          QStringLiteral("the purchase analysis shows money to four places")},
         {QStringLiteral("cggl_analysis_by_supplier:*"),

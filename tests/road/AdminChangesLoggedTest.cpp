@@ -8,6 +8,8 @@
 // why; every entry found is one or the other.
 #include "core/CommonSql.h"
 #include "core/MainWindowService.h"
+#include "core/OperationDocuFrm.h"
+#include "core/WindowRegistry.h"
 #include "core/Syst_SystemSetUnt.h"
 #include "finance/Syst_Openings.h"
 #include "finance/Syst_Openings_Rules.h"
@@ -23,12 +25,15 @@
 #include "platform/widgets/DbEdit.h"
 #include "platform/widgets/DbNumberEdit.h"
 #include "platform/widgets/GridColumn.h"
+#include "printing/Choice_ReportUnt.h"
 #include "shell/MainUnt.h"
 #include "shell/UserDefine_CheckModelUnt.h"
 #include "simple/Choice_EditReportUnt.h"
 #include "simple/SimArtwork.h"
 #include "simple/SimMainUnt.h"
 #include "tests/road/DemoProgram.h"
+#include "tests/road/RoadFixture.h"
+#include "tests/road/WindowSweep.h"
 #include "tests/support/AuditRoadFixture.h"
 #include "tests/support/GridTyping.h"
 #include "tests/support/TestDb.h"
@@ -42,8 +47,10 @@
 #include <QScopeGuard>
 #include <QSpinBox>
 #include <QTabBar>
+#include <QTableWidget>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 #include <functional>
 #include <memory>
 
@@ -69,6 +76,36 @@ QHash<QString, QString> notDriven(bool simple)
         h.insert(QStringLiteral("Base_Rpt_MsgListAct"), QStringLiteral("the user's own messages, no setting of the company"));
     }
     return h;
+}
+
+// The print-layout chooser's commands (its buttons and its list's menu), each a member of its own:
+// the chooser opens from a bill's 打印, not from the administration menu.
+const QString kChooser = QStringLiteral("TChoice_ReportFrm.");
+
+// Commands of the chooser that change no layout, with why.
+QHash<QString, QString> chooserNotDriven()
+{
+    return {
+        {kChooser + QStringLiteral("ExitBtn"), QStringLiteral("退出 closes the chooser or its name panel")},
+        {kChooser + QStringLiteral("CountCancelBtn"), QStringLiteral("取消 gives up the name typed")},
+        {kChooser + QStringLiteral("SpeedButton3"), QStringLiteral("保存 of the name panel: the save of 添加 and 修改报表名, driven with them")},
+    };
+}
+
+// The list's context menu over the row showing `name`, the row chosen first; the menu shown.
+bool layoutMenuOn(TChoice_ReportFrm *f, const QString &name)
+{
+    for (int r = 0; r < f->rowCount(); ++r) {
+        if (f->rowName(r).trimmed() != name)
+            continue;
+        QTableWidget *g = f->Report_GridEh;
+        const QPoint at = g->visualItemRect(g->item(r, 0)).center();
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
+        QContextMenuEvent ev(QContextMenuEvent::Mouse, at, g->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(g->viewport(), &ev);
+        return f->currentRow() == r && f->PopupMenu1->isVisible();
+    }
+    return false;
 }
 
 // The function action a menu entry stands for: the action itself, or the one of the same caption
@@ -204,7 +241,15 @@ private slots:
         };
         collect(adminMenu);
         members << QStringLiteral("Base_ReportDesignAct");
-        const QHash<QString, QString> listed = notDriven(simple);
+        // The chooser's commands: the items of its list's menu and its buttons.
+        TChoice_ReportFrm *chooser = EnsureReportChoice();
+        for (QAction *a : chooser->PopupMenu1->actions())
+            if (!a->isSeparator())
+                members << kChooser + a->objectName();
+        for (QPushButton *b : chooser->findChildren<QPushButton *>())
+            members << kChooser + b->objectName();
+        QHash<QString, QString> listed = notDriven(simple);
+        listed.insert(chooserNotDriven());
 
         AdminDialogs dialogs;
         struct Step
@@ -427,6 +472,80 @@ private slots:
                     return a->trigger();
         }};
 
+        // The print-layout chooser, opened from 打印 of a stored bill of the first document that
+        // prints one: a layout added (添加, its name typed, 保存), renamed from the list's menu,
+        // made the default and no longer the default, and deleted (the question answered yes).
+        TVazozodarir_OperationDocuFrm *printing = nullptr;
+        const auto printCommand = [](TVazozodarir_OperationDocuFrm *doc) {
+            return doc->PrintBtn && doc->PrintBtn->isVisible() ? doc->PrintBtn->isEnabled()
+                                                                : doc->PrintItm && doc->PrintItm->isEnabled();
+        };
+        for (const QString &name : RegisteredWindows()) {
+            if (RegisteredWindowKind(name) != WindowKind::Document)
+                continue;
+            auto *doc = qobject_cast<TVazozodarir_OperationDocuFrm *>(EnsureRegisteredWindow(name));
+            if (doc && openStoredBill(*doc) && testsupport::activate(doc)) {
+                doc->ActionList1Update();
+                if (printCommand(doc)) {
+                    printing = doc;
+                    break;
+                }
+            }
+            if (doc)
+                doc->close();
+        }
+        QVERIFY2(printing, "no document prints a stored bill");
+        enum class Layout { Add, Rename, SetDefault, UnsetDefault, Delete };
+        Layout layoutStep = Layout::Add;
+        const QString added = QStringLiteral("签收联"), renamed = QStringLiteral("签收联二");
+        dialogs.drivers.insert(QStringLiteral("TChoice_ReportFrm"), [&layoutStep, added, renamed](QWidget *w) {
+            auto *f = static_cast<TChoice_ReportFrm *>(w);
+            switch (layoutStep) {
+            case Layout::Add:
+                QTest::mouseClick(f->SpeedButton1, Qt::LeftButton);
+                typeInto(f->RepotrNameEdt, added);
+                QTest::mouseClick(f->SpeedButton3, Qt::LeftButton);
+                return;
+            case Layout::Rename:
+                if (!layoutMenuOn(f, added))
+                    return;
+                QTest::mouseClick(f->PopupMenu1, Qt::LeftButton, {}, f->PopupMenu1->actionGeometry(f->N3).center());
+                typeInto(f->RepotrNameEdt, renamed);
+                QTest::mouseClick(f->SpeedButton3, Qt::LeftButton);
+                return;
+            case Layout::SetDefault:
+            case Layout::UnsetDefault:
+                if (layoutMenuOn(f, renamed))
+                    QTest::mouseClick(f->PopupMenu1, Qt::LeftButton, {}, f->PopupMenu1->actionGeometry(f->N1).center());
+                return;
+            case Layout::Delete:
+                if (layoutMenuOn(f, renamed))
+                    QTest::mouseClick(f->PopupMenu1, Qt::LeftButton, {}, f->PopupMenu1->actionGeometry(f->N2).center());
+                return;
+            }
+        });
+        const auto layout = [&layoutStep, &printing](Layout step) {
+            return [&layoutStep, &printing, step] {
+                layoutStep = step;
+                testsupport::activate(printing);
+                if (printing->PrintBtn && printing->PrintBtn->isVisible())
+                    QTest::mouseClick(printing->PrintBtn, Qt::LeftButton);
+                else
+                    clickMenuItem(printing->FunBtn, printing->PrintItm);
+            };
+        };
+        steps[kChooser + QStringLiteral("SpeedButton1")] << Step{QStringLiteral("layout added"), QStringLiteral("添加报表："), layout(Layout::Add)};
+        steps[kChooser + QStringLiteral("N3")] << Step{QStringLiteral("layout renamed"), QStringLiteral("报表改名："), layout(Layout::Rename)};
+        steps[kChooser + QStringLiteral("N1")] << Step{QStringLiteral("layout made the default"), QStringLiteral("设为默认报表："),
+                                                       layout(Layout::SetDefault)}
+                                                  << Step{QStringLiteral("layout no longer the default"), QStringLiteral("取消默认报表："),
+                                                          layout(Layout::UnsetDefault)};
+        steps[kChooser + QStringLiteral("N2")] << Step{QStringLiteral("layout deleted"), QStringLiteral("删除报表："), layout(Layout::Delete)};
+        const auto closePrinting = qScopeGuard([&printing] {
+            if (printing)
+                printing->close();
+        });
+
         int driven = 0, nListed = 0;
         QStringList faults;
         // A reason or a driver kept for an entry the menu no longer holds hides a change of it.
@@ -436,7 +555,14 @@ private slots:
         for (const QString &name : steps.keys())
             if (!members.contains(name))
                 faults << name + QStringLiteral(": has steps, but the menu holds no such entry");
-        for (const QString &member : std::as_const(members)) {
+        // One layout goes through the chooser's commands: added first, deleted last.
+        QStringList order = members;
+        const QStringList layoutLife{kChooser + QStringLiteral("SpeedButton1"), kChooser + QStringLiteral("N3"),
+                                     kChooser + QStringLiteral("N1"), kChooser + QStringLiteral("N2")};
+        std::stable_sort(order.begin(), order.end(), [&layoutLife](const QString &a, const QString &b) {
+            return layoutLife.indexOf(a) < layoutLife.indexOf(b);
+        });
+        for (const QString &member : std::as_const(order)) {
             if (listed.contains(member)) {
                 ++nListed;
                 continue;
