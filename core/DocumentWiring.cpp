@@ -260,4 +260,10 @@ TypedCode SupplierCode(std::function<bool(const QString &)> take)
             [](const QString &code) { return codeIn("Supply", "fstrSupplyID", code); }, std::move(take)};
 }
 
+TypedCode StaffCode(std::function<bool(const QString &)> take)
+{
+    return {[] { return QStringLiteral("员工"); },
+            [](const QString &code) { return codeIn("ClerkInfo", "fstrClerkID", code); }, std::move(take)};
+}
+
 } // namespace docform

@@ -23,6 +23,7 @@
 #include "tests/support/GridTyping.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QMap>
@@ -173,9 +174,12 @@ private slots:
         // A bill made only from another document's push (the dispatch of a delivery): no 新增.
         static const QString kNoNewBill = QStringLiteral("offers no new bill of its own");
         forEachDocument(reach, [&](const QString &name, TVazozodarir_OperationDocuFrm *doc) {
+            // A new bill as the clerk starts one again: the one being written given up, the
+            // window on no bill, 新增.
             const auto fresh = [doc] {
                 if (doc->master()->isEditing())
                     doc->master()->cancel();
+                doc->OpenBill(QString());
                 testsupport::activate(doc);
                 return newBill(*doc);
             };
@@ -184,28 +188,52 @@ private slots:
                 return;
             }
             // The members: each header box, F2 pressed in it as the clerk opens its picker.
-            QList<std::pair<widgets::DbEdit *, QString>> boxes;
+            struct Member
+            {
+                widgets::DbEdit *box;
+                QString picker;
+                QAbstractButton *button; // the road when F2 opens the box's own list instead
+            };
+            QList<Member> boxes;
+            // A box's picker road: a button inside it or a picker button beside it.
             for (widgets::DbEdit *box : headerBoxes(doc)) {
+                auto *side = qobject_cast<QAbstractButton *>(box->property("sidePicker").value<QObject *>());
+                if (box->editButtons().isEmpty() && !side)
+                    continue;
                 showPageOf(box);
                 if (!box->isVisible())
                     continue; // a box the bill does not show (another edition's, a hidden option)
-                const qsizetype opened = dialogs.opened.size();
+                qsizetype opened = dialogs.opened.size();
                 QTest::mouseClick(box, Qt::LeftButton);
                 testsupport::pressKey(Qt::Key_F2);
                 QApplication::processEvents();
-                if (dialogs.opened.size() == opened)
+                if (dialogs.opened.size() > opened) {
+                    const QString picker = dialogs.opened.last();
+                    if (FindPickerConfig(picker))
+                        boxes.append({box, picker, nullptr});
+                    else
+                        ++otherPickers[picker];
                     continue;
-                const QString picker = dialogs.opened.last();
-                if (FindPickerConfig(picker))
-                    boxes.append({box, picker});
+                }
+                // F2 opens the box's own list (a salesman's drop-down): the picker beside it is
+                // reached with the mouse, and F2 in a box with no list of its own must press it.
+                if (!side || !side->isVisible() || !side->isEnabled())
+                    continue;
+                opened = dialogs.opened.size();
+                QTest::mouseClick(side, Qt::LeftButton);
+                QApplication::processEvents();
+                if (dialogs.opened.size() == opened || !FindPickerConfig(dialogs.opened.last()))
+                    continue;
+                if (box->editButtons().isEmpty())
+                    faults << QStringLiteral("%1 %2: its button opens %3, F2 in it does not").arg(name, box->objectName(), dialogs.opened.last());
                 else
-                    ++otherPickers[picker];
+                    boxes.append({box, dialogs.opened.last(), side});
             }
             // A box that takes typed codes as a pick is a member: it opens its picker from the keys.
             for (widgets::DbEdit *box : doc->findChildren<widgets::DbEdit *>())
                 if (box->property("typedCodeRoad").toBool()) {
                     ++marked;
-                    if (std::none_of(boxes.cbegin(), boxes.cend(), [box](const auto &b) { return b.first == box; }))
+                    if (std::none_of(boxes.cbegin(), boxes.cend(), [box](const Member &b) { return b.box == box; }))
                         faults << QStringLiteral("%1 %2: takes typed codes, but F2 in it opens no partner picker").arg(name, box->objectName());
                 }
             if (boxes.isEmpty()) {
@@ -213,7 +241,7 @@ private slots:
                 return;
             }
             reach.reached(name);
-            for (const auto &[box, picker] : boxes) {
+            for (const auto &[box, picker, button] : boxes) {
                 const QString where = QStringLiteral("%1 %2 (%3)").arg(name, box->objectName(), picker);
                 found << where;
                 ++byPicker[picker];
@@ -239,7 +267,10 @@ private slots:
                     showPageOf(box);
                     QTest::mouseClick(box, Qt::LeftButton);
                     dialogs.chooseRow = row;
-                    testsupport::pressKey(Qt::Key_F2);
+                    if (button)
+                        QTest::mouseClick(button, Qt::LeftButton);
+                    else
+                        testsupport::pressKey(Qt::Key_F2);
                     QApplication::processEvents();
                     const QString now = m.value(field).toString().trimmed();
                     if (!now.isEmpty() && now != blank.value(m.fieldByName(field)->name())) {
