@@ -8,6 +8,7 @@
 // why; every entry found is one or the other.
 #include "core/CommonSql.h"
 #include "core/MainWindowService.h"
+#include "core/MasterDetailDataSet.h"
 #include "core/OperationDocuFrm.h"
 #include "core/WindowRegistry.h"
 #include "core/Syst_SystemSetUnt.h"
@@ -98,6 +99,7 @@ bool layoutMenuOn(TChoice_ReportFrm *f, const QString &name)
     for (int r = 0; r < f->rowCount(); ++r) {
         if (f->rowName(r).trimmed() != name)
             continue;
+        f->PopupMenu1->hide();
         QTableWidget *g = f->Report_GridEh;
         const QPoint at = g->visualItemRect(g->item(r, 0)).center();
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
@@ -106,6 +108,19 @@ bool layoutMenuOn(TChoice_ReportFrm *f, const QString &name)
         return f->currentRow() == r && f->PopupMenu1->isVisible();
     }
     return false;
+}
+
+// Clicks the item of the chooser's list menu as it is shown; an item not offered is said.
+void clickLayoutItem(TChoice_ReportFrm *f, QAction *item, QStringList &said)
+{
+    if (!item->isVisible() || !item->isEnabled()) {
+        said << QStringLiteral("(menu offers no %1)").arg(item->text());
+        f->PopupMenu1->hide();
+        return;
+    }
+    QTest::mouseClick(f->PopupMenu1, Qt::LeftButton, {}, f->PopupMenu1->actionGeometry(item).center());
+    // the menu closed and the window it lay over active again, as before the next key
+    QTest::qWait(50);
 }
 
 // The function action a menu entry stands for: the action itself, or the one of the same caption
@@ -480,27 +495,50 @@ private slots:
             return doc->PrintBtn && doc->PrintBtn->isVisible() ? doc->PrintBtn->isEnabled()
                                                                 : doc->PrintItm && doc->PrintItm->isEnabled();
         };
+        const auto pressPrint = [](TVazozodarir_OperationDocuFrm *doc) {
+            testsupport::activate(doc);
+            if (doc->PrintBtn && doc->PrintBtn->isVisible())
+                QTest::mouseClick(doc->PrintBtn, Qt::LeftButton);
+            else
+                clickMenuItem(doc->FunBtn, doc->PrintItm);
+            QApplication::processEvents();
+        };
+        // The first whose 打印 opens the chooser (a bill printed straight from its one layout
+        // does not).
         for (const QString &name : RegisteredWindows()) {
             if (RegisteredWindowKind(name) != WindowKind::Document)
                 continue;
             auto *doc = qobject_cast<TVazozodarir_OperationDocuFrm *>(EnsureRegisteredWindow(name));
-            if (doc && openStoredBill(*doc) && testsupport::activate(doc)) {
+            // The demo's latest bill of the kind, as it stands (a bill prints once audited).
+            const auto *md = doc ? doc->MasterDetailDataSet1 : nullptr;
+            const QString bill = md && !md->KeyField.isEmpty() && !md->MasterTableName.isEmpty()
+                                     ? scalar(DM->CON, QStringLiteral("select max(%1) from %2").arg(md->KeyField, md->MasterTableName)).toString()
+                                     : QString();
+            if (!bill.isEmpty())
+                doc->OpenBill(bill);
+            if (!bill.isEmpty() && billNo(*doc) == bill && testsupport::activate(doc)) {
                 doc->ActionList1Update();
+                const qsizetype opened = dialogs.opened.size();
                 if (printCommand(doc)) {
-                    printing = doc;
-                    break;
+                    pressPrint(doc);
+                    if (dialogs.opened.mid(opened).contains(QStringLiteral("TChoice_ReportFrm"))) {
+                        printing = doc;
+                        break;
+                    }
                 }
             }
             if (doc)
                 doc->close();
         }
-        QVERIFY2(printing, "no document prints a stored bill");
-        enum class Layout { Add, Rename, SetDefault, UnsetDefault, Delete };
-        Layout layoutStep = Layout::Add;
+        QVERIFY2(printing, "no document's 打印 opens the layout chooser");
+        enum class Layout { Look, Add, Rename, SetDefault, UnsetDefault, Delete };
+        Layout layoutStep = Layout::Look;
         const QString added = QStringLiteral("签收联"), renamed = QStringLiteral("签收联二");
-        dialogs.drivers.insert(QStringLiteral("TChoice_ReportFrm"), [&layoutStep, added, renamed](QWidget *w) {
+        dialogs.drivers.insert(QStringLiteral("TChoice_ReportFrm"), [&layoutStep, &dialogs, added, renamed](QWidget *w) {
             auto *f = static_cast<TChoice_ReportFrm *>(w);
             switch (layoutStep) {
+            case Layout::Look: // the chooser looked at only
+                return;
             case Layout::Add:
                 QTest::mouseClick(f->SpeedButton1, Qt::LeftButton);
                 typeInto(f->RepotrNameEdt, added);
@@ -509,29 +547,32 @@ private slots:
             case Layout::Rename:
                 if (!layoutMenuOn(f, added))
                     return;
-                QTest::mouseClick(f->PopupMenu1, Qt::LeftButton, {}, f->PopupMenu1->actionGeometry(f->N3).center());
+                clickLayoutItem(f, f->N3, dialogs.shown);
                 typeInto(f->RepotrNameEdt, renamed);
                 QTest::mouseClick(f->SpeedButton3, Qt::LeftButton);
                 return;
             case Layout::SetDefault:
             case Layout::UnsetDefault:
                 if (layoutMenuOn(f, renamed))
-                    QTest::mouseClick(f->PopupMenu1, Qt::LeftButton, {}, f->PopupMenu1->actionGeometry(f->N1).center());
+                    clickLayoutItem(f, f->N1, dialogs.shown);
+                else
+                {
+                    QStringList rows;
+                    for (int r = 0; r < f->rowCount(); ++r)
+                        rows << f->rowName(r);
+                    dialogs.shown << QStringLiteral("(no row %1 with its menu among %2; current %3 menu %4)").arg(renamed, rows.join(u'/')).arg(f->currentRow()).arg(f->PopupMenu1->isVisible());
+                }
                 return;
             case Layout::Delete:
                 if (layoutMenuOn(f, renamed))
-                    QTest::mouseClick(f->PopupMenu1, Qt::LeftButton, {}, f->PopupMenu1->actionGeometry(f->N2).center());
+                    clickLayoutItem(f, f->N2, dialogs.shown);
                 return;
             }
         });
-        const auto layout = [&layoutStep, &printing](Layout step) {
-            return [&layoutStep, &printing, step] {
+        const auto layout = [&layoutStep, &printing, pressPrint](Layout step) {
+            return [&layoutStep, &printing, pressPrint, step] {
                 layoutStep = step;
-                testsupport::activate(printing);
-                if (printing->PrintBtn && printing->PrintBtn->isVisible())
-                    QTest::mouseClick(printing->PrintBtn, Qt::LeftButton);
-                else
-                    clickMenuItem(printing->FunBtn, printing->PrintItm);
+                pressPrint(printing);
             };
         };
         steps[kChooser + QStringLiteral("SpeedButton1")] << Step{QStringLiteral("layout added"), QStringLiteral("添加报表："), layout(Layout::Add)};
