@@ -48,6 +48,8 @@ struct TypedCode
     std::function<QString()> who;                  // "客户", "供应商", "员工": named in the message
     std::function<bool(const QString &)> known;    // whether the code names a party of that kind
     std::function<bool(const QString &)> take;     // the picker's path with that code
+    QString kind = {};                             // "客户", "供应商", "员工" where fixed; empty
+                                                   // where the bill's own field says it (a payer)
 };
 void TakeTypedCode(widgets::DbEdit *box, TypedCode how);
 // The customer (table Customer), supplier (table Supply) or member of staff (table ClerkInfo) by
