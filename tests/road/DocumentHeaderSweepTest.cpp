@@ -1,10 +1,11 @@
 // Over every document window each program registers, on the demo company in both editions, as a
 // clerk uses the header and the audit command. The party boxes are found from the windows
 // themselves: every box of a new bill's header that opens one of the program's configured partner
-// and resource pickers on F2 (the customer, supplier, staff, ... picker). A code typed into such a
+// and resource pickers (the customer, supplier, staff, ... picker) on F2, or by the picker button
+// beside it where F2 opens the box's own list or the box takes no keys. A code typed into such a
 // box and left with Tab fills the bill as the picker's choice of that code does, field for field,
 // and an unknown code is said, the box keeping the party and the focus; a box that takes no typing
-// leaves the bill as it was. Un-auditing a bill asks first. Each sweep says how many registered
+// leaves the bill as it was, and its button's pick fills it. Un-auditing a bill asks first. Each sweep says how many registered
 // windows and boxes it reached and why it left the others.
 #include "core/FormatSelFrm.h"
 #include "core/MasterDetailDataSet.h"
@@ -89,13 +90,12 @@ void showPageOf(QWidget *box)
     }
 }
 
-// The header boxes of the window's bill: bound to its master, on the window's face (some tab page)
-// and enabled on a new bill.
+// The header boxes of the window's bill: bound to its master.
 QList<widgets::DbEdit *> headerBoxes(TVazozodarir_OperationDocuFrm *doc)
 {
     QList<widgets::DbEdit *> boxes;
     for (widgets::DbEdit *e : doc->findChildren<widgets::DbEdit *>())
-        if (e->dataSet() == doc->master() && !e->dataField().isEmpty() && e->isEnabled())
+        if (e->dataSet() == doc->master() && !e->dataField().isEmpty())
             boxes << e;
     return boxes;
 }
@@ -204,9 +204,11 @@ private slots:
                 if (!box->isVisible())
                     continue; // a box the bill does not show (another edition's, a hidden option)
                 qsizetype opened = dialogs.opened.size();
-                QTest::mouseClick(box, Qt::LeftButton);
-                testsupport::pressKey(Qt::Key_F2);
-                QApplication::processEvents();
+                if (box->isEnabled()) {
+                    QTest::mouseClick(box, Qt::LeftButton);
+                    testsupport::pressKey(Qt::Key_F2);
+                    QApplication::processEvents();
+                }
                 if (dialogs.opened.size() > opened) {
                     const QString picker = dialogs.opened.last();
                     if (FindPickerConfig(picker))
@@ -224,7 +226,7 @@ private slots:
                 QApplication::processEvents();
                 if (dialogs.opened.size() == opened || !FindPickerConfig(dialogs.opened.last()))
                     continue;
-                if (box->editButtons().isEmpty())
+                if (box->editButtons().isEmpty() && box->isEnabled())
                     faults << QStringLiteral("%1 %2: its button opens %3, F2 in it does not").arg(name, box->objectName(), dialogs.opened.last());
                 else
                     boxes.append({box, dialogs.opened.last(), side});
@@ -265,7 +267,8 @@ private slots:
                 for (const int row : {1, 0, 2}) {
                     fresh();
                     showPageOf(box);
-                    QTest::mouseClick(box, Qt::LeftButton);
+                    if (box->isEnabled())
+                        QTest::mouseClick(box, Qt::LeftButton);
                     dialogs.chooseRow = row;
                     if (button)
                         QTest::mouseClick(button, Qt::LeftButton);
@@ -281,6 +284,11 @@ private slots:
                 }
                 if (code.isEmpty()) {
                     faults << where + QStringLiteral(": no row of the picker changes the box (said: %1)").arg(dialogs.shown.join(u'|'));
+                    continue;
+                }
+                // A box the clerk cannot reach with the keys (shown, filled by its button only).
+                if (!box->isEnabled()) {
+                    ++pickOnly;
                     continue;
                 }
                 // The same code typed, and Tab.
@@ -325,7 +333,7 @@ private slots:
         QStringList others;
         for (auto it = otherPickers.cbegin(); it != otherPickers.cend(); ++it)
             others << QStringLiteral("%1 %2").arg(it.value()).arg(it.key());
-        qInfo("%lld party boxes found by F2 (%s); %d take a typed code as the pick, %d take only a pick; %d boxes marked as "
+        qInfo("%lld party boxes found by F2 or their picker button (%s); %d take a typed code as the pick, %d take only a pick; %d boxes marked as "
               "typed-code roads; other pickers from header boxes: %s",
               qlonglong(found.size()), qPrintable(pickers.join(QStringLiteral(", "))), typedIn, pickOnly, marked,
               qPrintable(others.isEmpty() ? QStringLiteral("none") : others.join(QStringLiteral(", "))));
