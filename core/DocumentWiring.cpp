@@ -116,6 +116,9 @@ void TakeTypedCode(widgets::DbEdit *box, TypedCode how)
     box->setCanInput(true);
     // Marks the box as a road that chooses a party, so a sweep finds every one of them.
     box->setProperty("typedCodeRoad", true);
+    // ... and the kind of party it takes, where the kind is fixed.
+    if (!how.kind.isEmpty())
+        box->setProperty("typedCodeWho", how.kind);
     auto *filter = new HeldCodeFilter(box);
     box->installEventFilter(filter);
     QObject::connect(box, &QLineEdit::textEdited, filter, [filter] { filter->typed = true; });
@@ -251,13 +254,22 @@ void TakeTypedCellCode(widgets::DataGrid *grid, db::DataSet *lines, const QStrin
 TypedCode CustomerCode(std::function<bool(const QString &)> take)
 {
     return {[] { return QString::fromUtf8(kCustomerWho); },
-            [](const QString &code) { return codeIn("Customer", "fstrCustomerID", code); }, std::move(take)};
+            [](const QString &code) { return codeIn("Customer", "fstrCustomerID", code); }, std::move(take),
+            QString::fromUtf8(kCustomerWho)};
 }
 
 TypedCode SupplierCode(std::function<bool(const QString &)> take)
 {
     return {[] { return QStringLiteral("供应商"); },
-            [](const QString &code) { return codeIn("Supply", "fstrSupplyID", code); }, std::move(take)};
+            [](const QString &code) { return codeIn("Supply", "fstrSupplyID", code); }, std::move(take),
+            QStringLiteral("供应商")};
+}
+
+TypedCode StaffCode(std::function<bool(const QString &)> take)
+{
+    return {[] { return QStringLiteral("员工"); },
+            [](const QString &code) { return codeIn("ClerkInfo", "fstrClerkID", code); }, std::move(take),
+            QStringLiteral("员工")};
 }
 
 } // namespace docform

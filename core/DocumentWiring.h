@@ -48,11 +48,15 @@ struct TypedCode
     std::function<QString()> who;                  // "客户", "供应商", "员工": named in the message
     std::function<bool(const QString &)> known;    // whether the code names a party of that kind
     std::function<bool(const QString &)> take;     // the picker's path with that code
+    QString kind = {};                             // "客户", "供应商", "员工" where fixed; empty
+                                                   // where the bill's own field says it (a payer)
 };
 void TakeTypedCode(widgets::DbEdit *box, TypedCode how);
-// The customer (table Customer) or supplier (table Supply) by its code, taken by `take`.
+// The customer (table Customer), supplier (table Supply) or member of staff (table ClerkInfo) by
+// its code, taken by `take`.
 TypedCode CustomerCode(std::function<bool(const QString &)> take);
 TypedCode SupplierCode(std::function<bool(const QString &)> take);
+TypedCode StaffCode(std::function<bool(const QString &)> take);
 
 // The same for a code typed into a line cell whose pick is a list of codes (a line's tax code):
 // typed, not picked, it is taken once the clerk leaves the cell (another column, Tab, Return) or

@@ -371,7 +371,7 @@ void TFinan_SettleDocuFrm::takeTypedPayerCode(widgets::DbEdit *box, std::functio
                : k == QStringLiteral("员工") ? settle::ReadStaff(con, code).has_value()
                                               : settle::ReadSupplier(con, code).has_value();
     };
-    docform::TakeTypedCode(box, {kind, known, std::move(take)});
+    docform::TakeTypedCode(box, {kind, known, std::move(take), QString()});
 }
 
 void TFinan_SettleDocuFrm::openPartyCard(const QString &cls, const QString &keyField, const QString &code)

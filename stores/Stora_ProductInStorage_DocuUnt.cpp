@@ -6,6 +6,7 @@
 #include "core/DialogService.h"
 #include "core/DocumentFields.h"
 #include "core/Edition.h"
+#include "core/DocumentWiring.h"
 #include "core/FormatSelFrm.h"
 #include "core/LoginContext.h"
 #include "core/SettlementDates.h"
@@ -133,6 +134,10 @@ TStora_ProductInStorage_DocuFrm::TStora_ProductInStorage_DocuFrm(QWidget *parent
     });
     StaffBtn = header.button("StaffBtn");
     connect(StaffBtn, &QToolButton::clicked, this, [this] { StaffBtnClick(); });
+    // A staff code typed and left fills the name as the picker's choice of it does.
+    docform::TakeTypedCode(header.edit("Fstr1Edt"), docform::StaffCode([this](const QString &code) {
+        return takeStaff(pickedByCode(QStringLiteral("TChoice_StaffFrm"), QStringLiteral("fstrClerkID"), code));
+    }));
 
     N2 = CopyFrmPop->addAction(QStringLiteral("工艺单"));
     N2->setObjectName(QStringLiteral("N2"));
@@ -254,11 +259,16 @@ void TStora_ProductInStorage_DocuFrm::lineTyped(int column, const QString &text)
 
 void TStora_ProductInStorage_DocuFrm::StaffBtnClick()
 {
-    const QVariantMap row = pickForChange(QStringLiteral("TChoice_StaffFrm"));
+    takeStaff(pickForChange(QStringLiteral("TChoice_StaffFrm")));
+}
+
+bool TStora_ProductInStorage_DocuFrm::takeStaff(const QVariantMap &row)
+{
     if (row.isEmpty())
-        return;
+        return false;
     master()->setValue(QStringLiteral("Fstr1"), row.value(QStringLiteral("fstrclerkid")));
     master()->setValue(QStringLiteral("Fstr2"), row.value(QStringLiteral("fstrclerkname")));
+    return true;
 }
 
 void TStora_ProductInStorage_DocuFrm::CustomerBtnClick()

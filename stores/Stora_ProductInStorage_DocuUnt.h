@@ -23,6 +23,8 @@ public:
     QAction *N_Market_DeliverGoods_DocuFrm = nullptr; // copy-to "送货单"
 
     void StaffBtnClick();
+    // The picked member of staff as the receiver; false when none.
+    bool takeStaff(const QVariantMap &row);
     void CustomerBtnClick();
     void ProductBtnClick();
     void PackerBtnClick();

@@ -6,6 +6,7 @@
 #include "core/CommonSql.h"
 #include "core/DialogService.h"
 #include "core/Edition.h"
+#include "core/DocumentWiring.h"
 #include "core/FormatSelFrm.h"
 #include "core/PickerRows.h"
 #include "core/LoginContext.h"
@@ -301,6 +302,10 @@ void TStora_RecMater_DocuFrm::buildReturnHeader()
     });
     DrawerBtn = header.button("DrawerBtn");
     connect(DrawerBtn, &QToolButton::clicked, this, [this] { DrawerBtnClick(); });
+    // A returner's code typed and left fills his name as the picker's choice of him does.
+    docform::TakeTypedCode(header.edit("fstrDrawMatIdEdt"), docform::StaffCode([this](const QString &code) {
+        return takeDrawer(pickedByCode(QStringLiteral("TChoice_StaffFrm"), QStringLiteral("fstrClerkID"), code));
+    }));
 }
 
 widgets::GridColumn *TStora_RecMater_DocuFrm::lineColumn(const QString &field) const
@@ -365,13 +370,19 @@ void TStora_RecMater_DocuFrm::DrawerBtnClick()
         staff->PickerSQL = allSql;
         staff->PickerParams = allParams;
     }
+    takeDrawer(row);
+}
+
+bool TStora_RecMater_DocuFrm::takeDrawer(const QVariantMap &row)
+{
     if (row.isEmpty())
-        return;
+        return false;
     master()->setValue(QStringLiteral("fstrDrawMatId"), row.value(QStringLiteral("fstrclerkid")));
     master()->setValue(QStringLiteral("fstrDrawMatName"), row.value(QStringLiteral("fstrclerkname")));
     // A return names no department.
     if (!m_returns)
         master()->setValue(QStringLiteral("FstrStockDepartName"), row.value(QStringLiteral("fstrdepart")));
+    return true;
 }
 
 void TStora_RecMater_DocuFrm::IssuerBtnClick()

@@ -37,6 +37,8 @@ public:
 
     // The header pickers.
     void DrawerBtnClick();
+    // The picked member of staff as the drawer (or returner); false when none.
+    bool takeDrawer(const QVariantMap &row);
     void IssuerBtnClick();
     void ChooseType(const QString &type);
     // The line buttons.

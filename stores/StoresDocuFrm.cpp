@@ -48,3 +48,11 @@ QVariantMap TStora_DocuFrm::pickForChange(const QString &pickerClass)
     const db::DataSet *s = PickRegistered(pickerClass);
     return s ? rowOf(*s) : QVariantMap();
 }
+
+QVariantMap TStora_DocuFrm::pickedByCode(const QString &pickerClass, const QString &keyField, const QString &code)
+{
+    if (!openForChange())
+        return {};
+    const db::DataSet *s = PickRegisteredByCode(pickerClass, keyField, code);
+    return s ? rowOf(*s) : QVariantMap();
+}

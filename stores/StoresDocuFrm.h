@@ -27,4 +27,7 @@ protected:
     // Opens the bill for a change and shows the registered picker: the picked row by lower-case
     // column name, empty when the bill stays closed or nothing was picked.
     QVariantMap pickForChange(const QString &pickerClass);
+    // The row of the registered picker whose keyField is the typed code, as its choice gives it
+    // (lower-case column names); empty when the bill stays closed or no row has that code.
+    QVariantMap pickedByCode(const QString &pickerClass, const QString &keyField, const QString &code);
 };

@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -33,8 +34,9 @@ constexpr int kBillPlaces = 6;
 // A source without a fixed number of places (unconstrained numeric, real, an aggregate of them).
 constexpr int kUnbounded = 1000;
 
-// The flows that round on purpose: "definition:table.column" (a view's or a function's own rows
-// as "definition:<row>.N") and why.
+// The flows that round, or keep fewer places than they read, on purpose: "definition:table.column"
+// (a view's or a function's own rows as "definition:<row>.N", every row of it as "definition:*")
+// and why.
 const QHash<QString, QString> &roundingReasons()
 {
     static const QHash<QString, QString> reasons = {
@@ -73,6 +75,101 @@ const QHash<QString, QString> &roundingReasons()
         {QStringLiteral("sp_cwgl_rpt_lrfx1:*"), QStringLiteral("the profit analysis shows money in yuan and fen")},
         {QStringLiteral("sp_sale_rpt_integrallist:*"), QStringLiteral("payments and the points they earn in yuan and fen")},
         {QStringLiteral("sp_scgl_rpt_performance:*"), QStringLiteral("the performance report shows pay and profit in yuan and fen")},
+        {QStringLiteral("sp_scgl_opr_copygzdfromorder:workbilldetail.fdblmoney"),
+         QStringLiteral("a paper line's money in yuan and fen, as the ticket's part panel works it out")},
+        {QStringLiteral("cggl_analysis_by_buyer:*"),
+         QStringLiteral("the purchase analysis shows money to four places")},
+        {QStringLiteral("cggl_analysis_by_supplier:*"),
+         QStringLiteral("the purchase analysis shows money to four places")},
+        {QStringLiteral("cggl_analysis_materials:*"),
+         QStringLiteral("the purchase analysis shows weights and money to four places")},
+        {QStringLiteral("cwgl_ar_ageing:*"),
+         QStringLiteral("the receivables ageing shows money in yuan and fen")},
+        {QStringLiteral("cwgl_enterprise_profit:*"),
+         QStringLiteral("a month's profit shown on the dashboard in yuan and fen")},
+        {QStringLiteral("cwgl_profit_rate:*"),
+         QStringLiteral("a profit rate in per cent, to two places")},
+        {QStringLiteral("cwgl_journal:*"),
+         QStringLiteral("the cash journal shows money in yuan and fen")},
+        {QStringLiteral("cwgl_ticket_profit_ranges:*"),
+         QStringLiteral("the tickets' profits shown in yuan and fen")},
+        {QStringLiteral("sale_xsfx_bills:*"),
+         QStringLiteral("the sales analysis shows money in yuan and fen")},
+        {QStringLiteral("sale_xsfx_items:*"),
+         QStringLiteral("the sales analysis shows money in yuan and fen")},
+        {QStringLiteral("scgl_usage_by_ticket:*"),
+         QStringLiteral("a ticket's usage shown in yuan and fen")},
+        {QStringLiteral("sp_cw_balanceall:*"),
+         QStringLiteral("the account balances shown in yuan and fen")},
+        {QStringLiteral("sp_cwgl_rpt_cwfx_billtjlist:*"),
+         QStringLiteral("the finance analysis shows money in yuan and fen")},
+        {QStringLiteral("sp_cwgl_rpt_cwfx_cwtjlist:*"),
+         QStringLiteral("the finance analysis shows money in yuan and fen")},
+        {QStringLiteral("sp_cwgl_rpt_yfklist:*"),
+         QStringLiteral("the payables list shows money in yuan and fen")},
+        {QStringLiteral("sp_cwgl_yfkzlfx:*"),
+         QStringLiteral("the payables ageing shows money in yuan and fen")},
+        {QStringLiteral("sp_cwgl_yskzlfxdetail:*"),
+         QStringLiteral("the receivables ageing shows money in yuan and fen")},
+        {QStringLiteral("sp_final_rpt_matstorlistcheck:*"),
+         QStringLiteral("the stock list shows money in yuan and fen")},
+        {QStringLiteral("sp_calc_pdd:kcgl_calckc.fdblsl"),
+         QStringLiteral("a count's difference against the stock the ledger holds, its rows worked from the ledger's own six places")},
+        {QStringLiteral("sp_calc_pdd:kcgl_calckc.fdbljs"),
+         QStringLiteral("a count's difference against the stock the ledger holds, its rows worked from the ledger's own six places")},
+        {QStringLiteral("cwgl_adjust_log:cwgl_alterwqlog.fdblnew"),
+         QStringLiteral("money kept to the four places every posting and balance keeps")},
+        {QStringLiteral("cwgl_adjust_log:cwgl_alterwqlog.fdblold"),
+         QStringLiteral("money kept to the four places every posting and balance keeps")},
+        {QStringLiteral("cwgl_ysk_month_add:cwgl_yskmonth.fdblqp"),
+         QStringLiteral("money kept to the four places every posting and balance keeps")},
+        {QStringLiteral("sp_calc_cfd:supplyinit.fdblbalancesys"),
+         QStringLiteral("money kept to the four places every posting and balance keeps")},
+        {QStringLiteral("sp_calc_riw:reiwarehousemaster.fdblwq2"),
+         QStringLiteral("money kept to the four places every posting and balance keeps")},
+        {QStringLiteral("sp_cggl_opr_alterwq:cggl_cgglfaremaster.fdblwqje1"),
+         QStringLiteral("money kept to the four places every posting and balance keeps")},
+        {QStringLiteral("sp_cggl_opr_alterwq:supplyinit.fdbl1"),
+         QStringLiteral("money kept to the four places every posting and balance keeps")},
+        {QStringLiteral("sp_cggl_opr_alterwq:supplyinit.fdblbalancewai"),
+         QStringLiteral("money kept to the four places every posting and balance keeps")},
+        {QStringLiteral("sp_sale_opr_alterwq:customerinit.fdbl1"),
+         QStringLiteral("money kept to the four places every posting and balance keeps")},
+        {QStringLiteral("sp_sale_opr_alterwq:customerinit.fdblbalancewai"),
+         QStringLiteral("money kept to the four places every posting and balance keeps")},
+        {QStringLiteral("sp_sale_opr_alterwq:owarehousemaster.fdblwq2"),
+         QStringLiteral("money kept to the four places every posting and balance keeps")},
+        {QStringLiteral("sp_sale_opr_alterwq:salebillmaster.fdblskmoney"),
+         QStringLiteral("money kept to the four places every posting and balance keeps")},
+        {QStringLiteral("sp_cggl_opr_alterwq:iwarehousemaster.fdblwqje1"),
+         QStringLiteral("a written-off amount typed in yuan and fen, kept at the receipt's six places")},
+        {QStringLiteral("sp_cggl_opr_alterwq:iwarehousemaster.fdblwqje2"),
+         QStringLiteral("a written-off amount typed in yuan and fen, kept at the receipt's six places")},
+        {QStringLiteral("sp_product_addsubsupply:productsupply.fdblproductprice"),
+         QStringLiteral("a supplier's price list keeps prices to four places")},
+        {QStringLiteral("sp_calc_lld:kcgl_calckc.fdblprice"),
+         QStringLiteral("the average cost of the pieces issued: a value worked by division, kept to six places")},
+        {QStringLiteral("sp_calc_riw:kcgl_calckc.fdblprice"),
+         QStringLiteral("the average cost of the pieces returned: a value worked by division, kept to six places")},
+    };
+    return reasons;
+}
+
+// The flows whose sources' places the reading cannot work out, "definition:table.column", and why
+// none is lost there.
+const QHash<QString, QString> &unplacedReasons()
+{
+    static const QHash<QString, QString> reasons = {
+        {QStringLiteral("sp_calc_ssd:customerinit.fdblbalancesys"),
+         QStringLiteral("a customer's balance moved by a settled bill's money, kept to the four places of money")},
+        {QStringLiteral("cwgl_calcysk:cwgl_calcysk.fdblbillmoney"),
+         QStringLiteral("an invoice's share of the bills it names, cast to the four places of money")},
+        {QStringLiteral("sp_scgl_opr_copygzdfromorder:workbilldmgx.fdblcostqty"),
+         QStringLiteral("the order line's print quantity, a count the order keeps as text")},
+        {QStringLiteral("sp_scgl_opr_copygzdfromorder:workbillpgx.fdblcostqty"),
+         QStringLiteral("the order line's print quantity, a count the order keeps as text")},
+        {QStringLiteral("sp_scgl_opr_copygzdfromorder:workbillgx.fdblcostqty"),
+         QStringLiteral("the order line's print quantity, a count the order keeps as text")},
     };
     return reasons;
 }
@@ -204,7 +301,20 @@ const QSet<QString> &sqlWords()
         QStringLiteral("like"), QStringLiteral("join"), QStringLiteral("left"), QStringLiteral("on"), QStringLiteral("by"),
         QStringLiteral("order"), QStringLiteral("group"), QStringLiteral("over"), QStringLiteral("partition"),
         QStringLiteral("limit"), QStringLiteral("new"), QStringLiteral("old"), QStringLiteral("excluded"),
-        QStringLiteral("character"), QStringLiteral("varying"), QStringLiteral("double"), QStringLiteral("precision")};
+        QStringLiteral("character"), QStringLiteral("varying"), QStringLiteral("double"), QStringLiteral("precision"),
+        QStringLiteral("both"), QStringLiteral("leading"), QStringLiteral("trailing"), QStringLiteral("rows"),
+        QStringLiteral("range"), QStringLiteral("unbounded"), QStringLiteral("preceding"), QStringLiteral("following"),
+        QStringLiteral("current"), QStringLiteral("row"), QStringLiteral("array"), QStringLiteral("asc"), QStringLiteral("desc"),
+        QStringLiteral("nulls"), QStringLiteral("first"), QStringLiteral("last"), QStringLiteral("filter"),
+        QStringLiteral("exists"), QStringLiteral("any"), QStringLiteral("all"), QStringLiteral("some"),
+        QStringLiteral("inner"), QStringLiteral("outer"), QStringLiteral("cross"), QStringLiteral("using"),
+        QStringLiteral("lateral"), QStringLiteral("having"), QStringLiteral("union"), QStringLiteral("with"),
+        QStringLiteral("int"), QStringLiteral("bigint"), QStringLiteral("smallint"), QStringLiteral("boolean"),
+        QStringLiteral("bpchar"), QStringLiteral("char"), QStringLiteral("decimal"), QStringLiteral("float"),
+        QStringLiteral("current_date"), QStringLiteral("current_timestamp"), QStringLiteral("localtimestamp"),
+        QStringLiteral("epoch"), QStringLiteral("year"), QStringLiteral("month"), QStringLiteral("day"), QStringLiteral("hour"),
+        QStringLiteral("minute"), QStringLiteral("second"), QStringLiteral("bigint"), QStringLiteral("varchar"),
+        QStringLiteral("bool"), QStringLiteral("record"), QStringLiteral("at"), QStringLiteral("zone"), QStringLiteral("time")};
     return words;
 }
 
@@ -217,12 +327,16 @@ struct Flow
     QString scope;  // the statement the expression sits in
 };
 
+class Schema;
+int typePlaces(const Schema &schema, const QString &type);
+
 class Schema
 {
 public:
     // table -> column -> places (kUnbounded: none fixed); every column of tables and views.
     QHash<QString, QHash<QString, int>> places;
     QHash<QString, QStringList> viewColumns; // in order
+    QHash<QString, QStringList> rowColumns;  // "fn:f" -> the columns of the table function f returns, in order
 
     int placesOf(const QString &table, const QString &column) const
     {
@@ -233,11 +347,32 @@ public:
     }
 };
 
+// The places a declared type keeps (-1: not a figure): numeric(p, s) s, numeric and floats all,
+// whole numbers none, "table.column%type" the column's.
+int typePlaces(const Schema &schema, const QString &type)
+{
+    static const QRegularExpression scale(QStringLiteral("^(?:numeric|decimal)\\s*\\(\\s*\\d+\\s*,\\s*(\\d+)\\s*\\)$"));
+    static const QRegularExpression typeOf(QStringLiteral("^([a-z_]\\w*)\\.([a-z_]\\w*)%type$"));
+    const QString t = type.trimmed();
+    if (const auto s = scale.match(t); s.hasMatch())
+        return s.captured(1).toInt();
+    if (t.startsWith(QLatin1String("numeric")) || t.startsWith(QLatin1String("decimal")) || t == QLatin1String("real")
+        || t.startsWith(QLatin1String("double")) || t == QLatin1String("float8") || t == QLatin1String("float4"))
+        return kUnbounded;
+    if (t == QLatin1String("integer") || t == QLatin1String("int") || t == QLatin1String("bigint") || t == QLatin1String("smallint")
+        || t == QLatin1String("int4") || t == QLatin1String("int8"))
+        return 0;
+    if (const auto o = typeOf.match(t); o.hasMatch())
+        return schema.placesOf(o.captured(1), o.captured(2));
+    return -1;
+}
+
 // The definitions' flows and their reading.
 class DefinitionReader
 {
 public:
-    DefinitionReader(const Schema &schema, const QString &code) : m_schema(schema), m_code(code)
+    DefinitionReader(const Schema &schema, const QString &code, const QString &arguments = {})
+        : m_schema(schema), m_code(code)
     {
         // Aliases and assignments by name, over the whole definition: a loop record's field
         // (rl.q) or a variable (taken) stands for the expressions named so.
@@ -245,6 +380,42 @@ public:
         for (auto it = as.globalMatch(code); it.hasNext();) {
             const auto m = it.next();
             m_named[m.captured(1)] << expressionBefore(m.capturedStart());
+        }
+        // "expr name" in a select list names the expression as "expr as name" does.
+        static const QRegularExpression selects(QStringLiteral("\\bselect\\s"));
+        for (auto it = selects.globalMatch(code); it.hasNext();) {
+            const auto m = it.next();
+            qsizetype from = m.capturedEnd();
+            const qsizetype end = topLevelEnd(code, from, {QStringLiteral("from"), QStringLiteral("union"), QStringLiteral("where"),
+                                                           QStringLiteral("into")});
+            static const QRegularExpression bare(QStringLiteral("^(.*[\\w)'])\\s+([a-z_]\\w*)$"),
+                                                 QRegularExpression::DotMatchesEverythingOption);
+            const QStringList items = splitTopLevel(code.mid(from, end - from));
+            // "select a, b into x, y": each variable names its item
+            static const QRegularExpression into(QStringLiteral("^into\\s+(?:strict\\s+)?"));
+            if (const auto in = into.match(code.mid(end)); in.hasMatch()) {
+                const qsizetype at = end + in.capturedLength();
+                const qsizetype stop = topLevelEnd(code, at, {QStringLiteral("from"), QStringLiteral("where")});
+                const QStringList vars = splitTopLevel(code.mid(at, stop - at));
+                for (int i = 0; i < std::min(vars.size(), items.size()); ++i)
+                    m_named[vars[i].trimmed()] << items[i];
+            }
+            for (const QString &item : items) {
+                const auto b = bare.match(item);
+                if (b.hasMatch() && !sqlWords().contains(b.captured(2)) && !b.captured(1).endsWith(QLatin1String(" as"))
+                    && !b.captured(1).trimmed().isEmpty())
+                    m_named[b.captured(2)] << b.captured(1);
+            }
+        }
+        // a window's name ("over w", "window w as") names no value
+        static const QRegularExpression window(QStringLiteral("\\b(?:over|window)\\s+([a-z_]\\w*)"));
+        for (auto it = window.globalMatch(code); it.hasNext();)
+            m_declared.insert(it.next().captured(1), -1);
+        static const QRegularExpression relation(
+            QStringLiteral("\\b([a-z_]\\w*)\\s+as\\s+(?:(?:not\\s+)?materialized\\s+)?\\(|\\)\\s*(?:as\\s+)?([a-z_]\\w*)"));
+        for (auto it = relation.globalMatch(code); it.hasNext();) {
+            const auto m = it.next();
+            m_relations << (m.captured(1).isEmpty() ? m.captured(2) : m.captured(1));
         }
         static const QRegularExpression assign(QStringLiteral("\\b([a-z_]\\w*)\\s*:=\\s*([^;]*);"));
         for (auto it = assign.globalMatch(code); it.hasNext();) {
@@ -255,6 +426,16 @@ public:
         static const QRegularExpression temp(QStringLiteral("\\bcreate\\s+temp(?:orary)?\\s+table\\s+(?:if\\s+not\\s+exists\\s+)?([a-z_]\\w*)"));
         for (auto it = temp.globalMatch(code); it.hasNext();)
             m_working << it.next().captured(1);
+        // The function's arguments and its declared variables, each with the places its type
+        // keeps: a name read from them is placed by its type.
+        for (const QString &a : splitTopLevel(codeOnly(arguments)))
+            if (const QString n = declare(a); !n.isEmpty())
+                m_arguments << n;
+        static const QRegularExpression declarations(QStringLiteral("\\bdeclare\\b(.*?)\\bbegin\\b"),
+                                                     QRegularExpression::DotMatchesEverythingOption);
+        if (const auto d = declarations.match(code); d.hasMatch())
+            for (const QString &v : d.captured(1).split(u';'))
+                declare(v);
     }
 
     // An insert of every column a function returns (select f.* from f(...)).
@@ -265,6 +446,28 @@ public:
         QString function;
     };
     const QList<Star> &stars() const { return m_stars; }
+    // The arguments, in order.
+    const QStringList &arguments() const { return m_arguments; }
+    // An argument of a type of no fixed places takes the places its callers give it.
+    void placeArguments(const QHash<QString, int> &given)
+    {
+        for (auto it = given.cbegin(); it != given.cend(); ++it)
+            if (m_declared.value(it.key(), -1) == kUnbounded)
+                m_declared[it.key()] = it.value();
+    }
+    // Every call of another definition: its name and argument expressions.
+    QList<std::pair<QString, QStringList>> calls() const
+    {
+        QList<std::pair<QString, QStringList>> out;
+        static const QRegularExpression call(QStringLiteral("\\b([a-z_]\\w*)\\s*\\("));
+        for (auto it = call.globalMatch(m_code); it.hasNext();) {
+            const auto m = it.next();
+            const qsizetype open = m.capturedEnd() - 1;
+            out.append({m.captured(1), splitTopLevel(m_code.mid(open + 1, closing(m_code, open) - open - 2))});
+        }
+        return out;
+    }
+    const QString &code() const { return m_code; }
     // A table the definition makes for its own working rows.
     bool isWorking(const QString &table) const { return m_working.contains(table); }
 
@@ -401,38 +604,91 @@ public:
         return out;
     }
 
-    // The most places a source column of the expression holds (-1: none read), with the columns.
-    int sourcePlaces(const QString &expr, const QString &scope, const QString &target, QStringList &sources, int depth = 0) const
+    // The most places a source of the expression holds (-1: none read), with the columns: a
+    // column of a table it reads, a name it declares (an argument, a variable) by its type, a
+    // named expression by what it names, a number written out by its digits. A name that is none
+    // of them goes to `unknown`: the flow cannot be placed.
+    int sourcePlaces(const QString &expr, const QString &scope, const QString &target, QStringList &sources,
+                     QStringList *unknown = nullptr, int depth = 0) const
     {
-        const QHash<QString, QString> local = aliases(scope);
+        QHash<QString, QString> local = aliases(scope);
+        // the tables a sub-query of the expression reads, by their aliases there
+        const QHash<QString, QString> inner = aliases(expr);
+        for (auto it = inner.cbegin(); it != inner.cend(); ++it)
+            local.insert(it.key(), it.value());
         int best = -1;
+        static const QRegularExpression number(QStringLiteral("(?<![\\w.])\\d+(?:\\.(\\d*))?(?![\\w.])"));
+        for (auto it = number.globalMatch(expr); it.hasNext();)
+            best = std::max(best, int(it.next().captured(1).size()));
         static const QRegularExpression name(QStringLiteral("(?:\\b([a-z_]\\w*)\\.)?\\b([a-z_]\\w*)\\b(?!\\s*\\()"));
         for (auto it = name.globalMatch(expr); it.hasNext();) {
             const auto m = it.next();
             const QString qual = m.captured(1), col = m.captured(2);
+            // a type a value is cast to ("::numeric", "as integer") names no source
+            if (m.capturedStart() >= 2 && expr.mid(m.capturedStart() - 2, 2) == QLatin1String("::"))
+                continue;
             if (qual.isEmpty() && sqlWords().contains(col))
                 continue;
+            if (qual.isEmpty() && inner.contains(col))
+                continue; // a table a sub-query reads, or its alias: no value
             int p = -1;
+            bool known = false;
             const QString table = local.value(qual, m_aliases.value(qual));
-            if (!qual.isEmpty() && !table.isEmpty()) {
+            if (!qual.isEmpty() && !table.isEmpty() && m_schema.places.value(table).contains(col)) {
+                known = true;
                 p = m_schema.placesOf(table, col);
                 if (p >= 0)
                     sources << table + u'.' + col;
-            } else if (qual.isEmpty() && !target.isEmpty() && m_schema.placesOf(target, col) >= 0 && scope.startsWith(QLatin1String("update"))) {
+            } else if (qual.isEmpty() && !target.isEmpty() && m_schema.places.value(target).contains(col)
+                       && scope.startsWith(QLatin1String("update"))) {
+                known = true;
                 p = m_schema.placesOf(target, col);
                 sources << target + u'.' + col;
-            } else if (qual.isEmpty() || table.isEmpty()) {
+            } else {
                 for (const QString &t : QSet<QString>(local.cbegin(), local.cend())) {
+                    if (!m_schema.places.value(t).contains(col))
+                        continue;
+                    known = true;
                     const int q = m_schema.placesOf(t, col);
                     if (q >= 0) {
                         p = std::max(p, q);
                         sources << t + u'.' + col;
                     }
                 }
-                if (p < 0 && depth < 4)
-                    for (const QString &e : m_named.value(col))
-                        p = std::max(p, sourcePlaces(e, m_code, QString(), sources, depth + 1));
+                // a variable of a type without fixed places holds what is written into it
+                if (!known && qual.isEmpty() && m_declared.contains(col)
+                    && !(m_declared.value(col) == kUnbounded && m_named.contains(col))) {
+                    known = true;
+                    p = m_declared.value(col);
+                    if (p >= 0)
+                        sources << col;
+                }
+                if (!known && m_named.contains(col)) {
+                    known = true;
+                    if (depth < 4)
+                        for (const QString &e : m_named.value(col))
+                            p = std::max(p, sourcePlaces(e, m_code, QString(), sources, unknown, depth + 1));
+                }
+                // a working table's column keeps the places of what was written into it
+                if (!known && !qual.isEmpty() && m_working.contains(local.value(qual, qual)))
+                    known = true;
+                // a sub-query's or a with-query's column carried from a table the definition reads
+                if (!known && !qual.isEmpty())
+                    for (const QString &t : QSet<QString>(m_aliases.cbegin(), m_aliases.cend()))
+                        if (m_schema.places.value(t).contains(col)) {
+                            known = true;
+                            const int q = m_schema.placesOf(t, col);
+                            if (q >= 0) {
+                                p = std::max(p, q);
+                                sources << t + u'.' + col;
+                            }
+                        }
+                // the name of a with-query or a sub-query's rows: no value
+                if (!known && qual.isEmpty() && m_relations.contains(col))
+                    known = true;
             }
+            if (!known && unknown)
+                *unknown << (qual.isEmpty() ? col : qual + u'.' + col);
             best = std::max(best, p);
         }
         return best;
@@ -448,7 +704,9 @@ public:
         for (auto it = name.globalMatch(expr); it.hasNext();) {
             const auto m = it.next();
             // a table's column is read as it is; a record's field or a variable by what it names
-            if (!m.captured(1).isEmpty() && m_aliases.contains(m.captured(1)))
+            // (also under an alias a sub-query's rows reuse)
+            if (!m.captured(1).isEmpty() && m_aliases.contains(m.captured(1))
+                && m_schema.places.value(m_aliases.value(m.captured(1))).contains(m.captured(2)))
                 continue;
             if (m.captured(1).isEmpty() && sqlWords().contains(m.captured(2)))
                 continue;
@@ -459,6 +717,19 @@ public:
     }
 
 private:
+    // "[in|out|inout] name [constant] type [default|:= ...]": the name and the places of its type
+    // (-1: not a figure).
+    QString declare(const QString &text)
+    {
+        static const QRegularExpression decl(
+            QStringLiteral("^\\s*(?:(?:in|out|inout|variadic)\\s+)?([a-z_]\\w*)\\s+(?:constant\\s+)?([a-z_][\\w.%]*(?:\\s*\\([^)]*\\))?)"));
+        const auto m = decl.match(text);
+        if (!m.hasMatch())
+            return {};
+        m_declared.insert(m.captured(1), typePlaces(m_schema, m.captured(2)));
+        return m.captured(1);
+    }
+
     QStringList selectList(qsizetype from) const
     {
         while (from < m_code.size() && m_code[from].isSpace())
@@ -521,12 +792,28 @@ private:
             if (!a.isEmpty() && !notAlias.contains(a))
                 out.insert(a, t);
         }
+        // the rows of a function read as a table: "from f(...) [as] x" names the function's row
+        static const QRegularExpression call(QStringLiteral("\\b(?:from|join)\\s+([a-z_]\\w*)\\s*\\("));
+        static const QRegularExpression after(QStringLiteral("^\\s*(?:as\\s+)?([a-z_]\\w*)"));
+        for (auto it = call.globalMatch(text); it.hasNext();) {
+            const auto m = it.next();
+            const QString t = QStringLiteral("fn:") + m.captured(1);
+            const auto a = after.match(text.mid(closing(text, m.capturedEnd() - 1)));
+            if (!m_schema.places.contains(t))
+                continue;
+            out.insert(m.captured(1), t);
+            if (a.hasMatch() && !notAlias.contains(a.captured(1)))
+                out.insert(a.captured(1), t);
+        }
         return out;
     }
 
     const Schema &m_schema;
     const QString m_code;
     QHash<QString, QStringList> m_named;
+    QHash<QString, int> m_declared; // arguments and variables: the places of their types
+    QSet<QString> m_relations;      // names of with-queries and of sub-queries' rows
+    QStringList m_arguments;
     QHash<QString, QString> m_aliases;
     QSet<QString> m_working;
     mutable QList<Star> m_stars;
@@ -552,6 +839,23 @@ Schema readSchema(db::Connection &con)
             s.places[r.value(0).toString()].insert(r.value(1).toString(), p);
             if (r.value(4).toString() == QLatin1String("VIEW"))
                 s.viewColumns[r.value(0).toString()] << r.value(1).toString();
+        }
+        r.finish();
+        // The rows a function returns as a table, read by "from f(...) x": "fn:f", its columns by type.
+        r = con.exec(QStringLiteral("select lower(p.proname), lower(pg_get_function_result(p.oid)) from pg_proc p join pg_namespace n "
+                                    "on n.oid = p.pronamespace where n.nspname = current_schema() "
+                                    "and pg_get_function_result(p.oid) like 'TABLE(%'"));
+        while (r.next()) {
+            const QString result = r.value(1).toString();
+            const QString inside = result.mid(6, result.size() - 7);
+            for (const QString &c : splitTopLevel(inside)) {
+                const qsizetype space = c.indexOf(u' ');
+                if (space <= 0)
+                    continue;
+                const QString fn = QStringLiteral("fn:") + r.value(0).toString();
+                s.places[fn].insert(c.left(space), typePlaces(s, c.mid(space + 1)));
+                s.rowColumns[fn] << c.left(space);
+            }
         }
         return s;
     }
@@ -587,6 +891,7 @@ struct Definition
     QString name;
     QString kind;
     QString text;
+    QString arguments; // a function's arguments with their types
 };
 
 QList<Definition> readDefinitions(db::Connection &con)
@@ -594,15 +899,15 @@ QList<Definition> readDefinitions(db::Connection &con)
     QList<Definition> out;
     if (con.dialect() == db::Dialect::PostgreSQL) {
         auto r = con.exec(QStringLiteral(
-            "select lower(p.proname), p.prosrc from pg_proc p join pg_namespace n on n.oid = p.pronamespace "
-            "join pg_language l on l.oid = p.prolang where n.nspname = current_schema() and l.lanname in ('plpgsql', 'sql') "
-            "order by 1"));
+            "select lower(p.proname), p.prosrc, pg_get_function_arguments(p.oid) from pg_proc p join pg_namespace n "
+            "on n.oid = p.pronamespace join pg_language l on l.oid = p.prolang where n.nspname = current_schema() "
+            "and l.lanname in ('plpgsql', 'sql') order by 1"));
         while (r.next())
-            out << Definition{r.value(0).toString(), QStringLiteral("function"), r.value(1).toString()};
+            out << Definition{r.value(0).toString(), QStringLiteral("function"), r.value(1).toString(), r.value(2).toString()};
         r.finish();
         r = con.exec(QStringLiteral("select lower(viewname), definition from pg_views where schemaname = current_schema() order by 1"));
         while (r.next())
-            out << Definition{r.value(0).toString(), QStringLiteral("view"), r.value(1).toString()};
+            out << Definition{r.value(0).toString(), QStringLiteral("view"), r.value(1).toString(), {}};
         return out;
     }
     auto r = con.exec(QStringLiteral("select lower(name), type, sql from sqlite_master where type in ('view', 'trigger') order by 1"));
@@ -614,9 +919,24 @@ QList<Definition> readDefinitions(db::Connection &con)
                                                  QRegularExpression::CaseInsensitiveOption);
             text.remove(head);
         }
-        out << Definition{r.value(0).toString(), r.value(1).toString(), text};
+        out << Definition{r.value(0).toString(), r.value(1).toString(), text, {}};
     }
     return out;
+}
+
+
+
+// Whether every table the definition writes is one it makes for its own working rows.
+bool writesWorkingRowsOnly(const DefinitionReader &reader, const QString &code)
+{
+    static const QRegularExpression target(QStringLiteral("\\b(?:insert\\s+into|update)\\s+([a-z_]\\w*)"));
+    bool any = false;
+    for (auto it = target.globalMatch(code); it.hasNext();) {
+        any = true;
+        if (!reader.isWorking(it.next().captured(1)))
+            return false;
+    }
+    return any;
 }
 
 } // namespace
@@ -703,11 +1023,86 @@ private slots:
     {
         TAVREL_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
         db::Connection &con = sdb.con();
-        const Schema schema = readSchema(con);
+        Schema schema = readSchema(con);
         const QList<Definition> definitions = readDefinitions(con);
+        // A column a function returns as numeric of no fixed places holds what its rows read: its
+        // places are worked out from the function's own rows (again, while they change: functions
+        // read each other's rows). A row read from nothing placeable keeps its type's places.
+        const QHash<QString, QHash<QString, int>> declaredRows = [&schema] {
+            QHash<QString, QHash<QString, int>> out;
+            for (auto it = schema.rowColumns.cbegin(); it != schema.rowColumns.cend(); ++it)
+                out.insert(it.key(), schema.places.value(it.key()));
+            return out;
+        }();
+        // An argument of numeric of no fixed places holds what the definitions calling it pass:
+        // the most places of those expressions (none found: the program calls it, with a
+        // bill's figures).
+        QHash<QString, QHash<QString, int>> argumentPlaces;
+        QHash<QString, QStringList> argumentNames;
+        for (const Definition &d : definitions)
+            if (d.kind == QLatin1String("function"))
+                argumentNames.insert(d.name, DefinitionReader(schema, QString(), d.arguments).arguments());
+        for (int pass = 0; pass < 6; ++pass) {
+            bool changed = false;
+            QHash<QString, QHash<QString, int>> given;
+            for (const Definition &d : definitions) {
+                DefinitionReader reader(schema, codeOnly(d.text), d.arguments);
+                reader.placeArguments(argumentPlaces.value(d.name));
+                for (const auto &[callee, args] : reader.calls()) {
+                    const QStringList names = argumentNames.value(callee);
+                    if (callee == d.name || names.isEmpty())
+                        continue;
+                    for (int i = 0; i < std::min(names.size(), args.size()); ++i) {
+                        QStringList sources, unknown;
+                        const int p = reader.sourcePlaces(args[i], reader.code(), QString(), sources, &unknown);
+                        int &at = given[callee][names[i]];
+                        at = std::max(at, unknown.isEmpty() ? std::max(p, 0) : kBillPlaces);
+                    }
+                }
+            }
+            for (auto it = argumentNames.cbegin(); it != argumentNames.cend(); ++it)
+                for (const QString &a : it.value()) {
+                    const int p = given.value(it.key()).value(a, kBillPlaces);
+                    if (argumentPlaces[it.key()].value(a, -2) != p) {
+                        argumentPlaces[it.key()][a] = p;
+                        changed = true;
+                    }
+                }
+            for (const Definition &d : definitions) {
+                const QString fn = QStringLiteral("fn:") + d.name;
+                const QStringList columns = schema.rowColumns.value(fn);
+                if (d.kind != QLatin1String("function") || columns.isEmpty())
+                    continue;
+                DefinitionReader reader(schema, codeOnly(d.text), d.arguments);
+                reader.placeArguments(argumentPlaces.value(d.name));
+                QStringList unread;
+                QList<Flow> rows;
+                for (const Flow &f : reader.flows(unread))
+                    if (f.table == QLatin1String("<row>"))
+                        rows << f;
+                QHash<QString, int> worked;
+                for (int i = 0; i < rows.size(); ++i) {
+                    const QString column = columns.value(i % columns.size());
+                    if (declaredRows.value(fn).value(column) != kUnbounded)
+                        continue;
+                    QStringList sources, unknown;
+                    const int p = reader.sourcePlaces(rows[i].expr, rows[i].scope, QString(), sources, &unknown);
+                    worked[column] = unknown.isEmpty() ? std::max(worked.value(column, -1), p) : kUnbounded;
+                }
+                for (auto it = worked.cbegin(); it != worked.cend(); ++it) {
+                    const int p = it.value() < 0 ? kUnbounded : it.value();
+                    if (schema.places[fn].value(it.key()) != p) {
+                        schema.places[fn][it.key()] = p;
+                        changed = true;
+                    }
+                }
+            }
+            if (!changed)
+                break;
+        }
         QStringList findings;
         QSet<QString> reasonsUsed;
-        int flowsRead = 0, figureFlows = 0, writers = 0;
+        int flowsRead = 0, intoFigures = 0, placed = 0, unplacedListed = 0, unplacedUnbounded = 0, figureFlows = 0, writers = 0, writersRead = 0;
         QSet<QString> targetsReached;
         // One flow of definition `name` into target.column, its expression read by `reader`.
         const auto judge = [&](const QString &kind, const QString &name, const DefinitionReader &reader, const Flow &f) {
@@ -718,13 +1113,37 @@ private slots:
                 findings << QStringLiteral("%1 %2: writes %3.%4, which the schema does not hold").arg(kind, name, f.table, f.column);
             if (target <= 0)
                 return; // a text, a date, a count: no places
-            QStringList sources;
-            const int source = reader.sourcePlaces(f.expr, f.scope, f.table, sources);
+            ++intoFigures;
+            QStringList sources, unknown;
+            const int known = reader.sourcePlaces(f.expr, f.scope, f.table, sources, &unknown);
+            const QString key = QStringLiteral("%1:%2.%3").arg(name, f.table, f.column);
+            // Every name a flow into a column of fixed places reads is placed, or the flow is
+            // listed with why it cannot be. A row of a function or a view column of no fixed
+            // places loses none whatever it reads (where such rows are written into a table, that
+            // write is judged); its roundings are judged against a bill's places.
+            int source = known;
+            if (!unknown.isEmpty()) {
+                unknown.removeDuplicates();
+                if (target < kUnbounded) {
+                    if (unplacedReasons().contains(key)) {
+                        reasonsUsed << key;
+                        ++unplacedListed;
+                    } else {
+                        findings << QStringLiteral("%1 %2: %3.%4 reads %5, whose places are not worked out: %6")
+                                        .arg(kind, name, f.table, f.column, unknown.join(u','), f.expr.simplified().left(100));
+                    }
+                    return;
+                }
+                ++unplacedUnbounded;
+                source = kBillPlaces;
+                sources << unknown;
+            } else {
+                ++placed;
+            }
             if (source <= 0)
-                return;
+                return; // no figure read, or whole numbers only: no place to lose
             ++figureFlows;
             targetsReached << f.table + u'.' + f.column;
-            const QString key = QStringLiteral("%1:%2.%3").arg(name, f.table, f.column);
             sources.removeDuplicates();
             const QString from = QStringLiteral("%1 (%2)").arg(sources.join(u','),
                                                                source == kUnbounded ? QStringLiteral("all places")
@@ -735,8 +1154,11 @@ private slots:
                 rounded = std::min(rounded, k);
             const bool rounds = rounded < std::min(source, kBillPlaces) && rounded < target;
             if (target < source && target < kUnbounded && !rounds) {
-                findings << QStringLiteral("%1 %2: %3.%4 keeps %5 places of %6 = %7")
-                                .arg(kind, name, f.table, f.column).arg(target).arg(from, f.expr.simplified().left(100));
+                if (roundingReasons().contains(key))
+                    reasonsUsed << key;
+                else
+                    findings << QStringLiteral("%1 %2: %3.%4 keeps %5 places of %6 = %7")
+                                    .arg(kind, name, f.table, f.column).arg(target).arg(from, f.expr.simplified().left(100));
             } else if (rounds) {
                 const QString whole = name + QStringLiteral(":*");
                 if (roundingReasons().contains(key))
@@ -753,14 +1175,24 @@ private slots:
         static const QRegularExpression writes(QStringLiteral("\\b(?:insert\\s+into|update\\s+[a-z_]\\w*(?:\\s+[a-z_]\\w*)?\\s+set)\\b"));
         for (const Definition &d : definitions) {
             const QString code = codeOnly(d.text);
-            readers.push_back(std::make_unique<DefinitionReader>(schema, code));
+            readers.push_back(std::make_unique<DefinitionReader>(schema, code, d.arguments));
+            readers.back()->placeArguments(argumentPlaces.value(d.name));
             const DefinitionReader &reader = *readers.back();
             QStringList unread;
             const QList<Flow> flows = d.kind == QLatin1String("view") ? reader.viewFlows(d.name, unread) : reader.flows(unread);
             for (const QString &u : unread)
                 findings << QStringLiteral("%1 %2: a write not read whole (%3)").arg(d.kind, d.name, u);
-            if (code.contains(writes))
+            if (code.contains(writes)) {
                 ++writers;
+                // A definition that writes yields its writes' flows: one yielding none was passed over.
+                bool wrote = false;
+                for (const Flow &f : flows)
+                    wrote = wrote || f.table != QLatin1String("<row>");
+                if (wrote || !reader.stars().isEmpty() || writesWorkingRowsOnly(reader, code))
+                    ++writersRead;
+                else
+                    findings << QStringLiteral("%1 %2: writes, but no write of it was read").arg(d.kind, d.name);
+            }
             QList<Flow> rows;
             for (const Flow &f : flows) {
                 judge(d.kind, d.name, reader, f);
@@ -786,21 +1218,36 @@ private slots:
                     judge(definitions[qsizetype(i)].kind, definitions[qsizetype(i)].name, *rows.first,
                           Flow{st.table, st.columns[c], rows.second[c].expr, rows.second[c].scope});
             }
-        qInfo("%s: %lld definitions (%d writing, %d inserting a function's rows), %d flows read, %d of them figures "
-              "into %lld columns",
-              con.dialect() == db::Dialect::PostgreSQL ? "postgres" : "sqlite", qlonglong(definitions.size()), writers, stars,
-              flowsRead, figureFlows, qlonglong(targetsReached.size()));
+        qInfo("%s: %lld definitions (%d writing, %d of them read; %d inserting a function's rows), %d flows read, %d into "
+              "figure columns or rows: %d placed, %d listed as not placeable, %d into rows of no fixed places not placed; %d "
+              "carry figures into %lld columns",
+              con.dialect() == db::Dialect::PostgreSQL ? "postgres" : "sqlite", qlonglong(definitions.size()), writers,
+              writersRead, stars, flowsRead, intoFigures, placed, unplacedListed, unplacedUnbounded, figureFlows, qlonglong(targetsReached.size()));
+        // Every flow into a figure is placed or listed with why not (a finding names the rest).
+        QCOMPARE(placed + unplacedListed + unplacedUnbounded + int(std::count_if(findings.cbegin(), findings.cend(), [](const QString &f) {
+                     return f.contains(QLatin1String("whose places are not worked out"));
+                 })),
+                 intoFigures);
+        QCOMPARE(writersRead + int(std::count_if(findings.cbegin(), findings.cend(), [](const QString &f) {
+                     return f.contains(QLatin1String("no write of it was read"));
+                 })),
+                 writers);
         // The stock ledger's own flows are among those read: the movements and opening stock.
         QVERIFY(definitions.size() > 10);
         if (con.dialect() == db::Dialect::PostgreSQL)
             for (const char *t : {"kcgl_calckc.fdblsl", "kcgl_calckc.fdbljs", "kcgl_calckc.fdblmoney", "kcgl_calccpkc.fdblsl",
                                   "kcgl_calccpkc.fdblmoney", "kcgl_stockbalance.fdblsl"})
                 QVERIFY2(targetsReached.contains(QLatin1String(t)), t);
-        // Every listed reason names a flow that still rounds, on the engine that has it.
-        if (con.dialect() == db::Dialect::PostgreSQL)
+        // Every listed reason names a flow that still rounds (or still cannot be placed), on the
+        // engine that has it.
+        if (con.dialect() == db::Dialect::PostgreSQL) {
             for (auto it = roundingReasons().cbegin(); it != roundingReasons().cend(); ++it)
                 if (!reasonsUsed.contains(it.key()))
                     findings << QStringLiteral("listed reason for %1, which no longer rounds").arg(it.key());
+            for (auto it = unplacedReasons().cbegin(); it != unplacedReasons().cend(); ++it)
+                if (!reasonsUsed.contains(it.key()))
+                    findings << QStringLiteral("listed reason for %1, which is placed now or gone").arg(it.key());
+        }
         findings.removeDuplicates();
         for (const QString &f : findings)
             qWarning("%s", qPrintable(f));

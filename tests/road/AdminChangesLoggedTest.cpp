@@ -8,6 +8,9 @@
 // why; every entry found is one or the other.
 #include "core/CommonSql.h"
 #include "core/MainWindowService.h"
+#include "core/MasterDetailDataSet.h"
+#include "core/OperationDocuFrm.h"
+#include "core/WindowRegistry.h"
 #include "core/Syst_SystemSetUnt.h"
 #include "finance/Syst_Openings.h"
 #include "finance/Syst_Openings_Rules.h"
@@ -23,12 +26,15 @@
 #include "platform/widgets/DbEdit.h"
 #include "platform/widgets/DbNumberEdit.h"
 #include "platform/widgets/GridColumn.h"
+#include "printing/Choice_ReportUnt.h"
 #include "shell/MainUnt.h"
 #include "shell/UserDefine_CheckModelUnt.h"
 #include "simple/Choice_EditReportUnt.h"
 #include "simple/SimArtwork.h"
 #include "simple/SimMainUnt.h"
 #include "tests/road/DemoProgram.h"
+#include "tests/road/RoadFixture.h"
+#include "tests/road/WindowSweep.h"
 #include "tests/support/AuditRoadFixture.h"
 #include "tests/support/GridTyping.h"
 #include "tests/support/TestDb.h"
@@ -42,8 +48,10 @@
 #include <QScopeGuard>
 #include <QSpinBox>
 #include <QTabBar>
+#include <QTableWidget>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 #include <functional>
 #include <memory>
 
@@ -69,6 +77,50 @@ QHash<QString, QString> notDriven(bool simple)
         h.insert(QStringLiteral("Base_Rpt_MsgListAct"), QStringLiteral("the user's own messages, no setting of the company"));
     }
     return h;
+}
+
+// The print-layout chooser's commands (its buttons and its list's menu), each a member of its own:
+// the chooser opens from a bill's 打印, not from the administration menu.
+const QString kChooser = QStringLiteral("TChoice_ReportFrm.");
+
+// Commands of the chooser that change no layout, with why.
+QHash<QString, QString> chooserNotDriven()
+{
+    return {
+        {kChooser + QStringLiteral("ExitBtn"), QStringLiteral("退出 closes the chooser or its name panel")},
+        {kChooser + QStringLiteral("CountCancelBtn"), QStringLiteral("取消 gives up the name typed")},
+        {kChooser + QStringLiteral("SpeedButton3"), QStringLiteral("保存 of the name panel: the save of 添加 and 修改报表名, driven with them")},
+    };
+}
+
+// The list's context menu over the row showing `name`, the row chosen first; the menu shown.
+bool layoutMenuOn(TChoice_ReportFrm *f, const QString &name)
+{
+    for (int r = 0; r < f->rowCount(); ++r) {
+        if (f->rowName(r).trimmed() != name)
+            continue;
+        f->PopupMenu1->hide();
+        QTableWidget *g = f->Report_GridEh;
+        const QPoint at = g->visualItemRect(g->item(r, 0)).center();
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
+        QContextMenuEvent ev(QContextMenuEvent::Mouse, at, g->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(g->viewport(), &ev);
+        return f->currentRow() == r && f->PopupMenu1->isVisible();
+    }
+    return false;
+}
+
+// Clicks the item of the chooser's list menu as it is shown; an item not offered is said.
+void clickLayoutItem(TChoice_ReportFrm *f, QAction *item, QStringList &said)
+{
+    if (!item->isVisible() || !item->isEnabled()) {
+        said << QStringLiteral("(menu offers no %1)").arg(item->text());
+        f->PopupMenu1->hide();
+        return;
+    }
+    QTest::mouseClick(f->PopupMenu1, Qt::LeftButton, {}, f->PopupMenu1->actionGeometry(item).center());
+    // the menu closed and the window it lay over active again, as before the next key
+    QTest::qWait(50);
 }
 
 // The function action a menu entry stands for: the action itself, or the one of the same caption
@@ -204,7 +256,15 @@ private slots:
         };
         collect(adminMenu);
         members << QStringLiteral("Base_ReportDesignAct");
-        const QHash<QString, QString> listed = notDriven(simple);
+        // The chooser's commands: the items of its list's menu and its buttons.
+        TChoice_ReportFrm *chooser = EnsureReportChoice();
+        for (QAction *a : chooser->PopupMenu1->actions())
+            if (!a->isSeparator())
+                members << kChooser + a->objectName();
+        for (QPushButton *b : chooser->findChildren<QPushButton *>())
+            members << kChooser + b->objectName();
+        QHash<QString, QString> listed = notDriven(simple);
+        listed.insert(chooserNotDriven());
 
         AdminDialogs dialogs;
         struct Step
@@ -427,6 +487,106 @@ private slots:
                     return a->trigger();
         }};
 
+        // The print-layout chooser, opened from 打印 of a stored bill of the first document that
+        // prints one: a layout added (添加, its name typed, 保存), renamed from the list's menu,
+        // made the default and no longer the default, and deleted (the question answered yes).
+        TVazozodarir_OperationDocuFrm *printing = nullptr;
+        const auto printCommand = [](TVazozodarir_OperationDocuFrm *doc) {
+            return doc->PrintBtn && doc->PrintBtn->isVisible() ? doc->PrintBtn->isEnabled()
+                                                                : doc->PrintItm && doc->PrintItm->isEnabled();
+        };
+        const auto pressPrint = [](TVazozodarir_OperationDocuFrm *doc) {
+            testsupport::activate(doc);
+            if (doc->PrintBtn && doc->PrintBtn->isVisible())
+                QTest::mouseClick(doc->PrintBtn, Qt::LeftButton);
+            else
+                clickMenuItem(doc->FunBtn, doc->PrintItm);
+            QApplication::processEvents();
+        };
+        // The first whose 打印 opens the chooser (a bill printed straight from its one layout
+        // does not).
+        for (const QString &name : RegisteredWindows()) {
+            if (RegisteredWindowKind(name) != WindowKind::Document)
+                continue;
+            auto *doc = qobject_cast<TVazozodarir_OperationDocuFrm *>(EnsureRegisteredWindow(name));
+            // The demo's latest bill of the kind, as it stands (a bill prints once audited).
+            const auto *md = doc ? doc->MasterDetailDataSet1 : nullptr;
+            const QString bill = md && !md->KeyField.isEmpty() && !md->MasterTableName.isEmpty()
+                                     ? scalar(DM->CON, QStringLiteral("select max(%1) from %2").arg(md->KeyField, md->MasterTableName)).toString()
+                                     : QString();
+            if (!bill.isEmpty())
+                doc->OpenBill(bill);
+            if (!bill.isEmpty() && billNo(*doc) == bill && testsupport::activate(doc)) {
+                doc->ActionList1Update();
+                const qsizetype opened = dialogs.opened.size();
+                if (printCommand(doc)) {
+                    pressPrint(doc);
+                    if (dialogs.opened.mid(opened).contains(QStringLiteral("TChoice_ReportFrm"))) {
+                        printing = doc;
+                        break;
+                    }
+                }
+            }
+            if (doc)
+                doc->close();
+        }
+        QVERIFY2(printing, "no document's 打印 opens the layout chooser");
+        enum class Layout { Look, Add, Rename, SetDefault, UnsetDefault, Delete };
+        Layout layoutStep = Layout::Look;
+        const QString added = QStringLiteral("签收联"), renamed = QStringLiteral("签收联二");
+        dialogs.drivers.insert(QStringLiteral("TChoice_ReportFrm"), [&layoutStep, &dialogs, added, renamed](QWidget *w) {
+            auto *f = static_cast<TChoice_ReportFrm *>(w);
+            switch (layoutStep) {
+            case Layout::Look: // the chooser looked at only
+                return;
+            case Layout::Add:
+                QTest::mouseClick(f->SpeedButton1, Qt::LeftButton);
+                typeInto(f->RepotrNameEdt, added);
+                QTest::mouseClick(f->SpeedButton3, Qt::LeftButton);
+                return;
+            case Layout::Rename:
+                if (!layoutMenuOn(f, added))
+                    return;
+                clickLayoutItem(f, f->N3, dialogs.shown);
+                typeInto(f->RepotrNameEdt, renamed);
+                QTest::mouseClick(f->SpeedButton3, Qt::LeftButton);
+                return;
+            case Layout::SetDefault:
+            case Layout::UnsetDefault:
+                if (layoutMenuOn(f, renamed))
+                    clickLayoutItem(f, f->N1, dialogs.shown);
+                else
+                {
+                    QStringList rows;
+                    for (int r = 0; r < f->rowCount(); ++r)
+                        rows << f->rowName(r);
+                    dialogs.shown << QStringLiteral("(no row %1 with its menu among %2; current %3 menu %4)").arg(renamed, rows.join(u'/')).arg(f->currentRow()).arg(f->PopupMenu1->isVisible());
+                }
+                return;
+            case Layout::Delete:
+                if (layoutMenuOn(f, renamed))
+                    clickLayoutItem(f, f->N2, dialogs.shown);
+                return;
+            }
+        });
+        const auto layout = [&layoutStep, &printing, pressPrint](Layout step) {
+            return [&layoutStep, &printing, pressPrint, step] {
+                layoutStep = step;
+                pressPrint(printing);
+            };
+        };
+        steps[kChooser + QStringLiteral("SpeedButton1")] << Step{QStringLiteral("layout added"), QStringLiteral("添加报表："), layout(Layout::Add)};
+        steps[kChooser + QStringLiteral("N3")] << Step{QStringLiteral("layout renamed"), QStringLiteral("报表改名："), layout(Layout::Rename)};
+        steps[kChooser + QStringLiteral("N1")] << Step{QStringLiteral("layout made the default"), QStringLiteral("设为默认报表："),
+                                                       layout(Layout::SetDefault)}
+                                                  << Step{QStringLiteral("layout no longer the default"), QStringLiteral("取消默认报表："),
+                                                          layout(Layout::UnsetDefault)};
+        steps[kChooser + QStringLiteral("N2")] << Step{QStringLiteral("layout deleted"), QStringLiteral("删除报表："), layout(Layout::Delete)};
+        const auto closePrinting = qScopeGuard([&printing] {
+            if (printing)
+                printing->close();
+        });
+
         int driven = 0, nListed = 0;
         QStringList faults;
         // A reason or a driver kept for an entry the menu no longer holds hides a change of it.
@@ -436,7 +596,14 @@ private slots:
         for (const QString &name : steps.keys())
             if (!members.contains(name))
                 faults << name + QStringLiteral(": has steps, but the menu holds no such entry");
-        for (const QString &member : std::as_const(members)) {
+        // One layout goes through the chooser's commands: added first, deleted last.
+        QStringList order = members;
+        const QStringList layoutLife{kChooser + QStringLiteral("SpeedButton1"), kChooser + QStringLiteral("N3"),
+                                     kChooser + QStringLiteral("N1"), kChooser + QStringLiteral("N2")};
+        std::stable_sort(order.begin(), order.end(), [&layoutLife](const QString &a, const QString &b) {
+            return layoutLife.indexOf(a) < layoutLife.indexOf(b);
+        });
+        for (const QString &member : std::as_const(order)) {
             if (listed.contains(member)) {
                 ++nListed;
                 continue;

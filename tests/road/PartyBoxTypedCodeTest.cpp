@@ -27,7 +27,7 @@ using namespace road;
 namespace {
 
 // The party kind the box chooses on the new bill: the bill's own party kind (a receipt's payer),
-// else the kind its field names.
+// else the kind the box takes.
 QString partyKind(const TVazozodarir_OperationDocuFrm &doc, const widgets::DbEdit &box)
 {
     const db::DataSet &m = *const_cast<TVazozodarir_OperationDocuFrm &>(doc).master();
@@ -36,8 +36,7 @@ QString partyKind(const TVazozodarir_OperationDocuFrm &doc, const widgets::DbEdi
         if (!k.isEmpty())
             return k;
     }
-    return box.dataField().compare(QLatin1String("fstrCustomerID"), Qt::CaseInsensitive) == 0 ? QStringLiteral("客户")
-                                                                                                : QStringLiteral("供应商");
+    return box.property("typedCodeWho").toString();
 }
 
 QString firstCode(const QString &kind)
