@@ -23,6 +23,7 @@
 #include "platform/widgets/DbEdit.h"
 #include "platform/widgets/GridLayoutStore.h"
 #include "platform/widgets/GridColumn.h"
+#include "platform/widgets/UiErrors.h"
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
@@ -315,6 +316,13 @@ void TVazozodarir_OperationDocuFrm::FormCreate()
     connect(master(), &DataSet::rowsReset, this, [this] { scheduleActionUpdate(); });
     connect(master(), &DataSet::rowChanged, this, [this] { scheduleActionUpdate(); });
     onFormCreate();
+    // Every line grid of the window, its own ones included, has its totals worked out again
+    // after an Escape puts a typed line back (a bill not open for change took no figure).
+    for (widgets::DataGrid *g : findChildren<widgets::DataGrid *>())
+        connect(g, &widgets::DataGrid::linePutBack, this, [this, g](int) {
+            if (master()->isActive() && master()->isEditing())
+                widgets::guarded([&] { onLinePutBack(*g); });
+        });
     ActionList1Update();
 }
 

@@ -181,6 +181,12 @@ protected:
 
     // The bill's amount after a write-off changed.
     virtual void recomputeFromLines() = 0;
+    // A write-off typed and taken back by Escape: the amount follows the line put back.
+    void onLinePutBack(widgets::DataGrid &grid) override
+    {
+        if (&grid == DBGridEh1)
+            recomputeFromLines();
+    }
     // The open items read again after the adjustment window changed one.
     virtual void reloadAfterAdjust() = 0;
     // After an advance line was closed and removed.

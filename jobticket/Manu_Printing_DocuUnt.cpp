@@ -279,6 +279,14 @@ void TManu_Printing_DocuFrm::onFormCreate()
     connect(DBGridEh1, &widgets::DataGrid::keyPressed, this, [this](QKeyEvent *) { takeLineSnapshot(); });
 }
 
+void TManu_Printing_DocuFrm::onLinePutBack(widgets::DataGrid &grid)
+{
+    if (&grid != DBGridEh1 || !detail()->isActive())
+        return;
+    master()->setValue(QStringLiteral("fdblBillMoney"), TicketLinesMoney(*detail()));
+    takeLineSnapshot();
+}
+
 void TManu_Printing_DocuFrm::takeLineSnapshot()
 {
     const DataSet *d = detail();

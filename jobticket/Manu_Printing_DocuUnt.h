@@ -155,6 +155,7 @@ protected:
     void onNewBill(db::DataSet &ds) override;
     void onSaveChecks(db::DataSet &ds) override;
     void onSaved(db::DataSet &ds) override;
+    void onLinePutBack(widgets::DataGrid &grid) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:

@@ -661,6 +661,14 @@ void TManu_OutProcessInStorage_DocuFrm::LineTyped(int gridColumn, const QString 
     m_snapColumn = gridColumn;
 }
 
+void TManu_OutProcessInStorage_DocuFrm::onLinePutBack(widgets::DataGrid &grid)
+{
+    // The typing works the totals out only on a line with a product; so does the put back line.
+    const db::DataSet &d = *detail();
+    if (&grid == DBGridEh1 && !d.isEmpty() && !d.value(QStringLiteral("fstrProductID")).toString().trimmed().isEmpty())
+        totalsWithLine(ReadReceiptLine(d));
+}
+
 void TManu_OutProcessInStorage_DocuFrm::recalcCurrentLine(Line &line)
 {
     RecalcLine(line, num(*master(), "fdblRMBHL"));

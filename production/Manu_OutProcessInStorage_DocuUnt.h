@@ -47,6 +47,7 @@ protected:
     void onFormShow() override;
     void onNewBill(db::DataSet &ds) override;
     void onSaveChecks(db::DataSet &ds) override;
+    void onLinePutBack(widgets::DataGrid &grid) override;
     void onBeforeAudit(bool unaudit) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -688,9 +688,20 @@ void TManu_OutProcess_DocuFrm::takeSnapshot()
     m_snapColumn = DBGridEh1->currentColumn();
 }
 
+void TManu_OutProcess_DocuFrm::onLinePutBack(widgets::DataGrid &grid)
+{
+    if (&grid == DBGridEh1 && !detail()->isEmpty() && isOpenBill())
+        totalsWithLine(ReadLine(*detail()));
+}
+
 void TManu_OutProcess_DocuFrm::recalcCurrentLine(Line &line)
 {
     RecalcLine(line, num(*master(), "fdblRMBHL"));
+    totalsWithLine(line);
+}
+
+void TManu_OutProcess_DocuFrm::totalsWithLine(const Line &line)
+{
     // The other lines that name a job ticket, told apart by their line number.
     const db::DataSet &d = *detail();
     const int me = d.value(QStringLiteral("fintOrder")).toInt();

@@ -66,6 +66,7 @@ protected:
     void onFormShow() override;
     void onNewBill(db::DataSet &ds) override;
     void onSaveChecks(db::DataSet &ds) override;
+    void onLinePutBack(widgets::DataGrid &grid) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -74,6 +75,8 @@ private:
     bool openForChange();
     QString masterText(const QString &field) const;
     void recalcCurrentLine(outprocess::Line &line);
+    // The header's totals with the current line as `line` holds it.
+    void totalsWithLine(const outprocess::Line &line);
     void columnLeft();
     void applyStrictColumns();
     void takeSnapshot();

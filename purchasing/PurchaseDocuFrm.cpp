@@ -416,6 +416,17 @@ void TPurc_DocuFrm::CountMoney()
     WriteTotals(*master(), totals);
 }
 
+void TPurc_DocuFrm::onLinePutBack(widgets::DataGrid &grid)
+{
+    // The totals as the typing works them out, with the line as it was put back.
+    db::DataSet *d = detail();
+    if (&grid != DBGridEh1 || !d->isActive() || d->isEmpty())
+        return;
+    DocumentTotals totals = ReadTotals(*master());
+    PurchaseLineModel::sumWith(ReadLine(*d, d->currentRow(), names), ReadLines(*d, names), totals);
+    WriteTotals(*master(), totals);
+}
+
 void TPurc_DocuFrm::SumTotals()
 {
     SumLineTotals(*master(), *detail(), names);

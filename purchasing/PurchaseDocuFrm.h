@@ -110,6 +110,7 @@ protected:
     // Checks before the base's save checks; db::abort() stops the save.
     virtual void checksBeforeSave(db::DataSet &) {}
     void onSaveChecks(db::DataSet &ds) override;
+    void onLinePutBack(widgets::DataGrid &grid) override;
     void lineBeforePost(db::DataSet &ds);
     // Entering one of these widgets (or anything inside it) while a bill without supplier code or
     // name is being made warns "'供应商'不能为空" and moves the focus to focusTo.

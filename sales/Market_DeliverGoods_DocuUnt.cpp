@@ -452,6 +452,12 @@ void TMarket_DeliverGoods_DocuFrm::UpdateTotals()
     delivery::TakeLineSums(*master(), sums.money, sums.tax);
 }
 
+void TMarket_DeliverGoods_DocuFrm::onLinePutBack(widgets::DataGrid &grid)
+{
+    if (&grid == DBGridEh1)
+        UpdateTotals();
+}
+
 void TMarket_DeliverGoods_DocuFrm::LineTyped(int column, const QString &text)
 {
     if (!master()->isActive() || (master()->state() != DataSet::State::Insert && !isOpenBill()))

@@ -362,6 +362,12 @@ void TMarket_Invoice_DocuFrm::setMoneyTitles()
         c->setTitle(QStringLiteral("税额(") + code + u')');
 }
 
+void TMarket_Invoice_DocuFrm::onLinePutBack(widgets::DataGrid &grid)
+{
+    if (&grid == DBGridEh1)
+        invoice::UpdateTotals(*detail(), *master(), true);
+}
+
 void TMarket_Invoice_DocuFrm::recalcCurrentLine()
 {
     InvoiceLine l = invoice::ReadLine(*detail(), detail()->currentRow());

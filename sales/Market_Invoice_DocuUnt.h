@@ -98,6 +98,7 @@ protected:
     void onNewBill(db::DataSet &ds) override;
     void onSaveChecks(db::DataSet &ds) override;
     void onSaved(db::DataSet &ds) override;
+    void onLinePutBack(widgets::DataGrid &grid) override;
 
 private:
     // The text of the grid's editor in `column` changed as the person types: quantity, price or

@@ -430,6 +430,12 @@ void TMarket_Order_DocuFrm::UpdateTotals()
     sales::WriteTypedTotals(*master(), sums.money, sums.tax);
 }
 
+void TMarket_Order_DocuFrm::onLinePutBack(widgets::DataGrid &grid)
+{
+    if (&grid == DBGridEh1)
+        UpdateTotals();
+}
+
 void TMarket_Order_DocuFrm::LineTyped(int column, const QString &text)
 {
     if (!master()->isActive() || (master()->state() != DataSet::State::Insert && !isOpenBill()))

@@ -388,6 +388,12 @@ void TMarket_ReturnGoods_DocuFrm::takeTaxDefault()
     d.setValue(QStringLiteral("fstrgrrz"), t.code);
 }
 
+void TMarket_ReturnGoods_DocuFrm::onLinePutBack(widgets::DataGrid &grid)
+{
+    if (&grid == DBGridEh1)
+        salesreturn::UpdateTotals(*detail(), *master());
+}
+
 void TMarket_ReturnGoods_DocuFrm::recalcCurrentLine()
 {
     DataSet &d = *detail();

@@ -77,6 +77,7 @@ protected:
     void onNewBill(db::DataSet &ds) override;
     void onSaveChecks(db::DataSet &ds) override;
     void onSaved(db::DataSet &ds) override;
+    void onLinePutBack(widgets::DataGrid &grid) override;
 
 private:
     void LineTyped(int column, const QString &text);

@@ -256,6 +256,10 @@ signals:
     // works its line's figures out from `text`, never by comparing it with the record, which
     // holds the typed value already.
     void editTextChanged(int column, const QString &text);
+    // Escape took back what was typed into a cell of `row` and put the line back as it stood
+    // before the first key: what a window works out from its lines as the clerk types (the
+    // header's totals) is to be worked out again from the lines as they now stand.
+    void linePutBack(int row);
     void currentColumnChanged(int column);
     void cellPressed(int row, int column, const QPoint &pos); // pos in the grid's coordinates
     void cellDoubleClicked(int row, int column);

@@ -138,6 +138,7 @@ bool DataGrid::revertEditor()
                 }
         });
     }
+    emit linePutBack(m_editorRow);
     return true;
 }
 

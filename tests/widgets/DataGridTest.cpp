@@ -711,23 +711,30 @@ private slots:
     }
 
     // Escape takes back the cell being typed and nothing else of the line: a second Escape in
-    // the unchanged cell keeps what the line's other cells were given.
+    // the unchanged cell keeps what the line's other cells were given. The grid says once that it
+    // put the typed line back (the window works its totals out again), not for an Escape over
+    // nothing typed.
     void escapeRevertsOnlyTheCell()
     {
         makeGrid(3);
         show();
         selectCell(1, 1);
+        QSignalSpy putBack(m_grid, &widgets::DataGrid::linePutBack);
         const QString before = m_ds->value(QStringLiteral("name")).toString();
         m_ds->edit();
         m_ds->setValue(QStringLiteral("memo"), QStringLiteral("改了"));
         QTest::keyClicks(editor(), QStringLiteral("abc"));
+        QCOMPARE(putBack.count(), 0);
         QTest::keyClick(editor(), Qt::Key_Escape);
         QCOMPARE(editor()->text(), before);
         QCOMPARE(m_ds->value(QStringLiteral("name")).toString(), before);
         QVERIFY(m_ds->isEditing());
+        QCOMPARE(putBack.count(), 1);
+        QCOMPARE(putBack.first().first().toInt(), 1);
         QTest::keyClick(m_grid->view()->focusWidget(), Qt::Key_Escape);
         QCOMPARE(m_ds->value(QStringLiteral("memo")).toString(), QStringLiteral("改了"));
         QTest::keyClick(m_grid->view()->focusWidget(), Qt::Key_Escape);
+        QCOMPARE(putBack.count(), 1);
         QCOMPARE(m_ds->value(QStringLiteral("memo")).toString(), QStringLiteral("改了"));
         QVERIFY(m_ds->post());
         QCOMPARE(m_ds->value(QStringLiteral("memo")).toString(), QStringLiteral("改了"));
