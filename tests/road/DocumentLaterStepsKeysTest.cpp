@@ -4,7 +4,8 @@
 // - every party box (the customer's or supplier's code) takes a click and typing on a bill open
 //   for change;
 // - a character typed into the empty lines of a stored open bill starts a line (or is answered);
-// - after a save the bill's rules refused, closing the window asks before the change is lost.
+// - after a save the bill's rules refused, closing the window asks, and a save asked for there
+//   that is refused again keeps the window and the bill.
 // Each sweep says how many registered windows it reached and why it left the others.
 #include "core/MasterDetailDataSet.h"
 #include "core/MoneyLineRules.h"
@@ -13,6 +14,7 @@
 #include "login/DataModule.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
+#include "platform/data/Field.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DataGridModel.h"
 #include "platform/widgets/DbEdit.h"
@@ -145,8 +147,7 @@ int typedColumn(widgets::DataGrid *g)
     return -1;
 }
 
-// What the clerk is asked and told; yes to the save's question, cancel to the close's, so the
-// window stays to be looked at.
+// What the clerk is asked and told; yes to the save's question and to the close's (save it).
 class SaveDialogs : public SweepDialogs
 {
 public:
@@ -159,7 +160,7 @@ public:
     {
         shown << text;
         ++closeAsked;
-        return AnswerCancel;
+        return AnswerYes;
     }
     int closeAsked = 0;
 };
@@ -308,8 +309,9 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, each above").arg(faults.size())));
     }
 
-    // After a save the bill's rules refused (a line's money the bill takes as a fault), closing
-    // the window asks whether to save: the change typed is not lost unasked.
+    // After a save the bill's rules refused (a line's money the bill takes as a fault, a figure the
+    // line requires left at nothing), closing the window asks whether to save; 是 meets the same
+    // refusal and the window stays: the change typed is never lost.
     void refusedSaveAsksAtClose_data() { AddEditionRows(); }
     void refusedSaveAsksAtClose()
     {
@@ -322,55 +324,94 @@ private slots:
         SaveDialogs dialogs;
         Reach reach;
         QStringList faults;
-        static const QString kNoMoney = QStringLiteral("its lines carry no money the save refuses");
-        static const QString kNoLines = QStringLiteral("the demo holds no bill of it with lines");
+        static const QString kNoRefusal = QStringLiteral("refuses no figure typed into its lines at the save");
+        QStringList taken; // figures a save took (the bill's rules let them be)
         forEachDocument(reach, [&](const QString &name, TVazozodarir_OperationDocuFrm &doc) {
-            const moneylines::MoneyLine *l = moneylines::Find(doc.KeyField());
-            const char *money = !l ? nullptr : simple ? l->simpleMoney : l->money;
-            if (!money) {
-                reach.left(name, kNoMoney);
+            widgets::DataGrid *g = doc.DBGridEh1;
+            auto shownColumn = [g](const QString &field) {
+                for (int c = 0; c < g->columnCount(); ++c)
+                    if (g->column(c)->isVisible() && g->column(c)->fieldName().compare(field, Qt::CaseInsensitive) == 0)
+                        return true;
+                return false;
+            };
+            // The figure the bill refuses at its save: a line's money below nothing (or of
+            // nothing) where its rule refuses it, else nothing in a figure the line requires.
+            QString field, figure;
+            if (const moneylines::MoneyLine *l = moneylines::Find(doc.KeyField())) {
+                const char *money = simple ? l->simpleMoney : l->money;
+                if (money) {
+                    field = l->below == moneylines::Below::Refused || l->nothingRefused ? QLatin1String(l->typed) : QLatin1String(money);
+                    if (!shownColumn(field))
+                        field = QLatin1String(money);
+                    figure = l->nothingRefused ? QStringLiteral("0") : QStringLiteral("-1");
+                }
+            }
+            for (int c = 0; c < g->columnCount() && field.isEmpty(); ++c) {
+                const widgets::GridColumn *col = g->column(c);
+                const db::Field *f = doc.detail()->findField(col->fieldName());
+                if (col->isVisible() && col->isRequired() && col->canInput() && !col->isReadOnly() && f && f->type() == QMetaType::Double) {
+                    field = col->fieldName();
+                    figure = QStringLiteral("0");
+                }
+            }
+            if (field.isEmpty()) {
+                reach.left(name, kNoRefusal);
                 return;
             }
-            if (!openStoredBill(doc) || !testsupport::activate(&doc)) {
-                reach.left(name, kNoLines);
-                return;
+            const std::pair<QString, std::function<bool()>> roads[] = {
+                {QStringLiteral("stored bill"), [&doc] { return openStoredBill(doc) && testsupport::activate(&doc); }},
+                {QStringLiteral("new bill"), [&doc] {
+                     if (!doc.master()->isActive())
+                         doc.OpenBill(QString());
+                     return testsupport::activate(&doc) && newBill(doc) && doc.detail()->recordCount() > 0;
+                 }},
+            };
+            bool refused = false;
+            for (const auto &[road, open] : roads) {
+                closeDocument(doc);
+                if (!open())
+                    continue;
+                const QString where = QStringLiteral("%1 on a %2: %3 typed into %4").arg(name, road, figure, field);
+                if (!testsupport::typeIntoCell(g, 0, field, figure)) {
+                    // A new bill's blank line takes its figures once its item is chosen.
+                    if (road != QStringLiteral("new bill"))
+                        faults << where + QStringLiteral(" is not taken by the cell");
+                    continue;
+                }
+                if (!doc.SpeedButton3->isVisible() || !doc.SpeedButton3->isEnabled()) {
+                    faults << where + QStringLiteral(", and no 保存 is offered");
+                    continue;
+                }
+                const qsizetype said = dialogs.shown.size();
+                QTest::mouseClick(doc.SpeedButton3, Qt::LeftButton);
+                QApplication::processEvents();
+                if (!doc.master()->isEditing()) {
+                    taken << where;
+                    continue;
+                }
+                refused = true;
+                // 关闭 asks whether to save; 是 meets the same refusal, and the window stays with
+                // the bill as typed for the correction.
+                const int asked = dialogs.closeAsked;
+                const qsizetype atClose = dialogs.shown.size();
+                QTest::mouseClick(doc.sbtn_close, Qt::LeftButton);
+                QApplication::processEvents();
+                if (dialogs.closeAsked == asked)
+                    faults << QStringLiteral("%1, the save refused (\"%2\"), then 关闭 %3")
+                                  .arg(where, dialogs.shown.mid(said, atClose - said).join(u'|'),
+                                       doc.isVisible() ? QStringLiteral("asked nothing") : QStringLiteral("closed the window without asking"));
+                else if (!doc.isVisible() || !doc.master()->isEditing())
+                    faults << QStringLiteral("%1, the save refused, then 关闭 answered 是 (\"%2\"): the window %3, the bill lost")
+                                  .arg(where, dialogs.shown.mid(atClose).join(u'|'),
+                                       doc.isVisible() ? QStringLiteral("stays") : QStringLiteral("closed"));
             }
-            reach.reached(name);
-            // Below nothing where that is refused, else nothing where that is; against the
-            // line's sign its money itself.
-            QString field = l->below == moneylines::Below::Refused || l->nothingRefused ? QLatin1String(l->typed) : QLatin1String(money);
-            // Where the edition's lines show no such column, the money is typed itself.
-            bool shown = false;
-            for (int c = 0; c < doc.DBGridEh1->columnCount(); ++c)
-                shown = shown || (doc.DBGridEh1->column(c)->isVisible() && doc.DBGridEh1->column(c)->fieldName().compare(field, Qt::CaseInsensitive) == 0);
-            if (!shown)
-                field = QLatin1String(money);
-            const QString figure = l->nothingRefused ? QStringLiteral("0") : QStringLiteral("-1");
-            if (!testsupport::typeIntoCell(doc.DBGridEh1, 0, field, figure)) {
-                faults << QStringLiteral("%1: %2 not typed into %3").arg(name, figure, field);
-                return;
-            }
-            if (!doc.SpeedButton3->isVisible() || !doc.SpeedButton3->isEnabled()) {
-                faults << QStringLiteral("%1: no 保存 after %2 typed into %3").arg(name, figure, field);
-                return;
-            }
-            const qsizetype said = dialogs.shown.size();
-            QTest::mouseClick(doc.SpeedButton3, Qt::LeftButton);
-            QApplication::processEvents();
-            if (!doc.master()->isEditing()) {
-                faults << QStringLiteral("%1: %2 typed into %3 was saved (said: %4)")
-                              .arg(name, figure, field, dialogs.shown.mid(said).join(u'|'));
-                return;
-            }
-            const int asked = dialogs.closeAsked;
-            QTest::mouseClick(doc.sbtn_close, Qt::LeftButton);
-            QApplication::processEvents();
-            if (dialogs.closeAsked == asked || !doc.isVisible())
-                faults << QStringLiteral("%1: after the save was refused (\"%2\") 关闭 %3")
-                              .arg(name, dialogs.shown.mid(said).join(u'|'),
-                                   doc.isVisible() ? QStringLiteral("asked nothing") : QStringLiteral("closed the window without asking"));
+            if (refused)
+                reach.reached(name);
+            else
+                reach.left(name, kNoRefusal);
         });
-        qInfo("%s", qPrintable(reach.report(QStringLiteral("refused save, then 关闭"), {kNoDocument, kNoMoney, kNoLines}, faults)));
+        qInfo("saves that took the figure: %s", qPrintable(taken.join(QStringLiteral("; "))));
+        qInfo("%s", qPrintable(reach.report(QStringLiteral("refused save, then 关闭"), {kNoDocument, kNoRefusal}, faults)));
         QVERIFY(reach.reachedCount() > 0);
         for (const QString &f : faults)
             qWarning("%s", qPrintable(f));
