@@ -411,6 +411,11 @@ private slots:
                 reach.left(name, kNoRefusal);
         });
         qInfo("saves that took the figure: %s", qPrintable(taken.join(QStringLiteral("; "))));
+        QStringList left;
+        for (const QString &w : reach.leftWithReasons())
+            if (!w.endsWith(kNoDocument))
+                left << w;
+        qInfo("left: %s", qPrintable(left.join(QStringLiteral("; "))));
         qInfo("%s", qPrintable(reach.report(QStringLiteral("refused save, then 关闭"), {kNoDocument, kNoRefusal}, faults)));
         QVERIFY(reach.reachedCount() > 0);
         for (const QString &f : faults)
