@@ -3,6 +3,7 @@
 // Which of them a user may use follows the bill's state and the main window's rights actions.
 #include "core/OperationDocuFrm.h"
 #include "core/AuditAfterSave.h"
+#include "core/OpeningFocus.h"
 #include "core/FollowUpDeleteRules.h"
 #include "core/OperationDocu_Rules.h"
 #include "core/BillRules.h"
@@ -413,8 +414,12 @@ void TVazozodarir_OperationDocuFrm::addBill()
 {
     if (isUntouchedEdit())
         master()->cancel();
-    if (master() && master()->isActive() && master()->append())
+    if (master() && master()->isActive() && master()->append()) {
         keepFilledIn();
+        // The clerk types the new bill from where a new bill opened from a register starts him,
+        // not where the last bill left the focus (its lines).
+        PlaceOpeningFocus(*this);
+    }
 }
 
 void TVazozodarir_OperationDocuFrm::keepFilledIn()

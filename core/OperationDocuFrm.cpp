@@ -705,7 +705,12 @@ bool TVazozodarir_OperationDocuFrm::FormCloseQuery()
         if (answer == AnswerCancel)
             return false;
         if (answer == AnswerYes) {
-            if (postMaster() && !m->isEditing() && !m->isEmpty() && !m->fieldByName(QStringLiteral("fbitIsCheck"))->asBoolean())
+            // A save the bill's rules refuse (said, the cursor on the fault) keeps the window and
+            // the bill as typed for the correction: closing then would lose what the clerk asked
+            // to keep.
+            if (!postMaster() || m->isEditing())
+                return false;
+            if (!m->isEmpty() && !m->fieldByName(QStringLiteral("fbitIsCheck"))->asBoolean())
                 CheckActExecute();
             m->cancel();
         } else {

@@ -234,6 +234,7 @@ private:
     // again into the reopened cell (the edit state reloads the lines, which would drop the key).
     // Every document's line grid runs it before the window's own key filter.
     bool firstKeyOpensBill(QKeyEvent *e);
+    bool firstKeyStartsLine(QKeyEvent *e);
     void installFirstKeyFilter();
     void buildComponents();
     void bindHandlers();

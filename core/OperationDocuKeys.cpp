@@ -38,6 +38,8 @@ bool TVazozodarir_OperationDocuFrm::firstKeyOpensBill(QKeyEvent *e)
                             || e->key() == Qt::Key_Delete);
     DataSet *m = master();
     DataSet *d = detail();
+    if (typing && !e->text().isEmpty() && e->text().at(0).isPrint() && firstKeyStartsLine(e))
+        return true;
     const int column = DBGridEh1->currentColumn();
     const widgets::GridColumn *c = column < 0 ? nullptr : DBGridEh1->column(column);
     const bool opens = c && !typing
@@ -62,6 +64,50 @@ bool TVazozodarir_OperationDocuFrm::firstKeyOpensBill(QKeyEvent *e)
     // The window opened no editor on the cell as the bill went into edit state (it sets its cells
     // as it reloads the lines): the grid takes the key on its own way now that the bill is open
     // for change, rather than it being lost.
+    return false;
+}
+
+// The lines of a bill open for change may be empty (a stored bill whose lines were taken out, or
+// one saved without any): the grid has no cell for a key, which would be lost. A character typed
+// there starts the first line, as the blank line of a new bill takes it, in the line's first cell
+// that takes typing (the bill put into edit state first when it browses).
+bool TVazozodarir_OperationDocuFrm::firstKeyStartsLine(QKeyEvent *e)
+{
+    DataSet *m = master();
+    DataSet *d = detail();
+    if (DBGridEh1->isReadOnly() || !DBGridEh1->isEnabled() || !m || !m->isActive() || !d || !d->isActive() || !d->isEmpty())
+        return false;
+    if (m->state() != DataSet::State::Insert && !isOpenBill())
+        return false;
+    if (m->state() == DataSet::State::Browse && !m->edit())
+        return false;
+    if (!d->isEmpty() || !d->append())
+        return false;
+    DBGridEh1->syncCurrentRow();
+    const widgets::DataGridModel *model = DBGridEh1->model();
+    auto cell = [this, model](int c, bool typed) {
+        const widgets::GridColumn *col = DBGridEh1->column(c);
+        return col && col->isVisible() && col->kind() == widgets::ColumnKind::Data && !col->checkBoxes() && model->isCellEditable(c)
+               && (!typed || col->canInput());
+    };
+    int column = -1;
+    for (const bool typed : {true, false}) {
+        for (int c = 0; c < DBGridEh1->columnCount() && column < 0; ++c)
+            if (cell(c, typed))
+                column = c;
+    }
+    if (column < 0)
+        return false;
+    DBGridEh1->setCurrentColumn(column);
+    if (!DBGridEh1->column(column)->canInput())
+        return false; // the grid says how the cell is filled
+    DBGridEh1->openEditor();
+    if (QLineEdit *editor = DBGridEh1->editor()) {
+        editor->setFocus();
+        QKeyEvent again(e->type(), e->key(), e->modifiers(), e->text(), e->isAutoRepeat(), e->count());
+        QCoreApplication::sendEvent(editor, &again);
+        return true;
+    }
     return false;
 }
 

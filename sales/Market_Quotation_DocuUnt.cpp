@@ -91,7 +91,7 @@ void TMarket_Quotation_DocuFrm::buildHeader()
     const bool payTermsTyped = OptionOn(QStringLiteral("YbszCbm34"));
     const docform::Header h = docform::BuildHeader(TabSheet1, {
         // caption          control          field                      row col span kind         tag
-        {"客户",             "CidEdt",        "fstrCustomerID",           0, 0, 1, Kind::Text,   Tag::Never, "SpeedButton1", "选择客户"},
+        {"客户",             "CidEdt",        "fstrCustomerID",           0, 0, 1, Kind::Text,   Tag::WhileOpen, "SpeedButton1", "选择客户"},
         {"名称",             "CNameEdt",      "fstrCustomerName",         0, 1, 1, Kind::Text,   Tag::Never},
         {"编号",             "BillNoEdt",     "BGJ",                      0, 2, 1, Kind::Text,   Tag::Never},
         {"联系人",           "DBEditEh1",     "fstrCustomerContactName",  1, 0, 1, Kind::DropDown, Tag::WhileOpen},
@@ -163,6 +163,9 @@ void TMarket_Quotation_DocuFrm::buildHeader()
 
     sListGrd = docform::MakeDropDownGrid(this, "sListGrd", [this](int listNo) { ApplyListRow(listNo); });
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { CustomerPick(); });
+    // A customer's code typed into 客户 is taken as the picker's choice would be (the customers
+    // the user may see only), as on every other bill made out to a customer.
+    docform::TakeTypedCode(CidEdt, docform::CustomerCode([this](const QString &code) { return TakeCustomer(code); }));
     connect(DBEditEh2, &widgets::DbEditBase::editButtonClicked, this, [this] { ShowList(2); });
     connect(FktjEdt, &widgets::DbEditBase::editButtonClicked, this, [this] { ShowList(10); });
     connect(DBEditEh19, &widgets::DbEditBase::editButtonClicked, this, [this] { ShowList(1); });
