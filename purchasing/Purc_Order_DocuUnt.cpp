@@ -8,6 +8,7 @@
 #include "core/Dialogs.h"
 #include "core/BaseDataEdtFrm.h"
 #include "core/Edition.h"
+#include "purchasing/PurchaseLineRows.h"
 #include "core/FormatSelFrm.h"
 #include "core/PickerRows.h"
 #include "core/GridHelpers.h"
@@ -429,6 +430,11 @@ void TPurc_Order_DocuFrm::PushToReceipt()
     if (no.isEmpty() || master()->state() != db::DataSet::State::Browse
         || !master()->value(QStringLiteral("fbitIsCheck")).toBool())
         return;
+    // An order received in full has nothing to carry: said at once, and no empty receipt is made.
+    if (!OrderLeftToReceive(CON(), no, IsSimpleEdition())) {
+        ShowMsg(QStringLiteral("此采购订单已全部入库,没有要入库的物料"));
+        return;
+    }
     const QString warning = GetFollowUpWarning(QStringLiteral("SOD"), no, QStringLiteral("RKD"));
     if (!warning.isEmpty() && !AskYesNo(warning))
         return;

@@ -203,6 +203,18 @@ void CompleteLineRow(db::Connection &con, db::DataSet &ds, const PurchaseLineMod
     ds.setValue(QStringLiteral("fdblZkl"), line.discount);
 }
 
+bool OrderLeftToReceive(db::Connection &con, const QString &orderNo, bool simple)
+{
+    // The count column is the edition's own name from the fixed field list, never typed text.
+    const LineFieldNames n = LineFieldNames::forEdition(simple);
+    auto r = con.exec(QStringLiteral("select %1, fdblArriveQuantity from StockOrderDetail where SOD = :no").arg(n.count),
+                      {{QStringLiteral("no"), orderNo}});
+    while (r.next())
+        if (r.value(0).toDouble() - r.value(1).toDouble() > kLeftToReceive)
+            return true;
+    return false;
+}
+
 void AppendCarriedLines(db::DataSet &ds, const QList<CarriedLine> &carried, const LineFieldNames &n)
 {
     for (const CarriedLine &c : carried) {
