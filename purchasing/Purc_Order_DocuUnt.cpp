@@ -8,6 +8,7 @@
 #include "core/Dialogs.h"
 #include "core/BaseDataEdtFrm.h"
 #include "core/Edition.h"
+#include "purchasing/PurchaseLineRows.h"
 #include "core/FormatSelFrm.h"
 #include "core/PickerRows.h"
 #include "core/GridHelpers.h"
@@ -112,10 +113,6 @@ TPurc_Order_DocuFrm::TPurc_Order_DocuFrm(QWidget *parent) : TPurc_DocuFrm(DocKin
     ShipperEdt = other.edit("fstr9Edt");
     DiscountRateEdt = footer.edit("fdbl3Edt");
     DiscountEdt = footer.edit("fdbl4Edt");
-    // The discount amount and the further amount stand beside its rate without captions of their own: named for the
-    // words that refuse what is no figure there.
-    DiscountEdt->setAccessibleName(QStringLiteral("折扣额"));
-    footer.control(QStringLiteral("fdbl2Edt"))->setAccessibleName(QStringLiteral("其它费用"));
     // The discount rate is a whole percent: digits only.
     takeDigitsOnly(DiscountRateEdt);
     connect(header.button("SupplierBtn"), &QToolButton::clicked, this, [this] { SupplierBtnClick(); });
@@ -433,9 +430,9 @@ void TPurc_Order_DocuFrm::PushToReceipt()
     if (no.isEmpty() || master()->state() != db::DataSet::State::Browse
         || !master()->value(QStringLiteral("fbitIsCheck")).toBool())
         return;
-    // An order received in full gives a receipt with no line: say so instead of opening one.
-    if (!OrderHasLinesToReceive(CON(), no, IsSimpleEdition())) {
-        ShowMsg(QStringLiteral("此采购订单已全部入库,没有可入库的物料"));
+    // An order received in full has nothing to carry: said at once, and no empty receipt is made.
+    if (!OrderLeftToReceive(CON(), no, IsSimpleEdition())) {
+        ShowMsg(QStringLiteral("此采购订单已全部入库,没有要入库的物料"));
         return;
     }
     const QString warning = GetFollowUpWarning(QStringLiteral("SOD"), no, QStringLiteral("RKD"));

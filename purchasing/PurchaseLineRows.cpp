@@ -188,16 +188,6 @@ QList<CarriedLine> CarryOrderLines(db::Connection &con, const QString &orderNo, 
     return out;
 }
 
-bool OrderHasLinesToReceive(db::Connection &con, const QString &orderNo, bool simple)
-{
-    const LineFieldNames n = LineFieldNames::forEdition(simple);
-    // The count column is one of the two names the editions give it, never outside input.
-    auto r = con.exec(QStringLiteral("select 1 from StockOrderDetail where SOD = :no and coalesce(%1, 0) - "
-                                     "coalesce(fdblArriveQuantity, 0) > :left limit 1").arg(n.count),
-                      {{QStringLiteral("no"), orderNo}, {QStringLiteral("left"), kLeftToReceive}});
-    return r.next();
-}
-
 void CompleteLineRow(db::Connection &con, db::DataSet &ds, const PurchaseLineModel &model, const LineFieldNames &names, bool simple)
 {
     const QString id = ds.value(QStringLiteral("fstrProductID")).toString().trimmed();
@@ -211,6 +201,18 @@ void CompleteLineRow(db::Connection &con, db::DataSet &ds, const PurchaseLineMod
     model.completeLine(line, MaterialPurchaseFactor(con, id));
     ds.setValue(QStringLiteral("fdbl4"), line.stockQuantity);
     ds.setValue(QStringLiteral("fdblZkl"), line.discount);
+}
+
+bool OrderLeftToReceive(db::Connection &con, const QString &orderNo, bool simple)
+{
+    // The count column is the edition's own name from the fixed field list, never typed text.
+    const LineFieldNames n = LineFieldNames::forEdition(simple);
+    auto r = con.exec(QStringLiteral("select %1, fdblArriveQuantity from StockOrderDetail where SOD = :no").arg(n.count),
+                      {{QStringLiteral("no"), orderNo}});
+    while (r.next())
+        if (r.value(0).toDouble() - r.value(1).toDouble() > kLeftToReceive)
+            return true;
+    return false;
 }
 
 void AppendCarriedLines(db::DataSet &ds, const QList<CarriedLine> &carried, const LineFieldNames &n)

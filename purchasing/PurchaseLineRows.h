@@ -56,8 +56,9 @@ struct CarriedLine
 QList<CarriedLine> CarryOrderLines(db::Connection &con, const QString &orderNo, const QList<int> &lines,
                                    const PurchaseLineModel &receiptModel, double rate, bool simple);
 
-// Whether any line of the order has something left to receive (the lines CarryOrderLines carries).
-bool OrderHasLinesToReceive(db::Connection &con, const QString &orderNo, bool simple);
+// True while some line of the order has something left to receive (the lines CarryOrderLines
+// would carry): an order received in full has nothing to push into a receipt.
+bool OrderLeftToReceive(db::Connection &con, const QString &orderNo, bool simple);
 
 // Appends the carried lines to a receipt's lines (each posted).
 void AppendCarriedLines(db::DataSet &lines, const QList<CarriedLine> &carried, const LineFieldNames &names);

@@ -596,8 +596,17 @@ void TMarket_DeliverGoods_DocuFrm::PrintedItemPick()
 void TMarket_DeliverGoods_DocuFrm::TakePrintedItem(const QString &itemId, const QString &define)
 {
     bool repriced = false; // a contract price replaced the line's: its amounts follow it as a typed price
-    if (requireOpen() && delivery::TakePrintedItem(*MasterDetailDataSet1->Connection, *master(), *detail(), itemId, define,
-                                                   IsSimpleEdition(), &repriced) && repriced)
+    // The item may bring the customer's tax rate to a line whose figures were typed first: its
+    // tax and price without tax then follow the rate, as a rate picked from the codes does.
+    db::DataSet &d = *detail();
+    const double rateBefore = d.isActive() && !d.isEmpty() ? num(d, "fdblsl") : 0.0;
+    if (!requireOpen() || !delivery::TakePrintedItem(*MasterDetailDataSet1->Connection, *master(), d, itemId, define,
+                                                     IsSimpleEdition(), &repriced))
+        return;
+    const double taxRate = num(d, "fdblsl");
+    if (taxRate != rateBefore)
+        d.setValue(QStringLiteral("Fdbllength"), delivery::PriceWithoutTax(num(d, "fdblProductPrice"), taxRate));
+    if (repriced || taxRate != rateBefore)
         RecalcLine(false);
 }
 

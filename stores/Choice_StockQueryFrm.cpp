@@ -129,6 +129,10 @@ void TStockChoiceFrm::pairCode(QLineEdit *code, QLineEdit *name)
     code->setAttribute(Qt::WA_InputMethodEnabled, false);
     code->setContextMenuPolicy(Qt::NoContextMenu);
     code->installEventFilter(this);
+    if (name->isReadOnly()) {
+        m_codes.insert(name, code);
+        name->installEventFilter(this);
+    }
 }
 
 widgets::DbEdit *TStockChoiceFrm::dropDownCode(const char *name, int tag)
@@ -183,6 +187,21 @@ bool TStockChoiceFrm::eventFilter(QObject *watched, QEvent *event)
         QMouseEvent press(QEvent::MouseButtonPress, arrow, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(date, &press);
         return true;
+    }
+    // The name beside a code is filled by the code's pick: a character typed there is answered as
+    // in the code box (it looks like a box that takes typing), and F2 or Alt+Down there opens the
+    // code's pick.
+    if (event->type() == QEvent::KeyPress && m_codes.contains(watched)) {
+        const auto *k = static_cast<QKeyEvent *>(event);
+        if (widgets::isOpenKey(k->keyCombination())) {
+            QLineEdit *code = m_codes.value(watched);
+            code->setFocus();
+            QKeyEvent again(k->type(), k->key(), k->modifiers(), k->text());
+            QCoreApplication::sendEvent(code, &again);
+            return true;
+        }
+        PickerBoxPassesKey(k, watched);
+        return false;
     }
     // A customer's code may be typed (looked up as the picker's choice would be); the other
     // codes come from their lists.

@@ -59,6 +59,7 @@ private:
     void showDropDown(widgets::DbEdit *anchor, int tag);
     void dropDownPicked();
     QHash<QObject *, QLineEdit *> m_names;
+    QHash<QObject *, QLineEdit *> m_codes; // a read-only name box: the code box whose pick fills it
     QHash<int, std::pair<QLineEdit *, QLineEdit *>> m_dropTargets;
 };
 

@@ -26,8 +26,8 @@
 #include <QDateTime>
 #include <QMenu>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QScopeGuard>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -490,36 +490,48 @@ private slots:
     }
 
     void pushOfAnOrderReceivedInFull_data() { testsupport::addEngineRows(); }
-    // An order whose every line came in opens no receipt: the clerk is told nothing is left,
-    // not shown an empty bill after a question about the receipts it already has.
+    // An order whose every line came in full has nothing left to push: the copy-to item says so
+    // at once and opens no receipt (an empty one took a number and waited to be closed).
     void pushOfAnOrderReceivedInFull()
     {
         WINDOW_ENV;
         insertOrder(con, QStringLiteral("SOD1"), {100, 10}, true);
         insertReceipt(con, QStringLiteral("RKD0"), QStringLiteral("SOD1"), {{1, 100}, {2, 10}});
         QCOMPARE(audit(QStringLiteral("RKD"), QStringLiteral("RKD0"), true), 0);
+        QCOMPARE(arrivals(con, QStringLiteral("SOD1")), (QStringList{QStringLiteral("1:100"), QStringLiteral("2:10")}));
+        // The clerk may make receipts: the order's copy-to menu offers "采购入库".
         QWidget main;
-        auto *add = new QAction(&main);
-        add->setObjectName(QStringLiteral("Purc_InStorage_DocuFrm_AddAct"));
+        (new QAction(&main))->setObjectName(QStringLiteral("Purc_InStorage_DocuFrm_AddAct"));
         SetMainWindow(&main);
-        const auto unset = qScopeGuard([] { SetMainWindow(nullptr); });
+        const auto noMain = qScopeGuard([] { SetMainWindow(nullptr); });
         auto *order = qobject_cast<TPurc_Order_DocuFrm *>(EnsureRegisteredWindow(QStringLiteral("TPurc_Order_DocuFrm")));
         QVERIFY(order);
-        QVERIFY(order->OpenBill(QStringLiteral("SOD1")));
-        dlg.answerYesNo(true);
-        QWidget *opened = nullptr;
+        QVERIFY(testsupport::activate(order));
+        order->OpenBill(QStringLiteral("SOD1"));
+        QVERIFY(order->N_Purc_InStorage_DocuFrm && order->N_Purc_InStorage_DocuFrm->isVisible()
+                && order->N_Purc_InStorage_DocuFrm->isEnabled());
+        // No modal show is scripted: an (empty) receipt shown fails the test.
+        order->N_Purc_InStorage_DocuFrm->trigger(); // the copy-to menu's "采购入库"
+        QCOMPARE(dlg.shown().size() ? dlg.shown().last().kind : Kind::Modal, Kind::Message);
+        QVERIFY2(dlg.texts(Kind::YesNo).isEmpty(), "asked whether to make another receipt of nothing");
+        QCOMPARE(lastMessage(dlg), QStringLiteral("此采购订单已全部入库,没有要入库的物料"));
+        // One line half received: the push goes on and carries that line alone.
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update StockOrderDetail set fdblArriveQuantity = 4 where SOD = 'SOD1' and fintOrder = 2"));
+        TPurc_InStorage_DocuFrm *receipt = nullptr;
+        int receiptsShown = 0;
+        dlg.answerYesNo(true); // the follow-up question
         dlg.onModal([&](QWidget *w) {
-            opened = w;
+            ++receiptsShown;
+            receipt = qobject_cast<TPurc_InStorage_DocuFrm *>(w);
             return 0;
         });
-        QVERIFY(testsupport::activate(order));
-        QTest::mouseClick(order->CopyToBtn, Qt::LeftButton);
-        QVERIFY(order->N_Purc_InStorage_DocuFrm->isVisible() && order->N_Purc_InStorage_DocuFrm->isEnabled());
         order->N_Purc_InStorage_DocuFrm->trigger();
-        order->CopyToPop->hide();
-        QCOMPARE(opened, nullptr);
-        QVERIFY(dlg.texts(Kind::YesNo).isEmpty());
-        QCOMPARE(lastMessage(dlg), QStringLiteral("此采购订单已全部入库,没有可入库的物料"));
+        QVERIFY(dlg.texts(Kind::YesNo).value(0).startsWith(QStringLiteral("此采购订单已有入库单,单据号：RKD0")));
+        QCOMPARE(receiptsShown, 1);
+        QVERIFY(receipt);
+        QCOMPARE(receipt->detail()->recordCount(), 1);
+        receipt->detail()->moveTo(0);
+        QCOMPARE(receipt->detail()->value(receipt->names.count).toDouble(), 6.0);
     }
 
     void receiptLineWarehouse_data() { testsupport::addEngineRows(); }

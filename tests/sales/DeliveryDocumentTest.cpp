@@ -697,6 +697,41 @@ private slots:
             QCOMPARE(audit(no, true).answer, QStringLiteral("单据已作废,不能审核"));
         }
     }
+    void pickingTheItemAfterTheFigures_data() { testsupport::addEngineRows(); }
+    // Figures typed into a line before its item is picked: the pick brings the customer's tax
+    // rate, and the line's tax and price without tax follow it at once (a note so saved said
+    // 13 % beside a tax of 0 and a price without tax equal to the price).
+    void pickingTheItemAfterTheFigures()
+    {
+        NOTE_ENV;
+        RegisterPrintedItemWindows();
+        auto unregister = qScopeGuard([] { ClearWindowRegistry(); });
+        TMarket_DeliverGoods_DocuFrm w;
+        w.master()->append();
+        QVERIFY(w.TakeCustomer(QStringLiteral("C1")));
+        db::DataSet &d = *w.detail();
+        if (d.isEmpty())
+            d.append();
+        QVERIFY(testsupport::activate(&w));
+        QVERIFY2(linetyping::typeSteps(w.DBGridEh1, 0,
+                                       {QStringLiteral("fdblProductQuantity"), QStringLiteral("10"), QStringLiteral("fdblProductPrice"),
+                                        QStringLiteral("2.26")}),
+                 qPrintable(testsupport::focusName()));
+        QCOMPARE(d.value(QStringLiteral("fdblProductMoney")).toDouble(), 22.6);
+        bool picked = false;
+        linetyping::pickItemWhenAsked(dlg, QStringLiteral("CP2"), picked);
+        QVERIFY(testsupport::clickCellButton(w.DBGridEh1, 0, QStringLiteral("fstrProductName")));
+        QVERIFY(picked);
+        if (d.isEditing())
+            d.post();
+        QCOMPARE(d.value(QStringLiteral("fstrProductID")).toString(), QStringLiteral("CP2"));
+        QCOMPARE(d.value(QStringLiteral("fdblsl")).toDouble(), 13.0);
+        QCOMPARE(d.value(QStringLiteral("fdblProductMoney")).toDouble(), 22.6);
+        QCOMPARE(d.value(QStringLiteral("Fdbljs")).toDouble(), 2.6);
+        QCOMPARE(d.value(QStringLiteral("Fdbllength")).toDouble(), 2.0);
+        QCOMPARE(w.master()->value(QStringLiteral("fdbl5")).toDouble(), 2.6);
+    }
+
     void pickingTheItemOfACarriedLine_data()
     {
         QTest::addColumn<int>("dialect");

@@ -4,6 +4,7 @@
 #include "core/LoginContext.h"
 #include "core/MoneyLineRules.h"
 #include "core/WindowRegistry.h"
+#include "masterdata/Choice_Product.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
@@ -31,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 
@@ -366,6 +368,36 @@ private slots:
         QCOMPARE(stored(line.arg(QLatin1String("fdblProductPrice"))), price);
         QCOMPARE(stored(line.arg(QLatin1String("fdblWBMoney"))), money);
         QCOMPARE(stored(line.arg(QLatin1String("fdblslMoney"))), tax);
+    }
+
+    // Figures typed into a line before its item is picked: the item brings the customer's tax
+    // rate, and the line's tax follows it at once, as a tax code taken from the list does.
+    void pickingTheItemAfterTheFigures()
+    {
+        INVOICE_ENV;
+        RegisterPrintedItemWindows();
+        auto unregister = qScopeGuard([] { ClearWindowRegistry(); });
+        TMarket_Invoice_DocuFrm w;
+        db::DataSet &m = *w.master();
+        m.append();
+        QVERIFY(w.TakeCustomer(QStringLiteral("C1")));
+        db::DataSet &d = *w.detail();
+        if (d.isEmpty())
+            d.append();
+        QVERIFY(testsupport::activate(&w));
+        QVERIFY2(linetyping::typeSteps(w.DBGridEh1, 0, {"fdblProductQuantity", "20", "fdblProductPrice", "11.7"}),
+                 qPrintable(testsupport::focusName()));
+        QCOMPARE(d.value(QStringLiteral("fdblProductMoney")).toDouble(), 234.0);
+        bool picked = false;
+        linetyping::pickItemWhenAsked(dlg, QStringLiteral("CP1"), picked);
+        QVERIFY(testsupport::clickCell(w.DBGridEh1, 0, QStringLiteral("fstrProductName")));
+        testsupport::pressKey(Qt::Key_F2); // 印件名称's picker
+        QVERIFY(picked);
+        QCOMPARE(d.value(QStringLiteral("fstrProductID")).toString(), QStringLiteral("CP1"));
+        QCOMPARE(d.value(QStringLiteral("fdblsl")).toDouble(), 17.0);
+        QCOMPARE(d.value(QStringLiteral("fdblProductMoney")).toDouble(), 234.0);
+        QCOMPARE(d.value(QStringLiteral("fdblslMoney")).toDouble(), 34.0);
+        QCOMPARE(m.value(QStringLiteral("fdbl5")).toDouble(), 34.0);
     }
 
     // A line typed by name, without an item code, is billed like any other: the header's total

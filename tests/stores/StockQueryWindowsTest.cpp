@@ -5,6 +5,7 @@
 // sums, the stock warning pages, the system warnings' overdue orders and the bills-held search.
 #include "core/Clock.h"
 #include "core/CommonSql.h"
+#include "core/DisplayParameters.h"
 #include "core/FormatSelFrm.h"
 #include "core/Edition.h"
 #include "core/LoginContext.h"
@@ -19,6 +20,7 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DataGridModel.h"
 #include "platform/widgets/DbEdit.h"
+#include "platform/widgets/PickOnlyBox.h"
 #include "platform/widgets/GridColumn.h"
 #include "platform/widgets/GridView.h"
 #include "purchasing/PurchasingWindows.h"
@@ -36,6 +38,7 @@
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/AuditRoadFixture.h"
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -279,6 +282,53 @@ private slots:
             QCOMPARE(closing.toDouble(), quantity.toDouble());
             QCOMPARE(heading, QStringLiteral("日期从2026-03-01到2026-03-31 黑墨   原料仓 进出明细帐"));
         }
+    }
+
+    // The name boxes of every stock condition dialog the registry holds (shown in the colour of
+    // a box that takes typing, filled only with their code's pick): a character typed there is
+    // answered as in the code box, naming the box, never dropped without a word; the dialog's
+    // conditions stay as they were.
+    void nameBoxesAnswerATypedCharacter()
+    {
+        PG_ENV;
+        ScriptedDialogService dlg;
+        ApplyDisplayParametersToWidgets(); // the word a box says goes to the program's message box
+        int dialogs = 0, boxes = 0;
+        QStringList faults;
+        for (const QString &name : RegisteredWindows()) {
+            auto *f = qobject_cast<TStockChoiceFrm *>(EnsureRegisteredWindow(name));
+            if (!f)
+                continue;
+            ++dialogs;
+            QVERIFY(testsupport::activate(f));
+            for (QLineEdit *e : f->findChildren<QLineEdit *>()) {
+                if (!e->isReadOnly() || !e->isVisibleTo(f) || !e->isEnabled())
+                    continue;
+                ++boxes;
+                const QString where = name + u'.' + e->objectName();
+                QTest::mouseClick(e, Qt::LeftButton);
+                if (QApplication::focusWidget() != e) {
+                    faults << where + QStringLiteral(": a click does not reach the box");
+                    continue;
+                }
+                const QString before = e->text();
+                const qsizetype said = dlg.texts(Kind::Message).size();
+                QTest::keyClick(e, Qt::Key_2);
+                const QStringList answers = dlg.texts(Kind::Message).mid(said);
+                const QString caption = widgets::boxCaption(e);
+                if (e->text() != before)
+                    faults << where + QStringLiteral(": the box took the character");
+                else if (answers.isEmpty())
+                    faults << where + QStringLiteral(": a character typed is dropped without a word");
+                else if (!answers.first().contains(QStringLiteral("“%1”只能选择").arg(caption)))
+                    faults << where + QStringLiteral(": answered \"%1\"").arg(answers.first());
+            }
+            f->close();
+        }
+        qInfo("%d stock condition dialogs, %d name boxes typed into", dialogs, boxes);
+        QVERIFY(dialogs > 0);
+        QVERIFY(boxes >= dialogs);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
     }
 
     // The material stock dialog as the captions name its boxes: the material from its picker,
