@@ -1,4 +1,5 @@
 #include "stores/Stora_ProductStock_Rules.h"
+#include "core/CustomerFilter.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Field.h"
 #include "platform/data/Query.h"
@@ -20,10 +21,14 @@ QStringList ScrapLineTable()
 QList<QVariantMap> BookStock(db::Connection &con, const QDate &day)
 {
     QList<QVariantMap> rows;
-    // Product stock is counted over all warehouses: "0" names them all.
-    db::Query q(&con, QStringLiteral("select * from SP_KC_CurrCpPdSet(:curdate, :ckid)"));
-    q.setParam(QStringLiteral("curdate"), QDateTime(day, QTime(0, 0)));
-    q.setParam(QStringLiteral("ckid"), QStringLiteral("0"));
+    // Product stock is counted over all warehouses: "0" names them all. A clerk who may see only
+    // some customers loads their stock alone, as the stock query shows him.
+    QVariantMap params{{QStringLiteral("curdate"), QDateTime(day, QTime(0, 0))}, {QStringLiteral("ckid"), QStringLiteral("0")}};
+    const QString sql = VisibleRowsSql(QStringLiteral("select * from SP_KC_CurrCpPdSet(:curdate, :ckid)"),
+                                       QStringLiteral("fstrcustomerid"), params);
+    db::Query q(&con, sql);
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        q.setParam(it.key(), it.value());
     q.open();
     for (int r = 0; r < q.recordCount(); ++r) {
         QVariantMap row;

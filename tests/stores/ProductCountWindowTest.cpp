@@ -1,5 +1,6 @@
 #include "core/BillAudit.h"
 #include "core/CommonSql.h"
+#include "core/CustomerFilter.h"
 #include "core/Edition.h"
 #include "core/LoginContext.h"
 #include "core/MainWindowService.h"
@@ -222,6 +223,45 @@ private slots:
         QVERIFY(lineValue(d, p1, QStringLiteral("fdblProductQuantity")).isNull());
         QCOMPARE(lineValue(d, p2, QStringLiteral("FDBL1")).toDouble(), 500.0);
         QCOMPARE(lineValue(d, p2, QStringLiteral("fstr5")).toString(), QStringLiteral("G7"));
+    }
+
+    // A clerk who may see only his own customers (option YbszCbm3) loads their book stock alone:
+    // another salesman's customer's items are neither shown to him nor counted, as the stock query
+    // and the pickers keep them from him; without the narrowing they load.
+    void loadTakesOnlyTheCustomersTheClerkSees()
+    {
+        PG_WINDOW_ENV;
+        seed(con);
+        con.execute(QStringLiteral("insert into Base_CpName (fstrCpid, fstrCpName, fstrCustomerid, fstrCpStyle, fstrCpUnit) values "
+                                   "('P4', '吊牌', 'C2', '50*30', '个')"));
+        con.execute(QStringLiteral("insert into CpStockInit (fstrProductID, fstrproductname, fstrproductstyle, fstrProductunit, "
+                                   "fstrCustomerid, fstrdefine, Fdblqcsl) values ('P4', '吊牌', '50*30', '个', 'C2', '', 40)"));
+        con.execute(QStringLiteral("insert into CustomerPower (fstrUserid, fstrCPID) values ('1', 'C1')"));
+        const auto narrowedOff = qScopeGuard([] {
+            CustomerFilterOn = false;
+            CustomerFilterIds.clear();
+        });
+        const auto loadedCustomers = [&] {
+            TStora_CheckProduct_DocuFrm w;
+            if (!testsupport::activate(&w))
+                return QStringList{QStringLiteral("the window does not show")};
+            newLoadedCount(w);
+            db::DataSet &d = *w.detail();
+            QStringList out;
+            for (int r = 0; r < d.recordCount(); ++r)
+                out << lineValue(d, r, QStringLiteral("fstr1")).toString().trimmed()
+                           + u':' + lineValue(d, r, QStringLiteral("fstrProductID")).toString().trimmed();
+            out.sort();
+            w.master()->cancel();
+            return out;
+        };
+        IsSuperUser = false;
+        CustomerFilterOn = false;
+        BuildCustomerFilter();
+        QCOMPARE(loadedCustomers(), QStringList({QStringLiteral("C1:P1"), QStringLiteral("C1:P2"), QStringLiteral("C2:P4")}));
+        CustomerFilterOn = true;
+        BuildCustomerFilter();
+        QCOMPARE(loadedCustomers(), QStringList({QStringLiteral("C1:P1"), QStringLiteral("C1:P2")}));
     }
 
     // An item of the general catalogue, in stock by its receipts alone (no opening names it),
