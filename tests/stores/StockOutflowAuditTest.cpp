@@ -6,8 +6,9 @@
 // material, size, custom item and warehouse). The bills are those whose audit function books stock
 // movements, read from the shipped definitions; each is classed by the way its audit moves stock,
 // and one the test does not class fails it. And every bill whose audit brings material in keeps it
-// while a later issue took it: its un-audit is refused naming the issue, as a receipt's is. On the
-// server's audit functions (the full edition).
+// while a later issue took it: its un-audit is refused naming the issue, as a receipt's is; every
+// bill whose audit brings finished goods in keeps them once a later bill took them out of a stock
+// that would be below nothing without them. On the server's audit functions (the full edition).
 #include "core/BillAudit.h"
 #include "core/CommonSql.h"
 #include "core/Edition.h"
@@ -17,6 +18,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
 #include "platform/data/Refusal.h"
+#include "stores/Stora_ProductStock_Rules.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestRegistry.h"
 #include <QDateTime>
@@ -113,6 +115,35 @@ const QHash<QString, MaterialBill> &materialBills()
         {QStringLiteral("LLD"), {"DrawMatMaster", "coalesce(m.fbitRedOrBlue, 0) <> 0", nullptr}},
         {QStringLiteral("PDD"), {"CheckBillMaster", "true", nullptr}},
         {QStringLiteral("RIW"), {"", nullptr, "a purchase return takes material out only"}},
+    };
+    return bills;
+}
+
+// The bills whose audit books finished-goods movements.
+QStringList productMovingBills()
+{
+    QStringList out;
+    static const QRegularExpression audit(QStringLiteral("^SP_CALC_([A-Z]+)$"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression moves(QStringLiteral("insert\\s+into\\s+kcgl_calccpkc\\b"), QRegularExpression::CaseInsensitiveOption);
+    for (const schema::Definition &d : schema::definitions(db::Dialect::PostgreSQL)) {
+        const auto m = audit.match(d.name);
+        if (d.kind == schema::Definition::Kind::Function && m.hasMatch() && d.sql.contains(moves))
+            out << m.captured(1).toUpper();
+    }
+    out.sort();
+    return out;
+}
+
+// How a bill that books finished goods brings them in: its header; or why none is tried.
+const QHash<QString, MaterialBill> &productBills()
+{
+    static const QHash<QString, MaterialBill> bills = {
+        {QStringLiteral("PKD"), {"ProductIWMaster", "true", nullptr}},
+        {QStringLiteral("ROW"), {"ReOWarehouseMaster", "true", nullptr}},
+        {QStringLiteral("CCP"), {"Kcgl_CpPDMaster", "true", nullptr}},
+        // A note brings goods in by a line taking them back (planted below).
+        {QStringLiteral("CKD"), {"OWarehouseMaster", "true", nullptr}},
+        {QStringLiteral("BFD"), {"", nullptr, "a scrap takes goods out only"}},
     };
     return bills;
 }
@@ -438,6 +469,165 @@ private slots:
                                        .arg(before);
         }
         qInfo("%d of %d bills whose audit books material tried; not tried: %s", reached, int(members.size()),
+              qPrintable(reasons.join(QStringLiteral("; "))));
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
+        QVERIFY(!members.isEmpty());
+        QCOMPARE(reached + int(reasons.size()), int(members.size()));
+    }
+
+    // An audited bill that brought finished goods in (a receipt, a sales return, a count that found
+    // more, a note taking goods back), then a scrap taking them out of what it brought: the bill's
+    // un-audit, which would leave the goods scrapped out of no stock, is refused naming the scrap,
+    // and its movements stay; without the scrap it goes through.
+    void anUnauditUnderALaterTakingOutIsRefused()
+    {
+        try {
+            takingOut();
+        } catch (const db::DbError &e) {
+            QFAIL(qPrintable(e.message()));
+        }
+    }
+
+private:
+    // The body of anUnauditUnderALaterTakingOutIsRefused: a statement the server refuses while the
+    // bills are planted fails the test with the server's words.
+    void takingOut()
+    {
+        if (!testsupport::postgresAvailable())
+            QSKIP("no PostgreSQL server in this run");
+        ScratchDb sdb(db::Dialect::PostgreSQL, ScratchDb::Schema::Demo);
+        QVERIFY2(sdb.ok(), qPrintable(sdb.error()));
+        db::Connection &con = sdb.con();
+        Session session(con);
+        con.execute(QStringLiteral("update CheckMBMaster set FbitJiHuo = 0"));
+        // Bills that brought goods in and that nothing names yet: a note taking back 5 of what it
+        // delivered from stock, audited.
+        const QString back = scalar(con, QStringLiteral("select min(m.CKD) from OWarehouseMaster m join OWarehouseDetail d on d.CKD = m.CKD "
+                                                        "where coalesce(m.fbitIsCheck, 0) = 0 and trim(coalesce(d.fstrProductID, '')) <> '' "
+                                                        "and coalesce(d.fstrSrcType, '') <> 'GZD'"))
+                                 .toString();
+        QVERIFY(!back.isEmpty());
+        const int backLine = scalar(con, QStringLiteral("select min(fintOrder) from OWarehouseDetail where CKD = :no "
+                                                        "and trim(coalesce(fstrProductID, '')) <> '' and coalesce(fstrSrcType, '') <> 'GZD'"),
+                                    {{QStringLiteral("no"), back}})
+                                 .toInt();
+        con.execute(QStringLiteral("delete from OWarehouseDetail where CKD = :no and fintOrder <> :o"),
+                    {{QStringLiteral("no"), back}, {QStringLiteral("o"), backLine}});
+        con.execute(QStringLiteral("update OWarehouseDetail set fdblProductQuantity = -5, fstrobligate2 = 0, "
+                                   "fdblProductMoney = -5 * fdblProductPrice, Fdbl1 = -5 * fdblProductPrice, "
+                                   "fdbl3 = round(-5 * fdblProductPrice * coalesce(fdblsl, 0) / (100 + coalesce(fdblsl, 0)), 2) "
+                                   "where CKD = :no"),
+                    {{QStringLiteral("no"), back}});
+        con.execute(QStringLiteral("update OWarehouseMaster set fdblBillMoney = (select sum(fdblProductMoney) from OWarehouseDetail "
+                                   "where CKD = :no) where CKD = :no"),
+                    {{QStringLiteral("no"), back}});
+        const BillAuditResult taken = audit(con, QStringLiteral("CKD"), back, QStringLiteral("1"));
+        QVERIFY2(taken.returnValue == 0, qPrintable(back + u' ' + taken.answer));
+        // The demo's open finished-goods receipt, audited (the audited ones are named by notes).
+        const QString receipt = scalar(con, QStringLiteral("select min(PKD) from ProductIWMaster where coalesce(fbitIsCheck, 0) = 0")).toString();
+        QVERIFY(!receipt.isEmpty());
+        const BillAuditResult received = audit(con, QStringLiteral("PKD"), receipt, QStringLiteral("1"));
+        QVERIFY2(received.returnValue == 0, qPrintable(receipt + u' ' + received.answer));
+        // A count that found 5 more of an item in stock than its book, confirmed.
+        {
+            const QList<QVariantMap> book = productstock::BookStock(con, LoginDate);
+            QVERIFY(!book.isEmpty());
+            const QVariantMap &k = book.first();
+            const auto v = [&k](const char *f) { return k.value(QLatin1String(f)).toString().trimmed(); };
+            con.execute(QStringLiteral("insert into Kcgl_CpPDMaster (CCP, fstrstatus, fbitIsCheck, fdatMakeDate, fstrMakePerson) "
+                                       "values ('CCPT0001', '未定', 0, :d, 'Admin')"),
+                        {{QStringLiteral("d"), QDateTime(LoginDate, QTime(0, 0))}});
+            con.execute(QStringLiteral("insert into Kcgl_CpPDDetail (CCP, fintOrder, fstr1, fstrProductID, fstrProductName, fstrProductStyle, "
+                                       "fstr5, FDBL1, fdblProductQuantity, fdbl2) values ('CCPT0001', 1, :c, :p, :p, :s, :f, :b, :counted, 5)"),
+                        {{QStringLiteral("c"), v("fstrcustomerid")}, {QStringLiteral("p"), v("fstrproductid")},
+                         {QStringLiteral("s"), v("fstrproductstyle")}, {QStringLiteral("f"), v("fstrdefine")},
+                         {QStringLiteral("b"), k.value(QStringLiteral("qmsl")).toDouble()},
+                         {QStringLiteral("counted"), k.value(QStringLiteral("qmsl")).toDouble() + 5}});
+            const BillAuditResult counted = audit(con, QStringLiteral("CCP"), QStringLiteral("CCPT0001"), QStringLiteral("1"));
+            QVERIFY2(counted.returnValue == 0, qPrintable(counted.answer));
+        }
+        const QStringList members = productMovingBills();
+        QStringList failures, reasons;
+        int reached = 0, scrap = 0;
+        for (const QString &code : members) {
+            const auto it = productBills().constFind(code);
+            if (it == productBills().cend()) {
+                failures << code + QStringLiteral(": its audit books finished goods, the test does not know how");
+                continue;
+            }
+            const MaterialBill &b = *it;
+            if (b.reason) {
+                reasons << QStringLiteral("%1: %2").arg(code, QLatin1String(b.reason));
+                continue;
+            }
+            auto r = con.exec(QStringLiteral("select distinct k.fstrBillNo from Kcgl_CalcCPKc k join %1 m on m.%2 = k.fstrBillNo "
+                                             "where k.fstrBillType = :t and coalesce(k.fdblSl, 0) > 0 "
+                                             "and coalesce(m.fbitIsCheck, 0) <> 0 and %3 order by 1")
+                                  .arg(QLatin1String(b.master), code, QString::fromUtf8(b.bringsIn)),
+                              {{QStringLiteral("t"), code}});
+            QStringList bills;
+            while (r.next())
+                bills << r.value(0).toString().trimmed();
+            r.finish();
+            QString no;
+            QStringList answers;
+            for (const QString &candidate : std::as_const(bills)) {
+                db::Transaction probe(con);
+                const BillAuditResult tried = audit(con, code, candidate, QStringLiteral("0"));
+                if (tried.returnValue == 0) {
+                    no = candidate;
+                    break;
+                }
+                answers << candidate + u' ' + tried.answer;
+            }
+            if (no.isEmpty()) {
+                failures << code + QStringLiteral(": no audited demo bill bringing goods in that can be un-audited (%1)")
+                                       .arg(answers.join(QStringLiteral("; ")));
+                continue;
+            }
+            ++reached;
+            // The first key the bill brought in holds just what it brought; a scrap takes half.
+            auto mv = con.exec(QStringLiteral("select trim(fstrProductID), coalesce(trim(fstrProductStyle), ''), coalesce(trim(fstrDefine), ''), "
+                                              "trim(coalesce(fstrCustomerID, '')), sum(fdblSl) from Kcgl_CalcCPKc where fstrBillType = :t "
+                                              "and fstrBillNo = :no group by 1, 2, 3, 4 having sum(fdblSl) > 0 order by 1, 2, 3 limit 1"),
+                               {{QStringLiteral("t"), code}, {QStringLiteral("no"), no}});
+            QVERIFY(mv.next());
+            Line l;
+            l.item = mv.value(0).toString();
+            l.style = mv.value(1).toString();
+            l.define = mv.value(2).toString();
+            const QString customer = mv.value(3).toString();
+            l.quantity = mv.value(4).toDouble();
+            mv.finish();
+            const StockBill finished{"", "", Way::Out, true, nullptr, nullptr, nullptr, nullptr, nullptr};
+            plantStock(con, finished, l, l.quantity);
+            const QString bfd = QStringLiteral("BFDT%1").arg(++scrap, 4, 10, QLatin1Char('0'));
+            con.execute(QStringLiteral("insert into Kcgl_CpbfMaster (BFD, fstrstatus, fbitIsCheck, fdatMakeDate, fstrMakePerson) "
+                                       "values (:no, '未定', 0, :d, 'Admin')"),
+                        {{QStringLiteral("no"), bfd}, {QStringLiteral("d"), QDateTime(LoginDate, QTime(0, 0))}});
+            con.execute(QStringLiteral("insert into Kcgl_CpbfDetail (BFD, fintOrder, fstr1, fstrProductID, fstrProductName, fstrProductStyle, "
+                                       "fstr5, fdblProductQuantity, fdblProductMoney) values (:no, 1, :c, :p, :p, :s, :f, :q, 0)"),
+                        {{QStringLiteral("no"), bfd}, {QStringLiteral("c"), customer}, {QStringLiteral("p"), l.item},
+                         {QStringLiteral("s"), l.style}, {QStringLiteral("f"), l.define}, {QStringLiteral("q"), l.quantity / 2}});
+            const QString what = QStringLiteral("%1 %2 (%3 %4, %5)").arg(code, no, l.item, l.style).arg(l.quantity);
+            const BillAuditResult scrapped = audit(con, QStringLiteral("BFD"), bfd, QStringLiteral("1"));
+            if (scrapped.returnValue != 0) {
+                failures << what + QStringLiteral(": the scrap %1 was refused: %2").arg(bfd, scrapped.answer);
+                continue;
+            }
+            const int before = movements(con, code, no);
+            const BillAuditResult undone = audit(con, code, no, QStringLiteral("0"));
+            qInfo("%s: un-audit after the scrap %s answered %d \"%s\"", qPrintable(what), qPrintable(bfd), undone.returnValue,
+                  qPrintable(undone.answer));
+            if (undone.returnValue == 0 || !undone.answer.contains(bfd) || movements(con, code, no) != before)
+                failures << what + QStringLiteral(": after the scrap %1 its un-audit answered %2 \"%3\" and left %4 of %5 movements")
+                                       .arg(bfd)
+                                       .arg(undone.returnValue)
+                                       .arg(undone.answer)
+                                       .arg(movements(con, code, no))
+                                       .arg(before);
+        }
+        qInfo("%d of %d bills whose audit books finished goods tried; not tried: %s", reached, int(members.size()),
               qPrintable(reasons.join(QStringLiteral("; "))));
         QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
         QVERIFY(!members.isEmpty());
