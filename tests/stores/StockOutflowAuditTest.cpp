@@ -43,6 +43,7 @@ struct StockBill
     const char *warehouse; // a material line's warehouse code
     const char *lines;    // the lines a stock rule measures (others are measured elsewhere)
     const char *reason;   // why a bill that takes nothing out is not tried
+    bool overCustomItems = false; // a line naming no custom item takes from all of them
 };
 
 const QHash<QString, StockBill> &stockBills()
@@ -51,7 +52,8 @@ const QHash<QString, StockBill> &stockBills()
         {QStringLiteral("CKD"),
          {"OWarehouseMaster", "OWarehouseDetail", Way::Out, true, "coalesce(d.fdblProductQuantity, 0) + coalesce(d.fstrobligate2, 0)",
           "d.fstr4", nullptr, "coalesce(d.fstrSrcType, '') <> 'GZD'", nullptr}},
-        {QStringLiteral("BFD"), {"Kcgl_CpbfMaster", "Kcgl_CpbfDetail", Way::Out, true, "d.fdblProductQuantity", "d.fstr5", nullptr, "true", nullptr}},
+        // The scrap window names no custom item: a scrap takes from the item's stock over all of them.
+        {QStringLiteral("BFD"), {"Kcgl_CpbfMaster", "Kcgl_CpbfDetail", Way::Out, true, "d.fdblProductQuantity", "d.fstr5", nullptr, "true", nullptr, true}},
         {QStringLiteral("LLD"),
          {"DrawMatMaster", "DrawMatDetail", Way::Out, false, "d.fdblProductQuantity", "d.fstrmlbh", "d.fstrWarehouseID",
           "coalesce(m.fbitRedOrBlue, 0) = 0", nullptr}},
@@ -202,6 +204,13 @@ struct Line
 
 double held(db::Connection &con, const StockBill &b, const Line &l)
 {
+    if (b.finished && b.overCustomItems && l.define.isEmpty())
+        return scalar(con, QStringLiteral("select coalesce((select sum(Fdblqcsl) from CpStockInit where fstrProductID = :p "
+                                          "and coalesce(fstrproductstyle, '') = :s), 0) + coalesce((select sum(fdblSl) from Kcgl_CalcCPKc "
+                                          "where fstrProductID = :p and coalesce(fstrProductStyle, '') = :s and fdatDate < :d), 0)"),
+                      {{QStringLiteral("d"), QDateTime(LoginDate.addDays(1), QTime(0, 0))}, {QStringLiteral("p"), l.item},
+                       {QStringLiteral("s"), l.style}})
+            .toDouble();
     if (b.finished)
         return scalar(con, QStringLiteral("select SP_KC_GetCurCPSlByDefineID(:d, :p, :s, :f)"),
                       {{QStringLiteral("d"), QDateTime(LoginDate, QTime(0, 0))}, {QStringLiteral("p"), l.item},
