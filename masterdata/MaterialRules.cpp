@@ -361,6 +361,11 @@ QString StockRowHoldsStockMessage()
     return QStringLiteral("该规格在此仓库还有库存,不能删除");
 }
 
+QString StockRowMovedMessage()
+{
+    return QStringLiteral("该规格在此仓库已有出入库单据,期初库存不能删除");
+}
+
 QString StockRowQuestion()
 {
     return QStringLiteral("此操作会影响库存计算，确定操作吗");
@@ -415,6 +420,31 @@ bool DeleteStockRow(db::DataSet &stock)
                                        LoginDate);
         if (RoundQty(q) != 0) {
             ShowMsg(StockRowHoldsStockMessage());
+            return false;
+        }
+    }
+    // An opening the key's bills were booked against stays while they do, whatever they add up
+    // to: without it an issue that took the opening would take from nothing, the stock and its
+    // value would fall below nothing, in closed months as well.
+    // The row's figures as stored: the page may have been open since before they were set.
+    auto figures = CON().exec(QStringLiteral("select coalesce(fdblQcsl, 0), coalesce(Fdbljs, 0), coalesce(fdblQcje, 0) from StockInit "
+                                             "where fintID = :id"),
+                              {{QStringLiteral("id"), stock.value(QStringLiteral("fintID"))}});
+    const bool opening = figures.next()
+                         && (std::abs(figures.value(0).toDouble()) >= 0.0000005 || std::abs(figures.value(1).toDouble()) >= 0.0000005
+                             || std::abs(figures.value(2).toDouble()) >= 0.00005);
+    figures.finish();
+    if (opening) {
+        auto moved = CON().exec(QStringLiteral("select 1 from Kcgl_CalcKc where fstrProductID = :p and coalesce(fstrProductStyle, '') = :s "
+                                               "and coalesce(fstrDefine, '') = :f and ((:oh <> '' and coalesce(fstrOhID, '') = :oh) "
+                                               "or (:oh = '' and fstrOhName = :w)) limit 1"),
+                                {{QStringLiteral("p"), trimmed(stock, QStringLiteral("FSTRPRODUCTID"))},
+                                 {QStringLiteral("s"), trimmed(stock, QStringLiteral("fstrproductstyle"))},
+                                 {QStringLiteral("f"), trimmed(stock, QStringLiteral("fstr1"))},
+                                 {QStringLiteral("oh"), wh},
+                                 {QStringLiteral("w"), text(stock, QStringLiteral("fstrohname"))}});
+        if (moved.next()) {
+            ShowMsg(StockRowMovedMessage());
             return false;
         }
     }

@@ -74,6 +74,8 @@ double StockQuantity(const QString &materialId, const QString &style, const QStr
 // The stock column's text of the current stock row: empty without a warehouse, negative as 0.
 QString StockRowText(const db::DataSet &stock);
 QString StockRowHoldsStockMessage();
+// What a row whose opening the key's bills were booked against says to 删除.
+QString StockRowMovedMessage();
 QString StockRowQuestion();
 
 // Rules of the stock-row dataset of one material: defaults of a new row and the checks before a
@@ -85,7 +87,8 @@ struct MaterialOfRows
 };
 void InstallStockRowRules(db::DataSet &stock, std::function<MaterialOfRows()> material);
 // The popup "删除": drops a pending insert; otherwise asks and deletes the current row only when
-// it holds no stock (saying so when it does). True when a row went.
+// it holds no stock and, holding an opening, its key has no movements (saying why it stays). True
+// when a row went.
 bool DeleteStockRow(db::DataSet &stock);
 
 // ---- copy ----
