@@ -3,6 +3,7 @@
 #include "core/SimpleStockValue.h"
 #include "core/StockLines.h"
 #include "core/CommonSql.h"
+#include "core/TextUtils.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
 #include "platform/data/Dialect.h"
@@ -825,8 +826,9 @@ QString MoneyLineRefusal(db::Connection &con, const BillAuditRequest &request)
 }
 
 // A requisition (not a return) about to be audited may take no key of material, size, custom item
-// and warehouse below 0 while option YbszCbm4 ("库存不足限制领料") is on: the first material short,
-// by name. An audited one's own movements are in the stock already.
+// and warehouse below 0 while option YbszCbm4 ("库存不足限制领料") is on: the first key short is
+// named by the bill, its first line, the material, what the key's lines take and what it holds. An
+// audited one's own movements are in the stock already.
 QString StockRefusal(db::Connection &con, const BillAuditRequest &request)
 {
     const BillType *type = FindBillType(request.billType);
@@ -843,25 +845,36 @@ QString StockRefusal(db::Connection &con, const BillAuditRequest &request)
     opt.finish();
     if (!limited)
         return {};
-    // The ledger's two tables are read directly, so the movements' index on material and size serves.
+    // The ledger's two tables are read directly, so the movements' index on material and size
+    // serves. The first key short, by its first line, as the server names it.
     auto shortRow = con.exec(
         QStringLiteral(
-            "select b.pid, b.pname from (select trim(d.fstrProductID) as pid, max(d.fstrProductName) as pname, "
+            "select line, pid, pname, q, held from (select b.line as line, b.pid as pid, b.pname as pname, b.q as q, "
+            "coalesce((select sum(s.fdblQcsl) from StockInit s where s.FSTRPRODUCTID = b.pid "
+            "and coalesce(s.fstrproductstyle, '') = b.style and coalesce(s.fstr1, '') = b.def "
+            "and coalesce(s.fstrOhID, '') = b.ohid), 0) + coalesce((select sum(k.fdblSl) from Kcgl_CalcKc k "
+            "where k.fstrProductID = b.pid and k.fstrProductStyle = b.style and coalesce(k.fstrDefine, '') = b.def "
+            "and coalesce(k.fstrOhID, '') = b.ohid), 0) as held "
+            "from (select min(d.fintOrder) as line, trim(d.fstrProductID) as pid, max(d.fstrProductName) as pname, "
             "coalesce(trim(d.fstrProductStyle), '') as style, coalesce(trim(d.fstrmlbh), '') as def, "
             "coalesce(trim(d.fstrWarehouseID), '') as ohid, sum(coalesce(d.fdblProductQuantity, 0)) as q "
             "from DrawMatDetail d where d.LLD = :no and trim(coalesce(d.fstrProductID, '')) <> '' "
             "group by trim(d.fstrProductID), coalesce(trim(d.fstrProductStyle), ''), coalesce(trim(d.fstrmlbh), ''), "
-            "coalesce(trim(d.fstrWarehouseID), '')) b where b.q > 0 and coalesce((select sum(s.fdblQcsl) "
-            "from StockInit s where s.FSTRPRODUCTID = b.pid and coalesce(s.fstrproductstyle, '') = b.style "
-            "and coalesce(s.fstr1, '') = b.def and coalesce(s.fstrOhID, '') = b.ohid), 0) + coalesce(("
-            "select sum(k.fdblSl) from Kcgl_CalcKc k where k.fstrProductID = b.pid and k.fstrProductStyle = b.style "
-            "and coalesce(k.fstrDefine, '') = b.def and coalesce(k.fstrOhID, '') = b.ohid), 0) - b.q < -0.000001 "
-            "order by b.pid, b.style, b.def, b.ohid limit 1"),
+            "coalesce(trim(d.fstrWarehouseID), '')) b where b.q > 0) x where held - q < -0.000001 order by line limit 1"),
         no);
     if (!shortRow.next())
         return {};
-    const QString name = shortRow.value(1).toString().trimmed();
-    return QStringLiteral("库存不足,不能审核:") + (name.isEmpty() ? shortRow.value(0).toString() : name);
+    const auto figure = [](double v) {
+        QString t = QString::number(RoundToDecimals(v, 6), 'f', 6);
+        while (t.endsWith(u'0'))
+            t.chop(1);
+        if (t.endsWith(u'.'))
+            t.chop(1);
+        return t == QStringLiteral("-0") ? QStringLiteral("0") : t;
+    };
+    return QStringLiteral("库存不足,不能审核:领料单 单号%1 第%2行 物料%3(%4) 数量%5,库存数量%6")
+        .arg(request.billNo.trimmed(), shortRow.value(0).toString(), shortRow.value(1).toString(),
+             shortRow.value(2).toString().trimmed(), figure(shortRow.value(3).toDouble()), figure(shortRow.value(4).toDouble()));
 }
 
 void ApplyAuditEffects(db::Connection &con, const BillAuditRequest &request)

@@ -451,14 +451,28 @@ bool DeleteStockRow(db::DataSet &stock)
             ShowMsg(StockRowHoldsStockMessage());
             return false;
         }
-        // An opening that bills have since taken from (or added to) is part of every stock figure
-        // after it: deleting it would leave those movements standing on nothing, though the
-        // balance shows 0 today.
-        const bool holds = std::abs(stock.value(QStringLiteral("fdblQcsl")).toDouble()) > 1e-9
-                           || std::abs(stock.value(QStringLiteral("Fdbljs")).toDouble()) > 1e-9
-                           || std::abs(stock.value(QStringLiteral("fdblQcje")).toDouble()) > 1e-9;
-        if (holds && KeyHasMovements(text(stock, QStringLiteral("FSTRPRODUCTID")), text(stock, QStringLiteral("fstrproductstyle")),
-                                     text(stock, QStringLiteral("fstr1")), wh)) {
+    }
+    // An opening the key's bills were booked against stays while they do, whatever they add up
+    // to: without it an issue that took the opening would take from nothing, the stock and its
+    // value would fall below nothing, in closed months as well.
+    // The row's figures as stored: the page may have been open since before they were set.
+    auto figures = CON().exec(QStringLiteral("select coalesce(fdblQcsl, 0), coalesce(Fdbljs, 0), coalesce(fdblQcje, 0) from StockInit "
+                                             "where fintID = :id"),
+                              {{QStringLiteral("id"), stock.value(QStringLiteral("fintID"))}});
+    const bool opening = figures.next()
+                         && (std::abs(figures.value(0).toDouble()) >= 0.0000005 || std::abs(figures.value(1).toDouble()) >= 0.0000005
+                             || std::abs(figures.value(2).toDouble()) >= 0.00005);
+    figures.finish();
+    if (opening) {
+        auto moved = CON().exec(QStringLiteral("select 1 from Kcgl_CalcKc where fstrProductID = :p and coalesce(fstrProductStyle, '') = :s "
+                                               "and coalesce(fstrDefine, '') = :f and ((:oh <> '' and coalesce(fstrOhID, '') = :oh) "
+                                               "or (:oh = '' and fstrOhName = :w)) limit 1"),
+                                {{QStringLiteral("p"), trimmed(stock, QStringLiteral("FSTRPRODUCTID"))},
+                                 {QStringLiteral("s"), trimmed(stock, QStringLiteral("fstrproductstyle"))},
+                                 {QStringLiteral("f"), trimmed(stock, QStringLiteral("fstr1"))},
+                                 {QStringLiteral("oh"), wh},
+                                 {QStringLiteral("w"), text(stock, QStringLiteral("fstrohname"))}});
+        if (moved.next()) {
             ShowMsg(StockRowHasMovementsMessage());
             return false;
         }

@@ -21,11 +21,11 @@ QStringList ScrapLineTable()
 QList<QVariantMap> BookStock(db::Connection &con, const QDate &day)
 {
     QList<QVariantMap> rows;
-    // Product stock is counted over all warehouses: "0" names them all. A clerk who sees only some
-    // customers loads only their goods, as the stock query shows him.
+    // Product stock is counted over all warehouses: "0" names them all. A clerk who may see only
+    // some customers loads their stock alone, as the stock query shows him.
     QVariantMap params{{QStringLiteral("curdate"), QDateTime(day, QTime(0, 0))}, {QStringLiteral("ckid"), QStringLiteral("0")}};
     const QString sql = VisibleRowsSql(QStringLiteral("select * from SP_KC_CurrCpPdSet(:curdate, :ckid)"),
-                                       QStringLiteral("fstrCustomerID"), params);
+                                       QStringLiteral("fstrcustomerid"), params);
     db::Query q(&con, sql);
     for (auto it = params.cbegin(); it != params.cend(); ++it)
         q.setParam(it.key(), it.value());

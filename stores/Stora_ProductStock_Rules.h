@@ -21,7 +21,7 @@ QStringList ScrapLineTable();
 
 // The finished-goods stock at the end of a day that is not zero, one row per customer, product,
 // size and custom item (summed over the warehouses), columns by lower-case name, in the order
-// the count takes them; only the customers the user may see (and goods of no customer).
+// the count takes them; of the customers the user may see.
 QList<QVariantMap> BookStock(db::Connection &con, const QDate &day);
 
 // The book stock at the end of a day of one customer's product, size and custom item (summed

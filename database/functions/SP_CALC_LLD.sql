@@ -58,25 +58,32 @@ begin
                         where LLD = djh and trim(coalesce(fstrProductID, '')) <> '' order by 1 loop
                 perform pg_advisory_xact_lock(hashtext('LLD:' || pid));
             end loop;
-            select b.fstrProductID, b.fstrProductName into short
-              from (select trim(d.fstrProductID) as fstrProductID, max(d.fstrProductName) as fstrProductName,
+            -- The first key short, by its first line: the refusal names the bill, the line, the
+            -- material, what the key's lines take and what it holds.
+            select b.line, b.fstrProductID, b.fstrProductName, b.q, h.held into short
+              from (select min(d.fintOrder) as line, trim(d.fstrProductID) as fstrProductID,
+                           max(d.fstrProductName) as fstrProductName,
                            coalesce(trim(d.fstrProductStyle), '') as style, coalesce(trim(d.fstrmlbh), '') as define,
                            coalesce(trim(d.fstrWarehouseID), '') as ohid,
                            sum(coalesce(d.fdblProductQuantity, 0)) as q
                       from DrawMatDetail d
                      where d.LLD = djh and trim(coalesce(d.fstrProductID, '')) <> ''
-                     group by 1, 3, 4, 5) b
-             where b.q > 0
-               and coalesce((select sum(s.fdblQcsl) from StockInit s
-                              where s.FSTRPRODUCTID = b.fstrProductID and coalesce(s.fstrproductstyle, '') = b.style
-                                and coalesce(s.fstr1, '') = b.define and coalesce(s.fstrOhID, '') = b.ohid), 0)
-                 + coalesce((select sum(k.fdblSl) from Kcgl_CalcKc k
-                              where k.fstrProductID = b.fstrProductID and k.fstrProductStyle = b.style
-                                and coalesce(k.fstrDefine, '') = b.define and coalesce(k.fstrOhID, '') = b.ohid), 0)
-                 - b.q < -0.000001
+                     group by 2, 4, 5, 6) b
+             cross join lateral (
+                   select coalesce((select sum(s.fdblQcsl) from StockInit s
+                                     where s.FSTRPRODUCTID = b.fstrProductID and coalesce(s.fstrproductstyle, '') = b.style
+                                       and coalesce(s.fstr1, '') = b.define and coalesce(s.fstrOhID, '') = b.ohid), 0)
+                          + coalesce((select sum(k.fdblSl) from Kcgl_CalcKc k
+                                       where k.fstrProductID = b.fstrProductID and k.fstrProductStyle = b.style
+                                         and coalesce(k.fstrDefine, '') = b.define and coalesce(k.fstrOhID, '') = b.ohid), 0)
+                          as held) h
+             where b.q > 0 and h.held - b.q < -0.000001
+             order by b.line
              limit 1;
             if found then
-                returnstr := '库存不足,不能审核:' || coalesce(short.fstrProductName, short.fstrProductID);
+                returnstr := format('库存不足,不能审核:领料单 单号%s 第%s行 物料%s(%s) 数量%s,库存数量%s', trim(djh), short.line,
+                                    short.fstrProductID, coalesce(trim(short.fstrProductName), ''),
+                                    trim_scale(round(short.q, 6)), trim_scale(round(short.held, 6)));
                 return_value := 1;
                 return;
             end if;

@@ -8,7 +8,7 @@
 -- with it, so no value stays behind without goods, and one that lifts a stock from below nothing
 -- takes the shortfall's value away and books what is left at the cost price. Un-auditing deletes the count's movements,
 -- so audit, un-audit and audit again book what one audit books; a later confirmed count of the
--- same stock is un-audited first.
+-- same stock, and a later issue of what the count found more, are un-audited first.
 create or replace function SP_CALC_PDD(flag varchar, kjqj varchar, djh varchar, checkperson varchar, checkdate timestamp,
                             inout returnstr varchar default null, out return_value integer) as $$
 declare
@@ -38,10 +38,14 @@ begin
         return;
     end if;
     -- A later confirmed count booked its difference against the stock this count left: it is
-    -- un-audited first, or that count's figures would stand on a stock that no longer was.
+    -- un-audited first, or that count's figures would stand on a stock that no longer was. What a
+    -- count found more may have been issued since, at the price it made: as a receipt's, its
+    -- un-audit waits for that issue's.
     if flag = '0' then
         perform stock_count_guard('PDD', djh);
         perform stock_lift_guard('PDD', djh);
+        perform stock_issue_guard('PDD', djh);
+        perform stock_left_worth_guard('PDD', djh);
     end if;
     return_value := audit_bill('CheckBillMaster', 'PDD', 'fstr4', flag, djh, checkperson, checkdate);
     if return_value <> 0 then

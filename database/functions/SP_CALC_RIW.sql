@@ -1,4 +1,7 @@
--- Audit and un-audit of a purchase return, its receipts locked before the return.
+-- Audit and un-audit of a purchase return, its receipts locked before the return. While option
+-- YbszCbm4 ("库存不足限制领料") keeps issues within the stock, the return's audit keeps to it too:
+-- goods the store no longer holds are not given back (the key of material, size, custom item and
+-- warehouse, measured and locked as the requisition's check does).
 create or replace function SP_CALC_RIW(flag varchar, kjqj varchar, djh varchar, checkperson varchar, checkdate timestamp,
                             inout returnstr varchar default null, out return_value integer) as $$
 declare
@@ -11,6 +14,7 @@ declare
     worth numeric;
     at_price numeric;
     taken numeric;
+    short record;
 begin
     returnstr := '';
     -- The receipts first, as their un-audit locks them before the returns naming them; locked
@@ -102,6 +106,39 @@ begin
             return;
         end if;
         returnstr := '';
+        if coalesce((select trim(CodeRuls) from CodeRuls where ProjName = 'YbszCbm4'), '') = '-1' then
+            for pid in select distinct trim(fstrProductID) from REIWarehouseDetail
+                        where RIW = djh and trim(coalesce(fstrProductID, '')) <> '' order by 1 loop
+                perform pg_advisory_xact_lock(hashtext('LLD:' || pid));
+            end loop;
+            select b.line, b.pid, b.name, b.q, h.held into short
+              from (select min(d.fintOrder) as line, trim(d.fstrProductID) as pid, max(d.fstrProductName) as name,
+                           coalesce(trim(d.fstrProductStyle), '') as style, coalesce(trim(d.fstrmlbh), '') as define,
+                           coalesce(trim(d.fstrckid), '') as ohid, sum(coalesce(d.fdbl4, 0)) as q
+                      from REIWarehouseDetail d
+                      left join IWarehouseMaster w on w.RKD = coalesce(nullif(trim(coalesce(d.fstrSrcId, '')), ''), receipt)
+                     where d.RIW = djh and trim(coalesce(d.fstrProductID, '')) <> ''
+                       and coalesce(trim(w.fstr4), '') <> '发外入库'
+                     group by 2, 4, 5, 6) b
+             cross join lateral (
+                   select coalesce((select sum(s.fdblQcsl) from StockInit s
+                                     where s.FSTRPRODUCTID = b.pid and coalesce(s.fstrproductstyle, '') = b.style
+                                       and coalesce(s.fstr1, '') = b.define and coalesce(s.fstrOhID, '') = b.ohid), 0)
+                          + coalesce((select sum(k.fdblSl) from Kcgl_CalcKc k
+                                       where k.fstrProductID = b.pid and k.fstrProductStyle = b.style
+                                         and coalesce(k.fstrDefine, '') = b.define and coalesce(k.fstrOhID, '') = b.ohid), 0)
+                          as held) h
+             where b.q > 0 and h.held - b.q < -0.000001
+             order by b.line
+             limit 1;
+            if found then
+                returnstr := format('库存不足,不能审核:退货单 单号%s 第%s行 物料%s(%s) 退货数量%s,库存数量%s', trim(djh), short.line,
+                                    short.pid, coalesce(trim(short.name), ''), trim_scale(round(short.q, 6)),
+                                    trim_scale(round(short.held, 6)));
+                return_value := 1;
+                return;
+            end if;
+        end if;
     end if;
     return_value := audit_bill('REIWarehouseMaster', 'RIW', 'fstr4', flag, djh, checkperson, checkdate);
     if return_value <> 0 then

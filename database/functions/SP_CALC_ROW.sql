@@ -91,6 +91,8 @@ begin
     -- A later confirmed product count took in this bill's movements: it is un-audited first.
     if flag = '0' then
         perform product_count_guard('ROW', djh);
+        -- Goods it brought in that a later bill took out again keep it audited (cpstock_unaudit_guard).
+        perform cpstock_unaudit_guard('ROW', djh);
     end if;
     return_value := audit_bill('ReOWarehouseMaster', 'ROW', 'fstr4', flag, djh, checkperson, checkdate);
     if return_value <> 0 then

@@ -506,6 +506,17 @@ private slots:
         dialogs.answerYesNo(true);
         QVERIFY(!materials::DeleteStockRow(*q));
         materials::SetStockQuantitySource({});
+        // An issue took the 12 the opening holds: the key stands at 0, and the opening stays all
+        // the same (without it the issue would have taken from nothing).
+        con.execute(QStringLiteral("insert into Kcgl_CalcKc (fstrBillType, fstrBillNo, fintOrder, fdatDate, fstrProductID, "
+                                   "fstrProductStyle, fstrDefine, fstrOhID, fstrOhName, fdblSl, fdblJs, fdblPrice, fdblMoney) "
+                                   "values ('LLD', 'L1', 1, :d, 'FL0001', '1000*5000', '', '01', '原料仓', -12, -12, 1, -12)"),
+                    {{QStringLiteral("d"), QDateTime(LoginDate, QTime(0, 0))}});
+        QCOMPARE(materials::StockRowText(*q), QStringLiteral("0"));
+        dialogs.answerYesNo(true);
+        QVERIFY(!materials::DeleteStockRow(*q));
+        QCOMPARE(dialogs.texts(ScriptedDialogService::Kind::Message).last(), materials::StockRowHasMovementsMessage());
+        QCOMPARE(one(con, QStringLiteral("select count(*) from StockInit")), QStringLiteral("2"));
         // "No" keeps a row without stock; "yes" deletes it.
         QVERIFY(q->locate(QStringLiteral("fstrOhID"), QStringLiteral("02")));
         dialogs.answerYesNo(false);

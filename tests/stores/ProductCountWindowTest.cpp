@@ -225,39 +225,43 @@ private slots:
         QCOMPARE(lineValue(d, p2, QStringLiteral("fstr5")).toString(), QStringLiteral("G7"));
     }
 
-    void loadKeepsToVisibleCustomers_data()
+    // A clerk who may see only his own customers (option YbszCbm3) loads their book stock alone:
+    // another salesman's customer's items are neither shown to him nor counted, as the stock query
+    // and the pickers keep them from him; without the narrowing they load.
+    void loadTakesOnlyTheCustomersTheClerkSees()
     {
-        QTest::addColumn<bool>("filterOn");
-        QTest::addColumn<QStringList>("loaded");
-        QTest::newRow("clerk of C1") << true << QStringList{QStringLiteral("P1"), QStringLiteral("P2")};
-        QTest::newRow("filter off") << false << QStringList{QStringLiteral("P1"), QStringLiteral("P2"), QStringLiteral("P4")};
-    }
-    // A clerk who may see only some customers loads only their goods: another customer's items,
-    // names and stock are not offered, and confirming the count books nothing of theirs.
-    void loadKeepsToVisibleCustomers()
-    {
-        QFETCH(bool, filterOn);
-        QFETCH(QStringList, loaded);
         PG_WINDOW_ENV;
         seed(con);
         con.execute(QStringLiteral("insert into Base_CpName (fstrCpid, fstrCpName, fstrCustomerid, fstrCpStyle, fstrCpUnit) values "
-                                   "('P4', '茶盒', 'C2', '200*100', '个')"));
+                                   "('P4', '吊牌', 'C2', '50*30', '个')"));
         con.execute(QStringLiteral("insert into CpStockInit (fstrProductID, fstrproductname, fstrproductstyle, fstrProductunit, "
-                                   "fstrCustomerid, fstrdefine, Fdblqcsl) values ('P4', '茶盒', '200*100', '个', 'C2', '', 40)"));
+                                   "fstrCustomerid, fstrdefine, Fdblqcsl) values ('P4', '吊牌', '50*30', '个', 'C2', '', 40)"));
         con.execute(QStringLiteral("insert into CustomerPower (fstrUserid, fstrCPID) values ('1', 'C1')"));
+        const auto narrowedOff = qScopeGuard([] {
+            CustomerFilterOn = false;
+            CustomerFilterIds.clear();
+        });
+        const auto loadedCustomers = [&] {
+            TStora_CheckProduct_DocuFrm w;
+            if (!testsupport::activate(&w))
+                return QStringList{QStringLiteral("the window does not show")};
+            newLoadedCount(w);
+            db::DataSet &d = *w.detail();
+            QStringList out;
+            for (int r = 0; r < d.recordCount(); ++r)
+                out << lineValue(d, r, QStringLiteral("fstr1")).toString().trimmed()
+                           + u':' + lineValue(d, r, QStringLiteral("fstrProductID")).toString().trimmed();
+            out.sort();
+            w.master()->cancel();
+            return out;
+        };
         IsSuperUser = false;
-        CustomerFilterOn = filterOn;
+        CustomerFilterOn = false;
         BuildCustomerFilter();
-        TStora_CheckProduct_DocuFrm w;
-        QVERIFY(testsupport::activate(&w));
-        w.master()->append();
-        QTest::mouseClick(w.LoadBtn, Qt::LeftButton);
-        db::DataSet &d = *w.detail();
-        QStringList got;
-        for (int r = 0; r < d.recordCount(); ++r)
-            got << lineValue(d, r, QStringLiteral("fstrProductID")).toString().trimmed();
-        got.sort();
-        QCOMPARE(got, loaded);
+        QCOMPARE(loadedCustomers(), QStringList({QStringLiteral("C1:P1"), QStringLiteral("C1:P2"), QStringLiteral("C2:P4")}));
+        CustomerFilterOn = true;
+        BuildCustomerFilter();
+        QCOMPARE(loadedCustomers(), QStringList({QStringLiteral("C1:P1"), QStringLiteral("C1:P2")}));
     }
 
     // An item of the general catalogue, in stock by its receipts alone (no opening names it),
