@@ -611,6 +611,8 @@ void TManu_Printing_DocuFrm::closeEvent(QCloseEvent *event)
     }
     UnsavedMark = false;
     TVazozodarir_OperationDocuFrm::closeEvent(event);
+    if (event->isAccepted() && Parts)
+        Parts->WindowClosed();
 }
 
 // ---------------------------------------------------------------- copying

@@ -250,6 +250,11 @@ void TManu_TicketParts::SetsReopened()
     UpdateDisplay();
 }
 
+void TManu_TicketParts::WindowClosed()
+{
+    m_shownTicket.clear();
+}
+
 void TManu_TicketParts::narrowSets(const QString &part)
 {
     TManu_TicketSetsPnl *s = m_window->Sets;
@@ -704,7 +709,13 @@ bool TManu_TicketParts::eventFilter(QObject *watched, QEvent *event)
             {p->Zifan3Edt, TicketTrigger::WorkAndTurnSets}};
         for (const auto &[box, trigger] : triggers)
             if (watched == box) {
+                auto *typedBox = qobject_cast<QLineEdit *>(watched);
+                const bool wasEmpty = typedBox && typedBox->text().trimmed().isEmpty();
                 guarded([this, t = trigger] { RunTrigger(t); });
+                // An emptied box the rule fills again (the spoilage's 0) keeps that figure
+                // selected, so what the clerk types next replaces it rather than following it.
+                if (wasEmpty && typedBox->hasFocus() && !typedBox->text().isEmpty())
+                    typedBox->selectAll();
                 return false;
             }
         if (watched == p->PlenEdt || watched == p->PwidEdt)

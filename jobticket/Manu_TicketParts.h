@@ -39,6 +39,10 @@ public:
     // The paper cost of the selected part from the paper and corrugated boxes.
     double CalcPaperCost() const;
 
+    // The window closed: what its panels held goes with it, so the ticket opened next (the same
+    // one too) starts from its stored parts.
+    void WindowClosed();
+
 private:
     void AddPart();
     void SelectPart(QListWidgetItem *clicked);

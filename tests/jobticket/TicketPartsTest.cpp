@@ -26,6 +26,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -529,6 +530,56 @@ private slots:
         QCOMPARE(p->KlLenEdt->text(), QString());
         clickPart(w, QStringLiteral("封面"));
         QCOMPARE(shown(), typed);
+    }
+
+    // A box of the part panel emptied with Backspace may come back at once with the figure its
+    // rule gives an empty box (the spoilage's 0); the figure typed next replaces it, never
+    // follows it ("0100"). Every box of the panel that takes typing is tried.
+    void anEmptiedBoxTakesTheFigureTyped()
+    {
+        PARTS_ENV;
+        typePart(w, QStringLiteral("内页"));
+        QStringList faults, reached;
+        for (QLineEdit *box : p->findChildren<QLineEdit *>()) {
+            if (!box->isVisibleTo(&w) || !box->isEnabled() || box->isReadOnly() || box->width() < 4
+                || qobject_cast<QComboBox *>(box->parentWidget()))
+                continue;
+            QVERIFY(testsupport::activate(&w));
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 4, box->height() / 2));
+            if (QApplication::focusWidget() != box)
+                continue;
+            reached << box->objectName();
+            const qsizetype said = dlg.texts(Kind::Message).size();
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(box, Qt::Key_Backspace);
+            QTest::keyClicks(box, QStringLiteral("100"));
+            // A box that answers in words (a pick-only box says how it is filled) has told the clerk.
+            const bool answered = dlg.texts(Kind::Message).size() != said || box->property("pickOnlySaid").toBool();
+            if (box->text() != u"100" && !answered)
+                faults << box->objectName() + QStringLiteral(" reads ") + box->text();
+        }
+        qInfo("%lld boxes of the part panel emptied and typed into: %s", qlonglong(reached.size()),
+              qPrintable(reached.join(u',')));
+        QVERIFY(reached.contains(QStringLiteral("FzEdt")) && reached.size() >= 10);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+    }
+
+    // A ticket closed and opened again shows nothing in its part panel that was typed before the
+    // close and never filed under a part (a 增加部件 would file it under the next part named).
+    void aReopenedTicketShowsNoFiguresLeftByTheClose()
+    {
+        PARTS_ENV;
+        typePart(w, QStringLiteral("内页"));
+        for (auto [box, text] : {std::pair{p->KlLenEdt, "787"}, {p->PwidEdt, "546"}, {p->FzEdt, "100"}})
+            typeInto(box, QString::fromLatin1(text));
+        QTest::mouseClick(w.sbtn_close, Qt::LeftButton);
+        QVERIFY(!w.isVisible());
+        w.OpenBill(no);
+        w.show();
+        QVERIFY(testsupport::activate(&w));
+        QCOMPARE(w.Parts->GetCheckedPart(), QString());
+        for (QLineEdit *box : {p->KlLenEdt, p->PwidEdt, p->FzEdt})
+            QVERIFY2(box->text().isEmpty(), qPrintable(box->objectName() + u'=' + box->text()));
     }
 
     // The colours and sets of a sheetwise form take typing only while it is ticked; unticked,
