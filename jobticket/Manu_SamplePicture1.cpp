@@ -8,6 +8,7 @@
 #include "masterdata/Choice_SelProductFrm.h"
 #include "masterdata/Choice_Technics.h"
 #include "platform/data/DataSet.h"
+#include "platform/widgets/EditButtonKeys.h"
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -110,6 +111,9 @@ TManu_SamplePicture1Frm::TManu_SamplePicture1Frm(QWidget *parent) : TVazozodarir
     connect(AccessoryBtn, &QToolButton::clicked, this, [this] { PickMaterial(true); });
     connect(MatBtn, &QToolButton::clicked, this, [this] { PickMaterial(false); });
     connect(GxBtn, &QToolButton::clicked, this, [this] { PickProcesses(); });
+    // The three boxes are filled by their pickers: F2 opens one, a character typed says so.
+    for (auto [box, picker] : {std::pair{AccessoryEdt, AccessoryBtn}, {MatNameEdt, MatBtn}, {GxEdt, GxBtn}})
+        widgets::openWithKeys(box, picker);
     connect(LoadBtn, &QToolButton::clicked, this, [this] { LoadPicture(); });
     connect(SaveBtn, &QToolButton::clicked, this, [this] { Save(); });
     connect(CloseBtn, &QToolButton::clicked, this, &QWidget::close);

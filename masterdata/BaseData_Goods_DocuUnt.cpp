@@ -25,6 +25,7 @@
 #include "platform/widgets/DbCheckBox.h"
 #include "platform/widgets/DbComboBox.h"
 #include "platform/widgets/DbEdit.h"
+#include "platform/widgets/EditButtonKeys.h"
 #include "platform/widgets/DbMemo.h"
 #include "platform/widgets/DbNumberEdit.h"
 #include "platform/widgets/GridColumn.h"
@@ -352,6 +353,8 @@ TBaseData_Goods_DocuFrm::TBaseData_Goods_DocuFrm(QWidget *parent) : TVazozodarir
     connect(CgTaxCmb, &QComboBox::activated, this, [this](int i) { chooseTax(true, i); });
     connect(XsTaxCmb, &QComboBox::activated, this, [this](int i) { chooseTax(false, i); });
     connect(SupplyBtn, &QPushButton::clicked, this, [this] { pickSupplier(); });
+    // The main supplier comes from the picker: F2 opens it, a character typed says so.
+    widgets::openWithKeys(SupplyNameEdt, SupplyBtn);
     connect(SupplyCardBtn, &QPushButton::clicked, this, [this] { openSupplierCard(); });
     connect(OptionalSupplyBtn, &QPushButton::clicked, this, [this] { openOptionalSuppliers(); });
     connect(CopyBtn, &QPushButton::clicked, this, [this] { copyMaterial(); });

@@ -5,6 +5,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/DropDowns.h"
+#include "platform/widgets/EditButtonKeys.h"
 #include <QAction>
 #include <QGridLayout>
 #include <QLabel>
@@ -54,6 +55,8 @@ TBaseData_ShareDep_DocuFrm::TBaseData_ShareDep_DocuFrm(QWidget *parent) : TVazoz
     DropDown = new widgets::DropDownList(this);
     DropDown->setObjectName(QStringLiteral("DeptDropDown"));
     connect(DropDown, &widgets::DropDownList::accepted, this, [this](int, const QString &text) { DepartEdt->setText(text); });
+    // The department comes from the drop-down: F2 opens it, a character typed says so.
+    widgets::openWithKeys(DepartEdt, DepartBtn);
     connect(DepartBtn, &QToolButton::clicked, this, [this] {
         DropDown->setItems(baseset::DepartmentNames(CON()), DepartEdt->text());
         DropDown->popup(QRect(DepartEdt->mapToGlobal(QPoint(0, 0)), DepartEdt->size()), DepartEdt->width(), 8);

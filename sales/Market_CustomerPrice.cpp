@@ -18,6 +18,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/EditButtonKeys.h"
 #include "platform/widgets/GridColumn.h"
 #include <QCheckBox>
 #include <QGridLayout>
@@ -127,6 +128,9 @@ TMarket_CustomerPrice_ListRepFrm::TMarket_CustomerPrice_ListRepFrm(QWidget *pare
 
     connect(CustomerBtn, &QToolButton::clicked, this, [this] { CustomerPick(); });
     connect(ItemBtn, &QToolButton::clicked, this, [this] { ItemPick(); });
+    // The codes come from the pickers: F2 or Alt+Down opens one, a character typed says so.
+    widgets::openWithKeys(DBEditEh1, CustomerBtn);
+    widgets::openWithKeys(DBEditEh3, ItemBtn);
     connect(Image1, &QToolButton::clicked, this, [this] { CustomerCardClick(); });
     connect(SpeedButton7, &QToolButton::clicked, this, &QDialog::close);
     connect(ZkMoneyEdt, &QLineEdit::textEdited, this, [this] { CountChanged(); });

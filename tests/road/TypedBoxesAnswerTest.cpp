@@ -20,6 +20,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMap>
+#include <QPushButton>
+#include <QToolButton>
 #include <QTest>
 
 using namespace road;
@@ -48,6 +50,27 @@ bool boxOfItsOwn(QLineEdit *e)
     return true;
 }
 
+// The picker button right after a read-only box in its row (the "+" or "..." a window puts there
+// to fill it), whether or not the window tied the two together: the clerk clicks the box and
+// types. A button of another face beside a box (明细, 打开单据) shows something else; it fills nothing.
+QWidget *buttonBeside(const QLineEdit *e)
+{
+    static const QStringList pickerFaces{QStringLiteral("..."), QStringLiteral("…"), QStringLiteral("+")};
+    QWidget *parent = e->parentWidget();
+    if (!parent || !(e->focusPolicy() & Qt::ClickFocus))
+        return nullptr;
+    const QRect box = e->geometry();
+    for (QAbstractButton *b : parent->findChildren<QAbstractButton *>(Qt::FindDirectChildrenOnly)) {
+        if ((!qobject_cast<QToolButton *>(b) && !qobject_cast<QPushButton *>(b)) || !pickerFaces.contains(b->text().trimmed()))
+            continue;
+        const QRect r = b->geometry();
+        const int gap = r.left() - box.right();
+        if (gap >= 0 && gap <= 12 && r.top() < box.bottom() && r.bottom() > box.top())
+            return b;
+    }
+    return nullptr;
+}
+
 QString boxName(const QString &window, const QLineEdit *e)
 {
     return window + u'.' + (e->objectName().isEmpty() ? QStringLiteral("(unnamed)") : e->objectName());
@@ -60,9 +83,12 @@ void sweepBoxes(const QString &window, QWidget *w, SweepDialogs &dialogs, Boxes 
         if (!e || !boxOfItsOwn(e) || !e->isVisibleTo(w) || !e->isEnabled() || e->width() < 4)
             continue;
         // A read-only box counts where a button beside it fills it now (the bill's customer):
-        // the clerk types there as into any box.
+        // the clerk types there as into any box. The button is the one the window tied to the
+        // box, or else the one right after it in its row.
         if (e->isReadOnly()) {
             auto *side = qobject_cast<QWidget *>(e->property("sidePicker").value<QObject *>());
+            if (!side)
+                side = buttonBeside(e);
             if (!side || !side->isVisibleTo(w) || !side->isEnabled())
                 continue;
         }
