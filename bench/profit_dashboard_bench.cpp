@@ -274,9 +274,14 @@ bool auditCosts(db::Connection &con, int tickets)
     // numbers) and a staff payment (one in 20) around ticket m.
     const int m = (tickets / 20 * 19 + 20) / 60 * 60 - 20;
     const auto no = [](const char *prefix, int g) { return QLatin1String(prefix) + QStringLiteral("%1").arg(g, 12, 10, QLatin1Char('0')); };
-    // The staff payment has its cash line.
-    con.execute(QStringLiteral("insert into WasteBook (BillNo, CwName, CwOutMoney) values (:b, '现金', 80)"),
-                {{QStringLiteral("b"), no("FKD", m)}});
+    // The staff payment has its cash line, written as its audit found it: the payment stands
+    // audited, so on the audit road.
+    {
+        db::AuditRoad road(con);
+        con.execute(QStringLiteral("insert into WasteBook (BillNo, CwName, CwOutMoney) values (:b, '现金', 80)"),
+                    {{QStringLiteral("b"), no("FKD", m)}});
+        road.finish();
+    }
     const auto call = [](const char *fn, const QString &bill) {
         return QStringLiteral("%1('%2', '202412', '%3', 'bench', '2024-12-20')").arg(QLatin1String(fn), QStringLiteral("%1"), bill);
     };

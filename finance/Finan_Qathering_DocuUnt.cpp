@@ -397,6 +397,12 @@ bool TFinan_Settle_DocuFrm::confirm()
         if (!LinesQry->isActive())
             reopenLines();
         if (CompareFloat6(linesTotal(), m_billMoney) != 0) {
+            // An audited bill's lines are what its audit booked: the clerk is told before the server refuses.
+            const QString refused = settle::AuditedMoneyLinesRefusal(CON(), Kind.receipt, m_billNo, true);
+            if (!refused.isEmpty()) {
+                ShowMsg(refused);
+                return false;
+            }
             settle::MoneyLine line;
             line.receipt = Kind.receipt;
             line.billNo = m_billNo;
@@ -460,6 +466,11 @@ void TFinan_Settle_DocuFrm::deleteCurrentLine()
     const double out = LinesQry->value(QStringLiteral("CwOutMoney")).toDouble();
     const QVariant id = LinesQry->value(QStringLiteral("WasteID"));
     try {
+        const QString refused = settle::AuditedMoneyLinesRefusal(CON(), Kind.receipt, m_billNo, false);
+        if (!refused.isEmpty()) {
+            ShowMsg(refused);
+            return;
+        }
         settle::DeleteMoneyLine(CON(), id, m_billNo);
     } catch (...) {
         ReportApplicationException(std::current_exception());

@@ -92,6 +92,15 @@ bool SettledBillAudited(db::Connection &con, bool receipt, const QString &billNo
     return r.next() && !r.isNull(0) && r.value(0).toDouble() != 0;
 }
 
+QString AuditedMoneyLinesRefusal(db::Connection &con, bool receipt, const QString &billNo, bool add)
+{
+    if (!SettledBillAudited(con, receipt, billNo))
+        return {};
+    return QStringLiteral("%1:%2已审核,不能%3明细")
+        .arg(receipt ? QStringLiteral("收款单") : QStringLiteral("付款单"), billNo.trimmed(),
+             add ? QStringLiteral("增加") : QStringLiteral("删除"));
+}
+
 void ReadVoucherBill(db::Connection &con, bool receipt, const QString &billNo, finance::VoucherTexts &texts)
 {
     const BillNames n = billNames(receipt);

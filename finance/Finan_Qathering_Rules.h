@@ -58,6 +58,10 @@ void DeleteMoneyLine(db::Connection &con, const QVariant &wasteId, const QString
 
 // True when the receipt (SKD) or payment (FKD) carries the audit flag.
 bool SettledBillAudited(db::Connection &con, bool receipt, const QString &billNo);
+// The money lines of an audited bill stay as its audit booked them (the server refuses the write
+// on its own): the refusal's words for adding (`add`) or deleting a line of that bill, empty
+// while the bill is open.
+QString AuditedMoneyLinesRefusal(db::Connection &con, bool receipt, const QString &billNo, bool add);
 // The bill's date, maker, memo and means of payment into the voucher's texts.
 void ReadVoucherBill(db::Connection &con, bool receipt, const QString &billNo, finance::VoucherTexts &texts);
 // The bill marked printed.

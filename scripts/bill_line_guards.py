@@ -4,7 +4,8 @@ table there, on PostgreSQL database/functions/<line>_AuditedLines.sql (the table
 which reads the column naming the header straight from the row and asks the header by a statement
 of its own) and database/triggers/<line>_AuditedLines.pg.sql (one trigger calling it), and, for
 SQLite, <line>_AuditedLines (insert), <line>_AuditedLinesEdit (change) and <line>_AuditedLinesDelete
-(delete). --check writes nothing and fails when a file differs from what the registry makes, or a
+(delete). A line table named under several headers gets one function and one set of triggers that
+ask each of them. --check writes nothing and fails when a file differs from what the registry makes, or a
 guard file names a line table the registry no longer lists."""
 import pathlib
 import re
@@ -38,20 +39,49 @@ def registry():
     return out
 
 
-def pg(header, key, line, column):
-    name = KIND_NAMES[key.upper()]
-    return (f"-- The lines of an audited {name} ({header}) stay as its audit booked them: a row of {line}\n"
+def tables():
+    """The registry by line table: (line, column, [(header, key), ...]) in the registry's order. One
+    line table may hold the lines of several headers (the money lines of receipts, payments and
+    transfers), always naming its header by the same column."""
+    out = {}
+    for header, key, line, column in registry():
+        if line in out and out[line][0] != column:
+            raise SystemExit(f'{line}: names its header by {out[line][0]} and by {column}')
+        out.setdefault(line, (column, []))[1].append((header, key))
+    return [(line, column, heads) for line, (column, heads) in out.items()]
+
+
+def described(heads):
+    """The headers as the comments name them: "收款单 (SaleSettleMaster)", several joined."""
+    names = [f'{KIND_NAMES[key.upper()]} ({header})' for header, key in heads]
+    return ' or '.join([', '.join(names[:-1]), names[-1]]) if len(names) > 1 else names[0]
+
+
+def pg(line, column, heads):
+    return (f"-- The lines of an audited {described(heads)} stay as its audit booked them: a row of {line}\n"
             f"-- under an audited header is neither added, changed nor deleted off the audit road\n"
             f"-- ({line}_AuditedLines, bill_lines_guard).\n"
             f"create trigger {line}_AuditedLines before insert or update or delete on {line}\n"
             f"    for each row execute function {line}_AuditedLines();\n")
 
 
-def pg_function(header, key, line, column):
-    name = KIND_NAMES[key.upper()]
-    check = (f"exists (select 1 from {header} h where h.{key} in (%s, trim(%s)) and coalesce(h.fbitIsCheck, 0) <> 0)")
-    return (f"-- The trigger function of {line}_AuditedLines, the guard of the lines of a {name}\n"
-            f"-- ({header}): a row of {line} under an audited header is neither added, changed nor deleted\n"
+def pg_function(line, column, heads):
+    check = "exists (select 1 from {header} h where h.{key} in (%s, trim(%s)) and coalesce(h.fbitIsCheck, 0) <> 0)"
+    tests = {}
+    for bill, cond in (('old_bill', "    if trim(coalesce(old_bill, '')) <> ''\n"),
+                       ('new_bill', "    if trim(coalesce(new_bill, '')) <> '' and new_bill is distinct from old_bill\n")):
+        # One test per header the table's lines belong to: the number names at most one of them.
+        tests[bill] = ''.join(f"{cond}       and {check.format(header=header, key=key) % (bill, bill)} then\n"
+                              f"        perform bill_lines_guard('{key}', {bill}, TG_OP);\n"
+                              f"    end if;\n" for header, key in heads)
+    if len(heads) == 1:
+        whose = (f"the lines of a {KIND_NAMES[heads[0][1].upper()]}\n"
+                 f"-- ({heads[0][0]}): a row of {line} under an audited header is neither added, changed nor deleted\n")
+    else:
+        whose = (f"the lines of several bills, each row\n"
+                 f"-- under the header its number names ({described(heads)}): a row of\n"
+                 f"-- {line} under an audited header is neither added, changed nor deleted\n")
+    return (f"-- The trigger function of {line}_AuditedLines, the guard of {whose}"
             f"-- off the audit road; a changed row is checked under its old header and, moved, under its new\n"
             f"-- one (bill_lines_guard says the refusal). The row's {column} is read as a column and the header\n"
             f"-- is asked by a statement planned once, so a statement writing many lines pays for neither a\n"
@@ -71,47 +101,41 @@ def pg_function(header, key, line, column):
             f"    if TG_OP <> 'DELETE' then\n"
             f"        new_bill := new.{column};\n"
             f"    end if;\n"
-            f"    if trim(coalesce(old_bill, '')) <> ''\n"
-            f"       and {check % ('old_bill', 'old_bill')} then\n"
-            f"        perform bill_lines_guard('{key}', old_bill, TG_OP);\n"
-            f"    end if;\n"
-            f"    if trim(coalesce(new_bill, '')) <> '' and new_bill is distinct from old_bill\n"
-            f"       and {check % ('new_bill', 'new_bill')} then\n"
-            f"        perform bill_lines_guard('{key}', new_bill, TG_OP);\n"
-            f"    end if;\n"
+            + tests['old_bill'] + tests['new_bill'] +
             f"    return case when TG_OP = 'DELETE' then old else new end;\n"
             f"end\n"
             f"$$ language plpgsql;\n")
 
 
-def sqlite(header, key, line, column, suffix):
-    name = KIND_NAMES[key.upper()]
+def sqlite(line, column, heads, suffix):
     event, what, rows = {
         '_AuditedLines': ('insert', '增加', ['new']),
         '_AuditedLinesEdit': ('update', '修改', ['old', 'new']),
         '_AuditedLinesDelete': ('delete', '删除', ['old']),
     }[suffix]
-    head = (f"-- The lines of an audited {name} ({header}) stay as its audit booked them: a row of {line}\n"
+    head = (f"-- The lines of an audited {described(heads)} stay as its audit booked them: a row of {line}\n"
             f"-- under an audited header is not {dict(insert='added', update='changed', delete='deleted')[event]}"
             f" off the audit road (audit_road(), opened by the audits\n"
             f"-- and the follow-ups that write back into a source bill's lines).\n"
             f"create trigger {line}{suffix} before {event} on {line}\n"
             f"when not audit_road()\nbegin\n")
     body = ''
-    for r in rows:
-        body += (f"    select raise_refusal('[BILL_LINES_AUDITED] {name}:' || trim(h.{key}) || '已审核,不能{what}明细')\n"
-                 f"      from {header} h\n"
-                 f"     where h.{key} in ({r}.{column}, trim({r}.{column})) and coalesce(h.fbitIsCheck, 0) <> 0;\n")
+    for header, key in heads:
+        name = KIND_NAMES[key.upper()]
+        for r in rows:
+            body += (f"    select raise_refusal('[BILL_LINES_AUDITED] {name}:' || trim(h.{key}) || '已审核,不能{what}明细')\n"
+                     f"      from {header} h\n"
+                     f"     where h.{key} in ({r}.{column}, trim({r}.{column})) and coalesce(h.fbitIsCheck, 0) <> 0;\n")
     return head + body + 'end;\n'
 
 
 def files():
     out = {}
-    for header, key, line, column in registry():
-        out[TRIGGERS / f'{line}_AuditedLines.pg.sql'] = pg(header, key, line, column)
-        out[FUNCTIONS / f'{line}_AuditedLines.sql'] = pg_function(header, key, line, column)
+    for line, column, heads in tables():
+        out[TRIGGERS / f'{line}_AuditedLines.pg.sql'] = pg(line, column, heads)
+        out[FUNCTIONS / f'{line}_AuditedLines.sql'] = pg_function(line, column, heads)
         for s in SUFFIXES:
-            out[TRIGGERS / f'{line}{s}.sqlite.sql'] = sqlite(header, key, line, column, s)
+            out[TRIGGERS / f'{line}{s}.sqlite.sql'] = sqlite(line, column, heads, s)
     return out
 
 

@@ -68,9 +68,10 @@ begin
                 return;
             end if;
         end if;
+        -- The transfer's two money lines are its audited lines (WasteBook_AuditedLines): written
+        -- on the audit road with the flag that makes them so.
         road := audit_road_open();
         update CwTran set fbitIscheck = 1, fstrCheckPerson = checkperson, fdatCheckDate = checkdate where CTD = djh;
-        perform audit_road_close(road);
         delete from WasteBook where BillNo = djh;
         insert into WasteBook (BillNo, FdatMakeDate, fstrMemo, CwName, CwBankName, CwNo, CwInMoney, CwOutMoney,
                                CwbalanceMoney, fstrMakePerson, fstrMakePersonID, fstr1)
@@ -78,6 +79,7 @@ begin
                 t.fstrMakePerson, t.fstrMakePersonID, '0'),
                (djh, t.FdatMakeDate, t.fstr1, trim(t.CwName), acc.into_account, nullif(no, ''), amount, 0, 0,
                 t.fstrMakePerson, t.fstrMakePersonID, '0');
+        perform audit_road_close(road);
         return_value := 0;
     elsif flag = '0' then
         if coalesce(t.fbitIscheck, 0) = 0 then
@@ -86,8 +88,8 @@ begin
         end if;
         road := audit_road_open();
         update CwTran set fbitIscheck = 0 where CTD = djh;
-        perform audit_road_close(road);
         delete from WasteBook where BillNo = djh;
+        perform audit_road_close(road);
         return_value := 0;
     else
         raise exception '[AUDIT_FLAG] 审核标志不正确: %', coalesce(flag, '');

@@ -5,7 +5,10 @@
 // audit road. The registry is whole: every bill header of the catalogue (a table with an audit
 // flag and a one-column key) is there with its lines or why it has none, and every table with a
 // column named like a header's key is a line table of that header or placed with a reason; the
-// guard files are what the registry makes (scripts/bill_line_guards.py --check).
+// guard files are what the registry makes (scripts/bill_line_guards.py --check). A line table may
+// hold the lines of several headers (the money lines of receipts, payments and transfers): it is
+// driven under each, and a row naming no audited header (no number, or one of no header) stays
+// free.
 #include "database/Schema.h"
 #include "platform/data/AuditRoad.h"
 #include "platform/data/Connection.h"
@@ -186,11 +189,14 @@ private slots:
         const Registry reg = readRegistry();
         QStringList errors = reg.errors;
         const QVariant audited = db::dialect::trueFlag(con.dialect());
-        const QString open = QStringLiteral("LG1"), other = QStringLiteral("LG2");
+        const QString open = QStringLiteral("LG1"), other = QStringLiteral("LG2"), nobody = QStringLiteral("LG3");
         static const QRegularExpression named(QStringLiteral(R"(^BILL_LINES_AUDITED (\S+):LG1已审核,不能(增加|修改|删除)明细$)"));
         const QDate day = QDate::currentDate();
         schema::ensureAccountPeriods(con, day);
         int reached = 0;
+        QMap<QString, int> headersOf, reachedOf; // line table -> headers the registry names, reached
+        for (const Line &l : reg.lines)
+            ++headersOf[l.table];
         for (const Line &l : reg.lines) {
             const QString where = l.table + u'.' + l.column;
             db::Transaction scope(con); // taken back when the table is done
@@ -247,9 +253,26 @@ private slots:
             expect(QStringLiteral("insert on the road"), onRoad(con, insertLine(open)), false);
             if (countUnder(con, l, open) != 1)
                 errors << QStringLiteral("%1: the road's writes were not kept").arg(where);
+            // A row under no header is no bill's line: written freely beside the audited one.
+            for (const QString &bill : {QStringLiteral(""), nobody}) {
+                const QString what = bill.isEmpty() ? QStringLiteral("row without a number") : QStringLiteral("row of no header");
+                const QString was = bill.isEmpty() ? QStringLiteral("LG4") : nobody;
+                expect(what + QStringLiteral(" written"), refusal(con, [&] {
+                           insertLine(was)();
+                           update(bill, was)();
+                           remove(bill)();
+                       }), false);
+            }
             ++reached;
+            ++reachedOf[l.table];
         }
         qInfo("line tables guarded: %d of %lld", reached, qlonglong(reg.lines.size()));
+        for (auto it = headersOf.begin(); it != headersOf.end(); ++it) {
+            if (it.value() > 1)
+                qInfo("%s: lines of %d headers, reached under %d", qPrintable(it.key()), it.value(), reachedOf.value(it.key()));
+            if (reachedOf.value(it.key()) != it.value())
+                errors << QStringLiteral("%1: reached under %2 of its %3 headers").arg(it.key()).arg(reachedOf.value(it.key())).arg(it.value());
+        }
         QVERIFY2(errors.isEmpty(), qPrintable(errors.join(u'\n')));
         QCOMPARE(reached, int(reg.lines.size()));
         QVERIFY(reached > 0);

@@ -16,6 +16,7 @@
 #include "platform/widgets/GridView.h"
 #include "sales/BillRegisterUnt.h"
 #include "tests/finance/SettleFixture.h"
+#include "tests/support/AuditRoadFixture.h"
 #include "tests/support/Found.h"
 #include "tests/support/GridTyping.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -100,8 +101,9 @@ void seedSide(db::Connection &con, bool receipt)
                                        "fbitIsCheck, fstrMakePerson, fbitPrint, fstrFeeType) values (:no, '供应商', :id, :name, :d, :a, "
                                        ":maker, 0, :fee)"),
                         p);
+        // The lines as the dialog wrote them before the audit (an audited bill's lines are kept).
         for (const auto &[bank, money] : b.lines)
-            con.execute(QStringLiteral("insert into WasteBook (BillNo, FdatMakeDate, CwName, CwBankName, CwInMoney, CwOutMoney) "
+            testsupport::executeOnAuditRoad(con, QStringLiteral("insert into WasteBook (BillNo, FdatMakeDate, CwName, CwBankName, CwInMoney, CwOutMoney) "
                                        "values (:no, :d, :k, :b, :i, :o)"),
                         {{QStringLiteral("no"), no},
                          {QStringLiteral("d"), p.value(QStringLiteral("d"))},

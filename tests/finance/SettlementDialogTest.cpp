@@ -13,6 +13,7 @@
 #include "platform/system/ProgramFolder.h"
 #include "platform/widgets/DataGrid.h"
 #include "tests/finance/SettleFixture.h"
+#include "tests/support/AuditRoadFixture.h"
 #include "tests/support/ProgramFolderCopy.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
@@ -439,6 +440,47 @@ private slots:
         QVERIFY(!d->confirm());
         QCOMPARE(dlg.texts(Kind::Message), QStringList{message});
         QVERIFY(lines(con, bill, receipt).isEmpty());
+    }
+
+    // The money lines of an audited bill are what its audit booked: the dialog neither adds nor
+    // deletes one, and says so in the words the server refuses with.
+    void auditedBillKeepsItsLines_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<bool>("receipt");
+        for (auto [name, d] : {std::pair{"sqlite", db::Dialect::SQLite}, std::pair{"postgres", db::Dialect::PostgreSQL}}) {
+            QTest::addRow("%s receipt", name) << int(d) << true;
+            QTest::addRow("%s payment", name) << int(d) << false;
+        }
+    }
+    void auditedBillKeepsItsLines()
+    {
+        TAVREL_CLASS_SCRATCH_DB(sdb, ScratchDb::Schema::Migrated);
+        db::Connection &con = sdb.con();
+        Session session(con);
+        QFETCH(bool, receipt);
+        ScriptedDialogService dlg;
+        const QString bill = receipt ? QStringLiteral("SKD0030") : QStringLiteral("FKD0030");
+        const QString words = (receipt ? QStringLiteral("收款单:") : QStringLiteral("付款单:")) + bill + QStringLiteral("已审核,不能%1明细");
+        addBill(con, receipt, bill, 1000);
+        addLine(con, bill, QStringLiteral("现金"), 300, receipt);
+        testsupport::executeOnAuditRoad(con, QStringLiteral("update %1 set fbitIsCheck = 1 where %2 = :b")
+                                                 .arg(receipt ? QStringLiteral("SaleSettleMaster") : QStringLiteral("StockSettleMaster"),
+                                                      receipt ? QStringLiteral("SKD") : QStringLiteral("FKD")),
+                                        {{QStringLiteral("b"), bill}});
+        const QStringList before = lines(con, bill, receipt);
+        QCOMPARE(before, QStringList{QStringLiteral("现金:300")});
+        TFinan_Settle_DocuFrm *d = openDialog(receipt, bill, 1000);
+        enter(d, QStringLiteral("现金"), QString(), QStringLiteral("700"));
+        QTest::mouseClick(d->OkBtn, Qt::LeftButton);
+        QCOMPARE(lastMessage(dlg), words.arg(QStringLiteral("增加")));
+        QCOMPARE(lines(con, bill, receipt), before);
+        d->LinesQry->first();
+        d->DelAct->trigger(); // the lines' menu item 删除
+        QCOMPARE(lastMessage(dlg), words.arg(QStringLiteral("删除")));
+        QCOMPARE(lines(con, bill, receipt), before);
+        QCOMPARE(d->LinesQry->recordCount(), 1);
+        QVERIFY(dlg.texts(Kind::Error).isEmpty());
     }
 
     // A bill of exchange received: number, memo, due date and endorsement go onto its line.

@@ -21,6 +21,7 @@
 #include "core/WindowRegistry.h"
 #include "masterdata/Choice_Pickers.h"
 #include "tests/finance/SettleFixture.h"
+#include "tests/support/AuditRoadFixture.h"
 #include "tests/support/ProgramFolderCopy.h"
 #include "tests/support/GridTyping.h"
 #include "tests/support/ModalDriver.h"
@@ -399,8 +400,9 @@ private slots:
                                       "fstrMakePersonID, fbitIscheck, fstrCheckPerson, fdatCheckDate) values ('CTD000001', :m, '现金解款', "
                                       "'工商银行', 50, :u, :id, 1, :u, :m)"),
                        {{"m", QDateTime(made, QTime(0, 0))}, {"u", LoginUserName}, {"id", LoginUserId}});
-        fx.con.execute(QStringLiteral("insert into WasteBook (BillNo, CwBankName, CwInMoney, CwOutMoney) values "
-                                      "('CTD000001', '现金', 0, 50), ('CTD000001', '工商银行', 50, 0)"));
+        // Its lines as its audit wrote them, on the audit road.
+        testsupport::executeOnAuditRoad(fx.con, QStringLiteral("insert into WasteBook (BillNo, CwBankName, CwInMoney, CwOutMoney) values "
+                                                               "('CTD000001', '现金', 0, 50), ('CTD000001', '工商银行', 50, 0)"));
         list->CheckBox1->setChecked(true);
         list->CheckBox1->setChecked(false);
         finance::OpenAllTransfers(*list->dataSet());
