@@ -23,7 +23,6 @@
 #include "platform/widgets/DbEdit.h"
 #include "platform/widgets/GridLayoutStore.h"
 #include "platform/widgets/GridColumn.h"
-#include "platform/widgets/UiErrors.h"
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
@@ -316,13 +315,7 @@ void TVazozodarir_OperationDocuFrm::FormCreate()
     connect(master(), &DataSet::rowsReset, this, [this] { scheduleActionUpdate(); });
     connect(master(), &DataSet::rowChanged, this, [this] { scheduleActionUpdate(); });
     onFormCreate();
-    // Every line grid of the window, its own ones included, has its totals worked out again
-    // after an Escape puts a typed line back (a bill not open for change took no figure).
-    for (widgets::DataGrid *g : findChildren<widgets::DataGrid *>())
-        connect(g, &widgets::DataGrid::linePutBack, this, [this, g](int) {
-            if (master()->isActive() && master()->isEditing())
-                widgets::guarded([&] { onLinePutBack(*g); });
-        });
+    wireLinesPutBack();
     ActionList1Update();
 }
 
@@ -705,9 +698,7 @@ bool TVazozodarir_OperationDocuFrm::FormCloseQuery()
         if (answer == AnswerCancel)
             return false;
         if (answer == AnswerYes) {
-            // A save the bill's rules refuse (said, the cursor on the fault) keeps the window and
-            // the bill as typed for the correction: closing then would lose what the clerk asked
-            // to keep.
+            // A refused save (said, the cursor on the fault) keeps the window and the bill as typed.
             if (!postMaster() || m->isEditing())
                 return false;
             if (!m->isEmpty() && !m->fieldByName(QStringLiteral("fbitIsCheck"))->asBoolean())

@@ -211,6 +211,7 @@ protected:
     // before the first key: the window works out again, from its lines as they now stand, what it
     // works out as the clerk types (the header's totals), so nothing the typing moved outlives it.
     virtual void onLinePutBack(widgets::DataGrid &grid) { Q_UNUSED(grid); }
+    void wireLinesPutBack();
     // The function menu's own items set for the bill's state, after the base's and before the
     // menu is laid out and shown (an item shown later would grow it past the screen's edge).
     virtual void onFunctionMenu() {}

@@ -1,5 +1,6 @@
 // The document base's keys: where the clerk types first as the window opens, and the first key
 // typed into a saved, still-open bill, for every document window's line grid.
+#include "platform/widgets/UiErrors.h"
 #include "core/OperationDocuFrm.h"
 #include "core/OpeningFocus.h"
 #include "core/DialogService.h"
@@ -198,4 +199,15 @@ void PlaceOpeningFocus(TVazozodarir_OperationDocuFrm &doc)
         }
     }
     grid->setFocus(Qt::OtherFocusReason);
+}
+
+void TVazozodarir_OperationDocuFrm::wireLinesPutBack()
+{
+    // Every line grid of the window, its own ones included, has its totals worked out again
+    // after an Escape puts a typed line back (a bill not open for change took no figure).
+    for (widgets::DataGrid *g : findChildren<widgets::DataGrid *>())
+        connect(g, &widgets::DataGrid::linePutBack, this, [this, g](int) {
+            if (master()->isActive() && master()->isEditing())
+                widgets::guarded([&] { onLinePutBack(*g); });
+        });
 }

@@ -113,6 +113,8 @@ TPurc_Order_DocuFrm::TPurc_Order_DocuFrm(QWidget *parent) : TPurc_DocuFrm(DocKin
     ShipperEdt = other.edit("fstr9Edt");
     DiscountRateEdt = footer.edit("fdbl3Edt");
     DiscountEdt = footer.edit("fdbl4Edt");
+    DiscountEdt->setAccessibleName(QStringLiteral("折扣额"));
+    footer.edit("fdbl2Edt")->setAccessibleName(QStringLiteral("其它费用"));
     // The discount rate is a whole percent: digits only.
     takeDigitsOnly(DiscountRateEdt);
     connect(header.button("SupplierBtn"), &QToolButton::clicked, this, [this] { SupplierBtnClick(); });
