@@ -19,6 +19,22 @@
 
 using db::DataSet;
 
+namespace {
+// Opens the grid's editor on its current cell and types the key into it, as the clerk's key would
+// have gone there; false when the cell opens no editor.
+bool typeIntoOpenedEditor(widgets::DataGrid *grid, const QKeyEvent *e)
+{
+    grid->openEditor();
+    QLineEdit *editor = grid->editor();
+    if (!editor)
+        return false;
+    editor->setFocus();
+    QKeyEvent again(e->type(), e->key(), e->modifiers(), e->text(), e->isAutoRepeat(), e->count());
+    QCoreApplication::sendEvent(editor, &again);
+    return true;
+}
+} // namespace
+
 void TVazozodarir_OperationDocuFrm::installFirstKeyFilter()
 {
     // The base filter runs ahead of the window's own (a purchase line's digit check, for one),
@@ -55,13 +71,8 @@ bool TVazozodarir_OperationDocuFrm::firstKeyOpensBill(QKeyEvent *e)
     d->locate(QStringLiteral("fintOrder"), order);
     DBGridEh1->syncCurrentRow();
     DBGridEh1->setCurrentColumn(column);
-    DBGridEh1->openEditor();
-    if (QLineEdit *editor = DBGridEh1->editor()) {
-        editor->setFocus();
-        QKeyEvent again(e->type(), e->key(), e->modifiers(), e->text(), e->isAutoRepeat(), e->count());
-        QCoreApplication::sendEvent(editor, &again);
+    if (typeIntoOpenedEditor(DBGridEh1, e))
         return true;
-    }
     // The window opened no editor on the cell as the bill went into edit state (it sets its cells
     // as it reloads the lines): the grid takes the key on its own way now that the bill is open
     // for change, rather than it being lost.
@@ -102,14 +113,7 @@ bool TVazozodarir_OperationDocuFrm::firstKeyStartsLine(QKeyEvent *e)
     DBGridEh1->setCurrentColumn(column);
     if (!DBGridEh1->column(column)->canInput())
         return false; // the grid says how the cell is filled
-    DBGridEh1->openEditor();
-    if (QLineEdit *editor = DBGridEh1->editor()) {
-        editor->setFocus();
-        QKeyEvent again(e->type(), e->key(), e->modifiers(), e->text(), e->isAutoRepeat(), e->count());
-        QCoreApplication::sendEvent(editor, &again);
-        return true;
-    }
-    return false;
+    return typeIntoOpenedEditor(DBGridEh1, e);
 }
 
 namespace {
