@@ -292,6 +292,10 @@ void takeNoteHeader(const QVariantMap &note, DataSet &m, bool currencyPart)
         apply(NoteHeaderToReturn());
     else if (currency)
         apply(NoteCurrencyToReturn());
+    else if (str(m, "fstrRMBType").isEmpty() || num(m, "fdblRMBHL") == 0)
+        // A note stored without its currency is in the base currency: a return left without one
+        // would work its money at a rate of 0 and could not be saved.
+        TakeCustomerCurrency(m, QString());
 }
 } // namespace
 

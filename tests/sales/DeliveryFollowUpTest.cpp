@@ -184,6 +184,38 @@ private slots:
         QCOMPARE(dlg.texts(Kind::Modal).size(), 1);
     }
 
+    // A note stored without its currency gives a return in the base currency, whose lines carry
+    // the same money as from a note that names it (a rate of 0 gave lines that could not be saved).
+    void returnPushOfANoteWithoutCurrency()
+    {
+        FOLLOWUP_ENV;
+        TMarket_DeliverGoods_DocuFrm w;
+        QVERIFY(testsupport::activate(&w));
+        auto pushed = [&] {
+            QStringList got;
+            dlg.onModal([&](QWidget *win) {
+                auto *ret = qobject_cast<TMarket_ReturnGoods_DocuFrm *>(win);
+                if (!ret)
+                    return 0;
+                const db::DataSet &m = *ret->master();
+                const db::DataSet &d = *ret->detail();
+                got << m.value(QStringLiteral("fstrRMBType")).toString().trimmed()
+                    << QString::number(m.value(QStringLiteral("fdblRMBHL")).toDouble());
+                for (int r = 0; r < d.recordCount(); ++r)
+                    got << QString::number(at(d, r, "fdblProductMoney"), 'f', 2);
+                ret->master()->cancel();
+                return 0;
+            });
+            w.OpenBill(kNote);
+            w.N_Market_ReturnGoods_DocuFrm->trigger();
+            return got;
+        };
+        const QStringList named = pushed();
+        QCOMPARE(named.value(0), QStringLiteral("RMB"));
+        con.execute(QStringLiteral("update OWarehouseMaster set fstrManualID = null, fdblRMBHL = null where CKD = :c"), {{"c", kNote}});
+        QCOMPARE(pushed(), named);
+    }
+
     // Nothing to drill to: each command says so; a return made from the note opens.
     void drills()
     {
